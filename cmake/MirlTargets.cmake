@@ -1,0 +1,40 @@
+# Shared target helpers.
+#
+#   mirl_core    Qt Core + Qt Sql only: data access, schema, postings, reports queries.
+#   mirl_render  + Qt Gui: print templates rendered with QPainter (PDF headless).
+#   mirl_ui      + Widgets, PrintSupport, Charts: every window and dialog.
+#   mirl         the program.
+
+set(MIRL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+function(mirl_core_guard target)
+  target_compile_options(${target} PRIVATE -include ${MIRL_ROOT}/cmake/core_guard.h)
+endfunction()
+
+# mirl_add_test(name SOURCES a.cpp ... [DB] [UI] [RENDER])
+# DB tests are registered twice: once on SQLite and once on the PostgreSQL
+# server that ./test starts (MIRL_TEST_PG* in the environment).
+function(mirl_add_test name)
+  cmake_parse_arguments(T "DB;UI;RENDER" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE mirl_testsupport Qt6::Test ${T_LIBS})
+  if(T_UI)
+    target_link_libraries(${name} PRIVATE mirl_ui mirl_testsupport_ui)
+    target_precompile_headers(${name} REUSE_FROM mirl_pch_ui)
+  elseif(T_RENDER)
+    target_link_libraries(${name} PRIVATE mirl_render)
+  else()
+    mirl_core_guard(${name})
+    target_precompile_headers(${name} REUSE_FROM mirl_pch_core)
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;MIRL_TEST_SHARE=${MIRL_ROOT}/share")
+  if(T_DB)
+    add_test(NAME ${name}_sqlite COMMAND ${name})
+    set_tests_properties(${name}_sqlite PROPERTIES ENVIRONMENT "${env};MIRL_TEST_ENGINE=sqlite" LABELS "db;sqlite" TIMEOUT 600)
+    add_test(NAME ${name}_pg COMMAND ${name})
+    set_tests_properties(${name}_pg PROPERTIES ENVIRONMENT "${env};MIRL_TEST_ENGINE=postgres" LABELS "db;postgres" TIMEOUT 600)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  endif()
+endfunction()

@@ -1,0 +1,27 @@
+#include "app/Prompt.h"
+#include <cstdio>
+
+namespace {
+class HeadlessPrompter final : public Prompter {
+public:
+    void message(const QString& text, const QString& caption) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(caption), qPrintable(text));
+    }
+    Answer ask(const QString& text, const QString& caption, bool) override
+    {
+        std::fprintf(stderr, "[%s] %s -> 否\n", qPrintable(caption), qPrintable(text));
+        return No;
+    }
+};
+HeadlessPrompter g_headless;
+Prompter* g_current = &g_headless;
+}
+
+namespace prompt {
+void install(Prompter* p) { g_current = p ? p : &g_headless; }
+Prompter& current() { return *g_current; }
+void info(const QString& text, const QString& caption) { g_current->message(text, caption); }
+bool yes(const QString& text, const QString& caption) { return g_current->ask(text, caption, false) == Prompter::Yes; }
+Prompter::Answer yesNoCancel(const QString& text, const QString& caption) { return g_current->ask(text, caption, true); }
+}

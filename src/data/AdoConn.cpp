@@ -1,0 +1,246 @@
+#include "data/AdoConn.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "data/Database.h"
+#include "data/UnitOfWork.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+
+namespace {
+QString threadSuffix() { return QStringLiteral("@%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId())); }
+
+bool isIdentifier(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(s).hasMatch();
+}
+}
+
+// ---------------------------------------------------------------- base
+
+QString AdoConnBase::connectionName() const { return m_fixedName.isEmpty() ? defaultName() : m_fixedName; }
+
+Engine AdoConnBase::engine() const { return Database::engineOf(connectionName()); }
+
+bool AdoConnBase::isConnected() const { return Database::isOpen(connectionName()); }
+
+void AdoConnBase::setFlag(bool connected) { theApp.m_bConnected = connected ? 1 : 0; }
+
+void AdoConnBase::Connect()
+{
+    QString err;
+    const bool ok = open(connectionName(), &err);
+    setFlag(ok);
+    if (!ok) {
+        m_lastError = err;
+        const QString shown = connectFailureText(err);
+        if (!shown.isEmpty())
+            prompt::info(shown, QStringLiteral("提示信息"));
+    }
+}
+
+bool AdoConnBase::ensureOpen()
+{
+    if (!isConnected())
+        Connect();  // a failed open is tried again on the next use
+    return isConnected();
+}
+
+void AdoConnBase::fail(const QString& text, bool retryable)
+{
+    m_lastError = text;
+    m_lastRetryable = retryable;
+    const QString name = connectionName();
+    if (UnitOfWork::inUnit(name)) {
+        // The unit reports once, after it has rolled back.
+        UnitOfWork::doom(name);
+        return;
+    }
+    prompt::info(text, QStringLiteral("提示信息"));
+}
+
+bool AdoConnBase::admits(const Sql&, QString*) const { return true; }
+
+bool AdoConnBase::run(const Sql& sql, QSqlQuery& q)
+{
+    m_rowsAffected = 0;
+    QString why;
+    if (!admits(sql, &why)) {
+        fail(why, false);
+        return false;
+    }
+    for (const auto& [name, value] : sql.binds())
+        q.bindValue(name, value);
+    bindImplicit(q, sql);
+    if (!q.exec()) {
+        fail(q.lastError().text(), Database::isRetryable(q.lastError()));
+        return false;
+    }
+    m_lastRetryable = false;
+    m_rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
+{
+    if (!ensureOpen()) {
+        fail(m_lastError.isEmpty() ? QStringLiteral("无法连接数据库") : m_lastError, false);
+        return {};
+    }
+    QSqlError err;
+    auto q = Database::cachedQuery(connectionName(), sql.text(), &err);
+    if (!q)
+        fail(err.text(), Database::isRetryable(err));
+    return q;
+}
+
+CRecordset AdoConnBase::GetRecordSet(const Sql& sql)
+{
+    auto q = prepared(sql);
+    if (!q || !run(sql, *q))
+        return {};
+    CRecordset rs = CRecordset::fromQuery(*q);
+    q->finish();
+    return rs;
+}
+
+bool AdoConnBase::ExecuteSQL(const Sql& sql)
+{
+    auto q = prepared(sql);
+    if (!q)
+        return false;
+    const bool ok = run(sql, *q);
+    q->finish();
+    return ok;
+}
+
+QVariant AdoConnBase::Scalar(const Sql& sql)
+{
+    auto q = prepared(sql);
+    QVariant v;
+    if (q && run(sql, *q) && q->next())
+        v = q->value(0);
+    if (q)
+        q->finish();
+    return v;
+}
+
+bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRecord&)>& row)
+{
+    if (!ensureOpen()) {
+        fail(m_lastError, false);
+        return false;
+    }
+    // Not cached: the callback may run other statements, even this one.
+    QSqlQuery q(Database::connection(connectionName()));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql.text())) {
+        fail(q.lastError().text(), false);
+        return false;
+    }
+    if (!run(sql, q))
+        return false;
+    while (q.next()) {
+        if (!row(q.record()))
+            break;
+    }
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
+        fail(q.lastError().text(), Database::isRetryable(q.lastError()));
+        return false;
+    }
+    return true;
+}
+
+qint64 AdoConnBase::Insert(const QString& table, const QVariantMap& values, const QString& keyColumn)
+{
+    if (!isIdentifier(table) || !isIdentifier(keyColumn)) {
+        fail(QStringLiteral("无效的表名或列名: ") + table, false);
+        return 0;
+    }
+    QStringList cols, holders;
+    Sql sql;
+    int i = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+        if (!isIdentifier(it.key())) {
+            fail(QStringLiteral("无效的列名: ") + it.key(), false);
+            return 0;
+        }
+        cols << it.key();
+        const QString ph = QStringLiteral("v%1").arg(i);
+        // The store database fills the account itself, whatever the caller passed.
+        const bool account = bindsAccount() && it.key() == QLatin1String("userid");
+        holders << (account ? QStringLiteral(":userid") : QLatin1Char(':') + ph);
+        if (!account)
+            sql.bind(ph, it.value());
+    }
+    Sql text(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                 .arg(table, cols.join(QLatin1Char(',')), holders.join(QLatin1Char(',')), keyColumn));
+    for (const auto& b : sql.binds())
+        text.bind(b.first.mid(1), b.second);
+    return Scalar(text).toLongLong();
+}
+
+// ---------------------------------------------------------------- central catalogs
+
+bool CentralConn::open(const QString& name, QString* error) { return Database::openCentral(name, error); }
+
+QString CentralConn::defaultName() const { return Database::centralName(); }
+
+QString CAdoConn::userId() const { return m_userId.isEmpty() ? theApp.m_strUserId : m_userId; }
+
+bool CAdoConn::admits(const Sql& sql, QString* why) const
+{
+    if (!sql.hasPlaceholder(QStringLiteral("userid"))) {
+        *why = QStringLiteral("拒绝执行: 语句没有限定账户 (userid)。");
+        return false;
+    }
+    if (userId().isEmpty()) {
+        *why = QStringLiteral("拒绝执行: 尚未确定账户。");
+        return false;
+    }
+    return true;
+}
+
+void CAdoConn::bindImplicit(QSqlQuery& q, const Sql&) const { q.bindValue(QStringLiteral(":userid"), userId().toLongLong()); }
+
+QString CAdoConnYonghu::failureText() { return QStringLiteral("无法获得用户信息,请检测网络设置!"); }
+
+void CAdoConnDuanxin::setFlag(bool connected)
+{
+    if (!connected)
+        theApp.m_bConnected = 0;
+}
+
+// ---------------------------------------------------------------- other servers and local files
+
+bool CAdoConnServer::open(const QString& name, QString* error)
+{
+    return Database::openServer(name, theApp.m_bstrServer, theApp.m_bstrDatabase, theApp.m_bstrUid, theApp.m_bstrPwd, error);
+}
+QString CAdoConnServer::defaultName() const { return QStringLiteral("server") + threadSuffix(); }
+
+QString CAdoConnQtsys::path() { return Database::settings().dataFolder() + QStringLiteral("Data/qtsys.db"); }
+bool CAdoConnQtsys::open(const QString& name, QString* error) { return Database::openSqliteFile(name, path(), error); }
+QString CAdoConnQtsys::defaultName() const { return QStringLiteral("qtsys") + threadSuffix(); }
+
+QString CAdoConnPrint::path() { return Database::settings().printFolder() + QStringLiteral("print.db"); }
+bool CAdoConnPrint::open(const QString& name, QString* error) { return Database::openSqliteFile(name, path(), error); }
+QString CAdoConnPrint::defaultName() const { return QStringLiteral("print") + threadSuffix(); }
+
+QString CAdoConnZhazhang::folder() { return Database::settings().dataFolder() + QStringLiteral("backup/zhazhang/"); }
+QString CAdoConnZhazhang::path() { return folder() + theApp.m_strZhazhangFile; }
+bool CAdoConnZhazhang::open(const QString& name, QString* error)
+{
+    if (theApp.m_strZhazhangFile.isEmpty() || !QFile::exists(path())) {
+        if (error) *error = QStringLiteral("扎帐数据文件不存在: ") + path();
+        return false;
+    }
+    return Database::openSqliteFile(name, path(), error);
+}
+QString CAdoConnZhazhang::defaultName() const { return QStringLiteral("zhazhang") + threadSuffix(); }
+void CAdoConnZhazhang::setFlag(bool connected) { theApp.m_bZhazhangConnected = connected ? 1 : 0; }

@@ -1,0 +1,155 @@
+#pragma once
+// One connection class per database. Owners keep them as members; they open
+// their database on first use and, unlike the old classes, try again on the
+// next use after a failed open.
+//
+// Every value is bound (Sql::bind). Statements on the store database must
+// filter or fill the account with the placeholder :userid, which the class
+// binds itself; a statement without it is refused.
+#include "data/ConnectionSettings.h"
+#include "data/Recordset.h"
+#include "data/Sql.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+class QSqlRecord;
+
+class AdoConnBase {
+public:
+    virtual ~AdoConnBase() = default;
+
+    // Opens (or reopens) the database; sets the application's flag.
+    void Connect();
+    bool isConnected() const;
+
+    CRecordset GetRecordSet(const Sql& sql);
+    bool ExecuteSQL(const Sql& sql);
+    // First column of the first row, or an invalid QVariant.
+    QVariant Scalar(const Sql& sql);
+    // Streams the rows without keeping them; the callback returns false to stop.
+    bool ForEach(const Sql& sql, const std::function<bool(const QSqlRecord&)>& row);
+    // Adds one row and returns the key the database gave it (0 on failure).
+    qint64 Insert(const QString& table, const QVariantMap& values, const QString& keyColumn);
+
+    QString lastError() const { return m_lastError; }
+    bool lastErrorRetryable() const { return m_lastRetryable; }
+    int numRowsAffected() const { return m_rowsAffected; }
+
+    QString connectionName() const;
+    Engine engine() const;
+
+protected:
+    explicit AdoConnBase(QString fixedName = QString()) : m_fixedName(std::move(fixedName)) {}
+
+    virtual bool open(const QString& name, QString* error) = 0;
+    virtual QString defaultName() const = 0;
+    // Shown when Connect fails (empty: show nothing).
+    virtual QString connectFailureText(const QString& providerText) const { return providerText; }
+    virtual void setFlag(bool connected);
+    // Refuses statements that break this database's rules.
+    virtual bool admits(const Sql& sql, QString* why) const;
+    virtual void bindImplicit(QSqlQuery&, const Sql&) const {}
+    virtual bool bindsAccount() const { return false; }
+
+private:
+    bool ensureOpen();
+    std::shared_ptr<QSqlQuery> prepared(const Sql& sql);
+    bool run(const Sql& sql, QSqlQuery& q);
+    void fail(const QString& text, bool retryable);
+
+    QString m_fixedName;
+    QString m_lastError;
+    bool m_lastRetryable = false;
+    int m_rowsAffected = 0;
+};
+
+// The central catalogs share this thread's central connection.
+class CentralConn : public AdoConnBase {
+protected:
+    using AdoConnBase::AdoConnBase;
+    bool open(const QString& name, QString* error) override;
+    QString defaultName() const override;
+};
+
+class CAdoConn : public CentralConn {  // store database "dian"
+public:
+    explicit CAdoConn(QString connectionName = QString()) : CentralConn(std::move(connectionName)) {}
+    // Account whose rows this object reads and writes; defaults to the signed-in one.
+    void setUserId(const QString& id) { m_userId = id; }
+    QString userId() const;
+
+protected:
+    bool admits(const Sql& sql, QString* why) const override;
+    void bindImplicit(QSqlQuery& q, const Sql& sql) const override;
+    bool bindsAccount() const override { return true; }
+
+private:
+    QString m_userId;
+};
+
+class CAdoConnYonghu : public CentralConn {  // account database "yonghu"
+public:
+    explicit CAdoConnYonghu(QString connectionName = QString()) : CentralConn(std::move(connectionName)) {}
+    static QString failureText();
+
+protected:
+    QString connectFailureText(const QString&) const override { return failureText(); }
+};
+
+class CAdoConnDuanxin : public CentralConn {  // SMS database "duanxin"
+public:
+    explicit CAdoConnDuanxin(QString connectionName = QString()) : CentralConn(std::move(connectionName)) {}
+
+protected:
+    QString connectFailureText(const QString&) const override { return {}; }
+    void setFlag(bool connected) override;  // clears the shared flag only
+};
+
+class CAdoConnZdq : public CentralConn {  // cloud-service database "zdq"
+public:
+    explicit CAdoConnZdq(QString connectionName = QString()) : CentralConn(std::move(connectionName)) {}
+};
+
+// The older edition's server, named by the user in the import dialog.
+class CAdoConnServer : public AdoConnBase {
+public:
+    CAdoConnServer() = default;
+
+protected:
+    bool open(const QString& name, QString* error) override;
+    QString defaultName() const override;
+};
+
+// Local SQLite files.
+class CAdoConnQtsys : public AdoConnBase {  // settings template "Data/qtsys.db"
+public:
+    static QString path();
+
+protected:
+    bool open(const QString& name, QString* error) override;
+    QString defaultName() const override;
+};
+
+class CAdoConnPrint : public AdoConnBase {  // print database "JQT_RIR_Print/print.db"
+public:
+    static QString path();
+
+protected:
+    bool open(const QString& name, QString* error) override;
+    QString defaultName() const override;
+};
+
+class CAdoConnZhazhang : public AdoConnBase {  // a closing archive
+public:
+    static QString folder();  // ".../JQT_RIR_Data/backup/zhazhang/"
+    static QString path();    // folder() + CMirlApp::m_strZhazhangFile
+
+protected:
+    bool open(const QString& name, QString* error) override;
+    QString defaultName() const override;
+    void setFlag(bool connected) override;
+};

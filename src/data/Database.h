@@ -1,0 +1,52 @@
+#pragma once
+// Named Qt Sql connections of this thread.
+//
+// The central catalogs dian, yonghu, duanxin and zdq share one physical
+// connection so that one transaction spans them: on PostgreSQL they are
+// schemas of one database, on the embedded default they are SQLite files
+// ATTACHed to one main file (rollback journal, so a commit across the files
+// is atomic). Local files (settings, print, archive) get connections of their
+// own. Connections are opened on first use and retried on the next use after
+// a failure.
+#include "data/ConnectionSettings.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <memory>
+
+class QSqlQuery;
+
+namespace Database {
+
+void configure(const ConnectionSettings& settings);
+const ConnectionSettings& settings();
+Engine engine();
+
+// Default name of this thread's central connection.
+QString centralName();
+
+// Opens (or reopens after a failure) the central connection `name`.
+bool openCentral(const QString& name, QString* error);
+// Opens a SQLite file under `name` (local settings, print, archive files).
+bool openSqliteFile(const QString& name, const QString& path, QString* error);
+// Opens a PostgreSQL connection with explicit parameters (older-edition import).
+bool openServer(const QString& name, const QString& host, const QString& database,
+                const QString& user, const QString& password, QString* error);
+
+QSqlDatabase connection(const QString& name);
+bool isOpen(const QString& name);
+Engine engineOf(const QString& name);
+void close(const QString& name);
+void closeAll();  // this thread's connections
+
+// Statement cache of prepared queries for `name` (cleared on close).
+// Returns nullptr with *error set when the statement does not prepare.
+std::shared_ptr<QSqlQuery> cachedQuery(const QString& name, const QString& text, QSqlError* error);
+
+// True for lock conflicts that a rerun of the whole unit may overcome.
+bool isRetryable(const QSqlError& e);
+
+// The list of attached central catalogs, in the order they are attached.
+const QStringList& catalogs();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What differs between SQLite and PostgreSQL, in one place. Everything else
+// is one SQL text for both engines.
+#include "data/ConnectionSettings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace dialect {
+
+// Current server time as "yyyy-MM-dd HH:mm:ss" text-compatible value.
+QString nowExpr(Engine e);
+// Integer year / month of a date-time column.
+QString yearOf(Engine e, const QString& column);
+QString monthOf(Engine e, const QString& column);
+// Case-insensitive LIKE as the original server collation compared.
+QString likeOp(Engine e);
+// "LIMIT n OFFSET m" is the same text on both engines.
+QString limitOffset(int limit, qint64 offset);
+
+// The canonical text form of a stored time.
+inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+QString timeText(const QVariant& v);  // a time column's value as "yyyy-MM-dd HH:mm:ss"
+QString dateText(const QVariant& v);  // "yyyy-MM-dd"
+
+// "Contains" search pattern: %, _ and \ typed by the user are escaped, blanks
+// stand for "anything between", and the text is wrapped in %...%. Use with
+// "<column> <likeOp> :p ESCAPE '\'".
+QString containsPattern(const QString& typed);
+// Prefix pattern (category subtrees): the path itself escaped, then "%".
+QString prefixPattern(const QString& prefix);
+inline const QString kEscape = QStringLiteral(" ESCAPE '\\'");
+
+// A period of whole days as a half-open range on the time column:
+// column >= from 00:00:00 and column < (to + 1 day) 00:00:00.
+struct Period {
+    QString from;  // "yyyy-MM-dd 00:00:00"
+    QString toExclusive;  // the day after "to", at 00:00:00
+    static Period days(const QDate& from, const QDate& to);
+    static Period month(int year, int month);
+    static Period year(int year);
+};
+}

@@ -1,0 +1,63 @@
+#include "data/Paging.h"
+#include "data/Dialect.h"
+
+namespace {
+QString fullOrder(const PagedQuery& q)
+{
+    QString order = q.orderBy.trimmed();
+    if (q.key.isEmpty())
+        return order;
+    const QStringList terms = order.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString last = terms.isEmpty() ? QString() : terms.last().trimmed().section(QLatin1Char(' '), 0, 0);
+    if (last != q.key)
+        order += (order.isEmpty() ? QString() : QStringLiteral(", ")) + q.key;
+    return order;
+}
+
+Sql withBinds(const QString& text, const PagedQuery& q)
+{
+    Sql s(text);
+    for (const auto& b : q.binds)
+        s.bind(b.first, b.second);
+    return s;
+}
+}
+
+Sql PagedQuery::pageSql(int pageIndex, int pageSize) const
+{
+    QString text = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from;
+    if (!where.isEmpty())
+        text += QStringLiteral(" WHERE ") + where;
+    const QString order = fullOrder(*this);
+    if (!order.isEmpty())
+        text += QStringLiteral(" ORDER BY ") + order;
+    text += dialect::limitOffset(pageSize, qint64(pageIndex) * pageSize);
+    return withBinds(text, *this);
+}
+
+Sql PagedQuery::countSql() const
+{
+    QString text = QStringLiteral("SELECT count(*) AS record_count");
+    if (!totals.isEmpty())
+        text += QStringLiteral(", ") + totals;
+    text += QStringLiteral(" FROM ") + from;
+    if (!where.isEmpty())
+        text += QStringLiteral(" WHERE ") + where;
+    return withBinds(text, *this);
+}
+
+PageInfo PageInfo::of(qint64 rows, int pageSize)
+{
+    PageInfo p;
+    p.rows = rows;
+    p.pageSize = pageSize > 0 ? pageSize : 100;
+    p.pages = int((rows + p.pageSize - 1) / p.pageSize);
+    return p;
+}
+
+CRecordset fetchPage(AdoConnBase& conn, const PagedQuery& q, int pageIndex, int pageSize)
+{
+    return conn.GetRecordSet(q.pageSql(pageIndex, pageSize));
+}
+
+CRecordset fetchTotals(AdoConnBase& conn, const PagedQuery& q) { return conn.GetRecordSet(q.countSql()); }

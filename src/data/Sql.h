@@ -1,0 +1,35 @@
+#pragma once
+// A statement text with named placeholders (":name") and its bound values.
+// Values never become part of the text.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+class Sql {
+public:
+    Sql() = default;
+    Sql(const QString& text) : m_text(text) {}  // NOLINT: statements read naturally as literals
+    Sql(const char* text) : m_text(QString::fromUtf8(text)) {}  // NOLINT
+
+    // name without the leading colon
+    Sql& bind(const QString& name, const QVariant& value)
+    {
+        m_binds.append({QLatin1Char(':') + name, value});
+        return *this;
+    }
+    Sql& operator()(const QString& name, const QVariant& value) { return bind(name, value); }
+    Sql& operator+=(const QString& more)
+    {
+        m_text += more;
+        return *this;
+    }
+
+    const QString& text() const { return m_text; }
+    const QList<QPair<QString, QVariant>>& binds() const { return m_binds; }
+    bool hasPlaceholder(const QString& name) const;
+
+private:
+    QString m_text;
+    QList<QPair<QString, QVariant>> m_binds;
+};

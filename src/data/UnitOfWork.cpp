@@ -1,0 +1,157 @@
+#include "data/UnitOfWork.h"
+#include "data/Database.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace {
+struct UnitState {
+    int depth = 0;
+    bool doomed = false;
+};
+thread_local QHash<QString, UnitState> t_units;
+
+bool exec(const QString& name, const QString& text, QString* error, bool* retryable)
+{
+    QSqlQuery q(Database::connection(name));
+    if (q.exec(text))
+        return true;
+    if (error) *error = q.lastError().text();
+    if (retryable) *retryable = Database::isRetryable(q.lastError());
+    return false;
+}
+}
+
+UnitOfWork::UnitOfWork(AdoConnBase& conn)
+    : m_name(conn.connectionName()), m_engine(conn.engine())
+{
+    if (!conn.isConnected())
+        conn.Connect();
+    UnitState& st = t_units[m_name];
+    if (st.depth > 0) {
+        ++st.depth;
+        m_active = true;
+        return;
+    }
+    m_outer = true;
+    bool ok = false;
+    if (m_engine == Engine::SQLite) {
+        ok = exec(m_name, QStringLiteral("BEGIN IMMEDIATE"), &m_error, &m_retryable);
+    } else {
+        QSqlDatabase db = Database::connection(m_name);
+        ok = db.transaction();
+        if (!ok) {
+            m_error = db.lastError().text();
+            m_retryable = Database::isRetryable(db.lastError());
+        }
+    }
+    if (ok) {
+        st.depth = 1;
+        st.doomed = false;
+        m_active = true;
+    } else {
+        t_units.remove(m_name);
+    }
+}
+
+UnitOfWork::~UnitOfWork()
+{
+    if (!m_done && m_active)
+        rollback();
+}
+
+bool UnitOfWork::commit()
+{
+    if (!m_active || m_done)
+        return false;
+    UnitState& st = t_units[m_name];
+    if (!m_outer) {
+        --st.depth;
+        m_done = true;
+        return !st.doomed;
+    }
+    m_done = true;
+    if (st.doomed) {
+        t_units.remove(m_name);
+        exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
+        if (m_error.isEmpty()) m_error = QStringLiteral("操作未能完成,数据已恢复原状。");
+        return false;
+    }
+    t_units.remove(m_name);
+    bool ok;
+    if (m_engine == Engine::SQLite) {
+        ok = exec(m_name, QStringLiteral("COMMIT"), &m_error, &m_retryable);
+        if (!ok)
+            exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
+    } else {
+        QSqlDatabase db = Database::connection(m_name);
+        ok = db.commit();
+        if (!ok) {
+            m_error = db.lastError().text();
+            m_retryable = Database::isRetryable(db.lastError());
+            db.rollback();
+        }
+    }
+    return ok;
+}
+
+void UnitOfWork::rollback()
+{
+    if (!m_active || m_done)
+        return;
+    m_done = true;
+    if (!m_outer) {
+        UnitState& st = t_units[m_name];
+        --st.depth;
+        st.doomed = true;
+        return;
+    }
+    t_units.remove(m_name);
+    if (m_engine == Engine::SQLite)
+        exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
+    else
+        Database::connection(m_name).rollback();
+}
+
+bool UnitOfWork::inUnit(const QString& name) { return t_units.value(name).depth > 0; }
+
+void UnitOfWork::doom(const QString& name)
+{
+    auto it = t_units.find(name);
+    if (it != t_units.end())
+        it->doomed = true;
+}
+
+bool runUnit(AdoConnBase& conn, const std::function<bool(QString*)>& action, QString* error, int attempts)
+{
+    QString err;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        err.clear();
+        bool retryable = false;
+        {
+            UnitOfWork uow(conn);
+            if (!uow.isActive()) {
+                err = uow.error();
+                retryable = uow.retryable();
+            } else if (!action(&err)) {
+                retryable = conn.lastErrorRetryable();
+                if (err.isEmpty())
+                    err = conn.lastError();
+            } else if (uow.commit()) {
+                return true;
+            } else {
+                err = uow.error();
+                retryable = uow.retryable();
+            }
+        }
+        // A joined unit cannot be rerun on its own: the outer one decides.
+        if (!retryable || UnitOfWork::inUnit(conn.connectionName()))
+            break;
+        QThread::msleep(20 * attempt);
+    }
+    if (error)
+        *error = err;
+    return false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One business action is one transaction.
+//
+//     UnitOfWork uow(conn);
+//     ... statements through conn (or any object on the same connection) ...
+//     if (!uow.commit()) ...;   // leaving the scope without commit rolls back
+//
+// A unit opened while another is active on the same connection joins it: its
+// commit does nothing, and leaving it without commit dooms the outer unit.
+// On SQLite the write lock is taken at the start (BEGIN IMMEDIATE) so that two
+// writers queue instead of failing half-way.
+#include "data/AdoConn.h"
+
+#include <QString>
+#include <functional>
+
+class UnitOfWork {
+public:
+    explicit UnitOfWork(AdoConnBase& conn);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork&) = delete;
+    UnitOfWork& operator=(const UnitOfWork&) = delete;
+
+    bool isActive() const { return m_active; }  // false when BEGIN failed
+    bool commit();
+    void rollback();
+    QString error() const { return m_error; }
+    bool retryable() const { return m_retryable; }
+
+    // True while a unit is open on `connectionName` in this thread.
+    static bool inUnit(const QString& connectionName);
+    // Marks the outermost unit on the connection as failed.
+    static void doom(const QString& connectionName);
+
+private:
+    QString m_name;
+    Engine m_engine;
+    bool m_outer = false;
+    bool m_active = false;
+    bool m_done = false;
+    bool m_retryable = false;
+    QString m_error;
+};
+
+// Runs `action` as one unit, rerunning it up to `attempts` times when it
+// failed on a lock conflict (deadlock, serialization failure, busy file).
+// `action` returns false to fail the unit; its message goes into *error.
+bool runUnit(AdoConnBase& conn, const std::function<bool(QString* error)>& action, QString* error,
+             int attempts = 5);

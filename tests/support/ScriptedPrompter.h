@@ -1,0 +1,28 @@
+#pragma once
+// Answers the program's questions from a script and records every message,
+// so that tests assert the exact texts a user would see.
+#include "app/Prompt.h"
+
+#include <QQueue>
+#include <QStringList>
+
+class ScriptedPrompter final : public Prompter {
+public:
+    ScriptedPrompter() { prompt::install(this); }
+    ~ScriptedPrompter() override { prompt::install(nullptr); }
+
+    void answer(Answer a) { m_answers.enqueue(a); }
+    void answerYes() { answer(Yes); }
+    void answerNo() { answer(No); }
+
+    QStringList messages;   // every text shown, in order
+    QStringList questions;  // every question asked, in order
+    QString last() const { return messages.isEmpty() ? QString() : messages.last(); }
+    void clear() { messages.clear(); questions.clear(); m_answers.clear(); }
+
+    void message(const QString& text, const QString& caption) override;
+    Answer ask(const QString& text, const QString& caption, bool withCancel) override;
+
+private:
+    QQueue<Answer> m_answers;  // unanswered questions get No
+};

@@ -1,0 +1,1 @@
+// precompiled headers of the core tests
