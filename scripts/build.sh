@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Configures (once) and builds into ./build with Ninja.
+# Configures (once) and builds with Ninja into ./build (or $MIRL_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+b=${MIRL_BUILD_DIR:-build}
+if [ ! -f "$b/build.ninja" ]; then
+  cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build build --parallel "$(nproc)"
+cmake --build "$b" --parallel "$(nproc)"
