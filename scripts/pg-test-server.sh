@@ -20,8 +20,11 @@ start)
     (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null || { port=$p; break; }
   done
   [ -n "$port" ] || { echo "no free port" >&2; exit 1; }
+  # Tests trade durability for speed; benchmarks (MIRL_PG_DURABLE=1) keep it.
+  fast="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  [ "${MIRL_PG_DURABLE:-0}" = 1 ] && fast=""
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" start >/dev/null \
+    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 $fast -c max_connections=300" start >/dev/null \
     || { cat "$dir/server.log" >&2; exit 1; }
   echo "$port $user"
   ;;

@@ -1,0 +1,90 @@
+#pragma once
+// Shared set-up of the benchmark programs: which engine, where its database is.
+//   --engine sqlite|postgres   (postgres reads MIRL_TEST_PGHOST/PORT/USER, as ./bench/run.sh sets them)
+//   --folder DIR               (sqlite: where the files go; default a temporary folder)
+#include "app/MirlApp.h"
+#include "data/ConnectionSettings.h"
+#include "data/Database.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+struct Env {
+    ConnectionSettings settings;
+    QTemporaryDir tmp;
+    bool postgres = false;
+    QString arg(const QString& name, const QString& def) const
+    {
+        const QStringList a = QCoreApplication::arguments();
+        const int i = a.indexOf(name);
+        return i >= 0 && i + 1 < a.size() ? a[i + 1] : def;
+    }
+    bool open()
+    {
+        postgres = arg("--engine", "sqlite") == QLatin1String("postgres");
+        const QString root = arg("--folder", tmp.path()) + QLatin1Char('/');
+        settings.fileName = root + "bench.ini";
+        settings.dataRoot = root;
+        settings.sqliteFolder = root + "server/";
+        if (postgres) {
+            settings.engine = Engine::PostgreSQL;
+            settings.host = qEnvironmentVariable("MIRL_TEST_PGHOST", "127.0.0.1");
+            settings.port = qEnvironmentVariable("MIRL_TEST_PGPORT", "5432").toInt();
+            settings.user = qEnvironmentVariable("MIRL_TEST_PGUSER", "postgres");
+            settings.password.clear();
+            settings.database = "postgres";
+        }
+        theApp.useSettings(settings);
+        theApp.m_strUserId = "1";
+        QString err;
+        if (!Database::openCentral(Database::centralName(), &err)) {
+            std::fprintf(stderr, "cannot open %s: %s\n", postgres ? "postgres" : "sqlite", qPrintable(err));
+            return false;
+        }
+        if (postgres)
+            for (const QString& s : Database::catalogs())
+                exec("CREATE SCHEMA IF NOT EXISTS " + s);
+        return true;
+    }
+    bool exec(const QString& sql)
+    {
+        QSqlQuery q(Database::connection(Database::centralName()));
+        if (!q.exec(sql)) {
+            std::fprintf(stderr, "%s\n  %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+            return false;
+        }
+        return true;
+    }
+    QString engineName() const { return postgres ? "postgres" : "sqlite"; }
+};
+
+// Median of `runs` timings of fn, in microseconds.
+inline double medianMicros(int runs, const std::function<void()>& fn)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        t.push_back(timer.nsecsElapsed() / 1000.0);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+inline void report(const QString& engine, const QString& what, double ours, double baseline)
+{
+    std::printf("%-9s %-44s %10.1f us   baseline %10.1f us   ratio %5.2f\n", qPrintable(engine), qPrintable(what), ours,
+                baseline, baseline > 0 ? ours / baseline : 0.0);
+    std::fflush(stdout);
+}
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds and runs one benchmark program on SQLite and on a private PostgreSQL
+# server:  bench/run.sh bench_dataaccess [extra args]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+prog=$1; shift
+scripts/build.sh >/dev/null
+bin=$(find "${MIRL_BUILD_DIR:-build}/bench" -type f -name "$prog" -perm -u+x | head -n 1)
+[ -n "$bin" ] || { echo "no benchmark named $prog" >&2; exit 1; }
+"$bin" --engine sqlite "$@"
+pgdir=$(mktemp -d /tmp/mirl-bench-pg.XXXXXX)
+chmod 755 "$pgdir"
+trap '"$root/scripts/pg-test-server.sh" stop "$pgdir/c"; rm -rf "$pgdir"' EXIT
+read -r port user < <(MIRL_PG_DURABLE=1 scripts/pg-test-server.sh start "$pgdir/c" | tail -n 1)
+MIRL_TEST_PGHOST=127.0.0.1 MIRL_TEST_PGPORT=$port MIRL_TEST_PGUSER=$user "$bin" --engine postgres "$@"
