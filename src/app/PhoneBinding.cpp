@@ -1,0 +1,198 @@
+#include "app/PhoneBinding.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "data/AdoConn.h"
+#include "data/ServerTime.h"
+#include "data/UnitOfWork.h"
+
+namespace phonebinding {
+namespace {
+const QString kSignInLog = QStringLiteral("登录");
+
+// The same sign-in as the employee login: members, server time, log row.
+bool completeSignIn(const QString& bianhao, const QString& jibie, const QString& ygid)
+{
+    theApp.m_strYgBianhao = bianhao;
+    theApp.m_strJibie = jibie;
+    theApp.m_strYgid = ygid;
+    CAdoConnYonghu yonghu;
+    theApp.m_strLoginTime = servertime::nowText(yonghu);
+    if (theApp.m_strLoginTime.isEmpty())
+        return false;
+    return yonghu.Insert(QStringLiteral("yonghu.rizhi"),
+                         {{QStringLiteral("yhid"), theApp.m_strUserId.toLongLong()},
+                          {QStringLiteral("lid"), 2},
+                          {QStringLiteral("ygid"), ygid.toLongLong()},
+                          {QStringLiteral("shijian"), theApp.m_strLoginTime},
+                          {QStringLiteral("neirong"), kSignInLog},
+                          {QStringLiteral("wenjian"), QString()}},
+                         QStringLiteral("rzid"))
+        > 0;
+}
+
+// The account's system user with this telephone; an empty phone matches nobody.
+bool signInSystemUserWithPhone(const QString& phone)
+{
+    if (phone.trimmed().isEmpty()) {
+        prompt::info(kNoEmployee);
+        return false;
+    }
+    CAdoConn conn;
+    const CRecordset rs = conn.GetRecordSet(Sql("SELECT bianhao, jibie, ygid FROM dian.yuangong "
+                                                 "WHERE userid=:userid AND tel=:tel AND yonghu=1 ORDER BY ygid")
+                                                .bind("tel", phone.trimmed()));
+    if (!rs.IsOpen())
+        return false;  // the connection has shown the error
+    if (rs.IsEOF()) {
+        prompt::info(kNoEmployee);
+        return false;
+    }
+    return completeSignIn(rs.GetCollect(QStringLiteral("bianhao")), rs.GetCollect(QStringLiteral("jibie")),
+                          rs.GetCollect(QStringLiteral("ygid")));
+}
+
+QString accountPhone(bool* ok)
+{
+    CAdoConnYonghu yonghu;
+    const CRecordset rs = yonghu.GetRecordSet(
+        Sql("SELECT dianhua FROM yonghu.yonghu WHERE yhid=:id").bind("id", theApp.m_strUserId.toLongLong()));
+    *ok = rs.IsOpen();
+    return rs.IsOpen() && !rs.IsEOF() ? rs.GetCollect(QStringLiteral("dianhua")).trimmed() : QString();
+}
+}
+
+bool accountBound()
+{
+    CAdoConnYonghu yonghu;
+    return yonghu.Scalar(Sql("SELECT bangding FROM yonghu.yhzk WHERE yhid=:id AND lid=2 ORDER BY zkid")
+                             .bind("id", theApp.m_strUserId.toLongLong()))
+               .toLongLong()
+        != 0;
+}
+
+bool reminderOn()
+{
+    CAdoConn conn;
+    const QVariant caozuo = conn.Scalar(Sql("SELECT caozuo FROM dian.tishi WHERE userid=:userid AND lei=:lei ORDER BY tsid")
+                                            .bind("lei", kReminderKind));
+    return !caozuo.isValid() || caozuo.toLongLong() == 0;
+}
+
+bool signInByVerifiedPhone(const QString& verifiedPhone) { return signInSystemUserWithPhone(verifiedPhone); }
+
+bool ensureReminderRow()
+{
+    CAdoConn conn;
+    return conn.ExecuteSQL(Sql("INSERT INTO dian.tishi (userid, lei, caozuo) "
+                               "SELECT CAST(:userid AS BIGINT), CAST(:lei AS VARCHAR(50)), 0 WHERE NOT EXISTS "
+                               "(SELECT 1 FROM dian.tishi WHERE userid=:userid AND lei=:lei)")
+                               .bind("lei", kReminderKind));
+}
+
+bool setNoReminder(bool noMoreReminder)
+{
+    CAdoConn conn;
+    return conn.ExecuteSQL(Sql("UPDATE dian.tishi SET caozuo=:c WHERE userid=:userid AND lei=:lei")
+                               .bind("c", noMoreReminder ? 1 : 0)
+                               .bind("lei", kReminderKind));
+}
+
+bool signInAfterBinding(const QString& verifiedPhone)
+{
+    bool ok = false;
+    const QString phone = accountPhone(&ok);
+    if (!ok)
+        return false;
+    if (phone.isEmpty()) {
+        prompt::info(kNoAccountPhone);
+        return false;
+    }
+    // The scan proves the phone that was verified; it must be the account's.
+    if (!verifiedPhone.isEmpty() && verifiedPhone != phone) {
+        prompt::info(kOtherPhone);
+        return false;
+    }
+    return signInSystemUserWithPhone(phone);
+}
+
+QString checkPhoneForBinding(const QString& phone)
+{
+    if (phone.isEmpty())
+        return kEmptyPhone;
+    bool ascii = true;
+    for (QChar c : phone)
+        ascii = ascii && c.unicode() < 0x80;
+    if (phone.size() != 11 || !ascii)
+        return kBadPhone;
+    CAdoConnYonghu yonghu;
+    const CRecordset rs = yonghu.GetRecordSet(Sql("SELECT yhid FROM yonghu.yonghu WHERE dianhua=:p AND yhid<>:id")
+                                                  .bind("p", phone)
+                                                  .bind("id", theApp.m_strUserId.toLongLong()));
+    if (!rs.IsOpen())
+        return yonghu.lastError();
+    return rs.IsEOF() ? QString() : kPhoneTaken;
+}
+
+bool bindEmployeePhone(qint64 ygid, const QString& phone, const QString& oldPhone)
+{
+    if (!rights::check(kEmployeeRight, 3))
+        return false;
+    CAdoConn conn;
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* why) {
+        CAdoConnYonghu yonghu;  // same central connection: one transaction
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.yuangong SET bangding=1, tel=:p WHERE ygid=:ygid AND userid=:userid")
+                                 .bind("p", phone)
+                                 .bind("ygid", ygid))) {
+            *why = conn.lastError();
+            return false;
+        }
+        if (!yonghu.ExecuteSQL(Sql("UPDATE yonghu.yonghu SET dianhua=:p WHERE dianhua=:old AND yhid=:id")
+                                   .bind("p", phone)
+                                   .bind("old", oldPhone)
+                                   .bind("id", theApp.m_strUserId.toLongLong()))) {
+            *why = yonghu.lastError();
+            return false;
+        }
+        return true;
+    }, &error);
+    if (!ok) {
+        prompt::info(error);
+        return false;
+    }
+    prompt::info(kBound, kDoneCaption);
+    return true;
+}
+
+bool releaseEmployeePhone(qint64 ygid)
+{
+    if (!rights::check(kEmployeeRight, 3))
+        return false;
+    CAdoConn conn;
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* why) {
+        CAdoConnYonghu yonghu;
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.yuangong SET bangding=0 WHERE ygid=:ygid AND userid=:userid").bind("ygid", ygid))) {
+            *why = conn.lastError();
+            return false;
+        }
+        const QString jibie = conn.Scalar(Sql("SELECT jibie FROM dian.yuangong WHERE ygid=:ygid AND userid=:userid")
+                                              .bind("ygid", ygid))
+                                  .toString();
+        if (jibie == level::kAdmin
+            && !yonghu.ExecuteSQL(Sql("UPDATE yonghu.yhzk SET bangding=0 WHERE yhid=:id AND lid=2")
+                                      .bind("id", theApp.m_strUserId.toLongLong()))) {
+            *why = yonghu.lastError();
+            return false;
+        }
+        return true;
+    }, &error);
+    if (!ok) {
+        prompt::info(error);
+        return false;
+    }
+    prompt::info(kReleased, kDoneCaption);
+    return true;
+}
+}
