@@ -56,8 +56,10 @@ class TestQrEncode : public QObject {
         return p.readAllStandardOutput();
     }
 
-    void checkRoundTrip(int version, int level, char mode, const QByteArray& payload)
+    void checkRoundTrip(int version, int level, char mode, const QByteArray& payload, QByteArray expected = {})
     {
+        if (expected.isEmpty())
+            expected = payload;
         CQrEncode qr;
         qr.SetErrorLevel(*levelLetter(level));
         qr.SetMode(mode);
@@ -69,7 +71,7 @@ class TestQrEncode : public QObject {
         QVERIFY2(why.isEmpty(), qPrintable(why));
         if (got.endsWith('\n'))
             got.chop(1);  // zbarimg ends each symbol with a line feed
-        QCOMPARE(got, payload);
+        QCOMPARE(got, expected);
     }
 
 private Q_SLOTS:
@@ -126,18 +128,30 @@ private Q_SLOTS:
     void otherModes_data()
     {
         QTest::addColumn<char>("mode");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("level");
         QTest::addColumn<QByteArray>("payload");
-        QTest::newRow("numeric, groups of 3") << 'N' << QByteArray("123456789");
-        QTest::newRow("numeric, last group of 2") << 'N' << QByteArray("12345678");
-        QTest::newRow("numeric, last group of 1") << 'N' << QByteArray("1234567");
-        QTest::newRow("alphanumeric, even") << 'A' << QByteArray("HTTP://A.B/$%*+-");
-        QTest::newRow("alphanumeric, odd") << 'A' << QByteArray("AC-42 :X");
+        QTest::addColumn<QByteArray>("decoded");
+        const QByteArray alnum25("HTTP://A.B/$%*+-0123456 :");
+        QTest::newRow("numeric, groups of 3") << 'N' << 0 << 0 << QByteArray("123456789") << QByteArray("123456789");
+        QTest::newRow("numeric, last group of 2") << 'N' << 0 << 0 << QByteArray("12345678") << QByteArray("12345678");
+        QTest::newRow("numeric, last group of 1") << 'N' << 0 << 0 << QByteArray("1234567") << QByteArray("1234567");
+        QTest::newRow("alphanumeric, even") << 'A' << 0 << 0 << QByteArray("HTTP://A.B/$%*+-") << QByteArray("HTTP://A.B/$%*+-");
+        QTest::newRow("alphanumeric, odd") << 'A' << 0 << 0 << QByteArray("AC-42 :X") << QByteArray("AC-42 :X");
+        QTest::newRow("alphanumeric, lower case reads as 0") << 'A' << 0 << 0 << QByteArray("Ab") << QByteArray("A0");
+        // 151 of 152 bits used: a terminator of one bit and no pad codeword.
+        QTest::newRow("numeric, one bit left") << 'N' << 1 << 1 << QByteArray(41, '7') << QByteArray(41, '7');
+        QTest::newRow("alphanumeric, one bit left") << 'A' << 1 << 1 << alnum25 << alnum25;
+        QTest::newRow("numeric, exactly full") << 'N' << 1 << 0 << QByteArray(34, '3') << QByteArray(34, '3');
     }
     void otherModes()
     {
         QFETCH(char, mode);
+        QFETCH(int, version);
+        QFETCH(int, level);
         QFETCH(QByteArray, payload);
-        checkRoundTrip(0, 0, mode, payload);
+        QFETCH(QByteArray, decoded);
+        checkRoundTrip(version, level, mode, payload, decoded);
     }
 
     void automaticVersion_data()
