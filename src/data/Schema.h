@@ -15,4 +15,6 @@ bool createCentral(AdoConnBase& conn, QString* error, QStringList* log = nullptr
 bool createQtsys(AdoConnBase& conn, QString* error, QStringList* log = nullptr);
 bool createPrint(AdoConnBase& conn, QString* error, QStringList* log = nullptr);
 bool createArchive(AdoConnBase& conn, QString* error, QStringList* log = nullptr);
+// The same on an open SQLite connection of that name (the archive copier).
+bool createArchive(const QString& connectionName, QString* error, QStringList* log = nullptr);
 }

@@ -1,6 +1,8 @@
 #include "support/TestDb.h"
 #include "app/MirlApp.h"
+#include "data/AdoConn.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -78,6 +80,17 @@ bool TestDb::setUp(QString* why)
         return false;
     theApp.useSettings(m_settings);
     theApp.m_strUserId = QStringLiteral("1");
+    return true;
+}
+
+bool TestDb::createSchema(QString* why)
+{
+    CAdoConn conn;
+    QString err;
+    if (!schema::createCentral(conn, &err)) {
+        *why = QStringLiteral("creating the central schema failed: ") + err;
+        return false;
+    }
     return true;
 }
 

@@ -17,6 +17,9 @@ public:
     // Creates the database and points theApp at it; false with a reason.
     bool setUp(QString* why);
     void tearDown();
+    // Creates every table of the central catalogs (and the shared partner
+    // row 0) in this test database; call right after MIRL_TEST_DB_SETUP.
+    bool createSchema(QString* why);
 
     Engine engine() const { return m_settings.engine; }
     bool isPostgres() const { return engine() == Engine::PostgreSQL; }
@@ -38,4 +41,12 @@ private:
         QString why_;                          \
         if (!(db).setUp(&why_))                \
             QFAIL(qPrintable(why_));           \
+    } while (0)
+
+// Both in one: a private database with the full central schema.
+#define MIRL_TEST_DB_SETUP_SCHEMA(db)                          \
+    do {                                                       \
+        QString why_;                                          \
+        if (!(db).setUp(&why_) || !(db).createSchema(&why_))   \
+            QFAIL(qPrintable(why_));                           \
     } while (0)

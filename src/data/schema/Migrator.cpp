@@ -1,0 +1,216 @@
+#include "data/schema/Migrator.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace schema {
+
+namespace {
+bool pg(Engine e) { return e == Engine::PostgreSQL; }
+
+QString versionTable(const QString& catalog)
+{
+    return catalog.isEmpty() ? QStringLiteral("schema_version") : catalog + QStringLiteral(".schema_version");
+}
+}
+
+void Migrator::note(const QString& line)
+{
+    if (m_log)
+        m_log->append(line);
+}
+
+bool Migrator::exec(const QString& sql, QString* error)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) {
+        if (error)
+            *error = q.lastError().text() + QStringLiteral("\n") + sql;
+        return false;
+    }
+    return true;
+}
+
+bool Migrator::ensureCatalog(const QString& catalog, QString* error)
+{
+    if (catalog.isEmpty() || !pg(m_engine))
+        return true;  // SQLite catalogs are the attached files
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = ?"));
+    q.addBindValue(catalog);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (q.next())
+        return true;
+    note(QStringLiteral("创建架构 ") + catalog);
+    return exec(QStringLiteral("CREATE SCHEMA ") + catalog, error);
+}
+
+bool Migrator::load(const QString& catalog, CatalogState* s, QString* error)
+{
+    QSqlQuery q(m_db);
+    auto fail = [&] {
+        *error = q.lastError().text();
+        return false;
+    };
+    if (pg(m_engine)) {
+        const QString schemaName = catalog.isEmpty() ? QStringLiteral("public") : catalog;
+        q.prepare(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = ?"));
+        q.addBindValue(schemaName);
+        if (!q.exec())
+            return fail();
+        while (q.next()) {
+            s->tables.insert(q.value(0).toString());
+            s->columns[q.value(0).toString()].insert(q.value(1).toString());
+        }
+        q.prepare(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ?"));
+        q.addBindValue(schemaName);
+        if (!q.exec())
+            return fail();
+        while (q.next())
+            s->indexes.insert(q.value(0).toString());
+        return true;
+    }
+    const QString master = (catalog.isEmpty() ? QStringLiteral("main") : catalog) + QStringLiteral(".sqlite_master");
+    if (!q.exec(QStringLiteral("SELECT type, name FROM ") + master))
+        return fail();
+    QStringList tables;
+    while (q.next()) {
+        if (q.value(0).toString() == QLatin1String("table"))
+            tables << q.value(1).toString();
+        else if (q.value(0).toString() == QLatin1String("index"))
+            s->indexes.insert(q.value(1).toString());
+    }
+    for (const QString& t : tables) {
+        s->tables.insert(t);
+        QSqlQuery c(m_db);
+        if (!c.exec(QStringLiteral("PRAGMA %1.table_info(%2)")
+                        .arg(catalog.isEmpty() ? QStringLiteral("main") : catalog, t))) {
+            *error = c.lastError().text();
+            return false;
+        }
+        while (c.next())
+            s->columns[t].insert(c.value(1).toString());
+    }
+    return true;
+}
+
+bool Migrator::applyTable(const Table& t, CatalogState& s, QString* error)
+{
+    if (!s.tables.contains(t.name)) {
+        note(QStringLiteral("创建表 ") + t.qualified());
+        if (!exec(createTableSql(t, m_engine, m_flavour), error))
+            return false;
+        s.tables.insert(t.name);
+        for (const Column& c : t.columns)
+            s.columns[t.name].insert(c.name);
+    } else {
+        // An older version of the table: add what is missing, keep the rest.
+        for (const Column& c : t.columns) {
+            if (s.columns[t.name].contains(c.name))
+                continue;
+            if (c.kind == Kind::Key) {
+                *error = QStringLiteral("表 %1 缺少主键列 %2,无法自动升级").arg(t.qualified(), c.name);
+                return false;
+            }
+            note(QStringLiteral("添加列 %1.%2").arg(t.qualified(), c.name));
+            if (!exec(addColumnSql(t, c, m_engine, m_flavour), error))
+                return false;
+            s.columns[t.name].insert(c.name);
+        }
+    }
+    for (const Index& i : effectiveIndexes(t, m_engine, m_flavour)) {
+        if (s.indexes.contains(i.name))
+            continue;
+        note(QStringLiteral("创建索引 %1 (%2)").arg(i.name, t.qualified()));
+        if (!exec(createIndexSql(t, i, m_engine), error))
+            return false;
+        s.indexes.insert(i.name);
+    }
+    return true;
+}
+
+bool Migrator::checkVersion(const QString& part, const QString& catalog, int version, int* stored, QString* error)
+{
+    *stored = -1;  // no row yet
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT version FROM %1 WHERE part = ?").arg(versionTable(catalog)));
+    q.addBindValue(part);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (q.next())
+        *stored = q.value(0).toInt();
+    if (*stored > version) {
+        *error = QStringLiteral("数据库结构版本 %1 高于本程序支持的版本 %2,请升级程序。").arg(*stored).arg(version);
+        return false;
+    }
+    return true;
+}
+
+bool Migrator::run(const QString& part, const QString& versionCatalog, const QList<Table>& tables, int version,
+                   const std::function<bool(QString*)>& seed, QString* error)
+{
+    if (!m_db.transaction()) {
+        *error = m_db.lastError().text();
+        return false;
+    }
+    auto rollback = [&] {
+        m_db.rollback();
+        return false;
+    };
+    // Two computers setting up one server at once take turns.
+    if (pg(m_engine) && !exec(QStringLiteral("SELECT pg_advisory_xact_lock(74630517)"), error))
+        return rollback();
+
+    QStringList catalogs;
+    for (const Table& t : tables)
+        if (!catalogs.contains(t.catalog))
+            catalogs << t.catalog;
+    if (!catalogs.contains(versionCatalog))
+        catalogs << versionCatalog;
+
+    QHash<QString, CatalogState> states;
+    for (const QString& c : catalogs) {
+        if (!ensureCatalog(c, error) || !load(c, &states[c], error))
+            return rollback();
+    }
+    Table versions;
+    versions.catalog = versionCatalog;
+    versions.name = QStringLiteral("schema_version");
+    versions.columns = {txt("part", 50), integer("version"), dt("shijian")};
+    versions.primaryKey = QStringList{QStringLiteral("part")};
+    if (!applyTable(versions, states[versionCatalog], error))
+        return rollback();
+
+    int stored = -1;
+    if (!checkVersion(part, versionCatalog, version, &stored, error))
+        return rollback();
+    for (const Table& t : tables)
+        if (!applyTable(t, states[t.catalog], error))
+            return rollback();
+    if (seed && !seed(error))
+        return rollback();
+    if (stored != version) {
+        QSqlQuery q(m_db);
+        q.prepare(stored < 0 ? QStringLiteral("INSERT INTO %1 (version, part) VALUES (?, ?)").arg(versionTable(versionCatalog))
+                              : QStringLiteral("UPDATE %1 SET version = ? WHERE part = ?").arg(versionTable(versionCatalog)));
+        q.addBindValue(version);
+        q.addBindValue(part);
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            return rollback();
+        }
+        note(QStringLiteral("结构版本 %1: %2 -> %3").arg(part).arg(qMax(stored, 0)).arg(version));
+    }
+    if (!m_db.commit()) {
+        *error = m_db.lastError().text();
+        return rollback();
+    }
+    return true;
+}
+}

@@ -1,0 +1,182 @@
+#include "data/Schema.h"
+#include "data/Database.h"
+#include "data/schema/Defaults.h"
+#include "data/schema/Migrator.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace schema {
+
+namespace {
+// Raised when a change to the descriptions needs more than "add what is
+// missing" (a rename, a data fix): such steps go into Migrator::run's seed of
+// the part, guarded by the stored version.
+constexpr int kCentralVersion = 1;
+constexpr int kQtsysVersion = 1;
+constexpr int kPrintVersion = 1;
+constexpr int kArchiveVersion = 1;
+
+bool openDb(AdoConnBase& conn, QSqlDatabase* db, QString* error)
+{
+    if (!conn.isConnected())
+        conn.Connect();
+    if (!conn.isConnected()) {
+        *error = conn.lastError().isEmpty() ? QStringLiteral("无法连接数据库") : conn.lastError();
+        return false;
+    }
+    *db = Database::connection(conn.connectionName());
+    return true;
+}
+
+// Inserts `values` unless a row with the same values in `match` exists.
+// Returns the number of rows added (0 or 1), -1 on error.
+int insertMissing(QSqlDatabase& db, const QString& table, const QStringList& cols, const QVariantList& values,
+                  const QStringList& match, QString* error)
+{
+    QStringList marks, conds;
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    for (const QString& m : match)
+        conds << m + QStringLiteral(" = ?");
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
+                  .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), conds.join(QStringLiteral(" AND "))));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    for (const QString& m : match)
+        q.addBindValue(values.at(cols.indexOf(m)));
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return -1;
+    }
+    return q.numRowsAffected() > 0 ? 1 : 0;
+}
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+bool seedCentral(QSqlDatabase& db, QStringList* log, QString* error)
+{
+    // The partner row 0 "-" belongs to no account: documents without a
+    // partner carry dwid 0 and the journal joins it without the account.
+    const QStringList cols{"dwid", "userid", "danwei", "lei", "pinyin", "dizhi", "tel", "fax", "youbian", "youjian",
+                           "lianxiren", "kaihu", "zhanghao", "shuihao", "yshou", "yfu", "yshoud", "yfud", "beizhu"};
+    const QString empty(QLatin1String(""));
+    QVariantList values{0, 0, QStringLiteral("-")};
+    for (int i = 0; i < 11; ++i)  // lei .. shuihao
+        values << empty;
+    values << 0 << 0 << 0 << 0 << empty;  // the four balances, beizhu
+    const int n = insertMissing(db, QStringLiteral("dian.danwei"), cols, values, {"dwid", "userid"}, error);
+    if (n < 0)
+        return false;
+    if (n > 0 && log)
+        log->append(QStringLiteral("添加共用往来单位 0 \"-\""));
+    return true;
+}
+
+bool seedQtsys(QSqlDatabase& db, QStringList* log, QString* error)
+{
+    int added = 0;
+    auto add = [&](const QString& table, const QStringList& cols, const QVariantList& v, const QStringList& match) {
+        const int n = insertMissing(db, table, cols, v, match, error);
+        added += qMax(n, 0);
+        return n >= 0;
+    };
+    for (const auto& s : defaults::settings())
+        if (!add(QStringLiteral("shezhi"), {"lei", "ming", "canshu"}, {u(s.lei), u(s.ming), s.canshu}, {"lei", "ming"}))
+            return false;
+    for (const auto& r : defaults::receipts()) {
+        const QVariantList v{u(r.lei), u(r.title), u(r.ziti1), r.daxiao1, u(r.ziti2), r.daxiao2, u(r.bianhao),
+                             u(r.shouyin), u(r.fangshi), u(r.shijian), u(r.ming), u(r.shu), u(r.jine), u(r.zherang),
+                             u(r.ssjine), u(r.skjine), u(r.zhaoling), u(r.hy_bianhao), u(r.hy_ming), u(r.hy_xiaofei),
+                             u(r.hy_jifen), 0, u(r.beizhu)};
+        if (!add(QStringLiteral("xiaopiao"),
+                 {"lei", "title", "ziti1", "daxiao1", "ziti2", "daxiao2", "bianhao", "shouyin", "fangshi", "shijian",
+                  "ming", "shu", "jine", "zherang", "ssjine", "skjine", "zhaoling", "hy_bianhao", "hy_ming",
+                  "hy_xiaofei", "hy_jifen", "logo", "beizhu"},
+                 v, {"lei"}))
+            return false;
+    }
+    for (const auto& f : defaults::functions())
+        if (!add(QStringLiteral("qxlei"), {"lei", "ming", "cha", "dayin", "caozuo"},
+                 {u(f.lei), u(f.ming), f.cha, f.dayin, f.caozuo}, {"ming"}))
+            return false;
+    for (const auto& a : defaults::accounts())
+        if (!add(QStringLiteral("kemu"), {"lei", "bianhao", "kemu", "beizhu", "shuxing", "moren"},
+                 {u(a.lei), u(a.bianhao), u(a.kemu), QString(QLatin1String("")), u(a.shuxing), a.moren}, {"bianhao"}))
+            return false;
+    for (const QString& unit : defaults::units())
+        if (!add(QStringLiteral("jldanwei"), {"ming"}, {unit}, {"ming"}))
+            return false;
+    for (const auto& t : defaults::smsTemplates())
+        if (!add(QStringLiteral("dx_moban"), {"ming", "neirong", "xt"}, {u(t.ming), u(t.neirong), 1}, {"ming"}))
+            return false;
+    if (!add(QStringLiteral("spxsfangshi"), {"fangshi"}, {defaults::cashPayment()}, {"fangshi"}))
+        return false;
+    if (added > 0 && log)
+        log->append(QStringLiteral("设置模板: 添加默认行 %1 条").arg(added));
+    return true;
+}
+
+bool runOn(QSqlDatabase db, Engine engine, Flavour flavour, const QString& part, const QString& versionCatalog,
+           const QList<Table>& tables, int version, bool (*seed)(QSqlDatabase&, QStringList*, QString*),
+           QString* error, QStringList* log)
+{
+    Migrator m(db, engine, flavour, log);
+    std::function<bool(QString*)> seedFn;
+    if (seed)
+        seedFn = [&](QString* e) { return seed(db, log, e); };
+    QString err;
+    const bool ok = m.run(part, versionCatalog, tables, version, seedFn, &err);
+    if (!ok && error)
+        *error = err;
+    return ok;
+}
+
+bool runPart(AdoConnBase& conn, Flavour flavour, const QString& part, const QString& versionCatalog,
+             const QList<Table>& tables, int version, bool (*seed)(QSqlDatabase&, QStringList*, QString*),
+             QString* error, QStringList* log)
+{
+    QString err;
+    QSqlDatabase db;
+    if (!openDb(conn, &db, &err)) {
+        if (error) *error = err;
+        return false;
+    }
+    return runOn(db, conn.engine(), flavour, part, versionCatalog, tables, version, seed, error, log);
+}
+}
+
+bool createCentral(AdoConnBase& conn, QString* error, QStringList* log)
+{
+    return runPart(conn, Flavour::Central, QStringLiteral("central"), QStringLiteral("dian"), centralTables(),
+                   kCentralVersion, &seedCentral, error, log);
+}
+
+bool createQtsys(AdoConnBase& conn, QString* error, QStringList* log)
+{
+    return runPart(conn, Flavour::Local, QStringLiteral("qtsys"), QString(), qtsysTables(), kQtsysVersion, &seedQtsys,
+                   error, log);
+}
+
+bool createPrint(AdoConnBase& conn, QString* error, QStringList* log)
+{
+    return runPart(conn, Flavour::Local, QStringLiteral("print"), QString(), printTables(), kPrintVersion, nullptr,
+                   error, log);
+}
+
+bool createArchive(AdoConnBase& conn, QString* error, QStringList* log)
+{
+    return runPart(conn, Flavour::Archive, QStringLiteral("archive"), QString(), archiveTables(), kArchiveVersion,
+                   nullptr, error, log);
+}
+}
+
+namespace schema {
+bool createArchive(const QString& connectionName, QString* error, QStringList* log)
+{
+    return runOn(Database::connection(connectionName), Engine::SQLite, Flavour::Archive, QStringLiteral("archive"),
+                 QString(), archiveTables(), kArchiveVersion, nullptr, error, log);
+}
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The description of a table from which the DDL of both engines is made.
+// Kinds carry the meaning of a column; the DDL decides the physical type.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+enum class Kind {
+    Key,       // identity key given by the database
+    Account,   // the account column (userid / yhid): BIGINT NOT NULL
+    Id,        // id of another row (0 = none)
+    Text,      // short text
+    Memo,      // longer text (notes, message texts)
+    Amount,    // money, exact to the cent
+    Price,     // money per unit, six decimals
+    Quantity,  // units, four decimals
+    Percent,   // percent with two decimals
+    Int,       // whole number: flags, counts, levels, years
+    Number,    // other numeric value, four decimals
+    DateTime,  // server time on insert unless the writer gives one
+    Date,      // a day
+    Blob,      // picture bytes
+};
+
+struct Column {
+    QString name;
+    Kind kind = Kind::Text;
+    int width = 0;  // Text: character width on PostgreSQL (0: default)
+};
+
+struct Index {
+    QStringList columns;
+    bool unique = false;
+    QString where;  // partial index condition (same text on both engines)
+    QString name;   // made from the table and columns when empty
+};
+
+struct Table {
+    QString catalog;  // "dian", "yonghu", "duanxin", "zdq"; empty for local files
+    QString name;
+    QList<Column> columns;
+    QString key;             // identity key column; empty when primaryKey is used
+    QStringList primaryKey;  // explicit composite key of tables without identity
+    QString account;         // "userid" / "yhid" where rows belong to an account
+    QList<Index> indexes;
+
+    QString qualified() const { return catalog.isEmpty() ? name : catalog + QLatin1Char('.') + name; }
+    const Column* column(const QString& n) const
+    {
+        for (const Column& c : columns)
+            if (c.name == n)
+                return &c;
+        return nullptr;
+    }
+    QStringList columnNames() const
+    {
+        QStringList l;
+        for (const Column& c : columns)
+            l << c.name;
+        return l;
+    }
+};
+
+// Short builders that keep the table lists readable.
+inline Column key(const QString& n) { return {n, Kind::Key}; }
+inline Column acct(const QString& n = QStringLiteral("userid")) { return {n, Kind::Account}; }
+inline Column id(const QString& n) { return {n, Kind::Id}; }
+inline Column txt(const QString& n, int width = 0) { return {n, Kind::Text, width}; }
+inline Column memo(const QString& n) { return {n, Kind::Memo}; }
+inline Column amt(const QString& n) { return {n, Kind::Amount}; }
+inline Column price(const QString& n) { return {n, Kind::Price}; }
+inline Column qty(const QString& n) { return {n, Kind::Quantity}; }
+inline Column pct(const QString& n) { return {n, Kind::Percent}; }
+inline Column integer(const QString& n) { return {n, Kind::Int}; }
+inline Column num(const QString& n) { return {n, Kind::Number}; }
+inline Column dt(const QString& n) { return {n, Kind::DateTime}; }
+inline Column day(const QString& n) { return {n, Kind::Date}; }
+inline Column blob(const QString& n) { return {n, Kind::Blob}; }
+
+inline Index uniq(const QStringList& cols, const QString& where = QString()) { return {cols, true, where, {}}; }
+inline Index idx(const QStringList& cols) { return {cols, false, {}, {}}; }
+
+// The tables of each database, in creation order.
+const QList<Table>& storeTables();    // catalog dian
+const QList<Table>& accountTables();  // catalog yonghu
+const QList<Table>& smsTables();      // catalog duanxin
+const QList<Table>& cloudTables();    // catalog zdq
+QList<Table> centralTables();         // all four
+const Table* findStoreTable(const QString& name);
+
+// Local SQLite files.
+QList<Table> qtsysTables();    // the templates first-run copies (store tables without userid)
+QList<Table> printTables();    // the style table biao
+QList<Table> archiveTables();  // copied store tables plus the closing tables
+}

@@ -1,0 +1,350 @@
+// The schema on both engines: every named table and column exists, creating
+// again or upgrading an older database is repeatable, and the keys refuse
+// what the business rules forbid.
+#include "app/MirlApp.h"
+#include "data/AdoConn.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+namespace {
+QSqlDatabase central() { return Database::connection(Database::centralName()); }
+
+bool run(const QString& sql, QString* err = nullptr)
+{
+    QSqlQuery q(central());
+    if (q.exec(sql))
+        return true;
+    if (err)
+        *err = q.lastError().text();
+    return false;
+}
+
+// %1 = account, %2 = a value that varies between rows.
+QString fill(QString sql, int account, int value)
+{
+    return sql.replace("%1", QString::number(account)).replace("%2", QString::number(value));
+}
+
+QVariant scalar(const QString& sql)
+{
+    QSqlQuery q(central());
+    if (!q.exec(sql) || !q.next())
+        return {};
+    return q.value(0);
+}
+}
+
+class TestSchema : public QObject {
+    Q_OBJECT
+
+    TestDb db;
+
+    // Columns of catalog.table as the database itself reports them.
+    QStringList columnsOf(const QString& catalog, const QString& table)
+    {
+        QStringList cols;
+        QSqlQuery q(central());
+        if (db.isPostgres()) {
+            q.prepare("SELECT column_name FROM information_schema.columns WHERE table_schema=? AND table_name=? "
+                      "ORDER BY ordinal_position");
+            q.addBindValue(catalog);
+            q.addBindValue(table);
+            q.exec();
+        } else {
+            q.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(catalog, table));
+        }
+        while (q.next())
+            cols << q.value(db.isPostgres() ? 0 : 1).toString();
+        return cols;
+    }
+
+    // Tables, columns and indexes of the four catalogs, for comparing states.
+    QStringList snapshot()
+    {
+        QStringList out;
+        for (const QString& cat : Database::catalogs()) {
+            QSqlQuery q(central());
+            if (db.isPostgres()) {
+                q.prepare("SELECT table_name || '.' || column_name || ':' || data_type FROM information_schema.columns "
+                          "WHERE table_schema=?");
+                q.addBindValue(cat);
+                q.exec();
+                while (q.next())
+                    out << cat + '.' + q.value(0).toString();
+                q.prepare("SELECT indexname FROM pg_indexes WHERE schemaname=?");
+                q.addBindValue(cat);
+                q.exec();
+                while (q.next())
+                    out << cat + ".index " + q.value(0).toString();
+            } else {
+                q.exec(QStringLiteral("SELECT type, name FROM %1.sqlite_master").arg(cat));
+                QStringList tables;
+                while (q.next()) {
+                    out << cat + '.' + q.value(0).toString() + ' ' + q.value(1).toString();
+                    if (q.value(0).toString() == "table")
+                        tables << q.value(1).toString();
+                }
+                for (const QString& t : tables)
+                    for (const QString& c : columnsOf(cat, t))
+                        out << cat + '.' + t + '.' + c;
+            }
+        }
+        out.sort();
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
+    void cleanupTestCase() { db.tearDown(); }
+
+    void namedColumnsExist_data();
+    void namedColumnsExist();
+
+    void creatingAgainChangesNothing()
+    {
+        const QStringList before = snapshot();
+        QVERIFY(!before.isEmpty());
+        CAdoConn conn;
+        QString err;
+        QStringList log;
+        QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
+        QCOMPARE(log, QStringList());
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(scalar("SELECT count(*) FROM dian.danwei WHERE dwid=0").toInt(), 1);
+    }
+
+    void upgradingAnOlderDatabaseAddsWhatIsMissing()
+    {
+        const QStringList current = snapshot();
+        // An older database: a table, a column and an index that came later,
+        // and the version row of that time.
+        QString err;
+        QVERIFY2(run("DROP TABLE dian.hyjifencl", &err), qPrintable(err));
+        QVERIFY2(run("ALTER TABLE dian.dx_moban DROP COLUMN xt", &err), qPrintable(err));
+        QVERIFY2(run(db.isPostgres() ? "DROP INDEX dian.ix_liushui_userid_shijian_lsid"
+                                     : "DROP INDEX dian.ix_liushui_userid_shijian_lsid",
+                     &err),
+                 qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=0 WHERE part='central'", &err), qPrintable(err));
+        QVERIFY(snapshot() != current);
+
+        CAdoConn conn;
+        QStringList log;
+        QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
+        QVERIFY2(log.join('\n').contains("hyjifencl"), qPrintable(log.join('\n')));
+        QVERIFY2(log.join('\n').contains("dx_moban.xt"), qPrintable(log.join('\n')));
+        QCOMPARE(snapshot(), current);
+        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 1);
+
+        log.clear();
+        QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
+        QCOMPARE(log, QStringList());
+    }
+
+    void newerDatabaseIsRefused()
+    {
+        QVERIFY(run("UPDATE dian.schema_version SET version=999 WHERE part='central'"));
+        CAdoConn conn;
+        QString err;
+        QVERIFY(!schema::createCentral(conn, &err));
+        QVERIFY2(err.contains("999"), qPrintable(err));
+        QVERIFY(run("UPDATE dian.schema_version SET version=1 WHERE part='central'"));
+    }
+
+    void keysRefuseDuplicates_data();
+    void keysRefuseDuplicates();
+
+    void keysComeFromTheDatabase()
+    {
+        CAdoConn conn;
+        conn.setUserId("7");
+        const qint64 a = conn.Insert("dian.lei", {{"userid", 7}, {"jishu", 1}, {"suoyin", 0}, {"lei", "A"},
+                                                  {"xulie", ""}, {"quan", " A"}}, "leiid");
+        const qint64 b = conn.Insert("dian.lei", {{"userid", 7}, {"jishu", 1}, {"suoyin", 0}, {"lei", "B"},
+                                                  {"xulie", ""}, {"quan", " B"}}, "leiid");
+        QVERIFY(a > 0);
+        QVERIFY(b > a);
+        // Columns the writer leaves out take their defaults: time of insert, zeros.
+        const qint64 k = conn.Insert("dian.kaizhang", {{"userid", 7}, {"kai", QStringLiteral("开")}}, "id");
+        QVERIFY(k > 0);
+        const CRecordset rs = conn.GetRecordSet(Sql("SELECT shijian FROM dian.kaizhang WHERE userid=:userid"));
+        QVERIFY(!rs.IsEOF());
+        QVERIFY2(QDateTime::fromString(rs.GetCollect("shijian").left(19).replace('T', ' '), "yyyy-MM-dd HH:mm:ss").isValid(),
+                 qPrintable(rs.GetCollect("shijian")));
+    }
+
+    void amountsKeepTheirCents()
+    {
+        CAdoConn conn;
+        conn.setUserId("8");
+        QVERIFY(conn.ExecuteSQL(Sql("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) "
+                                    "VALUES (:userid, 1, 3, 0.333333, 0.1)")));
+        for (int i = 0; i < 9; ++i)
+            QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.kucun SET zonge = zonge + 0.1 WHERE spid=1 AND userid=:userid")));
+        const double zonge = conn.Scalar(Sql("SELECT zonge FROM dian.kucun WHERE spid=1 AND userid=:userid")).toDouble();
+        QVERIFY(qAbs(zonge - 1.0) < 1e-9);
+        const double jia = conn.Scalar(Sql("SELECT jia FROM dian.kucun WHERE spid=1 AND userid=:userid")).toDouble();
+        QCOMPARE(QString::number(jia, 'f', 6), QStringLiteral("0.333333"));
+    }
+};
+
+void TestSchema::namedColumnsExist_data()
+{
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    auto row = [](const char* cat, const char* table, const char* cols) {
+        QTest::newRow(table) << QString(cat) << QString(table) << QString(cols).split(' ');
+    };
+    // Account database.
+    row("yonghu", "yonghu", "yhid yonghu mima ming dianhua dizhi qq youjian shenhe dxzt dxgl");
+    row("yonghu", "shibie", "shibieid yhid lid shibie");
+    row("yonghu", "yhzk", "zkid yhid lid bangding");
+    row("yonghu", "rizhi", "rzid yhid lid ygid shijian neirong wenjian");
+    row("yonghu", "page_record", "lid ming jilu");
+    row("yonghu", "shengji", "ming banben qiangzhi beizhu");
+    // SMS and cloud catalogs.
+    row("duanxin", "fslb", "fslbid yhid hao neirong shenhe");
+    QTest::newRow("duanxin.cangku") << "duanxin" << "cangku" << QString("ckid yhid shu").split(' ');
+    QTest::newRow("duanxin.mingxi") << "duanxin" << "mingxi" << QString("mxid yhid lei shu").split(' ');
+    row("duanxin", "mingan", "mgid zi");
+    row("zdq", "wx_smlog", "userid fujiama dianhua torf");
+    // Store database.
+    row("dian", "shangpin", "spid userid spming bianma huohao guige pinyin leiid fguige danwei chandi linshou zhekou "
+                            "chengjiao huiyuanjia pifajia");
+    row("dian", "lei", "leiid userid jishu suoyin lei xulie quan");
+    row("dian", "fguige", "fgid userid fguige");
+    row("dian", "jldanwei", "jlid userid ming");
+    row("dian", "danwei", "dwid userid danwei lei pinyin dizhi tel fax youbian youjian lianxiren kaihu zhanghao shuihao "
+                          "yshou yfu yshoud yfud beizhu");
+    row("dian", "cangku", "ckid userid cangku tel dizhi shibie");
+    row("dian", "dian", "did userid ming tel dizhi shibie");
+    row("dian", "xiaopiao", "xpid userid lei title ziti1 daxiao1 ziti2 daxiao2 bianhao shouyin fangshi shijian ming shu "
+                            "jine zherang ssjine skjine zhaoling hy_bianhao hy_ming hy_xiaofei hy_jifen logo beizhu tupian");
+    row("dian", "yuangong", "ygid userid bianhao did ming pinyin mima zhiwu tel dizhi shenfenzheng jibie yonghu bangding");
+    row("dian", "ygyeji", "ygyjid userid ygid shu jine");
+    row("dian", "kemu", "kmid userid lei bianhao kemu beizhu shuxing moren");
+    row("dian", "qckucun", "qckcid userid spid kucun jia zonge");
+    row("dian", "qcckkucun", "qcckid userid spid ckid kucun jia zonge");
+    row("dian", "qcdanwei", "qcysfid userid dwid yshou yfu yshoud yfud");
+    row("dian", "qckemu", "qckmid userid kmid jine");
+    row("dian", "bianhao", "bhid userid lei bianhao");
+    row("dian", "djlei", "djleiid userid lei");
+    row("dian", "kaizhang", "id userid kai shijian");
+    row("dian", "tishi", "tsid userid lei caozuo");
+    row("dian", "qxlei", "qleiid userid lei ming cha dayin caozuo");
+    row("dian", "qxian", "qxid userid bianhao ming lei quanxian");
+    row("dian", "xt_pan", "xtid userid pan");
+    row("dian", "shezhi", "sid userid lei ming canshu");
+    row("dian", "liushui", "lsid userid bianhao dwid lei ygid1 ygid2 ygid3 jine jine2 hong shijian beizhu");
+    row("dian", "caogao", "cgid userid bianhao lei dwid ckid jine ygid2 shijian beizhu");
+    row("dian", "moban", "mbid userid ming lei dwid ckid jine ygid2 shijian beizhu");
+    row("dian", "dingdan", "ddid userid lei bianhao dwid ckid ygid jine wancheng beizhu shijian");
+    row("dian", "djdingdan", "djddid userid bianhao lei dwid ygid1 ckid spid shu jia jine yfu shijian ygid2 ygid3 beizhu "
+                             "wancheng");
+    row("dian", "djjintui", "djjtid userid bianhao lei dwid ygid1 ckid spid shu jia jine yfu yfud ldshijian ygid2 "
+                            "zzshijian ygid3 beizhu guozang");
+    row("dian", "djdiaobo", "djdbid userid bianhao lei ckid1 ckid2 ygid1 spid shu jia jine ygid2 ldshijian zzshijian "
+                            "ygid3 beizhu guozang");
+    row("dian", "djbsby", "djbsid userid bianhao lei ygid1 ckid spid shu jia jine ldshijian ygid2 zzshijian beizhu guozang");
+    row("dian", "djpandian", "djpdid userid bianhao ygid1 ckid spid shu1 shu2 jia jine1 jine2 ldshijian zzshijian ygid2 "
+                             "beizhu guozang");
+    row("dian", "pandian", "pdid userid bianhao ygid1 ckid shu1 shu2 jine1 jine2 shijian beizhu");
+    row("dian", "djxshuan", "djxhid userid bianhao dwid did ygid1 ygid2 ckid1 ckid2 cha1 cha2 ldshijian beizhu guozang");
+    row("dian", "djxshuant", "djxhtid userid bianhao spid shu jia jine");
+    row("dian", "djxshuans", "djxhsid userid bianhao spid shu jia jine");
+    row("dian", "djxiaoshou", "djxsid userid bianhao dwid did ygid1 ckid spid shu zhekou jia jine sjine sjined ldshijian "
+                              "ygid2 shijian beizhu guozang");
+    row("dian", "djxiaoshoutui", "djstid userid bianhao dwid did ygid1 ckid spid shu zhekou jia jine fjine fjined "
+                                 "ldshijian ygid2 shijian beizhu guozang");
+    row("dian", "djlinshou", "djlsid userid bianhao hyid did ygid1 ckid spid shu zhekou jia jine ssjine skjine chongzhi "
+                             "zhaoling fsid ldshijian ygid2 jyshijian beizhu guozang");
+    row("dian", "djlinshoutui", "djltid userid bianhao hyid did ygid1 ckid spid shu zhekou jia jine sfjine fkjine zhaoling "
+                                "fsid ldshijian ygid2 jyshijian beizhu guozang");
+    row("dian", "djlinshoujc", "lsjcid userid bianhao did ygid1 ygid2 jine fsid shijian caozuo");
+    row("dian", "djkuan", "djkid userid bianhao lei dwid ygid1 km_bianhao jine yfu yfud ygid2 ygid3 ldshijian shijian "
+                          "beizhu guozang");
+    QTest::newRow("dian.mingxi") << "dian" << "mingxi"
+                                 << QString("mxid userid shouzhi bianhao lei km_bianhao ygid jine hong shijian beizhu").split(' ');
+    row("dian", "kucun", "kcid userid spid kucun jia zonge");
+    row("dian", "ckkucun", "ckkcid userid spid ckid kucun jia zonge");
+    row("dian", "kucunbj", "bjid userid baojing");
+    row("dian", "spmingxi", "spmxid userid bianhao spid lei ckid ruku chuku kucun kucun1 jia jine hong shijian beizhu");
+    row("dian", "spxs", "xsid userid spid shu junjia jine");
+    row("dian", "spxsdian", "xsdid userid spid did shu junjia jine");
+    row("dian", "spxsfenxi", "xsfxid userid spid nshu njine nian yishu yijine ershu erjine sanshu sanjine sishu sijine "
+                             "wushu wujine liushu liujine qishu qijine bashu bajine jiushu jiujine shishu shijine shiyishu "
+                             "shiyijine shiershu shierjine");
+    row("dian", "spxschengben", "xscbid userid spid lei bianhao did ygid jine jinjia maoli maolilv shijian hong beizhu");
+    row("dian", "spxsfangshi", "fsid userid fangshi");
+    row("dian", "spxsmingxi", "xsmxid userid spid lei bianhao did ygid1 fsid ckid dwid hyid xiaoshou tuihuo jine jine2 "
+                              "hong shijian beizhu");
+    row("dian", "hy", "hyid userid bianhao hylid ming pinyin dianhua dizhi zheng chusheng nong jine yfjine jifen zuofei "
+                      "beizhu");
+    row("dian", "hylei", "hylid userid lei zhekou jifen beizhu");
+    row("dian", "hyzhekou", "hyzkid userid hylid zhekou");
+    row("dian", "hyjifen", "hyjfid userid hylid jine jifen bili");
+    row("dian", "hyduihuan", "hydhid userid wupin");
+    row("dian", "hyshengri", "hysrid userid tixing tian");
+    row("dian", "hyczmx", "czmxid userid lei bianhao hyid ygid jine0 jine1 jine2 jine3 beizhu hong shijian");
+    row("dian", "hyjifencl", "hyclid userid hyid hydhid ygid jifen1 jifen2 jifen3 beizhu shijian");
+    row("dian", "dx_moban", "mbid userid ming neirong xt");
+    row("dian", "dx_qianming", "qmid userid ming");
+    row("dian", "zhazhanglist", "zzid userid ming ygid did wenjian wancheng moren shijian");
+}
+
+void TestSchema::namedColumnsExist()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    const QStringList actual = columnsOf(catalog, table);
+    QVERIFY2(!actual.isEmpty(), qPrintable(catalog + "." + table + " is missing"));
+    for (const QString& c : columns)
+        QVERIFY2(actual.contains(c), qPrintable(catalog + "." + table + " lacks " + c));
+}
+
+void TestSchema::keysRefuseDuplicates_data()
+{
+    QTest::addColumn<QString>("insert");  // %1 = account, %2 = variant value
+    QTest::addColumn<bool>("otherValueAllowed");
+    QTest::newRow("kucun per product") << "INSERT INTO dian.kucun (userid, spid) VALUES (%1, 5)" << false;
+    QTest::newRow("ckkucun per product and warehouse")
+        << "INSERT INTO dian.ckkucun (userid, spid, ckid) VALUES (%1, 5, %2)" << true;
+    QTest::newRow("bianhao per kind") << "INSERT INTO dian.bianhao (userid, lei, bianhao) VALUES (%1, '销售单', %2)"
+                                      << false;
+    QTest::newRow("shezhi per group and option")
+        << "INSERT INTO dian.shezhi (userid, lei, ming, canshu) VALUES (%1, 'xiaoshou', '显示货号', %2)" << false;
+    QTest::newRow("qxian per user and function")
+        << "INSERT INTO dian.qxian (userid, bianhao, ming, lei, quanxian) VALUES (%1, '001', 'x', '销售单', %2)" << false;
+    QTest::newRow("liushui number") << "INSERT INTO dian.liushui (userid, bianhao, lei) VALUES (%1, 'XS-2026-01-01-001', "
+                                       "'销售单')"
+                                    << false;
+    QTest::newRow("spxsfenxi per product and year")
+        << "INSERT INTO dian.spxsfenxi (userid, spid, nian) VALUES (%1, 5, 2026 + %2 - 1)" << true;
+    QTest::newRow("member card number") << "INSERT INTO dian.hy (userid, bianhao, ming) VALUES (%1, 'C001', 'x%2')"
+                                        << false;
+    QTest::newRow("employee number") << "INSERT INTO dian.yuangong (userid, bianhao, ming) VALUES (%1, 'E1', 'n%2')"
+                                     << false;
+    QTest::newRow("top-up serial") << "INSERT INTO dian.hyczmx (userid, lei, bianhao) VALUES (%1, '充值', 'HYCZ-1')"
+                                   << false;
+}
+
+void TestSchema::keysRefuseDuplicates()
+{
+    QFETCH(QString, insert);
+    QFETCH(bool, otherValueAllowed);
+    QString err;
+    QVERIFY2(run(fill(insert, 101, 1), &err), qPrintable(err));
+    QVERIFY2(!run(fill(insert, 101, 1)), "the database accepted a second row");
+    // Another account may hold the same values.
+    QVERIFY2(run(fill(insert, 102, 1), &err), qPrintable(err));
+    if (otherValueAllowed)
+        QVERIFY2(run(fill(insert, 101, 2), &err), qPrintable(err));
+}
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
