@@ -1,0 +1,323 @@
+#include "controls/ListPager.h"
+
+#include "data/Dialect.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+QList<OrderTerm> parseOrder(const QString& orderBy)
+{
+    QList<OrderTerm> terms;
+    QString cur;
+    int depth = 0;
+    auto flush = [&] {
+        QString t = cur.trimmed();
+        cur.clear();
+        if (t.isEmpty())
+            return;
+        OrderTerm term;
+        const QString upper = t.toUpper();
+        if (upper.endsWith(QLatin1String(" DESC"))) {
+            term.descending = true;
+            t.chop(5);
+        } else if (upper.endsWith(QLatin1String(" ASC"))) {
+            t.chop(4);
+        }
+        term.expr = t.trimmed();
+        terms.append(term);
+    };
+    for (QChar c : orderBy) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0)
+            flush();
+        else
+            cur += c;
+    }
+    flush();
+    return terms;
+}
+
+namespace {
+const QString kOrderAlias = QStringLiteral("mirl_o%1");
+
+QString orderText(const QList<OrderTerm>& terms, bool reversed)
+{
+    QStringList parts;
+    for (const OrderTerm& t : terms)
+        parts.append(t.expr + ((t.descending != reversed) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString andJoin(const QStringList& parts)
+{
+    QStringList wrapped;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty())
+            wrapped.append(QLatin1Char('(') + p + QLatin1Char(')'));
+    return wrapped.join(QStringLiteral(" AND "));
+}
+}
+
+void ListPager::setQuery(const PagedQuery& q)
+{
+    m_query = q;
+    m_search.clear();
+    m_searchFields.clear();
+    m_filter = ListFilter();
+    m_sort.clear();
+    m_page = 0;
+}
+
+void ListPager::setSearch(const QStringList& fields, const QString& typed)
+{
+    m_searchFields = fields;
+    m_search = typed.trimmed();
+}
+
+void ListPager::setSort(const QString& expr, bool descending)
+{
+    m_sort = expr;
+    m_sortDesc = descending;
+}
+
+int ListPager::columnIndex(const QString& name) const { return m_columns.indexOf(name); }
+
+QList<OrderTerm> ListPager::order() const
+{
+    QList<OrderTerm> terms;
+    if (!m_sort.isEmpty())
+        terms.append({m_sort, m_sortDesc});
+    else
+        terms = parseOrder(m_query.orderBy);
+    if (!m_query.key.isEmpty() && (terms.isEmpty() || terms.last().expr != m_query.key)) {
+        // The key makes the order total; a key already sorted on keeps its place.
+        bool present = false;
+        for (const OrderTerm& t : terms)
+            present = present || t.expr == m_query.key;
+        if (!present)
+            terms.append({m_query.key, false});
+    }
+    return terms;
+}
+
+PagedQuery ListPager::filtered() const
+{
+    PagedQuery q = m_query;
+    QStringList parts{q.where, m_filter.where};
+    q.binds += m_filter.binds;
+    if (!m_search.isEmpty() && !m_searchFields.isEmpty()) {
+        const QString like = QLatin1Char(' ') + dialect::likeOp(m_conn.engine()) + QStringLiteral(" :lf_search")
+                             + dialect::kEscape;
+        QStringList ors;
+        for (const QString& f : m_searchFields)
+            ors.append(f + like);
+        parts.append(ors.join(QStringLiteral(" OR ")));
+        q.bind(QStringLiteral("lf_search"), dialect::containsPattern(m_search));
+    }
+    q.where = andJoin(parts);
+    q.orderBy = orderText(order(), false);
+    return q;
+}
+
+Sql ListPager::allRowsSql() const
+{
+    const PagedQuery q = filtered();
+    QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(" FROM ") + q.from;
+    if (!q.where.isEmpty())
+        text += QStringLiteral(" WHERE ") + q.where;
+    text += QStringLiteral(" ORDER BY ") + q.orderBy;
+    Sql s(text);
+    for (const auto& b : q.binds)
+        s.bind(b.first, b.second);
+    return s;
+}
+
+bool ListPager::refresh()
+{
+    PagedQuery q = filtered();
+    QStringList sums;
+    for (int i = 0; i < m_sums.size(); ++i)
+        sums.append(QStringLiteral("COALESCE(sum(%1),0) AS mirl_s%2").arg(m_sums[i].second).arg(i));
+    if (!q.totals.isEmpty())
+        sums.prepend(q.totals);
+    q.totals = sums.join(QStringLiteral(", "));
+    CRecordset rs = m_conn.GetRecordSet(q.countSql());
+    if (!rs.IsOpen()) {
+        m_lastError = m_conn.lastError();
+        return false;
+    }
+    m_count = rs.IsEOF() ? 0 : rs.toInt(QStringLiteral("record_count"));
+    m_totals.clear();
+    if (!rs.IsEOF()) {
+        for (int i = 0; i < m_sums.size(); ++i)
+            m_totals.insert(m_sums[i].first, rs.value(QStringLiteral("mirl_s%1").arg(i)));
+        for (const QString& c : rs.columns())
+            if (!c.startsWith(QLatin1String("mirl_s")) && c != QLatin1String("record_count"))
+                m_totals.insert(c, rs.value(c));
+    }
+    m_pages = PageInfo::of(m_count, m_pageSize).pages;
+    m_page = 0;
+    return fetchOffset(0);
+}
+
+bool ListPager::goToPage(int page)
+{
+    if (m_pages == 0)
+        return fetchOffset(0);
+    page = std::clamp(page, 0, m_pages - 1);
+    if (page == 0)
+        return fetchOffset(0);
+    if (page == m_page + 1 && !m_lastKey.isEmpty())
+        return fetchSeek(page, true);
+    if (page == m_page - 1 && !m_firstKey.isEmpty())
+        return fetchSeek(page, false);
+    if (page == m_pages - 1) {
+        m_page = page;
+        return fetchLast();
+    }
+    return fetchOffset(page);
+}
+
+bool ListPager::fetchOffset(int page)
+{
+    m_page = page;
+    const PagedQuery q = filtered();
+    const QList<OrderTerm> terms = order();
+    QStringList hidden;
+    for (int i = 0; i < terms.size(); ++i)
+        hidden.append(terms[i].expr + QStringLiteral(" AS ") + kOrderAlias.arg(i));
+    QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(", ") + hidden.join(QStringLiteral(", "))
+                   + QStringLiteral(" FROM ") + q.from;
+    if (!q.where.isEmpty())
+        text += QStringLiteral(" WHERE ") + q.where;
+    text += QStringLiteral(" ORDER BY ") + q.orderBy + dialect::limitOffset(m_pageSize, qint64(page) * m_pageSize);
+    Sql s(text);
+    for (const auto& b : q.binds)
+        s.bind(b.first, b.second);
+    return fetch(s, false);
+}
+
+bool ListPager::fetchLast()
+{
+    // The last page read backwards from the end of the order.
+    const int rowsOnLast = int(m_count - qint64(m_pages - 1) * m_pageSize);
+    const PagedQuery q = filtered();
+    const QList<OrderTerm> terms = order();
+    QStringList hidden;
+    for (int i = 0; i < terms.size(); ++i)
+        hidden.append(terms[i].expr + QStringLiteral(" AS ") + kOrderAlias.arg(i));
+    QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(", ") + hidden.join(QStringLiteral(", "))
+                   + QStringLiteral(" FROM ") + q.from;
+    if (!q.where.isEmpty())
+        text += QStringLiteral(" WHERE ") + q.where;
+    text += QStringLiteral(" ORDER BY ") + orderText(terms, true) + dialect::limitOffset(rowsOnLast, 0);
+    Sql s(text);
+    for (const auto& b : q.binds)
+        s.bind(b.first, b.second);
+    return fetch(s, true);
+}
+
+bool ListPager::fetchSeek(int page, bool forward)
+{
+    const PagedQuery q = filtered();
+    const QList<OrderTerm> terms = order();
+    const QVector<QVariant>& edge = forward ? m_lastKey : m_firstKey;
+    // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
+    const bool nullsLargest = m_conn.engine() == Engine::PostgreSQL;
+    Sql s;
+    QStringList ors;
+    QStringList equalSoFar;
+    QString leading;
+    for (int i = 0; i < terms.size(); ++i) {
+        const bool desc = terms[i].descending != !forward;  // direction of travel
+        const bool nullFirst = desc == nullsLargest;
+        const QString e = terms[i].expr;
+        const QString p = QStringLiteral(":lf_k%1").arg(i);
+        const QString cmp = desc ? QStringLiteral("<") : QStringLiteral(">");
+        QString after, atOrAfter;
+        if (edge[i].isNull()) {
+            after = nullFirst ? e + QStringLiteral(" IS NOT NULL") : QStringLiteral("1=0");
+            atOrAfter = nullFirst ? QString() : e + QStringLiteral(" IS NULL");
+        } else {
+            after = nullFirst ? QStringLiteral("%1 %2 %3").arg(e, cmp, p)
+                              : QStringLiteral("(%1 %2 %3 OR %1 IS NULL)").arg(e, cmp, p);
+            atOrAfter = nullFirst ? QStringLiteral("%1 %2= %3").arg(e, cmp, p)
+                                  : QStringLiteral("(%1 %2= %3 OR %1 IS NULL)").arg(e, cmp, p);
+        }
+        QStringList branch = equalSoFar;
+        branch.append(after);
+        ors.append(branch.join(QStringLiteral(" AND ")));
+        equalSoFar.append(edge[i].isNull() ? e + QStringLiteral(" IS NULL") : QStringLiteral("%1 = %2").arg(e, p));
+        if (i == 0)
+            leading = atOrAfter;  // a plain range on the first term lets the index do the work
+    }
+    QString seek = QLatin1Char('(') + ors.join(QStringLiteral(") OR (")) + QLatin1Char(')');
+    if (!leading.isEmpty() && terms.size() > 1)
+        seek = leading + QStringLiteral(" AND (") + seek + QLatin1Char(')');
+    QStringList hidden;
+    for (int i = 0; i < terms.size(); ++i)
+        hidden.append(terms[i].expr + QStringLiteral(" AS ") + kOrderAlias.arg(i));
+    QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(", ") + hidden.join(QStringLiteral(", "))
+                   + QStringLiteral(" FROM ") + q.from + QStringLiteral(" WHERE ") + andJoin({q.where, seek})
+                   + QStringLiteral(" ORDER BY ") + orderText(terms, !forward) + dialect::limitOffset(m_pageSize, 0);
+    s = Sql(text);
+    for (const auto& b : q.binds)
+        s.bind(b.first, b.second);
+    for (int i = 0; i < terms.size(); ++i)
+        if (!edge[i].isNull())
+            s.bind(QStringLiteral("lf_k%1").arg(i), edge[i]);
+    const int before = m_page;
+    m_page = page;
+    if (!fetch(s, !forward)) {
+        m_page = before;
+        return false;
+    }
+    return true;
+}
+
+bool ListPager::fetch(const Sql& sql, bool reversed)
+{
+    const int nOrder = order().size();
+    QVector<QVector<QVariant>> rows;
+    QStringList columns;
+    int visible = -1;
+    const bool ok = m_conn.ForEach(sql, [&](const QSqlRecord& r) {
+        if (visible < 0) {
+            visible = r.count() - nOrder;
+            for (int c = 0; c < visible; ++c)
+                columns.append(r.fieldName(c));
+        }
+        QVector<QVariant> row(r.count());
+        for (int c = 0; c < r.count(); ++c)
+            row[c] = r.value(c);
+        rows.append(std::move(row));
+        return true;
+    });
+    if (!ok) {
+        m_lastError = m_conn.lastError();
+        return false;
+    }
+    if (reversed)
+        std::reverse(rows.begin(), rows.end());
+    if (!columns.isEmpty() || m_columns.isEmpty())
+        m_columns = columns;
+    m_firstKey.clear();
+    m_lastKey.clear();
+    if (!rows.isEmpty()) {
+        const int base = rows.first().size() - nOrder;
+        m_firstKey = rows.first().mid(base);
+        m_lastKey = rows.last().mid(base);
+        for (auto& r : rows)
+            r.resize(base);
+    }
+    m_rows = std::move(rows);
+    return true;
+}
+
+QString ListPager::statusText() const
+{
+    return QStringLiteral("总记录:%1条,%2页,每页显示%3,当前第%4页").arg(m_count).arg(m_pages).arg(m_pageSize).arg(m_page + 1);
+}

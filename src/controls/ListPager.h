@@ -1,0 +1,94 @@
+#pragma once
+// The paging of a list: counts the filtered set once (with its totals), then
+// fetches one page at a time. Moving to the next, the previous or the last
+// page seeks from the edge of the page on screen through the order's index
+// (no OFFSET scan), so page 9,000 of a million rows costs what page 1 costs.
+// A jump to any other page uses OFFSET.
+//
+//     ListPager p(m_conn);
+//     p.setQuery(spec.query);  p.setPageSize(100);
+//     p.setSearch({"a.bianhao", "a.ming"}, typed);
+//     if (p.refresh()) ... p.rows() ... p.statusText();
+//     p.nextPage();
+#include "controls/ListSpec.h"
+#include "data/AdoConn.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+struct OrderTerm {
+    QString expr;
+    bool descending = false;
+};
+
+class ListPager {
+public:
+    explicit ListPager(AdoConnBase& conn) : m_conn(conn) {}
+
+    void setQuery(const PagedQuery& q);   // also resets filter, search and sort
+    void setPageSize(int rows) { m_pageSize = rows > 0 ? rows : 100; }
+    void setSearch(const QStringList& fields, const QString& typed);
+    void setFilter(const ListFilter& f) { m_filter = f; }
+    // Sorts by one expression; the query's key still ends the order.
+    void setSort(const QString& expr, bool descending);
+    void clearSort() { m_sort.clear(); }
+    // Sums shown in the totals row: field name -> SQL expression.
+    void setSums(const QList<QPair<QString, QString>>& sums) { m_sums = sums; }
+
+    // Counts the set, reads the totals and fetches the first page.
+    bool refresh();
+    bool goToPage(int page);
+    bool firstPage() { return goToPage(0); }
+    bool previousPage() { return goToPage(m_page - 1); }
+    bool nextPage() { return goToPage(m_page + 1); }
+    bool lastPage() { return goToPage(m_pages - 1); }
+
+    // The page on screen.
+    const QStringList& columns() const { return m_columns; }
+    const QVector<QVector<QVariant>>& rows() const { return m_rows; }
+    int columnIndex(const QString& name) const;
+    int page() const { return m_page; }
+    int pages() const { return m_pages; }
+    int pageSize() const { return m_pageSize; }
+    qint64 rowCount() const { return m_count; }
+    QVariant total(const QString& field) const { return m_totals.value(field); }
+    // "总记录:N条,P页,每页显示S,当前第K页"
+    QString statusText() const;
+    QString lastError() const { return m_lastError; }
+
+    // The statement of the whole filtered, ordered set (for the export).
+    Sql allRowsSql() const;
+    // The whole order, ending with the key.
+    QList<OrderTerm> order() const;
+
+private:
+    PagedQuery filtered() const;
+    bool fetch(const Sql& sql, bool reversed);
+    bool fetchOffset(int page);
+    bool fetchSeek(int page, bool forward);
+    bool fetchLast();
+
+    AdoConnBase& m_conn;
+    PagedQuery m_query;
+    int m_pageSize = 100;
+    QString m_search;
+    QStringList m_searchFields;
+    ListFilter m_filter;
+    QString m_sort;
+    bool m_sortDesc = false;
+    QList<QPair<QString, QString>> m_sums;
+
+    qint64 m_count = 0;
+    int m_pages = 0;
+    int m_page = 0;
+    QHash<QString, QVariant> m_totals;
+    QStringList m_columns;  // without the hidden order values
+    QVector<QVector<QVariant>> m_rows;
+    QVector<QVariant> m_firstKey, m_lastKey;  // order values at the page's edges
+    QString m_lastError;
+};
+
+// Splits an order clause into its terms ("a.ming DESC, a.id" -> two terms).
+QList<OrderTerm> parseOrder(const QString& orderBy);

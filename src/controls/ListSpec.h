@@ -1,0 +1,60 @@
+#pragma once
+// What a list or report screen shows, as data: the paged query, the columns
+// with their captions, formats and totals, the fields the search box looks
+// in, and the export. One list frame serves every such screen.
+//
+//     ListSpec s;
+//     s.title = QStringLiteral("单据草稿");
+//     s.query.columns = "a.djid, a.bianhao, a.lei, a.jine";
+//     s.query.from = "dian.caogao a";
+//     s.query.where = "a.userid=:userid";
+//     s.query.orderBy = "a.shijian DESC";
+//     s.query.key = "a.djid";
+//     s.columns = {{"djid", "", 0}, {"bianhao", "单据编号"}, {"jine", "金额", 80, ListColumn::Money, "a.jine", true}};
+//     s.searchFields = {"a.bianhao"};
+#include "controls/XlsxExport.h"
+#include "data/Paging.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct ListColumn {
+    enum Format { Text, Money, Integer, Time, Date };
+    QString field;    // name of the column in the query result
+    QString caption;  // header text
+    int width = 100;  // pixels; 0 hides a key column
+    Format format = Text;
+    QString expr;     // SQL expression of the column: used to sort by it and to sum it
+    bool sum = false; // its total over the whole filter stands in the totals row
+};
+
+struct ListSpec {
+    QString title;
+    PagedQuery query;            // the whole list: base filter, order, key
+    QList<ListColumn> columns;   // in display order
+    QStringList searchFields;    // SQL expressions the search box matches ("contains")
+    QString searchPrompt;        // grey text of the empty search box
+    int pageSize = 100;
+    bool totalsRow = false;      // a last row "  合计:" with the sums
+    bool numbered = true;        // a first column "序号" with the running number
+    // Excel export: the right tested before it (empty: none), the folder under
+    // "JQT_RIR_Data/Data/", and the sheet's columns (empty: the visible columns).
+    QString exportRight;
+    QString exportFolderName;
+    QList<ExportColumn> exportColumns;
+};
+
+// A condition that the find dialog, a category tree or a period adds to the
+// list's own filter: a fragment with its own placeholders and their values.
+// Fragments never contain typed text.
+struct ListFilter {
+    QString where;  // "a.lei=:f_lei AND a.shijian >= :f_from"
+    QList<QPair<QString, QVariant>> binds;
+    bool isEmpty() const { return where.trimmed().isEmpty(); }
+    ListFilter& bind(const QString& name, const QVariant& v)
+    {
+        binds.append({name, v});
+        return *this;
+    }
+};

@@ -1,0 +1,279 @@
+#include "controls/ui/ListFrame.h"
+
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "controls/XlsxExport.h"
+#include "controls/ui/IconButton.h"
+#include "controls/ui/ListTableModel.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kSky(135, 206, 235);
+
+QFont titleFont()
+{
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPointSize(14);
+    f.setBold(true);
+    return f;
+}
+
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+}
+
+CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec)), m_pager(m_conn)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kSky);
+    setPalette(pal);
+
+    m_pager.setQuery(m_spec.query);
+    m_pager.setPageSize(m_spec.pageSize);
+    QList<QPair<QString, QString>> sums;
+    for (const ListColumn& c : m_spec.columns)
+        if (c.sum)
+            sums.append({c.field, c.expr.isEmpty() ? c.field : c.expr});
+    m_pager.setSums(sums);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    m_title = new QLabel(m_spec.title, this);
+    m_title->setFont(titleFont());
+    m_title->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    head->addWidget(m_title);
+    head->addStretch();
+    auto* close = new CIconButton(QStringLiteral("×"), this);
+    close->setFont(titleFont());
+    close->SetColor(0, kSky);
+    close->SetColor(2, kSky);
+    close->setToolTip(QStringLiteral("关闭"));
+    close->setFixedWidth(32);
+    connect(close, &QPushButton::clicked, this, &CListFrame::closeRequested);
+    head->addWidget(close);
+    outer->addLayout(head);
+
+    m_topBar = new QHBoxLayout;
+    auto* findButton = new QPushButton(QStringLiteral("快速查询"), this);
+    connect(findButton, &QPushButton::clicked, this, &CListFrame::OnFind);
+    m_topBar->addWidget(findButton);
+    if (!m_spec.searchFields.isEmpty()) {
+        m_search = new QLineEdit(this);
+        m_search->setPlaceholderText(m_spec.searchPrompt);
+        m_search->setClearButtonEnabled(true);
+        connect(m_search, &QLineEdit::returnPressed, this, &CListFrame::ApplySearchText);
+        m_topBar->addWidget(m_search, 1);
+    }
+    m_topBar->addStretch();
+    outer->addLayout(m_topBar);
+
+    m_model = new ListTableModel(m_spec, m_pager, this);
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &CListFrame::sortByColumn);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        const int r = m_model->pageRow(i.row());
+        if (r >= 0)
+            Q_EMIT rowActivated(r);
+    });
+    outer->addWidget(m_grid, 1);
+
+    auto* pages = new QHBoxLayout;
+    m_status = new QLabel(this);
+    m_status->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    pages->addWidget(m_status);
+    pages->addStretch();
+    const char* tips[4] = {"首页", "上一页", "下一页", "尾页"};
+    const QStyle::StandardPixmap icons[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
+                                             QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
+    void (CListFrame::*handlers[4])() = {&CListFrame::OnFirstPage, &CListFrame::OnPrevPage, &CListFrame::OnNextPage,
+                                      &CListFrame::OnLastPage};
+    for (int i = 0; i < 4; ++i) {
+        m_pageButtons[i] = new CIconButton(QString(), this);
+        m_pageButtons[i]->SetIcon(style()->standardIcon(icons[i]));
+        m_pageButtons[i]->SetColor(0, kSky);
+        m_pageButtons[i]->SetColor(2, kSky);
+        m_pageButtons[i]->setToolTip(QString::fromUtf8(tips[i]));
+        connect(m_pageButtons[i], &QPushButton::clicked, this, handlers[i]);
+        pages->addWidget(m_pageButtons[i]);
+    }
+    outer->addLayout(pages);
+
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch();
+    outer->addLayout(m_buttons);
+
+    int section = m_spec.numbered ? 1 : 0;
+    if (m_spec.numbered)
+        m_grid->setColumnWidth(0, 53);
+    for (const ListColumn& c : m_spec.columns) {
+        if (c.width <= 0)
+            m_grid->setColumnHidden(section, true);
+        else
+            m_grid->setColumnWidth(section, c.width);
+        ++section;
+    }
+}
+
+CListFrame::~CListFrame() = default;
+
+QPushButton* CListFrame::addButton(const QString& caption, const std::function<void()>& onClick)
+{
+    auto* b = new QPushButton(caption, this);
+    connect(b, &QPushButton::clicked, this, onClick);
+    m_buttons->insertWidget(m_buttons->count() - 1, b);
+    return b;
+}
+
+QPushButton* CListFrame::addShowAllButton() { return addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); }); }
+
+QPushButton* CListFrame::addExportButton() { return addButton(QStringLiteral("导出EXCEL"), [this] { OnExportExcel(); }); }
+
+void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find) { m_find = find; }
+
+void CListFrame::setExtraFilter(const ListFilter& f)
+{
+    m_extraFilter = f;
+}
+
+void CListFrame::setColumnVisible(const QString& field, bool visible)
+{
+    for (int c = 0; c < m_spec.columns.size(); ++c)
+        if (m_spec.columns[c].field == field)
+            m_grid->setColumnHidden(c + (m_spec.numbered ? 1 : 0), !visible || m_spec.columns[c].width <= 0);
+}
+
+void CListFrame::applyFilters()
+{
+    // The find dialog's and the screen's own conditions hold together.
+    ListFilter all;
+    QStringList parts;
+    for (const ListFilter* f : {&m_findFilter, &m_extraFilter})
+        if (!f->isEmpty()) {
+            parts.append(QLatin1Char('(') + f->where + QLatin1Char(')'));
+            all.binds += f->binds;
+        }
+    all.where = parts.join(QStringLiteral(" AND "));
+    m_pager.setFilter(all);
+    m_pager.setSearch(m_spec.searchFields, m_search ? m_search->text() : QString());
+}
+
+bool CListFrame::RefreshGrid()
+{
+    WaitCursor wait;
+    applyFilters();
+    const bool ok = m_pager.refresh();
+    showPage(ok);
+    return ok;
+}
+
+void CListFrame::showPage(bool ok)
+{
+    if (!ok) {
+        prompt::info(m_pager.lastError());  // the grid keeps what it showed
+        return;
+    }
+    m_model->reload();
+    m_status->setText(m_pager.statusText());
+    const bool any = m_pager.pages() > 0;
+    m_pageButtons[0]->setEnabled(any);
+    m_pageButtons[1]->setEnabled(any && m_pager.page() > 0);
+    m_pageButtons[2]->setEnabled(any && m_pager.page() < m_pager.pages() - 1);
+    m_pageButtons[3]->setEnabled(any);
+}
+
+void CListFrame::OnShowAll()
+{
+    m_findFilter = ListFilter();
+    m_extraFilter = ListFilter();
+    if (m_search)
+        m_search->clear();
+    m_sortSection = -1;
+    m_pager.clearSort();
+    RefreshGrid();
+}
+
+void CListFrame::OnFirstPage() { showPage(m_pager.firstPage()); }
+void CListFrame::OnPrevPage() { showPage(m_pager.previousPage()); }
+void CListFrame::OnNextPage() { showPage(m_pager.nextPage()); }
+void CListFrame::OnLastPage() { showPage(m_pager.lastPage()); }
+
+void CListFrame::ApplySearchText() { RefreshGrid(); }
+
+void CListFrame::OnFind()
+{
+    ListFilter f;
+    if (!m_find || !m_find(&f))
+        return;  // Cancel changes nothing
+    m_findFilter = f;
+    RefreshGrid();
+}
+
+void CListFrame::sortByColumn(int section)
+{
+    const int c = m_model->specColumn(section);
+    if (c < 0 || m_spec.columns[c].expr.isEmpty())
+        return;
+    m_sortDesc = section == m_sortSection ? !m_sortDesc : false;
+    m_sortSection = section;
+    m_pager.setSort(m_spec.columns[c].expr, m_sortDesc);
+    RefreshGrid();
+}
+
+int CListFrame::currentPageRow() const
+{
+    const QModelIndex i = m_grid->currentIndex();
+    return i.isValid() ? m_model->pageRow(i.row()) : -1;
+}
+
+QVariant CListFrame::currentValue(const QString& field) const
+{
+    const int r = currentPageRow();
+    const int c = m_pager.columnIndex(field);
+    if (r < 0 || c < 0 || r >= m_pager.rows().size())
+        return {};
+    return m_pager.rows()[r][c];
+}
+
+QString CListFrame::OnExportExcel(bool openAfterwards)
+{
+    if (!m_spec.exportRight.isEmpty() && !rights::check(m_spec.exportRight, 2))
+        return {};
+    QList<ExportColumn> columns = m_spec.exportColumns;
+    if (columns.isEmpty())
+        for (int c = 0; c < m_spec.columns.size(); ++c)
+            if (m_spec.columns[c].width > 0 && !m_grid->isColumnHidden(c + (m_spec.numbered ? 1 : 0)))
+                columns.append({m_spec.columns[c].field, m_spec.columns[c].caption});
+    const QString folder = m_spec.exportFolderName.isEmpty() ? QStringLiteral("导出") + m_spec.title
+                                                             : m_spec.exportFolderName;
+    const QString path = exportFilePath(folder);
+    QString error;
+    {
+        WaitCursor wait;
+        applyFilters();
+        if (!exportQuery(m_conn, m_pager.allRowsSql(), columns, path, &error)) {
+            prompt::info(error);
+            return {};
+        }
+    }
+    if (openAfterwards)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return path;
+}

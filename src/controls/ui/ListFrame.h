@@ -1,0 +1,91 @@
+#pragma once
+// The frame of every list and report screen: title, close button "×", the
+// "快速查询" find button and the search box, the grid of one page with its
+// totals row, the page status and page buttons, and a row of buttons under
+// the grid. A screen gives its ListSpec and adds its own buttons:
+//
+//     auto* f = new CListFrame(spec, this);
+//     f->addButton(QStringLiteral("查看单据"), [=] { open(f->currentValue("bianhao")); });
+//     f->addShowAllButton();  f->addExportButton();
+//     f->setFindHandler([](ListFilter* out) { CFindDlg d; ...; return d.exec() == QDialog::Accepted; });
+//     connect(f, &CListFrame::rowActivated, ...);   // double click on a data row
+//     f->RefreshGrid();
+#include "controls/ListPager.h"
+#include "controls/ListSpec.h"
+#include "data/AdoConn.h"
+
+#include <QWidget>
+#include <functional>
+
+class QTableView;
+class QLabel;
+class QLineEdit;
+class QHBoxLayout;
+class QPushButton;
+class CIconButton;
+class ListTableModel;
+
+class CListFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit CListFrame(ListSpec spec, QWidget* parent = nullptr);
+    ~CListFrame() override;
+
+    const ListSpec& spec() const { return m_spec; }
+    ListPager& pager() { return m_pager; }
+    CAdoConn& conn() { return m_conn; }
+    QTableView* grid() const { return m_grid; }
+    QHBoxLayout* topBar() const { return m_topBar; }  // warehouse or period choices go here
+    QLabel* statusLabel() const { return m_status; }
+
+    QPushButton* addButton(const QString& caption, const std::function<void()>& onClick);
+    QPushButton* addShowAllButton();  // "显示全部"
+    QPushButton* addExportButton();   // "导出EXCEL"
+    // The find dialog: fills the filter and returns true on OK.
+    void setFindHandler(const std::function<bool(ListFilter*)>& find);
+    // The condition of another control (category tree, period) that stays until showAll().
+    void setExtraFilter(const ListFilter& f);
+    void setColumnVisible(const QString& field, bool visible);
+
+    // Value of a field in the current row of the page (invalid on the totals row).
+    QVariant currentValue(const QString& field) const;
+    int currentPageRow() const;
+
+public Q_SLOTS:
+    bool RefreshGrid();  // counts again and shows the first page
+    void OnShowAll();
+    void OnFirstPage();
+    void OnPrevPage();
+    void OnNextPage();
+    void OnLastPage();
+    void ApplySearchText();
+    void OnFind();
+    // Writes the whole filtered list into a new workbook under the spec's export folder.
+    // Returns the file written (empty on refusal or failure).
+    QString OnExportExcel(bool openAfterwards = true);
+
+Q_SIGNALS:
+    void rowActivated(int pageRow);
+    void closeRequested();
+
+private:
+    void sortByColumn(int section);
+    void showPage(bool ok);
+    void applyFilters();
+
+    ListSpec m_spec;
+    CAdoConn m_conn;
+    ListPager m_pager;
+    ListTableModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_status = nullptr;
+    QLineEdit* m_search = nullptr;
+    QHBoxLayout* m_topBar = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    CIconButton* m_pageButtons[4] = {};
+    std::function<bool(ListFilter*)> m_find;
+    ListFilter m_findFilter, m_extraFilter;
+    int m_sortSection = -1;
+    bool m_sortDesc = false;
+};

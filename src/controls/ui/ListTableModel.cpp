@@ -1,0 +1,78 @@
+#include "controls/ui/ListTableModel.h"
+
+#include "data/Dialect.h"
+#include "data/Money.h"
+
+#include <QColor>
+
+ListTableModel::ListTableModel(const ListSpec& spec, const ListPager& pager, QObject* parent)
+    : QAbstractTableModel(parent), m_spec(spec), m_pager(pager)
+{
+}
+
+void ListTableModel::reload()
+{
+    beginResetModel();
+    m_map.clear();
+    for (const ListColumn& c : m_spec.columns)
+        m_map.append(m_pager.columnIndex(c.field));
+    m_rows = int(m_pager.rows().size());
+    endResetModel();
+}
+
+int ListTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows + (m_spec.totalsRow ? 1 : 0);
+}
+
+int ListTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_spec.columns.size()) + (m_spec.numbered ? 1 : 0);
+}
+
+QString ListTableModel::formatted(const QVariant& v, ListColumn::Format f)
+{
+    if (v.isNull())
+        return {};
+    switch (f) {
+    case ListColumn::Money: return QString::asprintf("%2.2f", v.toDouble());
+    case ListColumn::Integer: return QString::number(v.toLongLong());
+    case ListColumn::Time: return dialect::timeText(v);
+    case ListColumn::Date: return dialect::dateText(v);
+    case ListColumn::Text: break;
+    }
+    return v.toString();
+}
+
+QVariant ListTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int r = index.row();
+    const int c = specColumn(index.column());
+    const bool totals = r >= m_rows;
+    if (role == Qt::BackgroundRole && totals && c >= 0)
+        return QColor(250, 240, 230);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    if (c < 0)
+        return totals ? QStringLiteral("  合计:") : QString::number(r + 1);
+    const ListColumn& col = m_spec.columns[c];
+    if (totals)
+        return col.sum ? QString::asprintf("%2.2f", m_pager.total(col.field).toDouble()) : QString();
+    const int pc = m_map.value(c, -1);
+    if (pc < 0)
+        return {};
+    const QVariant& v = m_pager.rows()[r][pc];
+    return role == Qt::EditRole ? v : QVariant(formatted(v, col.format));
+}
+
+QVariant ListTableModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, o, role);
+    const int c = specColumn(section);
+    return c < 0 ? QStringLiteral("序号") : m_spec.columns.value(c).caption;
+}
