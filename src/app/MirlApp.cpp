@@ -28,4 +28,5 @@ void CMirlApp::clearSession()
     m_strYgMing.clear();
     m_strJibie.clear();
     m_strLoginTime.clear();
+    m_nLoginRzid = 0;
 }

@@ -5,6 +5,7 @@
 // part stays headless so that services and tests use the same state.
 #include "data/AdoConn.h"
 #include "data/ConnectionSettings.h"
+#include "app/Md5.h"
 
 #include <QString>
 #include <functional>
@@ -38,6 +39,11 @@ public:
     QString m_strDianMing;   // store bound to this computer
     QString m_strDid;        // its id
     int m_nVersion = 8000;
+    int m_nServerVersion = 0;  // newest version published (upgrade check)
+    int m_bLoggedIn = 0;       // 1 when an existing account was signed in during this start
+    int m_bWideScreen = 1;     // 0 when the user chose to go on with a narrow screen
+    qint64 m_nLoginRzid = 0;   // rizhi row of this sign-in (session log)
+    CMd5 m_md5;
 
     // Rows per page of the long lists (page_record).
     int m_nPageShangpin = 100;
@@ -49,6 +55,8 @@ public:
     QString m_strOpenBianhao;
     QString m_strOpenFrom;
     QString m_strOpenTag;
+    QString m_strKucunSpid = QStringLiteral("0");     // stock screens -> stock movement
+    QString m_strXiaoshouSpid = QStringLiteral("0");  // sales status -> sales lines
 
     // Chosen period ("%Y-%m-%d 00:00:00" .. "%Y-%m-%d 23:59:59"), year and month.
     QString m_strKaishi;
