@@ -233,7 +233,8 @@ bool ListPager::fetchSeek(int page, bool forward)
     QString leading;
     for (int i = 0; i < terms.size(); ++i) {
         const bool desc = terms[i].descending != !forward;  // direction of travel
-        const bool nullFirst = desc == nullsLargest;
+        // A column without NULLs behaves as if NULLs sorted first: no NULL branch.
+        const bool nullFirst = desc == nullsLargest || terms[i].expr == m_query.key || m_notNull.contains(terms[i].expr);
         const QString e = terms[i].expr;
         const QString p = QStringLiteral(":lf_k%1").arg(i);
         const QString cmp = desc ? QStringLiteral("<") : QStringLiteral(">");
@@ -280,25 +281,20 @@ bool ListPager::fetchSeek(int page, bool forward)
 
 bool ListPager::fetch(const Sql& sql, bool reversed)
 {
+    // The prepared statement is kept by the connection; a page is small.
     const int nOrder = order().size();
-    QVector<QVector<QVariant>> rows;
-    QStringList columns;
-    int visible = -1;
-    const bool ok = m_conn.ForEach(sql, [&](const QSqlRecord& r) {
-        if (visible < 0) {
-            visible = r.count() - nOrder;
-            for (int c = 0; c < visible; ++c)
-                columns.append(r.fieldName(c));
-        }
-        QVector<QVariant> row(r.count());
-        for (int c = 0; c < r.count(); ++c)
-            row[c] = r.value(c);
-        rows.append(std::move(row));
-        return true;
-    });
-    if (!ok) {
+    CRecordset rs = m_conn.GetRecordSet(sql);
+    if (!rs.IsOpen()) {
         m_lastError = m_conn.lastError();
         return false;
+    }
+    const int width = int(rs.columns().size());
+    QStringList columns = rs.columns().mid(0, std::max(0, width - nOrder));
+    QVector<QVector<QVariant>> rows(rs.GetRecordCount());
+    for (int r = 0; r < rows.size(); ++r) {
+        rows[r].resize(width);
+        for (int c = 0; c < width; ++c)
+            rows[r][c] = rs.at(r, c);
     }
     if (reversed)
         std::reverse(rows.begin(), rows.end());

@@ -34,6 +34,9 @@ public:
     // Sorts by one expression; the query's key still ends the order.
     void setSort(const QString& expr, bool descending);
     void clearSort() { m_sort.clear(); }
+    // Order expressions that never hold NULL (the key always counts as one):
+    // their seek needs no NULL branch, which on PostgreSQL keeps it on the index.
+    void setNotNull(const QStringList& exprs) { m_notNull = exprs; }
     // Sums shown in the totals row: field name -> SQL expression.
     void setSums(const QList<QPair<QString, QString>>& sums) { m_sums = sums; }
 
@@ -79,6 +82,7 @@ private:
     QString m_sort;
     bool m_sortDesc = false;
     QList<QPair<QString, QString>> m_sums;
+    QStringList m_notNull;
 
     qint64 m_count = 0;
     int m_pages = 0;

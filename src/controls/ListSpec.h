@@ -34,6 +34,7 @@ struct ListSpec {
     PagedQuery query;            // the whole list: base filter, order, key
     QList<ListColumn> columns;   // in display order
     QStringList searchFields;    // SQL expressions the search box matches ("contains")
+    QStringList notNullOrder;    // sortable expressions that never hold NULL (faster paging)
     QString searchPrompt;        // grey text of the empty search box
     int pageSize = 100;
     bool totalsRow = false;      // a last row "  合计:" with the sums

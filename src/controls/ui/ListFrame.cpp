@@ -42,6 +42,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
 
     m_pager.setQuery(m_spec.query);
     m_pager.setPageSize(m_spec.pageSize);
+    m_pager.setNotNull(m_spec.notNullOrder);
     QList<QPair<QString, QString>> sums;
     for (const ListColumn& c : m_spec.columns)
         if (c.sum)
