@@ -1,0 +1,136 @@
+#pragma once
+// The screen roles every document kind shares, without widgets: open modes,
+// numbering, line arithmetic and totals, the confirm sequence and posting,
+// drafts, templates, browsing and the print hand-off. A document screen is a
+// thin view over one session; a kind adds a KindBehaviour.
+//
+//     doc::DocumentSession s(doc::purchaseReceipt(), behaviour);
+//     s.open();                       // takes theApp's open request
+//     s.document().head.partner = "供货商甲"; s.setProduct(0, spid); s.setQuantity(0, "10");
+//     if (s.OnConfirm()) ...;          // checks, asks, posts in one transaction, resets
+#include "data/AdoConn.h"
+#include "documents/DocKind.h"
+#include "documents/Document.h"
+#include "documents/KindBehaviour.h"
+
+#include <QSet>
+#include <functional>
+
+namespace doc {
+
+class DocumentSession {
+public:
+    DocumentSession(const DocKind& kind, KindBehaviour& behaviour, const QString& connectionName = QString());
+
+    const DocKind& kind() const { return m_kind; }
+    KindBehaviour& behaviour() { return m_behaviour; }
+    CAdoConn& conn() { return m_conn; }
+    Document& document() { return m_doc; }
+    const Document& document() const { return m_doc; }
+    Header& head() { return m_doc.head; }
+    const Header& head() const { return m_doc.head; }
+
+    QString m_strMode;              // open mode
+    bool m_bModified = false;       // lines not yet posted or saved
+    QString m_strOpenNumber;        // number (or template name) the form was loaded under
+    QString m_strOrderNumber;       // imported order, completed on request when posted
+    QString m_strMemoCopy;          // memo as it stood when 确定 was pressed (printing)
+    bool m_bPaidTouched = false;    // the paid field no longer follows the payable
+    QDate m_serverDate;             // server date read when the screen opened
+    qint64 m_nSerial = 0;
+    QString m_strPostingNumber;     // the number a running posting writes (may be rebuilt)
+    QString m_strLogText;           // operation log text; the kind name when empty
+    static constexpr int kFreeRows = 15;
+
+    // Hooks the screen sets: close the window, focus a field, run the
+    // open-the-books dialog.
+    std::function<void()> closeRequested;
+    std::function<void(Field)> focusField;
+    std::function<void()> openBooksDialog;
+
+    // --- opening
+    // Takes theApp.m_strOpenMode/m_strOpenBianhao; false when the requested
+    // document does not exist (the screen then closes).
+    bool open();
+    // Shows the status banner for a stored mode; the screen installs it.
+    std::function<void(const QString& mode)> showBanner;
+    void InitNewDocument();
+    bool LoadPostedDocument();
+    bool LoadReversedDocument();
+    bool LoadDraftDocument();
+    bool LoadTemplateDocument();
+
+    // --- numbering
+    qint64 TakeSerialNumber();  // reads the counter (postings move it)
+    void MakeDocNumber();       // number from the server date and the counter
+
+    // --- settings (shezhi of the kind's group)
+    void LoadSettings();
+    bool option(const QString& name) const { return m_options.contains(name); }
+
+    // --- lines
+    void ensureRows(int n);
+    bool setProduct(int row, qint64 spid);  // fills the product columns and the remembered price
+    void setQuantity(int row, const QString& text);
+    void setPrice(int row, const QString& text);
+    // Price from amount / quantity; refused (false, message shown) when the quantity is 0.
+    bool setAmount(int row, const QString& text);
+    void setNote(int row, const QString& text);
+    void clearRow(int row);
+    void UpdateTotalsRow();
+    double totalQuantity() const;
+    double totalAmount() const;
+
+    // --- actions
+    bool OnConfirm();      // print in view/hong; else check, post, ask to print, reset
+    bool PostDocument();   // one transaction; shows the error and keeps the form on failure
+    bool PrintDocument();  // fills the print table and opens the print view
+    bool OnSaveAsDraft();  // refuses a posted document
+    bool SaveAsDraft();
+    bool SaveAsTemplate(const QString& name);
+    void ResetForNewDocument();
+    bool OnPrevDocument();
+    bool OnNextDocument();
+    bool OnQuickLocate(const QString& number);
+
+    bool isReadOnly() const { return m_strMode == kModeView || m_strMode == kModeReversed; }
+    // The unsaved-document prompt applies (new or draft with entries).
+    bool holdsUnsavedEntries() const
+    {
+        return m_bModified && (m_strMode == kModeNew || m_strMode == kModeDraft);
+    }
+
+    // Resolves a name to its id (0 when empty or unknown).
+    qint64 partnerId(const QString& name);
+    qint64 employeeId(const QString& name);
+    qint64 warehouseId(const QString& name);
+    QString partnerName(qint64 id);
+    QString employeeName(qint64 id);
+    QString warehouseName(qint64 id);
+
+private:
+    bool load(const QString& state, const QString& number, bool memoFromDraft);
+    bool fillFromRows(const QString& number, const QString& state, bool anyState);
+    bool checkLines(Refusal* r);
+    QVariantMap lineRow(const Line& l, const QString& state, const QString& number);
+    bool writeLines(const QString& state, const QString& number, QString* error);
+    bool browse(bool forward);
+    void clearForm();
+
+    const DocKind& m_kind;
+    KindBehaviour& m_behaviour;
+    CAdoConn m_conn;
+    bool resolveNumber(bool fresh, QString* number, QString* error);
+
+    Document m_doc;
+    QSet<QString> m_options;
+    bool m_completeOrder = false;
+};
+
+// Template names: "模板" + (templates of the account + 1); and the test of a typed name.
+QString proposeTemplateName(CAdoConn& conn);
+// Empty when the name may be used, else the refusal text.
+QString templateNameRefusal(CAdoConn& conn, const QString& name);
+// A price as text: up to six decimals, no trailing zeros.
+QString priceText(double v);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The texts the document screens show, in one place.
+#include <QString>
+
+namespace doc::msg {
+inline const QString kErrorCaption = QStringLiteral("报错信息");
+inline const QString kFillPartner = QStringLiteral("请填写单位信息!");
+inline const QString kFillHandler = QStringLiteral("请填写单据经手人!");
+inline const QString kFillNumber = QStringLiteral("请填写单据编号!");
+inline const QString kFillWarehouse = QStringLiteral("请选择或填写仓库名称!");
+inline const QString kUnknownPartner = QStringLiteral("错误:单位列表中无此单位信息,请查询并确认!");
+inline const QString kUnknownHandler = QStringLiteral("错误:员工列表中无此经手人信息,请查询并确认!");
+inline const QString kUnknownWarehouse = QStringLiteral("错误:仓库列表中无此仓库信息,请查询并确认!");
+inline const QString kNumberTaken = QStringLiteral("错误:单据编号不可以重复!");
+inline const QString kPaidAbovePayable = QStringLiteral("有问题,实际付款金额超过了应付金额!");
+inline const QString kCompleteOrder = QStringLiteral("是否要同时完成处理订单?");
+inline const QString kNotFound = QStringLiteral("该单据不存在!");
+inline const QString kPostedReadOnly = QStringLiteral("该单据已过账不能修改了!");
+inline const QString kNoPrevious = QStringLiteral("没有上一张!");
+inline const QString kNoNext = QStringLiteral("没有下一张!");
+inline const QString kNumberUnknown = QStringLiteral("编号不存在!");
+inline const QString kPostedNotDraft = QStringLiteral("过账单据不能保存为草稿");
+inline const QString kFillTemplateName = QStringLiteral("请填写模板名称!");
+inline const QString kTemplateExists = QStringLiteral("该模板已存在!");
+inline const QString kUnsaved = QStringLiteral("该单据尚未保存,请选择以下操作!");
+inline const QString kProductHint = QStringLiteral("品名\\编码\\货号\\规格按回车继续");
+// Ours: the amount of a line cannot give a price while its quantity is 0.
+inline const QString kNoPriceWithoutQuantity = QStringLiteral("数量为0时不能由金额计算单价,请先填写数量!");
+
+inline QString noGoods(const QString& noun) { return QStringLiteral("没有可") + noun + QStringLiteral("的商品信息!"); }
+inline QString postedAskPrint(const QString& kind) { return kind + QStringLiteral("过账成功!是否打印单据?"); }
+inline QString lineProductMissing(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("不存在或已被删除!");
+}
+inline QString lineQuantityZero(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("数量为0!");
+}
+// Ours: stock moves only with a quantity above 0.
+inline QString lineQuantityNegative(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("数量不能小于0!");
+}
+
+// Status banner sentences by open mode.
+QString bannerText(const QString& mode);
+}

@@ -1,0 +1,60 @@
+#include "documents/Numbering.h"
+
+namespace numbering {
+
+QString format(const QString& prefix, const QDate& date, qint64 serial)
+{
+    return prefix + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-')
+           + QStringLiteral("%1").arg(serial, 3, 10, QLatin1Char('0'));
+}
+
+namespace {
+// Inserts the counter with `start` unless another computer has just done so;
+// the unique (userid, lei) key keeps one row per kind.
+bool ensureCounter(CAdoConn& conn, const QString& kind, qint64 start)
+{
+    return conn.ExecuteSQL(Sql("INSERT INTO dian.bianhao (userid, lei, bianhao) VALUES (:userid, :lei, :n) "
+                               "ON CONFLICT DO NOTHING")
+                               .bind("lei", kind)
+                               .bind("n", start));
+}
+}
+
+qint64 currentSerial(CAdoConn& conn, const QString& kind)
+{
+    const Sql read = Sql("SELECT bianhao FROM dian.bianhao WHERE lei=:lei AND userid=:userid").bind("lei", kind);
+    QVariant v = conn.Scalar(read);
+    if (!v.isValid()) {
+        if (!ensureCounter(conn, kind, 1))
+            return 0;
+        v = conn.Scalar(read);
+    }
+    return v.isValid() ? v.toLongLong() : 0;
+}
+
+qint64 takeSerial(CAdoConn& conn, const QString& kind)
+{
+    const Sql bump = Sql("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=:lei AND userid=:userid "
+                         "RETURNING bianhao")
+                         .bind("lei", kind);
+    QVariant v = conn.Scalar(bump);
+    if (!v.isValid()) {
+        // First document of the kind: the counter starts at 1 and is taken at once.
+        if (!ensureCounter(conn, kind, 1))
+            return 0;
+        v = conn.Scalar(bump);
+    }
+    return v.isValid() ? v.toLongLong() - 1 : 0;
+}
+
+bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok)
+{
+    Sql sql = kind.journal ? Sql("SELECT count(*) FROM dian.liushui WHERE bianhao=:b AND userid=:userid")
+                           : Sql(QStringLiteral("SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid")
+                                     .arg(kind.headerTable.isEmpty() ? kind.lineTable : kind.headerTable));
+    const QVariant v = conn.Scalar(sql.bind("b", number));
+    if (ok)
+        *ok = v.isValid();
+    return v.toLongLong() > 0;
+}
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Document numbers: prefix + server date "%Y-%m-%d" + "-" + serial "%3.3d".
+// The counter row of a kind (dian.bianhao) holds the serial the next new
+// document of the kind will get. A posting takes it and moves it on with one
+// relative update inside its own transaction, so two postings never get the
+// same serial.
+#include "data/AdoConn.h"
+#include "documents/DocKind.h"
+
+#include <QDate>
+#include <QString>
+
+namespace numbering {
+// "JH-2015-06-09-007"; serials above 999 print in full.
+QString format(const QString& prefix, const QDate& date, qint64 serial);
+
+// The serial a new document shows now; creates the counter with 1 when the
+// account has none for the kind. 0 on a database error.
+qint64 currentSerial(CAdoConn& conn, const QString& kind);
+// Hands out the current serial and moves the counter on by one, atomically.
+// Meant to run inside the posting's unit of work. 0 on a database error.
+qint64 takeSerial(CAdoConn& conn, const QString& kind);
+
+// Is the number already a document of the account (the journal, or the
+// kind's own table for kinds without one)?
+bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok = nullptr);
+}

@@ -1,0 +1,170 @@
+#include "documents/kinds/PurchaseReceipt.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "data/Money.h"
+#include "data/ServerTime.h"
+#include "data/UnitOfWork.h"
+#include "documents/DocumentSession.h"
+#include "documents/Messages.h"
+#include "documents/Numbering.h"
+#include "documents/StockLedger.h"
+
+namespace doc {
+
+Refusal PurchaseReceipt::checkRequired(const DocumentSession& s) const
+{
+    const Header& h = s.head();
+    if (h.partner.isEmpty()) return {msg::kFillPartner, Field::Partner};
+    if (h.handler.isEmpty()) return {msg::kFillHandler, Field::Handler};
+    if (h.number.isEmpty()) return {msg::kFillNumber, Field::Number};
+    if (h.warehouse.isEmpty()) return {msg::kFillWarehouse, Field::Warehouse};
+    return {};
+}
+
+Refusal PurchaseReceipt::checkAmounts(const DocumentSession& s) const
+{
+    // Paid may equal the payable, never exceed it.
+    if (money::round2(money::parse(s.head().payable)) < money::round2(money::parse(s.head().paid)))
+        return {msg::kPaidAbovePayable, Field::Paid};
+    return {};
+}
+
+QVariantMap PurchaseReceipt::lineColumns(const DocumentSession& s, const Line&) const
+{
+    return {{"yfu", money::round2(money::parse(s.head().payable))}, {"yfud", money::round2(money::parse(s.head().paid))}};
+}
+
+bool PurchaseReceipt::postLine(DocumentSession& s, const Line& l, QString* error)
+{
+    const double qty = money::parse(l.shu), amount = money::round2(money::parse(l.jine));
+    stock::Movement m;
+    m.number = s.m_strPostingNumber;
+    m.kind = s.kind().name;
+    m.memo = s.head().memo;
+    m.spid = l.spid;
+    m.ckid = s.head().ckid;
+    m.in = qty;
+    m.price = money::round6(money::parse(l.jia));
+    m.amount = amount;
+    return stock::receive(s.conn(), l.spid, m.ckid, qty, amount, &m.after, error)
+           && stock::recordMovement(s.conn(), m, error);
+}
+
+double PurchaseReceipt::lastPrice(DocumentSession& s, qint64 spid)
+{
+    if (s.option(QStringLiteral("自动记忆价格"))) {
+        // One indexed lookup: this supplier's newest posted price first, else any supplier's.
+        const qint64 dwid = s.partnerId(s.head().partner);
+        const QVariant v = s.conn().Scalar(
+            Sql("SELECT jia FROM dian.djjintui WHERE spid=:spid AND lei=:lei AND guozang=:g AND userid=:userid "
+                "ORDER BY CASE WHEN dwid=:dwid THEN 0 ELSE 1 END, djjtid DESC LIMIT 1")
+                .bind("spid", spid).bind("lei", s.kind().name).bind("g", kPosted).bind("dwid", dwid ? dwid : -1));
+        if (v.isValid())
+            return v.toDouble();
+    }
+    return s.conn().Scalar(Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1")
+                               .bind("spid", spid)).toDouble();
+}
+
+void PurchaseReceipt::headerFromRow(DocumentSession& s, const CRecordset& rs)
+{
+    s.head().paid = money::fmt(rs.toDouble("yfud"));
+    s.head().payable = money::fmt(rs.toDouble("yfu"));
+}
+
+Sql PurchaseReceipt::printQuery(const DocumentSession& s, const QString& number) const
+{
+    return Sql("SELECT a.djjtid, a.bianhao, a.lei, b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, "
+               "b.fax AS dw_fax, b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, "
+               "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid1 AND userid=a.userid) AS jingshou, e.cangku, "
+               "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, d.quan AS sp_quan, "
+               "c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, c.linshou AS sp_linshou, "
+               "c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, "
+               "a.shu, a.jia, a.jine, a.yfu, a.yfud, a.ldshijian, "
+               "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid2 AND userid=a.userid) AS ldming, a.zzshijian, "
+               "a.beizhu AS beizhu1, :memo AS beizhu2 "
+               "FROM dian.djjintui a JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
+               "JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
+               "JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid "
+               "JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid "
+               "WHERE a.bianhao=:b AND a.lei=:lei AND a.userid=:userid ORDER BY a.djjtid")
+        .bind("memo", s.m_strMemoCopy)
+        .bind("b", number)
+        .bind("lei", s.kind().name);
+}
+
+// ------------------------------------------------------------------ quick purchase
+
+QString quickPurchaseNumber(CAdoConn& conn)
+{
+    QDate d = servertime::now(conn).date();
+    if (!d.isValid())
+        d = QDate::currentDate();
+    return numbering::format(purchaseReceipt().prefix, d, numbering::currentSerial(conn, purchaseReceipt().name));
+}
+
+bool postQuickPurchase(QuickPurchase& q, Field* field, const QString& connectionName)
+{
+    const auto refuse = [field](const QString& text, Field f, const QString& caption = QStringLiteral("提示信息")) {
+        prompt::info(text, caption);
+        if (field)
+            *field = f;
+        return false;
+    };
+    if (!rights::check(purchaseReceipt().rightName(), 3))
+        return false;
+    if (q.number.isEmpty()) return refuse(msg::kFillNumber, Field::Number);
+    if (q.supplier.isEmpty()) return refuse(kQuickFillSupplier, Field::Partner);
+    if (qAbs(money::parse(q.quantity)) < 1e-12) return refuse(kQuickFillQuantity, Field::Lines);
+    if (money::parse(q.quantity) < 0)
+        return refuse(msg::lineQuantityNegative(QStringLiteral("1"), QString()), Field::Lines, msg::kErrorCaption);
+
+    PurchaseReceipt behaviour;
+    DocumentSession s(purchaseReceipt(), behaviour, connectionName);
+    s.m_strMode = kModeNew;
+    s.m_serverDate = servertime::now(s.conn()).date();
+    if (!s.m_serverDate.isValid())
+        s.m_serverDate = QDate::currentDate();
+    Header& h = s.head();
+    h.partner = q.supplier;
+    h.dwid = s.partnerId(q.supplier);
+    if (h.dwid == 0)
+        return refuse(kQuickUnknownSupplier, Field::Partner, msg::kErrorCaption);
+    h.ckid = s.warehouseId(q.warehouse);
+    if (h.ckid == 0)
+        return refuse(msg::kUnknownWarehouse, Field::Warehouse);
+    // The signed-in employee handles and enters the purchase.
+    h.clerkYgid = h.handlerYgid = s.conn().Scalar(
+        Sql("SELECT ygid FROM dian.yuangong WHERE bianhao=:b AND userid=:userid ORDER BY ygid LIMIT 1").bind("b", theApp.m_strYgBianhao)).toLongLong();
+    h.number = q.number;
+    h.date = s.m_serverDate;
+    Line l;
+    l.spid = q.spid;
+    l.shu = q.quantity;
+    l.jia = q.price;
+    l.jine = money::fmt(money::round2(money::parse(q.total)));
+    s.document().lines = {l};
+    h.payable = h.paid = l.jine;
+    s.m_bPaidTouched = true;
+    s.m_strLogText = kQuickPurchaseLog;
+    if (!s.PostDocument())
+        return false;
+    q.number = h.number;
+    return true;
+}
+
+bool addEmptyStock(CAdoConn& conn, qint64 spid, const QString& warehouse)
+{
+    const qint64 ckid = conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid ORDER BY ckid LIMIT 1")
+                                        .bind("n", warehouse)).toLongLong();
+    QString error;
+    return runUnit(conn, [&](QString*) {
+        return conn.ExecuteSQL(Sql("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (:userid, :spid, 0, 0, 0) "
+                                   "ON CONFLICT DO NOTHING").bind("spid", spid))
+               && conn.ExecuteSQL(Sql("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                                      "VALUES (:userid, :spid, :ckid, 0, 0, 0) ON CONFLICT DO NOTHING")
+                                      .bind("spid", spid).bind("ckid", ckid));
+    }, &error);
+}
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Purchase receipt ("进货单"): goods in at the moving average cost, the
+// supplier's payable raised by the payable and paid amounts.
+#include "documents/KindBehaviour.h"
+
+namespace doc {
+
+class PurchaseReceipt final : public KindBehaviour {
+public:
+    Refusal checkRequired(const DocumentSession& s) const override;
+    Refusal checkAmounts(const DocumentSession& s) const override;
+    QVariantMap lineColumns(const DocumentSession& s, const Line& l) const override;
+    bool postLine(DocumentSession& s, const Line& line, QString* error) override;
+    double lastPrice(DocumentSession& s, qint64 spid) override;
+    void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
+    Sql printQuery(const DocumentSession& s, const QString& number) const override;
+};
+
+// The quick purchase of one new product (the product dialog's follow-up).
+struct QuickPurchase {
+    qint64 spid = 0;
+    QString number;     // shown number; rebuilt from the counter when taken
+    QString supplier;
+    QString warehouse;
+    QString quantity = QStringLiteral("1");
+    QString price = QStringLiteral("0");
+    QString total = QStringLiteral("0");
+};
+inline const QString kQuickPurchaseLog = QStringLiteral("快速进货");
+inline const QString kQuickFillSupplier = QStringLiteral("请填写或选择供货单位!");
+inline const QString kQuickFillQuantity = QStringLiteral("请填写进货数量!");
+inline const QString kQuickUnknownSupplier = QStringLiteral("错误:单位数据库中无此单位信息,请查实!");
+
+// The number the dialog shows: the counter's serial on the server date.
+QString quickPurchaseNumber(CAdoConn& conn);
+// Checks, then posts in one transaction. On a refusal the message is shown,
+// *field names the field, and nothing is written. On success q.number holds the posted number.
+bool postQuickPurchase(QuickPurchase& q, Field* field = nullptr, const QString& connectionName = QString());
+// The zero stock rows of a product whose first purchase was not booked.
+bool addEmptyStock(CAdoConn& conn, qint64 spid, const QString& warehouse);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Purchase receipt screen ("进货单"): the document editor with the supplier,
+// the receiving warehouse and the payable and paid amounts.
+#include "documents/ui/DocumentEditor.h"
+
+#include <QDialog>
+
+class CDanJinView : public CDocumentEditor {
+    Q_OBJECT
+public:
+    explicit CDanJinView(QWidget* parent = nullptr);
+};
+
+class QCheckBox;
+
+// Quick purchase ("快速进货") of a product just created: one line, posted at once.
+class CKuaisuJinhuoDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CKuaisuJinhuoDlg(QWidget* parent = nullptr);
+
+    // Set by the caller before DoModal.
+    QString m_strSpid, m_strProductName, m_strCode, m_strCategory, m_strAuxCategory, m_strOrigin, m_strWarehouse;
+
+    int DoModal();
+    void OnOK();
+    void OnCancel();
+    void OnQuantityChange();
+    void OnPriceChange();
+    void OnTotalChange();
+    void OnLoadLastPurchase();
+    void OnNoMorePrompt();
+
+    QLineEdit* numberEdit() const { return m_number; }
+    QLineEdit* supplierEdit() const { return m_supplier; }
+    QLineEdit* quantityEdit() const { return m_quantity; }
+    QLineEdit* priceEdit() const { return m_price; }
+    QLineEdit* totalEdit() const { return m_total; }
+
+protected:
+    void reject() override { OnCancel(); }
+
+private:
+    void initDialog();
+    void loadLastPurchase(bool amounts);
+    CAdoConn m_conn;
+    QLineEdit *m_number, *m_supplier, *m_quantity, *m_price, *m_total;
+    QCheckBox *m_autoLast, *m_noMore;
+    QLabel* m_info;
+    bool m_linking = false;
+};

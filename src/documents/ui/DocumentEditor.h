@@ -1,0 +1,95 @@
+#pragma once
+// The one document editor: header fields, the lines grid with its totals
+// row, and the buttons of every document screen, over a DocumentSession.
+// A kind's screen derives from it, names its labels and adds its own fields.
+#include "documents/DocumentSession.h"
+
+#include <QWidget>
+#include <memory>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace docui {
+// Grid columns of a product-line document.
+enum Column { ColNo, ColSpid, ColName, ColCode, ColItem, ColCategory, ColAuxCategory, ColSpec, ColOrigin, ColUnit,
+              ColQty, ColPrice, ColAmount, ColNote, ColumnCount };
+}
+
+class CDocumentEditor : public QWidget {
+    Q_OBJECT
+public:
+    CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& behaviour, QWidget* parent = nullptr);
+    ~CDocumentEditor() override;
+
+    doc::DocumentSession& session() { return *m_session; }
+    QString m_strMode() const { return m_session->m_strMode; }
+
+    // Opening: takes theApp's open request, shows the banner, loads, sets the buttons.
+    void OnInitialUpdate();
+    void UpdateButtonsForMode();
+
+    // Roles behind the buttons (public so that tests and the shell can drive them).
+    void OnConfirm();
+    void OnAddRow();
+    void OnClearRow();
+    void OnSumRows();
+    void SearchProduct();
+    void OnSaveAsDraft();
+    void OnSaveAsTemplate();
+    void OnPrevDocument();
+    void OnNextDocument();
+    void OnQuickLocate();
+    void SaveAsDraft();
+    // The unsaved-document prompt, acting on this window; false keeps it open.
+    bool canClose();
+
+    // Header fields and controls.
+    QLineEdit* partnerEdit() const { return m_partner; }
+    QLineEdit* handlerEdit() const { return m_handler; }
+    QLineEdit* warehouseEdit() const { return m_warehouse; }
+    QLineEdit* numberEdit() const { return m_number; }
+    QLineEdit* searchEdit() const { return m_search; }
+    QLineEdit* paidEdit() const { return m_paid; }
+    QLineEdit* payableEdit() const { return m_payable; }
+    QTableWidget* grid() const { return m_grid; }
+    QTableWidget* totals() const { return m_totals; }
+    QPushButton* confirmButton() const { return m_btnOk; }
+    QPushButton* saveAsButton() const { return m_btnSaveAs; }
+    QPushButton* prevButton() const { return m_btnPrev; }
+    QPushButton* importOrderButton() const { return m_btnOrder; }
+
+protected:
+    // Picks products for the search text (several hits); empty when cancelled.
+    virtual QList<qint64> pickProducts(const QString& search);
+    void closeEvent(QCloseEvent* e) override;
+    void readForm();
+    void writeForm();
+    void refreshGrid();
+    void focus(doc::Field f);
+    void setLabels(const QString& partnerLabel, const QString& warehouseLabel, const QString& hint);
+
+    std::unique_ptr<doc::DocumentSession> m_session;
+    QLabel* m_title;
+    QLabel* m_partnerLabel;
+    QLabel* m_warehouseLabel;
+    QLabel* m_hint;
+    QLabel* m_stamp;
+    QLineEdit *m_partner, *m_handler, *m_warehouse, *m_clerk, *m_number, *m_search, *m_payable, *m_paid;
+    QDateEdit* m_date;
+    QPlainTextEdit* m_memo;
+    QTableWidget *m_grid, *m_totals;
+    QPushButton *m_btnAdd, *m_btnClear, *m_btnSum, *m_btnConfig, *m_btnQuery, *m_btnPrev, *m_btnNext, *m_btnLocate,
+        *m_btnSaveAs, *m_btnOk, *m_btnDiscard, *m_btnHelp, *m_btnOrder;
+
+private:
+    void onCellChanged(int row, int column);
+    void onDoubleClick(int row, int column);
+    void applyColumnSettings();
+    bool m_refreshing = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Whether the account's books are open (a kaizhang row with kai '开').
+// Postings are refused before that.
+#include "data/AdoConn.h"
+
+namespace books {
+inline const QString kNotOpen = QStringLiteral("错误:系统在开账之前不能录入账目!");
+
+// *ok is false when the database could not be asked.
+bool areOpen(CAdoConn& conn, bool* ok = nullptr);
+}

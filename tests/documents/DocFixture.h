@@ -1,0 +1,25 @@
+#pragma once
+// The store tables the document tests use, with their keys and unique
+// constraints, and a small store: one employee, one supplier, two
+// warehouses, products with a category, books open.
+#include "support/TestDb.h"
+
+#include <QString>
+
+namespace docfixture {
+// Creates the tables (repeatable) on the central connection.
+bool createTables(const TestDb& db, QString* why);
+// Empties every table and seeds the store of account 1; signs in as administrator.
+bool seed(QString* why);
+
+struct Ids {
+    qint64 employee = 0, supplier = 0, warehouse = 0, warehouse2 = 0, product = 0, product2 = 0, category = 0;
+};
+Ids ids();
+
+// Rows of a table for account 1 (no account rule: counts what is there).
+qint64 count(const QString& table, const QString& where = QString());
+double value(const QString& sql);
+QString text(const QString& sql);
+bool exec(const QString& sql);
+}

@@ -1,0 +1,185 @@
+// Document numbers: the counter row, when it moves, and concurrent postings.
+#include "DocFixture.h"
+#include "app/MirlApp.h"
+#include "data/AdoConn.h"
+#include "data/Database.h"
+#include "documents/DocumentSession.h"
+#include "documents/Numbering.h"
+#include "documents/kinds/PurchaseReceipt.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QtTest>
+#include <thread>
+
+using namespace docfixture;
+
+class TestDocNumbering : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+    qint64 counter() { return qint64(value("SELECT bianhao FROM dian.bianhao WHERE lei='进货单' AND userid=1")); }
+
+    // A filled receipt of `qty` units of the product for `amount`.
+    static void fill(doc::DocumentSession& s, double qty, double amount)
+    {
+        doc::Header& h = s.head();
+        h.partner = QStringLiteral("供货商甲");
+        h.dwid = ids().supplier;
+        h.handler = QStringLiteral("张三");
+        h.handlerYgid = h.clerkYgid = ids().employee;
+        h.warehouse = QStringLiteral("总仓");
+        h.ckid = ids().warehouse;
+        doc::Line& l = s.document().lines[0];
+        l.spid = ids().product;
+        l.shu = QString::number(qty);
+        l.jine = QString::number(amount);
+        l.jia = QString::number(amount / qty);
+        s.UpdateTotalsRow();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP(db);
+        QString why;
+        QVERIFY2(createTables(db, &why), qPrintable(why));
+    }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        QString why;
+        QVERIFY2(seed(&why), qPrintable(why));
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<qint64>("serial");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("padded") << qint64(7) << QStringLiteral("JH-2015-06-09-007");
+        QTest::newRow("three digits") << qint64(999) << QStringLiteral("JH-2015-06-09-999");
+        QTest::newRow("grows past 999") << qint64(1000) << QStringLiteral("JH-2015-06-09-1000");
+    }
+    void format()
+    {
+        QFETCH(qint64, serial);
+        QFETCH(QString, number);
+        QCOMPARE(numbering::format(QStringLiteral("JH-"), QDate(2015, 6, 9), serial), number);
+    }
+
+    void firstNumberCreatesCounter()
+    {
+        ScriptedPrompter p;
+        doc::PurchaseReceipt b;
+        doc::DocumentSession s(doc::purchaseReceipt(), b);
+        QCOMPARE(count("dian.bianhao"), 0);
+        QVERIFY(s.open());
+        QCOMPARE(count("dian.bianhao"), 1);
+        QCOMPARE(counter(), 1);
+        QVERIFY(s.head().number.endsWith(QStringLiteral("-001")));
+        QVERIFY(s.head().number.startsWith(QStringLiteral("JH-") + s.m_serverDate.toString("yyyy-MM-dd")));
+        // A second screen opened without a posting shows the same number.
+        doc::DocumentSession again(doc::purchaseReceipt(), b);
+        QVERIFY(again.open());
+        QCOMPARE(again.head().number, s.head().number);
+        QCOMPARE(counter(), 1);
+    }
+
+    void postingAdvancesOpeningDoesNot()
+    {
+        ScriptedPrompter p;
+        doc::PurchaseReceipt b;
+        doc::DocumentSession s(doc::purchaseReceipt(), b);
+        QVERIFY(s.open());
+        const QString first = s.head().number;
+        fill(s, 1, 5);
+        QVERIFY(s.PostDocument());
+        QCOMPARE(s.head().number, first);
+        QCOMPARE(counter(), 2);
+        s.ResetForNewDocument();
+        QVERIFY(s.head().number.endsWith(QStringLiteral("-002")));
+
+        theApp.m_strOpenMode = doc::kModeView;
+        theApp.m_strOpenBianhao = first;
+        doc::DocumentSession view(doc::purchaseReceipt(), b);
+        QVERIFY(view.open());
+        QCOMPARE(view.head().number, first);
+        QCOMPARE(counter(), 2);
+        QVERIFY(theApp.m_strOpenMode.isEmpty());
+        QVERIFY(theApp.m_strOpenBianhao.isEmpty());
+    }
+
+    void counterAt1000PrintsInFull()
+    {
+        ScriptedPrompter p;
+        QVERIFY(exec("INSERT INTO dian.bianhao (userid, lei, bianhao) VALUES (1, '进货单', 1000)"));
+        doc::PurchaseReceipt b;
+        doc::DocumentSession s(doc::purchaseReceipt(), b);
+        QVERIFY(s.open());
+        QVERIFY2(s.head().number.endsWith(QStringLiteral("-1000")), qPrintable(s.head().number));
+        fill(s, 1, 5);
+        QVERIFY(s.PostDocument());
+        QVERIFY(s.head().number.endsWith(QStringLiteral("-1000")));
+        QCOMPARE(counter(), 1001);
+    }
+
+    // Two screens show the same number; the second posting is renumbered from
+    // the counter, never refused and never given the taken number.
+    void takenNumberIsRebuiltFromCounter()
+    {
+        ScriptedPrompter p;
+        doc::PurchaseReceipt b;
+        doc::DocumentSession a(doc::purchaseReceipt(), b), c(doc::purchaseReceipt(), b);
+        QVERIFY(a.open());
+        QVERIFY(c.open());
+        QCOMPARE(a.head().number, c.head().number);
+        fill(a, 1, 5);
+        fill(c, 1, 5);
+        QVERIFY(a.PostDocument());
+        QVERIFY(c.PostDocument());
+        QVERIFY(a.head().number != c.head().number);
+        QVERIFY(c.head().number.endsWith(QStringLiteral("-002")));
+        QCOMPARE(count("dian.liushui"), 2);
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    void concurrentPostingsGetDistinctNumbers()
+    {
+        ScriptedPrompter p;
+        {
+            doc::PurchaseReceipt b;
+            doc::DocumentSession s(doc::purchaseReceipt(), b);
+            QVERIFY(s.open());  // counter row exists, as when both screens are open
+        }
+        const QDate today = QDate::currentDate();
+        QString numbers[2];
+        bool ok[2] = {false, false};
+        auto post = [&](int i) {
+            const QString name = QStringLiteral("poster%1").arg(i);
+            {
+                doc::PurchaseReceipt b;
+                doc::DocumentSession s(doc::purchaseReceipt(), b, name);
+                s.m_strMode = doc::kModeNew;
+                s.m_serverDate = today;
+                s.head().number = numbering::format("JH-", today, 1);
+                fill(s, 10, 60);
+                ok[i] = s.PostDocument();
+                numbers[i] = s.head().number;
+            }
+            Database::closeAll();
+        };
+        std::thread t0(post, 0), t1(post, 1);
+        t0.join();
+        t1.join();
+        QVERIFY(ok[0] && ok[1]);
+        QVERIFY2(numbers[0] != numbers[1], qPrintable(numbers[0]));
+        QCOMPARE(count("dian.liushui"), 2);
+        QCOMPARE(counter(), 3);
+        // Both receipts count.
+        QCOMPARE(value("SELECT kucun FROM dian.kucun WHERE userid=1"), 20.0);
+        QCOMPARE(value("SELECT zonge FROM dian.kucun WHERE userid=1"), 120.0);
+        QCOMPARE(value("SELECT zonge FROM dian.ckkucun WHERE userid=1"), 120.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocNumbering)
+#include "tst_docnumbering.moc"
