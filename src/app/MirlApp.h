@@ -7,6 +7,8 @@
 #include "data/ConnectionSettings.h"
 #include "app/Md5.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -55,8 +57,14 @@ public:
     QString m_strOpenBianhao;
     QString m_strOpenFrom;
     QString m_strOpenTag;
+
+    // Screens open in child frames (the navigation page is not one of them);
+    // commands that need every screen closed test that this is empty.
+    QList<QObject*> m_listViews;
+    bool m_bNavigationOpen = false;
     QString m_strKucunSpid = QStringLiteral("0");     // stock screens -> stock movement
     QString m_strXiaoshouSpid = QStringLiteral("0");  // sales status -> sales lines
+    QString m_strFindDocKind;  // document kind handed to the find dialog
 
     // Chosen period ("%Y-%m-%d 00:00:00" .. "%Y-%m-%d 23:59:59"), year and month.
     QString m_strKaishi;
@@ -80,6 +88,12 @@ public:
     // The print view lives in the window layer; it registers itself here.
     std::function<void()> m_openPrintView;
     void OpenPrintView();
+
+    // Set by the sign-in layer: runs the employee sign-in again to change
+    // the operator; true when another employee (or the same) signed in.
+    std::function<bool()> m_changeOperatorSignIn;
+    // Set by the sign-in layer: writes the session log of the signed-in employee.
+    std::function<void()> m_writeSessionLog;
 
     // Points every connection at `settings` (data root included).
     void useSettings(const ConnectionSettings& settings);
