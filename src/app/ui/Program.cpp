@@ -3,6 +3,7 @@
 #include "app/Prompt.h"
 #include "app/ui/MessageBoxPrompter.h"
 #include "data/ConnectionSettings.h"
+#include "data/InitDb.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,6 +12,8 @@
 
 int runProgram(int argc, char** argv)
 {
+    if (initdb::requested(argc, argv))  // sets up the databases, no window
+        return initdb::commandLine(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirl"));
     QApplication::setOrganizationName(QStringLiteral("mirl"));

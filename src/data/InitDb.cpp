@@ -1,0 +1,127 @@
+#include "data/InitDb.h"
+#include "app/MirlApp.h"
+#include "data/AdoConn.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstring>
+
+namespace initdb {
+
+namespace {
+// Opens a local file under the connection object's name, then creates it.
+template <class Conn>
+bool localFile(Conn& conn, const QString& path, bool (*create)(AdoConnBase&, QString*, QStringList*),
+               QStringList* log, QString* error)
+{
+    QString err;
+    if (!Database::openSqliteFile(conn.connectionName(), path, &err)) {
+        *error = QStringLiteral("无法打开数据文件 %1: %2").arg(path, err);
+        return false;
+    }
+    if (!create(conn, &err, log)) {
+        *error = QStringLiteral("%1: %2").arg(path, err);
+        return false;
+    }
+    return true;
+}
+
+class ArchiveTemplateConn : public AdoConnBase {
+public:
+    ArchiveTemplateConn() : AdoConnBase(QStringLiteral("archive-template")) {}
+    ~ArchiveTemplateConn() override { Database::close(connectionName()); }
+
+protected:
+    bool open(const QString&, QString* error) override
+    {
+        if (error) *error = QStringLiteral("not opened");
+        return false;
+    }
+    QString defaultName() const override { return QStringLiteral("archive-template"); }
+};
+
+bool central(QStringList* log, QString* error)
+{
+    QString err;
+    const ConnectionSettings& s = Database::settings();
+    if (!Database::openCentral(Database::centralName(), &err)) {
+        *error = s.engine == Engine::PostgreSQL
+            ? QStringLiteral("无法连接数据库服务器 %1:%2/%3: %4").arg(s.host).arg(s.port).arg(s.database, err)
+            : QStringLiteral("无法打开数据文件: ") + err;
+        return false;
+    }
+    CAdoConn conn;
+    if (!schema::createCentral(conn, &err, log)) {
+        *error = QStringLiteral("建立数据库结构失败: ") + err;
+        return false;
+    }
+    return true;
+}
+
+bool locals(QStringList* log, QString* error)
+{
+    CAdoConnQtsys qtsys;
+    CAdoConnPrint print;
+    ArchiveTemplateConn archive;
+    return localFile(qtsys, CAdoConnQtsys::path(), &schema::createQtsys, log, error)
+        && localFile(print, CAdoConnPrint::path(), &schema::createPrint, log, error)
+        && localFile(archive, CAdoConnZhazhang::folder() + QStringLiteral("zhazhang.db"), &schema::createArchive, log,
+                     error);
+}
+}
+
+bool run(QStringList* log, QString* error) { return central(log, error) && locals(log, error); }
+
+bool atStart(QStringList* log, QString* error)
+{
+    if (Database::settings().engine == Engine::SQLite && !central(log, error))
+        return false;
+    return locals(log, error);
+}
+
+bool requested(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--init-db") == 0)
+            return true;
+    return false;
+}
+
+int commandLine(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mirl"));
+    QCoreApplication::setOrganizationName(QStringLiteral("mirl"));
+    QCommandLineParser cli;
+    cli.addHelpOption();
+    QCommandLineOption settingsOpt(QStringLiteral("settings"), QStringLiteral("使用指定的设置文件"), QStringLiteral("FILE"));
+    QCommandLineOption initOpt(QStringLiteral("init-db"), QStringLiteral("建立或升级数据库结构后退出"));
+    cli.addOption(settingsOpt);
+    cli.addOption(initOpt);
+    cli.process(app);
+
+    theApp.useSettings(ConnectionSettings::load(cli.value(settingsOpt)));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const ConnectionSettings& s = Database::settings();
+    out << QStringLiteral("数据库: %1").arg(engineName(s.engine))
+        << (s.engine == Engine::PostgreSQL ? QStringLiteral(" %1:%2/%3").arg(s.host).arg(s.port).arg(s.database)
+                                           : QString())
+        << Qt::endl;
+    QStringList log;
+    QString why;
+    const bool ok = run(&log, &why);
+    for (const QString& line : log)
+        out << line << Qt::endl;
+    Database::closeAll();
+    if (!ok) {
+        err << why << Qt::endl;
+        return 2;
+    }
+    out << (log.isEmpty() ? QStringLiteral("数据库结构已是最新,没有改动。") : QStringLiteral("完成。")) << Qt::endl;
+    return 0;
+}
+}

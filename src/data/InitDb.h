@@ -1,0 +1,24 @@
+#pragma once
+// Creating or upgrading every database the settings name: the central
+// catalogs (embedded files or the PostgreSQL server), the settings template,
+// the print database and the closing archive template.
+#include "data/ConnectionSettings.h"
+
+#include <QStringList>
+
+namespace initdb {
+
+// Everything, for setting up a server ("--init-db"). Uses the settings
+// already applied (theApp.useSettings). False with a reason when a database
+// cannot be reached or changed.
+bool run(QStringList* log, QString* error);
+
+// What every start does before the window: the local files always, the
+// central files on the embedded default (a server is set up with --init-db).
+bool atStart(QStringList* log, QString* error);
+
+// The "--init-db" command line: QCoreApplication only (no display needed),
+// reads "--settings FILE", prints what it did; returns the exit code.
+bool requested(int argc, char** argv);
+int commandLine(int argc, char** argv);
+}
