@@ -1,0 +1,373 @@
+#include "controls/picker/PickerKinds.h"
+
+#include "data/AdoConn.h"
+#include "data/Database.h"
+
+#include <QSqlRecord>
+
+namespace picker {
+namespace {
+using L = QStringList;
+
+Search contains(const QString& caption, const L& fields) { return {caption, fields, false, false}; }
+Search equal(const QString& caption, const L& fields) { return {caption, fields, true, false}; }
+
+KindDef warehouse()
+{
+    KindDef k;
+    k.kind = QStringLiteral("选择仓库");
+    k.key = QStringLiteral("ckid");
+    k.keyExpr = QStringLiteral("a.ckid");
+    k.columns = QStringLiteral("a.ckid, a.cangku, a.tel, a.dizhi");
+    k.from = QStringLiteral("dian.cangku a");
+    k.where = QStringLiteral("a.userid=:userid");
+    k.firstOrder = k.searchOrder = QStringLiteral("a.ckid");
+    k.map = find::ColumnMap::same({"cangku", "tel", "dizhi"}, QStringLiteral("a"));
+    k.grid = {{QStringLiteral("仓库名称"), "cangku", 1800}, {QStringLiteral("电话"), "tel", 1200},
+              {QStringLiteral("地址"), "dizhi", 1800}};
+    k.searches = {contains(QStringLiteral("仓库名称"), {"cangku"}), contains(QStringLiteral("电话"), {"tel"}),
+                  contains(QStringLiteral("地址"), {"dizhi"})};
+    k.add = Record::Warehouse;
+    k.addRight = QStringLiteral("仓库信息");
+    return k;
+}
+
+KindDef partner(bool customer)
+{
+    KindDef k;
+    k.kind = customer ? QStringLiteral("选择客户") : QStringLiteral("选择单位");
+    k.key = QStringLiteral("dwid");
+    k.keyExpr = QStringLiteral("a.dwid");
+    k.columns = QStringLiteral("a.dwid, a.danwei, a.lei, a.dizhi, a.tel, a.fax, a.youbian, a.youjian, a.lianxiren, "
+                               "a.kaihu, a.shuihao, a.beizhu");
+    k.from = QStringLiteral("dian.danwei a");
+    // Row 0 stands for "no partner" and is never listed.
+    k.where = QStringLiteral("a.dwid<>0 AND a.userid=:userid");
+    k.firstOrder = k.searchOrder = QStringLiteral("a.dwid");
+    k.map = find::ColumnMap::same({"danwei", "pinyin", "lei", "dizhi", "tel", "fax", "youbian", "youjian",
+                                   "lianxiren", "kaihu", "shuihao"},
+                                  QStringLiteral("a"));
+    k.grid = {{QStringLiteral("名称"), "danwei", 1800},        {QStringLiteral("类别"), "lei", 1000, true},
+              {QStringLiteral("地址"), "dizhi", 1800},         {QStringLiteral("电话"), "tel", 1200, true},
+              {QStringLiteral("传真"), "fax", 1200},           {QStringLiteral("邮编"), "youbian", 1200},
+              {QStringLiteral("电邮"), "youjian", 1200},       {QStringLiteral("联系人"), "lianxiren", 1200},
+              {QStringLiteral("开户行"), "kaihu", 1800},       {QStringLiteral("税号"), "shuihao", 1800},
+              {QStringLiteral("备注"), "beizhu", 1000}};
+    k.centredHeaders = true;
+    k.searches = {contains(QStringLiteral("单位名称"), {"danwei", "pinyin"}),
+                  {QStringLiteral("单位类别"), {"lei"}, true, true},
+                  contains(QStringLiteral("单位地址"), {"dizhi"}),
+                  contains(QStringLiteral("联系电话"), {"tel"}),
+                  contains(QStringLiteral("传真"), {"fax"}),
+                  contains(QStringLiteral("邮政编码"), {"youbian"}),
+                  contains(QStringLiteral("电子邮件"), {"youjian"}),
+                  contains(QStringLiteral("联系人"), {"lianxiren"}),
+                  contains(QStringLiteral("开户行"), {"kaihu"}),
+                  contains(QStringLiteral("税号"), {"shuihao"})};
+    k.presetFields = {"danwei"};
+    k.add = customer ? Record::Customer : Record::Partner;
+    k.addRight = customer ? QStringLiteral("客户信息") : QStringLiteral("单位信息");
+    return k;
+}
+
+KindDef employee(const QString& kindText, bool usersOnly)
+{
+    KindDef k;
+    k.kind = kindText;
+    k.key = QStringLiteral("ygid");
+    k.keyExpr = QStringLiteral("a.ygid");
+    k.columns = QStringLiteral("a.ygid, a.bianhao, a.ming, a.zhiwu, a.tel, a.dizhi");
+    k.from = QStringLiteral("dian.yuangong a");
+    k.where = usersOnly ? QStringLiteral("a.yonghu=1 AND a.userid=:userid") : QStringLiteral("a.userid=:userid");
+    k.firstOrder = k.searchOrder = QStringLiteral("a.ygid");
+    k.map = find::ColumnMap::same({"bianhao", "pinyin", "ming", "zhiwu", "tel", "dizhi"}, QStringLiteral("a"));
+    k.grid = {{QStringLiteral("编号"), "bianhao", 1200}, {QStringLiteral("姓名"), "ming", 1000},
+              {QStringLiteral("职务"), "zhiwu", 1200},   {QStringLiteral("电话"), "tel", 1200},
+              {QStringLiteral("地址"), "dizhi", 1500}};
+    k.searches = {contains(QStringLiteral("编号"), {"bianhao", "pinyin"}), contains(QStringLiteral("姓名"), {"ming"}),
+                  equal(QStringLiteral("职务"), {"zhiwu"}), equal(QStringLiteral("电话"), {"tel"}),
+                  contains(QStringLiteral("地址"), {"dizhi"})};
+    if (!usersOnly) {
+        k.add = Record::Employee;
+        k.addRight = QStringLiteral("员工信息");
+    }
+    return k;
+}
+
+KindDef product()
+{
+    KindDef k;
+    k.kind = QStringLiteral("选择商品");
+    k.key = QStringLiteral("spid");
+    k.keyExpr = QStringLiteral("a.spid");
+    k.columns = QStringLiteral("a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.danwei, a.chandi, "
+                               "coalesce(k.kucun, 0) AS kucun");
+    // Products without a category row or without stock yet are listed all the same.
+    k.from = QStringLiteral("dian.shangpin a LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid");
+    k.where = QStringLiteral("a.userid=:userid");
+    k.firstOrder = QStringLiteral("a.spid DESC");  // newest first
+    k.searchOrder = QStringLiteral("a.spid");
+    k.map = find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "fguige", "chandi"},
+                                  QStringLiteral("a"))
+                .set("quan", "b.quan");
+    k.grid = {{QStringLiteral("选中"), QString(), 500, true},
+              {QStringLiteral("商品名称"), "spming", 1800},
+              {QStringLiteral("商品编码"), "bianma", 1500, false, 0},
+              {QStringLiteral("货号"), "huohao", 1200, false, 1},
+              {QStringLiteral("类别"), "quan", 1600},
+              {QStringLiteral("辅助类别"), "fguige", 1200, false, 2},
+              {QStringLiteral("规格"), "guige", 1200, false, 3},
+              {QStringLiteral("单位"), "danwei", 800, true},
+              {QStringLiteral("产地"), "chandi", 1000},
+              {QStringLiteral("库存"), "kucun", 800, true}};
+    k.centredHeaders = true;
+    k.searches = {contains(QStringLiteral("商品名称"), {"spming", "pinyin"}),
+                  contains(QStringLiteral("商品编码"), {"bianma"}),
+                  contains(QStringLiteral("货号"), {"huohao"}),
+                  contains(QStringLiteral("规格"), {"guige"}),
+                  contains(QStringLiteral("类别"), {"quan"}),
+                  equal(QStringLiteral("辅助类别"), {"fguige"}),
+                  contains(QStringLiteral("产地"), {"chandi"})};
+    k.presetFields = {"spming", "pinyin", "bianma", "huohao", "guige"};
+    k.multi = k.ticks = true;
+    k.add = Record::Product;
+    k.addRight = QStringLiteral("商品信息");
+    return k;
+}
+
+KindDef account(bool income)
+{
+    KindDef k;
+    const QString side = income ? QStringLiteral("收入") : QStringLiteral("支出");
+    k.kind = QStringLiteral("选择") + side + QStringLiteral("科目");
+    k.key = QStringLiteral("kmid");
+    k.keyExpr = QStringLiteral("a.kmid");
+    k.columns = QStringLiteral("a.kmid, a.shuxing, a.bianhao, a.kemu");
+    k.from = QStringLiteral("dian.kemu a");
+    k.where = income ? QStringLiteral("a.lei='收入' AND a.userid=:userid")
+                     : QStringLiteral("a.lei='支出' AND a.userid=:userid");
+    k.firstOrder = k.searchOrder = QStringLiteral("a.kmid");
+    k.map = find::ColumnMap::same({"bianhao", "kemu"}, QStringLiteral("a"));
+    k.grid = {{side + QStringLiteral("科目属性"), "shuxing", 1200, true},
+              {side + QStringLiteral("科目编号"), "bianhao", 1200, true},
+              {side + QStringLiteral("科目名称"), "kemu", 1800}};
+    k.searches = {contains(QStringLiteral("科目编号"), {"bianhao"}), contains(QStringLiteral("科目名称"), {"kemu"})};
+    k.multi = true;
+    k.add = income ? Record::IncomeAccount : Record::ExpenseAccount;
+    k.addRight = side + QStringLiteral("科目");
+    return k;
+}
+
+KindDef member()
+{
+    KindDef k;
+    k.kind = QStringLiteral("选择会员");
+    k.key = QStringLiteral("hyid");
+    k.keyExpr = QStringLiteral("a.hyid");
+    k.columns = QStringLiteral("a.hyid, a.bianhao, b.lei, a.ming, a.dianhua, a.dizhi, a.zheng, a.jine, a.jifen, "
+                               "a.zuofei, a.beizhu");
+    k.from = QStringLiteral("dian.hy a LEFT JOIN dian.hylei b ON b.userid=a.userid AND b.hylid=a.hylid");
+    k.where = QStringLiteral("a.userid=:userid");
+    k.firstOrder = k.searchOrder = QStringLiteral("a.hyid");
+    k.map = find::ColumnMap::same({"bianhao", "ming", "dianhua", "pinyin"}, QStringLiteral("a"));
+    k.grid = {{QStringLiteral("会员编号"), "bianhao", 1000},  {QStringLiteral("会员类别"), "lei", 1500},
+              {QStringLiteral("持卡人"), "ming", 1200},       {QStringLiteral("联系电话"), "dianhua", 1200},
+              {QStringLiteral("地址"), "dizhi", 1800},        {QStringLiteral("证件号"), "zheng", 1200},
+              {QStringLiteral("消费金额"), "jine", 1000, true}, {QStringLiteral("积分"), "jifen", 1000, true},
+              {QStringLiteral("作废"), "zuofei", 500, true},  {QStringLiteral("备注"), "beizhu", 1500}};
+    k.centredHeaders = true;
+    k.searches = {contains(QStringLiteral("会员编号(卡号)"), {"bianhao"}), contains(QStringLiteral("持卡人"), {"ming"}),
+                  contains(QStringLiteral("联系电话"), {"dianhua"})};
+    k.presetFields = {"ming", "bianhao", "dianhua", "pinyin"};
+    k.add = Record::Member;
+    k.addRight = QStringLiteral("会员信息");
+    return k;
+}
+
+KindDef store()
+{
+    KindDef k;
+    k.kind = QStringLiteral("选择门店");
+    k.key = QStringLiteral("did");
+    k.keyExpr = QStringLiteral("a.did");
+    k.columns = QStringLiteral("a.did, a.ming, a.tel, a.dizhi");
+    k.from = QStringLiteral("dian.dian a");
+    k.where = QStringLiteral("a.userid=:userid");
+    k.firstOrder = k.searchOrder = QStringLiteral("a.did");
+    k.map = find::ColumnMap::same({"ming", "dizhi"}, QStringLiteral("a"));
+    k.grid = {{QStringLiteral("门店名称"), "ming", 1500}, {QStringLiteral("电话"), "tel", 1000},
+              {QStringLiteral("地址"), "dizhi", 1500}};
+    k.centredHeaders = true;
+    k.searches = {contains(QStringLiteral("门店名称"), {"ming"}), contains(QStringLiteral("门店地址"), {"dizhi"})};
+    k.add = Record::Store;
+    k.addRight = QStringLiteral("门店信息");
+    return k;
+}
+
+KindDef order(bool sales)
+{
+    KindDef k;
+    k.kind = sales ? QStringLiteral("选择销售订单") : QStringLiteral("选择进货订单");
+    k.key = QStringLiteral("ddid");
+    k.keyExpr = QStringLiteral("a.ddid");
+    k.columns = QStringLiteral("a.ddid, a.lei, a.bianhao, b.danwei, c.cangku, d.ming, a.jine, a.wancheng, a.beizhu, "
+                               "a.shijian");
+    k.from = QStringLiteral("dian.dingdan a LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
+                            "LEFT JOIN dian.cangku c ON c.ckid=a.ckid AND c.userid=a.userid "
+                            "LEFT JOIN dian.yuangong d ON d.ygid=a.ygid AND d.userid=a.userid");
+    // Open orders only.
+    k.where = sales ? QStringLiteral("a.lei='销售订单' AND a.wancheng='否' AND a.userid=:userid")
+                    : QStringLiteral("a.lei='进货订单' AND a.wancheng='否' AND a.userid=:userid");
+    k.firstOrder = k.searchOrder = QStringLiteral("a.ddid");
+    k.map = find::ColumnMap{{"bianhao", "a.bianhao"}, {"danwei", "b.danwei"}, {"cangku", "c.cangku"},
+                            {"jingshou", "d.ming"}};
+    k.grid = {{QStringLiteral("订单编号"), "bianhao", 1800},
+              {sales ? QStringLiteral("购买单位") : QStringLiteral("供货单位"), "danwei", 1800},
+              {QStringLiteral("仓库"), "cangku", 1500},
+              {QStringLiteral("经手人"), "ming", 1400},
+              {QStringLiteral("金额"), "jine", 1200, !sales}};
+    k.centredHeaders = true;
+    k.searches = {contains(QStringLiteral("订单编号"), {"bianhao"}), contains(QStringLiteral("供货单位"), {"danwei"}),
+                  contains(QStringLiteral("仓库"), {"cangku"}), contains(QStringLiteral("经手人"), {"jingshou"})};
+    return k;
+}
+
+KindDef smsTemplate()
+{
+    KindDef k;
+    k.kind = QStringLiteral("选择模板");
+    k.key = QStringLiteral("mbid");
+    k.keyExpr = QStringLiteral("a.mbid");
+    k.columns = QStringLiteral("a.mbid, a.ming, a.neirong");
+    k.from = QStringLiteral("dian.dx_moban a");
+    k.where = QStringLiteral("a.xt=0 AND a.userid=:userid");
+    k.firstOrder = k.searchOrder = QStringLiteral("a.mbid");
+    k.map = find::ColumnMap::same({"ming"}, QStringLiteral("a"));
+    k.grid = {{QStringLiteral("模板名"), "ming", 1200, true}, {QStringLiteral("内容"), "neirong", 4000}};
+    k.centredHeaders = true;
+    k.serialHeader = QStringLiteral("序号");
+    k.searches = {contains(QStringLiteral("模板名"), {"ming"})};
+    k.add = Record::SmsTemplate;
+    return k;
+}
+
+QList<KindDef> buildKinds()
+{
+    return {warehouse(),
+            partner(false),
+            partner(true),
+            employee(QStringLiteral("选择经手人"), false),
+            employee(QStringLiteral("选择录单人"), false),
+            employee(QStringLiteral("选择员工"), false),
+            employee(QStringLiteral("选择复制权限的用户"), true),
+            product(),
+            account(true),
+            account(false),
+            member(),
+            store(),
+            order(false),
+            order(true),
+            smsTemplate()};
+}
+
+bool isProduct(const KindDef& k) { return k.key == QLatin1String("spid"); }
+
+PagedQuery base(const KindDef& k, const Options& o)
+{
+    PagedQuery q;
+    q.columns = k.columns;
+    q.from = k.from;
+    q.where = k.where;
+    q.key = k.keyExpr;
+    if (isProduct(k)) {
+        // The stock of the chosen warehouse, or over all warehouses.
+        const qint64 ckid = o.ckid.trimmed().toLongLong();
+        if (ckid != 0) {
+            q.from += QStringLiteral(" LEFT JOIN dian.ckkucun k ON k.userid=a.userid AND k.spid=a.spid AND k.ckid=:ckid");
+            q.bind(QStringLiteral("ckid"), ckid);
+        } else {
+            q.from += QStringLiteral(" LEFT JOIN dian.kucun k ON k.userid=a.userid AND k.spid=a.spid");
+        }
+    }
+    return q;
+}
+
+void addContains(PagedQuery& q, const KindDef& k, const QStringList& fields, const QString& text, bool equals)
+{
+    QList<find::Condition> any;
+    for (const QString& f : fields)
+        any << find::Condition{f, equals ? find::Op::Equals : find::Op::Contains, text, {}};
+    find::Filter f;
+    f.addAny(any);
+    find::toSql(f, k.map, QStringLiteral("s")).applyTo(q);
+}
+}
+
+const Search* KindDef::search(const QString& caption) const
+{
+    for (const Search& s : searches)
+        if (s.caption == caption)
+            return &s;
+    return nullptr;
+}
+
+const QList<KindDef>& kinds()
+{
+    static const QList<KindDef> all = buildKinds();
+    return all;
+}
+
+const KindDef* kind(const QString& kindText)
+{
+    for (const KindDef& k : kinds())
+        if (k.kind == kindText)
+            return &k;
+    return nullptr;
+}
+
+PagedQuery firstList(const KindDef& k, const Options& o)
+{
+    PagedQuery q = base(k, o);
+    q.orderBy = k.firstOrder;
+    if (k.kind == QLatin1String("选择客户"))
+        q.where += QStringLiteral(" AND a.lei='客户'");
+    else if (k.kind == QLatin1String("选择单位") && o.mode.isEmpty())
+        q.where += QStringLiteral(" AND a.lei='往来单位'");
+    if (!o.search.isEmpty() && !k.presetFields.isEmpty())
+        addContains(q, k, k.presetFields, o.search, false);
+    return q;
+}
+
+PagedQuery search(const KindDef& k, const Options& o, const QString& criterion, const QString& text,
+                  const QString& partnerKind, bool* known)
+{
+    const Search* s = k.search(criterion);
+    *known = s != nullptr;
+    if (!s)
+        return {};
+    PagedQuery q = base(k, o);
+    q.orderBy = k.searchOrder;
+    addContains(q, k, s->fields, s->partnerKind ? partnerKind : text, s->equals);
+    return q;
+}
+
+PagedQuery byKey(const KindDef& k, const Options& o, qint64 key)
+{
+    PagedQuery q = base(k, o);
+    q.orderBy = k.keyExpr;
+    q.where += QStringLiteral(" AND ") + k.keyExpr + QStringLiteral("=:key");
+    q.bind(QStringLiteral("key"), key);
+    return q;
+}
+
+QStringList productColumnSwitches(CAdoConn& conn)
+{
+    QStringList out;
+    conn.ForEach(Sql("SELECT canshu FROM dian.shezhi WHERE lei='shangpin' AND userid=:userid ORDER BY sid"),
+                 [&](const QSqlRecord& r) {
+                     out << r.value(0).toString();
+                     return true;
+                 });
+    return out;
+}
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The find dialog of the list and report screens. The screen names the query
+// kind and the criteria; after Accepted it reads m_filter (a structured
+// filter, never SQL), maps the fields to its columns with find::toSql and
+// requeries:
+//
+//   CFindDlg dlg;
+//   dlg.m_strKind = "商品查询";
+//   dlg.m_arrCriteria = {"选择类别查找", "按照商品名称查找", "按照商品编码查找"};
+//   dlg.m_nCriteria = 3;
+//   if (dlg.DoModal() == QDialog::Accepted) { m_filter = dlg.m_filter; RefreshGrid(); }
+#include "controls/find/FindKinds.h"
+#include "data/AdoConn.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CFindDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CFindDlg(QWidget* parent = nullptr);
+
+    int DoModal() { return exec(); }
+
+    QString m_strKind;
+    QStringList m_arrCriteria;
+    int m_nCriteria = 0;
+
+    // Journal only: its current kind filter ("进货单流水", empty for all kinds),
+    // its period caption and period. The filter returned carries both again.
+    void setJournal(const QString& kindFilter, const QString& periodCaption, const dialect::Period& period);
+
+    find::Filter m_filter;  // the result
+
+    // Handlers, public for the screens' tests.
+    void OnOK();
+    void OnAdvancedQuery();
+    void OnChooseCategory();
+    void FillCriteria();
+
+    QComboBox* criterionCombo() const { return m_comboCriterion; }
+    QLineEdit* textEdit() const { return m_editText; }
+    QComboBox* valueCombo() const { return m_comboValue; }
+    QCheckBox* timeRangeBox() const { return m_chkTimeRange; }
+    QDateEdit* fromDate() const { return m_dtFrom; }
+    QDateEdit* toDate() const { return m_dtTo; }
+    QPushButton* categoryButton() const { return m_btnCategory; }
+    QPushButton* advancedButton() const { return m_btnAdvanced; }
+    QLabel* valueLabel() const { return m_lblValue; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void OnInitDialog();
+    void OnTimeRange();
+    void fillList(const find::CriterionDef& c);
+
+    CAdoConn m_conn;
+    const find::KindDef* m_kind = nullptr;
+    bool m_initialised = false;
+    bool m_categoryPicked = false;
+    QString m_strDocKind;
+    QString m_strPeriodCaption;
+    std::optional<dialect::Period> m_journalPeriod;
+
+    QComboBox* m_comboCriterion;
+    QLabel* m_lblValue;
+    QLineEdit* m_editText;
+    QComboBox* m_comboValue;
+    QPushButton* m_btnCategory;
+    QCheckBox* m_chkTimeRange;
+    QLabel* m_lblFrom;
+    QLabel* m_lblTo;
+    QDateEdit* m_dtFrom;
+    QDateEdit* m_dtTo;
+    QPushButton* m_btnAdvanced;
+};

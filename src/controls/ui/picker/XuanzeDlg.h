@@ -1,0 +1,92 @@
+#pragma once
+// The entity picker: every screen chooses a warehouse, partner, customer,
+// employee, product(s), account(s), member, store, open order or SMS template
+// here. The caller sets the kind and the criteria, calls DoModal and, after
+// Accepted, reads m_strId (or m_arrIds / m_nSelected for ticked products).
+//
+//   CXuanzeDlg dlg;
+//   dlg.m_strKind = "选择仓库";
+//   dlg.m_arrCriteria = {"选择类别查找", "仓库名称", "电话", "地址"};
+//   dlg.m_nCriteria = 4;
+//   if (dlg.DoModal() == QDialog::Accepted && !dlg.m_strId.isEmpty()) load(dlg.m_strId);
+#include "controls/picker/PickerKinds.h"
+#include "data/AdoConn.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class PickerModel;
+
+class CXuanzeDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CXuanzeDlg(QWidget* parent = nullptr);
+    ~CXuanzeDlg() override;
+
+    int DoModal() { return exec(); }
+
+    // Set by the caller.
+    QString m_strKind;
+    QStringList m_arrCriteria;  // "选择类别查找" first
+    int m_nCriteria = 0;
+    QString m_strMode;          // products and accounts: non-empty = one row, no ticks
+    QString m_strCkid = QStringLiteral("0");
+    QString m_strSearch;        // text the user typed in the calling field
+    QString m_strSearchField;   // kept for the caller; no list depends on it
+
+    // Read by the caller after Accepted.
+    QString m_strId;
+    QStringList m_arrIds;
+    int m_nSelected = 0;
+
+    // The handlers of the controls (public so that screens' tests can drive them).
+    void OnQuery();
+    void OnOK();
+    void OnSelectAll();
+    void OnAdd();
+    void OnPartnerKind();
+    void OnClickGrid(int row);
+    void OnDblClickGrid(int row, int column);
+
+    QTableView* grid() const { return m_grid; }
+    QComboBox* criterionCombo() const { return m_comboCriterion; }
+    QLineEdit* searchEdit() const { return m_editSearch; }
+    QComboBox* partnerKindCombo() const { return m_comboPartnerKind; }
+    QCheckBox* selectAllBox() const { return m_chkSelectAll; }
+    QPushButton* addButton() const { return m_btnAdd; }
+    PickerModel* model() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void OnInitDialog();
+    void show(const PagedQuery& q);
+    void FillGrid();
+    picker::Options options() const;
+
+    CAdoConn m_conn;
+    const picker::KindDef* m_kind = nullptr;
+    PagedQuery m_query;
+    bool m_initialised = false;
+    bool m_bRowClicked = false;
+    int m_clickedRow = -1;
+    QStringList m_arrColumnSwitches;
+
+    QComboBox* m_comboCriterion;
+    QLineEdit* m_editSearch;
+    QComboBox* m_comboPartnerKind;
+    QPushButton* m_btnQuery;
+    QTableView* m_grid;
+    QCheckBox* m_chkSelectAll;
+    QPushButton* m_btnOk;
+    QPushButton* m_btnAdd;
+    QPushButton* m_btnCancel;
+    PickerModel* m_model;
+};
