@@ -1,0 +1,232 @@
+#include "masterdata/ui/LeiDlg.h"
+
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "data/AdoConn.h"
+#include "masterdata/Categories.h"
+#include "masterdata/MasterTexts.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace mastertexts;
+
+CLeiDlg::CLeiDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("类别设置"));
+    auto* lay = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("类别设置"), this);
+    title->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font: 14pt \"Noto Sans CJK SC\";"));
+    lay->addWidget(title);
+    m_path = new QLabel(QStringLiteral("主类别"), this);
+    m_path->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    lay->addWidget(m_path);
+    m_grid = new QTableWidget(this);
+    m_grid->setColumnCount(3);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("leiid"), QStringLiteral("级数"), QStringLiteral("商品类别")});
+    m_grid->setColumnHidden(0, true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setToolTip(QStringLiteral("单击列表类别按新增可复制该类别的所有子类别!"));
+    lay->addWidget(m_grid);
+    auto* hint = new QLabel(QStringLiteral("***双击进入下级分类,单击选中"), this);
+    hint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    lay->addWidget(hint);
+    auto* buttons = new QHBoxLayout;
+    auto add = [&](const QString& caption, void (CLeiDlg::*slot)()) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+        return b;
+    };
+    m_btnOK = add(QStringLiteral("选中"), &CLeiDlg::OnOK);
+    add(QStringLiteral("新增"), &CLeiDlg::OnAdd);
+    add(QStringLiteral("修改"), &CLeiDlg::OnModify);
+    add(QStringLiteral("删除"), &CLeiDlg::OnDelete);
+    add(QStringLiteral("返回"), &CLeiDlg::OnBack);
+    lay->addLayout(buttons);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this] { m_rowClicked = true; });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnDblClickGrid(row); });
+}
+
+QString CLeiDlg::pathLabel() const { return m_path->text(); }
+
+int CLeiDlg::DoModal()
+{
+    m_btnOK->setVisible(!m_strMode.isEmpty());
+    RefreshGrid();
+    return exec();
+}
+
+void CLeiDlg::RefreshGrid()
+{
+    CAdoConn conn;
+    const auto list = categories::children(conn, m_parent);
+    m_grid->setRowCount(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        m_grid->setItem(i, 0, new QTableWidgetItem(QString::number(list[i].leiid)));
+        m_grid->setItem(i, 1, new QTableWidgetItem(QString::number(list[i].jishu)));
+        m_grid->setItem(i, 2, new QTableWidgetItem(list[i].lei));
+        m_grid->item(i, 2)->setData(Qt::UserRole, list[i].quan);
+    }
+    m_grid->setCurrentCell(-1, -1);
+}
+
+qint64 CLeiDlg::currentId(bool headerMeansFirst) const
+{
+    int row = m_grid->currentRow();
+    if (row < 0 && headerMeansFirst)
+        row = 0;
+    if (row < 0 || row >= m_grid->rowCount())
+        return 0;
+    return m_grid->item(row, 0)->text().toLongLong();
+}
+
+void CLeiDlg::OnDblClickGrid(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    const QString name = m_grid->item(row, 2)->text();
+    m_parentPath = m_parent == 0 ? name : m_parentPath + QLatin1Char('/') + name;
+    m_parent = m_grid->item(row, 0)->text().toLongLong();
+    m_path->setText(m_parentPath);
+    m_rowClicked = false;
+    RefreshGrid();
+}
+
+void CLeiDlg::OnBack()
+{
+    m_parent = 0;
+    m_parentPath.clear();
+    m_path->setText(QStringLiteral("主类别"));
+    RefreshGrid();
+}
+
+void CLeiDlg::OnAdd()
+{
+    if (!rights::check(kFnCategories, rights::Operate))
+        return;
+    CLeiAddDlg dlg(this);
+    dlg.m_strCaption = QStringLiteral("添加类别");
+    dlg.m_strMode = QStringLiteral("add");
+    dlg.m_parentId = m_parent;
+    CAdoConn conn;
+    dlg.m_strParentName = m_parent == 0 ? QStringLiteral("无") : categories::byId(conn, m_parent).value_or(categories::Category{}).lei;
+    dlg.m_sourceId = currentId(false);
+    dlg.m_bCopyChildren = m_rowClicked && dlg.m_sourceId != 0;
+    dlg.onAdded = [this] {
+        RefreshGrid();
+        m_rowClicked = false;
+    };
+    dlg.DoModal();
+}
+
+void CLeiDlg::OnModify()
+{
+    if (!rights::check(kFnCategories, rights::Operate))
+        return;
+    const qint64 id = currentId(false);
+    if (id == 0)
+        return;
+    CLeiAddDlg dlg(this);
+    dlg.m_strCaption = QStringLiteral("修改类别");
+    dlg.m_strMode = QStringLiteral("edit");
+    dlg.m_leiid = id;
+    CAdoConn conn;
+    dlg.m_strParentName = m_parent == 0 ? QStringLiteral("无") : categories::byId(conn, m_parent).value_or(categories::Category{}).lei;
+    dlg.m_strLei = m_grid->item(m_grid->currentRow(), 2)->text();
+    if (dlg.DoModal() == QDialog::Accepted)
+        RefreshGrid();
+}
+
+void CLeiDlg::OnDelete()
+{
+    if (!rights::check(kFnCategories, rights::Operate))
+        return;
+    const qint64 id = currentId(true);
+    if (id == 0)
+        return;
+    if (!prompt::yes(kCatAskDelete, kAsk))
+        return;
+    CAdoConn conn;
+    if (categories::remove(conn, id))
+        RefreshGrid();
+}
+
+void CLeiDlg::OnOK()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_grid->rowCount()) {
+        prompt::info(kCatNotChosen, kHint);
+        return;
+    }
+    m_strQuan = m_grid->item(row, 2)->data(Qt::UserRole).toString();
+    accept();
+}
+
+// ------------------------------------------------------------------ add/edit
+
+CLeiAddDlg::CLeiAddDlg(QWidget* parent) : QDialog(parent)
+{
+    auto* lay = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_parentLabel = new QLabel(this);
+    m_parentLabel->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_name = new QLineEdit(this);
+    m_name->setMaxLength(60);
+    form->addRow(QStringLiteral("上级类别:"), m_parentLabel);
+    form->addRow(QStringLiteral("类    别:"), m_name);
+    lay->addLayout(form);
+    auto* box = new QDialogButtonBox(this);
+    connect(box->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole), &QPushButton::clicked, this,
+            &CLeiAddDlg::OnOK);
+    connect(box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
+            &QDialog::reject);
+    lay->addWidget(box);
+}
+
+int CLeiAddDlg::DoModal()
+{
+    setWindowTitle(m_strCaption);
+    m_parentLabel->setText(m_strParentName);
+    m_name->setText(m_strLei);
+    return exec();
+}
+
+void CLeiAddDlg::OnOK()
+{
+    const QString name = m_name->text();
+    if (const QString problem = categories::nameProblem(name); !problem.isEmpty()) {
+        prompt::info(problem, kHint);
+        m_name->setFocus();
+        return;
+    }
+    CAdoConn conn;
+    if (m_strMode != QLatin1String("add")) {
+        if (categories::rename(conn, m_leiid, name))
+            accept();
+        return;
+    }
+    qint64 copyFrom = 0;
+    if (m_bCopyChildren) {
+        // Asked before the unit starts; "否" disarms the offer for this dialog.
+        const auto source = categories::byId(conn, m_sourceId);
+        if (source && prompt::yes(catAskCopy(source->lei), kAsk))
+            copyFrom = m_sourceId;
+        else
+            m_bCopyChildren = false;
+    }
+    const qint64 id = categories::add(conn, m_parentId, name, copyFrom);
+    if (id > 0)
+        m_name->clear();
+    if (onAdded)
+        onAdded();
+}

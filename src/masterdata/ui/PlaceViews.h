@@ -1,0 +1,36 @@
+#pragma once
+// "仓库信息" and "门店信息": the account's warehouses and stores in key order,
+// with add, edit (button or double click) and delete.
+#include <QWidget>
+class QTableWidget;
+
+class CPlaceView : public QWidget {
+    Q_OBJECT
+public:
+    enum Kind { Warehouses, Stores };
+    explicit CPlaceView(Kind kind, QWidget* parent = nullptr);
+    QTableWidget* grid() const { return m_grid; }
+public Q_SLOTS:
+    void RefreshGrid();
+    void OnAddRecord();
+    void OnEditRecord();
+    void OnDeleteRecord();
+    void EditCurrentRecord();
+
+private:
+    qint64 currentId() const;
+    Kind m_kind;
+    QTableWidget* m_grid;
+};
+
+class CCangkuView : public CPlaceView {
+    Q_OBJECT
+public:
+    explicit CCangkuView(QWidget* parent = nullptr) : CPlaceView(Warehouses, parent) {}
+};
+
+class CShangdianView : public CPlaceView {
+    Q_OBJECT
+public:
+    explicit CShangdianView(QWidget* parent = nullptr) : CPlaceView(Stores, parent) {}
+};

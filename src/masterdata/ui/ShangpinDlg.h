@@ -1,0 +1,57 @@
+#pragma once
+// "商品信息": enter or change one product. It shows the price arithmetic as
+// it is typed (ProductPrices), lets the category be chosen in "类别设置",
+// offers the unit and auxiliary-category pick lists, and saves through the
+// product service. From the list an add stays open (fields kept when
+// "复制新增" is ticked); from the picker and in edit it closes after the save.
+#include "masterdata/Products.h"
+#include <QDialog>
+#include <functional>
+class QLineEdit;
+class QComboBox;
+class QCheckBox;
+class QPushButton;
+
+class CShangpinDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CShangpinDlg(QWidget* parent = nullptr);
+    QString m_strMode = QStringLiteral("add");  // "add" or "edit"
+    QString m_strFrom;                          // "bDlg" from the picker
+    bool m_bFromCopy = false;
+    products::Product m_product;                // the fields handed in and saved
+    std::function<void()> onAdded;              // the list's refresh, newest first
+    // Opening stock of a product added before the books are opened, for one
+    // warehouse (set by the opening-stock screens; nothing happens without it).
+    static std::function<void(QWidget* parent, const products::Product&, qint64 qckcid, const QString& warehouse)>
+        openingStockEntry;
+
+    int DoModal();
+    QLineEdit* edit(const QString& field) const;  // "spming", "linshou", ...
+    QComboBox* unitCombo() const { return m_danwei; }
+    QComboBox* auxCombo() const { return m_fguige; }
+    QCheckBox* roundBox() const { return m_round; }
+    QCheckBox* copyBox() const { return m_copy; }
+public Q_SLOTS:
+    void OnSave();
+    void OnPickCategory();
+    void OnClearFguige();
+    void OnClearDanwei();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void toFields();
+    void fromFields();
+    void loadLists();
+    void afterAdd(const products::Added& added);
+    QString chooseWarehouse(bool quickPurchase);
+    QHash<QString, QLineEdit*> m_edits;
+    QComboBox* m_danwei;
+    QComboBox* m_fguige;
+    QCheckBox* m_round;
+    QCheckBox* m_copy;
+    QPushButton* m_settings;
+    bool m_filling = false;
+};

@@ -1,0 +1,264 @@
+#include "masterdata/ui/ShangpinView.h"
+
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "controls/ExcelReader.h"
+#include "controls/find/Filter.h"
+#include "controls/ui/DaoruDlg.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ui/picker/FindDlg.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "data/Dialect.h"
+#include "masterdata/Categories.h"
+#include "masterdata/MasterTexts.h"
+#include "masterdata/ProductImport.h"
+#include "masterdata/Products.h"
+#include "masterdata/ui/LeiDlg.h"
+#include "masterdata/ui/ShangpinDlg.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QTableView>
+#include <QTreeWidget>
+
+using namespace mastertexts;
+
+namespace {
+ListSpec productSpec()
+{
+    ListSpec s;
+    s.title = QStringLiteral("商品信息");
+    // A product whose category row is missing is still counted and listed.
+    s.query.columns = QStringLiteral("a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.danwei, "
+                                     "a.chandi, a.linshou, a.zhekou, a.chengjiao, a.huiyuanjia, a.pifajia");
+    s.query.from = QStringLiteral("dian.shangpin a LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid");
+    s.query.where = QStringLiteral("a.userid=:userid");
+    s.query.orderBy = QStringLiteral("a.spid");
+    s.query.key = QStringLiteral("a.spid");
+    s.columns = {{"spid", "", 0},
+                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "a.spming"},
+                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "a.bianma"},
+                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "a.huohao"},
+                 {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "a.leiid"},
+                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "a.fguige"},
+                 {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "a.guige"},
+                 {"danwei", QStringLiteral("计量单位"), 80},
+                 {"chandi", QStringLiteral("产地"), 100, ListColumn::Text, "a.chandi"},
+                 {"linshou", QStringLiteral("零售价"), 100},
+                 {"zhekou", QStringLiteral("折扣"), 100},
+                 {"chengjiao", QStringLiteral("成交价"), 100},
+                 {"huiyuanjia", QStringLiteral("会员价"), 100},
+                 {"pifajia", QStringLiteral("批发价"), 100}};
+    s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
+    s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
+    s.pageSize = theApp.m_nPageShangpin > 0 ? theApp.m_nPageShangpin : 100;
+    s.exportRight = kFnProducts;
+    s.exportFolderName = QStringLiteral("导出商品信息");
+    s.exportColumns = {{"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "货号"},  {"quan", "类别"},
+                       {"fguige", "辅助类别"}, {"guige", "规格"},   {"danwei", "计量单位"}, {"chandi", "产地"},
+                       {"linshou", "零售价"}, {"zhekou", "折扣"},   {"chengjiao", "成交价"}, {"huiyuanjia", "会员价"},
+                       {"pifajia", "批发价"}};
+    return s;
+}
+}
+
+CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("商品信息"));
+    auto* lay = new QHBoxLayout(this);
+    m_tree = new QTreeWidget(this);
+    m_tree->setHeaderHidden(true);
+    m_tree->setMaximumWidth(220);
+    lay->addWidget(m_tree);
+    m_frame = new CListFrame(productSpec(), this);
+    lay->addWidget(m_frame, 1);
+    m_batch = new QCheckBox(QStringLiteral("设置批量删除"), this);
+    m_frame->topBar()->addWidget(m_batch);
+    m_frame->addButton(QStringLiteral("空白新增"), [this] { OnAddRecord(); });
+    m_frame->addButton(QStringLiteral("复制新增"), [this] { OnCopyAdd(); });
+    m_frame->addButton(QStringLiteral("编辑商品"), [this] { OnEditRecord(); });
+    m_frame->addButton(QStringLiteral("删除商品(DEL)"), [this] { OnDeleteRecord(); });
+    m_frame->addShowAllButton();
+    m_frame->addExportButton();
+    m_frame->addButton(QStringLiteral("EXCEL导入"), [this] { OnImportExcel(); });
+    m_frame->addButton(QStringLiteral("分类设置"), [this] { OnCategorySettings(); });
+    m_frame->setFindHandler([this](ListFilter* out) {
+        CFindDlg dlg(this);
+        dlg.m_strKind = QStringLiteral("商品查询");
+        if (dlg.DoModal() != QDialog::Accepted)
+            return false;
+        const find::FilterSql f = find::toSql(
+            dlg.m_filter, find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi"}, "a").set("quan", "b.quan"));
+        out->where = f.where;
+        out->binds = f.binds;
+        return f.ok;
+    });
+    connect(m_frame, &CListFrame::rowActivated, this, [this](int row) {
+        if (m_batch->isChecked())
+            setTicked(row, !m_ticked.contains(m_frame->currentValue("spid").toLongLong()));
+        else
+            openDialog(QStringLiteral("edit"), currentSpid(), false);
+    });
+    connect(m_batch, &QCheckBox::toggled, this, [this] { m_ticked.clear(); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { OnSelchangedTree(item); });
+    m_frame->RefreshGrid();
+    BuildCategoryTree();
+}
+
+void CShangpinView::BuildCategoryTree()
+{
+    m_tree->blockSignals(true);
+    m_tree->clear();
+    auto* root = new QTreeWidgetItem(m_tree, {QStringLiteral("全部商品")});
+    CAdoConn conn;
+    for (const auto& top : categories::children(conn, 0)) {
+        auto* item = new QTreeWidgetItem(root, {top.lei});
+        item->setData(0, Qt::UserRole, top.quan);
+        for (const auto& sub : categories::children(conn, top.leiid)) {
+            auto* child = new QTreeWidgetItem(item, {sub.lei});
+            child->setData(0, Qt::UserRole, sub.quan);
+        }
+        item->setExpanded(true);
+    }
+    root->setExpanded(true);
+    m_tree->blockSignals(false);
+}
+
+void CShangpinView::OnSelchangedTree(QTreeWidgetItem* item)
+{
+    m_category = item ? item->data(0, Qt::UserRole).toString() : QString();
+    if (m_category.isEmpty()) {
+        m_frame->OnShowAll();
+        return;
+    }
+    // The chosen category and everything below it, by exact path prefix.
+    ListFilter f;
+    f.where = categories::subtreeCondition(QStringLiteral("a.leiid"), QStringLiteral("cat"));
+    f.bind("cat", m_category).bind("cat_below", dialect::prefixPattern(m_category + QLatin1Char('/')));
+    m_frame->setExtraFilter(f);
+    m_frame->RefreshGrid();
+}
+
+qint64 CShangpinView::currentSpid() const { return m_frame->currentValue("spid").toLongLong(); }
+
+QList<qint64> CShangpinView::tickedIds() const { return m_ticked; }
+
+void CShangpinView::setTicked(int pageRow, bool ticked)
+{
+    Q_UNUSED(pageRow);
+    const qint64 spid = currentSpid();
+    if (spid <= 0)
+        return;
+    if (ticked && !m_ticked.contains(spid))
+        m_ticked.append(spid);
+    else if (!ticked)
+        m_ticked.removeAll(spid);
+}
+
+void CShangpinView::openDialog(const QString& mode, qint64 spid, bool copy)
+{
+    CShangpinDlg dlg(this);
+    dlg.m_strMode = mode;
+    dlg.m_bFromCopy = copy;
+    if (spid > 0) {
+        CAdoConn conn;
+        const auto p = products::load(conn, spid);
+        if (!p)
+            return;
+        dlg.m_product = *p;
+    } else if (!m_category.isEmpty()) {
+        dlg.m_product.quan = m_category;
+    }
+    dlg.onAdded = [this] { m_frame->RefreshGrid(); };
+    if (dlg.DoModal() == QDialog::Accepted || mode == QLatin1String("add"))
+        m_frame->RefreshGrid();
+    BuildCategoryTree();
+}
+
+void CShangpinView::OnAddRecord() { openDialog(QStringLiteral("add"), 0, false); }
+
+void CShangpinView::OnCopyAdd()
+{
+    if (const qint64 spid = currentSpid(); spid > 0)
+        openDialog(QStringLiteral("add"), spid, true);
+}
+
+void CShangpinView::OnEditRecord()
+{
+    if (!rights::check(kFnProducts, rights::Operate))
+        return;
+    if (const qint64 spid = currentSpid(); spid > 0)
+        openDialog(QStringLiteral("edit"), spid, false);
+}
+
+void CShangpinView::OnDeleteRecord()
+{
+    if (!rights::check(kFnProducts, rights::Operate))
+        return;
+    CAdoConn conn;
+    if (m_batch->isChecked()) {
+        if (!prompt::yes(kAskBatchDelete, kAsk))
+            return;
+        if (products::removeMany(conn, m_ticked, nullptr))
+            m_ticked.clear();
+        m_frame->RefreshGrid();
+        return;
+    }
+    const qint64 spid = currentSpid();
+    if (spid <= 0)
+        return;
+    if (!prompt::yes(askDeleteProduct(m_frame->currentValue("spming").toString()), kAsk))
+        return;
+    if (products::removeOne(conn, spid))
+        m_frame->RefreshGrid();
+}
+
+void CShangpinView::OnCategorySettings()
+{
+    if (!rights::check(kFnCategories, rights::View))
+        return;
+    CLeiDlg dlg(this);
+    dlg.DoModal();
+    m_frame->RefreshGrid();
+    BuildCategoryTree();
+}
+
+void CShangpinView::OnImportExcel()
+{
+    if (!rights::check(kFnProducts, rights::Operate))
+        return;
+    CAdoConn conn;
+    const bool opened = products::booksOpened(conn);
+    if (opened && !prompt::yes(kImportBooksOpen, kAsk))
+        return;
+    CDaoruDlg files(QString(), this);
+    if (files.exec() != QDialog::Accepted)
+        return;
+    theApp.m_bstrExcelPath = files.m_strPath;
+    ExcelSheet sheet;
+    QString error;
+    if (!excel::readSheet(files.m_strPath, &sheet, &error, QStringLiteral("Sheet1"))) {
+        prompt::info(error, kError);
+        return;
+    }
+    // The warehouse of the opening stock: asked for only before the books are opened.
+    qint64 ckid = conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE userid=:userid ORDER BY ckid")).toLongLong();
+    int count = 0;
+    products::soleWarehouseName(conn, &count);
+    if (!opened && count > 1) {
+        CXuanzeDlg pick(this);
+        pick.m_strKind = QStringLiteral("选择仓库");
+        if (pick.DoModal() != QDialog::Accepted || pick.m_strId.isEmpty())
+            return;
+        ckid = pick.m_strId.toLongLong();
+    }
+    const productimport::Outcome o = productimport::write(conn, sheet.rows, opened, ckid);
+    if (!o.ok) {
+        prompt::info(o.message, kError);
+        return;
+    }
+    prompt::info(kImportDone, kDone);
+    m_frame->RefreshGrid();
+    BuildCategoryTree();
+}
