@@ -1,0 +1,82 @@
+#include "app/ui/AppLook.h"
+#include "app/MirlApp.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QSettings>
+#include <QStyleFactory>
+#include <memory>
+
+namespace applook {
+namespace {
+const QString kGroup = QStringLiteral("Workspace");
+const QString kKey = QStringLiteral("ApplicationLook");
+
+std::unique_ptr<QSettings> settings()
+{
+    // Beside the connection settings of this run, never in the working directory.
+    const QString file = theApp.m_settings.fileName;
+    if (file.isEmpty())
+        return std::make_unique<QSettings>();
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+struct Colors {
+    QColor window, button, base, highlight, text;
+};
+
+Colors colorsOf(int look)
+{
+    switch (look) {
+    case Office2000: return {QColor(0xd4, 0xd0, 0xc8), QColor(0xd4, 0xd0, 0xc8), Qt::white, QColor(0x0a, 0x24, 0x6a), Qt::black};
+    case OfficeXP: return {QColor(0xf0, 0xef, 0xea), QColor(0xe6, 0xe4, 0xdc), Qt::white, QColor(0x31, 0x6a, 0xc5), Qt::black};
+    case Office2003: return {QColor(0xe3, 0xef, 0xff), QColor(0xc4, 0xda, 0xfa), Qt::white, QColor(0xff, 0xc0, 0x6f), Qt::black};
+    case WindowsXP: return {QColor(0xec, 0xe9, 0xd8), QColor(0xf5, 0xf4, 0xea), Qt::white, QColor(0x31, 0x6a, 0xc5), Qt::black};
+    case VisualStudio2005: return {QColor(0xee, 0xed, 0xe5), QColor(0xe0, 0xdf, 0xe3), Qt::white, QColor(0x31, 0x6a, 0xc5), Qt::black};
+    case Office2007Black: return {QColor(0x53, 0x53, 0x53), QColor(0x6a, 0x6a, 0x6a), QColor(0xf4, 0xf4, 0xf4), QColor(0xff, 0xb8, 0x4a), Qt::white};
+    case Office2007Silver: return {QColor(0xe8, 0xeb, 0xef), QColor(0xd6, 0xdb, 0xe2), Qt::white, QColor(0xff, 0xc8, 0x6b), Qt::black};
+    case Office2007Aqua: return {QColor(0xd9, 0xe6, 0xf0), QColor(0xbf, 0xd6, 0xe8), Qt::white, QColor(0x4f, 0x9d, 0xc9), Qt::black};
+    case VisualStudio2008: return {QColor(0xe9, 0xec, 0xf4), QColor(0xd5, 0xdc, 0xec), Qt::white, QColor(0x3d, 0x6e, 0xb5), Qt::black};
+    case Office2007Blue:
+    default: return {QColor(0xdf, 0xe9, 0xf5), QColor(0xc3, 0xd9, 0xf3), Qt::white, QColor(0xff, 0xd5, 0x7a), Qt::black};
+    }
+}
+
+bool known(int look) { return look >= Office2000 && look <= VisualStudio2008; }
+}
+
+int stored()
+{
+    const int look = settings()->value(kGroup + QLatin1Char('/') + kKey, int(Office2007Blue)).toInt();
+    return known(look) ? look : int(Office2007Blue);
+}
+
+void apply(int look)
+{
+    if (!known(look))
+        look = Office2007Blue;
+    if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    const Colors c = colorsOf(look);
+    QPalette pal;
+    pal.setColor(QPalette::Window, c.window);
+    pal.setColor(QPalette::Button, c.button);
+    pal.setColor(QPalette::Base, c.base);
+    pal.setColor(QPalette::AlternateBase, c.window.lighter(105));
+    pal.setColor(QPalette::Highlight, c.highlight);
+    pal.setColor(QPalette::HighlightedText, c.highlight.lightness() > 150 ? Qt::black : Qt::white);
+    pal.setColor(QPalette::WindowText, c.text);
+    pal.setColor(QPalette::ButtonText, c.text);
+    pal.setColor(QPalette::Text, Qt::black);
+    QApplication::setPalette(pal);
+
+    auto s = settings();
+    s->setValue(kGroup + QLatin1Char('/') + kKey, look);
+}
+
+void forget()
+{
+    auto s = settings();
+    s->remove(kGroup);
+}
+}

@@ -1,0 +1,316 @@
+#include "app/ui/MainFrame.h"
+#include "app/Commands.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "app/SessionCommands.h"
+#include "app/ui/AppLook.h"
+#include "app/ui/ChildFrame.h"
+#include "app/ui/DaohangView.h"
+#include "app/ui/NavArt.h"
+#include "app/ui/ScreenCatalog.h"
+#include "app/ui/ScreenRegistry.h"
+#include "controls/ui/DengdaiDlg.h"
+#include "data/ServerTime.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTime>
+#include <QToolBar>
+
+namespace {
+QPointer<CMainFrame>& current()
+{
+    static QPointer<CMainFrame> frame;
+    return frame;
+}
+
+const QString kClosingMenu = QStringLiteral("期末结账");
+const QString kTrayMenu = QStringLiteral("期初建账");
+const QString kSupportLine = QStringLiteral("技术支持: 帮助 › 在线帮助 (F1)");
+
+// Toolbar glyphs, in the order of the toolbar.
+navart::Glyph toolGlyph(const QString& id)
+{
+    using G = navart::Glyph;
+    static const QHash<QString, G> g = {
+        {cmd::OnOpenShangpin, G::Product},      {cmd::OnOpenDanLiushui, G::Journal}, {cmd::OnOpenKucun, G::Stock},
+        {cmd::OnOpenSpxs, G::SalesStatus},      {cmd::OnOpenKehu, G::Customer},      {cmd::OnOpenHyxinxi, G::Member},
+        {cmd::OnChangeOperator, G::Operator},   {cmd::OnOpenMima, G::Password},      {cmd::OnOpenServiceCenter, G::UserCenter},
+        {cmd::OnOnlineHelp, G::Help},           {cmd::OnExitSystem, G::Exit},
+    };
+    return g.value(id, G::Journal);
+}
+}
+
+CMainFrame* CMainFrame::instance() { return current(); }
+
+CMainFrame::CMainFrame()
+{
+    current() = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kTitle);
+    setWindowIcon(navart::appIcon());
+    applook::apply(applook::stored());
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    m_mdi->setDocumentMode(true);
+    setCentralWidget(m_mdi);
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    buildTray();
+
+    // Delete and F12 act on the active screen; an edit box that has the
+    // focus keeps its own Delete key.
+    auto* del = new QAction(this);
+    del->setShortcut(QKeySequence(Qt::Key_Delete));
+    connect(del, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* w = m_mdi->activeSubWindow())
+            if (auto* screen = dynamic_cast<CScreenView*>(w->widget()))
+                screen->deleteKey();
+    });
+    addAction(del);
+    auto* exp = new QAction(this);
+    exp->setShortcut(QKeySequence(Qt::Key_F12));
+    connect(exp, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* w = m_mdi->activeSubWindow())
+            if (auto* screen = dynamic_cast<CScreenView*>(w->widget()))
+                screen->exportKey();
+    });
+    addAction(exp);
+
+    m_navigation = CChildFrame::navigation(new CDaohangView);
+    m_mdi->addSubWindow(m_navigation);
+    m_navigation->showMaximized();
+
+    showServerDate();
+    connect(&m_clock, &QTimer::timeout, this, &CMainFrame::tick);
+    m_clock.start(1000);
+    tick();
+    refreshCommandStates(true);
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_tray)
+        m_tray->hide();
+    if (current() == this)
+        current() = nullptr;
+}
+
+CDaohangView* CMainFrame::navigationPage() const
+{
+    return m_navigation ? qobject_cast<CDaohangView*>(m_navigation->view()) : nullptr;
+}
+
+void CMainFrame::buildMenus()
+{
+    for (const commands::Command& c : commands::all()) {
+        if (c.menu.isEmpty())
+            continue;
+        QMenu* top = m_menus.value(c.menu);
+        if (!top) {
+            top = menuBar()->addMenu(c.menu);
+            m_menus.insert(c.menu, top);
+            connect(top, &QMenu::aboutToShow, this, [this, top] { refreshCommandStates(top->title() == kClosingMenu); });
+        }
+        QMenu* into = top;
+        if (!c.submenu.isEmpty()) {
+            const QString key = c.menu + QLatin1Char('/') + c.submenu;
+            into = m_menus.value(key);
+            if (!into) {
+                into = top->addMenu(c.submenu);
+                m_menus.insert(key, into);
+            }
+        }
+        if (c.separatorBefore)
+            into->addSeparator();
+        const QString id = QString::fromLatin1(c.id);
+        // A shortcut text that differs from the key is shown after a tab.
+        auto* a = new QAction(c.keyText.isEmpty() ? c.caption : c.caption + QLatin1Char('\t') + c.keyText, this);
+        a->setObjectName(id);
+        QList<QKeySequence> keys;
+        for (const QString& k : c.keys)
+            keys << QKeySequence(k, QKeySequence::PortableText);
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, [id] { ScreenRegistry::open(id); });
+        into->addAction(a);
+        addAction(a);  // the keys work while the menu is closed
+        m_actions.insert(id, a);
+    }
+}
+
+void CMainFrame::buildToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Standard"));
+    bar->setObjectName(QStringLiteral("Standard"));
+    bar->setIconSize(QSize(40, 40));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setMovable(true);
+    const QColor tile(0x2b, 0x6c, 0xb0);
+    for (const QString& id : commands::toolbar()) {
+        QAction* a = m_actions.value(id);
+        if (!a)
+            continue;
+        a->setIcon(navart::icon(toolGlyph(id), id == QLatin1String(cmd::OnExitSystem) ? QColor(0xb0, 0x3a, 0x2e) : tile));
+        a->setIconText(commands::find(id)->caption);
+        bar->addAction(a);
+    }
+}
+
+void CMainFrame::buildStatusBar()
+{
+    const QList<QPair<int, QString>> panes = {
+        {ID_INDICATOR_DATE, QString(29, QLatin1Char(' '))},
+        {ID_INDICATOR_TIME, QStringLiteral("00：00：00")},
+        {ID_INDICATOR_USER, QStringLiteral("用户:") + QString(13, QLatin1Char(' '))},
+        {ID_INDICATOR_EMPLOYEE, QStringLiteral("员工编号:") + QString(22, QLatin1Char(' '))},
+        {ID_INDICATOR_STORE, QString(22, QLatin1Char(' ')) + QStringLiteral("门店:")},
+        {ID_INDICATOR_SERVICE, kSupportLine},
+    };
+    for (const auto& [id, text] : panes) {
+        auto* label = new QLabel(text, this);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 8);
+        label->setObjectName(QStringLiteral("pane%1").arg(id));
+        statusBar()->addWidget(label);
+        m_panes.insert(id, label);
+    }
+}
+
+void CMainFrame::buildTray()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(navart::appIcon(), this);
+    m_tray->setToolTip(kTitle);
+    if (QMenu* opening = m_menus.value(kTrayMenu)) {
+        auto* popup = new QMenu(this);
+        popup->addActions(opening->actions());
+        if (!popup->actions().isEmpty())
+            popup->setDefaultAction(popup->actions().first());
+        m_tray->setContextMenu(popup);
+    }
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why != QSystemTrayIcon::DoubleClick)
+            return;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    });
+    m_tray->show();
+}
+
+void CMainFrame::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // With a tray, minimising hides the window into it; without one the
+    // window minimises as usual, so that it can always be found again.
+    if (e->type() == QEvent::WindowStateChange && m_tray && isMinimized())
+        QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void CMainFrame::showServerDate()
+{
+    CAdoConn conn;
+    const QDateTime now = servertime::now(conn);
+    if (now.isValid())
+        setPaneText(ID_INDICATOR_DATE, now.date().toString(QStringLiteral("yyyy年MM月dd日")));
+}
+
+void CMainFrame::tick() { setPaneText(ID_INDICATOR_TIME, QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
+
+void CMainFrame::setPaneText(int pane, const QString& text)
+{
+    if (QLabel* label = m_panes.value(pane)) {
+        label->setText(text);
+        label->setMinimumWidth(qMax(label->minimumWidth(), label->fontMetrics().horizontalAdvance(text) + 8));
+    }
+}
+
+QString CMainFrame::paneText(int pane) const
+{
+    const QLabel* label = m_panes.value(pane);
+    return label ? label->text() : QString();
+}
+
+void CMainFrame::showSession()
+{
+    if (!theApp.m_strYgBianhao.isEmpty())
+        setPaneText(ID_INDICATOR_EMPLOYEE, QStringLiteral("员工编号:") + theApp.m_strYgBianhao);
+    if (!theApp.m_strDianMing.isEmpty())
+        setPaneText(ID_INDICATOR_STORE, QStringLiteral("门店:") + theApp.m_strDianMing);
+}
+
+void CMainFrame::refreshCommandStates(bool withClosing)
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        // The closing asks the database, so only when its menu opens.
+        if (it.key() == QLatin1String(cmd::OnOpenZhazhang) && !withClosing)
+            continue;
+        it.value()->setEnabled(ScreenRegistry::isAvailable(it.key()));
+    }
+}
+
+bool CMainFrame::closeScreens()
+{
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+    for (QMdiSubWindow* w : windows) {
+        if (w == m_navigation)
+            continue;
+        m_mdi->setActiveSubWindow(w);
+        if (!w->close())
+            return false;  // the screen kept its unsaved entries
+    }
+    return true;
+}
+
+void CMainFrame::saveSessionLog()
+{
+    CDengdaiDlg wait(this);
+    wait.setText(session::kSaving);
+    if (theApp.m_writeSessionLog)
+        theApp.m_writeSessionLog();
+    wait.setText(session::kExiting);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e)
+{
+    if (m_closing) {
+        QMainWindow::closeEvent(e);
+        return;
+    }
+    if (!prompt::yes(session::kExitQuestion) || !closeScreens()) {
+        e->ignore();
+        return;
+    }
+    saveSessionLog();
+    m_clock.stop();
+    applook::forget();
+    m_closing = true;
+    m_navigation->allowFinalClose();
+    QMainWindow::closeEvent(e);
+}
+
+CMainFrame* showMainFrame()
+{
+    static bool registered = false;
+    if (!registered) {
+        registerScreens();
+        registered = true;
+    }
+    CMainFrame* frame = CMainFrame::instance();
+    if (!frame)
+        frame = new CMainFrame;
+    frame->showSession();
+    frame->showMaximized();
+    return frame;
+}

@@ -1,0 +1,14 @@
+#include "app/ui/ScreenCatalog.h"
+#include "app/Commands.h"
+#include "app/ui/ScreenRegistry.h"
+#include "app/ui/ShengjiDlg.h"
+
+// One line per screen, for example
+//     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
+//     ScreenRegistry::registerDialog(cmd::OnOpenKaizhang, [](QWidget* p) { CKaizhangDlg d(p); d.exec(); });
+// A command without a line here stays in the menu, disabled.
+void registerScreens()
+{
+    registerShellCommands();
+    registerSignInCommands();
+}
