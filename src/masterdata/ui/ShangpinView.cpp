@@ -13,6 +13,7 @@
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/ProductImport.h"
+#include "masterdata/ProductList.h"
 #include "masterdata/Products.h"
 #include "masterdata/ui/LeiDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
@@ -24,45 +25,6 @@
 
 using namespace mastertexts;
 
-namespace {
-ListSpec productSpec()
-{
-    ListSpec s;
-    s.title = QStringLiteral("商品信息");
-    // A product whose category row is missing is still counted and listed.
-    s.query.columns = QStringLiteral("a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.danwei, "
-                                     "a.chandi, a.linshou, a.zhekou, a.chengjiao, a.huiyuanjia, a.pifajia");
-    s.query.from = QStringLiteral("dian.shangpin a LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid");
-    s.query.where = QStringLiteral("a.userid=:userid");
-    s.query.orderBy = QStringLiteral("a.spid");
-    s.query.key = QStringLiteral("a.spid");
-    s.columns = {{"spid", "", 0},
-                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "a.spming"},
-                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "a.bianma"},
-                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "a.huohao"},
-                 {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "a.leiid"},
-                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "a.fguige"},
-                 {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "a.guige"},
-                 {"danwei", QStringLiteral("计量单位"), 80},
-                 {"chandi", QStringLiteral("产地"), 100, ListColumn::Text, "a.chandi"},
-                 {"linshou", QStringLiteral("零售价"), 100},
-                 {"zhekou", QStringLiteral("折扣"), 100},
-                 {"chengjiao", QStringLiteral("成交价"), 100},
-                 {"huiyuanjia", QStringLiteral("会员价"), 100},
-                 {"pifajia", QStringLiteral("批发价"), 100}};
-    s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
-    s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
-    s.pageSize = theApp.m_nPageShangpin > 0 ? theApp.m_nPageShangpin : 100;
-    s.exportRight = kFnProducts;
-    s.exportFolderName = QStringLiteral("导出商品信息");
-    s.exportColumns = {{"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "货号"},  {"quan", "类别"},
-                       {"fguige", "辅助类别"}, {"guige", "规格"},   {"danwei", "计量单位"}, {"chandi", "产地"},
-                       {"linshou", "零售价"}, {"zhekou", "折扣"},   {"chengjiao", "成交价"}, {"huiyuanjia", "会员价"},
-                       {"pifajia", "批发价"}};
-    return s;
-}
-}
-
 CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("商品信息"));
@@ -71,7 +33,7 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
     m_tree->setHeaderHidden(true);
     m_tree->setMaximumWidth(220);
     lay->addWidget(m_tree);
-    m_frame = new CListFrame(productSpec(), this);
+    m_frame = new CListFrame(productlist::spec(theApp.m_nPageShangpin), this);
     lay->addWidget(m_frame, 1);
     m_batch = new QCheckBox(QStringLiteral("设置批量删除"), this);
     m_frame->topBar()->addWidget(m_batch);
@@ -133,10 +95,7 @@ void CShangpinView::OnSelchangedTree(QTreeWidgetItem* item)
         return;
     }
     // The chosen category and everything below it, by exact path prefix.
-    ListFilter f;
-    f.where = categories::subtreeCondition(QStringLiteral("a.leiid"), QStringLiteral("cat"));
-    f.bind("cat", m_category).bind("cat_below", dialect::prefixPattern(m_category + QLatin1Char('/')));
-    m_frame->setExtraFilter(f);
+    m_frame->setExtraFilter(productlist::categoryFilter(m_category));
     m_frame->RefreshGrid();
 }
 

@@ -1,0 +1,56 @@
+#include "masterdata/ProductList.h"
+
+#include "data/Dialect.h"
+#include "masterdata/Categories.h"
+#include "masterdata/MasterTexts.h"
+
+using namespace mastertexts;
+
+namespace productlist {
+
+ListSpec spec(int pageSize)
+{
+    ListSpec s;
+    s.title = QStringLiteral("商品信息");
+    // A product whose category row is missing is still counted and listed.
+    s.query.columns = QStringLiteral("a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.danwei, "
+                                     "a.chandi, a.linshou, a.zhekou, a.chengjiao, a.huiyuanjia, a.pifajia");
+    s.query.from = QStringLiteral("dian.shangpin a LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid");
+    s.query.where = QStringLiteral("a.userid=:userid");
+    s.query.orderBy = QStringLiteral("a.spid");
+    s.query.key = QStringLiteral("a.spid");
+    s.columns = {{"spid", "", 0},
+                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "a.spming"},
+                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "a.bianma"},
+                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "a.huohao"},
+                 {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "a.leiid"},
+                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "a.fguige"},
+                 {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "a.guige"},
+                 {"danwei", QStringLiteral("计量单位"), 80},
+                 {"chandi", QStringLiteral("产地"), 100, ListColumn::Text, "a.chandi"},
+                 {"linshou", QStringLiteral("零售价"), 100},
+                 {"zhekou", QStringLiteral("折扣"), 100},
+                 {"chengjiao", QStringLiteral("成交价"), 100},
+                 {"huiyuanjia", QStringLiteral("会员价"), 100},
+                 {"pifajia", QStringLiteral("批发价"), 100}};
+    s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
+    s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.exportRight = kFnProducts;
+    s.exportFolderName = QStringLiteral("导出商品信息");
+    s.exportColumns = {{"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "货号"},  {"quan", "类别"},
+                       {"fguige", "辅助类别"}, {"guige", "规格"},   {"danwei", "计量单位"}, {"chandi", "产地"},
+                       {"linshou", "零售价"}, {"zhekou", "折扣"},   {"chengjiao", "成交价"}, {"huiyuanjia", "会员价"},
+                       {"pifajia", "批发价"}};
+    return s;
+}
+
+ListFilter categoryFilter(const QString& quan)
+{
+    ListFilter f;
+    f.where = categories::subtreeCondition(QStringLiteral("a.leiid"), QStringLiteral("cat"));
+    f.bind("cat", quan).bind("cat_below", dialect::prefixPattern(quan + QLatin1Char('/')));
+    return f;
+}
+
+}

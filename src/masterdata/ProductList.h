@@ -1,0 +1,9 @@
+#pragma once
+// The product list as the list frame pages it, and the condition of a
+// category chosen in its tree (the category and its whole subtree).
+#include "controls/ListSpec.h"
+
+namespace productlist {
+ListSpec spec(int pageSize);
+ListFilter categoryFilter(const QString& quan);
+}
