@@ -344,7 +344,7 @@ Filter advancedFilter(const AdvancedInput& in)
     if (!k || !k->advanced)
         return f;
     // The closing stock list searches its keyword in name and code only.
-    const QStringList keywordFields = in.kind == QLatin1String("期末库存状况查询")
+    const QStringList keywordFields = in.kind == QStringLiteral("期末库存状况查询")
                                           ? QStringList{"spming", "bianma"}
                                           : QStringList{"spming", "bianma", "pinyin", "guige", "huohao"};
     if (!in.keyword.trimmed().isEmpty()) {

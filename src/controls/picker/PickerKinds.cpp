@@ -329,9 +329,9 @@ PagedQuery firstList(const KindDef& k, const Options& o)
 {
     PagedQuery q = base(k, o);
     q.orderBy = k.firstOrder;
-    if (k.kind == QLatin1String("选择客户"))
+    if (k.kind == QStringLiteral("选择客户"))
         q.where += QStringLiteral(" AND a.lei='客户'");
-    else if (k.kind == QLatin1String("选择单位") && o.mode.isEmpty())
+    else if (k.kind == QStringLiteral("选择单位") && o.mode.isEmpty())
         q.where += QStringLiteral(" AND a.lei='往来单位'");
     if (!o.search.isEmpty() && !k.presetFields.isEmpty())
         addContains(q, k, k.presetFields, o.search, false);

@@ -66,6 +66,10 @@ CXuanzeDlg::CXuanzeDlg(QWidget* parent) : QDialog(parent)
     resize(680, 360);
 
     connect(m_btnQuery, &QPushButton::clicked, this, &CXuanzeDlg::OnQuery);
+    connect(m_editSearch, &QLineEdit::returnPressed, this, [this] {
+        OnQuery();
+        m_editSearch->selectAll();
+    });
     connect(m_btnOk, &QPushButton::clicked, this, &CXuanzeDlg::OnOK);
     connect(m_btnAdd, &QPushButton::clicked, this, &CXuanzeDlg::OnAdd);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -119,10 +123,10 @@ void CXuanzeDlg::OnInitDialog()
         m_chkSelectAll->show();
     if (m_kind->ticks)
         m_arrColumnSwitches = picker::productColumnSwitches(m_conn);
-    show(picker::firstList(*m_kind, options()));
+    showList(picker::firstList(*m_kind, options()));
 }
 
-void CXuanzeDlg::show(const PagedQuery& q)
+void CXuanzeDlg::showList(const PagedQuery& q)
 {
     m_query = q;
     if (!m_model->load(m_conn, m_kind, q))
@@ -153,13 +157,8 @@ void CXuanzeDlg::FillGrid()
 
 void CXuanzeDlg::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (m_editSearch->hasFocus()) {
-            OnQuery();
-            m_editSearch->selectAll();
-        }
-        return;  // Enter never closes the picker
-    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;  // Enter never closes the picker; in the search box it searches
     QDialog::keyPressEvent(e);
 }
 
@@ -189,7 +188,7 @@ void CXuanzeDlg::OnQuery()
     PagedQuery q = picker::search(*m_kind, options(), m_comboCriterion->currentText(), m_strSearch,
                                   m_comboPartnerKind->currentText(), &known);
     // The prompt or a caption the kind does not know re-reads the list as it was.
-    show(known ? q : m_query);
+    showList(known ? q : m_query);
 }
 
 void CXuanzeDlg::OnClickGrid(int row)
@@ -260,5 +259,5 @@ void CXuanzeDlg::OnAdd()
     if (key <= 0)
         return;  // cancelled or refused: the list stays as it was
     // The record just saved, by the key its dialog returned; row 1 is it.
-    show(picker::byKey(*m_kind, options(), key));
+    showList(picker::byKey(*m_kind, options(), key));
 }

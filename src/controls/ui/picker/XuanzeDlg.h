@@ -67,7 +67,7 @@ protected:
 
 private:
     void OnInitDialog();
-    void show(const PagedQuery& q);
+    void showList(const PagedQuery& q);
     void FillGrid();
     picker::Options options() const;
 
