@@ -111,6 +111,15 @@ CDaohangView* CMainFrame::navigationPage() const
     return m_navigation ? qobject_cast<CDaohangView*>(m_navigation->view()) : nullptr;
 }
 
+CChildFrame* CMainFrame::addScreen(QWidget* view)
+{
+    auto* child = new CChildFrame(view);
+    m_mdi->addSubWindow(child);
+    child->showMaximized();
+    m_mdi->setActiveSubWindow(child);
+    return child;
+}
+
 void CMainFrame::buildMenus()
 {
     for (const commands::Command& c : commands::all()) {
