@@ -1,0 +1,366 @@
+#include "printing/ReportRenderer.h"
+#include "data/Money.h"
+#include "printing/PaperSize.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QtMath>
+
+using namespace report;
+
+namespace {
+Qt::Alignment qtAlign(Align a)
+{
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QString withColon(const QString& caption)
+{
+    if (caption.isEmpty() || caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+        return caption;
+    return caption + QChar(0xFF1A);
+}
+
+// 1, 2 or 5 times a power of ten, at least `x`.
+double niceStep(double x)
+{
+    if (x <= 0)
+        return 1;
+    const double e = std::pow(10.0, std::floor(std::log10(x)));
+    const double f = x / e;
+    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * e;
+}
+}
+
+ReportRenderer::ReportRenderer(ReportTemplate tmpl, PrintData data, QString title)
+    : m_tmpl(std::move(tmpl)), m_data(std::move(data)), m_title(std::move(title))
+{
+    printdata::sortBy(m_data, m_tmpl.orderBy);
+}
+
+QPageLayout ReportRenderer::pageLayout() const
+{
+    const QMarginsF margins(m_tmpl.margins[0], m_tmpl.margins[1], m_tmpl.margins[2], m_tmpl.margins[3]);
+    return QPageLayout(paper::fromName(m_tmpl.paper), m_tmpl.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       margins, QPageLayout::Millimeter);
+}
+
+QString ReportRenderer::titleText() const
+{
+    QString t = m_tmpl.title;
+    return t.replace(QStringLiteral("{title}"), m_title);
+}
+
+QString ReportRenderer::fieldText(const Field& f) const
+{
+    if (f.field.isEmpty())
+        return {};
+    return formatValue(m_data.value(0, f.field), f.format);
+}
+
+QString ReportRenderer::sumText(const Column& c) const
+{
+    const int col = m_data.columnIndex(c.field);
+    double sum = 0;
+    for (const QStringList& row : m_data.rows) {
+        bool ok = false;
+        const double v = money::parse(row.value(col), &ok);
+        if (ok)
+            sum += v;
+    }
+    // Rounded before formatting so that a sum of cents shows no float noise.
+    sum = money::roundTo(sum, 6);
+    return formatValue(QString::number(sum, 'f', 6), c.format == Format::Text ? Format::Number : c.format);
+}
+
+QVector<double> ReportRenderer::columnWidths() const
+{
+    QVector<double> out;
+    double total = 0;
+    for (const Column& c : m_tmpl.columns)
+        total += c.width;
+    for (const Column& c : m_tmpl.columns)
+        out << (total > 0 ? m_area.width() * c.width / total : 0);
+    return out;
+}
+
+void ReportRenderer::layout(QPaintDevice* device, const QRectF& area)
+{
+    m_area = area;
+    m_dpi = device->logicalDpiY();
+    const QFontMetricsF body(m_tmpl.bodyFont.font(), device);
+    const QFontMetricsF title(m_tmpl.titleFont.font(), device);
+    const QFontMetricsF small(m_tmpl.smallFont.font(), device);
+    m_rowHeight = body.height() + mm(2.0);
+    const double fieldLine = body.height() + mm(1.5);
+    auto fieldsH = [&](const QList<Field>& fields, int columns) {
+        return fields.isEmpty() ? 0.0 : ((fields.size() + columns - 1) / columns) * fieldLine + mm(2);
+    };
+    m_topHeight = (titleText().isEmpty() ? 0 : title.height() + mm(4)) + fieldsH(m_tmpl.header, m_tmpl.headerColumns);
+    m_bottomHeight = m_tmpl.pageNumber.isEmpty() ? 0 : small.height() + mm(2);
+    m_widths = columnWidths();
+
+    const bool table = !m_tmpl.columns.isEmpty();
+    const double chartH = m_tmpl.chart.enabled ? mm(m_tmpl.chart.heightMm) + mm(4) : 0;
+    const double captionH = table ? m_rowHeight : 0;
+    const double endH = (table && m_tmpl.hasSums() ? m_rowHeight : 0) + fieldsH(m_tmpl.footer, m_tmpl.footerColumns)
+        + mm(2);
+    const double avail = area.height() - m_topHeight - m_bottomHeight;
+    const int n = table ? m_data.rows.size() : 0;
+
+    m_pages.clear();
+    int row = 0;
+    for (;;) {
+        Page pg;
+        pg.firstRow = row;
+        pg.chart = m_pages.isEmpty() && m_tmpl.chart.enabled;
+        const double free = avail - (pg.chart ? chartH : 0) - captionH;
+        const int fit = qMax(0, int(std::floor(free / m_rowHeight)));
+        const int remaining = n - row;
+        if (remaining <= fit) {
+            // The rest fits; the sums and footer go with it when there is
+            // room, else onto a page of their own (with the caption row).
+            pg.rowCount = remaining;
+            const bool endFits = free - remaining * m_rowHeight >= endH;
+            pg.last = endFits || remaining == 0;
+            m_pages.append(pg);
+            row += remaining;
+            if (pg.last)
+                break;
+            continue;
+        }
+        pg.rowCount = qMax(1, fit);
+        row += pg.rowCount;
+        m_pages.append(pg);
+    }
+}
+
+double ReportRenderer::paintFields(QPainter& p, const QList<Field>& fields, int columns, double y) const
+{
+    if (fields.isEmpty())
+        return y;
+    p.setFont(m_tmpl.bodyFont.font());
+    const QFontMetricsF fm(p.font(), p.device());
+    const double line = fm.height() + mm(1.5);
+    const double w = m_area.width() / columns;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QRectF cell(m_area.left() + (i % columns) * w, y + (i / columns) * line, w - mm(2), line);
+        const QString text = withColon(fields.at(i).caption) + fieldText(fields.at(i));
+        p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, cell.width()));
+    }
+    return y + ((fields.size() + columns - 1) / columns) * line + mm(2);
+}
+
+double ReportRenderer::paintTop(QPainter& p, int) const
+{
+    double y = m_area.top();
+    const QString title = titleText();
+    if (!title.isEmpty()) {
+        p.setFont(m_tmpl.titleFont.font());
+        const QFontMetricsF fm(p.font(), p.device());
+        p.drawText(QRectF(m_area.left(), y, m_area.width(), fm.height()), Qt::AlignCenter, title);
+        y += fm.height() + mm(4);
+    }
+    return paintFields(p, m_tmpl.header, m_tmpl.headerColumns, y);
+}
+
+void ReportRenderer::paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum) const
+{
+    QFont f = m_tmpl.bodyFont.font();
+    f.setBold(f.bold() || caption || sum);
+    p.setFont(f);
+    const QFontMetricsF fm(f, p.device());
+    const double pad = mm(1.0);
+    double x = m_area.left();
+    for (int i = 0; i < m_tmpl.columns.size(); ++i) {
+        const QRectF cell(x, y, m_widths.value(i), m_rowHeight);
+        if (caption)
+            p.fillRect(cell, QColor(235, 235, 235));
+        p.drawRect(cell);
+        const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
+        const Qt::Alignment align = caption ? Qt::AlignCenter : qtAlign(m_tmpl.columns.at(i).align);
+        p.drawText(inner, align, fm.elidedText(cells.value(i), Qt::ElideRight, inner.width()));
+        x += cell.width();
+    }
+}
+
+void ReportRenderer::paintChart(QPainter& p, const QRectF& box) const
+{
+    const Chart& c = m_tmpl.chart;
+    QStringList labels;
+    QVector<double> values;
+    for (int r = 0; r < m_data.rows.size(); ++r) {
+        labels << m_data.value(r, c.labelField);
+        bool ok = false;
+        const double v = money::parse(m_data.value(r, c.valueField), &ok);
+        values << (ok ? v : 0.0);
+    }
+    QFont bold = m_tmpl.bodyFont.font();
+    bold.setBold(true);
+    const QFontMetricsF bfm(bold, p.device());
+    const QFont small = m_tmpl.smallFont.font();
+    const QFontMetricsF sfm(small, p.device());
+
+    double top = box.top();
+    if (!c.caption.isEmpty()) {
+        p.setFont(bold);
+        p.drawText(QRectF(box.left(), top, box.width(), bfm.height()), Qt::AlignCenter, c.caption);
+        top += bfm.height() + mm(2);
+    }
+    double lo = 0, hi = 0;
+    for (double v : values) {
+        lo = qMin(lo, v);
+        hi = qMax(hi, v);
+    }
+    const double step = niceStep((hi - lo) / 5.0);
+    lo = std::floor(lo / step) * step;
+    hi = qMax(lo + step, std::ceil(hi / step) * step);
+
+    double labelW = 0;
+    for (double v = lo; v <= hi + step / 2; v += step)
+        labelW = qMax(labelW, sfm.horizontalAdvance(money::fmt(v)));
+    const QRectF plot(box.left() + labelW + mm(3), top + sfm.height(), box.width() - labelW - mm(5),
+                      box.bottom() - top - 2 * sfm.height() - mm(3));
+    auto yOf = [&](double v) { return plot.bottom() - (v - lo) / (hi - lo) * plot.height(); };
+
+    p.setFont(small);
+    const QPen grid(QColor(210, 210, 210), mm(0.15));
+    for (double v = lo; v <= hi + step / 2; v += step) {
+        p.setPen(grid);
+        p.drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(box.left(), yOf(v) - sfm.height() / 2, labelW + mm(1), sfm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, money::fmt(v));
+    }
+    p.setPen(QPen(Qt::black, mm(0.25)));
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    p.drawLine(plot.bottomLeft(), plot.topLeft());
+    if (values.isEmpty())
+        return;
+
+    const double dx = plot.width() / values.size();
+    QPolygonF line;
+    for (int i = 0; i < values.size(); ++i) {
+        const double x = plot.left() + dx * (i + 0.5);
+        line << QPointF(x, yOf(values.at(i)));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(x - dx / 2, plot.bottom() + mm(1), dx, sfm.height()), Qt::AlignCenter, labels.at(i));
+    }
+    p.setPen(QPen(QColor(30, 90, 180), mm(0.5)));
+    p.drawPolyline(line);
+    p.setBrush(QColor(30, 90, 180));
+    for (int i = 0; i < line.size(); ++i) {
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(line.at(i), mm(0.8), mm(0.8));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(line.at(i).x() - dx / 2, line.at(i).y() - sfm.height() - mm(1), dx, sfm.height()),
+                   Qt::AlignCenter, money::fmt(values.at(i)));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+void ReportRenderer::paintPage(QPainter& p, int page) const
+{
+    if (page < 0 || page >= m_pages.size())
+        return;
+    const Page& pg = m_pages.at(page);
+    p.save();
+    p.setPen(QPen(Qt::black, mm(0.2)));
+    double y = paintTop(p, page);
+    if (pg.chart) {
+        paintChart(p, QRectF(m_area.left(), y, m_area.width(), mm(m_tmpl.chart.heightMm)));
+        p.setPen(QPen(Qt::black, mm(0.2)));
+        y += mm(m_tmpl.chart.heightMm) + mm(4);
+    }
+    if (!m_tmpl.columns.isEmpty()) {
+        QStringList captions;
+        for (const Column& c : m_tmpl.columns)
+            captions << c.caption;
+        paintTableRow(p, y, captions, true, false);
+        y += m_rowHeight;
+        for (int r = pg.firstRow; r < pg.firstRow + pg.rowCount; ++r) {
+            QStringList cells;
+            for (const Column& c : m_tmpl.columns)
+                cells << formatValue(m_data.value(r, c.field), c.format);
+            paintTableRow(p, y, cells, false, false);
+            y += m_rowHeight;
+        }
+        if (pg.last && m_tmpl.hasSums()) {
+            QStringList cells;
+            for (int i = 0; i < m_tmpl.columns.size(); ++i) {
+                const Column& c = m_tmpl.columns.at(i);
+                cells << (c.sum ? sumText(c) : i == 0 ? m_tmpl.sumCaption : QString());
+            }
+            paintTableRow(p, y, cells, false, true);
+            y += m_rowHeight;
+        }
+    }
+    if (pg.last)
+        paintFields(p, m_tmpl.footer, m_tmpl.footerColumns, y + mm(2));
+    if (!m_tmpl.pageNumber.isEmpty()) {
+        QString text = m_tmpl.pageNumber;
+        text.replace(QStringLiteral("{page}"), QString::number(page + 1));
+        text.replace(QStringLiteral("{pages}"), QString::number(m_pages.size()));
+        p.setFont(m_tmpl.smallFont.font());
+        const QFontMetricsF fm(p.font(), p.device());
+        p.drawText(QRectF(m_area.left(), m_area.bottom() - fm.height(), m_area.width(), fm.height()), Qt::AlignCenter,
+                   text);
+    }
+    p.restore();
+}
+
+void ReportRenderer::paintAll(QPagedPaintDevice* device, QPainter& p)
+{
+    layout(device, QRectF(0, 0, device->width(), device->height()));
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (i > 0)
+            device->newPage();
+        paintPage(p, i);
+    }
+}
+
+bool ReportRenderer::renderPdf(const QString& path, QString* error)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageLayout(pageLayout());
+    writer.setTitle(titleText());
+    writer.setCreator(QStringLiteral("mirl"));
+    QPainter p;
+    if (!p.begin(&writer)) {
+        if (error)
+            *error = path;
+        return false;
+    }
+    paintAll(&writer, p);
+    p.end();
+    if (QFileInfo(path).size() <= 0) {
+        if (error)
+            *error = path;
+        return false;
+    }
+    return true;
+}
+
+QImage ReportRenderer::renderPageImage(int page, int dpi)
+{
+    const QPageLayout pl = pageLayout();
+    QImage img(pl.fullRectPixels(dpi).size(), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    layout(&img, QRectF(pl.paintRectPixels(dpi)));
+    paintPage(p, page);
+    return img;
+}

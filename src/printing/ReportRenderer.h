@@ -1,0 +1,77 @@
+#pragma once
+// Lays a template over the rows of a print table and paints it page by page
+// on any QPainter device: the preview and the printer (window layer), a PDF
+// file or an image (headless).
+//
+//     ReportRenderer r(tmpl, data, "进货单");
+//     r.renderPdf("/tmp/jh.pdf", &error);
+//
+// Every page repeats the title, the header fields and the table's caption
+// row; the sums and the footer fields follow the last line on the last page.
+#include "printing/PrintData.h"
+#include "printing/ReportTemplate.h"
+
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+class QPaintDevice;
+class QPagedPaintDevice;
+
+class ReportRenderer {
+public:
+    ReportRenderer(report::ReportTemplate tmpl, PrintData data, QString title);
+
+    const report::ReportTemplate& reportTemplate() const { return m_tmpl; }
+    // Paper, orientation and margins the template asks for.
+    QPageLayout pageLayout() const;
+
+    // Lays the pages out for `area` (device pixels) of `device`.
+    void layout(QPaintDevice* device, const QRectF& area);
+    int pageCount() const { return m_pages.size(); }
+    void paintPage(QPainter& p, int page) const;
+
+    // Lays out and paints every page on a paged device whose painter is
+    // already active (printer, preview, PDF), calling newPage between pages.
+    void paintAll(QPagedPaintDevice* device, QPainter& p);
+
+    bool renderPdf(const QString& path, QString* error = nullptr);
+    // One page as an image at `dpi`, paper white, margins included.
+    QImage renderPageImage(int page, int dpi = 96);
+
+    // Sum of a column over all rows, formatted as the column shows it.
+    QString sumText(const report::Column& c) const;
+    QString fieldText(const report::Field& f) const;  // first row's value
+    QString titleText() const;
+
+private:
+    struct Page {
+        int firstRow = 0;
+        int rowCount = 0;
+        bool chart = false;
+        bool last = false;
+    };
+
+    double mm(double v) const { return v * m_dpi / 25.4; }
+    double paintFields(QPainter& p, const QList<report::Field>& fields, int columns, double y) const;
+    double paintTop(QPainter& p, int page) const;  // returns the y below the header block
+    void paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum) const;
+    void paintChart(QPainter& p, const QRectF& box) const;
+    QVector<double> columnWidths() const;
+
+    report::ReportTemplate m_tmpl;
+    PrintData m_data;
+    QString m_title;
+
+    QRectF m_area;
+    double m_dpi = 96;
+    double m_rowHeight = 0;
+    double m_topHeight = 0;
+    double m_bottomHeight = 0;
+    QVector<double> m_widths;
+    QList<Page> m_pages;
+};
