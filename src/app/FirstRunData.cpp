@@ -22,7 +22,7 @@ bool readTemplate(Template& t, QString* error)
                                   [&](const QSqlRecord& r) {
                                       QVariantMap row;
                                       for (const QString& c : t.columns)
-                                          row.insert(c, r.value(c).isNull() ? QVariant(QString()) : r.value(c));
+                                          row.insert(c, r.value(c).isNull() ? QVariant(QStringLiteral("")) : r.value(c));
                                       t.rows << row;
                                       return true;
                                   });
@@ -59,12 +59,12 @@ qint64 addAdministrator(CAdoConn& conn, const QString& tel)
                                      {QStringLiteral("bianhao"), kAdminNumber},
                                      {QStringLiteral("did"), 0},
                                      {QStringLiteral("ming"), kAdminNumber},
-                                     {QStringLiteral("pinyin"), QString()},
+                                     {QStringLiteral("pinyin"), QStringLiteral("")},
                                      {QStringLiteral("mima"), hash},
-                                     {QStringLiteral("zhiwu"), QString()},
+                                     {QStringLiteral("zhiwu"), QStringLiteral("")},
                                      {QStringLiteral("tel"), tel},
-                                     {QStringLiteral("dizhi"), QString()},
-                                     {QStringLiteral("shenfenzheng"), QString()},
+                                     {QStringLiteral("dizhi"), QStringLiteral("")},
+                                     {QStringLiteral("shenfenzheng"), QStringLiteral("")},
                                      {QStringLiteral("jibie"), level::kAdmin},
                                      {QStringLiteral("yonghu"), 1},
                                      {QStringLiteral("bangding"), 0}},
@@ -157,7 +157,7 @@ bool SeedDefaultData(QString* error, const std::function<void(int)>& progress)
                                QStringLiteral("qckmid"))
                 > 0;
         };
-        if (!copy(templates[3], {{QStringLiteral("beizhu"), QString()}}, opening))
+        if (!copy(templates[3], {{QStringLiteral("beizhu"), QStringLiteral("")}}, opening))
             return failed();
         step(4);
         if (!copy(templates[4], {}))

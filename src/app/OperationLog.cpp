@@ -23,7 +23,7 @@ qint64 writeSignIn()
                         {QStringLiteral("ygid"), theApp.m_strYgid.toLongLong()},
                         {QStringLiteral("shijian"), theApp.m_strLoginTime},
                         {QStringLiteral("neirong"), kLogin},
-                        {QStringLiteral("wenjian"), QString()}},
+                        {QStringLiteral("wenjian"), QStringLiteral("")}},
                        QStringLiteral("rzid"));
 }
 }

@@ -10,6 +10,9 @@
 namespace {
 const QString kDone = QStringLiteral("完成信息");
 
+// Empty fields are stored as empty text, never NULL.
+QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
 bool taken(const char* column, const QString& value)
 {
     CAdoConnYonghu yonghu;
@@ -61,7 +64,7 @@ bool Registration::write(const RegistrationForm& f, const QString& shibie, QStri
         // The SMS platform signs in with the account's MD5 digest.
         const qint64 yhid = yonghu.Insert(QStringLiteral("yonghu.yonghu"),
                                           {{"yonghu", f.yonghu}, {"mima", CMd5().GetMd5String(f.mima)}, {"ming", f.ming},
-                                           {"dianhua", f.dianhua}, {"dizhi", f.dizhi}, {"qq", f.qq}, {"youjian", f.youjian},
+                                           {"dianhua", f.dianhua}, {"dizhi", text(f.dizhi)}, {"qq", text(f.qq)}, {"youjian", text(f.youjian)},
                                            {"shenhe", 0}, {"dxzt", 1}, {"dxgl", 0}},
                                           QStringLiteral("yhid"));
         if (yhid <= 0)

@@ -112,7 +112,7 @@ bool Startup::defaultWarehouse(QString* error)
         return true;
     if (conn.Insert(QStringLiteral("dian.cangku"),
                     {{QStringLiteral("userid"), 0}, {QStringLiteral("cangku"), theApp.m_strDianMing},
-                     {QStringLiteral("tel"), QString()}, {QStringLiteral("dizhi"), QString()}, {QStringLiteral("shibie"), QString()}},
+                     {QStringLiteral("tel"), QStringLiteral("")}, {QStringLiteral("dizhi"), QStringLiteral("")}, {QStringLiteral("shibie"), QStringLiteral("")}},
                     QStringLiteral("ckid"))
         > 0)
         return true;

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(rs.GetCollect("ming"), f.ming);
         QCOMPARE(rs.GetCollect("dianhua"), f.dianhua);
         QCOMPARE(rs.GetCollect("dizhi"), f.dizhi);
-        QCOMPARE(rs.GetCollect("qq"), QString());
+        QCOMPARE(count("SELECT count(*) FROM yonghu.yonghu WHERE qq='' AND youjian='' AND yhid=" + id), 1);  // empty, not NULL
         QCOMPARE(rs.toInt("shenhe"), 0);
         QCOMPARE(rs.toInt("dxzt"), 1);
         QCOMPARE(rs.toInt("dxgl"), 0);

@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/ShengjiDlg.h"
+#include "masterdata/ui/MasterScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -11,4 +12,5 @@ void registerScreens()
 {
     registerShellCommands();
     registerSignInCommands();
+    registerMasterdataScreens();
 }
