@@ -1,0 +1,177 @@
+#include "documents/Reversal.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "data/Dialect.h"
+#include "data/Money.h"
+#include "data/UnitOfWork.h"
+#include "documents/StockLedger.h"
+#include "documents/kinds/PurchaseReversal.h"
+
+#include <QSqlRecord>
+#include <QVector>
+
+namespace doc::reversal {
+
+namespace {
+using Branch = bool (*)(Context&, QString*);
+
+// Kinds whose reversal exists. A kind not listed is refused untouched.
+struct Entry {
+    const char* kind;
+    Branch branch;
+};
+const Entry kBranches[] = {
+    {"进货单", &reversePurchaseReceipt},
+};
+
+Branch branchOf(const QString& kind)
+{
+    for (const Entry& e : kBranches)
+        if (kind == QString::fromUtf8(e.kind))
+            return e.branch;
+    return nullptr;
+}
+
+bool failed(CAdoConn& conn, QString* error)
+{
+    if (error->isEmpty())
+        *error = conn.lastError();
+    return false;
+}
+
+struct MovementRow {
+    qint64 spmxid = 0, spid = 0, ckid = 0;
+    double in = 0, out = 0, amount = 0;
+};
+}
+
+QString notSupported(const QString& kind) { return kind + QStringLiteral("暂不能红冲,单据未作任何改动!"); }
+
+bool undoMovements(Context& c, QString* error)
+{
+    // Read first, then change: rows in product order (as the posting locked
+    // them), then in the order they were written.
+    QVector<MovementRow> rows;
+    const bool read = c.conn.ForEach(
+        Sql("SELECT spmxid, spid, ckid, ruku, chuku, jine FROM dian.spmingxi "
+            "WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid ORDER BY spid, spmxid")
+            .bind("b", c.number)
+            .bind("lei", c.kind.name),
+        [&](const QSqlRecord& r) {
+            rows.append({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toLongLong(), r.value(3).toDouble(),
+                         r.value(4).toDouble(), r.value(5).toDouble()});
+            return true;
+        });
+    if (!read)
+        return failed(c.conn, error);
+    for (const MovementRow& m : rows) {
+        // The row moved `in - out` into stock with its amount on the same
+        // side; the ledger takes exactly that back out.
+        const double qty = m.in - m.out;
+        const double amount = m.in >= m.out ? m.amount : -m.amount;
+        stock::Level after;
+        if (!stock::receive(c.conn, m.spid, m.ckid, -qty, -amount, &after, error))
+            return false;
+        if (!c.conn.ExecuteSQL(Sql("UPDATE dian.spmingxi SET hong=1 WHERE spmxid=:id AND userid=:userid").bind("id", m.spmxid)))
+            return failed(c.conn, error);
+        // The counter row records the levels after the undo and moves nothing.
+        if (!c.conn.ExecuteSQL(
+                Sql("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, beizhu, hong) "
+                    "VALUES (:userid, :b, :spid, :lei, :ckid, 0, 0, :kc, :kc1, 0, 0, '', 2)")
+                    .bind("b", c.number)
+                    .bind("spid", m.spid)
+                    .bind("lei", c.kind.name)
+                    .bind("ckid", m.ckid)
+                    .bind("kc", after.warehouse)
+                    .bind("kc1", after.total)))
+            return failed(c.conn, error);
+    }
+    return true;
+}
+
+bool flagLines(Context& c, QString* error)
+{
+    const bool ok = c.conn.ExecuteSQL(
+        Sql(QStringLiteral("UPDATE dian.%1 SET guozang=:red WHERE bianhao=:b AND lei=:lei AND guozang=:posted AND userid=:userid")
+                .arg(c.kind.lineTable))
+            .bind("red", kReversed)
+            .bind("b", c.number)
+            .bind("lei", c.kind.name)
+            .bind("posted", kPosted));
+    return ok || failed(c.conn, error);
+}
+
+Outcome reverse(const QString& number, const QString& kindName, const QString& connectionName)
+{
+    const DocKind* kind = kindByName(kindName);
+    const Branch branch = branchOf(kindName);
+    if (!kind || !branch) {
+        prompt::info(notSupported(kindName));
+        return Outcome::NotSupported;
+    }
+    CAdoConn conn(connectionName);
+    Outcome outcome = Outcome::Failed;
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* err) -> bool {
+        outcome = Outcome::Failed;
+        // The claim: only the computer whose update changes the row goes on.
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.liushui SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid")
+                                 .bind("b", number)
+                                 .bind("lei", kindName)))
+            return failed(conn, err);
+        if (conn.numRowsAffected() == 0) {
+            const QVariant exists = conn.Scalar(
+                Sql("SELECT count(*) FROM dian.liushui WHERE bianhao=:b AND lei=:lei AND userid=:userid").bind("b", number).bind("lei", kindName));
+            if (!exists.isValid())
+                return failed(conn, err);
+            outcome = exists.toLongLong() > 0 ? Outcome::AlreadyReversed : Outcome::NotFound;
+            *err = outcome == Outcome::AlreadyReversed ? kAlreadyReversed : kNotFound;
+            return false;
+        }
+        const CRecordset head = conn.GetRecordSet(
+            Sql("SELECT dwid, jine, jine2 FROM dian.liushui WHERE bianhao=:b AND lei=:lei AND userid=:userid").bind("b", number).bind("lei", kindName));
+        if (!head.IsOpen() || head.IsEOF())
+            return failed(conn, err);
+        Context c{conn, *kind, number, head.toInt("dwid"), head.toDouble("jine"), head.toDouble("jine2")};
+
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.mingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND userid=:userid")
+                                 .bind("b", number)
+                                 .bind("lei", kindName)))
+            return failed(conn, err);
+        if (!branch(c, err))
+            return false;
+        // The posting added the journal amounts to the partner; take them back.
+        if (kind->partnerSign != 0 && c.dwid != 0) {
+            const QString op = kind->partnerSign > 0 ? QStringLiteral("-") : QStringLiteral("+");
+            const QString text = QStringLiteral("UPDATE dian.danwei SET %1=%1%3:a, %2=%2%3:b WHERE dwid=:dwid AND userid=:userid")
+                                     .arg(kind->partnerBooked, kind->partnerPaid, op);
+            if (!conn.ExecuteSQL(Sql(text).bind("a", money::round2(c.booked)).bind("b", money::round2(c.cash)).bind("dwid", c.dwid)))
+                return failed(conn, err);
+        }
+        if (!conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
+                                                "VALUES (:userid, 2, :ygid, %1, :n, '')")
+                                     .arg(dialect::nowExpr(conn.engine())))
+                                 .bind("ygid", theApp.m_strYgid.toLongLong())
+                                 .bind("n", kLogText)))
+            return failed(conn, err);
+        outcome = Outcome::Reversed;
+        return true;
+    }, &error);
+    if (!ok) {
+        if (outcome == Outcome::Reversed)
+            outcome = Outcome::Failed;  // the commit failed
+        prompt::info(error.isEmpty() ? conn.lastError() : error);
+    }
+    return outcome;
+}
+
+Outcome reverseDocument(const QString& number, const QString& kind, const QString& connectionName)
+{
+    if (!rights::check(kRightName, rights::Operate))
+        return Outcome::Denied;
+    if (!prompt::yes(kConfirm))
+        return Outcome::Cancelled;
+    return reverse(number, kind, connectionName);
+}
+}

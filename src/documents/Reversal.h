@@ -1,0 +1,53 @@
+#pragma once
+// Red-letter reversal of a posted document: one transaction that first claims
+// the document (its journal row goes from hong 0 to 1 only if it still is 0,
+// so two computers cannot both reverse it), then flags its ledger rows, lets
+// the kind's branch undo its lines and stock, takes the partner's balance back
+// by the journal amounts, and writes the log row. A refusal changes and logs
+// nothing.
+//
+// A kind adds only its branch: a function on the Context, listed in the
+// dispatch table of Reversal.cpp. Branches that moved stock through the
+// stock ledger undo it with undoMovements(), which runs the same ledger
+// service in the opposite direction and adds one counter movement row (hong 2)
+// per undone row.
+#include "data/AdoConn.h"
+#include "documents/DocKind.h"
+
+#include <QString>
+
+namespace doc::reversal {
+
+inline const QString kRightName = QStringLiteral("单据红冲");
+inline const QString kConfirm = QStringLiteral("是否要真的要红冲该单据?");
+inline const QString kAlreadyReversed = QStringLiteral("该单据已被红冲,不能再反冲!");
+inline const QString kNotFound = QStringLiteral("该单据不存在!");
+inline const QString kLogText = QStringLiteral("单据红冲");
+// Ours: a kind whose reversal is not available yet is refused untouched.
+QString notSupported(const QString& kind);
+
+// What a branch works on, read from the claimed journal row.
+struct Context {
+    CAdoConn& conn;
+    const DocKind& kind;
+    QString number;
+    qint64 dwid = 0;
+    double booked = 0;  // liushui.jine: added to the partner's booked balance
+    double cash = 0;    // liushui.jine2: added to the partner's settled balance
+};
+
+// The stock restoration step: every movement row of the document (hong 0) is
+// undone through the stock ledger, flagged hong 1, and gets a counter row.
+bool undoMovements(Context& c, QString* error);
+// The document's lines in the kind's line table: '过' becomes '红'.
+bool flagLines(Context& c, QString* error);
+
+enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Failed, Cancelled, Denied };
+
+// The transaction alone (no right test, no question); the refusal or error is
+// shown. Safe to run from two connections at once.
+Outcome reverse(const QString& number, const QString& kind, const QString& connectionName = QString());
+
+// The journal's command: right 单据红冲 (3), the question, then reverse().
+Outcome reverseDocument(const QString& number, const QString& kind, const QString& connectionName = QString());
+}
