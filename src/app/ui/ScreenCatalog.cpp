@@ -3,6 +3,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/ShengjiDlg.h"
 #include "masterdata/ui/MasterScreens.h"
+#include "documents/ui/JournalScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -13,4 +14,5 @@ void registerScreens()
     registerShellCommands();
     registerSignInCommands();
     registerMasterdataScreens();
+    registerJournalScreens();
 }

@@ -1,0 +1,173 @@
+#include "documents/ui/DanLiushuiView.h"
+#include "app/Commands.h"
+#include "app/MirlApp.h"
+#include "app/ui/ScreenRegistry.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ui/XzsjdDlg.h"
+#include "controls/ui/picker/FindDlg.h"
+#include "documents/JournalList.h"
+#include "documents/Reversal.h"
+#include "documents/ui/OpenDocument.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+// Paints every cell of a reversed document's row red.
+class ReversedRowDelegate final : public QStyledItemDelegate {
+public:
+    ReversedRowDelegate(int hongColumn, QObject* parent) : QStyledItemDelegate(parent), m_hong(hongColumn) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, index);
+        if (index.model()->index(index.row(), m_hong).data().toInt() == 1) {
+            o->palette.setColor(QPalette::Text, QColor(255, 0, 0));
+            o->palette.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
+        }
+    }
+
+private:
+    int m_hong;
+};
+}
+
+CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
+{
+    m_strKind = theApp.m_strFindDocKind;
+    theApp.m_strFindDocKind.clear();
+    m_strTitle = journal::title(m_strKind);
+    m_strPeriodText = journal::kAllPeriods;
+    setWindowTitle(m_strTitle);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_frame = new CListFrame(journal::spec(m_strKind), this);
+    lay->addWidget(m_frame);
+    m_periodLabel = new QLabel(m_strPeriodText, this);
+    m_periodLabel->setStyleSheet(QStringLiteral("color: blue"));
+    m_frame->topBar()->addWidget(m_periodLabel);
+
+    // Column of hong in the grid: the running number comes first.
+    const ListSpec& s = m_frame->spec();
+    int hong = s.numbered ? 1 : 0;
+    for (const ListColumn& c : s.columns) {
+        if (c.field == QLatin1String("hong"))
+            break;
+        ++hong;
+    }
+    m_frame->grid()->setItemDelegate(new ReversedRowDelegate(hong, this));
+
+    m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
+    m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
+    m_frame->addButton(QStringLiteral("单据红冲"), [this] { ReverseDocument(); });
+    m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    m_frame->addExportButton();
+    m_frame->setFindHandler([this](ListFilter* out) {
+        CFindDlg dlg(this);
+        dlg.m_strKind = journal::kFindKind;
+        dlg.setJournal(m_strKind.isEmpty() ? QString() : m_strTitle, m_strPeriodText,
+                       m_period.value_or(dialect::Period{}));
+        if (dlg.DoModal() != QDialog::Accepted)
+            return false;
+        const find::FilterSql f = find::toSql(dlg.m_filter, journal::findColumns());
+        out->where = f.where;
+        out->binds = f.binds;
+        return f.ok;
+    });
+    connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
+
+    choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) {
+        CXzsjdDlg dlg(this);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        if (dlg.m_nMode == 1) {
+            *p = dialect::Period::month(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt());
+            *caption = journal::monthCaption(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt());
+        } else {
+            *p = dialect::Period::days(dlg.m_dtFrom, dlg.m_dtTo);
+            *caption = journal::rangeCaption(dlg.m_dtFrom, dlg.m_dtTo);
+        }
+        return true;
+    };
+}
+
+void CDanLiushuiView::applyScope()
+{
+    m_frame->setExtraFilter(journal::scope(m_strKind, m_period));
+    m_periodLabel->setText(m_strPeriodText);
+}
+
+void CDanLiushuiView::OnInitialUpdate()
+{
+    // Cancel at opening lists every period.
+    std::optional<dialect::Period> p;
+    QString caption;
+    if (choosePeriod && choosePeriod(&p, &caption)) {
+        m_period = p;
+        m_strPeriodText = caption;
+    }
+    applyScope();
+    RefreshGrid();
+}
+
+bool CDanLiushuiView::RefreshGrid() { return m_frame->RefreshGrid(); }
+
+void CDanLiushuiView::OnSelectPeriod()
+{
+    std::optional<dialect::Period> p;
+    QString caption;
+    if (choosePeriod && choosePeriod(&p, &caption)) {
+        m_period = p;
+        m_strPeriodText = caption;
+    }
+    applyScope();
+    RefreshGrid();
+}
+
+void CDanLiushuiView::OnShowAll()
+{
+    m_period.reset();
+    m_strPeriodText = journal::kAllPeriods;
+    m_periodLabel->setText(m_strPeriodText);
+    m_frame->setExtraFilter(journal::scope(m_strKind, m_period));
+    m_frame->OnShowAll();
+}
+
+bool CDanLiushuiView::selected(QString* number, QString* kind, int* hong)
+{
+    // Nothing chosen yet: the first row is meant.
+    if (m_frame->currentPageRow() < 0 && m_frame->currentValue(QStringLiteral("lsid")).isNull()
+        && m_frame->grid()->model()->rowCount() > 1 && !m_frame->grid()->currentIndex().isValid())
+        m_frame->grid()->setCurrentIndex(m_frame->grid()->model()->index(0, 1));
+    const QVariant lsid = m_frame->currentValue(QStringLiteral("lsid"));
+    if (!lsid.isValid() || lsid.toString().isEmpty())
+        return false;
+    *number = m_frame->currentValue(QStringLiteral("bianhao")).toString();
+    *kind = m_frame->currentValue(QStringLiteral("lei")).toString();
+    *hong = m_frame->currentValue(QStringLiteral("hong")).toInt();
+    return true;
+}
+
+void CDanLiushuiView::OnViewDocument()
+{
+    QString number, kind;
+    int hong = 0;
+    if (!selected(&number, &kind, &hong))
+        return;
+    docopen::openDocument(kind, journal::openMode(hong), number);
+}
+
+void CDanLiushuiView::ReverseDocument()
+{
+    QString number, kind;
+    int hong = 0;
+    if (!selected(&number, &kind, &hong))
+        return;
+    if (doc::reversal::reverseDocument(number, kind) == doc::reversal::Outcome::Reversed)
+        RefreshGrid();
+}
