@@ -16,7 +16,12 @@ namespace {
 
 enum Col { Name, Code, Item, Spec, Top, Sub, Aux, Unit, Origin, Retail, Cost, Qty };
 
-QString cell(const QStringList& row, int col) { return col < row.size() ? row.at(col) : QString(); }
+// An empty or missing cell reads as the empty text (stored empty, not NULL).
+QString cell(const QStringList& row, int col)
+{
+    const QString v = col < row.size() ? row.at(col) : QString();
+    return v.isNull() ? QStringLiteral("") : v;
+}
 
 struct Normalised {
     QString retail, cost, qty;

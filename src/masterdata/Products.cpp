@@ -23,12 +23,16 @@ const QStringList kStockTables = {"ckkucun", "kucun", "qcckkucun", "qckucun"};
 
 bool has(CAdoConn& conn, const Sql& sql) { return conn.Scalar(sql).isValid(); }
 
+// Empty texts are stored empty, never NULL, so that the duplicate test's
+// equality holds for two empty fields.
+QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
 QVariantMap columnsOf(const Product& p)
 {
-    return {{"bianma", p.bianma},         {"guige", p.guige},
-            {"huohao", p.huohao},         {"spming", p.spming},
-            {"pinyin", p.pinyin},         {"fguige", p.fguige},
-            {"danwei", p.danwei},         {"chandi", p.chandi},
+    return {{"bianma", text(p.bianma)},   {"guige", text(p.guige)},
+            {"huohao", text(p.huohao)},   {"spming", text(p.spming)},
+            {"pinyin", text(p.pinyin)},   {"fguige", text(p.fguige)},
+            {"danwei", text(p.danwei)},   {"chandi", text(p.chandi)},
             {"linshou", ProductPrices::realOf(p.prices.linshou)},
             {"chengjiao", ProductPrices::realOf(p.prices.chengjiao)},
             {"zhekou", ProductPrices::intOf(p.prices.zhekou)},
@@ -100,13 +104,13 @@ Refusal checkSave(CAdoConn& conn, const Product& p, bool adding)
         return {kCodeRequired, Field::Code};
     if (has(conn, Sql("SELECT spid FROM dian.shangpin WHERE spming=:n AND leiid=:l AND fguige=:f AND guige=:g AND "
                       "huohao=:h AND chandi=:c AND bianma=:b AND userid=:userid")
-                      .bind("n", p.spming)
+                      .bind("n", text(p.spming))
                       .bind("l", category->leiid)
-                      .bind("f", p.fguige)
-                      .bind("g", p.guige)
-                      .bind("h", p.huohao)
-                      .bind("c", p.chandi)
-                      .bind("b", p.bianma)))
+                      .bind("f", text(p.fguige))
+                      .bind("g", text(p.guige))
+                      .bind("h", text(p.huohao))
+                      .bind("c", text(p.chandi))
+                      .bind("b", text(p.bianma))))
         return {kDuplicateProduct, Field::None};
     return {};
 }
