@@ -1,0 +1,100 @@
+#include "partners/PartnerList.h"
+
+#include "partners/PartnerTexts.h"
+
+using namespace partnertexts;
+
+namespace partnerlist {
+
+ListSpec spec(const QString& kind, int pageSize)
+{
+    const bool customers = kind == kKindCustomer;
+    const int receivable = customers ? 100 : 0;
+    const int payable = customers ? 0 : 100;
+    ListSpec s;
+    s.title = kind;
+    s.query.columns = QStringLiteral("a.dwid, a.danwei, a.lei, a.pinyin, a.dizhi, a.tel, a.fax, a.youbian, a.youjian, "
+                                     "a.lianxiren, a.kaihu, a.zhanghao, a.shuihao, a.yshou, a.yfu, a.yshoud, a.yfud, "
+                                     "(a.yshou-a.yshoud) AS cha1, (a.yfu-a.yfud) AS cha2, a.beizhu");
+    s.query.from = QStringLiteral("dian.danwei a");
+    // The shared row 0 ("no partner") never shows.
+    s.query.where = QStringLiteral("a.userid=:userid AND a.dwid<>0 AND a.lei=:kind_lei");
+    s.query.bind(QStringLiteral("kind_lei"), customers ? kLeiCustomer : kLeiPartner);
+    s.query.orderBy = QStringLiteral("a.dwid");
+    s.query.key = QStringLiteral("a.dwid");
+    s.columns = {{"dwid", "", 0},
+                 {"danwei", customers ? QStringLiteral("客户全称") : QStringLiteral("单位全称"), 180, ListColumn::Text, "a.danwei"},
+                 {"lei", QStringLiteral("类别"), 80},
+                 {"pinyin", "", 0},
+                 {"dizhi", QStringLiteral("地址"), 180},
+                 {"tel", QStringLiteral("联系电话"), 120},
+                 {"fax", QStringLiteral("传真"), 100},
+                 {"youbian", QStringLiteral("邮编"), 100},
+                 {"youjian", QStringLiteral("电子邮件"), 120},
+                 {"lianxiren", QStringLiteral("联系人"), 100},
+                 {"kaihu", QStringLiteral("开户行"), 120},
+                 {"zhanghao", QStringLiteral("账号"), 120},
+                 {"shuihao", QStringLiteral("税号"), 120},
+                 {"yshou", QStringLiteral("应收金额"), receivable, ListColumn::Money, "a.yshou", true},
+                 {"yfu", QStringLiteral("应付金额"), payable, ListColumn::Money, "a.yfu", true},
+                 {"yshoud", QStringLiteral("应收到账"), receivable, ListColumn::Money, "a.yshoud", true},
+                 {"yfud", QStringLiteral("应付到账"), payable, ListColumn::Money, "a.yfud", true},
+                 {"cha1", QStringLiteral("应收欠款"), receivable, ListColumn::Money, "(a.yshou-a.yshoud)", true},
+                 {"cha2", QStringLiteral("应付欠款"), payable, ListColumn::Money, "(a.yfu-a.yfud)", true},
+                 {"beizhu", QStringLiteral("备注"), 100}};
+    s.searchFields = {"a.danwei", "a.pinyin", "a.lianxiren"};
+    s.searchPrompt = customers ? QStringLiteral("客户\\联系人\\按回车查询") : QStringLiteral("单位\\联系人\\按回车查询");
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.totalsRow = true;
+    s.exportRight = kind;
+    s.exportFolderName = customers ? QStringLiteral("导出客户信息") : QStringLiteral("导出单位信息");
+    return s;
+}
+
+ListSpec employeeSpec(int pageSize)
+{
+    ListSpec s;
+    s.title = kFnEmployees;
+    s.query.columns = QStringLiteral("a.ygid, a.bianhao, b.ming AS dian, a.ming, a.zhiwu, a.tel, a.dizhi, a.jibie, "
+                                     "CASE WHEN a.bangding=1 THEN '是' ELSE '否' END AS bangding");
+    s.query.from = QStringLiteral("dian.yuangong a JOIN dian.dian b ON b.did=a.did AND b.userid=a.userid");
+    s.query.where = QStringLiteral("a.userid=:userid");
+    s.query.orderBy = QStringLiteral("a.ygid");
+    s.query.key = QStringLiteral("a.ygid");
+    s.columns = {{"ygid", "", 0},
+                 {"bianhao", QStringLiteral("工号"), 100, ListColumn::Text, "a.bianhao"},
+                 {"dian", QStringLiteral("门店"), 140},
+                 {"ming", QStringLiteral("姓名"), 100, ListColumn::Text, "a.ming"},
+                 {"zhiwu", QStringLiteral("职务"), 100},
+                 {"tel", QStringLiteral("电话"), 120},
+                 {"dizhi", QStringLiteral("地址"), 180},
+                 {"jibie", QStringLiteral("级别"), 100},
+                 {"bangding", QStringLiteral("手机绑定"), 80}};
+    s.searchFields = {"a.bianhao", "a.ming", "a.pinyin"};
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.exportRight = kFnEmployees;
+    s.exportFolderName = QStringLiteral("导出员工信息");
+    return s;
+}
+
+ListSpec accountSpec(const QString& lei, int pageSize)
+{
+    ListSpec s;
+    s.title = lei == kLeiExpense ? kFnExpense : kFnIncome;
+    s.query.columns = QStringLiteral("a.kmid, a.bianhao, a.kemu, a.shuxing, a.beizhu");
+    s.query.from = QStringLiteral("dian.kemu a");
+    s.query.where = QStringLiteral("a.userid=:userid AND a.lei=:kind_lei");
+    s.query.bind(QStringLiteral("kind_lei"), lei);
+    s.query.orderBy = QStringLiteral("a.kmid");
+    s.query.key = QStringLiteral("a.kmid");
+    s.columns = {{"kmid", "", 0},
+                 {"bianhao", QStringLiteral("科目编号"), 100, ListColumn::Text, "a.bianhao"},
+                 {"kemu", s.title, 160, ListColumn::Text, "a.kemu"},
+                 {"shuxing", QStringLiteral("属性"), 100},
+                 {"beizhu", QStringLiteral("备注"), 200}};
+    s.searchFields = {"a.bianhao", "a.kemu"};
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    return s;
+}
+
+}
