@@ -74,10 +74,16 @@ bool AdoConnBase::run(const Sql& sql, QSqlQuery& q)
         fail(why, false);
         return false;
     }
-    for (const auto& [name, value] : sql.binds())
-        q.bindValue(name, value);
-    bindImplicit(q, sql);
-    if (!q.exec()) {
+    bool ok;
+    if (m_plain) {
+        ok = q.exec(sql.text());
+    } else {
+        for (const auto& [name, value] : sql.binds())
+            q.bindValue(name, value);
+        bindImplicit(q, sql);
+        ok = q.exec();
+    }
+    if (!ok) {
         fail(q.lastError().text(), Database::isRetryable(q.lastError()));
         return false;
     }
@@ -91,6 +97,14 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
     if (!ensureOpen()) {
         fail(m_lastError.isEmpty() ? QStringLiteral("无法连接数据库") : m_lastError, false);
         return {};
+    }
+    // A statement with no values (DDL among them, which PostgreSQL cannot
+    // prepare) runs as plain text; everything else is prepared and cached.
+    m_plain = sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"));
+    if (m_plain) {
+        auto q = std::make_shared<QSqlQuery>(Database::connection(connectionName()));
+        q->setForwardOnly(true);
+        return q;
     }
     QSqlError err;
     auto q = Database::cachedQuery(connectionName(), sql.text(), &err);
@@ -137,6 +151,7 @@ bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRec
         return false;
     }
     // Not cached: the callback may run other statements, even this one.
+    m_plain = false;
     QSqlQuery q(Database::connection(connectionName()));
     q.setForwardOnly(true);
     if (!q.prepare(sql.text())) {

@@ -65,6 +65,7 @@ private:
     QString m_lastError;
     bool m_lastRetryable = false;
     int m_rowsAffected = 0;
+    bool m_plain = false;  // the statement being run has no values to bind
 };
 
 // The central catalogs share this thread's central connection.

@@ -309,6 +309,17 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 250);
     }
 
+    void statementsWithoutValuesRunAsText()
+    {
+        // PostgreSQL cannot prepare DDL; such statements run as plain text.
+        CAdoConnYonghu any;
+        QVERIFY(any.ExecuteSQL(Sql("CREATE TABLE yonghu.t_tmp (x INTEGER)")));
+        QVERIFY(any.ExecuteSQL(Sql("ALTER TABLE yonghu.t_tmp RENAME TO t_tmp2")));
+        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO yonghu.t_tmp2 (x) VALUES (:x)").bind("x", 5)));
+        QCOMPARE(any.Scalar(Sql("SELECT x FROM yonghu.t_tmp2")).toInt(), 5);
+        QVERIFY(any.ExecuteSQL(Sql("DROP TABLE yonghu.t_tmp2")));
+    }
+
     void failedConnectIsRetriedOnNextUse()
     {
         ScriptedPrompter prompts;
