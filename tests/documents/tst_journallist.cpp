@@ -1,0 +1,144 @@
+// The journal's list: period as a half-open range on the time column, kind
+// restriction, reversed rows kept but out of both totals; the draft and
+// template deletes touch only their own state's rows.
+#include "DocFixture.h"
+#include "app/MirlApp.h"
+#include "controls/ListPager.h"
+#include "data/AdoConn.h"
+#include "documents/DraftLists.h"
+#include "documents/JournalList.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QtTest>
+
+using namespace docfixture;
+
+class TestJournalList : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+    static bool journalRow(const QString& number, const QString& kind, double jine, double jine2, int hong, const QString& time)
+    {
+        return exec(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, hong, shijian, beizhu) "
+                                   "VALUES (1, '%1', %2, '%3', %4, %4, 0, %5, %6, %7, '%8', '')")
+                        .arg(number).arg(ids().supplier).arg(kind).arg(ids().employee).arg(jine).arg(jine2).arg(hong).arg(time));
+    }
+
+    // Rows and totals as the journal screen would show them.
+    static void list(const QString& kind, const std::optional<dialect::Period>& p, QStringList* numbers, double* t1, double* t2)
+    {
+        const ListSpec s = journal::spec(kind);
+        CAdoConn conn;
+        ListPager pager(conn);
+        pager.setQuery(s.query);
+        pager.setNotNull(s.notNullOrder);
+        QList<QPair<QString, QString>> sums;
+        for (const ListColumn& c : s.columns)
+            if (c.sum)
+                sums.append({c.field, c.expr});
+        pager.setSums(sums);
+        pager.setFilter(journal::scope(kind, p));
+        QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
+        const int c = pager.columnIndex("bianhao");
+        for (const auto& r : pager.rows())
+            numbers->append(r[c].toString());
+        *t1 = pager.total("jine").toDouble();
+        *t2 = pager.total("jine2").toDouble();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP(db);
+        QString why;
+        QVERIFY2(createTables(db, &why), qPrintable(why));
+    }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        QString why;
+        QVERIFY2(seed(&why), qPrintable(why));
+        QVERIFY(journalRow("A", "进货单", 100, 60, 0, "2024-04-30 23:59:59"));
+        QVERIFY(journalRow("B", "进货单", 50, 50, 1, "2024-05-01 00:00:00"));
+        QVERIFY(journalRow("C", "退货单", 20, 5, 0, "2024-05-31 23:59:59"));
+        QVERIFY(journalRow("D", "进货单", 7, 3, 0, "2024-06-01 00:00:00"));
+    }
+
+    void periodsAndKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("month");  // 0: all periods
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<double>("booked");
+        QTest::addColumn<double>("cash");
+        QTest::newRow("all") << "" << 0 << QStringList{"A", "B", "C", "D"} << 127.0 << 68.0;
+        // May holds its first and last second, not the neighbours'; B is reversed.
+        QTest::newRow("May") << "" << 5 << QStringList{"B", "C"} << 20.0 << 5.0;
+        QTest::newRow("purchase receipts") << "进货单" << 0 << QStringList{"A", "B", "D"} << 107.0 << 63.0;
+        QTest::newRow("purchase receipts in May") << "进货单" << 5 << QStringList{"B"} << 0.0 << 0.0;
+    }
+    void periodsAndKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, month);
+        QFETCH(QStringList, numbers);
+        QFETCH(double, booked);
+        QFETCH(double, cash);
+        std::optional<dialect::Period> p;
+        if (month)
+            p = dialect::Period::month(2024, month);
+        QStringList got;
+        double t1 = -1, t2 = -1;
+        list(kind, p, &got, &t1, &t2);
+        QCOMPARE(got, numbers);
+        QCOMPARE(t1, booked);
+        QCOMPARE(t2, cash);
+    }
+
+    void titles()
+    {
+        QCOMPARE(journal::title(""), QStringLiteral("单据流水"));
+        QCOMPARE(journal::title("进货单"), QStringLiteral("进货单流水"));
+        QCOMPARE(journal::kindOfTitle("进货单流水"), QStringLiteral("进货单"));
+        QCOMPARE(journal::kindOfTitle("单据流水"), QString());
+        QCOMPARE(journal::openMode(1), QStringLiteral("hong"));
+        QCOMPARE(journal::openMode(0), QStringLiteral("view"));
+    }
+
+    void deletesTouchOnlyTheirState_data()
+    {
+        QTest::addColumn<bool>("templateList");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("draft") << false << "草";
+        QTest::newRow("template") << true << "模";
+    }
+    void deletesTouchOnlyTheirState()
+    {
+        QFETCH(bool, templateList);
+        QFETCH(QString, state);
+        // A posted, a reversed, a draft and a template line all under "N1".
+        for (const QString& g : {"过", "红", "草", "模"})
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.djjintui (userid, bianhao, lei, spid, shu, guozang) VALUES (1, 'N1', '进货单', %1, 1, '%2')")
+                             .arg(ids().product).arg(g)));
+        QVERIFY(exec("INSERT INTO dian.caogao (userid, bianhao, lei, jine) VALUES (1, 'N1', '进货单', 5)"));
+        QVERIFY(exec("INSERT INTO dian.moban (userid, ming, lei, jine) VALUES (1, 'N1', '进货单', 5)"));
+        ScriptedPrompter p;
+        p.answerYes();
+        const drafts::Deleted d = templateList ? drafts::deleteTemplate("N1") : drafts::deleteDraft("N1", "进货单");
+        QCOMPARE(d, drafts::Deleted::Yes);
+        QCOMPARE(p.questions, QStringList{templateList ? drafts::kConfirmDeleteTemplate : drafts::kConfirmDeleteDraft});
+        QCOMPARE(count("dian.djjintui"), 3);
+        QCOMPARE(count("dian.djjintui", "guozang='" + state + "'"), 0);
+        QCOMPARE(count("dian.caogao"), templateList ? 1 : 0);
+        QCOMPARE(count("dian.moban"), templateList ? 0 : 1);
+
+        // Gone meanwhile: the message, nothing asked.
+        p.clear();
+        QCOMPARE(templateList ? drafts::deleteTemplate("N1") : drafts::deleteDraft("N1", "进货单"), drafts::Deleted::Gone);
+        QCOMPARE(p.messages, QStringList{drafts::kGone});
+        QVERIFY(p.questions.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournalList)
+#include "tst_journallist.moc"
