@@ -1,0 +1,308 @@
+#include "masterdata/OpeningBalances.h"
+
+#include "app/OperationLog.h"
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "data/Money.h"
+#include "data/UnitOfWork.h"
+#include "masterdata/Books.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace opening {
+
+namespace {
+
+const QString kLastRecord = QStringLiteral("上次期初记录");
+const QString kCustomer = QStringLiteral("客户");
+
+bool exists(CAdoConn& conn, const Sql& sql) { return conn.Scalar(sql).isValid(); }
+
+// The opening figures may change only while the books are closed.
+bool closedOrRefuse(CAdoConn& conn, const QString& refusal)
+{
+    bool known = false;
+    const bool open = books::areOpen(conn, &known);
+    if (!known) {
+        prompt::info(conn.lastError());
+        return false;
+    }
+    if (open) {
+        prompt::info(refusal);
+        return false;
+    }
+    return true;
+}
+
+bool fail(CAdoConn& conn, QString* err)
+{
+    *err = conn.lastError();
+    return false;
+}
+
+}  // namespace
+
+OpenResult openBooks(CAdoConn& conn)
+{
+    if (!rights::check(kFnOpenBooks, rights::Operate))
+        return OpenResult::Refused;
+    if (!exists(conn, Sql("SELECT 1 FROM dian.shangpin WHERE userid=:userid"))) {
+        prompt::info(kNoProducts);
+        return OpenResult::NoProducts;
+    }
+    // Any row of the account counts as open here, whatever its kai.
+    if (exists(conn, Sql("SELECT 1 FROM dian.kaizhang WHERE userid=:userid"))) {
+        prompt::info(kAlreadyOpen);
+        return OpenResult::AlreadyOpen;
+    }
+    bool raced = false;
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* err) {
+        raced = false;
+        // A second computer may have opened since the test above.
+        if (exists(conn, Sql("SELECT 1 FROM dian.kaizhang WHERE userid=:userid"))) {
+            raced = true;
+            return false;
+        }
+        if (conn.Insert("dian.kaizhang", {{"userid", conn.userId()}, {"kai", QStringLiteral("开")}}, "id") <= 0)
+            return fail(conn, err);
+        if (!conn.ExecuteSQL(Sql("DELETE FROM dian.kucun WHERE userid=:userid"))
+            || !conn.ExecuteSQL(Sql("DELETE FROM dian.ckkucun WHERE userid=:userid")))
+            return fail(conn, err);
+        // The product's quantity and value are the sums of its warehouse rows
+        // so that ckkucun adds up to kucun; its unit cost is the one entered.
+        // A product with warehouse rows but no overall row still gets one.
+        if (!conn.ExecuteSQL(Sql(
+                "INSERT INTO dian.kucun(userid,spid,kucun,jia,zonge) "
+                "SELECT p.userid, p.spid, COALESCE(s.kucun,0), "
+                "COALESCE(q.jia, CASE WHEN s.kucun<>0 THEN s.zonge/s.kucun ELSE 0 END), COALESCE(s.zonge,0) "
+                "FROM (SELECT userid, spid FROM dian.qckucun WHERE userid=:userid "
+                "      UNION SELECT userid, spid FROM dian.qcckkucun WHERE userid=:userid) p "
+                "LEFT JOIN (SELECT userid, spid, SUM(kucun) AS kucun, SUM(zonge) AS zonge FROM dian.qcckkucun "
+                "           WHERE userid=:userid GROUP BY userid, spid) s ON s.userid=p.userid AND s.spid=p.spid "
+                "LEFT JOIN dian.qckucun q ON q.userid=p.userid AND q.spid=p.spid "
+                "ORDER BY p.spid")))
+            return fail(conn, err);
+        if (!conn.ExecuteSQL(Sql("INSERT INTO dian.ckkucun(userid,spid,ckid,kucun,jia,zonge) "
+                                 "SELECT userid, spid, ckid, kucun, jia, zonge FROM dian.qcckkucun "
+                                 "WHERE userid=:userid ORDER BY qcckid")))
+            return fail(conn, err);
+        if (!operationlog::write(kLogOpenBooks)) {
+            *err = conn.lastError();
+            return false;
+        }
+        return true;
+    }, &error);
+    if (raced) {
+        prompt::info(kAlreadyOpen);
+        return OpenResult::AlreadyOpen;
+    }
+    if (!ok) {
+        prompt::info(error);
+        return OpenResult::Failed;
+    }
+    prompt::info(kOpened, kOpenedCaption);
+    return OpenResult::Opened;
+}
+
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression lead(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)"));
+    const auto m = lead.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+QString numberText(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");  // also -0
+    return QString::number(v, 'g', 15);
+}
+
+QString amountFor(const QString& quantity, const QString& price)
+{
+    return numberText(leadingNumber(price) * leadingNumber(quantity));
+}
+
+QString priceFor(const QString& quantity, const QString& amount)
+{
+    const double q = leadingNumber(quantity);
+    return q == 0 ? QStringLiteral("0") : numberText(leadingNumber(amount) / q);
+}
+
+bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFigures f)
+{
+    if (!rights::check(kFnStock, rights::Operate) || !closedOrRefuse(conn, kStockFrozen))
+        return false;
+    const double kucun = leadingNumber(f.kucun);
+    const double jia = leadingNumber(f.jia);
+    const double zonge = leadingNumber(f.zonge);
+    if (!exists(conn, Sql("SELECT 1 FROM dian.qckucun WHERE qckcid=:id AND spid=:spid AND userid=:userid")
+                          .bind("id", qckcid)
+                          .bind("spid", spid))) {
+        prompt::info(kNoRecord);
+        return false;
+    }
+    if (ckid == 0)
+        ckid = conn.Scalar(Sql("SELECT min(ckid) FROM dian.cangku WHERE userid=:userid")).toLongLong();
+    else if (!exists(conn, Sql("SELECT 1 FROM dian.cangku WHERE ckid=:ck AND userid=:userid").bind("ck", ckid)))
+        ckid = 0;
+    if (ckid == 0) {
+        prompt::info(kNoWarehouse);
+        return false;
+    }
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* err) {
+        // Lock the product's row first: two editors of one product queue here.
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.qckucun SET kucun=kucun WHERE qckcid=:id AND userid=:userid").bind("id", qckcid)))
+            return fail(conn, err);
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.qcckkucun SET kucun=:k, jia=:j, zonge=:z "
+                                 "WHERE spid=:spid AND ckid=:ck AND userid=:userid")
+                                 .bind("k", kucun).bind("j", jia).bind("z", zonge)
+                                 .bind("spid", spid).bind("ck", ckid)))
+            return fail(conn, err);
+        if (conn.numRowsAffected() == 0
+            && conn.Insert("dian.qcckkucun",
+                           {{"userid", conn.userId()}, {"spid", spid}, {"ckid", ckid}, {"kucun", kucun}, {"jia", jia},
+                            {"zonge", zonge}},
+                           "qcckid") <= 0)
+            return fail(conn, err);
+        double sumKucun = 0, sumZonge = 0, onlyJia = 0;
+        int rows = 0;
+        if (!conn.ForEach(Sql("SELECT kucun, jia, zonge FROM dian.qcckkucun WHERE spid=:spid AND userid=:userid")
+                              .bind("spid", spid),
+                          [&](const QSqlRecord& r) {
+                              ++rows;
+                              sumKucun += r.value(0).toDouble();
+                              onlyJia = r.value(1).toDouble();
+                              sumZonge += r.value(2).toDouble();
+                              return true;
+                          }))
+            return fail(conn, err);
+        // Quantity and value are always the sums, so that the warehouses add
+        // up to the product even when the quantities cancel out.
+        const double avg = rows == 1 ? onlyJia : (sumKucun != 0 ? money::round6(sumZonge / sumKucun) : 0.0);
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.qckucun SET kucun=:k, jia=:j, zonge=:z WHERE qckcid=:id AND userid=:userid")
+                                 .bind("k", sumKucun).bind("j", avg).bind("z", money::round2(sumZonge)).bind("id", qckcid)))
+            return fail(conn, err);
+        if (!operationlog::write(kLogStock)) {
+            *err = conn.lastError();
+            return false;
+        }
+        return true;
+    }, &error);
+    if (!ok)
+        prompt::info(error);
+    return ok;
+}
+
+StockFigures lastFigures(CAdoConn& conn, qint64 qckcid)
+{
+    StockFigures f;
+    conn.ForEach(Sql("SELECT kucun, jia, zonge FROM dian.qckucun WHERE qckcid<>:id AND userid=:userid ORDER BY qckcid DESC")
+                     .bind("id", qckcid),
+                 [&](const QSqlRecord& r) {
+                     f.kucun = numberText(r.value(0).toDouble());
+                     f.jia = numberText(r.value(1).toDouble());
+                     f.zonge = numberText(r.value(2).toDouble());
+                     return false;
+                 });
+    return f;
+}
+
+bool lastRecordSwitch(CAdoConn& conn)
+{
+    return exists(conn, Sql("SELECT 1 FROM dian.tishi WHERE lei=:lei AND userid=:userid").bind("lei", kLastRecord));
+}
+
+bool setLastRecordSwitch(CAdoConn& conn, bool on)
+{
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* err) {
+        if (!conn.ExecuteSQL(Sql("DELETE FROM dian.tishi WHERE lei=:lei AND userid=:userid").bind("lei", kLastRecord)))
+            return fail(conn, err);
+        if (on && conn.Insert("dian.tishi", {{"userid", conn.userId()}, {"lei", kLastRecord}, {"caozuo", "0"}}, "tsid") <= 0)
+            return fail(conn, err);
+        return true;
+    }, &error);
+    if (!ok)
+        prompt::info(error);
+    return ok;
+}
+
+bool savePartner(CAdoConn& conn, qint64 qcysfid, const QString& amount, const QString& settled)
+{
+    if (!rights::check(kFnPartners, rights::Operate) || !closedOrRefuse(conn, kPartnersFrozen))
+        return false;
+    qint64 dwid = 0;
+    QString lei;
+    conn.ForEach(Sql("SELECT a.dwid, b.lei FROM dian.qcdanwei a JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
+                     "WHERE a.qcysfid=:id AND a.userid=:userid")
+                     .bind("id", qcysfid),
+                 [&](const QSqlRecord& r) {
+                     dwid = r.value(0).toLongLong();
+                     lei = r.value(1).toString();
+                     return false;
+                 });
+    if (dwid == 0) {
+        prompt::info(kNoRecord);
+        return false;
+    }
+    const bool customer = lei == kCustomer;
+    const QString set = customer ? QStringLiteral("yshou=:a, yshoud=:s") : QStringLiteral("yfu=:a, yfud=:s");
+    const double a = money::round2(leadingNumber(amount));
+    const double s = money::round2(leadingNumber(settled));
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* err) {
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.qcdanwei SET " + set + " WHERE qcysfid=:id AND userid=:userid")
+                                 .bind("a", a).bind("s", s).bind("id", qcysfid))
+            || !conn.ExecuteSQL(Sql("UPDATE dian.danwei SET " + set + " WHERE dwid=:id AND userid=:userid")
+                                    .bind("a", a).bind("s", s).bind("id", dwid)))
+            return fail(conn, err);
+        if (!operationlog::write(kLogPartner)) {
+            *err = conn.lastError();
+            return false;
+        }
+        return true;
+    }, &error);
+    if (!ok)
+        prompt::info(error);
+    return ok;
+}
+
+double storedAccountAmount(const QString& shuxing, const QString& typed)
+{
+    const double v = money::round2(leadingNumber(typed));
+    if (v != 0 && (shuxing == QStringLiteral("收入冲账") || shuxing == QStringLiteral("支出冲账")))
+        return -std::abs(v);
+    return v == 0 ? 0.0 : v;
+}
+
+bool saveAccount(CAdoConn& conn, const QString& function, qint64 kmid, const QString& typed)
+{
+    if (!rights::check(function, rights::Operate) || !closedOrRefuse(conn, kStockFrozen))
+        return false;
+    const QVariant shuxing =
+        conn.Scalar(Sql("SELECT shuxing FROM dian.kemu WHERE kmid=:id AND userid=:userid").bind("id", kmid));
+    if (!shuxing.isValid()) {
+        prompt::info(kNoRecord);
+        return false;
+    }
+    const double jine = storedAccountAmount(shuxing.toString(), typed);
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* err) {
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.qckemu SET jine=:j WHERE kmid=:id AND userid=:userid").bind("j", jine).bind("id", kmid)))
+            return fail(conn, err);
+        if (!operationlog::write(kLogAccount)) {
+            *err = conn.lastError();
+            return false;
+        }
+        return true;
+    }, &error);
+    if (!ok)
+        prompt::info(error);
+    return ok;
+}
+
+}  // namespace opening
