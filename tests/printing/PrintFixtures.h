@@ -95,17 +95,21 @@ inline QString pdfText(const QString& pdf, int page = 0)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// True when `text` holds `s`, a CJK character also matching the radical that
+// A pattern for `s` in which a CJK character also matches the radical that
 // pdftotext sometimes gives for its glyph.
-inline bool has(const QString& text, const QString& s)
+inline QRegularExpression tolerant(const QString& s)
 {
     QString pattern;
     for (const QChar c : s)
         pattern += c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF
             ? QStringLiteral("(?:%1|[\\x{2E80}-\\x{2FDF}])").arg(c)
             : QRegularExpression::escape(QString(c));
-    return QRegularExpression(pattern).match(text).hasMatch();
+    return QRegularExpression(pattern);
 }
+// True when `text` holds `s`, matched as by tolerant().
+inline bool has(const QString& text, const QString& s) { return tolerant(s).match(text).hasMatch(); }
+// Where `s` first occurs in `text`, matched as by has(); -1 when absent.
+inline qsizetype indexOf(const QString& text, const QString& s) { return text.indexOf(tolerant(s)); }
 
 inline QStringList shippedKeys()
 {
