@@ -1,0 +1,388 @@
+// The main window with a signed-in employee: commands through their menu
+// actions, keys and the navigation page open the registered screens or show
+// the exact refusal; child frames and the window itself close only through
+// their checks.
+#include "app/Commands.h"
+#include "app/MirlApp.h"
+#include "data/AdoConn.h"
+#include "app/Rights.h"
+#include "app/SessionCommands.h"
+#include "app/ui/ChildFrame.h"
+#include "app/ui/DaohangView.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/ScreenRegistry.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+namespace {
+// A screen standing in for the real ones: names its frame, and may hold
+// entries that are not saved.
+class FakeScreen : public QWidget, public CScreenView {
+    Q_OBJECT
+public:
+    explicit FakeScreen(const QString& title) { setWindowTitle(title); }
+    bool canClose() override
+    {
+        ++asked;
+        return !unsaved;
+    }
+    void deleteKey() override { ++deletes; }
+    bool unsaved = false;
+    int asked = 0;
+    int deletes = 0;
+};
+}
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+
+    TestDb db;
+    CMainFrame* frame = nullptr;
+    ScriptedPrompter* prompts = nullptr;
+    int signIns = 0;
+
+    void grant(const QString& bianhao, const QString& function, int level)
+    {
+        CAdoConn conn;
+        QVERIFY(conn.Insert("dian.qxian", {{"userid", 1}, {"bianhao", bianhao}, {"ming", "x"}, {"lei", function}, {"quanxian", level}},
+                            "qxid") > 0);
+    }
+
+    void signIn(const QString& level, const QString& bianhao)
+    {
+        theApp.m_strUserId = QStringLiteral("1");
+        theApp.m_strJibie = level;
+        theApp.m_strYgBianhao = bianhao;
+    }
+
+    int screens() const { return frame->mdiArea()->subWindowList().size() - 1; }
+    QString activeTitle() const
+    {
+        QMdiSubWindow* w = frame->mdiArea()->activeSubWindow();
+        return w ? w->windowTitle() : QString();
+    }
+
+    void closeAllScreens()
+    {
+        for (QMdiSubWindow* w : frame->mdiArea()->subWindowList())
+            if (w != frame->navigationFrame()) {
+                if (auto* s = dynamic_cast<FakeScreen*>(w->widget()))
+                    s->unsaved = false;
+                w->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void pressKeys(const QString& keys)
+    {
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QTest::keySequence(frame, QKeySequence(keys, QKeySequence::PortableText));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP_SCHEMA(db);
+        grant("E01", QStringLiteral("商品信息"), 1);
+        grant("E01", QStringLiteral("进货单"), 3);
+        grant("E01", QStringLiteral("销售换货单"), 1);
+        grant("E01", QStringLiteral("盘点单"), 1);
+        grant("E01", QStringLiteral("更换操作员"), 3);
+
+        for (const auto& [id, title] : QList<QPair<const char*, QString>>{{cmd::OnOpenShangpin, QStringLiteral("商品信息")},
+                                                                           {cmd::OnOpenKehu, QStringLiteral("客户信息")},
+                                                                           {cmd::OnOpenCangku, QStringLiteral("仓库信息")},
+                                                                           {cmd::OnOpenDanJin, QStringLiteral("进货单")},
+                                                                           {cmd::OnOpenDanXsHuan, QStringLiteral("销售换货单")},
+                                                                           {cmd::OnOpenDanpandian, QStringLiteral("盘点单")}}) {
+            const QString t = title;
+            ScreenRegistry::registerView(QString::fromLatin1(id), [t] { return new FakeScreen(t); });
+        }
+        theApp.m_changeOperatorSignIn = [this] {
+            ++signIns;
+            theApp.m_strYgBianhao = QStringLiteral("E09");
+            return true;
+        };
+        signIn(level::kUser, QStringLiteral("E01"));
+        frame = showMainFrame();
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+    }
+
+    void cleanupTestCase()
+    {
+        if (frame) {
+            closeAllScreens();
+            ScriptedPrompter yes;
+            yes.answerYes();
+            frame->close();
+        }
+        db.tearDown();
+    }
+
+    void init()
+    {
+        prompts = new ScriptedPrompter;
+        signIn(level::kUser, QStringLiteral("E01"));
+    }
+    void cleanup()
+    {
+        closeAllScreens();
+        delete prompts;
+        prompts = nullptr;
+    }
+
+    void startsOnTheNavigationPage()
+    {
+        QCOMPARE(frame->windowTitle(), CMainFrame::kTitle);
+        QCOMPARE(frame->navigationFrame()->windowTitle(), QStringLiteral("系统导航"));
+        QVERIFY(frame->navigationFrame()->isMaximized());
+        QCOMPARE(frame->navigationPage()->group(), 1);
+        QVERIFY(theApp.m_bNavigationOpen);
+        QVERIFY(theApp.m_listViews.isEmpty());
+        QCOMPARE(frame->paneText(ID_INDICATOR_EMPLOYEE), QStringLiteral("员工编号:E01"));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(frame->paneText(ID_INDICATOR_TIME)).hasMatch());
+        QVERIFY(frame->paneText(ID_INDICATOR_DATE).contains(QStringLiteral("年")));
+    }
+
+    void commandsOpenOrRefuse_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("opens");    // frame title, empty when refused
+        QTest::addColumn<QString>("message");  // shown text, empty when none
+
+        const QString user = level::kUser, admin = level::kAdmin;
+        QTest::newRow("view right opens products") << user << cmd::OnOpenShangpin << QStringLiteral("商品信息") << QString();
+        QTest::newRow("no right on customers") << user << cmd::OnOpenKehu << QString() << rights::kRefusal;
+        QTest::newRow("administrator without rows") << admin << cmd::OnOpenKehu << QStringLiteral("客户信息") << QString();
+        QTest::newRow("empty level with no row") << QString() << cmd::OnOpenCangku << QString() << rights::kRefusal;
+        QTest::newRow("unknown level with no row") << QStringLiteral("店长") << cmd::OnOpenCangku << QString() << rights::kRefusal;
+        QTest::newRow("not built yet: nothing") << admin << cmd::OnOpenKucun << QString() << QString();
+        QTest::newRow("initialisation: ordinary") << user << cmd::OnOpenChushihua << QString() << QString();
+    }
+    void commandsOpenOrRefuse()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, command);
+        QFETCH(QString, opens);
+        QFETCH(QString, message);
+        signIn(level, QStringLiteral("E01"));
+        QAction* a = frame->action(command);
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(screens(), opens.isEmpty() ? 0 : 1);
+        if (!opens.isEmpty()) {
+            QCOMPARE(activeTitle(), opens);
+            QVERIFY(frame->mdiArea()->activeSubWindow()->isMaximized());
+            QCOMPARE(theApp.m_listViews.size(), 1);
+        }
+        QCOMPARE(prompts->messages, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void unbuiltCommandsAreDisabled()
+    {
+        QVERIFY(frame->action(cmd::OnOpenShangpin)->isEnabled());
+        QVERIFY(!frame->action(cmd::OnOpenKucun)->isEnabled());
+        QVERIFY(!frame->action(cmd::OnOpenChushihua)->isEnabled());
+        QVERIFY(frame->action(cmd::OnAppAbout)->isEnabled());
+        QVERIFY(frame->action(cmd::OnChangeOperator)->isEnabled());
+    }
+
+    void keysOpenScreens_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("Ctrl+S products") << "Ctrl+S" << QStringLiteral("商品信息");
+        QTest::newRow("Ctrl+J purchase receipt") << "Ctrl+J" << QStringLiteral("进货单");
+        QTest::newRow("Ctrl+H exchange, shown as Alt+H") << "Ctrl+H" << QStringLiteral("销售换货单");
+        QTest::newRow("Alt+P stocktaking") << "Alt+P" << QStringLiteral("盘点单");
+        QTest::newRow("Alt+Enter stocktaking too") << "Alt+Return" << QStringLiteral("盘点单");
+    }
+    void keysOpenScreens()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, opens);
+        pressKeys(keys);
+        QCOMPARE(screens(), 1);
+        QCOMPARE(activeTitle(), opens);
+        QVERIFY(prompts->messages.isEmpty());
+    }
+
+    void menuShowsTheListedShortcutText()
+    {
+        QCOMPARE(frame->action(cmd::OnOpenDanXsHuan)->text(), QStringLiteral("销售换货单\tAlt+H"));
+        QCOMPARE(frame->action(cmd::OnOpenShangpin)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    }
+
+    void keyWithoutRightIsRefused()
+    {
+        pressKeys(QStringLiteral("Shift+Q"));  // customers
+        QCOMPARE(screens(), 0);
+        QCOMPARE(prompts->messages, QStringList{rights::kRefusal});
+    }
+
+    void sameScreenOpensTwice()
+    {
+        frame->action(cmd::OnOpenDanJin)->trigger();
+        frame->action(cmd::OnOpenDanJin)->trigger();
+        QCOMPARE(screens(), 2);
+        QCOMPARE(theApp.m_listViews.size(), 2);
+    }
+
+    void navigationCannotBeClosed()
+    {
+        QVERIFY(!frame->navigationFrame()->close());
+        QCOMPARE(prompts->messages, QStringList{CChildFrame::kCannotCloseNavigation});
+        QVERIFY(frame->navigationFrame()->isVisible());
+    }
+
+    void unsavedScreenStaysOpen()
+    {
+        theApp.m_strOpenMode = QStringLiteral("cao");
+        theApp.m_strOpenBianhao = QStringLiteral("JH-20260101-001");
+        frame->action(cmd::OnOpenDanJin)->trigger();
+        auto* screen = qobject_cast<FakeScreen*>(ScreenRegistry::lastView());
+        QVERIFY(screen);
+        screen->unsaved = true;
+        QMdiSubWindow* w = frame->mdiArea()->activeSubWindow();
+        QVERIFY(!w->close());
+        QCOMPARE(screen->asked, 1);
+        QCOMPARE(screens(), 1);
+        QCOMPARE(theApp.m_strOpenMode, QStringLiteral("cao"));  // kept with its entries
+
+        screen->unsaved = false;
+        QVERIFY(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(screens(), 0);
+        QVERIFY(theApp.m_listViews.isEmpty());
+        QVERIFY(theApp.m_strOpenMode.isEmpty());
+        QVERIFY(theApp.m_strOpenBianhao.isEmpty());
+    }
+
+    void closeAsksTheScreenInThatFrame()
+    {
+        // Two purchase receipts: only the one being closed is asked.
+        frame->action(cmd::OnOpenDanJin)->trigger();
+        auto* first = qobject_cast<FakeScreen*>(ScreenRegistry::lastView());
+        QMdiSubWindow* firstFrame = frame->mdiArea()->activeSubWindow();
+        frame->action(cmd::OnOpenDanJin)->trigger();
+        auto* second = qobject_cast<FakeScreen*>(ScreenRegistry::lastView());
+        second->unsaved = true;
+        QVERIFY(firstFrame->close());
+        QCOMPARE(first->asked, 1);
+        QCOMPARE(second->asked, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frame->openScreen<FakeScreen>(), second);
+    }
+
+    void deleteKeyReachesTheActiveScreen()
+    {
+        frame->action(cmd::OnOpenDanJin)->trigger();
+        auto* screen = qobject_cast<FakeScreen*>(ScreenRegistry::lastView());
+        pressKeys(QStringLiteral("Del"));
+        QCOMPARE(screen->deletes, 1);
+    }
+
+    void changeOperator()
+    {
+        frame->action(cmd::OnOpenShangpin)->trigger();
+        frame->action(cmd::OnChangeOperator)->trigger();
+        QCOMPARE(prompts->messages, QStringList{commands::kCloseScreens});
+        QCOMPARE(signIns, 0);
+
+        closeAllScreens();
+        prompts->clear();
+        pressKeys(QStringLiteral("Ctrl+O"));
+        QCOMPARE(signIns, 1);
+        QVERIFY(prompts->messages.isEmpty());
+        QCOMPARE(frame->paneText(ID_INDICATOR_EMPLOYEE), QStringLiteral("员工编号:E09"));
+    }
+
+    void navigationPictureOpensItsScreen()
+    {
+        CDaohangView* page = frame->navigationPage();
+        frame->mdiArea()->setActiveSubWindow(frame->navigationFrame());
+        int products = -1;
+        for (int i = 0; i < CDaohangView::pictures().size(); ++i)
+            if (CDaohangView::pictures().at(i).command == QLatin1String(cmd::OnOpenShangpin))
+                products = i;
+        const QRect r = page->pictureRect(products);
+        QTest::mouseClick(page, Qt::LeftButton, {}, r.topLeft());  // on the border: nothing
+        QCOMPARE(screens(), 0);
+        QTest::mouseClick(page, Qt::LeftButton, {}, r.center());
+        QCOMPARE(screens(), 1);
+        QCOMPARE(activeTitle(), QStringLiteral("商品信息"));
+    }
+
+    void navigationTabsAndHover()
+    {
+        CDaohangView* page = frame->navigationPage();
+        QTest::mouseClick(page, Qt::LeftButton, {}, page->tabRect(2).center());
+        QCOMPARE(page->group(), 3);
+        QTest::mouseMove(page, QPoint(1, 1));
+        QCOMPARE(page->hovered(), -1);
+        for (int i = 0; i < CDaohangView::pictures().size(); ++i)
+            if (CDaohangView::pictures().at(i).group == 3) {
+                QTest::mouseMove(page, page->pictureRect(i).center());
+                QTRY_COMPARE(page->hovered(), i);
+            }
+        QTest::mouseClick(page, Qt::LeftButton, {}, page->tabRect(0).center());
+        QCOMPARE(page->group(), 1);
+    }
+
+    void navigationKeepsPercentPlaces()
+    {
+        CDaohangView* page = frame->navigationPage();
+        const QSize before = page->size();
+        page->resize(1000, 700);
+        QCOMPARE(page->pictureRect(0).topLeft(), QPoint(10 * 65, 7 * 27));
+        QCOMPARE(page->tabRect(5).topLeft(), QPoint(10 * 5, 7 * 63));
+        page->resize(before);
+    }
+
+    void closingMenuFollowsTheBooks()
+    {
+        CAdoConnYonghu any;
+        QVERIFY(any.ExecuteSQL(Sql("DELETE FROM dian.kaizhang")));
+        ScreenRegistry::registerDialog(cmd::OnOpenZhazhang, [](QWidget*) {});
+        frame->refreshCommandStates(true);
+        QVERIFY(!frame->action(cmd::OnOpenZhazhang)->isEnabled());
+        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO dian.kaizhang (userid, kai) VALUES (1, '开')")));
+        frame->refreshCommandStates(true);
+        QVERIFY(frame->action(cmd::OnOpenZhazhang)->isEnabled());
+        ScreenRegistry::unregister(cmd::OnOpenZhazhang);
+        QVERIFY(!frame->action(cmd::OnOpenZhazhang)->isEnabled());
+    }
+
+    void exitAnsweredNoKeepsEverything()
+    {
+        frame->action(cmd::OnOpenShangpin)->trigger();
+        prompts->answerNo();
+        frame->action(cmd::OnExitSystem)->trigger();
+        QCOMPARE(prompts->questions, QStringList{session::kExitQuestion});
+        QVERIFY(frame->isVisible());
+        QCOMPARE(screens(), 1);
+    }
+
+    void exitStopsAtUnsavedScreen()
+    {
+        frame->action(cmd::OnOpenDanJin)->trigger();
+        auto* screen = qobject_cast<FakeScreen*>(ScreenRegistry::lastView());
+        screen->unsaved = true;
+        prompts->answerYes();
+        pressKeys(QStringLiteral("Alt+X"));
+        QCOMPARE(prompts->questions, QStringList{session::kExitQuestion});
+        QCOMPARE(screen->asked, 1);
+        QVERIFY(frame->isVisible());
+        QVERIFY(frame->navigationFrame()->isVisible());
+        QVERIFY(!frame->closing());
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_mainframe.moc"

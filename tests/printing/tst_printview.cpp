@@ -1,0 +1,196 @@
+// The print view and the style dialog on a private print folder.
+#include "PrintFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDb.h"
+#include "app/MirlApp.h"
+#include "printing/PrintHandOff.h"
+#include "printing/PrintTexts.h"
+#include "printing/ui/PrintStyleDlg.h"
+#include "printing/ui/PrintView.h"
+#include "printing/ui/ReportDesignDlg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+class TestPrintView : public QObject {
+    Q_OBJECT
+    TestDb db;
+    CAdoConnPrint conn;
+    QList<QPointer<CPrintView>> opened;
+
+    PrintJob receipt(const QString& number)
+    {
+        report::ReportTemplate t;
+        report::load(printstyle::shareFolder() + "rpt/djjintui.json", &t, nullptr);
+        const fixture::Table lines = fixture::linesFor(t, "djjintui");
+        PrintJob job{"djjintui", {}, QStringLiteral("进货单"), lines.columns, lines.rows};
+        const int col = job.columns.indexOf("bianhao");
+        for (QStringList& row : job.rows)
+            row[col] = number;
+        return job;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP(db);
+        CPrintView::install([this](CPrintView* v) { opened << v; });
+    }
+    void init()
+    {
+        printstyle::ensureTable(conn, nullptr);
+        conn.ExecuteSQL("delete from biao");
+        qDeleteAll(opened);
+        opened.clear();
+    }
+
+    // Each view keeps the rows and parameters it opened with.
+    void laterHandOffLeavesOpenViewAlone()
+    {
+        QString error;
+        QVERIFY2(printhandoff::handOff(receipt("JH-A"), &error), qPrintable(error));
+        QCOMPARE(opened.size(), 1);
+        CPrintView* first = opened[0];
+        QCOMPARE(first->windowTitle(), QStringLiteral("进货单"));
+        QCOMPARE(first->data().value(0, "bianhao"), QStringLiteral("JH-A"));
+        QCOMPARE(first->loadedTemplateName(), QStringLiteral("djjintui"));
+
+        PrintJob other = receipt("JH-B");
+        other.rows.removeLast();
+        other.title = QStringLiteral("退货单");
+        QVERIFY(printhandoff::handOff(other, &error));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(first->data().rows.size(), 3);
+        QCOMPARE(first->data().value(2, "bianhao"), QStringLiteral("JH-A"));
+        QCOMPARE(first->request().title, QStringLiteral("进货单"));
+        QCOMPARE(opened[1]->data().rows.size(), 2);
+        QCOMPARE(opened[1]->data().value(0, "bianhao"), QStringLiteral("JH-B"));
+        QCOMPARE(printstyle::list(conn, "djjintui").size(), 1);
+        QCOMPARE(theApp.m_strPrintSql, QString());  // never a statement
+    }
+
+    // A layout saved under a new name is what the next print of the key shows.
+    void savedStylePrintsNextTime()
+    {
+        ScriptedPrompter prompts;
+        QVERIFY(printhandoff::handOff(receipt("JH-C"), nullptr));
+        CPrintView* view = opened.last();
+        report::ReportTemplate t = view->currentTemplate();
+        t.title = QStringLiteral("{title}(仓库联)");
+        view->setTemplate(t);
+        QVERIFY(view->saveAsStyle(QStringLiteral("仓库联")));
+        QCOMPARE(prompts.last(), printtext::savedAs(QStringLiteral("仓库联")));
+
+        QVERIFY(printhandoff::handOff(receipt("JH-D"), nullptr));
+        CPrintView* next = opened.last();
+        QVERIFY(next != view);
+        QVERIFY(next->loadedTemplateName().startsWith("djjintui-"));
+        QCOMPARE(next->currentTemplate().title, QStringLiteral("{title}(仓库联)"));
+        QTemporaryDir dir;
+        QVERIFY(next->savePdf(dir.filePath("next.pdf")));
+        const QString text = fixture::pdfText(dir.filePath("next.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("进货单(仓库联)")), qPrintable(text));
+        QVERIFY(text.contains("JH-D"));
+    }
+
+    void styleDialog()
+    {
+        ScriptedPrompter prompts;
+        QVERIFY(printhandoff::handOff(receipt("JH-E"), nullptr));
+        CPrintStyleDlg dlg;
+        dlg.m_strMulu = "djjintui";
+        dlg.m_strMode = "style";
+        dlg.OnInitDialog();
+        QCOMPARE(dlg.styleCombo()->count(), 1);
+        dlg.OnDeleteStyle();
+        QCOMPARE(prompts.last(), printtext::kKeepOne);
+        QCOMPARE(printstyle::list(conn, "djjintui").size(), 1);
+        QCOMPARE(dlg.styleCombo()->currentText(), QStringLiteral("默认"));
+
+        QTemporaryDir dir;
+        QFile rpt(dir.filePath("进货单.rpt"));
+        QVERIFY(rpt.open(QIODevice::WriteOnly));
+        rpt.write(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(100, '\0'));
+        rpt.close();
+        dlg.m_chooseFile = [&] { return rpt.fileName(); };
+        dlg.OnImportStyle();
+        QCOMPARE(prompts.last(), printtext::kCrystalRefused);
+        QCOMPARE(dlg.styleCombo()->count(), 1);
+
+        dlg.m_chooseFile = [] { return printstyle::templatePath("djjintui"); };
+        dlg.OnImportStyle();
+        QCOMPARE(prompts.last(), printtext::kImported);
+        QCOMPARE(dlg.styleCombo()->count(), 2);
+        QCOMPARE(dlg.styleCombo()->currentText(), printstyle::kImportedName);
+
+        dlg.styleCombo()->setCurrentText(QStringLiteral("默认"));
+        dlg.OnOK();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_strYangshi, QStringLiteral("默认"));
+        QCOMPARE(printstyle::find(conn, "djjintui")->yangshi, QStringLiteral("默认"));
+    }
+
+    void saveModeRefusesEmptyName()
+    {
+        ScriptedPrompter prompts;
+        QVERIFY(printstyle::ensureStyle(conn, "djkuan", nullptr));
+        CPrintStyleDlg dlg;
+        dlg.m_strMulu = "djkuan";
+        dlg.m_strMode = "save";
+        dlg.m_strSaveName = QStringLiteral("默认");
+        dlg.OnInitDialog();
+        QCOMPARE(dlg.nameEdit()->text(), QStringLiteral("默认"));
+        dlg.nameEdit()->clear();
+        dlg.OnOK();
+        QCOMPARE(prompts.last(), printtext::kNameEmpty);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    }
+
+    // The curves hand over their key as the table name; the template names
+    // the table they print from.
+    void monthlyCurve()
+    {
+        const fixture::Table months = fixture::months();
+        QVERIFY(printhandoff::fillTable(conn, "tjxstubiao", months.columns, months.rows, nullptr));
+        QVERIFY(printstyle::ensureStyle(conn, "tjxstubiaojine", nullptr));
+        theApp.m_strPrintTitle = QStringLiteral("商品月销售金额分析");
+        theApp.m_strPrintTable = "tjxstubiaojine";
+        theApp.m_strPrintMulu = "tjxstubiaojine";
+        theApp.OpenPrintView();
+        CPrintView* view = opened.last();
+        QCOMPARE(view->data().rows.size(), 12);
+        QCOMPARE(view->pageCount(), 1);
+    }
+
+    void missingTemplateWarns()
+    {
+        ScriptedPrompter prompts;
+        QVERIFY(conn.Insert("biao", {{"mulu", "djbsby"}, {"yangshi", "默认"}, {"biao", "djbsby-gone"}, {"moren", 1}}, "id"));
+        theApp.m_strPrintTitle = QStringLiteral("报损单");
+        theApp.m_strPrintTable = "djbsby";
+        theApp.m_strPrintMulu = "djbsby";
+        theApp.OpenPrintView();
+        QVERIFY(prompts.messages.contains(printtext::kTemplateMissing));
+    }
+
+    // The editor: columns chosen and ordered, and the preview follows.
+    void designer()
+    {
+        QVERIFY(printhandoff::handOff(receipt("JH-F"), nullptr));
+        CPrintView* view = opened.last();
+        ReportDesignDlg dlg(view->currentTemplate(), view->data(), view->request().title);
+        const int n = dlg.result().columns.size();
+        dlg.moveColumn(0, 1);
+        QCOMPARE(dlg.result().columns[1].field, view->currentTemplate().columns[0].field);
+        dlg.removeColumn(0);
+        dlg.addColumn("sp_chandi");
+        QCOMPARE(dlg.result().columns.size(), n);
+        QCOMPARE(dlg.result().columns.last().field, QStringLiteral("sp_chandi"));
+        QTRY_VERIFY(dlg.previewPageCount() >= 1);
+    }
+};
+
+QTEST_MAIN(TestPrintView)
+#include "tst_printview.moc"

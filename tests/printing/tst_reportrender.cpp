@@ -1,0 +1,190 @@
+// Every shipped template rendered headless to PDF over a fixture print
+// table, read back with pdftotext.
+#include "PrintFixtures.h"
+#include "support/TestDb.h"
+#include "printing/PrintData.h"
+#include "printing/PrintHandOff.h"
+#include "printing/ReportRenderer.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestReportRender : public QObject {
+    Q_OBJECT
+    TestDb db;
+    QTemporaryDir out;
+
+    // Fills the print table through the hand-off's own path and reads it back
+    // the way the print view does.
+    PrintData handOver(const QString& table, const fixture::Table& t)
+    {
+        CAdoConnPrint conn;
+        QString error;
+        if (!printhandoff::fillTable(conn, table, t.columns, t.rows, &error))
+            qWarning() << error;
+        PrintData data;
+        printdata::load(conn, table, &data, &error);
+        return data;
+    }
+
+    QString render(const report::ReportTemplate& t, const PrintData& data, const QString& title, const QString& name,
+                   int* pages = nullptr)
+    {
+        const QString keep = qEnvironmentVariable("MIRL_RENDER_OUT");  // keep the PDFs for a look
+        const QString pdf = (keep.isEmpty() ? out.path() : keep) + "/" + name + ".pdf";
+        ReportRenderer r(t, data, title);
+        QString error;
+        if (!r.renderPdf(pdf, &error))
+            qWarning() << "render failed" << error;
+        if (pages)
+            *pages = r.pageCount();
+        return pdf;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { MIRL_TEST_DB_SETUP(db); }
+
+    void shippedTemplate_data()
+    {
+        QTest::addColumn<QString>("key");
+        const QStringList keys = fixture::shippedKeys();
+        QVERIFY2(keys.size() >= 10, qPrintable(keys.join(",")));
+        for (const QString& k : keys)
+            QTest::newRow(qPrintable(k)) << k;
+    }
+    void shippedTemplate()
+    {
+        QFETCH(QString, key);
+        report::ReportTemplate t;
+        QString why;
+        QVERIFY2(report::load(printstyle::shareFolder() + "rpt/" + key + ".json", &t, &why), qPrintable(why));
+        const bool curve = t.chart.enabled;
+        const fixture::Table table = curve ? fixture::months() : fixture::linesFor(t, key);
+        const PrintData data = handOver(t.sourceTable.isEmpty() ? key : t.sourceTable, table);
+        QCOMPARE(data.rows.size(), table.rows.size());
+
+        const QString text = fixture::pdfText(render(t, data, QStringLiteral("测试标题") + key, key));
+        QVERIFY2(fixture::has(text, QStringLiteral("测试标题") + key), qPrintable(text.left(400)));
+        for (const report::Field& f : t.header) {
+            QVERIFY2(fixture::has(text, f.caption), qPrintable(f.caption));
+            if (!f.field.isEmpty())
+                QVERIFY2(fixture::has(text, report::formatValue(data.value(0, f.field), f.format)), qPrintable(f.field));
+        }
+        for (const report::Column& c : t.columns)
+            QVERIFY2(fixture::has(text, c.caption), qPrintable(c.caption));
+        for (const report::Field& f : t.footer)
+            QVERIFY2(fixture::has(text, f.caption), qPrintable(f.caption));
+        if (curve) {
+            for (int m = 1; m <= 12; ++m)
+                QVERIFY(fixture::has(text, QStringLiteral("%1月").arg(m)));
+            // Sorted by month number, not as text: February before October.
+            const qsizetype february = fixture::indexOf(text, QStringLiteral("2月"));
+            QVERIFY2(february >= 0 && february < fixture::indexOf(text, QStringLiteral("10月")), qPrintable(text));
+            const bool amounts = key.endsWith("jine");
+            QVERIFY2(fixture::has(text, amounts ? "117.00" : "780"), qPrintable(text));
+            return;
+        }
+        if (data.columnIndex("sp_spming") >= 0)
+            for (int i = 1; i <= 3; ++i)
+                QVERIFY(fixture::has(text, QStringLiteral("商品%1号").arg(i)));
+        QVERIFY(fixture::has(text, QStringLiteral("合计")));
+        for (const report::Column& c : t.columns) {
+            if (!c.sum)
+                continue;
+            const bool quantity = c.field.startsWith("shu");
+            const QString expected = quantity ? "15.5" : "119.35";
+            QVERIFY2(fixture::has(text, expected), qPrintable(c.field + ": " + text));
+        }
+    }
+
+    // A long document: every page repeats the caption row, the sums come once
+    // at the end, and the page numbers count the pages.
+    void pagination()
+    {
+        report::ReportTemplate t;
+        QVERIFY(report::load(printstyle::shareFolder() + "rpt/djjintui.json", &t, nullptr));
+        const fixture::Table lines = fixture::linesFor(t, "djjintui", 120);
+        const PrintData data = handOver("djjintui", lines);
+        int pages = 0;
+        const QString pdf = render(t, data, QStringLiteral("进货单"), "long", &pages);
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        for (int p = 1; p <= pages; ++p) {
+            const QString text = fixture::pdfText(pdf, p);
+            QVERIFY2(fixture::has(text, QStringLiteral("商品名称")), qPrintable(QString::number(p)));
+            QVERIFY(fixture::has(text, QStringLiteral("第%1页/共%2页").arg(p).arg(pages)));
+            QCOMPARE(fixture::has(text, QStringLiteral("合计")), p == pages);
+            QCOMPARE(fixture::has(text, QStringLiteral("应付金额")), p == pages);
+        }
+        // 40 times each of the three lines.
+        QVERIFY(fixture::pdfText(pdf, pages).contains("4774.00"));
+        QVERIFY(fixture::pdfText(pdf, pages).contains("620"));
+        QVERIFY(fixture::pdfText(pdf).contains(QStringLiteral("商品120号")));
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("money pads cents") << "12.3" << "money" << "12.30";
+        QTest::newRow("money half away from zero") << "0.125" << "money" << "0.13";
+        QTest::newRow("integer half away") << "2.5" << "integer" << "3";
+        QTest::newRow("negative integer half away") << "-2.5" << "integer" << "-3";
+        QTest::newRow("number trims zeros") << "3.50" << "number" << "3.5";
+        QTest::newRow("number whole") << "10.000" << "number" << "10";
+        QTest::newRow("date of a date-time") << "2026-12-14 09:30:00" << "date" << "2026-12-14";
+        QTest::newRow("ISO date-time") << "2026-12-14T09:30:00" << "datetime" << "2026-12-14 09:30:00";
+        QTest::newRow("text in a number column kept") << "n/a" << "money" << "n/a";
+        QTest::newRow("empty stays empty") << "" << "money" << "";
+    }
+    void formats()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QCOMPARE(report::formatValue(raw, report::formatFromName(format)), shown);
+    }
+
+    void templateFileRoundTrip()
+    {
+        report::ReportTemplate t;
+        QVERIFY(report::load(printstyle::shareFolder() + "rpt/djpandian.json", &t, nullptr));
+        t.title = QStringLiteral("盘点 \"{title}\"");
+        t.columns[2].sum = true;
+        t.columns.swapItemsAt(0, 1);
+        report::ReportTemplate back;
+        QVERIFY(report::fromJson(report::toJson(t), &back, nullptr));
+        QCOMPARE(report::toJson(back), report::toJson(t));
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Crystal Reports (OLE)") << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(500, '\0'));
+        QTest::newRow("other JSON") << QByteArray("{\"a\": 1}");
+        QTest::newRow("newer version") << QByteArray("{\"format\": \"mirl-report\", \"version\": 99}");
+        QTest::newRow("not JSON") << QByteArray("hello");
+    }
+    void refusedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        report::ReportTemplate t;
+        QString why;
+        QVERIFY(!report::fromJson(bytes, &t, &why));
+        QVERIFY(!why.isEmpty());
+    }
+
+    // Face names of older layouts resolve to installed CJK faces.
+    void fonts()
+    {
+        QCOMPARE(report::resolveFamily(QStringLiteral("宋体")), QStringLiteral("Noto Serif CJK SC"));
+        QCOMPARE(report::resolveFamily(QStringLiteral("黑体")), QStringLiteral("Noto Sans CJK SC"));
+        QVERIFY(QFontDatabase::hasFamily(report::resolveFamily(QStringLiteral("宋体"))));
+        QVERIFY(QFontDatabase::hasFamily(report::resolveFamily(QStringLiteral("黑体"))));
+    }
+};
+
+QTEST_MAIN(TestReportRender)
+#include "tst_reportrender.moc"
