@@ -1,4 +1,4 @@
-#include "partners/Partners.h"
+#include "masterdata/Partners.h"
 
 #include "app/OperationLog.h"
 #include "app/Prompt.h"
@@ -6,7 +6,7 @@
 #include "controls/TextRules.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/Books.h"
-#include "partners/PartnerTexts.h"
+#include "masterdata/PartnerTexts.h"
 
 #include <QSqlRecord>
 

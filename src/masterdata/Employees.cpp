@@ -1,4 +1,4 @@
-#include "partners/Employees.h"
+#include "masterdata/Employees.h"
 
 #include "app/MirlApp.h"
 #include "app/OperationLog.h"
@@ -7,7 +7,7 @@
 #include "app/Rights.h"
 #include "controls/TextRules.h"
 #include "data/UnitOfWork.h"
-#include "partners/PartnerTexts.h"
+#include "masterdata/PartnerTexts.h"
 
 #include <QSqlRecord>
 

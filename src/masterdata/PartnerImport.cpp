@@ -1,10 +1,10 @@
-#include "partners/PartnerImport.h"
+#include "masterdata/PartnerImport.h"
 
 #include "app/Rights.h"
 #include "controls/TextRules.h"
 #include "data/UnitOfWork.h"
-#include "partners/PartnerTexts.h"
-#include "partners/Partners.h"
+#include "masterdata/PartnerTexts.h"
+#include "masterdata/Partners.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "partners/PartnerList.h"
+#include "masterdata/PartnerList.h"
 
-#include "partners/PartnerTexts.h"
+#include "masterdata/PartnerTexts.h"
 
 using namespace partnertexts;
 

@@ -1,10 +1,10 @@
-#include "partners/FinanceAccounts.h"
+#include "masterdata/FinanceAccounts.h"
 
 #include "app/OperationLog.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "data/UnitOfWork.h"
-#include "partners/PartnerTexts.h"
+#include "masterdata/PartnerTexts.h"
 
 #include <QSqlRecord>
 

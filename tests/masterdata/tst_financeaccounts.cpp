@@ -3,8 +3,8 @@
 // and the delete's use tests with its opening row.
 #include "PartnerFixture.h"
 #include "app/Rights.h"
-#include "partners/FinanceAccounts.h"
-#include "partners/PartnerTexts.h"
+#include "masterdata/FinanceAccounts.h"
+#include "masterdata/PartnerTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 

@@ -5,9 +5,9 @@
 #include "PartnerFixture.h"
 #include "controls/ListPager.h"
 #include "app/Rights.h"
-#include "partners/PartnerList.h"
-#include "partners/PartnerTexts.h"
-#include "partners/Partners.h"
+#include "masterdata/PartnerList.h"
+#include "masterdata/PartnerTexts.h"
+#include "masterdata/Partners.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 

@@ -3,8 +3,8 @@
 // skipped per kind, and the import needs the operate right.
 #include "PartnerFixture.h"
 #include "app/Rights.h"
-#include "partners/PartnerImport.h"
-#include "partners/PartnerTexts.h"
+#include "masterdata/PartnerImport.h"
+#include "masterdata/PartnerTexts.h"
 #include "support/TestDb.h"
 
 #include <QtTest>

@@ -5,8 +5,8 @@
 #include "PartnerFixture.h"
 #include "app/Passwords.h"
 #include "app/Rights.h"
-#include "partners/Employees.h"
-#include "partners/PartnerTexts.h"
+#include "masterdata/Employees.h"
+#include "masterdata/PartnerTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 
