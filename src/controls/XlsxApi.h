@@ -3,6 +3,7 @@
 // the process's: QuaZip exports minizip's symbol names with other
 // signatures, and a plain link would let libxlsxwriter's zip calls land in
 // QuaZip (a crash on the first close).
+#include <QString>
 #include <xlsxwriter.h>
 
 struct XlsxApi {

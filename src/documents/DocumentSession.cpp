@@ -8,6 +8,8 @@
 #include "documents/Numbering.h"
 #include "masterdata/Books.h"
 
+#include <QSqlRecord>
+
 namespace doc {
 
 // Prices keep up to six decimals, without trailing zeros.
