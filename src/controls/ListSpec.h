@@ -20,7 +20,7 @@
 #include <QStringList>
 
 struct ListColumn {
-    enum Format { Text, Money, Integer, Time, Date };
+    enum Format { Text, Money, Integer, Time, Date, Number };  // Number: plain decimal text, no trailing zeros
     QString field;    // name of the column in the query result
     QString caption;  // header text
     int width = 100;  // pixels; 0 hides a key column
@@ -38,6 +38,9 @@ struct ListSpec {
     QString searchPrompt;        // grey text of the empty search box
     int pageSize = 100;
     bool totalsRow = false;      // a last row "  合计:" with the sums
+    // With totalsRow: a row "  小计:" with the sums of the page, and the
+    // whole filter's row reading "  总计:".
+    bool pageSubtotalRow = false;
     bool numbered = true;        // a first column "序号" with the running number
     // Excel export: the right tested before it (empty: none), the folder under
     // "JQT_RIR_Data/Data/", and the sheet's columns (empty: the visible columns).

@@ -5,6 +5,7 @@
 #include "controls/XlsxExport.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/ListTableModel.h"
+#include "controls/ui/picker/FindDlg.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -40,14 +41,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     pal.setColor(QPalette::Window, kSky);
     setPalette(pal);
 
-    m_pager.setQuery(m_spec.query);
-    m_pager.setPageSize(m_spec.pageSize);
-    m_pager.setNotNull(m_spec.notNullOrder);
-    QList<QPair<QString, QString>> sums;
-    for (const ListColumn& c : m_spec.columns)
-        if (c.sum)
-            sums.append({c.field, c.expr.isEmpty() ? c.field : c.expr});
-    m_pager.setSums(sums);
+    applySpec();
 
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
@@ -135,6 +129,27 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
 
 CListFrame::~CListFrame() = default;
 
+void CListFrame::applySpec()
+{
+    m_pager.setQuery(m_spec.query);
+    m_pager.setPageSize(m_spec.pageSize);
+    m_pager.setNotNull(m_spec.notNullOrder);
+    QList<QPair<QString, QString>> sums;
+    for (const ListColumn& c : m_spec.columns)
+        if (c.sum)
+            sums.append({c.field, c.expr.isEmpty() ? c.field : c.expr});
+    m_pager.setSums(sums);
+}
+
+void CListFrame::setSpec(const ListSpec& spec)
+{
+    m_spec = spec;
+    applySpec();
+    const int c = m_sortSection >= 0 ? m_model->specColumn(m_sortSection) : -1;
+    if (c >= 0 && c < m_spec.columns.size() && !m_spec.columns[c].expr.isEmpty())
+        m_pager.setSort(m_spec.columns[c].expr, m_sortDesc);
+}
+
 QPushButton* CListFrame::addButton(const QString& caption, const std::function<void()>& onClick)
 {
     auto* b = new QPushButton(caption, this);
@@ -148,6 +163,20 @@ QPushButton* CListFrame::addShowAllButton() { return addButton(QStringLiteral("�
 QPushButton* CListFrame::addExportButton() { return addButton(QStringLiteral("导出EXCEL"), [this] { OnExportExcel(); }); }
 
 void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find) { m_find = find; }
+
+void CListFrame::setFindKind(const QString& kind, const find::ColumnMap& columns)
+{
+    setFindHandler([this, kind, columns](ListFilter* out) {
+        CFindDlg dlg(this);
+        dlg.m_strKind = kind;
+        if (dlg.DoModal() != QDialog::Accepted)
+            return false;
+        const find::FilterSql f = find::toSql(dlg.m_filter, columns);
+        out->where = f.where;
+        out->binds = f.binds;
+        return f.ok;
+    });
+}
 
 void CListFrame::setExtraFilter(const ListFilter& f)
 {
@@ -168,7 +197,11 @@ void CListFrame::applyFilters()
     QStringList parts;
     for (const ListFilter* f : {&m_findFilter, &m_extraFilter})
         if (!f->isEmpty()) {
-            parts.append(QLatin1Char('(') + f->where + QLatin1Char(')'));
+            // A find dialog's fragment comes as " AND (...) AND ...", to be appended.
+            QString where = f->where.trimmed();
+            if (where.startsWith(QLatin1String("AND "), Qt::CaseInsensitive))
+                where = where.mid(4);
+            parts.append(QLatin1Char('(') + where + QLatin1Char(')'));
             all.binds += f->binds;
         }
     all.where = parts.join(QStringLiteral(" AND "));
@@ -181,6 +214,18 @@ bool CListFrame::RefreshGrid()
     WaitCursor wait;
     applyFilters();
     const bool ok = m_pager.refresh();
+    showPage(ok);
+    return ok;
+}
+
+bool CListFrame::RefreshPage()
+{
+    WaitCursor wait;
+    applyFilters();
+    const int page = m_pager.page();
+    bool ok = m_pager.refresh();
+    if (ok && page > 0 && m_pager.pages() > 0)
+        ok = m_pager.goToPage(qMin(page, m_pager.pages() - 1));
     showPage(ok);
     return ok;
 }
@@ -242,6 +287,12 @@ int CListFrame::currentPageRow() const
 {
     const QModelIndex i = m_grid->currentIndex();
     return i.isValid() ? m_model->pageRow(i.row()) : -1;
+}
+
+void CListFrame::ensureCurrentRow()
+{
+    if (!m_grid->currentIndex().isValid() && m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
 }
 
 QVariant CListFrame::currentValue(const QString& field) const

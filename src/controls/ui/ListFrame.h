@@ -12,6 +12,7 @@
 //     f->RefreshGrid();
 #include "controls/ListPager.h"
 #include "controls/ListSpec.h"
+#include "controls/find/Filter.h"
 #include "data/AdoConn.h"
 
 #include <QWidget>
@@ -43,16 +44,24 @@ public:
     QPushButton* addExportButton();   // "导出EXCEL"
     // The find dialog: fills the filter and returns true on OK.
     void setFindHandler(const std::function<bool(ListFilter*)>& find);
+    // The usual handler: the find dialog of `kind`, its fields mapped by `columns`.
+    void setFindKind(const QString& kind, const find::ColumnMap& columns);
     // The condition of another control (category tree, period) that stays until showAll().
     void setExtraFilter(const ListFilter& f);
     void setColumnVisible(const QString& field, bool visible);
+    // Another query over the same columns (for example one warehouse's figures);
+    // filters, search text and sort stay. Shown at the next refresh.
+    void setSpec(const ListSpec& spec);
 
     // Value of a field in the current row of the page (invalid on the totals row).
     QVariant currentValue(const QString& field) const;
     int currentPageRow() const;
+    // With no row chosen, the first row of the page becomes the current one.
+    void ensureCurrentRow();
 
 public Q_SLOTS:
     bool RefreshGrid();  // counts again and shows the first page
+    bool RefreshPage();  // counts again and stays on the page shown (after an edit)
     void OnShowAll();
     void OnFirstPage();
     void OnPrevPage();
@@ -69,6 +78,7 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    void applySpec();
     void sortByColumn(int section);
     void showPage(bool ok);
     void applyFilters();

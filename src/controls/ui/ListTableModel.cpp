@@ -22,7 +22,9 @@ void ListTableModel::reload()
 
 int ListTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows + (m_spec.totalsRow ? 1 : 0);
+    if (parent.isValid())
+        return 0;
+    return m_rows + (m_spec.totalsRow ? 1 : 0) + (m_spec.totalsRow && m_spec.pageSubtotalRow ? 1 : 0);
 }
 
 int ListTableModel::columnCount(const QModelIndex& parent) const
@@ -37,6 +39,7 @@ QString ListTableModel::formatted(const QVariant& v, ListColumn::Format f)
     switch (f) {
     case ListColumn::Money: return QString::asprintf("%2.2f", v.toDouble());
     case ListColumn::Integer: return QString::number(v.toLongLong());
+    case ListColumn::Number: return v.toDouble() == 0 ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 15);
     case ListColumn::Time: return dialect::timeText(v);
     case ListColumn::Date: return dialect::dateText(v);
     case ListColumn::Text: break;
@@ -51,17 +54,34 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
     const int r = index.row();
     const int c = specColumn(index.column());
     const bool totals = r >= m_rows;
+    const bool subtotal = totals && m_spec.pageSubtotalRow && r == m_rows;
     if (role == Qt::BackgroundRole && totals && c >= 0)
-        return QColor(250, 240, 230);
+        return subtotal ? QColor(236, 247, 255) : QColor(250, 240, 230);
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    if (c < 0)
-        return totals ? QStringLiteral("  合计:") : QString::number(r + 1);
+    if (c < 0) {
+        if (!totals)
+            return QString::number(r + 1);
+        if (!m_spec.pageSubtotalRow)
+            return QStringLiteral("  合计:");
+        return subtotal ? QStringLiteral("  小计:") : QStringLiteral("  总计:");
+    }
     const ListColumn& col = m_spec.columns[c];
-    if (totals)
-        return col.sum ? QString::asprintf("%2.2f", m_pager.total(col.field).toDouble()) : QString();
+    if (totals) {
+        if (!col.sum)
+            return QString();
+        double sum = 0;
+        if (subtotal) {
+            const int pc = m_map.value(c, -1);
+            for (int i = 0; pc >= 0 && i < m_rows; ++i)
+                sum += m_pager.rows()[i][pc].toDouble();
+        } else {
+            sum = m_pager.total(col.field).toDouble();
+        }
+        return formatted(sum, col.format == ListColumn::Number ? ListColumn::Number : ListColumn::Money);
+    }
     const int pc = m_map.value(c, -1);
     if (pc < 0)
         return {};
