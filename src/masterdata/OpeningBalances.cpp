@@ -19,8 +19,16 @@ const QString kCustomer = QStringLiteral("客户");
 
 bool exists(CAdoConn& conn, const Sql& sql) { return conn.Scalar(sql).isValid(); }
 
+bool fail(CAdoConn& conn, QString* err)
+{
+    *err = conn.lastError();
+    return false;
+}
+
+}  // namespace
+
 // The opening figures may change only while the books are closed.
-bool closedOrRefuse(CAdoConn& conn, const QString& refusal)
+bool stillClosed(CAdoConn& conn, const QString& refusal)
 {
     bool known = false;
     const bool open = books::areOpen(conn, &known);
@@ -35,15 +43,7 @@ bool closedOrRefuse(CAdoConn& conn, const QString& refusal)
     return true;
 }
 
-bool fail(CAdoConn& conn, QString* err)
-{
-    *err = conn.lastError();
-    return false;
-}
-
-}  // namespace
-
-OpenResult openBooks(CAdoConn& conn)
+OpenResult openBooks(CAdoConn& conn, const std::function<void(bool)>& busy)
 {
     if (!rights::check(kFnOpenBooks, rights::Operate))
         return OpenResult::Refused;
@@ -58,6 +58,8 @@ OpenResult openBooks(CAdoConn& conn)
     }
     bool raced = false;
     QString error;
+    if (busy)
+        busy(true);
     const bool ok = runUnit(conn, [&](QString* err) {
         raced = false;
         // A second computer may have opened since the test above.
@@ -94,6 +96,8 @@ OpenResult openBooks(CAdoConn& conn)
         }
         return true;
     }, &error);
+    if (busy)
+        busy(false);
     if (raced) {
         prompt::info(kAlreadyOpen);
         return OpenResult::AlreadyOpen;
@@ -133,7 +137,7 @@ QString priceFor(const QString& quantity, const QString& amount)
 
 bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFigures f)
 {
-    if (!rights::check(kFnStock, rights::Operate) || !closedOrRefuse(conn, kStockFrozen))
+    if (!rights::check(kFnStock, rights::Operate) || !stillClosed(conn, kStockFrozen))
         return false;
     const double kucun = leadingNumber(f.kucun);
     const double jia = leadingNumber(f.jia);
@@ -233,7 +237,7 @@ bool setLastRecordSwitch(CAdoConn& conn, bool on)
 
 bool savePartner(CAdoConn& conn, qint64 qcysfid, const QString& amount, const QString& settled)
 {
-    if (!rights::check(kFnPartners, rights::Operate) || !closedOrRefuse(conn, kPartnersFrozen))
+    if (!rights::check(kFnPartners, rights::Operate) || !stillClosed(conn, kPartnersFrozen))
         return false;
     qint64 dwid = 0;
     QString lei;
@@ -271,6 +275,11 @@ bool savePartner(CAdoConn& conn, qint64 qcysfid, const QString& amount, const QS
     return ok;
 }
 
+bool hasPartnerRow(CAdoConn& conn, qint64 qcysfid)
+{
+    return exists(conn, Sql("SELECT 1 FROM dian.qcdanwei WHERE qcysfid=:id AND userid=:userid").bind("id", qcysfid));
+}
+
 double storedAccountAmount(const QString& shuxing, const QString& typed)
 {
     const double v = money::round2(leadingNumber(typed));
@@ -281,7 +290,7 @@ double storedAccountAmount(const QString& shuxing, const QString& typed)
 
 bool saveAccount(CAdoConn& conn, const QString& function, qint64 kmid, const QString& typed)
 {
-    if (!rights::check(function, rights::Operate) || !closedOrRefuse(conn, kStockFrozen))
+    if (!rights::check(function, rights::Operate) || !stillClosed(conn, kStockFrozen))
         return false;
     const QVariant shuxing =
         conn.Scalar(Sql("SELECT shuxing FROM dian.kemu WHERE kmid=:id AND userid=:userid").bind("id", kmid));

@@ -8,6 +8,7 @@
 #include "data/AdoConn.h"
 
 #include <QString>
+#include <functional>
 
 namespace opening {
 
@@ -32,11 +33,16 @@ inline const QString kLogAccount = QStringLiteral("修改期初科目");
 
 enum class OpenResult { Opened, Refused, NoProducts, AlreadyOpen, Failed };
 
+// True while the books are closed; else shows `refusal` (or the error of the
+// test) and returns false. The opening editors ask it before they open.
+bool stillClosed(CAdoConn& conn, const QString& refusal);
+
 // The whole opening: right 期初开账 at level 3, at least one product, no
 // kaizhang row yet; then flag row, current stock replaced by the opening stock
 // (one INSERT ... SELECT per table) and the log row, all in one unit. Shows
-// the refusal, the error or the success message itself.
-OpenResult openBooks(CAdoConn& conn);
+// the refusal, the error or the success message itself. `busy` is told when
+// the unit starts (true) and ends (false), for a wait box around it.
+OpenResult openBooks(CAdoConn& conn, const std::function<void(bool running)>& busy = {});
 
 // --- Opening stock editor arithmetic -------------------------------------
 // Texts count by their leading numeric part; empty or non-numeric is 0.
@@ -70,6 +76,7 @@ bool setLastRecordSwitch(CAdoConn& conn, bool on);
 // Writes the pair of the partner's kind (customer: yshou/yshoud, any other
 // kind: yfu/yfud) into its qcdanwei row and its danwei row, in one unit.
 bool savePartner(CAdoConn& conn, qint64 qcysfid, const QString& amount, const QString& settled);
+bool hasPartnerRow(CAdoConn& conn, qint64 qcysfid);
 
 // --- Opening account balances --------------------------------------------
 // Amount as stored: a write-off account ('收入冲账', '支出冲账') keeps a

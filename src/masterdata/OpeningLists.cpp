@@ -1,0 +1,140 @@
+#include "masterdata/OpeningLists.h"
+
+#include "data/Dialect.h"
+#include "masterdata/Categories.h"
+#include "masterdata/OpeningBalances.h"
+
+namespace openinglists {
+
+namespace {
+QString warehouseFigure(const QString& column, qint64 ckid)
+{
+    return ckid == 0 ? QStringLiteral("a.") + column : QStringLiteral("COALESCE(w.%1,0)").arg(column);
+}
+}
+
+ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
+{
+    const QString kucun = warehouseFigure(QStringLiteral("kucun"), ckid);
+    const QString jia = warehouseFigure(QStringLiteral("jia"), ckid);
+    const QString zonge = warehouseFigure(QStringLiteral("zonge"), ckid);
+    ListSpec s;
+    s.title = kStockTitle;
+    s.query.columns = QStringLiteral("a.qckcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, b.chandi, "
+                                     "b.danwei, %1 AS kucun, %2 AS jia, %3 AS zonge")
+                          .arg(kucun, jia, zonge);
+    s.query.from = QStringLiteral("dian.qckucun a JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
+                                  "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid");
+    if (ckid != 0) {
+        s.query.from += QStringLiteral(" LEFT JOIN dian.qcckkucun w ON w.userid=a.userid AND w.spid=a.spid AND w.ckid=:wh_ckid");
+        s.query.bind(QStringLiteral("wh_ckid"), ckid);
+    }
+    s.query.where = QStringLiteral("a.userid=:userid");
+    s.query.orderBy = QStringLiteral("b.spid");
+    s.query.key = QStringLiteral("a.qckcid");
+    const int cost = showCosts ? 100 : 0;
+    s.columns = {{"qckcid", "", 0},
+                 {"spid", "", 0},
+                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "b.spming"},
+                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "b.bianma"},
+                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "b.huohao"},
+                 {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "b.leiid"},
+                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "b.fguige"},
+                 {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "b.guige"},
+                 {"chandi", QStringLiteral("产地"), 100},
+                 {"danwei", QStringLiteral("单位"), 80},
+                 {"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, kucun, true},
+                 {"jia", QStringLiteral("进货均价"), cost, ListColumn::Number},
+                 {"zonge", QStringLiteral("商品总价"), cost, ListColumn::Money, zonge, true}};
+    s.searchFields = {"b.spming", "b.pinyin", "b.bianma", "b.huohao", "b.guige"};
+    s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.totalsRow = true;
+    s.pageSubtotalRow = true;
+    s.exportRight = opening::kFnStock;
+    s.exportFolderName = QStringLiteral("导出期初库存列表");
+    s.exportColumns = {{"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "货号"}, {"quan", "类别"},
+                       {"fguige", "辅助类别"}, {"guige", "规格"},     {"chandi", "产地"}, {"danwei", "单位"},
+                       {"kucun", "商品库存"},  {"jia", "进货均价"},   {"zonge", "商品总额"}};
+    return s;
+}
+
+QStringList switchedStockColumns() { return {"bianma", "huohao", "fguige", "guige"}; }
+
+find::ColumnMap stockFindColumns()
+{
+    return find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi"}, "b").set("quan", "c.quan");
+}
+
+ListFilter stockCategoryFilter(const QString& quan)
+{
+    ListFilter f;
+    f.where = categories::subtreeCondition(QStringLiteral("b.leiid"), QStringLiteral("cat"));
+    f.bind("cat", quan).bind("cat_below", dialect::prefixPattern(quan + QLatin1Char('/')));
+    return f;
+}
+
+ListSpec partnerSpec(int pageSize)
+{
+    ListSpec s;
+    s.title = kPartnersTitle;
+    s.query.columns = QStringLiteral("a.qcysfid, a.dwid, b.danwei, b.lei, b.tel, b.dizhi, a.yshou, a.yfu, a.yshoud, a.yfud");
+    s.query.from = QStringLiteral("dian.qcdanwei a JOIN dian.danwei b ON b.userid=a.userid AND b.dwid=a.dwid");
+    s.query.where = QStringLiteral("a.userid=:userid AND b.dwid<>0");
+    s.query.orderBy = QStringLiteral("b.dwid");
+    s.query.key = QStringLiteral("a.qcysfid");
+    s.columns = {{"qcysfid", "", 0},
+                 {"dwid", "", 0},
+                 {"danwei", QStringLiteral("名称"), 180},
+                 {"lei", QStringLiteral("类别"), 80},
+                 {"tel", QStringLiteral("联系电话"), 120},
+                 {"dizhi", QStringLiteral("联系地址"), 180},
+                 {"yshou", QStringLiteral("期初应收"), 100, ListColumn::Money, "a.yshou", true},
+                 {"yfu", QStringLiteral("期初应付"), 100, ListColumn::Money, "a.yfu", true},
+                 {"yshoud", QStringLiteral("期初应收到账"), 120, ListColumn::Money, "a.yshoud", true},
+                 {"yfud", QStringLiteral("期初应付到账"), 120, ListColumn::Money, "a.yfud", true}};
+    s.searchFields = {"b.danwei", "b.pinyin", "b.lianxiren"};
+    s.searchPrompt = QStringLiteral("客户(单位)\\联系人\\按回车查询");
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.totalsRow = true;
+    s.pageSubtotalRow = true;
+    s.exportRight = opening::kFnPartners;
+    s.exportFolderName = QStringLiteral("导出期初应收应付");
+    s.exportColumns = {{"danwei", "名称"},     {"lei", "类别"},     {"tel", "联系电话"},         {"dizhi", "联系地址"},
+                       {"yshou", "期初应收"},  {"yfu", "期初应付"}, {"yshoud", "期初应收到账"}, {"yfud", "期初应付到账"}};
+    return s;
+}
+
+find::ColumnMap partnerFindColumns()
+{
+    return find::ColumnMap::same({"danwei", "pinyin", "lei", "yshou", "yshoud", "yfu", "yfud", "lianxiren", "tel", "dizhi"},
+                                 "b");
+}
+
+AccountScreen incomeScreen() { return {QStringLiteral("期初收入信息"), QStringLiteral("收入"), QStringLiteral("类别")}; }
+AccountScreen expenseScreen() { return {QStringLiteral("期初支出信息"), QStringLiteral("支出"), QStringLiteral("属性")}; }
+
+ListSpec accountSpec(const AccountScreen& screen)
+{
+    ListSpec s;
+    s.title = screen.title;
+    s.query.columns = QStringLiteral("a.qckmid, a.kmid, b.shuxing, b.bianhao, b.kemu, a.jine, b.beizhu");
+    s.query.from = QStringLiteral("dian.qckemu a JOIN dian.kemu b ON b.userid=a.userid AND b.kmid=a.kmid");
+    s.query.where = QStringLiteral("a.userid=:userid AND b.lei=:km_lei");
+    s.query.bind(QStringLiteral("km_lei"), screen.lei);
+    s.query.orderBy = QStringLiteral("b.kmid");
+    s.query.key = QStringLiteral("a.qckmid");
+    s.columns = {{"qckmid", "", 0},
+                 {"kmid", "", 0},
+                 {"shuxing", screen.column3, 100},
+                 {"bianhao", QStringLiteral("编号"), 100},
+                 {"kemu", QStringLiteral("科目"), 180},
+                 {"jine", QStringLiteral("金额"), 100, ListColumn::Number, "a.jine", true},
+                 {"beizhu", QStringLiteral("备注"), 120}};
+    // Every account on one page: the list is short and has no page buttons of its own.
+    s.pageSize = 100000;
+    s.totalsRow = true;
+    return s;
+}
+
+}  // namespace openinglists
