@@ -4,6 +4,7 @@
 #include "app/ui/ShengjiDlg.h"
 #include "masterdata/ui/MasterScreens.h"
 #include "documents/ui/JournalScreens.h"
+#include "masterdata/ui/OpeningScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -15,4 +16,5 @@ void registerScreens()
     registerSignInCommands();
     registerMasterdataScreens();
     registerJournalScreens();
+    registerOpeningScreens();
 }

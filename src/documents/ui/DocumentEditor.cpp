@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "documents/Messages.h"
 #include "documents/ui/DocumentDialogs.h"
+#include "masterdata/ui/KaizhangDlg.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -201,6 +202,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
 
     m_session->closeRequested = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
     m_session->focusField = [this](doc::Field f) { focus(f); };
+    m_session->openBooksDialog = [this] { runKaizhangDlg(this); };
     m_session->showBanner = [this](const QString& mode) {
         CDanjuTishiDlg dlg(this);
         dlg.m_strKind = mode;

@@ -15,6 +15,7 @@
 #include "masterdata/ProductImport.h"
 #include "masterdata/ProductList.h"
 #include "masterdata/Products.h"
+#include "masterdata/ui/CategoryTree.h"
 #include "masterdata/ui/LeiDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
 
@@ -68,24 +69,7 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
     BuildCategoryTree();
 }
 
-void CShangpinView::BuildCategoryTree()
-{
-    m_tree->blockSignals(true);
-    m_tree->clear();
-    auto* root = new QTreeWidgetItem(m_tree, {QStringLiteral("全部商品")});
-    CAdoConn conn;
-    for (const auto& top : categories::children(conn, 0)) {
-        auto* item = new QTreeWidgetItem(root, {top.lei});
-        item->setData(0, Qt::UserRole, top.quan);
-        for (const auto& sub : categories::children(conn, top.leiid)) {
-            auto* child = new QTreeWidgetItem(item, {sub.lei});
-            child->setData(0, Qt::UserRole, sub.quan);
-        }
-        item->setExpanded(true);
-    }
-    root->setExpanded(true);
-    m_tree->blockSignals(false);
-}
+void CShangpinView::BuildCategoryTree() { fillCategoryTree(m_tree); }
 
 void CShangpinView::OnSelchangedTree(QTreeWidgetItem* item)
 {

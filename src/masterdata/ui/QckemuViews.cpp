@@ -1,0 +1,52 @@
+#include "masterdata/ui/QckemuViews.h"
+
+#include "app/Rights.h"
+#include "controls/ui/ListFrame.h"
+#include "masterdata/OpeningBalances.h"
+#include "masterdata/ui/OpeningScreens.h"
+#include "masterdata/ui/QckemuDlg.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+CQckemuView::CQckemuView(const openinglists::AccountScreen& screen, QWidget* parent)
+    : QWidget(parent), m_screen(screen)
+{
+    setWindowTitle(screen.title);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_frame = new CListFrame(openinglists::accountSpec(screen), this);
+    lay->addWidget(m_frame);
+    auto* hint = new QLabel(QStringLiteral("双击选中..."), this);
+    hint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_frame->topBar()->addWidget(hint);
+    m_frame->addButton(QStringLiteral("修改期初"), [this] { OnEditOpening(); });
+    connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });
+    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreenOf(this); });
+    m_frame->RefreshGrid();
+}
+
+void CQckemuView::OnEditOpening()
+{
+    if (!rights::check(m_screen.title, rights::Operate))
+        return;
+    m_frame->ensureCurrentRow();
+    if (m_frame->currentValue("qckmid").toLongLong() <= 0)
+        return;
+    CAdoConn conn;
+    if (!opening::stillClosed(conn, opening::kStockFrozen))
+        return;
+    const qint64 kmid = m_frame->currentValue("kmid").toLongLong();
+    if (kmid <= 0)
+        return;
+    CQckemuDlg dlg(this);
+    dlg.m_strFunction = m_screen.title;
+    dlg.m_strKmid = QString::number(kmid);
+    dlg.m_strShuxing = m_frame->currentValue("shuxing").toString();
+    dlg.m_strBianhao = m_frame->currentValue("bianhao").toString();
+    dlg.m_strKemu = m_frame->currentValue("kemu").toString();
+    dlg.m_strJine = opening::numberText(m_frame->currentValue("jine").toDouble());
+    if (dlg.DoModal() == QDialog::Accepted)
+        m_frame->RefreshPage();
+}
