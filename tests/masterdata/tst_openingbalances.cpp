@@ -6,6 +6,8 @@
 #include "data/Money.h"
 #include "masterdata/Books.h"
 #include "masterdata/OpeningBalances.h"
+#include "masterdata/OpeningLists.h"
+#include "controls/ListPager.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 
@@ -55,7 +57,7 @@ private Q_SLOTS:
     void init()
     {
         masterfixture::signIn();
-        masterfixture::clear({"dian.cangku", "dian.shangpin", "dian.qckucun", "dian.qcckkucun", "dian.kucun",
+        masterfixture::clear({"dian.cangku", "dian.shangpin", "dian.lei", "dian.qckucun", "dian.qcckkucun", "dian.kucun",
                               "dian.ckkucun", "dian.kaizhang", "dian.qxian", "yonghu.rizhi", "dian.tishi",
                               "dian.qcdanwei", "dian.danwei WHERE dwid<>0", "dian.kemu", "dian.qckemu"});
     }
@@ -274,6 +276,64 @@ private Q_SLOTS:
         QCOMPARE(rows("dian.qcckkucun"), 0);
         QCOMPARE(value("SELECT yshou FROM dian.qcdanwei WHERE dwid=:id AND userid=:userid", dwid), 600.0);
         QCOMPARE(value("SELECT jine FROM dian.qckemu WHERE kmid=:id AND userid=:userid", kmid), -50.0);
+    }
+
+    // The opening stock list, overall and per warehouse: a product without a
+    // row in the chosen warehouse shows 0, a product without a category is
+    // not listed, and the totals cover the listed set.
+    void stockList_data()
+    {
+        QTest::addColumn<bool>("perWarehouse");
+        QTest::addColumn<QList<double>>("kucun");  // per listed product, in spid order
+        QTest::addColumn<double>("zonge");         // total
+        QTest::newRow("all warehouses") << false << QList<double>{15, 2} << 186.0;
+        QTest::newRow("second warehouse") << true << QList<double>{5, 0} << 80.0;
+    }
+    void stockList()
+    {
+        QFETCH(bool, perWarehouse);
+        QFETCH(QList<double>, kucun);
+        QFETCH(double, zonge);
+        ScriptedPrompter prompter;
+        const qint64 ck1 = warehouse("W1");
+        const qint64 ck2 = warehouse("W2");
+        const qint64 leiid = conn.Insert("dian.lei", {{"userid", 1}, {"jishu", 1}, {"suoyin", 0}, {"lei", "C"}, {"xulie", "/1"},
+                                                      {"quan", " C"}}, "leiid");
+        qint64 qa = 0, qb = 0, qc = 0;
+        const qint64 a = product("A", &qa);
+        const qint64 b = product("B", &qb);
+        const qint64 c = product("C", &qc);  // no category: not listed
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.shangpin SET leiid=:l WHERE spid IN (:a,:b) AND userid=:userid")
+                                    .bind("l", leiid).bind("a", a).bind("b", b)));
+        QVERIFY(saveStock(conn, qa, a, ck1, {"10", "10", "100"}));
+        QVERIFY(saveStock(conn, qa, a, ck2, {"5", "16", "80"}));
+        QVERIFY(saveStock(conn, qb, b, ck1, {"2", "3", "6"}));
+        QVERIFY(saveStock(conn, qc, c, ck1, {"9", "1", "9"}));
+        ListPager pager(conn);
+        pager.setQuery(openinglists::stockSpec(100, perWarehouse ? ck2 : 0, true).query);
+        pager.setSums({{"zonge", perWarehouse ? "COALESCE(w.zonge,0)" : "a.zonge"}});
+        QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
+        QCOMPARE(pager.rowCount(), qint64(kucun.size()));
+        const int k = pager.columnIndex("kucun");
+        for (int i = 0; i < kucun.size(); ++i)
+            QCOMPARE(pager.rows()[i][k].toDouble(), kucun[i]);
+        QCOMPARE(pager.total("zonge").toDouble(), zonge);
+    }
+
+    // Only partners with an opening row are listed, never the shared row 0.
+    void partnerList()
+    {
+        const qint64 p1 = conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", "P1"}, {"lei", QStringLiteral("客户")}}, "dwid");
+        conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", "P2"}, {"lei", QStringLiteral("客户")}}, "dwid");
+        QVERIFY(conn.Insert("dian.qcdanwei", {{"userid", 1}, {"dwid", p1}, {"yshou", 500}, {"yshoud", 200}}, "qcysfid") > 0);
+        QVERIFY(conn.Insert("dian.qcdanwei", {{"userid", 1}, {"dwid", 0}, {"yshou", 1}}, "qcysfid") > 0);
+        ListPager pager(conn);
+        pager.setQuery(openinglists::partnerSpec(100).query);
+        pager.setSums({{"yshou", "a.yshou"}});
+        QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
+        QCOMPARE(pager.rowCount(), qint64(1));
+        QCOMPARE(pager.rows()[0][pager.columnIndex("danwei")].toString(), QStringLiteral("P1"));
+        QCOMPARE(pager.total("yshou").toDouble(), 500.0);
     }
 
     void writeOffAmounts_data()
