@@ -1,6 +1,7 @@
 #include "printing/ReportRenderer.h"
 #include "data/Money.h"
 #include "printing/PaperSize.h"
+#include "printing/PdfTextMap.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -326,27 +327,35 @@ void ReportRenderer::paintAll(QPagedPaintDevice* device, QPainter& p)
     }
 }
 
-bool ReportRenderer::renderPdf(const QString& path, QString* error)
+QList<QFont> ReportRenderer::fonts() const
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setPageLayout(pageLayout());
-    writer.setTitle(titleText());
-    writer.setCreator(QStringLiteral("mirl"));
-    QPainter p;
-    if (!p.begin(&writer)) {
-        if (error)
-            *error = path;
-        return false;
-    }
-    paintAll(&writer, p);
-    p.end();
-    if (QFileInfo(path).size() <= 0) {
-        if (error)
-            *error = path;
-        return false;
-    }
-    return true;
+    QFont bold = m_tmpl.bodyFont.font();
+    bold.setBold(true);
+    return {m_tmpl.titleFont.font(), m_tmpl.bodyFont.font(), bold, m_tmpl.smallFont.font()};
+}
+
+bool ReportRenderer::renderPdf(const QString& path, QString* error, const QPageLayout* layout)
+{
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(300);
+        writer.setPageLayout(layout ? *layout : pageLayout());
+        writer.setTitle(titleText());
+        writer.setCreator(QStringLiteral("mirl"));
+        QPainter p;
+        if (!p.begin(&writer)) {
+            if (error)
+                *error = path;
+            return false;
+        }
+        paintAll(&writer, p);
+        if (!p.end() || QFileInfo(path).size() <= 0) {
+            if (error)
+                *error = path;
+            return false;
+        }
+    }  // the writer has closed the file
+    return pdftext::repair(path, fonts(), error);
 }
 
 QImage ReportRenderer::renderPageImage(int page, int dpi)

@@ -11,6 +11,7 @@
 #include "printing/PrintData.h"
 #include "printing/ReportTemplate.h"
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -39,7 +40,11 @@ public:
     // already active (printer, preview, PDF), calling newPage between pages.
     void paintAll(QPagedPaintDevice* device, QPainter& p);
 
-    bool renderPdf(const QString& path, QString* error = nullptr);
+    // A PDF whose text reads back as drawn (see PdfTextMap.h); `layout`
+    // replaces the template's paper and margins (the print view's page setup).
+    bool renderPdf(const QString& path, QString* error = nullptr, const QPageLayout* layout = nullptr);
+    // Every face the pages are drawn with.
+    QList<QFont> fonts() const;
     // One page as an image at `dpi`, paper white, margins included.
     QImage renderPageImage(int page, int dpi = 96);
 

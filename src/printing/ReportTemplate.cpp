@@ -74,6 +74,11 @@ QFont FontSpec::font() const
     QFont f(resolveFamily(family));
     f.setPointSizeF(size);
     f.setBold(bold);
+    // Printed forms want no ligatures or contextual forms. Unshaped, every
+    // glyph is the one the font's cmap gives its character, so the PDF's text
+    // map can name it: shaped, Noto CJK swaps digits next to Latin letters
+    // for glyphs no character maps to, and they vanish from copied text.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtTest>
@@ -30,7 +29,7 @@ inline QStringList jintuiColumns()
 inline QString value(const QString& c, int i, report::Format f)
 {
     if (c == "bianhao")
-        return QStringLiteral("JHABC");  // pdftotext drops digit runs in some mixed strings
+        return QStringLiteral("JH20261214-007");
     if (c == "ldshijian" || c == "shijian" || c == "zzshijian")
         return QStringLiteral("2026-12-14 09:30:00");
     if (c == "shu" || c == "shu1" || c == "shu2" || c == "shu3")
@@ -77,7 +76,8 @@ inline Table months()
     return out;
 }
 
-// Text of a PDF (one page or all); fails the test when pdftotext is missing.
+// Text of a PDF (one page or all), as a reader copying it gets it; fails the
+// test when pdftotext is missing or finds the file damaged.
 inline QString pdfText(const QString& pdf, int page = 0)
 {
     const QString tool = QStandardPaths::findExecutable("pdftotext");
@@ -92,24 +92,13 @@ inline QString pdfText(const QString& pdf, int page = 0)
     QProcess p;
     p.start(tool, args);
     p.waitForFinished(60000);
+    // A damaged file (say, a cross-reference table that no longer fits) makes
+    // poppler complain on stderr even where it still finds the text.
+    const QByteArray complaints = p.readAllStandardError();
+    if (!complaints.isEmpty())
+        QTest::qFail(complaints.constData(), __FILE__, __LINE__);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-
-// A pattern for `s` in which a CJK character also matches the radical that
-// pdftotext sometimes gives for its glyph.
-inline QRegularExpression tolerant(const QString& s)
-{
-    QString pattern;
-    for (const QChar c : s)
-        pattern += c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF
-            ? QStringLiteral("(?:%1|[\\x{2E80}-\\x{2FDF}])").arg(c)
-            : QRegularExpression::escape(QString(c));
-    return QRegularExpression(pattern);
-}
-// True when `text` holds `s`, matched as by tolerant().
-inline bool has(const QString& text, const QString& s) { return tolerant(s).match(text).hasMatch(); }
-// Where `s` first occurs in `text`, matched as by has(); -1 when absent.
-inline qsizetype indexOf(const QString& text, const QString& s) { return text.indexOf(tolerant(s)); }
 
 inline QStringList shippedKeys()
 {

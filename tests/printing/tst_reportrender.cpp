@@ -66,37 +66,63 @@ private Q_SLOTS:
         QCOMPARE(data.rows.size(), table.rows.size());
 
         const QString text = fixture::pdfText(render(t, data, QStringLiteral("测试标题") + key, key));
-        QVERIFY2(fixture::has(text, QStringLiteral("测试标题") + key), qPrintable(text.left(400)));
+        QVERIFY2(text.contains(QStringLiteral("测试标题") + key), qPrintable(text.left(400)));
         for (const report::Field& f : t.header) {
-            QVERIFY2(fixture::has(text, f.caption), qPrintable(f.caption));
+            QVERIFY2(text.contains(f.caption), qPrintable(f.caption));
             if (!f.field.isEmpty())
-                QVERIFY2(fixture::has(text, report::formatValue(data.value(0, f.field), f.format)), qPrintable(f.field));
+                QVERIFY2(text.contains(report::formatValue(data.value(0, f.field), f.format)), qPrintable(f.field));
         }
         for (const report::Column& c : t.columns)
-            QVERIFY2(fixture::has(text, c.caption), qPrintable(c.caption));
+            QVERIFY2(text.contains(c.caption), qPrintable(c.caption));
         for (const report::Field& f : t.footer)
-            QVERIFY2(fixture::has(text, f.caption), qPrintable(f.caption));
+            QVERIFY2(text.contains(f.caption), qPrintable(f.caption));
         if (curve) {
             for (int m = 1; m <= 12; ++m)
-                QVERIFY(fixture::has(text, QStringLiteral("%1月").arg(m)));
+                QVERIFY(text.contains(QStringLiteral("%1月").arg(m)));
             // Sorted by month number, not as text: February before October.
-            const qsizetype february = fixture::indexOf(text, QStringLiteral("2月"));
-            QVERIFY2(february >= 0 && february < fixture::indexOf(text, QStringLiteral("10月")), qPrintable(text));
+            const qsizetype february = text.indexOf(QStringLiteral("2月"));
+            QVERIFY2(february >= 0 && february < text.indexOf(QStringLiteral("10月")), qPrintable(text));
             const bool amounts = key.endsWith("jine");
-            QVERIFY2(fixture::has(text, amounts ? "117.00" : "780"), qPrintable(text));
+            QVERIFY2(text.contains(amounts ? "117.00" : "780"), qPrintable(text));
             return;
         }
         if (data.columnIndex("sp_spming") >= 0)
             for (int i = 1; i <= 3; ++i)
-                QVERIFY(fixture::has(text, QStringLiteral("商品%1号").arg(i)));
-        QVERIFY(fixture::has(text, QStringLiteral("合计")));
+                QVERIFY(text.contains(QStringLiteral("商品%1号").arg(i)));
+        QVERIFY(text.contains(QStringLiteral("合计")));
         for (const report::Column& c : t.columns) {
             if (!c.sum)
                 continue;
             const bool quantity = c.field.startsWith("shu");
             const QString expected = quantity ? "15.5" : "119.35";
-            QVERIFY2(fixture::has(text, expected), qPrintable(c.field + ": " + text));
+            QVERIFY2(text.contains(expected), qPrintable(c.field + ": " + text));
         }
+    }
+
+    // What a reader copies out of the PDF is what was printed, in the title
+    // face (黑体, bold), the caption row (宋体, bold) and a cell (宋体).
+    void textReadsBackAsDrawn_data()
+    {
+        QTest::addColumn<QString>("text");
+        // The CJK faces give these ideographs the glyph of a radical that
+        // sorts before them (金 and ⾦ U+2FA6, 页 and ⻚ U+2EDA ...).
+        QTest::newRow("ideographs sharing a radical's glyph") << QStringLiteral("应付金额 经手人 一人八");
+        QTest::newRow("page number") << QStringLiteral("第1页/共2页");
+        // Shaped, digits next to Latin letters took glyphs no character maps to.
+        QTest::newRow("digits after letters") << QStringLiteral("JH20261214-007 SC 0 119.35");
+        QTest::newRow("mixed") << QStringLiteral("仓库A 数量 15.5 合计 119.35元");
+    }
+    void textReadsBackAsDrawn()
+    {
+        QFETCH(QString, text);
+        report::ReportTemplate t;
+        t.header.clear();
+        t.footer.clear();
+        t.pageNumber.clear();
+        t.columns = {report::Column{"a", text, 100, report::Align::Left, report::Format::Text, false}};
+        const PrintData data{{"a"}, {{text}}};
+        const QString all = fixture::pdfText(render(t, data, text, "readback"));
+        QCOMPARE(all.count(text), 3);
     }
 
     // A long document: every page repeats the caption row, the sums come once
@@ -112,10 +138,10 @@ private Q_SLOTS:
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
         for (int p = 1; p <= pages; ++p) {
             const QString text = fixture::pdfText(pdf, p);
-            QVERIFY2(fixture::has(text, QStringLiteral("商品名称")), qPrintable(QString::number(p)));
-            QVERIFY(fixture::has(text, QStringLiteral("第%1页/共%2页").arg(p).arg(pages)));
-            QCOMPARE(fixture::has(text, QStringLiteral("合计")), p == pages);
-            QCOMPARE(fixture::has(text, QStringLiteral("应付金额")), p == pages);
+            QVERIFY2(text.contains(QStringLiteral("商品名称")), qPrintable(QString::number(p)));
+            QVERIFY(text.contains(QStringLiteral("第%1页/共%2页").arg(p).arg(pages)));
+            QCOMPARE(text.contains(QStringLiteral("合计")), p == pages);
+            QCOMPARE(text.contains(QStringLiteral("应付金额")), p == pages);
         }
         // 40 times each of the three lines.
         QVERIFY(fixture::pdfText(pdf, pages).contains("4774.00"));
