@@ -3,6 +3,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "app/MirlApp.h"
+#include "app/ui/MainFrame.h"
 #include "printing/PrintHandOff.h"
 #include "printing/PrintTexts.h"
 #include "printing/ui/PrintStyleDlg.h"
@@ -11,14 +12,26 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 class TestPrintView : public QObject {
     Q_OBJECT
     TestDb db;
     CAdoConnPrint conn;
-    QList<QPointer<CPrintView>> opened;
+    CMainFrame* frame = nullptr;
+
+    // The print views open in the main window, oldest first.
+    QList<CPrintView*> views() const
+    {
+        QList<CPrintView*> out;
+        for (QMdiSubWindow* w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* v = qobject_cast<CPrintView*>(w->widget()))
+                out << v;
+        return out;
+    }
+    CPrintView* newest() const { return views().isEmpty() ? nullptr : views().last(); }
 
     PrintJob receipt(const QString& number)
     {
@@ -35,15 +48,29 @@ class TestPrintView : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        MIRL_TEST_DB_SETUP(db);
-        CPrintView::install([this](CPrintView* v) { opened << v; });
+        MIRL_TEST_DB_SETUP_SCHEMA(db);
+        theApp.m_strUserId = QStringLiteral("1");
+        theApp.m_strJibie = level::kAdmin;
+        frame = showMainFrame();
+        QVERIFY(frame);
+    }
+    void cleanupTestCase()
+    {
+        if (frame) {
+            ScriptedPrompter yes;
+            yes.answerYes();
+            frame->close();
+        }
+        db.tearDown();
     }
     void init()
     {
         printstyle::ensureTable(conn, nullptr);
         conn.ExecuteSQL("delete from biao");
-        qDeleteAll(opened);
-        opened.clear();
+        for (CPrintView* v : views())
+            v->OnCloseFrame();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(views().isEmpty());
     }
 
     // Each view keeps the rows and parameters it opened with.
@@ -51,8 +78,9 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(printhandoff::handOff(receipt("JH-A"), &error), qPrintable(error));
-        QCOMPARE(opened.size(), 1);
-        CPrintView* first = opened[0];
+        QCOMPARE(views().size(), 1);
+        CPrintView* first = newest();
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("进货单"));
         QCOMPARE(first->windowTitle(), QStringLiteral("进货单"));
         QCOMPARE(first->data().value(0, "bianhao"), QStringLiteral("JH-A"));
         QCOMPARE(first->loadedTemplateName(), QStringLiteral("djjintui"));
@@ -61,12 +89,12 @@ private Q_SLOTS:
         other.rows.removeLast();
         other.title = QStringLiteral("退货单");
         QVERIFY(printhandoff::handOff(other, &error));
-        QCOMPARE(opened.size(), 2);
+        QCOMPARE(views().size(), 2);
         QCOMPARE(first->data().rows.size(), 3);
         QCOMPARE(first->data().value(2, "bianhao"), QStringLiteral("JH-A"));
         QCOMPARE(first->request().title, QStringLiteral("进货单"));
-        QCOMPARE(opened[1]->data().rows.size(), 2);
-        QCOMPARE(opened[1]->data().value(0, "bianhao"), QStringLiteral("JH-B"));
+        QCOMPARE(views()[1]->data().rows.size(), 2);
+        QCOMPARE(views()[1]->data().value(0, "bianhao"), QStringLiteral("JH-B"));
         QCOMPARE(printstyle::list(conn, "djjintui").size(), 1);
         QCOMPARE(theApp.m_strPrintSql, QString());  // never a statement
     }
@@ -76,7 +104,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter prompts;
         QVERIFY(printhandoff::handOff(receipt("JH-C"), nullptr));
-        CPrintView* view = opened.last();
+        CPrintView* view = newest();
         report::ReportTemplate t = view->currentTemplate();
         t.title = QStringLiteral("{title}(仓库联)");
         view->setTemplate(t);
@@ -84,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(prompts.last(), printtext::savedAs(QStringLiteral("仓库联")));
 
         QVERIFY(printhandoff::handOff(receipt("JH-D"), nullptr));
-        CPrintView* next = opened.last();
+        CPrintView* next = newest();
         QVERIFY(next != view);
         QVERIFY(next->loadedTemplateName().startsWith("djjintui-"));
         QCOMPARE(next->currentTemplate().title, QStringLiteral("{title}(仓库联)"));
@@ -159,7 +187,7 @@ private Q_SLOTS:
         theApp.m_strPrintTable = "tjxstubiaojine";
         theApp.m_strPrintMulu = "tjxstubiaojine";
         theApp.OpenPrintView();
-        CPrintView* view = opened.last();
+        CPrintView* view = newest();
         QCOMPARE(view->data().rows.size(), 12);
         QCOMPARE(view->pageCount(), 1);
     }
@@ -179,7 +207,7 @@ private Q_SLOTS:
     void designer()
     {
         QVERIFY(printhandoff::handOff(receipt("JH-F"), nullptr));
-        CPrintView* view = opened.last();
+        CPrintView* view = newest();
         ReportDesignDlg dlg(view->currentTemplate(), view->data(), view->request().title);
         const int n = dlg.result().columns.size();
         dlg.moveColumn(0, 1);

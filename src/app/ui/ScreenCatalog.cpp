@@ -5,6 +5,7 @@
 #include "masterdata/ui/MasterScreens.h"
 #include "documents/ui/JournalScreens.h"
 #include "masterdata/ui/OpeningScreens.h"
+#include "printing/ui/PrintScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -17,4 +18,5 @@ void registerScreens()
     registerMasterdataScreens();
     registerJournalScreens();
     registerOpeningScreens();
+    registerPrintScreens();
 }

@@ -1,6 +1,8 @@
 #include "printing/ui/PrintView.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "controls/ui/LinkStatic.h"
+#include "printing/PdfTextMap.h"
 #include "printing/PrintStyles.h"
 #include "printing/PrintTexts.h"
 #include "printing/ReportRenderer.h"
@@ -15,7 +17,6 @@
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -25,12 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-std::function<void(CPrintView*)>& showHook()
-{
-    static std::function<void(CPrintView*)> hook;
-    return hook;
-}
-
 // The print table of the request, else the one the template names (the
 // monthly curves hand over their key, which differs from their table).
 QString tableToRead(CAdoConnPrint& conn, const PrintRequest& r, const report::ReportTemplate& t, bool hasTemplate)
@@ -75,11 +70,12 @@ CPrintView::CPrintView(PrintRequest request, QWidget* parent) : QWidget(parent),
         row->addWidget(btn);
     }
     row->addStretch();
-    const QString url = theApp.m_settings.value(QStringLiteral("print/styleHelpUrl")).toString();
-    m_link = new QLabel(url.isEmpty() ? printtext::kLinkText
-                                      : QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), printtext::kLinkText),
-                        this);
-    m_link->setOpenExternalLinks(true);  // QDesktopServices::openUrl
+    // The maker's page on custom report styles; the settings file may name another.
+    m_link = new CLinkStatic(printtext::kLinkText, this);
+    m_link->SetURL(theApp.m_settings
+                       .value(QStringLiteral("web/printStyles"),
+                              QStringLiteral("https://www.tavrin.com/help/bbs/Boards.asp?b=11"))
+                       .toString());
     row->addWidget(m_link);
 
     auto* layout = new QVBoxLayout(this);
@@ -102,22 +98,6 @@ CPrintView::~CPrintView()
     delete m_viewer;  // before the printer it paints on
     m_viewer = nullptr;
     delete m_printer;
-}
-
-void CPrintView::install(std::function<void(CPrintView*)> show)
-{
-    showHook() = std::move(show);
-    theApp.m_openPrintView = [] { openFromApp(); };
-}
-
-CPrintView* CPrintView::openFromApp()
-{
-    auto* view = new CPrintView(PrintRequest::fromApp());
-    if (showHook())
-        showHook()(view);
-    else
-        view->show();
-    return view;
 }
 
 bool CPrintView::LoadReport()
@@ -226,20 +206,15 @@ void CPrintView::OnPrintReport()
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_viewer->print();  // the same painting, on the chosen printer
+    // "Print to file" writes a PDF through the same engine as "导出PDF".
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+        pdftext::repair(m_printer->outputFileName(), ReportRenderer(m_template, m_data, m_request.title).fonts());
 }
 
 bool CPrintView::savePdf(const QString& path)
 {
-    ReportRenderer r(m_template, m_data, m_request.title);
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setPageLayout(m_printer->pageLayout());
-    writer.setTitle(r.titleText());
-    QPainter p;
-    if (!p.begin(&writer))
-        return false;
-    r.paintAll(&writer, p);
-    return p.end() && QFileInfo(path).size() > 0;
+    const QPageLayout layout = m_printer->pageLayout();
+    return ReportRenderer(m_template, m_data, m_request.title).renderPdf(path, nullptr, &layout);
 }
 
 void CPrintView::OnSavePdf()

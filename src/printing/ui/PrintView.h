@@ -6,17 +6,15 @@
 // Each view copies the print parameters and the rows when it opens, so a
 // later hand-off (which refills the same print table) never changes it.
 //
-// The window layer registers the view once at start-up:
-//     CPrintView::install([mdi](CPrintView* v) { mdi->addSubWindow(v)->show(); });
-// after which CMirlApp::OpenPrintView (and printhandoff::handOff) opens one.
+// CMirlApp::OpenPrintView opens one in a child frame of the main window
+// (printing/ui/PrintScreens.cpp).
 #include "data/AdoConn.h"
 #include "printing/PrintData.h"
 #include "printing/ReportTemplate.h"
 
 #include <QWidget>
-#include <functional>
 
-class QLabel;
+class CLinkStatic;
 class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
@@ -33,12 +31,6 @@ class CPrintView : public QWidget {
 public:
     explicit CPrintView(PrintRequest request, QWidget* parent = nullptr);
     ~CPrintView() override;
-
-    // Points CMirlApp::m_openPrintView at a new view; `show` places it (an MDI
-    // child frame); without one the view opens as a window of its own.
-    static void install(std::function<void(CPrintView*)> show = {});
-    // A view on the current print parameters, shown through the installed hook.
-    static CPrintView* openFromApp();
 
     const PrintRequest& request() const { return m_request; }
     const PrintData& data() const { return m_data; }
@@ -78,6 +70,6 @@ private:
 
     QPrinter* m_printer = nullptr;
     QPrintPreviewWidget* m_viewer = nullptr;
-    QLabel* m_link = nullptr;
+    CLinkStatic* m_link = nullptr;
     int m_pages = 0;
 };
