@@ -67,11 +67,21 @@ int main(int argc, char** argv)
                       bare("SELECT * FROM dian.shangpin WHERE userid=1 AND spid > 5000 ORDER BY spid LIMIT 100"));
         bench::report(e, "last page", bench::medianMicros(5, [&] { p.lastPage(); }),
                       bare("SELECT * FROM dian.shangpin WHERE userid=1 ORDER BY spid DESC LIMIT 100"));
-        p.setSearch(spec.searchFields, QStringLiteral("P99999"));
-        bench::report(e, "search \"P99999\" (contains, 5 fields)", bench::medianMicros(5, [&] { p.refresh(); }),
-                      bare("SELECT * FROM dian.shangpin WHERE userid=1 AND (spming LIKE '%P99999%' OR pinyin LIKE "
-                           "'%P99999%' OR bianma LIKE '%P99999%' OR huohao LIKE '%P99999%' OR guige LIKE '%P99999%') "
-                           "ORDER BY spid LIMIT 100"));
+        // Count and first page of the search as typed; a text of three
+        // characters or more is answered from the search index, a shorter one
+        // reads the rows.
+        const QString like = env.postgres ? "ILIKE" : "LIKE";
+        for (const QString& typed : {QStringLiteral("P99999"), QStringLiteral("PY12345"), QStringLiteral("H99"),
+                                     QStringLiteral("Z9")}) {
+            p.setSearch(spec.searchFields, typed);
+            bench::report(e, QString("search \"%1\" (%2 rows)").arg(typed).arg(p.refresh() ? p.rowCount() : -1),
+                          bench::medianMicros(5, [&] { p.refresh(); }),
+                          bare(QString("SELECT * FROM dian.shangpin WHERE userid=1 AND (spming %1 '%%2%' OR pinyin %1 "
+                                       "'%%2%' OR bianma %1 '%%2%' OR huohao %1 '%%2%' OR guige %1 '%%2%') "
+                                       "ORDER BY spid LIMIT 100")
+                                   .arg(like, typed)));
+        }
+        p.setSearch(spec.searchFields, QString());
     }
     {
         ListPager p(conn);

@@ -1,4 +1,5 @@
 #include "controls/ListPager.h"
+#include "data/TextSearch.h"
 
 #include "data/Dialect.h"
 
@@ -109,13 +110,13 @@ PagedQuery ListPager::filtered() const
     QStringList parts{q.where, m_filter.where};
     q.binds += m_filter.binds;
     if (!m_search.isEmpty() && !m_searchFields.isEmpty()) {
-        const QString like = QLatin1Char(' ') + dialect::likeOp(m_conn.engine()) + QStringLiteral(" :lf_search")
-                             + dialect::kEscape;
-        QStringList ors;
-        for (const QString& f : m_searchFields)
-            ors.append(f + like);
-        parts.append(ors.join(QStringLiteral(" OR ")));
-        q.bind(QStringLiteral("lf_search"), dialect::containsPattern(m_search));
+        int n = 0;
+        parts.append(textsearch::containsAny(m_conn.engine(), m_searchFields, m_search, q.from,
+                                             [&](const QVariant& v) {
+                                                 const QString name = QStringLiteral("lf_search%1").arg(n++);
+                                                 q.bind(name, v);
+                                                 return QLatin1Char(':') + name;
+                                             }));
     }
     q.where = andJoin(parts);
     q.orderBy = orderText(order(), false);

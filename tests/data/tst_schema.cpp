@@ -5,6 +5,7 @@
 #include "data/AdoConn.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/TextSearch.h"
 #include "support/TestDb.h"
 
 #include <QtTest>
@@ -137,7 +138,7 @@ private Q_SLOTS:
         QVERIFY2(log.join('\n').contains("hyjifencl"), qPrintable(log.join('\n')));
         QVERIFY2(log.join('\n').contains("dx_moban.xt"), qPrintable(log.join('\n')));
         QCOMPARE(snapshot(), current);
-        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 1);
+        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 2);
 
         log.clear();
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
@@ -151,7 +152,48 @@ private Q_SLOTS:
         QString err;
         QVERIFY(!schema::createCentral(conn, &err));
         QVERIFY2(err.contains("999"), qPrintable(err));
-        QVERIFY(run("UPDATE dian.schema_version SET version=1 WHERE part='central'"));
+        QVERIFY(run("UPDATE dian.schema_version SET version=2 WHERE part='central'"));
+    }
+
+    // A database of the version before the search indexes: the upgrade builds
+    // them and fills them with the rows already there.
+    void upgradeFillsTheSearchIndexes()
+    {
+        QString err;
+        if (db.isPostgres()) {
+            QVERIFY2(run("DROP INDEX dian.shangpin_fts", &err), qPrintable(err));
+        } else {
+            for (const char* t : {"shangpin_fts_ai", "shangpin_fts_ad", "shangpin_fts_au"})
+                QVERIFY2(run(QStringLiteral("DROP TRIGGER dian.%1").arg(t), &err), qPrintable(err));
+            QVERIFY2(run("DROP TABLE dian.shangpin_fts", &err), qPrintable(err));
+        }
+        QVERIFY2(run("UPDATE dian.schema_version SET version=1 WHERE part='central'", &err), qPrintable(err));
+        QVERIFY2(run("INSERT INTO dian.shangpin (userid, spming, bianma) VALUES (9, '升级前的商品', 'OLD-77')", &err),
+                 qPrintable(err));
+
+        CAdoConn conn;
+        QStringList log;
+        QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
+        QVERIFY2(log.join('\n').contains("shangpin_fts"), qPrintable(log.join('\n')));
+        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 2);
+
+        for (const QString& typed : {QStringLiteral("前的商"), QStringLiteral("old-77")}) {
+            Sql count("SELECT count(*) FROM dian.shangpin a WHERE a.userid=9 AND (");
+            int n = 0;
+            count += textsearch::containsAny(db.engine(), {"a.spming", "a.bianma"}, typed, "dian.shangpin a",
+                                             [&](const QVariant& v) {
+                                                 count.bind(QStringLiteral("t%1").arg(n), v);
+                                                 return QStringLiteral(":t%1").arg(n++);
+                                             });
+            count += ")";
+            QVERIFY2(!db.isPostgres() == count.text().contains("MATCH"), qPrintable(count.text()));
+            QCOMPARE(conn.Scalar(count).toInt(), 1);
+        }
+        if (db.isPostgres())
+            QCOMPARE(scalar("SELECT count(*) FROM pg_indexes WHERE schemaname='dian' AND indexname='shangpin_fts'").toInt(), 1);
+        log.clear();
+        QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
+        QCOMPARE(log, QStringList());
     }
 
     void keysRefuseDuplicates_data();

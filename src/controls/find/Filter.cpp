@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Paging.h"
 #include "data/Sql.h"
+#include "data/TextSearch.h"
 
 namespace find {
 
@@ -72,13 +73,34 @@ public:
         return QLatin1Char(':') + name;
     }
 
+    // Conditions of which any may hold; "contains" of one value over several
+    // fields is one search, which a text index may answer.
+    QString group(const QList<Condition>& cs)
+    {
+        bool oneSearch = true;
+        for (const Condition& c : cs)
+            oneSearch = oneSearch && c.op == Op::Contains && c.value == cs.first().value;
+        QStringList parts;
+        if (oneSearch) {
+            for (const Condition& c : cs)
+                parts << column(c.field);
+            return textsearch::containsAny(m_engine, parts, cs.first().value.toString(), m_map.searchFrom(),
+                                           [this](const QVariant& v) { return placeholder(v); });
+        }
+        for (const Condition& c : cs)
+            parts << condition(c);
+        return parts.join(QStringLiteral(" OR "));
+    }
+
     QString condition(const Condition& c)
     {
         const QString col = column(c.field);
         switch (c.op) {
         case Op::Contains:
-            return col + QLatin1Char(' ') + dialect::likeOp(m_engine) + QLatin1Char(' ') +
-                   placeholder(dialect::containsPattern(c.value.toString())) + dialect::kEscape;
+            return QLatin1Char('(') +
+                   textsearch::containsAny(m_engine, {col}, c.value.toString(), m_map.searchFrom(),
+                                           [this](const QVariant& v) { return placeholder(v); }) +
+                   QLatin1Char(')');
         case Op::Equals:
             return col + QStringLiteral(" = ") + placeholder(c.value);
         case Op::LessThanField:
@@ -109,10 +131,7 @@ FilterSql toSql(const Filter& f, const ColumnMap& columns, Engine engine, const 
     for (const AnyOf& group : f.all) {
         if (group.conditions.isEmpty())
             continue;
-        QStringList parts;
-        for (const Condition& c : group.conditions)
-            parts << b.condition(c);
-        b.out.where += QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        b.out.where += QStringLiteral(" AND (") + b.group(group.conditions) + QLatin1Char(')');
     }
     if (f.period) {
         const QString col = b.column(f.periodField);

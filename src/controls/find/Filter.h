@@ -78,8 +78,18 @@ public:
     bool has(const QString& field) const { return m_map.contains(field); }
     QString expression(const QString& field) const { return m_map.value(field); }
 
+    // The FROM clause of the screen's query: a text index of its tables may
+    // then answer "contains" conditions (textsearch::containsAny).
+    ColumnMap& searchIn(const QString& from)
+    {
+        m_from = from;
+        return *this;
+    }
+    const QString& searchFrom() const { return m_from; }
+
 private:
     QHash<QString, QString> m_map;
+    QString m_from;
 };
 
 struct FilterSql {

@@ -12,21 +12,44 @@ using L = QStringList;
 Search contains(const QString& caption, const L& fields) { return {caption, fields, false, false}; }
 Search equal(const QString& caption, const L& fields) { return {caption, fields, true, false}; }
 
-KindDef warehouse()
+// What every kind states: its caption, the table it lists (alias "a") with
+// its key, its own restriction besides the account, its grid and searches.
+// The select list is the key and the grid's fields, and every searched field
+// is the column of that name, which the table's text index may search; kinds
+// that read joined tables set their own.
+KindDef kindOf(const QString& kind, const QString& table, const QString& key, const QString& restriction,
+               const QList<Column>& grid, const QList<Search>& searches, const L& presetFields = {})
 {
     KindDef k;
-    k.kind = QStringLiteral("选择仓库");
-    k.key = QStringLiteral("ckid");
-    k.keyExpr = QStringLiteral("a.ckid");
-    k.columns = QStringLiteral("a.ckid, a.cangku, a.tel, a.dizhi");
-    k.from = QStringLiteral("dian.cangku a");
-    k.where = QStringLiteral("a.userid=:userid");
-    k.firstOrder = k.searchOrder = QStringLiteral("a.ckid");
-    k.map = find::ColumnMap::same({"cangku", "tel", "dizhi"}, QStringLiteral("a"));
-    k.grid = {{QStringLiteral("仓库名称"), "cangku", 1800}, {QStringLiteral("电话"), "tel", 1200},
-              {QStringLiteral("地址"), "dizhi", 1800}};
-    k.searches = {contains(QStringLiteral("仓库名称"), {"cangku"}), contains(QStringLiteral("电话"), {"tel"}),
-                  contains(QStringLiteral("地址"), {"dizhi"})};
+    k.kind = kind;
+    k.key = key;
+    k.keyExpr = QStringLiteral("a.") + key;
+    k.from = QStringLiteral("dian.") + table + QStringLiteral(" a");
+    k.where = (restriction.isEmpty() ? QString() : restriction + QStringLiteral(" AND ")) + QStringLiteral("a.userid=:userid");
+    k.firstOrder = k.searchOrder = k.keyExpr;
+    k.grid = grid;
+    L select{k.keyExpr};
+    for (const Column& c : grid)
+        if (!c.field.isEmpty())
+            select << QStringLiteral("a.") + c.field;
+    k.columns = select.join(QStringLiteral(", "));
+    k.searches = searches;
+    k.presetFields = presetFields;
+    L fields = presetFields;
+    for (const Search& s : searches)
+        fields += s.fields;
+    fields.removeDuplicates();
+    k.map = find::ColumnMap::same(fields, QStringLiteral("a")).searchIn(k.from);
+    return k;
+}
+
+KindDef warehouse()
+{
+    KindDef k = kindOf(QStringLiteral("选择仓库"), QStringLiteral("cangku"), QStringLiteral("ckid"), {},
+                       {{QStringLiteral("仓库名称"), "cangku", 1800}, {QStringLiteral("电话"), "tel", 1200},
+                        {QStringLiteral("地址"), "dizhi", 1800}},
+                       {contains(QStringLiteral("仓库名称"), {"cangku"}), contains(QStringLiteral("电话"), {"tel"}),
+                        contains(QStringLiteral("地址"), {"dizhi"})});
     k.add = Record::Warehouse;
     k.addRight = QStringLiteral("仓库信息");
     return k;
@@ -34,37 +57,27 @@ KindDef warehouse()
 
 KindDef partner(bool customer)
 {
-    KindDef k;
-    k.kind = customer ? QStringLiteral("选择客户") : QStringLiteral("选择单位");
-    k.key = QStringLiteral("dwid");
-    k.keyExpr = QStringLiteral("a.dwid");
-    k.columns = QStringLiteral("a.dwid, a.danwei, a.lei, a.dizhi, a.tel, a.fax, a.youbian, a.youjian, a.lianxiren, "
-                               "a.kaihu, a.shuihao, a.beizhu");
-    k.from = QStringLiteral("dian.danwei a");
     // Row 0 stands for "no partner" and is never listed.
-    k.where = QStringLiteral("a.dwid<>0 AND a.userid=:userid");
-    k.firstOrder = k.searchOrder = QStringLiteral("a.dwid");
-    k.map = find::ColumnMap::same({"danwei", "pinyin", "lei", "dizhi", "tel", "fax", "youbian", "youjian",
-                                   "lianxiren", "kaihu", "shuihao"},
-                                  QStringLiteral("a"));
-    k.grid = {{QStringLiteral("名称"), "danwei", 1800},        {QStringLiteral("类别"), "lei", 1000, true},
-              {QStringLiteral("地址"), "dizhi", 1800},         {QStringLiteral("电话"), "tel", 1200, true},
-              {QStringLiteral("传真"), "fax", 1200},           {QStringLiteral("邮编"), "youbian", 1200},
-              {QStringLiteral("电邮"), "youjian", 1200},       {QStringLiteral("联系人"), "lianxiren", 1200},
-              {QStringLiteral("开户行"), "kaihu", 1800},       {QStringLiteral("税号"), "shuihao", 1800},
-              {QStringLiteral("备注"), "beizhu", 1000}};
+    KindDef k = kindOf(customer ? QStringLiteral("选择客户") : QStringLiteral("选择单位"), QStringLiteral("danwei"),
+                       QStringLiteral("dwid"), QStringLiteral("a.dwid<>0"),
+                       {{QStringLiteral("名称"), "danwei", 1800},  {QStringLiteral("类别"), "lei", 1000, true},
+                        {QStringLiteral("地址"), "dizhi", 1800},   {QStringLiteral("电话"), "tel", 1200, true},
+                        {QStringLiteral("传真"), "fax", 1200},     {QStringLiteral("邮编"), "youbian", 1200},
+                        {QStringLiteral("电邮"), "youjian", 1200}, {QStringLiteral("联系人"), "lianxiren", 1200},
+                        {QStringLiteral("开户行"), "kaihu", 1800}, {QStringLiteral("税号"), "shuihao", 1800},
+                        {QStringLiteral("备注"), "beizhu", 1000}},
+                       {contains(QStringLiteral("单位名称"), {"danwei", "pinyin"}),
+                        {QStringLiteral("单位类别"), {"lei"}, true, true},
+                        contains(QStringLiteral("单位地址"), {"dizhi"}),
+                        contains(QStringLiteral("联系电话"), {"tel"}),
+                        contains(QStringLiteral("传真"), {"fax"}),
+                        contains(QStringLiteral("邮政编码"), {"youbian"}),
+                        contains(QStringLiteral("电子邮件"), {"youjian"}),
+                        contains(QStringLiteral("联系人"), {"lianxiren"}),
+                        contains(QStringLiteral("开户行"), {"kaihu"}),
+                        contains(QStringLiteral("税号"), {"shuihao"})},
+                       {"danwei"});
     k.centredHeaders = true;
-    k.searches = {contains(QStringLiteral("单位名称"), {"danwei", "pinyin"}),
-                  {QStringLiteral("单位类别"), {"lei"}, true, true},
-                  contains(QStringLiteral("单位地址"), {"dizhi"}),
-                  contains(QStringLiteral("联系电话"), {"tel"}),
-                  contains(QStringLiteral("传真"), {"fax"}),
-                  contains(QStringLiteral("邮政编码"), {"youbian"}),
-                  contains(QStringLiteral("电子邮件"), {"youjian"}),
-                  contains(QStringLiteral("联系人"), {"lianxiren"}),
-                  contains(QStringLiteral("开户行"), {"kaihu"}),
-                  contains(QStringLiteral("税号"), {"shuihao"})};
-    k.presetFields = {"danwei"};
     k.add = customer ? Record::Customer : Record::Partner;
     k.addRight = customer ? QStringLiteral("客户信息") : QStringLiteral("单位信息");
     return k;
@@ -72,21 +85,14 @@ KindDef partner(bool customer)
 
 KindDef employee(const QString& kindText, bool usersOnly)
 {
-    KindDef k;
-    k.kind = kindText;
-    k.key = QStringLiteral("ygid");
-    k.keyExpr = QStringLiteral("a.ygid");
-    k.columns = QStringLiteral("a.ygid, a.bianhao, a.ming, a.zhiwu, a.tel, a.dizhi");
-    k.from = QStringLiteral("dian.yuangong a");
-    k.where = usersOnly ? QStringLiteral("a.yonghu=1 AND a.userid=:userid") : QStringLiteral("a.userid=:userid");
-    k.firstOrder = k.searchOrder = QStringLiteral("a.ygid");
-    k.map = find::ColumnMap::same({"bianhao", "pinyin", "ming", "zhiwu", "tel", "dizhi"}, QStringLiteral("a"));
-    k.grid = {{QStringLiteral("编号"), "bianhao", 1200}, {QStringLiteral("姓名"), "ming", 1000},
-              {QStringLiteral("职务"), "zhiwu", 1200},   {QStringLiteral("电话"), "tel", 1200},
-              {QStringLiteral("地址"), "dizhi", 1500}};
-    k.searches = {contains(QStringLiteral("编号"), {"bianhao", "pinyin"}), contains(QStringLiteral("姓名"), {"ming"}),
-                  equal(QStringLiteral("职务"), {"zhiwu"}), equal(QStringLiteral("电话"), {"tel"}),
-                  contains(QStringLiteral("地址"), {"dizhi"})};
+    KindDef k = kindOf(kindText, QStringLiteral("yuangong"), QStringLiteral("ygid"),
+                       usersOnly ? QStringLiteral("a.yonghu=1") : QString(),
+                       {{QStringLiteral("编号"), "bianhao", 1200}, {QStringLiteral("姓名"), "ming", 1000},
+                        {QStringLiteral("职务"), "zhiwu", 1200},   {QStringLiteral("电话"), "tel", 1200},
+                        {QStringLiteral("地址"), "dizhi", 1500}},
+                       {contains(QStringLiteral("编号"), {"bianhao", "pinyin"}), contains(QStringLiteral("姓名"), {"ming"}),
+                        equal(QStringLiteral("职务"), {"zhiwu"}), equal(QStringLiteral("电话"), {"tel"}),
+                        contains(QStringLiteral("地址"), {"dizhi"})});
     if (!usersOnly) {
         k.add = Record::Employee;
         k.addRight = QStringLiteral("员工信息");
@@ -96,39 +102,32 @@ KindDef employee(const QString& kindText, bool usersOnly)
 
 KindDef product()
 {
-    KindDef k;
-    k.kind = QStringLiteral("选择商品");
-    k.key = QStringLiteral("spid");
-    k.keyExpr = QStringLiteral("a.spid");
+    KindDef k = kindOf(QStringLiteral("选择商品"), QStringLiteral("shangpin"), QStringLiteral("spid"), {},
+                       {{QStringLiteral("选中"), QString(), 500, true},
+                        {QStringLiteral("商品名称"), "spming", 1800},
+                        {QStringLiteral("商品编码"), "bianma", 1500, false, 0},
+                        {QStringLiteral("货号"), "huohao", 1200, false, 1},
+                        {QStringLiteral("类别"), "quan", 1600},
+                        {QStringLiteral("辅助类别"), "fguige", 1200, false, 2},
+                        {QStringLiteral("规格"), "guige", 1200, false, 3},
+                        {QStringLiteral("单位"), "danwei", 800, true},
+                        {QStringLiteral("产地"), "chandi", 1000},
+                        {QStringLiteral("库存"), "kucun", 800, true}},
+                       {contains(QStringLiteral("商品名称"), {"spming", "pinyin"}),
+                        contains(QStringLiteral("商品编码"), {"bianma"}),
+                        contains(QStringLiteral("货号"), {"huohao"}),
+                        contains(QStringLiteral("规格"), {"guige"}),
+                        contains(QStringLiteral("类别"), {"quan"}),
+                        equal(QStringLiteral("辅助类别"), {"fguige"}),
+                        contains(QStringLiteral("产地"), {"chandi"})},
+                       {"spming", "pinyin", "bianma", "huohao", "guige"});
     k.columns = QStringLiteral("a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.danwei, a.chandi, "
                                "coalesce(k.kucun, 0) AS kucun");
     // Products without a category row or without stock yet are listed all the same.
-    k.from = QStringLiteral("dian.shangpin a LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid");
-    k.where = QStringLiteral("a.userid=:userid");
+    k.from += QStringLiteral(" LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid");
     k.firstOrder = QStringLiteral("a.spid DESC");  // newest first
-    k.searchOrder = QStringLiteral("a.spid");
-    k.map = find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "fguige", "chandi"},
-                                  QStringLiteral("a"))
-                .set("quan", "b.quan");
-    k.grid = {{QStringLiteral("选中"), QString(), 500, true},
-              {QStringLiteral("商品名称"), "spming", 1800},
-              {QStringLiteral("商品编码"), "bianma", 1500, false, 0},
-              {QStringLiteral("货号"), "huohao", 1200, false, 1},
-              {QStringLiteral("类别"), "quan", 1600},
-              {QStringLiteral("辅助类别"), "fguige", 1200, false, 2},
-              {QStringLiteral("规格"), "guige", 1200, false, 3},
-              {QStringLiteral("单位"), "danwei", 800, true},
-              {QStringLiteral("产地"), "chandi", 1000},
-              {QStringLiteral("库存"), "kucun", 800, true}};
+    k.map.set("quan", "b.quan");
     k.centredHeaders = true;
-    k.searches = {contains(QStringLiteral("商品名称"), {"spming", "pinyin"}),
-                  contains(QStringLiteral("商品编码"), {"bianma"}),
-                  contains(QStringLiteral("货号"), {"huohao"}),
-                  contains(QStringLiteral("规格"), {"guige"}),
-                  contains(QStringLiteral("类别"), {"quan"}),
-                  equal(QStringLiteral("辅助类别"), {"fguige"}),
-                  contains(QStringLiteral("产地"), {"chandi"})};
-    k.presetFields = {"spming", "pinyin", "bianma", "huohao", "guige"};
     k.multi = k.ticks = true;
     k.add = Record::Product;
     k.addRight = QStringLiteral("商品信息");
@@ -137,21 +136,13 @@ KindDef product()
 
 KindDef account(bool income)
 {
-    KindDef k;
     const QString side = income ? QStringLiteral("收入") : QStringLiteral("支出");
-    k.kind = QStringLiteral("选择") + side + QStringLiteral("科目");
-    k.key = QStringLiteral("kmid");
-    k.keyExpr = QStringLiteral("a.kmid");
-    k.columns = QStringLiteral("a.kmid, a.shuxing, a.bianhao, a.kemu");
-    k.from = QStringLiteral("dian.kemu a");
-    k.where = income ? QStringLiteral("a.lei='收入' AND a.userid=:userid")
-                     : QStringLiteral("a.lei='支出' AND a.userid=:userid");
-    k.firstOrder = k.searchOrder = QStringLiteral("a.kmid");
-    k.map = find::ColumnMap::same({"bianhao", "kemu"}, QStringLiteral("a"));
-    k.grid = {{side + QStringLiteral("科目属性"), "shuxing", 1200, true},
-              {side + QStringLiteral("科目编号"), "bianhao", 1200, true},
-              {side + QStringLiteral("科目名称"), "kemu", 1800}};
-    k.searches = {contains(QStringLiteral("科目编号"), {"bianhao"}), contains(QStringLiteral("科目名称"), {"kemu"})};
+    KindDef k = kindOf(QStringLiteral("选择") + side + QStringLiteral("科目"), QStringLiteral("kemu"),
+                       QStringLiteral("kmid"), income ? QStringLiteral("a.lei='收入'") : QStringLiteral("a.lei='支出'"),
+                       {{side + QStringLiteral("科目属性"), "shuxing", 1200, true},
+                        {side + QStringLiteral("科目编号"), "bianhao", 1200, true},
+                        {side + QStringLiteral("科目名称"), "kemu", 1800}},
+                       {contains(QStringLiteral("科目编号"), {"bianhao"}), contains(QStringLiteral("科目名称"), {"kemu"})});
     k.multi = true;
     k.add = income ? Record::IncomeAccount : Record::ExpenseAccount;
     k.addRight = side + QStringLiteral("科目");
@@ -160,25 +151,18 @@ KindDef account(bool income)
 
 KindDef member()
 {
-    KindDef k;
-    k.kind = QStringLiteral("选择会员");
-    k.key = QStringLiteral("hyid");
-    k.keyExpr = QStringLiteral("a.hyid");
-    k.columns = QStringLiteral("a.hyid, a.bianhao, b.lei, a.ming, a.dianhua, a.dizhi, a.zheng, a.jine, a.jifen, "
-                               "a.zuofei, a.beizhu");
-    k.from = QStringLiteral("dian.hy a LEFT JOIN dian.hylei b ON b.userid=a.userid AND b.hylid=a.hylid");
-    k.where = QStringLiteral("a.userid=:userid");
-    k.firstOrder = k.searchOrder = QStringLiteral("a.hyid");
-    k.map = find::ColumnMap::same({"bianhao", "ming", "dianhua", "pinyin"}, QStringLiteral("a"));
-    k.grid = {{QStringLiteral("会员编号"), "bianhao", 1000},  {QStringLiteral("会员类别"), "lei", 1500},
-              {QStringLiteral("持卡人"), "ming", 1200},       {QStringLiteral("联系电话"), "dianhua", 1200},
-              {QStringLiteral("地址"), "dizhi", 1800},        {QStringLiteral("证件号"), "zheng", 1200},
-              {QStringLiteral("消费金额"), "jine", 1000, true}, {QStringLiteral("积分"), "jifen", 1000, true},
-              {QStringLiteral("作废"), "zuofei", 500, true},  {QStringLiteral("备注"), "beizhu", 1500}};
+    KindDef k = kindOf(QStringLiteral("选择会员"), QStringLiteral("hy"), QStringLiteral("hyid"), {},
+                       {{QStringLiteral("会员编号"), "bianhao", 1000},  {QStringLiteral("会员类别"), "lei", 1500},
+                        {QStringLiteral("持卡人"), "ming", 1200},       {QStringLiteral("联系电话"), "dianhua", 1200},
+                        {QStringLiteral("地址"), "dizhi", 1800},        {QStringLiteral("证件号"), "zheng", 1200},
+                        {QStringLiteral("消费金额"), "jine", 1000, true}, {QStringLiteral("积分"), "jifen", 1000, true},
+                        {QStringLiteral("作废"), "zuofei", 500, true},  {QStringLiteral("备注"), "beizhu", 1500}},
+                       {contains(QStringLiteral("会员编号(卡号)"), {"bianhao"}), contains(QStringLiteral("持卡人"), {"ming"}),
+                        contains(QStringLiteral("联系电话"), {"dianhua"})},
+                       {"ming", "bianhao", "dianhua", "pinyin"});
+    k.columns.replace(QStringLiteral("a.lei"), QStringLiteral("b.lei"));  // the member class's name
+    k.from += QStringLiteral(" LEFT JOIN dian.hylei b ON b.userid=a.userid AND b.hylid=a.hylid");
     k.centredHeaders = true;
-    k.searches = {contains(QStringLiteral("会员编号(卡号)"), {"bianhao"}), contains(QStringLiteral("持卡人"), {"ming"}),
-                  contains(QStringLiteral("联系电话"), {"dianhua"})};
-    k.presetFields = {"ming", "bianhao", "dianhua", "pinyin"};
     k.add = Record::Member;
     k.addRight = QStringLiteral("会员信息");
     return k;
@@ -186,19 +170,11 @@ KindDef member()
 
 KindDef store()
 {
-    KindDef k;
-    k.kind = QStringLiteral("选择门店");
-    k.key = QStringLiteral("did");
-    k.keyExpr = QStringLiteral("a.did");
-    k.columns = QStringLiteral("a.did, a.ming, a.tel, a.dizhi");
-    k.from = QStringLiteral("dian.dian a");
-    k.where = QStringLiteral("a.userid=:userid");
-    k.firstOrder = k.searchOrder = QStringLiteral("a.did");
-    k.map = find::ColumnMap::same({"ming", "dizhi"}, QStringLiteral("a"));
-    k.grid = {{QStringLiteral("门店名称"), "ming", 1500}, {QStringLiteral("电话"), "tel", 1000},
-              {QStringLiteral("地址"), "dizhi", 1500}};
+    KindDef k = kindOf(QStringLiteral("选择门店"), QStringLiteral("dian"), QStringLiteral("did"), {},
+                       {{QStringLiteral("门店名称"), "ming", 1500}, {QStringLiteral("电话"), "tel", 1000},
+                        {QStringLiteral("地址"), "dizhi", 1500}},
+                       {contains(QStringLiteral("门店名称"), {"ming"}), contains(QStringLiteral("门店地址"), {"dizhi"})});
     k.centredHeaders = true;
-    k.searches = {contains(QStringLiteral("门店名称"), {"ming"}), contains(QStringLiteral("门店地址"), {"dizhi"})};
     k.add = Record::Store;
     k.addRight = QStringLiteral("门店信息");
     return k;
@@ -206,47 +182,36 @@ KindDef store()
 
 KindDef order(bool sales)
 {
-    KindDef k;
-    k.kind = sales ? QStringLiteral("选择销售订单") : QStringLiteral("选择进货订单");
-    k.key = QStringLiteral("ddid");
-    k.keyExpr = QStringLiteral("a.ddid");
+    // Open orders only.
+    KindDef k = kindOf(sales ? QStringLiteral("选择销售订单") : QStringLiteral("选择进货订单"), QStringLiteral("dingdan"),
+                       QStringLiteral("ddid"),
+                       sales ? QStringLiteral("a.lei='销售订单' AND a.wancheng='否'")
+                             : QStringLiteral("a.lei='进货订单' AND a.wancheng='否'"),
+                       {{QStringLiteral("订单编号"), "bianhao", 1800},
+                        {sales ? QStringLiteral("购买单位") : QStringLiteral("供货单位"), "danwei", 1800},
+                        {QStringLiteral("仓库"), "cangku", 1500},
+                        {QStringLiteral("经手人"), "ming", 1400},
+                        {QStringLiteral("金额"), "jine", 1200, !sales}},
+                       {contains(QStringLiteral("订单编号"), {"bianhao"}), contains(QStringLiteral("供货单位"), {"danwei"}),
+                        contains(QStringLiteral("仓库"), {"cangku"}), contains(QStringLiteral("经手人"), {"jingshou"})});
     k.columns = QStringLiteral("a.ddid, a.lei, a.bianhao, b.danwei, c.cangku, d.ming, a.jine, a.wancheng, a.beizhu, "
                                "a.shijian");
-    k.from = QStringLiteral("dian.dingdan a LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
-                            "LEFT JOIN dian.cangku c ON c.ckid=a.ckid AND c.userid=a.userid "
-                            "LEFT JOIN dian.yuangong d ON d.ygid=a.ygid AND d.userid=a.userid");
-    // Open orders only.
-    k.where = sales ? QStringLiteral("a.lei='销售订单' AND a.wancheng='否' AND a.userid=:userid")
-                    : QStringLiteral("a.lei='进货订单' AND a.wancheng='否' AND a.userid=:userid");
-    k.firstOrder = k.searchOrder = QStringLiteral("a.ddid");
+    k.from += QStringLiteral(" LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
+                             "LEFT JOIN dian.cangku c ON c.ckid=a.ckid AND c.userid=a.userid "
+                             "LEFT JOIN dian.yuangong d ON d.ygid=a.ygid AND d.userid=a.userid");
     k.map = find::ColumnMap{{"bianhao", "a.bianhao"}, {"danwei", "b.danwei"}, {"cangku", "c.cangku"},
                             {"jingshou", "d.ming"}};
-    k.grid = {{QStringLiteral("订单编号"), "bianhao", 1800},
-              {sales ? QStringLiteral("购买单位") : QStringLiteral("供货单位"), "danwei", 1800},
-              {QStringLiteral("仓库"), "cangku", 1500},
-              {QStringLiteral("经手人"), "ming", 1400},
-              {QStringLiteral("金额"), "jine", 1200, !sales}};
     k.centredHeaders = true;
-    k.searches = {contains(QStringLiteral("订单编号"), {"bianhao"}), contains(QStringLiteral("供货单位"), {"danwei"}),
-                  contains(QStringLiteral("仓库"), {"cangku"}), contains(QStringLiteral("经手人"), {"jingshou"})};
     return k;
 }
 
 KindDef smsTemplate()
 {
-    KindDef k;
-    k.kind = QStringLiteral("选择模板");
-    k.key = QStringLiteral("mbid");
-    k.keyExpr = QStringLiteral("a.mbid");
-    k.columns = QStringLiteral("a.mbid, a.ming, a.neirong");
-    k.from = QStringLiteral("dian.dx_moban a");
-    k.where = QStringLiteral("a.xt=0 AND a.userid=:userid");
-    k.firstOrder = k.searchOrder = QStringLiteral("a.mbid");
-    k.map = find::ColumnMap::same({"ming"}, QStringLiteral("a"));
-    k.grid = {{QStringLiteral("模板名"), "ming", 1200, true}, {QStringLiteral("内容"), "neirong", 4000}};
+    KindDef k = kindOf(QStringLiteral("选择模板"), QStringLiteral("dx_moban"), QStringLiteral("mbid"), QStringLiteral("a.xt=0"),
+                       {{QStringLiteral("模板名"), "ming", 1200, true}, {QStringLiteral("内容"), "neirong", 4000}},
+                       {contains(QStringLiteral("模板名"), {"ming"})});
     k.centredHeaders = true;
     k.serialHeader = QStringLiteral("序号");
-    k.searches = {contains(QStringLiteral("模板名"), {"ming"})};
     k.add = Record::SmsTemplate;
     return k;
 }

@@ -1,4 +1,5 @@
 #include "data/schema/Migrator.h"
+#include "data/schema/TextIndex.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -83,6 +84,8 @@ bool Migrator::load(const QString& catalog, CatalogState* s, QString* error)
             tables << q.value(1).toString();
         else if (q.value(0).toString() == QLatin1String("index"))
             s->indexes.insert(q.value(1).toString());
+        else if (q.value(0).toString() == QLatin1String("trigger"))
+            s->triggers.insert(q.value(1).toString());
     }
     for (const QString& t : tables) {
         s->tables.insert(t);
@@ -130,6 +133,77 @@ bool Migrator::applyTable(const Table& t, CatalogState& s, QString* error)
             return false;
         s.indexes.insert(i.name);
     }
+    if (!t.textSearch.isEmpty() && m_flavour == Flavour::Central)
+        return applyTextIndex(t, s, error);
+    return true;
+}
+
+// pg_trgm comes with the server's contrib modules; creating it needs the
+// right to. A server without it keeps plain scans: the searches give the same
+// rows, only slower.
+bool Migrator::trigramSchema(QString* schemaName, QString* error)
+{
+    auto lookup = [&](QString* found) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SELECT n.nspname FROM pg_extension e JOIN pg_namespace n ON "
+                                   "n.oid=e.extnamespace WHERE e.extname='pg_trgm'"))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        *found = q.next() ? q.value(0).toString() : QString();
+        return true;
+    };
+    if (m_trigramSchema.isEmpty()) {
+        QString found;
+        if (!lookup(&found))
+            return false;
+        if (found.isEmpty()) {
+            if (!exec(QStringLiteral("SAVEPOINT mirl_trgm"), error))
+                return false;
+            QString why;
+            if (exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"), &why)) {
+                note(QStringLiteral("启用 pg_trgm"));
+                if (!exec(QStringLiteral("RELEASE SAVEPOINT mirl_trgm"), error) || !lookup(&found))
+                    return false;
+            } else {
+                note(QStringLiteral("无法启用 pg_trgm, 模糊查找逐行比较: ") + why.section(QLatin1Char('\n'), 0, 0));
+                if (!exec(QStringLiteral("ROLLBACK TO SAVEPOINT mirl_trgm"), error))
+                    return false;
+            }
+        }
+        m_trigramSchema = found.isEmpty() ? QStringLiteral("-") : found;
+    }
+    *schemaName = m_trigramSchema == QLatin1String("-") ? QString() : m_trigramSchema;
+    return true;
+}
+
+bool Migrator::applyTextIndex(const Table& t, CatalogState& s, QString* error)
+{
+    const QString name = textIndexName(t.name);
+    QString trgm;
+    if (pg(m_engine)) {
+        if (s.indexes.contains(name))
+            return true;
+        if (!trigramSchema(&trgm, error))
+            return false;
+        if (trgm.isEmpty())
+            return true;
+    } else {
+        bool complete = s.tables.contains(name);
+        for (const QString& tr : textIndexTriggers(t.name))
+            complete = complete && s.triggers.contains(tr);
+        if (complete)
+            return true;
+    }
+    // Built from nothing and filled from the rows already there.
+    note(QStringLiteral("创建查找索引 %1 (%2)").arg(name, t.qualified()));
+    for (const QString& sql : textIndexSql(t, m_engine, trgm))
+        if (!exec(sql, error))
+            return false;
+    s.indexes.insert(name);
+    s.tables.insert(name);
+    for (const QString& tr : textIndexTriggers(t.name))
+        s.triggers.insert(tr);
     return true;
 }
 

@@ -31,15 +31,19 @@ private:
         QSet<QString> tables;
         QHash<QString, QSet<QString>> columns;
         QSet<QString> indexes;
+        QSet<QString> triggers;
     };
     bool ensureCatalog(const QString& catalog, QString* error);
     bool load(const QString& catalog, CatalogState* state, QString* error);
     bool applyTable(const Table& t, CatalogState& state, QString* error);
+    bool applyTextIndex(const Table& t, CatalogState& state, QString* error);
+    bool trigramSchema(QString* schemaName, QString* error);
     bool checkVersion(const QString& part, const QString& catalog, int version, int* stored, QString* error);
 
     QSqlDatabase m_db;
     Engine m_engine;
     Flavour m_flavour;
     QStringList* m_log;
+    QString m_trigramSchema;  // where pg_trgm lives; "-" when it cannot be had
 };
 }

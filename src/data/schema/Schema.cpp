@@ -13,7 +13,7 @@ namespace {
 // Raised when a change to the descriptions needs more than "add what is
 // missing" (a rename, a data fix): such steps go into Migrator::run's seed of
 // the part, guarded by the stored version.
-constexpr int kCentralVersion = 1;
+constexpr int kCentralVersion = 2;  // 2: trigram search indexes of products and partners
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;

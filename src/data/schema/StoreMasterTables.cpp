@@ -38,6 +38,7 @@ QList<Table> storeMasterTables()
                {idx(L{"userid", "spming", "spid"}), idx(L{"userid", "bianma", "spid"}),
                 idx(L{"userid", "huohao", "spid"}), idx(L{"userid", "pinyin", "spid"}),
                 idx(L{"userid", "leiid", "spid"})});
+    t.last().textSearch = L{"spming", "pinyin", "bianma", "huohao", "guige", "chandi"};
     // Category ids are identities too: no "largest + 1" reads.
     t << store(QStringLiteral("lei"),
                {key("leiid"), acct(), integer("jishu"), id("suoyin"), txt("lei", 100), txt("xulie", 200),
@@ -54,6 +55,7 @@ QList<Table> storeMasterTables()
                 amt("yshoud"), amt("yfud"), memo("beizhu")},
                {uniq(L{"userid", "lei", "danwei"}), idx(L{"userid", "lei", "pinyin", "dwid"}),
                 idx(L{"userid", "lei", "dwid"})});
+    t.last().textSearch = L{"danwei", "pinyin", "dizhi", "tel", "fax", "youbian", "youjian", "lianxiren", "kaihu", "shuihao"};
     // A computer is bound to at most one warehouse and one store per account.
     t << store(QStringLiteral("cangku"),
                {key("ckid"), acct(), txt("cangku", 100), txt("tel", 50), txt("dizhi", 200), txt("shibie", 100)},

@@ -45,6 +45,9 @@ struct Table {
     QStringList primaryKey;  // explicit composite key of tables without identity
     QString account;         // "userid" / "yhid" where rows belong to an account
     QList<Index> indexes;
+    // Text columns whose "contains" searches a trigram index answers (central
+    // databases only; see TextIndex.h).
+    QStringList textSearch;
 
     QString qualified() const { return catalog.isEmpty() ? name : catalog + QLatin1Char('.') + name; }
     const Column* column(const QString& n) const
