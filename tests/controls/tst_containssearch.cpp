@@ -8,21 +8,13 @@
 #include "data/AdoConn.h"
 #include "data/TextSearch.h"
 #include "masterdata/ProductList.h"
+#include "support/Rows.h"
 #include "support/TestDb.h"
 
 #include <QtTest>
 
 namespace {
-qint64 add(const QString& table, QVariantMap v, const QString& key, int account = 1)
-{
-    CAdoConn conn;
-    conn.setUserId(QString::number(account));
-    v.insert("userid", account);
-    const qint64 id = conn.Insert("dian." + table, v, key);
-    if (id <= 0)
-        qWarning() << conn.lastError();
-    return id;
-}
+using testrows::add;
 
 QVariantMap product(const QString& spming, const QString& pinyin, const QString& bianma, const QString& huohao,
                     const QVariant& guige, const QString& chandi = {})

@@ -7,6 +7,7 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Rows.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -16,16 +17,7 @@
 #include <QtTest>
 
 namespace {
-qint64 add(const QString& table, QVariantMap v, const QString& key, int account = 1)
-{
-    CAdoConn conn;
-    conn.setUserId(QString::number(account));
-    v.insert("userid", account);
-    const qint64 id = conn.Insert("dian." + table, v, key);
-    if (id <= 0)
-        qWarning() << conn.lastError();
-    return id;
-}
+using testrows::add;
 
 // The texts of one field's column, top to bottom.
 QStringList column(const CXuanzeDlg& dlg, const QString& field)

@@ -172,13 +172,14 @@ private Q_SLOTS:
                  qPrintable(err));
 
         CAdoConn conn;
+        conn.setUserId("9");
         QStringList log;
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
         QVERIFY2(log.join('\n').contains("shangpin_fts"), qPrintable(log.join('\n')));
         QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 2);
 
         for (const QString& typed : {QStringLiteral("前的商"), QStringLiteral("old-77")}) {
-            Sql count("SELECT count(*) FROM dian.shangpin a WHERE a.userid=9 AND (");
+            Sql count("SELECT count(*) FROM dian.shangpin a WHERE a.userid=:userid AND (");
             int n = 0;
             count += textsearch::containsAny(db.engine(), {"a.spming", "a.bianma"}, typed, "dian.shangpin a",
                                              [&](const QVariant& v) {
