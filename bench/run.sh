@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs one benchmark program on SQLite and on a private PostgreSQL
+# Builds (that target only) and runs one benchmark program on SQLite and on a private PostgreSQL
 # server:  bench/run.sh bench_dataaccess [extra args]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 prog=$1; shift
-scripts/build.sh >/dev/null
+MIRL_BUILD_TARGET=$prog scripts/build.sh >/dev/null
 bin=$(find "${MIRL_BUILD_DIR:-build}/bench" -type f -name "$prog" -perm -u+x | head -n 1)
 [ -n "$bin" ] || { echo "no benchmark named $prog" >&2; exit 1; }
 "$bin" --engine sqlite "$@"

@@ -16,4 +16,5 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$(pwd)")} CCACHE_NOHASHDIR=1 \
          CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 fi
-cmake --build "$b" --parallel "$(nproc)"
+# MIRL_BUILD_TARGET builds one target (and what it needs) instead of all.
+cmake --build "$b" --parallel "$(nproc)" ${MIRL_BUILD_TARGET:+--target "$MIRL_BUILD_TARGET"}

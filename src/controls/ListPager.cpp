@@ -72,6 +72,18 @@ void ListPager::setQuery(const PagedQuery& q)
     m_page = 0;
 }
 
+void ListPager::setSpec(const ListSpec& spec)
+{
+    setQuery(spec.query);
+    setPageSize(spec.pageSize);
+    setNotNull(spec.notNullOrder);
+    QList<QPair<QString, QString>> sums;
+    for (const ListColumn& c : spec.columns)
+        if (c.sum)
+            sums.append({c.field, c.expr.isEmpty() ? c.field : c.expr});
+    setSums(sums);
+}
+
 void ListPager::setSearch(const QStringList& fields, const QString& typed)
 {
     m_searchFields = fields;

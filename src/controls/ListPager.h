@@ -28,6 +28,8 @@ public:
     explicit ListPager(AdoConnBase& conn) : m_conn(conn) {}
 
     void setQuery(const PagedQuery& q);   // also resets filter, search and sort
+    // The list's query, page size, not-null order and summed columns.
+    void setSpec(const ListSpec& spec);
     void setPageSize(int rows) { m_pageSize = rows > 0 ? rows : 100; }
     void setSearch(const QStringList& fields, const QString& typed);
     void setFilter(const ListFilter& f) { m_filter = f; }

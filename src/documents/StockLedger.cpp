@@ -10,19 +10,28 @@ bool failed(CAdoConn& conn, QString* error)
     return false;
 }
 
-// Locks (and if needed creates) the product's stock row, adding the quantity.
-bool lockProduct(CAdoConn& conn, qint64 spid, double qty, QString* error)
+// Locks (and if needed creates) the product's stock row, adding the
+// quantity; reads its quantity after the change and its value in the same
+// statement.
+bool lockProduct(CAdoConn& conn, qint64 spid, double qty, double* total, double* value, QString* error)
 {
-    if (!conn.ExecuteSQL(Sql("UPDATE dian.kucun SET kucun=kucun+:q WHERE spid=:spid AND userid=:userid")
-                             .bind("q", qty)
-                             .bind("spid", spid)))
+    const CRecordset rs = conn.GetRecordSet(
+        Sql("UPDATE dian.kucun SET kucun=kucun+:q WHERE spid=:spid AND userid=:userid RETURNING kucun, zonge")
+            .bind("q", qty)
+            .bind("spid", spid));
+    if (!rs.IsOpen())
         return failed(conn, error);
-    if (conn.numRowsAffected() > 0)
+    if (!rs.IsEOF()) {
+        *total = rs.toDouble("kucun");
+        *value = rs.toDouble("zonge");
         return true;
+    }
     if (!conn.ExecuteSQL(Sql("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (:userid, :spid, :q, 0, 0)")
                              .bind("spid", spid)
                              .bind("q", qty)))
         return failed(conn, error);
+    *total = qty;
+    *value = 0;
     return true;
 }
 
@@ -43,7 +52,8 @@ void average(double oldQty, double oldValue, double qty, double amount, double* 
 bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Level* after, QString* error)
 {
     amount = money::round2(amount);
-    if (!lockProduct(conn, spid, qty, error))
+    double total = 0, productValue = 0;
+    if (!lockProduct(conn, spid, qty, &total, &productValue, error))
         return false;
 
     // The warehouse row, read under the product lock.
@@ -54,6 +64,7 @@ bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount
     if (!wh.IsOpen())
         return failed(conn, error);
     double valueChange = amount;
+    double warehouseQty = qty;
     if (wh.IsEOF()) {
         const double price = qAbs(qty) < 1e-9 ? 0 : money::round6(amount / qty);
         if (!conn.ExecuteSQL(Sql("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
@@ -69,6 +80,7 @@ bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount
         double value = 0, price = 0;
         average(wh.toDouble("kucun"), oldValue, qty, amount, &value, &price);
         valueChange = money::round2(value - oldValue);
+        warehouseQty = money::roundTo(wh.toDouble("kucun") + qty, 4);
         if (!conn.ExecuteSQL(Sql("UPDATE dian.ckkucun SET kucun=kucun+:q, zonge=zonge+:dz, jia=:jia "
                                  "WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
                                  .bind("q", qty)
@@ -80,12 +92,7 @@ bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount
     }
 
     // The product row follows the warehouse row's value change exactly.
-    const CRecordset p = conn.GetRecordSet(
-        Sql("SELECT kucun, zonge FROM dian.kucun WHERE spid=:spid AND userid=:userid").bind("spid", spid));
-    if (!p.IsOpen() || p.IsEOF())
-        return failed(conn, error);
-    const double total = p.toDouble("kucun");
-    const double value = money::round2(p.toDouble("zonge") + valueChange);
+    const double value = money::round2(productValue + valueChange);
     const double price = qAbs(total) < 1e-9 ? 0 : money::round6(value / total);
     if (!conn.ExecuteSQL(Sql("UPDATE dian.kucun SET zonge=zonge+:dz, jia=:jia WHERE spid=:spid AND userid=:userid")
                              .bind("dz", valueChange)
@@ -95,10 +102,7 @@ bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount
 
     if (after) {
         after->total = total;
-        after->warehouse = conn.Scalar(Sql("SELECT kucun FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
-                                           .bind("spid", spid)
-                                           .bind("ckid", ckid))
-                               .toDouble();
+        after->warehouse = warehouseQty;
     }
     return true;
 }

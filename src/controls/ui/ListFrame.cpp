@@ -131,14 +131,7 @@ CListFrame::~CListFrame() = default;
 
 void CListFrame::applySpec()
 {
-    m_pager.setQuery(m_spec.query);
-    m_pager.setPageSize(m_spec.pageSize);
-    m_pager.setNotNull(m_spec.notNullOrder);
-    QList<QPair<QString, QString>> sums;
-    for (const ListColumn& c : m_spec.columns)
-        if (c.sum)
-            sums.append({c.field, c.expr.isEmpty() ? c.field : c.expr});
-    m_pager.setSums(sums);
+    m_pager.setSpec(m_spec);
 }
 
 void CListFrame::setSpec(const ListSpec& spec)

@@ -1,0 +1,286 @@
+// Posting speed: 10-line purchase receipts through the posting engine
+// (DocumentSession::PostDocument, one transaction each) and through the whole
+// confirm of the screen (checks, question, reset), against the same rows
+// written by plain prepared statements in one transaction per document (the
+// engine's limit for that work). On PostgreSQL also 4 connections at once.
+//   bench_posting --engine sqlite|postgres [--products N] [--documents N]
+#include "BenchEnv.h"
+#include "StoreGenerator.h"
+#include "app/Prompt.h"
+#include "data/Money.h"
+#include "documents/DocumentSession.h"
+#include "documents/kinds/PurchaseReceipt.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <atomic>
+
+namespace {
+constexpr int kLines = 10;
+
+struct Line {
+    qint64 spid;
+    double qty, price;
+};
+struct Ids {
+    qint64 supplier = 0, warehouse = 0, employee = 0;
+};
+
+// Quiet answers: no printing, messages kept for the report.
+struct Quiet final : Prompter {
+    QString last;
+    void message(const QString& t, const QString&) override { last = t; }
+    Answer ask(const QString&, const QString&, bool) override { return No; }
+};
+
+QList<QList<Line>> makeDocuments(int n, qint64 spid0, qint64 products, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    QList<QList<Line>> docs;
+    for (int d = 0; d < n; ++d) {
+        QList<Line> lines;
+        for (int j = 0; j < kLines; ++j)
+            lines << Line{spid0 + qint64(rnd.bounded(quint32(products))), double(1 + rnd.bounded(20)),
+                          money::round2(1 + rnd.bounded(5000) / 100.0)};
+        // In product order, as the engine locks them, so that the plain
+        // writers on several connections cannot deadlock either.
+        std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.spid < b.spid; });
+        docs << lines;
+    }
+    return docs;
+}
+
+void fill(doc::DocumentSession& s, const Ids& ids, const QList<Line>& lines)
+{
+    doc::Document& d = s.document();
+    d.lines.clear();
+    for (const Line& l : lines) {
+        doc::Line x;
+        x.spid = l.spid;
+        x.shu = money::fmt(l.qty);
+        x.jia = money::fmt(l.price);
+        x.jine = money::fmt(money::round2(l.qty * l.price));
+        d.lines << x;
+    }
+    doc::Header& h = s.head();
+    h.dwid = ids.supplier;
+    h.ckid = ids.warehouse;
+    h.handlerYgid = h.clerkYgid = ids.employee;
+    h.date = s.m_serverDate;
+    s.m_strMode = doc::kModeNew;
+    s.MakeDocNumber();  // the number the screen shows for a new document
+}
+
+// The engine: one session, one PostDocument per document.
+bool postAll(const Ids& ids, const QList<QList<Line>>& docs, const QString& connection = QString())
+{
+    doc::PurchaseReceipt behaviour;
+    doc::DocumentSession s(doc::purchaseReceipt(), behaviour, connection);
+    s.m_serverDate = QDate::currentDate();
+    for (const QList<Line>& lines : docs) {
+        fill(s, ids, lines);
+        if (!s.PostDocument())
+            return false;
+    }
+    return true;
+}
+
+// The screen's confirm: names typed, every check, the print question, the reset.
+bool confirmAll(const QList<QList<Line>>& docs)
+{
+    doc::PurchaseReceipt behaviour;
+    doc::DocumentSession s(doc::purchaseReceipt(), behaviour);
+    theApp.m_strOpenMode.clear();
+    s.open();
+    for (const QList<Line>& lines : docs) {
+        s.head().partner = storegen::supplierName(1);
+        s.head().warehouse = storegen::warehouseName(0);
+        s.head().handler = storegen::employeeName(1);
+        for (int j = 0; j < lines.size(); ++j) {
+            s.setProduct(j, lines[j].spid);
+            s.setQuantity(j, money::fmt(lines[j].qty));
+            s.setPrice(j, money::fmt(lines[j].price));
+        }
+        if (!s.OnConfirm())
+            return false;
+    }
+    return true;
+}
+
+// The same rows with plain prepared statements, one transaction per document.
+class Plain {
+public:
+    explicit Plain(const QString& connection) : db(Database::connection(connection))
+    {
+        const QString now = db.driverName() == QLatin1String("QPSQL") ? "now()" : "datetime('now','localtime')";
+        counter = prep("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=? AND userid=? RETURNING bianhao");
+        line = prep("INSERT INTO dian.djjintui (userid, bianhao, lei, dwid, ygid1, ckid, spid, shu, jia, jine, yfu, yfud, "
+                    "ldshijian, ygid2, ygid3, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?)");
+        product = prep("UPDATE dian.kucun SET kucun=kucun+?, zonge=zonge+?, jia=? WHERE spid=? AND userid=?");
+        warehouse = prep("UPDATE dian.ckkucun SET kucun=kucun+?, zonge=zonge+?, jia=? WHERE spid=? AND ckid=? AND userid=?");
+        movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
+                        "beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, '', 0)");
+        journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0) RETURNING lsid");
+        ledger = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')");
+        log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
+        partner = prep("UPDATE dian.danwei SET yfu=yfu+?, yfud=yfud+? WHERE dwid=? AND userid=?");
+    }
+    bool post(const Ids& ids, const QList<Line>& lines, const QString& prefix)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        const QString kind = doc::purchaseReceipt().name;
+        db.transaction();
+        bool ok = run(counter, {kind, user}) && counter->next();
+        const QString number = prefix + QString::number(ok ? counter->value(0).toLongLong() : 0);
+        double total = 0;
+        for (const Line& l : lines) {
+            const double amount = money::round2(l.qty * l.price);
+            total += amount;
+            ok = ok && run(line, {user, number, kind, ids.supplier, ids.employee, ids.warehouse, l.spid, l.qty, l.price, amount, 0, 0,
+                                  QDate::currentDate().toString(Qt::ISODate), ids.employee, doc::kPosted})
+                 && run(product, {l.qty, amount, l.price, l.spid, user})
+                 && run(warehouse, {l.qty, amount, l.price, l.spid, ids.warehouse, user})
+                 && run(movement, {user, number, l.spid, kind, ids.warehouse, l.qty, l.price, amount});
+        }
+        ok = ok && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total}) && journal->next()
+             && run(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total})
+             && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        return db.commit();
+    }
+
+private:
+    QSqlDatabase db;
+    std::unique_ptr<QSqlQuery> counter, line, product, warehouse, movement, journal, ledger, log, partner;
+
+    std::unique_ptr<QSqlQuery> prep(const QString& text)
+    {
+        auto q = std::make_unique<QSqlQuery>(db);
+        if (!q->prepare(text))
+            std::fprintf(stderr, "%s\n  %s\n", qPrintable(text), qPrintable(q->lastError().text()));
+        return q;
+    }
+    bool run(const std::unique_ptr<QSqlQuery>& q, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values[i]);
+        if (q->exec())
+            return true;
+        std::fprintf(stderr, "%s\n", qPrintable(q->lastError().text()));
+        return false;
+    }
+};
+
+// Runs `work(part, connection)` on `threads` threads, each with its own connection.
+double parallel(int threads, const std::function<bool(int, const QString&)>& work)
+{
+    std::atomic<bool> ok{true};
+    QList<QThread*> list;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < threads; ++i)
+        list << QThread::create([&, i] {
+            const QString name = Database::centralName();
+            QString error;
+            if (!Database::openCentral(name, &error) || !work(i, name)) {
+                std::fprintf(stderr, "thread %d: %s\n", i, qPrintable(error));
+                ok = false;
+            }
+            Database::closeAll();
+        });
+    for (QThread* th : list)
+        th->start();
+    for (QThread* th : list) {
+        th->wait();
+        delete th;
+    }
+    return ok ? t.nsecsElapsed() / 1e9 : -1;
+}
+
+void rate(const QString& engine, const QString& what, int docs, double ours, double base)
+{
+    std::printf("%-9s %-52s %8.1f docs/s   baseline %8.1f docs/s   ratio %5.2f\n", qPrintable(engine), qPrintable(what),
+                docs / ours, docs / base, base / ours);
+    std::fflush(stdout);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::Env env;
+    if (!env.open())
+        return 1;
+    storegen::Sizes sizes;
+    sizes.products = env.arg("--products", "100000").toLongLong();
+    const int n = env.arg("--documents", "1000").toInt();
+    CAdoConn conn;
+    QString error;
+    if (!storegen::prepare(conn, &error) || !storegen::generate(conn, sizes, &error)) {
+        std::fprintf(stderr, "store: %s\n", qPrintable(error));
+        return 1;
+    }
+    Quiet quiet;
+    prompt::install(&quiet);
+    const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+    Ids ids;
+    ids.supplier = conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid").bind("n", storegen::supplierName(1))).toLongLong();
+    ids.warehouse = conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid").bind("n", storegen::warehouseName(0))).toLongLong();
+    ids.employee = conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid").bind("n", storegen::employeeName(1))).toLongLong();
+    const QString e = env.engineName();
+    std::printf("%s: %lld products, %d documents of %d lines per measurement\n", qPrintable(e), sizes.products, n, kLines);
+
+    const auto timed = [](const std::function<bool()>& fn) {
+        QElapsedTimer t;
+        t.start();
+        return fn() ? t.nsecsElapsed() / 1e9 : -1.0;
+    };
+    Plain plain(Database::centralName());
+    // Warm both paths (statement caches, pages) before measuring.
+    const auto warm = makeDocuments(50, spid0, sizes.products, 7);
+    postAll(ids, warm);
+    for (const auto& d : warm)
+        plain.post(ids, d, "W-");
+    const auto docs = makeDocuments(n, spid0, sizes.products, 1);
+    const double base = timed([&] {
+        for (const auto& d : docs)
+            if (!plain.post(ids, d, "P-"))
+                return false;
+        return true;
+    });
+    const double engine = timed([&] { return postAll(ids, docs); });
+    const double screen = timed([&] { return confirmAll(makeDocuments(n, spid0, sizes.products, 2)); });
+    if (base < 0 || engine < 0 || screen < 0) {
+        std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
+        return 1;
+    }
+    rate(e, "posting engine (PostDocument), 10 lines", n, engine, base);
+    rate(e, "screen confirm (checks + posting + reset), 10 lines", n, screen, base);
+
+    if (env.postgres) {
+        constexpr int kThreads = 4;
+        const auto spread = makeDocuments(n, spid0, sizes.products, 3);
+        const auto part = [&](int i) { return spread.mid(i * n / kThreads, n / kThreads); };
+        const double pbase = parallel(kThreads, [&](int i, const QString& name) {
+            Plain p(name);
+            for (const auto& d : part(i))
+                if (!p.post(ids, d, QStringLiteral("Q%1-").arg(i)))
+                    return false;
+            return true;
+        });
+        const double pengine = parallel(kThreads, [&](int i, const QString& name) { return postAll(ids, part(i), name); });
+        if (pbase < 0 || pengine < 0) {
+            std::fprintf(stderr, "parallel posting failed\n");
+            return 1;
+        }
+        rate(e, "posting engine, 4 connections at once", n / kThreads * kThreads, pengine, pbase);
+    }
+    prompt::install(nullptr);
+    Database::closeAll();
+    return 0;
+}
