@@ -5,6 +5,7 @@
 #include "documents/DocKind.h"
 #include "documents/DocumentSession.h"
 #include "documents/KindBehaviours.h"
+#include "masterdata/Books.h"
 #include "masterdata/Categories.h"
 #include "masterdata/Employees.h"
 #include "masterdata/OpeningBalances.h"
@@ -191,7 +192,9 @@ bool loadMaster(CAdoConn& conn, const QJsonObject& m, QString* error)
         if (!products::add(conn, p, true, &added))
             return refused(r, name, error);
     }
-    for (const QJsonValue& v : m.value(QStringLiteral("opening")).toArray()) {
+    // Opening stock can be entered only while the books are closed.
+    const QJsonArray openingStock = books::areOpen(conn) ? QJsonArray() : m.value(QStringLiteral("opening")).toArray();
+    for (const QJsonValue& v : openingStock) {
         const QJsonObject o = v.toObject();
         const qint64 spid = idOf(conn, "SELECT spid FROM dian.shangpin WHERE spming=:n AND userid=:userid", str(o, "product"));
         const qint64 ckid = idOf(conn, "SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid", str(o, "warehouse"));
@@ -203,7 +206,7 @@ bool loadMaster(CAdoConn& conn, const QJsonObject& m, QString* error)
         if (spid == 0 || ckid == 0 || !opening::saveStock(conn, qckcid, spid, ckid, f))
             return refused(r, str(o, "product"), error);
     }
-    if (m.value(QStringLiteral("openBooks")).toBool() && !conn.Scalar(Sql("SELECT id FROM dian.kaizhang WHERE userid=:userid")).isValid()
+    if (m.value(QStringLiteral("openBooks")).toBool() && !books::areOpen(conn)
         && opening::openBooks(conn) != opening::OpenResult::Opened)
         return refused(r, QStringLiteral("开账"), error);
     return true;
