@@ -134,6 +134,7 @@ public:
         db.transaction();
         bool ok = run(counter, {kind, user}) && counter->next();
         const QString number = prefix + QString::number(ok ? counter->value(0).toLongLong() : 0);
+        counter->finish();  // a statement still reading rows would hold the commit back
         double total = 0;
         for (const Line& l : lines) {
             const double amount = money::round2(l.qty * l.price);
@@ -144,8 +145,9 @@ public:
                  && run(warehouse, {l.qty, amount, l.price, l.spid, ids.warehouse, user})
                  && run(movement, {user, number, l.spid, kind, ids.warehouse, l.qty, l.price, amount});
         }
-        ok = ok && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total}) && journal->next()
-             && run(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total})
+        ok = ok && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total}) && journal->next();
+        journal->finish();
+        ok = ok && run(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total})
              && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
         if (!ok) {
             db.rollback();

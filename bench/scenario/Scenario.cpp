@@ -132,14 +132,19 @@ bool loadMaster(CAdoConn& conn, const QJsonObject& m, QString* error)
                 return refused(r, n, error);
         }
     for (const auto& [key, kind] : {std::pair{"suppliers", partnertexts::kKindPartner}, std::pair{"customers", partnertexts::kKindCustomer}})
-        for (const QString& n : names(m, key))
+        for (const QJsonValue& v : m.value(QLatin1String(key)).toArray()) {
+            // A name, or an object with the address, phone and contact the record requires.
+            const QJsonObject o = v.isObject() ? v.toObject() : QJsonObject{{"name", v.toString()}};
+            Partner p;
+            p.danwei = str(o, "name");
+            p.dizhi = str(o, "address").isEmpty() ? QStringLiteral("-") : str(o, "address");
+            p.tel = str(o, "tel").isEmpty() ? QStringLiteral("-") : str(o, "tel");
+            p.lianxiren = str(o, "contact").isEmpty() ? p.danwei : str(o, "contact");
             if (conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND lei=:lei AND userid=:userid")
-                                .bind("n", n).bind("lei", partners::leiOfKind(kind))).toLongLong() == 0) {
-                Partner p;
-                p.danwei = n;
-                if (!partners::save(conn, kind, p))
-                    return refused(r, n, error);
-            }
+                                .bind("n", p.danwei).bind("lei", partners::leiOfKind(kind))).toLongLong() == 0
+                && !partners::save(conn, kind, p))
+                return refused(r, p.danwei, error);
+        }
     const QStringList staff = names(m, "employees");
     if (!staff.isEmpty()) {
         QString store = conn.Scalar(Sql("SELECT ming FROM dian.dian WHERE userid=:userid ORDER BY did LIMIT 1")).toString();

@@ -277,7 +277,7 @@ bool Gen::history()
     // Line r belongs to document d = (r - 1) / lines + 1 in warehouse d % W;
     // its product lies in that warehouse.
     const QString d = QStringLiteral("((i - 1) / %1 + 1)").arg(lines);
-    const QString product = QStringLiteral("(((i * 7919) % %1) * %2 + %3 % %2)").arg(perWarehouse).arg(sz.warehouses).arg(d);
+    const QString product = QStringLiteral("(((CAST(i AS BIGINT) * 7919) % %1) * %2 + %3 % %2)").arg(perWarehouse).arg(sz.warehouses).arg(d);
     const QString time = conn.engine() == Engine::PostgreSQL
                              ? QStringLiteral("CAST(:t AS TIMESTAMP) + (%1 * %2) * INTERVAL '1 second'").arg(d).arg(kHistoryStepSeconds)
                              : QStringLiteral("datetime(:t, '+' || (%1 * %2) || ' seconds')").arg(d).arg(kHistoryStepSeconds);
