@@ -8,6 +8,7 @@
 #include "controls/TextRules.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/PartnerTexts.h"
+#include "masterdata/RecordRemoval.h"
 
 #include <QSqlRecord>
 
@@ -146,7 +147,8 @@ bool save(CAdoConn& conn, Employee& e)
             return false;
         }
     }
-    e.pinyin = textrules::pinyinInitials(e.ming);
+    if (e.pinyin.isEmpty())  // a code typed over the initials stays
+        e.pinyin = textrules::pinyinInitials(e.ming);
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) {
         if (adding) {
@@ -218,42 +220,22 @@ bool remove(CAdoConn& conn, qint64 ygid)
         prompt::info(kRecordMissing, kHint);
         return false;
     }
-    static const QList<QPair<QString, QString>> kUses = {
-        {"djbsby", "ygid1=:id OR ygid2=:id"},
-        {"djdiaobo", "ygid1=:id OR ygid2=:id OR ygid3=:id"},
-        {"djxshuan", "ygid1=:id OR ygid2=:id"},
-        {"djjintui", "ygid1=:id OR ygid2=:id OR ygid3=:id"},
-        {"djkuan", "ygid1=:id OR ygid2=:id OR ygid3=:id"},
-        {"djlinshou", "ygid1=:id OR ygid2=:id"},
-        {"djlinshoutui", "ygid1=:id OR ygid2=:id"},
-        {"djxiaoshou", "ygid1=:id OR ygid2=:id"},
-        {"djxiaoshoutui", "ygid1=:id OR ygid2=:id"},
-        {"liushui", "ygid1=:id OR ygid2=:id OR ygid3=:id"},
-        {"mingxi", "ygid=:id"},
-        {"spxsmingxi", "ygid1=:id"},
-        {"caogao", "ygid2=:id"},
-        {"zhazhanglist", "ygid=:id"}};
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* err) {
-        if (e->jibie == kLevelAdmin && adminCount(conn) <= 1) {
-            *err = kEmpLastAdmin;
-            return false;
-        }
-        for (const auto& u : kUses) {
-            if (conn.Scalar(Sql("SELECT 1 FROM dian." + u.first + " WHERE (" + u.second + ") AND userid=:userid").bind("id", ygid))
-                    .isValid()) {
-                *err = kEmpInUse;
-                return false;
-            }
-        }
-        return conn.ExecuteSQL(Sql("DELETE FROM dian.qxian WHERE bianhao=:b AND userid=:userid").bind("b", e->bianhao))
-               && conn.ExecuteSQL(Sql("DELETE FROM dian.ygyeji WHERE ygid=:id AND userid=:userid").bind("id", ygid))
-               && conn.ExecuteSQL(Sql("DELETE FROM dian.yuangong WHERE ygid=:id AND userid=:userid").bind("id", ygid))
-               && operationlog::write(kLogDeleteEmployee);
-    }, &error);
-    if (!ok)
-        prompt::info(error, kHint);
-    return ok;
+    removal::Plan p;
+    const QString two = QStringLiteral("ygid1=:id OR ygid2=:id");
+    const QString three = QStringLiteral("ygid1=:id OR ygid2=:id OR ygid3=:id");
+    p.uses = {{"djbsby", two},        {"djdiaobo", three},  {"djxshuan", two},          {"djjintui", three},
+              {"djkuan", three},      {"djlinshou", two},   {"djlinshoutui", two},      {"djxiaoshou", two},
+              {"djxiaoshoutui", two}, {"liushui", three},   {"mingxi", "ygid=:id"},     {"spxsmingxi", "ygid1=:id"},
+              {"caogao", "ygid2=:id"}, {"zhazhanglist", "ygid=:id"}};
+    p.deletes = {QStringLiteral("DELETE FROM dian.qxian WHERE bianhao=:b AND userid=:userid"),
+                 QStringLiteral("DELETE FROM dian.ygyeji WHERE ygid=:id AND userid=:userid"),
+                 QStringLiteral("DELETE FROM dian.yuangong WHERE ygid=:id AND userid=:userid")};
+    p.binds = {{QStringLiteral("id"), ygid}, {QStringLiteral("b"), e->bianhao}};
+    // Counted inside the unit: two stations cannot delete the last two administrators at once.
+    p.refusal = [admin = e->jibie == kLevelAdmin](CAdoConn& c) {
+        return admin && adminCount(c) <= 1 ? kEmpLastAdminDelete : QString();
+    };
+    return removal::run(conn, {p}, kEmpInUse, kLogDeleteEmployee);
 }
 
 }  // namespace employees

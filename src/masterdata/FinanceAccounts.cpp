@@ -5,6 +5,7 @@
 #include "app/Rights.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/PartnerTexts.h"
+#include "masterdata/RecordRemoval.h"
 
 #include <QSqlRecord>
 
@@ -43,8 +44,10 @@ namespace {
 
 bool booked(CAdoConn& conn, const QString& code)
 {
-    return conn.Scalar(Sql("SELECT 1 FROM dian.mingxi WHERE km_bianhao=:c AND userid=:userid").bind("c", code)).isValid()
-           || conn.Scalar(Sql("SELECT 1 FROM dian.djkuan WHERE km_bianhao=:c AND userid=:userid").bind("c", code)).isValid();
+    removal::Plan ledger;
+    ledger.uses = {{"mingxi", "km_bianhao=:c"}, {"djkuan", "km_bianhao=:c"}};
+    ledger.binds = {{QStringLiteral("c"), code}};
+    return removal::inUse(conn, ledger);
 }
 
 }  // namespace
@@ -157,25 +160,15 @@ bool remove(CAdoConn& conn, const QString& lei, qint64 kmid)
         return false;
     }
     if (a->moren) {
-        prompt::info(kAcctDefault, kHint);
+        prompt::info(kAcctDefault, kError);
         return false;
     }
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* err) {
-        const bool openingSet =
-            conn.Scalar(Sql("SELECT 1 FROM dian.qckemu WHERE kmid=:id AND jine<>0 AND userid=:userid").bind("id", kmid))
-                .isValid();
-        if (openingSet || booked(conn, a->bianhao)) {
-            *err = kAcctInUse;
-            return false;
-        }
-        return conn.ExecuteSQL(Sql("DELETE FROM dian.kemu WHERE kmid=:id AND userid=:userid").bind("id", kmid))
-               && conn.ExecuteSQL(Sql("DELETE FROM dian.qckemu WHERE kmid=:id AND userid=:userid").bind("id", kmid))
-               && operationlog::write(QStringLiteral("删除") + lei + QStringLiteral("科目"));
-    }, &error);
-    if (!ok)
-        prompt::info(error, kHint);
-    return ok;
+    removal::Plan p;
+    p.uses = {{"qckemu", "kmid=:id AND jine<>0"}, {"mingxi", "km_bianhao=:c"}, {"djkuan", "km_bianhao=:c"}};
+    p.deletes = {QStringLiteral("DELETE FROM dian.kemu WHERE kmid=:id AND userid=:userid"),
+                 QStringLiteral("DELETE FROM dian.qckemu WHERE kmid=:id AND userid=:userid")};
+    p.binds = {{QStringLiteral("id"), kmid}, {QStringLiteral("c"), a->bianhao}};
+    return removal::run(conn, {p}, kAcctInUse, QStringLiteral("删除") + lei + QStringLiteral("科目"));
 }
 
 }  // namespace financeaccounts

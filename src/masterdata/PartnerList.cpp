@@ -48,6 +48,22 @@ ListSpec spec(const QString& kind, int pageSize)
     s.totalsRow = true;
     s.exportRight = kind;
     s.exportFolderName = customers ? QStringLiteral("导出客户信息") : QStringLiteral("导出单位信息");
+    // The sheet shows the list's own side of the amounts.
+    s.exportColumns = {{"danwei", customers ? QStringLiteral("客户全称") : QStringLiteral("单位全称")},
+                       {"lei", QStringLiteral("类别")},
+                       {"dizhi", QStringLiteral("地址")},
+                       {"tel", QStringLiteral("联系电话")},
+                       {"fax", QStringLiteral("传真")},
+                       {"youbian", QStringLiteral("邮编")},
+                       {"youjian", QStringLiteral("电子邮件")},
+                       {"lianxiren", QStringLiteral("联系人")},
+                       {"kaihu", QStringLiteral("开户行")},
+                       {"zhanghao", QStringLiteral("帐号")},
+                       {"shuihao", QStringLiteral("税号")},
+                       customers ? ExportColumn{"yshou", QStringLiteral("应收金额")} : ExportColumn{"yfu", QStringLiteral("应付金额")},
+                       customers ? ExportColumn{"yshoud", QStringLiteral("应收到账")} : ExportColumn{"yfud", QStringLiteral("应付到账")},
+                       customers ? ExportColumn{"cha1", QStringLiteral("应收欠款")} : ExportColumn{"cha2", QStringLiteral("应付欠款")},
+                       {"beizhu", QStringLiteral("备注")}};
     return s;
 }
 
@@ -63,17 +79,21 @@ ListSpec employeeSpec(int pageSize)
     s.query.key = QStringLiteral("a.ygid");
     s.columns = {{"ygid", "", 0},
                  {"bianhao", QStringLiteral("工号"), 100, ListColumn::Text, "a.bianhao"},
-                 {"dian", QStringLiteral("门店"), 140},
+                 {"dian", QStringLiteral("门店名称"), 140},
                  {"ming", QStringLiteral("姓名"), 100, ListColumn::Text, "a.ming"},
                  {"zhiwu", QStringLiteral("职务"), 100},
                  {"tel", QStringLiteral("电话"), 120},
                  {"dizhi", QStringLiteral("地址"), 180},
                  {"jibie", QStringLiteral("级别"), 100},
-                 {"bangding", QStringLiteral("手机绑定"), 80}};
+                 {"bangding", QStringLiteral("绑定"), 80}};
     s.searchFields = {"a.bianhao", "a.ming", "a.pinyin"};
     s.pageSize = pageSize > 0 ? pageSize : 100;
     s.exportRight = kFnEmployees;
     s.exportFolderName = QStringLiteral("导出员工信息");
+    s.exportColumns = {{"bianhao", QStringLiteral("工号")}, {"dian", QStringLiteral("门店名称")},
+                       {"ming", QStringLiteral("姓名")},    {"zhiwu", QStringLiteral("职务")},
+                       {"tel", QStringLiteral("电话")},     {"dizhi", QStringLiteral("地址")},
+                       {"jibie", QStringLiteral("级别")}};
     return s;
 }
 
@@ -81,17 +101,18 @@ ListSpec accountSpec(const QString& lei, int pageSize)
 {
     ListSpec s;
     s.title = lei == kLeiExpense ? kFnExpense : kFnIncome;
-    s.query.columns = QStringLiteral("a.kmid, a.bianhao, a.kemu, a.shuxing, a.beizhu");
+    s.query.columns = QStringLiteral("a.kmid, a.shuxing, a.bianhao, a.kemu, a.beizhu, a.moren");
     s.query.from = QStringLiteral("dian.kemu a");
     s.query.where = QStringLiteral("a.userid=:userid AND a.lei=:kind_lei");
     s.query.bind(QStringLiteral("kind_lei"), lei);
     s.query.orderBy = QStringLiteral("a.kmid");
     s.query.key = QStringLiteral("a.kmid");
     s.columns = {{"kmid", "", 0},
+                 {"shuxing", QStringLiteral("属性"), 100},
                  {"bianhao", QStringLiteral("科目编号"), 100, ListColumn::Text, "a.bianhao"},
                  {"kemu", s.title, 160, ListColumn::Text, "a.kemu"},
-                 {"shuxing", QStringLiteral("属性"), 100},
-                 {"beizhu", QStringLiteral("备注"), 200}};
+                 {"beizhu", QStringLiteral("备注"), 200},
+                 {"moren", "", 0}};
     s.searchFields = {"a.bianhao", "a.kemu"};
     s.pageSize = pageSize > 0 ? pageSize : 100;
     return s;

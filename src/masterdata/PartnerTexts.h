@@ -32,6 +32,7 @@ inline const QString kEmpDuplicate = QStringLiteral("员工编号(工号)或姓�
 inline const QString kEmpNumberTaken = QStringLiteral("员工编号(工号)不能重复!");
 inline const QString kEmpNameTaken = QStringLiteral("员工姓名不可以重复!");
 inline const QString kEmpLastAdmin = QStringLiteral("系统至少要保留一个系统管理员");
+inline const QString kEmpLastAdminDelete = QStringLiteral("不能够删除,系统至少要保留一名系统管理员");
 inline const QString kEmpSaved = QStringLiteral("员工信息成功修改!");
 inline const QString kEmpInUse = QStringLiteral("无法完成删除!至少有一条相关数据包含该员工信息!");
 // Our own: an empty password is never stored.

@@ -7,6 +7,7 @@
 #include "data/UnitOfWork.h"
 #include "masterdata/Books.h"
 #include "masterdata/PartnerTexts.h"
+#include "masterdata/RecordRemoval.h"
 
 #include <QSqlRecord>
 
@@ -94,7 +95,8 @@ bool save(CAdoConn& conn, const QString& kind, Partner& p)
     const bool booksOpen = books::areOpen(conn, &booksKnown);
     if (!booksKnown)
         return false;  // the connection has reported it
-    p.pinyin = textrules::pinyinInitials(p.danwei);
+    if (p.pinyin.isEmpty())  // a code typed over the initials stays
+        p.pinyin = textrules::pinyinInitials(p.danwei);
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) {
         QVariantMap contact{{"danwei", p.danwei}, {"pinyin", p.pinyin}, {"dizhi", p.dizhi}, {"tel", p.tel},
@@ -169,28 +171,20 @@ bool remove(CAdoConn& conn, const QString& kind, const QList<qint64>& dwids)
 {
     if (!rights::check(kind, rights::Operate))
         return false;
-    static const QStringList kUses = {"djxshuan", "djjintui",      "djkuan",     "djxiaoshou",
-                                      "djxiaoshoutui", "liushui", "spxsmingxi", "caogao"};
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* err) {
-        for (qint64 id : dwids) {
-            if (id == 0)
-                continue;  // the shared row for "no partner" is never deleted
-            for (const QString& t : kUses) {
-                if (conn.Scalar(Sql("SELECT 1 FROM dian." + t + " WHERE dwid=:id AND userid=:userid").bind("id", id)).isValid()) {
-                    *err = kPartnerInUse;
-                    return false;
-                }
-            }
-            if (!conn.ExecuteSQL(Sql("DELETE FROM dian.qcdanwei WHERE dwid=:id AND userid=:userid").bind("id", id))
-                || !conn.ExecuteSQL(Sql("DELETE FROM dian.danwei WHERE dwid=:id AND userid=:userid").bind("id", id)))
-                return false;
-        }
-        return operationlog::write(kind == kKindCustomer ? QStringLiteral("删除客户") : QStringLiteral("删除单位"));
-    }, &error);
-    if (!ok)
-        prompt::info(error, kHint);
-    return ok;
+    QList<removal::Plan> plans;
+    for (qint64 id : dwids) {
+        if (id == 0)
+            continue;  // the shared row for "no partner" is never deleted
+        removal::Plan p;
+        for (const char* t : {"djxshuan", "djjintui", "djkuan", "djxiaoshou", "djxiaoshoutui", "liushui", "spxsmingxi", "caogao"})
+            p.uses.append({QString::fromLatin1(t), QStringLiteral("dwid=:id")});
+        p.deletes = {QStringLiteral("DELETE FROM dian.qcdanwei WHERE dwid=:id AND userid=:userid"),
+                     QStringLiteral("DELETE FROM dian.danwei WHERE dwid=:id AND userid=:userid")};
+        p.binds = {{QStringLiteral("id"), id}};
+        plans.append(p);
+    }
+    return removal::run(conn, plans, kPartnerInUse,
+                        kind == kKindCustomer ? QStringLiteral("删除客户") : QStringLiteral("删除单位"));
 }
 
 }  // namespace partners

@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(!employees::save(conn, *admin));
         QCOMPARE(sp.last(), kEmpLastAdmin);
         QVERIFY(!employees::remove(conn, adminId));
-        QCOMPARE(sp.last(), kEmpLastAdmin);
+        QCOMPARE(sp.last(), kEmpLastAdminDelete);
         QCOMPARE(stored(adminId, "jibie"), kLevelAdmin);
 
         Employee second = person("E02", "张三", kLevelAdmin);

@@ -3,6 +3,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/ShengjiDlg.h"
 #include "masterdata/ui/MasterScreens.h"
+#include "masterdata/ui/PartnerScreens.h"
 #include "documents/ui/JournalScreens.h"
 #include "masterdata/ui/OpeningScreens.h"
 #include "printing/ui/PrintScreens.h"
@@ -16,6 +17,7 @@ void registerScreens()
     registerShellCommands();
     registerSignInCommands();
     registerMasterdataScreens();
+    registerPartnerScreens();
     registerJournalScreens();
     registerOpeningScreens();
     registerPrintScreens();

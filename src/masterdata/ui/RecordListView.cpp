@@ -1,0 +1,92 @@
+#include "masterdata/ui/RecordListView.h"
+
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ui/picker/FindDlg.h"
+
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+CRecordListView::CRecordListView(Setup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup)), m_frame(new CListFrame(m_setup.spec, this))
+{
+    setWindowTitle(m_setup.spec.title);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(m_frame);
+    m_frame->addButton(m_setup.addCaption, [this] { OnAddRecord(); });
+    m_frame->addButton(m_setup.editCaption, [this] { OnEditRecord(); });
+    m_frame->addButton(m_setup.deleteCaption, [this] { OnDeleteRecord(); });
+    if (m_setup.showAll)
+        m_frame->addShowAllButton();
+    if (!m_setup.findKind.isEmpty())
+        m_frame->setFindHandler([this](ListFilter* out) {
+            CFindDlg dlg(this);
+            dlg.m_strKind = m_setup.findKind;
+            dlg.m_arrCriteria = m_setup.criteria;
+            dlg.m_nCriteria = int(m_setup.criteria.size());
+            if (dlg.DoModal() != QDialog::Accepted)
+                return false;
+            const find::FilterSql f = find::toSql(dlg.m_filter, m_setup.findColumns);
+            out->where = f.where.trimmed();
+            if (out->where.startsWith(QLatin1String("AND "), Qt::CaseInsensitive))
+                out->where = out->where.mid(4);
+            out->binds = f.binds;
+            return f.ok;
+        });
+    m_frame->grid()->setToolTip(QStringLiteral("双击选中修改"));
+    connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedRecord(); });
+    // "×" closes the child frame the screen lives in.
+    connect(m_frame, &CListFrame::closeRequested, this, [this] {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+                frame->close();
+                return;
+            }
+        close();
+    });
+    auto* del = new QShortcut(QKeySequence::Delete, this, this, &CRecordListView::OnDeleteRecord);
+    del->setContext(Qt::WidgetWithChildrenShortcut);
+    m_frame->RefreshGrid();
+}
+
+qint64 CRecordListView::currentKey() const
+{
+    QTableView* grid = m_frame->grid();
+    if (m_frame->currentPageRow() < 0 && grid->model()->rowCount() > 0 && !grid->currentIndex().isValid())
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+    return m_frame->currentValue(m_setup.keyField).toLongLong();
+}
+
+void CRecordListView::OnAddRecord()
+{
+    if (rights::check(m_setup.function, rights::Operate))
+        openAdd();
+}
+
+void CRecordListView::OnEditRecord()
+{
+    if (rights::check(m_setup.function, rights::Operate))
+        EditSelectedRecord();
+}
+
+void CRecordListView::EditSelectedRecord()
+{
+    const qint64 key = currentKey();
+    if (key > 0 && openEdit(key))
+        m_frame->RefreshGrid();
+}
+
+void CRecordListView::OnDeleteRecord()
+{
+    if (!rights::check(m_setup.function, rights::Operate))
+        return;
+    const qint64 key = currentKey();
+    if (key <= 0 || !prompt::yes(m_setup.askDelete))
+        return;
+    if (removeRecord(key))
+        m_frame->RefreshGrid();
+}

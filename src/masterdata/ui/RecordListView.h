@@ -1,0 +1,55 @@
+#pragma once
+// A master-data list on the list frame with add, edit and delete: the
+// partner, customer, employee and account lists. The buttons test the
+// operate right of the list's function; a double click opens the record
+// dialog directly, which tests the right itself. A delete asks first and
+// leaves the use tests and the delete to the core. A screen gives its spec
+// and its captions and implements the three record operations.
+#include "controls/ListSpec.h"
+#include "controls/find/Filter.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class CListFrame;
+
+class CRecordListView : public QWidget {
+    Q_OBJECT
+public:
+    struct Setup {
+        ListSpec spec;
+        QString function;  // rights function of the list
+        QString keyField;  // key column of the spec
+        QString addCaption, editCaption, deleteCaption;
+        QString askDelete;
+        bool showAll = true;
+        // Find dialog: its kind, criteria and the columns its fields map to
+        // (no find button handler when the kind is empty).
+        QString findKind;
+        QStringList criteria;
+        find::ColumnMap findColumns;
+    };
+    explicit CRecordListView(Setup setup, QWidget* parent = nullptr);
+
+    CListFrame* frame() const { return m_frame; }
+    // Key of the current row; the first row when none is current yet, 0 when
+    // the list is empty or the totals row is current.
+    qint64 currentKey() const;
+
+public Q_SLOTS:
+    void OnAddRecord();
+    void OnEditRecord();
+    void OnDeleteRecord();
+    void EditSelectedRecord();
+
+protected:
+    virtual void openAdd() = 0;
+    // True when the dialog saved the record.
+    virtual bool openEdit(qint64 key) = 0;
+    virtual bool removeRecord(qint64 key) = 0;
+    const QString& function() const { return m_setup.function; }
+
+private:
+    Setup m_setup;
+    CListFrame* m_frame;
+};
