@@ -107,6 +107,15 @@ QString pathOf(const QString& parentQuan, const QString& name)
     return parentQuan + QLatin1Char('/') + name;
 }
 
+QString addProblem(CAdoConn& conn, qint64 parentId, const QString& name)
+{
+    if (exists(conn, Sql("SELECT leiid FROM dian.lei WHERE suoyin=:p AND lei=:n AND userid=:userid")
+                         .bind("p", parentId)
+                         .bind("n", name)))
+        return kCatDuplicateAdd;
+    return {};
+}
+
 qint64 add(CAdoConn& conn, qint64 parentId, const QString& name, qint64 copyChildrenOf)
 {
     if (!rights::check(kFnCategories, rights::Operate))
@@ -115,10 +124,8 @@ qint64 add(CAdoConn& conn, qint64 parentId, const QString& name, qint64 copyChil
         prompt::info(p, kHint);
         return 0;
     }
-    if (exists(conn, Sql("SELECT leiid FROM dian.lei WHERE suoyin=:p AND lei=:n AND userid=:userid")
-                         .bind("p", parentId)
-                         .bind("n", name))) {
-        prompt::info(kCatDuplicateAdd, kHint);
+    if (const QString p = addProblem(conn, parentId, name); !p.isEmpty()) {
+        prompt::info(p, kHint);
         return 0;
     }
     qint64 newId = 0;

@@ -31,6 +31,10 @@ std::optional<Category> byPath(CAdoConn& conn, const QString& quan);
 // The refusal text for a name typed for a category, or empty.
 QString nameProblem(const QString& name);
 
+// The refusal of adding `name` under `parentId` (a sibling of that name
+// exists), or empty; asked before any question about the add.
+QString addProblem(CAdoConn& conn, qint64 parentId, const QString& name);
+
 // The stored name path of a category named `name` below `parentQuan`
 // (empty parent: top level).
 QString pathOf(const QString& parentQuan, const QString& name);

@@ -1,6 +1,8 @@
 #pragma once
 // The captions and messages of the product, category, warehouse and store
 // screens, in one place; tests assert them.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace mastertexts {
@@ -46,6 +48,13 @@ inline const QString kAskClearDanwei = QStringLiteral("是否要清除计量单�
 inline const QString kProductInUse = QStringLiteral("无法完成删除!至少有一条单据数据包含该商品信息!");
 inline const QString kAskBatchDelete = QStringLiteral("确定要批量删除列表选中的商品吗?");
 inline QString askDeleteProduct(const QString& name) { return QStringLiteral("确定要删除商品:") + name + QStringLiteral("?"); }
+// The optional product fields, switched per account by the shezhi rows of
+// group 'shangpin': option name and column.
+inline const QList<QPair<QString, QString>> kProductOptions = {
+    {QStringLiteral("商品编码"), QStringLiteral("bianma")}, {QStringLiteral("货号"), QStringLiteral("huohao")},
+    {QStringLiteral("辅助类别"), QStringLiteral("fguige")}, {QStringLiteral("规格"), QStringLiteral("guige")},
+    {QStringLiteral("零售价"), QStringLiteral("linshou")}, {QStringLiteral("折扣"), QStringLiteral("zhekou")},
+    {QStringLiteral("会员价"), QStringLiteral("huiyuanjia")}, {QStringLiteral("批发价"), QStringLiteral("pifajia")}};
 inline const QString kDefaultWarehouse = QStringLiteral("默认仓库");
 
 // Import.

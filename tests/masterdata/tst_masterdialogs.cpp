@@ -1,38 +1,112 @@
-// The dialogs offscreen on both engines: the start-up store dialog that
-// cannot be left without a store, the warehouse dialog's add loop and
-// refusals, and the product dialog's price arithmetic as it is typed.
+// The product, category, warehouse and store screens offscreen on both
+// engines: each screen's main path and its refusals with the exact texts, as
+// a user walks them (the start-up store dialog that cannot be left without a
+// store, the list screens' add loops, the product dialog's checks and price
+// arithmetic as typed, the category dialogs, batch deletes in the list).
 #include "MasterFixture.h"
+#include "controls/ExcelReader.h"
+#include "controls/ui/ListFrame.h"
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/Places.h"
+#include "masterdata/Products.h"
+#include "masterdata/ui/LeiDlg.h"
 #include "masterdata/ui/PlaceDlgs.h"
+#include "masterdata/ui/PlaceViews.h"
 #include "masterdata/ui/ShangpinDlg.h"
+#include "masterdata/ui/ShangpinView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace mastertexts;
+
+namespace {
+const QString kRefused = QStringLiteral("对不起,您没有此权限!");
+
+// Runs `step` on the modal dialog of type Dlg once it shows; whatever
+// happens, the dialog is closed afterwards so that no test can hang.
+template <class Dlg>
+void whenOpen(const std::function<void(Dlg*)>& step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* dlg = qobject_cast<Dlg*>(w))
+            step(dlg);
+        else
+            QTest::qFail("the expected dialog is not open", __FILE__, __LINE__);
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+            d->done(QDialog::Rejected);
+    });
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    e->clear();
+    QTest::keyClicks(e, text);
+}
+
+QStringList column(CListFrame* f, const QString& field)
+{
+    QStringList out;
+    const int c = f->pager().columnIndex(field);
+    for (const auto& row : f->pager().rows())
+        out << row[c].toString();
+    return out;
+}
+
+QTreeWidgetItem* treeItem(QTreeWidget* tree, const QString& path)
+{
+    QTreeWidgetItem* item = tree->topLevelItem(0);
+    for (const QString& name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; item && i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == name)
+                next = item->child(i);
+        item = next;
+    }
+    return item;
+}
+
+int rowOf(QTableWidget* grid, int column, const QString& text)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, column) && grid->item(r, column)->text() == text)
+            return r;
+    return -1;
+}
+}
 
 class TestMasterDialogs : public QObject {
     Q_OBJECT
     TestDb db;
     CAdoConn conn;
 
-    template <class Dlg>
-    static void whenOpen(const std::function<void(Dlg*)>& step)
+    qint64 product(const QString& name, const QString& quan)
     {
-        QTimer::singleShot(0, [step] {
-            auto* dlg = qobject_cast<Dlg*>(QApplication::activeModalWidget());
-            QVERIFY(dlg);
-            step(dlg);
-        });
+        products::Product p;
+        p.spming = name;
+        p.quan = quan;
+        p.danwei = QStringLiteral("箱");
+        p.prices.chengjiao = QStringLiteral("9");
+        return products::add(conn, p, true, nullptr) ? p.spid : 0;
+    }
+    void switchOn(const QString& ming, bool on)
+    {
+        QVERIFY(conn.Insert("dian.shezhi", {{"userid", 1}, {"lei", "shangpin"}, {"ming", ming}, {"canshu", on ? 1 : 0}},
+                            "sid") > 0);
     }
 
 private Q_SLOTS:
@@ -41,13 +115,20 @@ private Q_SLOTS:
     void init()
     {
         masterfixture::signIn();
-        masterfixture::clear({"dian.dian", "dian.cangku", "dian.qxian", "yonghu.rizhi", "dian.lei", "dian.yuangong"});
+        masterfixture::clear({"dian.dian", "dian.cangku", "dian.qxian", "yonghu.rizhi", "dian.lei", "dian.yuangong",
+                              "dian.shangpin", "dian.qckucun", "dian.kucun", "dian.jldanwei", "dian.fguige",
+                              "dian.shezhi", "dian.kaizhang", "dian.tishi", "dian.djxiaoshou", "dian.ckkucun"});
     }
+
+    // ------------------------------------------------------------ stores
 
     void storeConfirmationCannotBeLeftWithoutAStore()
     {
         ScriptedPrompter p;
+        QVERIFY(conn.Insert("dian.yuangong", {{"userid", 1}, {"bianhao", "E1"}, {"ming", "Li"}, {"did", 0}}, "ygid") > 0);
         whenOpen<CShangdianDlg>([&p](CShangdianDlg* dlg) {
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("门店信息"));
+            QCOMPARE(dlg->heading()->text(), kConfirmStore);
             QVERIFY(!dlg->nameEdit()->isVisible());
             dlg->storeCombo()->setEditText(QString());
             dlg->OnOK();
@@ -57,21 +138,99 @@ private Q_SLOTS:
             dlg->storeCombo()->setEditText(QStringLiteral("总店"));
             dlg->telEdit()->setText(QStringLiteral("555"));
             dlg->OnOK();
+            QVERIFY(!dlg->isVisible());
         });
         QVERIFY(confirmStoreOfThisComputer());
         const auto mine = stores::ofThisComputer(conn);
         QVERIFY(mine.has_value());
         QCOMPARE(mine->name, QStringLiteral("总店"));
         QCOMPARE(mine->tel, QStringLiteral("555"));
+        // The employee without a store now belongs to the new one.
+        QCOMPARE(masterfixture::count("dian.yuangong", QStringLiteral("did=%1").arg(mine->id)), qint64(1));
     }
+
+    void storeConfirmationOffersTheListedStores()
+    {
+        ScriptedPrompter p;
+        Place s;
+        s.name = QStringLiteral("分店");
+        s.tel = QStringLiteral("111");
+        theApp.m_strShibie = QStringLiteral("PC-B");
+        QVERIFY(stores::save(conn, s));  // bound to PC-B
+        theApp.m_strShibie = QStringLiteral("PC-A");
+        whenOpen<CShangdianDlg>([](CShangdianDlg* dlg) {
+            QCOMPARE(dlg->heading()->text(), kConfirmStore);
+            QCOMPARE(dlg->storeCombo()->count(), 1);
+            dlg->OnSelchangeStore(0);
+            QCOMPARE(dlg->telEdit()->text(), QStringLiteral("111"));
+            dlg->OnOK();
+        });
+        QVERIFY(confirmStoreOfThisComputer());
+        QCOMPARE(masterfixture::count("dian.dian"), qint64(1));
+        QCOMPARE(stores::ofThisComputer(conn)->name, QStringLiteral("分店"));
+    }
+
+    void storeListAddEditDelete()
+    {
+        ScriptedPrompter p;
+        CShangdianView view;
+        whenOpen<CShangdianDlg>([&](CShangdianDlg* d) {
+            d->OnOK();
+            QCOMPARE(p.last(), kStoreNameEmpty);
+            d->nameEdit()->setText(QStringLiteral("总店"));
+            d->OnOK();  // this computer has no store: the new one is bound to it
+            QVERIFY(d->isVisible());
+            QVERIFY(d->nameEdit()->text().isEmpty());
+            QCOMPARE(view.grid()->rowCount(), 1);
+            d->nameEdit()->setText(QStringLiteral("分店"));
+            d->OnOK();
+        });
+        view.OnAddRecord();
+        QCOMPARE(view.grid()->rowCount(), 2);
+        QCOMPARE(view.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("门店名称"));
+        QCOMPARE(stores::ofThisComputer(conn)->name, QStringLiteral("总店"));
+
+        view.grid()->setCurrentCell(0, 1);
+        whenOpen<CShangdianDlg>([](CShangdianDlg* d) {
+            QCOMPARE(d->nameEdit()->text(), QStringLiteral("总店"));
+            d->telEdit()->setText(QStringLiteral("888"));
+            d->OnOK();
+        });
+        view.OnEditRecord();
+        QCOMPARE(p.last(), kStoreModified);
+        QCOMPARE(view.grid()->item(0, 2)->text(), QStringLiteral("888"));
+        QCOMPARE(stores::ofThisComputer(conn)->name, QStringLiteral("总店"));  // the edit keeps the binding
+
+        // A store an employee belongs to stays; a free one goes.
+        QVERIFY(conn.Insert("dian.yuangong", {{"userid", 1}, {"bianhao", "E1"}, {"ming", "Li"},
+                                              {"did", view.grid()->item(0, 0)->text().toLongLong()}},
+                            "ygid") > 0);
+        p.answerYes();
+        view.OnDeleteRecord();
+        QCOMPARE(p.questions.last(), kStoreAskDelete);
+        QCOMPARE(p.last(), kStoreInUse);
+        view.grid()->setCurrentCell(1, 1);
+        view.OnDeleteRecord();  // answered No
+        QCOMPARE(view.grid()->rowCount(), 2);
+        p.answerYes();
+        view.deleteKey();
+        QCOMPARE(view.grid()->rowCount(), 1);
+
+        masterfixture::signIn(QStringLiteral("一般用户"));
+        view.OnAddRecord();
+        QCOMPARE(p.last(), kRefused);
+    }
+
+    // -------------------------------------------------------- warehouses
 
     void warehouseAddLoopFromTheList()
     {
         ScriptedPrompter p;
-        int refreshed = 0;
-        CCangkuDlg dlg;
-        dlg.onSaved = [&refreshed] { ++refreshed; };
+        QVERIFY(conn.Insert("dian.cangku", {{"userid", 1}, {"cangku", "Theirs"}, {"tel", ""}, {"dizhi", ""}, {"shibie", "PC-B"}},
+                            "ckid") > 0);
+        CCangkuView view;
         whenOpen<CCangkuDlg>([&](CCangkuDlg* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("仓库信息"));
             d->OnOK();
             QCOMPARE(p.last(), kWhNameEmpty);
             d->nameEdit()->setText("A");
@@ -79,38 +238,418 @@ private Q_SLOTS:
             d->OnOK();
             QVERIFY(d->isVisible());
             QVERIFY(d->nameEdit()->text().isEmpty());
+            QVERIFY(!d->bindBox()->isChecked());
+            QCOMPARE(view.grid()->rowCount(), 2);  // the list shows it at once
             d->nameEdit()->setText("A");
             d->OnOK();
             QCOMPARE(p.last(), kWhExists);
             QCOMPARE(d->nameEdit()->text(), QStringLiteral("A"));  // what was typed stays
-            d->reject();
+            d->nameEdit()->setText("B");
+            d->bindBox()->setChecked(true);  // moves this computer's binding from A to B
+            d->OnOK();
+        });
+        view.OnAddRecord();
+        QCOMPARE(view.grid()->rowCount(), 3);
+        QCOMPARE(view.grid()->horizontalHeaderItem(4)->text(), QStringLiteral("绑定本机"));
+        const QStringList marks{view.grid()->item(0, 4)->text(), view.grid()->item(1, 4)->text(),
+                                view.grid()->item(2, 4)->text()};
+        QCOMPARE(marks, (QStringList{"×", "×", "√"}));
+        QCOMPARE(masterfixture::count("dian.cangku", "shibie='PC-B'"), qint64(1));  // another computer's stays
+
+        // Renaming to another warehouse's name is refused; saving unticked
+        // clears the other computer's binding.
+        view.grid()->setCurrentCell(0, 1);
+        whenOpen<CCangkuDlg>([&](CCangkuDlg* d) {
+            QVERIFY(!d->bindBox()->isChecked());
+            d->nameEdit()->setText("A");
+            d->OnOK();
+            QCOMPARE(p.last(), kWhSameAsOther);
+            d->nameEdit()->setText("Theirs");
+            d->OnOK();
+            QVERIFY(!d->isVisible());
+        });
+        view.OnEditRecord();
+        QCOMPARE(masterfixture::count("dian.cangku", "shibie='PC-B'"), qint64(0));
+
+        // Delete: refused while stock names it, else gone.
+        const qint64 a = view.grid()->item(1, 0)->text().toLongLong();
+        QVERIFY(conn.Insert("dian.ckkucun", {{"userid", 1}, {"ckid", a}}, "ckkcid") > 0);
+        view.grid()->setCurrentCell(1, 1);
+        p.answerYes();
+        view.OnDeleteRecord();
+        QCOMPARE(p.questions.last(), kWhAskDelete);
+        QCOMPARE(p.last(), kWhInUse);
+        view.grid()->setCurrentCell(0, 1);
+        p.answerYes();
+        view.OnDeleteRecord();
+        QCOMPARE(view.grid()->rowCount(), 2);
+        QCOMPARE(masterfixture::logTexts().last(), kLogDeleteWarehouse);
+
+        masterfixture::signIn(QStringLiteral("一般用户"));
+        view.OnDeleteRecord();
+        QCOMPARE(p.last(), kRefused);
+        QCOMPARE(view.grid()->rowCount(), 2);
+    }
+
+    // ---------------------------------------------------------- categories
+
+    void categorySettingsWalk()
+    {
+        ScriptedPrompter p;
+        CLeiDlg dlg;
+        whenOpen<CLeiDlg>([&](CLeiDlg* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("类别设置"));
+            QCOMPARE(d->pathLabel(), QStringLiteral("主类别"));
+            whenOpen<CLeiAddDlg>([&](CLeiAddDlg* a) {
+                QCOMPARE(a->windowTitle(), QStringLiteral("添加类别"));
+                a->OnOK();
+                QCOMPARE(p.last(), kCatNameEmpty);
+                a->nameEdit()->setText(QStringLiteral("Green Tea"));
+                a->OnOK();
+                QCOMPARE(p.last(), kCatNameChars);
+                for (const char* n : {"Food", "Drinks"}) {
+                    a->nameEdit()->setText(QString::fromLatin1(n));
+                    a->OnOK();
+                    QVERIFY(a->nameEdit()->text().isEmpty());  // stays open for the next one
+                }
+                a->nameEdit()->setText("Food");
+                a->OnOK();
+                QCOMPARE(p.last(), kCatDuplicateAdd);
+            });
+            d->OnAdd();
+            QCOMPARE(d->grid()->rowCount(), 2);
+
+            // Into Food: its first child.
+            d->OnDblClickGrid(rowOf(d->grid(), 2, "Food"));
+            QCOMPARE(d->pathLabel(), QStringLiteral("Food"));
+            QCOMPARE(d->grid()->rowCount(), 0);
+            whenOpen<CLeiAddDlg>([](CLeiAddDlg* a) {
+                a->nameEdit()->setText("Fruit");
+                a->OnOK();
+            });
+            d->OnAdd();
+            QCOMPARE(d->grid()->item(0, 1)->text(), QStringLiteral("2"));
+            d->OnBack();
+            QCOMPARE(d->pathLabel(), QStringLiteral("主类别"));
+
+            // A click on Food, then "新增": its children may be copied.
+            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Food"), 2);
+            Q_EMIT d->grid()->cellClicked(d->grid()->currentRow(), 2);
+            p.answerYes();
+            whenOpen<CLeiAddDlg>([](CLeiAddDlg* a) {
+                a->nameEdit()->setText("Snacks");
+                a->OnOK();
+            });
+            d->OnAdd();
+            QCOMPARE(p.questions.last(), catAskCopy("Food"));
+            QVERIFY(categories::byPath(conn, " Snacks/Fruit").has_value());
+
+            // Rename Food: its subtree's paths follow.
+            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Food"), 2);
+            whenOpen<CLeiAddDlg>([&](CLeiAddDlg* a) {
+                QCOMPARE(a->windowTitle(), QStringLiteral("修改类别"));
+                QCOMPARE(a->nameEdit()->text(), QStringLiteral("Food"));
+                a->nameEdit()->setText("Drinks");
+                a->OnOK();
+                QCOMPARE(p.last(), kCatDuplicateEdit);
+                a->nameEdit()->setText("Foods");
+                a->OnOK();
+                QVERIFY(!a->isVisible());
+            });
+            d->OnModify();
+            QCOMPARE(p.last(), kCatRenamed);
+            QVERIFY(categories::byPath(conn, " Foods/Fruit").has_value());
+            QVERIFY(rowOf(d->grid(), 2, "Foods") >= 0);
+
+            // Delete guards: products first, then children.
+            QVERIFY(product("Chips", " Snacks") > 0);
+            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Snacks"), 2);
+            p.answerYes();
+            d->OnDelete();
+            QCOMPARE(p.questions.last(), kCatAskDelete);
+            QCOMPARE(p.last(), kCatHasProducts);
+            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Foods"), 2);
+            p.answerYes();
+            d->OnDelete();
+            QCOMPARE(p.last(), kCatHasChildren);
+            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Drinks"), 2);
+            p.answerYes();
+            d->OnDelete();
+            QCOMPARE(rowOf(d->grid(), 2, "Drinks"), -1);
+            QCOMPARE(masterfixture::logTexts().last(), kLogDeleteCategory);
+
+            masterfixture::signIn(QStringLiteral("一般用户"));
+            d->OnAdd();
+            QCOMPARE(p.last(), kRefused);
         });
         dlg.DoModal();
-        QCOMPARE(refreshed, 1);
-        QCOMPARE(masterfixture::count("dian.cangku", "shibie='PC-A'"), qint64(1));
     }
+
+    void categoryPickMode()
+    {
+        ScriptedPrompter p;
+        categories::add(conn, 0, "Food");
+        CLeiDlg dlg;
+        dlg.m_strMode = QStringLiteral("dlg");
+        whenOpen<CLeiDlg>([&](CLeiDlg* d) {
+            d->OnOK();
+            QCOMPARE(p.last(), kCatNotChosen);
+            QVERIFY(d->isVisible());
+            d->grid()->setCurrentCell(0, 2);
+            d->OnOK();
+        });
+        QCOMPARE(dlg.DoModal(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_strQuan, QStringLiteral(" Food"));
+    }
+
+    // ------------------------------------------------------------ products
 
     void productPricesAsTyped()
     {
         ScriptedPrompter p;
         categories::add(conn, 0, "Food");
         CShangpinDlg dlg;
-        whenOpen<CShangpinDlg>([](CShangpinDlg* d) {
-            d->edit("zhekou")->clear();
-            QTest::keyClicks(d->edit("zhekou"), "90");
-            d->edit("linshou")->clear();
-            QTest::keyClicks(d->edit("linshou"), "12.5");
+        whenOpen<CShangpinDlg>([&p](CShangpinDlg* d) {
+            type(d->edit("zhekou"), "90");
+            type(d->edit("linshou"), "12.5");
             QCOMPARE(d->edit("chengjiao")->text(), QStringLiteral("11.25"));
             QCOMPARE(d->edit("huiyuanjia")->text(), QStringLiteral("12.5"));
             d->roundBox()->click();
             QCOMPARE(d->edit("chengjiao")->text(), QStringLiteral("11"));
             d->roundBox()->click();
             QCOMPARE(d->edit("chengjiao")->text(), QStringLiteral("11.25"));
+            type(d->edit("chengjiao"), "8");
+            QCOMPARE(d->edit("linshou")->text(), QStringLiteral("8"));
+            QCOMPARE(d->edit("zhekou")->text(), QStringLiteral("100"));
+            type(d->edit("huiyuanjia"), "9");
+            QCOMPARE(p.last(), kMemberAboveDeal);
+            type(d->edit("pifajia"), "8.5");
+            QCOMPARE(p.last(), kWholesaleAboveDeal);
             QTest::keyClicks(d->edit("spming"), QStringLiteral("红苹果"));
             QCOMPARE(d->edit("pinyin")->text(), QStringLiteral("HPG"));
-            d->reject();
         });
         dlg.DoModal();
+    }
+
+    void productDialogChecksInOrder()
+    {
+        ScriptedPrompter p;
+        categories::add(conn, 0, "Food");
+        CShangpinView view;
+        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+            const QList<QPair<std::function<void()>, QString>> steps = {
+                {[] {}, kNameEmpty},
+                {[d] { d->edit("spming")->setText(QStringLiteral("梨")); }, kCategoryEmpty},
+                {[d] { d->edit("quan")->setText(QStringLiteral(" Meat")); }, kUnitEmpty},
+                {[d] { d->unitCombo()->setEditText(QStringLiteral("箱")); }, kDealEmpty},
+                {[d] { type(d->edit("chengjiao"), "9"); }, kCategoryMissing},
+            };
+            for (const auto& [change, message] : steps) {
+                change();
+                d->OnSave();
+                QCOMPARE(p.last(), message);
+            }
+            QCOMPARE(masterfixture::count("dian.shangpin"), qint64(0));
+        });
+        view.OnAddRecord();
+    }
+
+    void productAddLoopCopyAndEditFromTheList()
+    {
+        ScriptedPrompter p;
+        const qint64 food = categories::add(conn, 0, "Food");
+        categories::add(conn, food, "Fruit");
+        CShangpinView view;
+        view.tree()->setCurrentItem(treeItem(view.tree(), "Food/Fruit"));
+        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+            QCOMPARE(d->edit("quan")->text(), QStringLiteral(" Food/Fruit"));  // the tree's category
+            QVERIFY(d->copyBox()->isVisible());
+            for (const char* n : {"Pear", "Apple"}) {
+                type(d->edit("spming"), QString::fromLatin1(n));
+                d->unitCombo()->setEditText(QStringLiteral("箱"));
+                type(d->edit("chengjiao"), "9");
+                d->OnSave();
+                QVERIFY(d->isVisible());
+                QCOMPARE(d->edit("spming")->text(), QString());  // emptied, except the category
+                QCOMPARE(d->edit("quan")->text(), QStringLiteral(" Food/Fruit"));
+                QCOMPARE(column(view.frame(), "spming").first(), QString::fromLatin1(n));  // newest first
+            }
+            // With "复制新增" ticked the fields stay, so the same save again is a duplicate.
+            d->copyBox()->setChecked(true);
+            type(d->edit("spming"), "Plum");
+            d->unitCombo()->setEditText(QStringLiteral("件"));
+            type(d->edit("chengjiao"), "5");
+            d->OnSave();
+            QCOMPARE(d->edit("spming")->text(), QStringLiteral("Plum"));
+            d->OnSave();
+            QCOMPARE(p.last(), kDuplicateProduct);
+            QCOMPARE(d->unitCombo()->itemText(0), QStringLiteral("件"));  // the new unit is offered
+        });
+        view.OnAddRecord();
+        QCOMPARE(masterfixture::count("dian.shangpin"), qint64(3));
+        QCOMPARE(masterfixture::logTexts().count(kLogAddProduct), 3);
+
+        // Copy-add from the first row (none chosen): every field of the source.
+        const QString source = column(view.frame(), "spming").first();
+        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+            QVERIFY(d->copyBox()->isChecked());
+            QCOMPARE(d->edit("spming")->text(), source);
+            QCOMPARE(d->unitCombo()->currentText(), QStringLiteral("件"));
+            d->edit("huohao")->setText("H2");
+            d->OnSave();
+            QVERIFY(d->isVisible());
+        });
+        view.OnCopyAdd();
+        QCOMPARE(masterfixture::count("dian.shangpin", "huohao='H2'"), qint64(1));
+
+        // Edit: the dialog closes after its confirmation.
+        view.frame()->grid()->setCurrentIndex(view.frame()->grid()->model()->index(0, 1));
+        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+            QVERIFY(!d->copyBox()->isVisible());
+            type(d->edit("spming"), "Peach");
+            d->OnSave();
+            QVERIFY(!d->isVisible());
+        });
+        view.OnEditRecord();
+        QCOMPARE(p.last(), kProductModified);
+        QVERIFY(column(view.frame(), "spming").contains("Peach"));
+
+        masterfixture::signIn(QStringLiteral("一般用户"));
+        view.OnAddRecord();  // the dialog refuses before it opens
+        QCOMPARE(p.last(), kRefused);
+        view.OnEditRecord();
+        QCOMPARE(p.last(), kRefused);
+    }
+
+    void optionalFieldsFollowTheSwitches()
+    {
+        ScriptedPrompter p;
+        categories::add(conn, 0, "Food");
+        switchOn(QStringLiteral("商品编码"), true);
+        switchOn(QStringLiteral("规格"), false);
+        products::Product src;
+        src.spming = "Pear";
+        src.quan = " Food";
+        src.danwei = QStringLiteral("箱");
+        src.guige = "500g";
+        src.huohao = "H1";
+        src.bianma = "690";
+        src.prices.chengjiao = "9";
+        QVERIFY(products::add(conn, src, true, nullptr));
+        CShangpinView view;
+        QVERIFY(!view.frame()->grid()->isColumnHidden(3));   // 商品编码 on
+        QVERIFY(view.frame()->grid()->isColumnHidden(4));    // 货号 has no switch row
+        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+            QVERIFY(d->edit("bianma")->isVisible());
+            QVERIFY(!d->edit("guige")->isVisible());
+            d->edit("bianma")->clear();
+            d->OnSave();
+            QCOMPARE(p.last(), kCodeRequired);
+            d->edit("bianma")->setText("691");
+            d->OnSave();
+        });
+        view.OnCopyAdd();
+        // The hidden specification is saved empty, the hidden item number kept.
+        QCOMPARE(masterfixture::count("dian.shangpin", "bianma='691' AND guige='' AND huohao='H1'"), qint64(1));
+        // Editing shows every field whatever the switches say.
+        view.frame()->grid()->setCurrentIndex(view.frame()->grid()->model()->index(0, 1));
+        whenOpen<CShangpinDlg>([](CShangpinDlg* d) { QVERIFY(d->edit("guige")->isVisible()); });
+        view.EditSelectedProduct();
+    }
+
+    void productExportInEntryOrder()
+    {
+        ScriptedPrompter p;
+        theApp.m_strDataRoot = db.folder() + QLatin1Char('/');
+        const qint64 food = categories::add(conn, 0, "Food");
+        categories::add(conn, food, "Fruit");
+        categories::add(conn, 0, "Drinks");
+        for (const auto& [name, quan] : QList<QPair<QString, QString>>{{"B", " Food/Fruit"}, {"A", " Food"}, {"C", " Drinks"}})
+            QVERIFY(product(name, quan) > 0);
+        CShangpinView view;
+        view.tree()->setCurrentItem(treeItem(view.tree(), "Food"));
+        view.frame()->pager().setSort(QStringLiteral("a.spming"), false);
+        view.frame()->RefreshGrid();
+        QCOMPARE(column(view.frame(), "spming"), (QStringList{"A", "B"}));
+        const QString path = view.OnExportExcel(false);
+        QVERIFY2(!path.isEmpty(), qPrintable(p.last()));
+        QVERIFY(path.contains(QStringLiteral("/导出商品信息/")));
+        ExcelSheet sheet;
+        QString error;
+        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QCOMPARE(sheet.columns, (QStringList{"商品名称", "商品编码", "货号", "类别", "辅助类别", "规格", "计量单位", "产地",
+                                             "零售价", "折扣", "成交价", "会员价", "批发价"}));
+        QCOMPARE(sheet.rows.size(), 2);  // the filter, in the order entered
+        QCOMPARE(sheet.rows[0][0], QStringLiteral("B"));
+        QCOMPARE(sheet.rows[0][3], QStringLiteral(" Food/Fruit"));
+        QCOMPARE(sheet.rows[1][0], QStringLiteral("A"));
+        QCOMPARE(column(view.frame(), "spming"), (QStringList{"A", "B"}));  // the screen keeps its sort
+        // Level 2 on "商品信息" may export.
+        masterfixture::signIn(QStringLiteral("一般用户"));
+        QVERIFY(conn.Insert("dian.qxian", {{"userid", 1}, {"bianhao", "E01"}, {"lei", kFnProducts}, {"quanxian", 2}}, "qxid") > 0);
+        QVERIFY(!view.OnExportExcel(false).isEmpty());
+    }
+
+    void productListTreeAndDeletes()
+    {
+        ScriptedPrompter p;
+        const qint64 food = categories::add(conn, 0, "Food");
+        categories::add(conn, food, "Fruit");
+        categories::add(conn, 0, "Foodstuff");
+        const qint64 a = product("A", " Food/Fruit");
+        const qint64 b = product("B", " Food");
+        product("C", " Foodstuff");
+        product("D", " Foodstuff");
+        CShangpinView view;
+        CListFrame* f = view.frame();
+        QCOMPARE(f->pager().rowCount(), qint64(4));
+        // A category shows its own subtree, never a name that merely begins alike.
+        view.tree()->setCurrentItem(treeItem(view.tree(), "Food"));
+        QCOMPARE(f->pager().rowCount(), qint64(2));
+        view.tree()->setCurrentItem(treeItem(view.tree(), "Food/Fruit"));
+        QCOMPARE(column(f, "spming"), QStringList{"A"});
+        view.tree()->setCurrentItem(view.tree()->topLevelItem(0));
+        QCOMPARE(f->pager().rowCount(), qint64(4));
+
+        // Single delete: asked by name; a product in use stays.
+        QVERIFY(conn.Insert("dian.djxiaoshou", {{"userid", 1}, {"spid", b}}, "djxsid") > 0);
+        view.deleteKey();  // first row, answered No
+        QCOMPARE(p.questions.last(), askDeleteProduct("A"));
+        QCOMPARE(f->pager().rowCount(), qint64(4));
+        f->grid()->setCurrentIndex(f->grid()->model()->index(1, 1));
+        p.answerYes();
+        view.OnDeleteRecord();
+        QCOMPARE(p.last(), kProductInUse);
+        QCOMPARE(f->pager().rowCount(), qint64(4));
+
+        // Batch: every row ticked; the one in use is named and kept, the rest go.
+        view.OnBatchDeleteMode(true);
+        QVERIFY(!view.selectAllBox()->isHidden());
+        view.OnClickGrid(0);
+        QCOMPARE(view.tickedIds(), QList<qint64>{a});
+        view.OnClickGrid(0);
+        QVERIFY(view.tickedIds().isEmpty());
+        view.OnSelectAll(true);
+        QCOMPARE(view.tickedIds().size(), 4);
+        p.answerYes();
+        view.OnDeleteRecord();
+        QCOMPARE(p.questions.last(), kAskBatchDelete);
+        QCOMPARE(p.last(), kProductInUse + "\nB");
+        QCOMPARE(column(f, "spming"), QStringList{"B"});
+        QVERIFY(view.tickedIds().isEmpty());
+        QVERIFY(!view.selectAllBox()->isChecked());
+        QCOMPARE(masterfixture::logTexts().last(), kLogDeleteProduct);
+        QVERIFY(view.exportImportMenu()->actions().size() == 2);
+        QCOMPARE(view.exportImportMenu()->actions().at(0)->text(), QStringLiteral("导出EXCEL"));
+        QCOMPARE(view.exportImportMenu()->actions().at(1)->text(), QStringLiteral("EXCEL导入"));
+
+        masterfixture::signIn(QStringLiteral("一般用户"));
+        view.OnDeleteRecord();
+        QCOMPARE(p.last(), kRefused);
+        view.OnImportExcel();
+        QCOMPARE(p.last(), kRefused);
+        QCOMPARE(view.OnExportExcel(false), QString());
+        QCOMPARE(p.last(), kRefused);
     }
 };
 

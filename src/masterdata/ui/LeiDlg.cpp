@@ -2,9 +2,11 @@
 
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "controls/ui/FilteredEdits.h"
 #include "data/AdoConn.h"
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
+#include "masterdata/ui/ScreenButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -52,6 +54,7 @@ CLeiDlg::CLeiDlg(QWidget* parent) : QDialog(parent)
     add(QStringLiteral("修改"), &CLeiDlg::OnModify);
     add(QStringLiteral("删除"), &CLeiDlg::OnDelete);
     add(QStringLiteral("返回"), &CLeiDlg::OnBack);
+    add(QStringLiteral("帮助"), &CLeiDlg::OnHelp);
     lay->addLayout(buttons);
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { m_rowClicked = true; });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnDblClickGrid(row); });
@@ -161,6 +164,8 @@ void CLeiDlg::OnDelete()
         RefreshGrid();
 }
 
+void CLeiDlg::OnHelp() { openHelpPage(QStringLiteral("leibie")); }
+
 void CLeiDlg::OnOK()
 {
     const int row = m_grid->currentRow();
@@ -180,8 +185,7 @@ CLeiAddDlg::CLeiAddDlg(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     m_parentLabel = new QLabel(this);
     m_parentLabel->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    m_name = new QLineEdit(this);
-    m_name->setMaxLength(60);
+    m_name = new CLimitEdit60(this);
     form->addRow(QStringLiteral("上级类别:"), m_parentLabel);
     form->addRow(QStringLiteral("类    别:"), m_name);
     lay->addLayout(form);
@@ -213,6 +217,14 @@ void CLeiAddDlg::OnOK()
     if (m_strMode != QLatin1String("add")) {
         if (categories::rename(conn, m_leiid, name))
             accept();
+        return;
+    }
+    // A sibling of that name is refused before the copy is offered; the list
+    // is shown again after every save, refused or not.
+    if (const QString dup = categories::addProblem(conn, m_parentId, name); !dup.isEmpty()) {
+        prompt::info(dup, kHint);
+        if (onAdded)
+            onAdded();
         return;
     }
     qint64 copyFrom = 0;

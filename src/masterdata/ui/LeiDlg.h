@@ -27,6 +27,7 @@ public Q_SLOTS:
     void OnBack();
     void OnDblClickGrid(int row);
     void OnOK();
+    void OnHelp();
 
 private:
     qint64 currentId(bool headerMeansFirst) const;

@@ -2,6 +2,7 @@
 
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "controls/ui/FilteredEdits.h"
 #include "data/AdoConn.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/Places.h"
@@ -39,8 +40,7 @@ CCangkuDlg::CCangkuDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("仓库信息"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_name = new QLineEdit(this);
-    m_name->setMaxLength(60);
+    m_name = new CLimitEdit60(this);
     m_tel = new QLineEdit(this);
     m_tel->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_tel));
     m_dizhi = new QPlainTextEdit(this);
@@ -107,8 +107,7 @@ CShangdianDlg::CShangdianDlg(QWidget* parent) : QDialog(parent)
     m_heading->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     lay->addWidget(m_heading);
     auto* form = new QFormLayout;
-    m_name = new QLineEdit(this);
-    m_name->setMaxLength(60);
+    m_name = new CLimitEdit60(this);
     m_combo = new QComboBox(this);
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);

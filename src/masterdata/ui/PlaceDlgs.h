@@ -50,6 +50,7 @@ public:
     int DoModal();
     QLineEdit* nameEdit() const { return m_name; }
     QComboBox* storeCombo() const { return m_combo; }
+    QLabel* heading() const { return m_heading; }
     QLineEdit* telEdit() const { return m_tel; }
     QPlainTextEdit* addressEdit() const { return m_dizhi; }
 public Q_SLOTS:

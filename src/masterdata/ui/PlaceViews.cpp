@@ -6,6 +6,7 @@
 #include "data/AdoConn.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/Places.h"
+#include "masterdata/ui/ScreenButtons.h"
 #include "masterdata/ui/PlaceDlgs.h"
 
 #include <QHBoxLayout>
@@ -23,9 +24,17 @@ CPlaceView::CPlaceView(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
     const bool wh = kind == Warehouses;
     setWindowTitle(wh ? QStringLiteral("仓库信息") : QStringLiteral("门店信息"));
     auto* lay = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
     auto* title = new QLabel(wh ? QStringLiteral("仓库信息") : QStringLiteral("门店(公司)信息"), this);
-    title->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-size: 14pt;"));
-    lay->addWidget(title);
+    title->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-size: 14pt; font-weight: bold;"));
+    head->addWidget(title);
+    head->addStretch();
+    auto* close = new QPushButton(QStringLiteral("×"), this);
+    close->setToolTip(QStringLiteral("关闭"));
+    close->setFixedWidth(32);
+    connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    head->addWidget(close);
+    lay->addLayout(head);
     m_grid = new QTableWidget(this);
     const QStringList headers = wh ? QStringList{"ckid", QStringLiteral("仓库"), QStringLiteral("电话"), QStringLiteral("地址"), QStringLiteral("绑定本机")}
                                    : QStringList{"did", QStringLiteral("门店名称"), QStringLiteral("联系电话"), QStringLiteral("地址")};
@@ -45,6 +54,7 @@ CPlaceView::CPlaceView(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
     add(wh ? QStringLiteral("添加仓库") : QStringLiteral("添加门店"), &CPlaceView::OnAddRecord);
     add(wh ? QStringLiteral("编辑仓库") : QStringLiteral("编辑门店"), &CPlaceView::OnEditRecord);
     add(wh ? QStringLiteral("删除仓库Del") : QStringLiteral("删除门店Del"), &CPlaceView::OnDeleteRecord);
+    add(QStringLiteral("帮助"), &CPlaceView::OnHelpPage);
     buttons->addStretch();
     lay->addLayout(buttons);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CPlaceView::EditCurrentRecord);
@@ -85,6 +95,8 @@ qint64 CPlaceView::currentId() const
 }
 
 static const QString& rightOf(CPlaceView::Kind k) { return k == CPlaceView::Warehouses ? kFnWarehouses : kFnStores; }
+
+void CPlaceView::OnHelpPage() { openHelpPage(m_kind == Warehouses ? QStringLiteral("cangku") : QStringLiteral("dian")); }
 
 void CPlaceView::OnAddRecord()
 {

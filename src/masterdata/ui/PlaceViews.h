@@ -1,21 +1,25 @@
 #pragma once
 // "仓库信息" and "门店信息": the account's warehouses and stores in key order,
 // with add, edit (button or double click) and delete.
+#include "app/ui/ChildFrame.h"
+
 #include <QWidget>
 class QTableWidget;
 
-class CPlaceView : public QWidget {
+class CPlaceView : public QWidget, public CScreenView {
     Q_OBJECT
 public:
     enum Kind { Warehouses, Stores };
     explicit CPlaceView(Kind kind, QWidget* parent = nullptr);
     QTableWidget* grid() const { return m_grid; }
+    void deleteKey() override { OnDeleteRecord(); }
 public Q_SLOTS:
     void RefreshGrid();
     void OnAddRecord();
     void OnEditRecord();
     void OnDeleteRecord();
     void EditCurrentRecord();
+    void OnHelpPage();
 
 private:
     qint64 currentId() const;

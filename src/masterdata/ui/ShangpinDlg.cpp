@@ -4,11 +4,14 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/TextRules.h"
+#include "controls/DisplaySwitches.h"
+#include "controls/ui/FilteredEdits.h"
 #include "controls/ui/FuzhuDlg.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "documents/ui/DanJinView.h"
 #include "masterdata/MasterTexts.h"
+#include "masterdata/ui/ScreenButtons.h"
 #include "masterdata/ui/LeiDlg.h"
 
 #include <QCheckBox>
@@ -17,9 +20,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace mastertexts;
@@ -30,11 +37,13 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("商品信息"));
     auto* lay = new QVBoxLayout(this);
-    auto mk = [&](const QString& field, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
+    // Names and codes take at most 60 bytes; prices are amount boxes.
+    enum Kind { Text, Amount, Percent, Plain };
+    auto mk = [&](const QString& field, Kind kind = Text) {
+        QLineEdit* e = kind == Text ? new CLimitEdit60(this) : kind == Amount ? new CJineEdit(this) : new QLineEdit(this);
+        if (kind == Percent)
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         e->setObjectName(field);
-        e->setMaxLength(60);
-        e->setReadOnly(readOnly);
         m_edits.insert(field, e);
         return e;
     };
@@ -42,12 +51,15 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     auto* f1 = new QFormLayout(basic);
     f1->addRow(QStringLiteral("商品名称"), mk("spming"));
     auto* catRow = new QHBoxLayout;
-    catRow->addWidget(mk("quan", true));
+    QLineEdit* quan = mk("quan", Plain);
+    quan->setReadOnly(true);
+    quan->installEventFilter(this);  // a click on the box chooses the category too
+    catRow->addWidget(quan);
     auto* pick = new QPushButton(QStringLiteral("查询"), this);
     pick->setAutoDefault(false);
     catRow->addWidget(pick);
     f1->addRow(QStringLiteral("商品类别"), catRow);
-    f1->addRow(QStringLiteral("拼音码"), mk("pinyin"));
+    f1->addRow(QStringLiteral("拼音码"), mk("pinyin", Plain));
     m_danwei = new QComboBox(this);
     m_danwei->setEditable(true);
     auto* unitRow = new QHBoxLayout;
@@ -57,7 +69,7 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     unitRow->addWidget(clearUnit);
     f1->addRow(QStringLiteral("计量单位"), unitRow);
     f1->addRow(QStringLiteral("产  地"), mk("chandi"));
-    f1->addRow(QStringLiteral("成交价 (元)"), mk("chengjiao"));
+    f1->addRow(QStringLiteral("成交价 (元)"), mk("chengjiao", Amount));
     m_round = new QCheckBox(QStringLiteral("四舍五入"), this);
     f1->addRow(QString(), m_round);
     lay->addWidget(basic);
@@ -67,23 +79,31 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     lay->addWidget(m_settings);
 
     auto* aux = new QGroupBox(QStringLiteral("辅助信息"), this);
-    auto* f2 = new QFormLayout(aux);
-    f2->addRow(QStringLiteral("商品编码"), mk("bianma"));
-    f2->addRow(QStringLiteral("货号"), mk("huohao"));
+    m_optional = new QFormLayout(aux);
+    auto option = [&](const QString& column, const QString& caption, QWidget* field) {
+        m_optional->addRow(caption, field);
+        m_optionRows.insert(column, field);
+    };
+    option(QStringLiteral("bianma"), QStringLiteral("商品编码"), mk("bianma"));
+    option(QStringLiteral("huohao"), QStringLiteral("货号"), mk("huohao"));
     m_fguige = new QComboBox(this);
     m_fguige->setEditable(true);
-    m_fguige->setToolTip(QStringLiteral("通常标注商品颜色"));
-    auto* auxRow = new QHBoxLayout;
-    auxRow->addWidget(m_fguige);
+    auto* auxBox = new QWidget(this);
+    auto* auxRow = new QHBoxLayout(auxBox);
+    auxRow->setContentsMargins(0, 0, 0, 0);
+    auxRow->addWidget(m_fguige, 1);
     auto* clearAux = new QPushButton(QStringLiteral("清空"), this);
     clearAux->setAutoDefault(false);
     auxRow->addWidget(clearAux);
-    f2->addRow(QStringLiteral("辅助类别"), auxRow);
-    f2->addRow(QStringLiteral("规格"), mk("guige"));
-    f2->addRow(QStringLiteral("零售价 (元)"), mk("linshou"));
-    f2->addRow(QStringLiteral("折扣 (%)"), mk("zhekou"));
-    f2->addRow(QStringLiteral("会员价 (元)"), mk("huiyuanjia"));
-    f2->addRow(QStringLiteral("批发价 (元)"), mk("pifajia"));
+    m_auxHint = new QLabel(QStringLiteral("通常标注商品颜色"), this);
+    m_auxHint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    auxRow->addWidget(m_auxHint);
+    option(QStringLiteral("fguige"), QStringLiteral("辅助类别"), auxBox);
+    option(QStringLiteral("guige"), QStringLiteral("规格"), mk("guige"));
+    option(QStringLiteral("linshou"), QStringLiteral("零售价 (元)"), mk("linshou", Amount));
+    option(QStringLiteral("zhekou"), QStringLiteral("折扣 (%)"), mk("zhekou", Percent));
+    option(QStringLiteral("huiyuanjia"), QStringLiteral("会员价 (元)"), mk("huiyuanjia", Amount));
+    option(QStringLiteral("pifajia"), QStringLiteral("批发价 (元)"), mk("pifajia", Amount));
     lay->addWidget(aux);
 
     auto* bottom = new QHBoxLayout;
@@ -91,11 +111,13 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     bottom->addWidget(m_copy);
     bottom->addStretch();
     auto* save = new QPushButton(QStringLiteral("保存"), this);
+    auto* help = new QPushButton(QStringLiteral("帮助"), this);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    save->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    bottom->addWidget(save);
-    bottom->addWidget(cancel);
+    for (QPushButton* b : {save, help, cancel}) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    connect(help, &QPushButton::clicked, this, [] { openHelpPage(QStringLiteral("shangpin")); });
     lay->addLayout(bottom);
 
     connect(save, &QPushButton::clicked, this, &CShangpinDlg::OnSave);
@@ -105,29 +127,41 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     connect(clearAux, &QPushButton::clicked, this, &CShangpinDlg::OnClearFguige);
     connect(m_settings, &QPushButton::clicked, this, [this] {
         CFuzhuDlg dlg(QStringLiteral("shangpin"), this);
-        dlg.exec();
-    });
-    // Price arithmetic: only a change typed by the user runs a handler.
-    auto onTyped = [this](const char* field, void (ProductPrices::*step)()) {
-        connect(m_edits.value(QLatin1String(field)), &QLineEdit::textEdited, this, [this, step] {
+        if (dlg.exec() == QDialog::Accepted) {
             fromFields();
-            (m_product.prices.*step)();
+            showOptionalFields();
+        }
+    });
+    // Price arithmetic: a change by the user (typing, or an amount box
+    // completing its text as it loses the focus) runs a handler; filling the
+    // boxes from the record does not.
+    auto onChanged = [this](const char* field, const std::function<void()>& step) {
+        connect(m_edits.value(QLatin1String(field)), &QLineEdit::textChanged, this, [this, step] {
+            if (m_filling)
+                return;
+            fromFields();
+            step();
             toFields();
         });
     };
-    onTyped("chengjiao", &ProductPrices::chengjiaoTyped);
-    onTyped("linshou", &ProductPrices::linshouTyped);
-    onTyped("zhekou", &ProductPrices::zhekouTyped);
-    connect(m_edits.value("huiyuanjia"), &QLineEdit::editingFinished, this, [this] {
-        fromFields();
-        if (const QString w = m_product.prices.memberWarning(); !w.isEmpty() && m_edits.value("huiyuanjia")->hasFocus())
-            prompt::info(w, kHint);
-    });
-    connect(m_edits.value("pifajia"), &QLineEdit::editingFinished, this, [this] {
-        fromFields();
-        if (const QString w = m_product.prices.wholesaleWarning(); !w.isEmpty() && m_edits.value("pifajia")->hasFocus())
-            prompt::info(w, kHint);
-    });
+    onChanged("chengjiao", [this] { m_product.prices.chengjiaoTyped(); });
+    onChanged("linshou", [this] { m_product.prices.linshouTyped(); });
+    onChanged("zhekou", [this] { m_product.prices.zhekouTyped(); });
+    // A member or wholesale price above the deal price is pointed out while
+    // it is typed; the save caps it.
+    auto warnAbove = [this](const char* field, QString (ProductPrices::*warning)() const) {
+        QLineEdit* e = m_edits.value(QLatin1String(field));
+        connect(e, &QLineEdit::textEdited, this, [this, e, warning] {
+            fromFields();
+            m_product.prices.chengjiaoRaw = m_product.prices.chengjiao;
+            if (const QString w = (m_product.prices.*warning)(); !w.isEmpty()) {
+                prompt::info(w, kHint);
+                e->setFocus();
+            }
+        });
+    };
+    warnAbove("huiyuanjia", &ProductPrices::memberWarning);
+    warnAbove("pifajia", &ProductPrices::wholesaleWarning);
     connect(m_round, &QCheckBox::clicked, this, [this](bool ticked) {
         fromFields();
         m_product.prices.roundClicked(ticked);
@@ -150,22 +184,62 @@ int CShangpinDlg::DoModal()
         return QDialog::Rejected;
     }
     m_copy->setChecked(m_bFromCopy);
-    m_copy->setVisible(m_strMode == QLatin1String("add"));
-    m_settings->setEnabled(m_strMode == QLatin1String("add"));
     loadLists();
     toFields();
+    showOptionalFields();
     return exec();
+}
+
+void CShangpinDlg::showOptionalFields()
+{
+    const bool adding = m_strMode == QLatin1String("add");
+    m_settings->setEnabled(adding);
+    m_copy->setVisible(adding);
+    m_auxHint->setVisible(!adding);
+    QList<DisplaySwitch> switches;
+    if (adding) {
+        CAdoConn conn;
+        QString error;
+        if (!displayswitches::load(conn, QStringLiteral("shangpin"), &switches, &error))
+            prompt::info(error, kError);
+    }
+    for (const auto& [ming, column] : kProductOptions) {
+        // Editing shows every field; adding shows the groups switched on.
+        bool on = !adding;
+        for (const DisplaySwitch& sw : switches)
+            if (sw.ming == ming)
+                on = sw.on;
+        m_optional->setRowVisible(m_optionRows.value(column), on);
+        // A hidden code, specification or auxiliary category is saved empty;
+        // a hidden item number or price keeps its text.
+        if (!on && column == QLatin1String("bianma"))
+            m_product.bianma.clear();
+        else if (!on && column == QLatin1String("guige"))
+            m_product.guige.clear();
+        else if (!on && column == QLatin1String("fguige"))
+            m_product.fguige.clear();
+    }
+    toFields();
+}
+
+bool CShangpinDlg::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_edits.value("quan") && e->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        QTimer::singleShot(0, this, &CShangpinDlg::OnPickCategory);
+    return QDialog::eventFilter(watched, e);
 }
 
 void CShangpinDlg::loadLists()
 {
     CAdoConn conn;
+    const bool wasFilling = m_filling;
     m_filling = true;
     m_danwei->clear();
     m_danwei->addItems(products::units(conn));
     m_fguige->clear();
     m_fguige->addItems(products::auxiliaryCategories(conn));
-    m_filling = false;
+    m_filling = wasFilling;
 }
 
 void CShangpinDlg::toFields()
@@ -176,6 +250,8 @@ void CShangpinDlg::toFields()
         {"bianma", p.bianma},   {"huohao", p.huohao}, {"guige", p.guige},     {"linshou", p.prices.linshou},
         {"zhekou", p.prices.zhekou}, {"chengjiao", p.prices.chengjiao}, {"huiyuanjia", p.prices.huiyuanjia},
         {"pifajia", p.prices.pifajia}};
+    const bool wasFilling = m_filling;
+    m_filling = true;
     for (const auto& v : values) {
         QLineEdit* e = m_edits.value(QLatin1String(v.first));
         if (e->text() != v.second)
@@ -184,6 +260,7 @@ void CShangpinDlg::toFields()
     m_danwei->setEditText(p.danwei);
     m_fguige->setEditText(p.fguige);
     m_round->setChecked(p.prices.round);
+    m_filling = wasFilling;
 }
 
 void CShangpinDlg::fromFields()
@@ -257,6 +334,8 @@ void CShangpinDlg::OnSave()
         case products::Field::Code: m_edits.value("bianma")->setFocus(); break;
         case products::Field::None: break;
         }
+        loadLists();
+        toFields();
         return;
     }
     if (!adding) {

@@ -6,11 +6,14 @@
 // "复制新增" is ticked); from the picker and in edit it closes after the save.
 #include "masterdata/Products.h"
 #include <QDialog>
+#include <QHash>
 #include <functional>
 class QLineEdit;
 class QComboBox;
 class QCheckBox;
 class QPushButton;
+class QFormLayout;
+class QLabel;
 
 class CShangpinDlg : public QDialog {
     Q_OBJECT
@@ -40,8 +43,10 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void showOptionalFields();
     void toFields();
     void fromFields();
     void loadLists();
@@ -53,5 +58,8 @@ private:
     QCheckBox* m_round;
     QCheckBox* m_copy;
     QPushButton* m_settings;
+    QLabel* m_auxHint;
+    QFormLayout* m_optional;
+    QHash<QString, QWidget*> m_optionRows;  // column -> the field of an optional group
     bool m_filling = false;
 };

@@ -3,28 +3,51 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "controls/DisplaySwitches.h"
 #include "controls/ExcelReader.h"
 #include "controls/find/Filter.h"
 #include "controls/ui/DaoruDlg.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/picker/FindDlg.h"
 #include "controls/ui/picker/XuanzeDlg.h"
-#include "data/Dialect.h"
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/ProductImport.h"
 #include "masterdata/ProductList.h"
 #include "masterdata/Products.h"
 #include "masterdata/ui/CategoryTree.h"
+#include "masterdata/ui/ScreenButtons.h"
 #include "masterdata/ui/LeiDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeWidget>
 
 using namespace mastertexts;
+
+namespace {
+// Shows "√" before the running number of a row ticked for the batch delete.
+class TickDelegate : public QStyledItemDelegate {
+public:
+    TickDelegate(const CShangpinView* view, QObject* parent) : QStyledItemDelegate(parent), m_view(view) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, index);
+        if (m_view->isTicked(index.row()))
+            o->text = QStringLiteral("√ ") + o->text;
+    }
+
+private:
+    const CShangpinView* m_view;
+};
+}
 
 CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
 {
@@ -37,15 +60,21 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
     m_frame = new CListFrame(productlist::spec(theApp.m_nPageShangpin), this);
     lay->addWidget(m_frame, 1);
     m_batch = new QCheckBox(QStringLiteral("设置批量删除"), this);
+    m_selectAll = new QCheckBox(QStringLiteral("全部选中"), this);
+    m_selectAll->hide();
     m_frame->topBar()->addWidget(m_batch);
+    m_frame->topBar()->addWidget(m_selectAll);
     m_frame->addButton(QStringLiteral("空白新增"), [this] { OnAddRecord(); });
     m_frame->addButton(QStringLiteral("复制新增"), [this] { OnCopyAdd(); });
     m_frame->addButton(QStringLiteral("编辑商品"), [this] { OnEditRecord(); });
     m_frame->addButton(QStringLiteral("删除商品(DEL)"), [this] { OnDeleteRecord(); });
     m_frame->addShowAllButton();
-    m_frame->addExportButton();
-    m_frame->addButton(QStringLiteral("EXCEL导入"), [this] { OnImportExcel(); });
+    m_menuButton = m_frame->addButton(QStringLiteral("▲导出/导入"), [this] { OnExportImportMenu(); });
+    m_menu = new QMenu(this);
+    m_menu->addAction(QStringLiteral("导出EXCEL"), this, [this] { OnExportExcel(); });
+    m_menu->addAction(QStringLiteral("EXCEL导入"), this, [this] { OnImportExcel(); });
     m_frame->addButton(QStringLiteral("分类设置"), [this] { OnCategorySettings(); });
+    m_frame->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("shangpin-list")); });
     m_frame->setFindHandler([this](ListFilter* out) {
         CFindDlg dlg(this);
         dlg.m_strKind = QStringLiteral("商品查询");
@@ -57,16 +86,39 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
         out->binds = f.binds;
         return f.ok;
     });
-    connect(m_frame, &CListFrame::rowActivated, this, [this](int row) {
-        if (m_batch->isChecked())
-            setTicked(row, !m_ticked.contains(m_frame->currentValue("spid").toLongLong()));
-        else
-            openDialog(QStringLiteral("edit"), currentSpid(), false);
-    });
-    connect(m_batch, &QCheckBox::toggled, this, [this] { m_ticked.clear(); });
+    m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
+    m_frame->grid()->setItemDelegateForColumn(0, new TickDelegate(this, this));
+    connect(m_frame->grid(), &QTableView::clicked, this, [this](const QModelIndex& i) { OnClickGrid(i.row()); });
+    connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedProduct(); });
+    // Every new page, sort or filter clears the ticks.
+    connect(m_frame->grid()->model(), &QAbstractItemModel::modelReset, this, [this] { m_ticked.clear(); });
+    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreen(this); });
+    connect(m_batch, &QCheckBox::clicked, this, &CShangpinView::OnBatchDeleteMode);
+    connect(m_selectAll, &QCheckBox::clicked, this, &CShangpinView::OnSelectAll);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { OnSelchangedTree(item); });
-    m_frame->RefreshGrid();
+    RefreshGrid();
     BuildCategoryTree();
+}
+
+void CShangpinView::applyColumnSwitches()
+{
+    // Each optional column shows while its switch is on.
+    QList<DisplaySwitch> switches;
+    QString error;
+    displayswitches::load(m_frame->conn(), QStringLiteral("shangpin"), &switches, &error);
+    for (const auto& [ming, column] : kProductOptions) {
+        bool on = false;
+        for (const DisplaySwitch& sw : switches)
+            if (sw.ming == ming)
+                on = sw.on;
+        m_frame->setColumnVisible(column, on);
+    }
+}
+
+void CShangpinView::RefreshGrid()
+{
+    applyColumnSwitches();
+    m_frame->RefreshGrid();
 }
 
 void CShangpinView::BuildCategoryTree() { fillCategoryTree(m_tree); }
@@ -80,23 +132,60 @@ void CShangpinView::OnSelchangedTree(QTreeWidgetItem* item)
     }
     // The chosen category and everything below it, by exact path prefix.
     m_frame->setExtraFilter(productlist::categoryFilter(m_category));
-    m_frame->RefreshGrid();
+    RefreshGrid();
 }
 
-qint64 CShangpinView::currentSpid() const { return m_frame->currentValue("spid").toLongLong(); }
-
-QList<qint64> CShangpinView::tickedIds() const { return m_ticked; }
-
-void CShangpinView::setTicked(int pageRow, bool ticked)
+int CShangpinView::chosenRow() const
 {
-    Q_UNUSED(pageRow);
-    const qint64 spid = currentSpid();
+    const int row = m_frame->currentPageRow();
+    return row >= 0 ? row : 0;
+}
+
+qint64 CShangpinView::spidAt(int pageRow) const
+{
+    auto& pager = m_frame->pager();
+    const int c = pager.columnIndex(QStringLiteral("spid"));
+    if (pageRow < 0 || pageRow >= pager.rows().size() || c < 0)
+        return 0;
+    return pager.rows()[pageRow][c].toLongLong();
+}
+
+bool CShangpinView::isTicked(int pageRow) const
+{
+    const qint64 spid = spidAt(pageRow);
+    return spid > 0 && m_ticked.contains(spid);
+}
+
+void CShangpinView::OnClickGrid(int pageRow)
+{
+    // Outside batch mode a click only chooses the row.
+    if (!m_batch->isChecked())
+        return;
+    const qint64 spid = spidAt(pageRow);
     if (spid <= 0)
         return;
-    if (ticked && !m_ticked.contains(spid))
+    if (!m_ticked.removeAll(spid))
         m_ticked.append(spid);
-    else if (!ticked)
-        m_ticked.removeAll(spid);
+    m_frame->grid()->viewport()->update();
+}
+
+void CShangpinView::OnBatchDeleteMode(bool on)
+{
+    m_batch->setChecked(on);
+    m_selectAll->setVisible(on);
+    m_selectAll->setChecked(false);
+    RefreshGrid();
+}
+
+void CShangpinView::OnSelectAll(bool on)
+{
+    m_selectAll->setChecked(on);
+    m_ticked.clear();
+    if (on)
+        for (int r = 0; r < m_frame->pager().rows().size(); ++r)
+            if (const qint64 spid = spidAt(r); spid > 0)
+                m_ticked.append(spid);
+    m_frame->grid()->viewport()->update();
 }
 
 void CShangpinView::openDialog(const QString& mode, qint64 spid, bool copy)
@@ -107,31 +196,43 @@ void CShangpinView::openDialog(const QString& mode, qint64 spid, bool copy)
     if (spid > 0) {
         CAdoConn conn;
         const auto p = products::load(conn, spid);
-        if (!p)
+        if (!p) {
+            if (copy)
+                BuildCategoryTree();
             return;
+        }
         dlg.m_product = *p;
     } else if (!m_category.isEmpty()) {
         dlg.m_product.quan = m_category;
     }
-    dlg.onAdded = [this] { m_frame->RefreshGrid(); };
-    if (dlg.DoModal() == QDialog::Accepted || mode == QLatin1String("add"))
-        m_frame->RefreshGrid();
-    BuildCategoryTree();
+    // Each product added shows at the top of the list at once.
+    dlg.onAdded = [this] {
+        m_frame->pager().setSort(QStringLiteral("a.spid"), true);
+        RefreshGrid();
+    };
+    if (dlg.DoModal() == QDialog::Accepted && mode == QLatin1String("edit"))
+        RefreshGrid();
+    if (mode == QLatin1String("add"))
+        BuildCategoryTree();
 }
 
 void CShangpinView::OnAddRecord() { openDialog(QStringLiteral("add"), 0, false); }
 
 void CShangpinView::OnCopyAdd()
 {
-    if (const qint64 spid = currentSpid(); spid > 0)
+    if (const qint64 spid = spidAt(chosenRow()); spid > 0)
         openDialog(QStringLiteral("add"), spid, true);
 }
 
 void CShangpinView::OnEditRecord()
 {
-    if (!rights::check(kFnProducts, rights::Operate))
-        return;
-    if (const qint64 spid = currentSpid(); spid > 0)
+    if (rights::check(kFnProducts, rights::Operate))
+        EditSelectedProduct();
+}
+
+void CShangpinView::EditSelectedProduct()
+{
+    if (const qint64 spid = spidAt(chosenRow()); spid > 0)
         openDialog(QStringLiteral("edit"), spid, false);
 }
 
@@ -143,18 +244,21 @@ void CShangpinView::OnDeleteRecord()
     if (m_batch->isChecked()) {
         if (!prompt::yes(kAskBatchDelete, kAsk))
             return;
-        if (products::removeMany(conn, m_ticked, nullptr))
-            m_ticked.clear();
-        m_frame->RefreshGrid();
+        // The products in use are named and kept; the others go in one unit.
+        products::removeMany(conn, m_ticked, nullptr);
+        m_selectAll->setChecked(false);
+        RefreshGrid();
         return;
     }
-    const qint64 spid = currentSpid();
+    const int row = chosenRow();
+    const qint64 spid = spidAt(row);
     if (spid <= 0)
         return;
-    if (!prompt::yes(askDeleteProduct(m_frame->currentValue("spming").toString()), kAsk))
+    const int nameCol = m_frame->pager().columnIndex(QStringLiteral("spming"));
+    if (!prompt::yes(askDeleteProduct(m_frame->pager().rows()[row][nameCol].toString()), kAsk))
         return;
     if (products::removeOne(conn, spid))
-        m_frame->RefreshGrid();
+        RefreshGrid();
 }
 
 void CShangpinView::OnCategorySettings()
@@ -163,12 +267,31 @@ void CShangpinView::OnCategorySettings()
         return;
     CLeiDlg dlg(this);
     dlg.DoModal();
-    m_frame->RefreshGrid();
+    RefreshGrid();
     BuildCategoryTree();
+}
+
+void CShangpinView::OnExportImportMenu()
+{
+    m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, 0)) - QPoint(0, m_menu->sizeHint().height()));
+}
+
+QString CShangpinView::OnExportExcel(bool openAfterwards)
+{
+    // The workbook lists the filtered products in the order they were
+    // entered, whatever the screen is sorted by; the screen keeps its sort.
+    ListPager& pager = m_frame->pager();
+    const OrderTerm sort = pager.order().first();
+    pager.clearSort();
+    const QString path = m_frame->OnExportExcel(openAfterwards);
+    if (sort.expr != QLatin1String("a.spid") || sort.descending)
+        pager.setSort(sort.expr, sort.descending);
+    return path;
 }
 
 void CShangpinView::OnImportExcel()
 {
+    // An import writes products: it needs the operate right.
     if (!rights::check(kFnProducts, rights::Operate))
         return;
     CAdoConn conn;
@@ -192,6 +315,9 @@ void CShangpinView::OnImportExcel()
     if (!opened && count > 1) {
         CXuanzeDlg pick(this);
         pick.m_strKind = QStringLiteral("选择仓库");
+        pick.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"),
+                              QStringLiteral("地址")};
+        pick.m_nCriteria = 4;
         if (pick.DoModal() != QDialog::Accepted || pick.m_strId.isEmpty())
             return;
         ckid = pick.m_strId.toLongLong();
@@ -202,6 +328,6 @@ void CShangpinView::OnImportExcel()
         return;
     }
     prompt::info(kImportDone, kDone);
-    m_frame->RefreshGrid();
+    RefreshGrid();
     BuildCategoryTree();
 }

@@ -1,0 +1,23 @@
+#include "masterdata/ui/ScreenButtons.h"
+
+#include "app/MirlApp.h"
+
+#include <QDesktopServices>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+void openHelpPage(const QString& page)
+{
+    const QString fallback = QStringLiteral("http://www.tavrin.com/help/") + page + QStringLiteral(".html");
+    QDesktopServices::openUrl(QUrl(theApp.m_settings.value(QStringLiteral("web/help-") + page, fallback).toString()));
+}
+
+void closeScreen(QWidget* view)
+{
+    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+            frame->close();
+            return;
+        }
+    view->close();
+}
