@@ -120,6 +120,13 @@ bool Startup::defaultWarehouse(QString* error)
     return false;
 }
 
+QString Startup::accountUserName()
+{
+    CAdoConnYonghu yonghu;
+    return yonghu.Scalar(Sql("SELECT yonghu FROM yonghu.yonghu WHERE yhid=:yhid").bind("yhid", theApp.m_strUserId.toLongLong()))
+        .toString();
+}
+
 Startup::Outcome Startup::run(StartupUi& ui)
 {
     m_instance = std::make_unique<SingleInstance>(lockPath.isEmpty() ? SingleInstance::defaultPath() : lockPath);

@@ -45,6 +45,9 @@ public:
     Outcome run(StartupUi& ui);
     int exitCode() const { return m_exitCode; }
 
+    // User name of the signed-in account, for the status bar.
+    static QString accountUserName();
+
     static inline const QString kNoStore = QStringLiteral("本机还没有绑定门店,请先在门店资料中绑定本机后再启动系统。");
 
 private:

@@ -3,6 +3,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/SessionCommands.h"
+#include "app/Startup.h"
 #include "app/ui/AppLook.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/DaohangView.h"
@@ -253,6 +254,8 @@ QString CMainFrame::paneText(int pane) const
 
 void CMainFrame::showSession()
 {
+    if (const QString user = Startup::accountUserName(); !user.isEmpty())
+        setPaneText(ID_INDICATOR_USER, QStringLiteral("用户:") + user);
     if (!theApp.m_strYgBianhao.isEmpty())
         setPaneText(ID_INDICATOR_EMPLOYEE, QStringLiteral("员工编号:") + theApp.m_strYgBianhao);
     if (!theApp.m_strDianMing.isEmpty())

@@ -2,69 +2,17 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Startup.h"
-#include "app/ui/BangdingDlg.h"
-#include "app/ui/EwmDlg.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/MessageBoxPrompter.h"
-#include "app/ui/ShengjiDlg.h"
-#include "app/ui/SignInDlgs.h"
-#include "app/ui/ZhuceDlg.h"
-#include "controls/ui/DengdaiDlg.h"
+#include "app/ui/WindowStartupUi.h"
 #include "data/ConnectionSettings.h"
 #include "data/InitDb.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QScreen>
-#include <memory>
 
 namespace {
-// The dialogs of start-up, as windows.
-class WindowStartupUi final : public StartupUi {
-public:
-    bool endForUpdater = false;
-
-    void wait(const QString& text) override
-    {
-        if (!m_wait)
-            m_wait = std::make_unique<CDengdaiDlg>(nullptr, text);
-        m_wait->setText(text);
-    }
-    bool registerAccount(const QString& shibie) override
-    {
-        closeWait();
-        CZhuceDlg dlg;
-        dlg.m_strShibie = shibie;
-        const int r = dlg.exec();
-        return r == QDialog::Accepted || dlg.m_strMode == QLatin1String("log");
-    }
-    bool qrSignIn() override
-    {
-        closeWait();
-        return qrdialogs::runQrSignIn(nullptr);
-    }
-    void bindingPrompt() override
-    {
-        closeWait();
-        qrdialogs::runBindingPrompt(nullptr);
-    }
-    bool employeeLogin() override
-    {
-        closeWait();
-        CDengluDlg dlg;
-        return dlg.exec() == QDialog::Accepted;
-    }
-    void upgradeNotice() override
-    {
-        closeWait();
-        endForUpdater = upgradeui::runNotice(nullptr);
-    }
-    void closeWait() { m_wait.reset(); }
-
-private:
-    std::unique_ptr<CDengdaiDlg> m_wait;
-};
-
 // A screen narrower than the screens were laid out for: go on or stop.
 bool screenWideEnough()
 {

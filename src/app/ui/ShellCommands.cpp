@@ -9,6 +9,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenCatalog.h"
 #include "app/ui/ScreenRegistry.h"
+#include "app/ui/SjkhdDlg.h"
 #include "controls/ui/DengdaiDlg.h"
 
 #include <QDesktopServices>
@@ -67,6 +68,10 @@ void registerShellCommands()
     ScreenRegistry::registerAction(cmd::OnOnlineHelp, [] { openPage("help", "https://www.tavrin.com/help/"); });
     ScreenRegistry::registerAction(cmd::OnOpenServiceCenter, [] { openPage("service", "https://www.tavrin.com/zdq_log.asp"); });
     ScreenRegistry::registerAction(cmd::OpenSupportForum, [] { openPage("forum", "https://www.tavrin.com/help/bbs/Boards.asp"); });
+    ScreenRegistry::registerDialog(cmd::OnOpenSjkhd, [](QWidget* parent) {
+        CSjkhdDlg mobile(parent);
+        mobile.exec();
+    });
     ScreenRegistry::registerDialog(cmd::OnAppAbout, [](QWidget* parent) {
         CAboutDlg about(parent);
         about.exec();
