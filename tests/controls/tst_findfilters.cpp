@@ -8,6 +8,8 @@
 #include "support/TestDb.h"
 
 #include <QSqlQuery>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace find;

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QTreeWidget>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 class TestFuzhu : public QObject {

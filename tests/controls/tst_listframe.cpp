@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 class TestListFrame : public QObject {

@@ -7,6 +7,8 @@
 #include "data/Database.h"
 #include "support/TestDb.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 class TestListPager : public QObject {

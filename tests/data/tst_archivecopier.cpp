@@ -6,6 +6,8 @@
 #include "data/Database.h"
 #include "support/TestDb.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {

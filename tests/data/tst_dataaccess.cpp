@@ -9,6 +9,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 #include <thread>
 

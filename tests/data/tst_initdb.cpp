@@ -7,6 +7,8 @@
 #include "data/InitDb.h"
 #include "support/TestDb.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 class TestInitDb : public QObject {

@@ -8,6 +8,8 @@
 #include "data/TextSearch.h"
 #include "support/TestDb.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {

@@ -10,6 +10,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace partnertexts;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 
 void MessageBoxPrompter::message(const QString& text, const QString& caption)

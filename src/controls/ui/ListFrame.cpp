@@ -8,6 +8,7 @@
 #include "controls/ui/picker/FindDlg.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
