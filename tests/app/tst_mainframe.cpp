@@ -10,6 +10,7 @@
 #include "app/ui/ChildFrame.h"
 #include "app/ui/DaohangView.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/ScreenCatalog.h"
 #include "app/ui/ScreenRegistry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
@@ -83,16 +84,10 @@ class TestMainFrame : public QObject {
         QTest::keySequence(frame, QKeySequence(keys, QKeySequence::PortableText));
     }
 
-private Q_SLOTS:
-    void initTestCase()
+    // Stand-ins replace the real screens, which the window registered, and
+    // the sign-in of a new operator answers at once.
+    void installStandIns()
     {
-        MIRL_TEST_DB_SETUP_SCHEMA(db);
-        grant("E01", QStringLiteral("商品信息"), 1);
-        grant("E01", QStringLiteral("进货单"), 3);
-        grant("E01", QStringLiteral("销售换货单"), 1);
-        grant("E01", QStringLiteral("盘点单"), 1);
-        grant("E01", QStringLiteral("更换操作员"), 3);
-
         for (const auto& [id, title] : QList<QPair<const char*, QString>>{{cmd::OnOpenShangpin, QStringLiteral("商品信息")},
                                                                            {cmd::OnOpenKehu, QStringLiteral("客户信息")},
                                                                            {cmd::OnOpenCangku, QStringLiteral("仓库信息")},
@@ -107,9 +102,22 @@ private Q_SLOTS:
             theApp.m_strYgBianhao = QStringLiteral("E09");
             return true;
         };
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP_SCHEMA(db);
+        grant("E01", QStringLiteral("商品信息"), 1);
+        grant("E01", QStringLiteral("进货单"), 3);
+        grant("E01", QStringLiteral("销售换货单"), 1);
+        grant("E01", QStringLiteral("盘点单"), 1);
+        grant("E01", QStringLiteral("更换操作员"), 3);
+
         signIn(level::kUser, QStringLiteral("E01"));
         frame = showMainFrame();
         QVERIFY(frame);
+        installStandIns();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
     }
 
@@ -182,6 +190,48 @@ private Q_SLOTS:
             QCOMPARE(theApp.m_listViews.size(), 1);
         }
         QCOMPARE(prompts->messages, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // Whatever the menu holds, an employee whose level is not a known one
+    // gets no screen that needs a right, and no administrator command.
+    void unknownLevelIsRefusedEverything_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("empty level") << QString();
+        QTest::newRow("unknown level") << QStringLiteral("店长");
+        QTest::newRow("administrator in other letters") << QStringLiteral("系统管理员 ");
+    }
+    void unknownLevelIsRefusedEverything()
+    {
+        QFETCH(QString, level);
+        // Every command may open; stand-ins take the place of the screens.
+        for (const commands::Command& c : commands::all())
+            if (!c.right.isEmpty() || commands::has(c.guard, commands::Guard::AdminOnly))
+                ScreenRegistry::registerView(QString::fromLatin1(c.id), [] { return new FakeScreen(QStringLiteral("x")); });
+        // The books are open, so the closing is offered too.
+        CAdoConnYonghu any;
+        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO dian.kaizhang (userid, kai) VALUES (1, '开')")));
+        // E01 holds rights, but under another number they are not this employee's.
+        signIn(level, QStringLiteral("E77"));
+        int tested = 0;
+        for (const commands::Command& c : commands::all()) {
+            const bool needsRight = !c.right.isEmpty();
+            const bool adminOnly = commands::has(c.guard, commands::Guard::AdminOnly);
+            if (!needsRight && !adminOnly)
+                continue;
+            prompts->clear();
+            QVERIFY2(!ScreenRegistry::open(QString::fromLatin1(c.id)), c.id);
+            QCOMPARE(prompts->messages, QStringList{needsRight ? rights::kRefusal : rights::kAdminOnly});
+            ++tested;
+        }
+        QCOMPARE(screens(), 0);
+        QVERIFY(tested > 50);
+        QVERIFY(any.ExecuteSQL(Sql("DELETE FROM dian.kaizhang")));
+        // The real screens again, then the stand-ins of the other tests.
+        for (const commands::Command& c : commands::all())
+            ScreenRegistry::unregister(QString::fromLatin1(c.id));
+        registerScreens();
+        installStandIns();
     }
 
     void unbuiltCommandsAreDisabled()

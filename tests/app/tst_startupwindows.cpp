@@ -1,0 +1,149 @@
+// A fresh start through the real start-up dialogs: registration, binding
+// prompt, employee login and the store of this computer are answered the way
+// a user would, and the program reaches the main window with its navigation
+// page and the session in the status bar. A second start of the same
+// computer asks only for the sign-in.
+#include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "app/Startup.h"
+#include "app/ui/BangdingDlg.h"
+#include "app/ui/ChildFrame.h"
+#include "app/ui/DaohangView.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/SignInDlgs.h"
+#include "app/ui/WindowStartupUi.h"
+#include "app/ui/ZhuceDlg.h"
+#include "data/AdoConn.h"
+#include "masterdata/ui/PlaceDlgs.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+namespace {
+// Answers each modal dialog of start-up once, as a user would, and notes
+// which dialogs came up in which order.
+class DialogDriver : public QObject {
+public:
+    QStringList seen;
+    QString storeTel = QStringLiteral("0571-1234567");
+
+    DialogDriver()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+        m_timer.start(20);
+    }
+
+private:
+    void step()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || m_done.contains(w))
+            return;
+        m_done.insert(w);
+        if (auto* d = qobject_cast<CZhuceDlg*>(w)) {
+            seen << QStringLiteral("注册");
+            d->box(Registration::Field::Yonghu)->setText(QStringLiteral("freshshop"));
+            d->box(Registration::Field::Ming)->setText(QStringLiteral("新开小店"));
+            d->box(Registration::Field::Dianhua)->setText(QStringLiteral("13900001111"));
+            d->box(Registration::Field::Mima)->setText(QStringLiteral("secret"));
+            d->box(Registration::Field::Repeat)->setText(QStringLiteral("secret"));
+            QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+        } else if (auto* b = qobject_cast<CBangdingDlg*>(w)) {
+            seen << QStringLiteral("绑定");
+            QMetaObject::invokeMethod(b, &QDialog::reject, Qt::QueuedConnection);
+        } else if (auto* l = qobject_cast<CDengluDlg*>(w)) {
+            seen << QStringLiteral("登录");
+            l->levelBox()->setCurrentText(level::kAdmin);
+            l->numberBox()->setText(QStringLiteral("admin"));
+            l->passwordBox()->setText(QStringLiteral("tepul"));
+            QMetaObject::invokeMethod(l, &QDialog::accept, Qt::QueuedConnection);
+        } else if (auto* s = qobject_cast<CShangdianDlg*>(w)) {
+            seen << QStringLiteral("门店:") + s->storeCombo()->currentText();
+            // Esc first: this dialog cannot be left without a store.
+            QMetaObject::invokeMethod(s, &QDialog::reject, Qt::QueuedConnection);
+            s->telEdit()->setText(storeTel);
+            QMetaObject::invokeMethod(s, &CShangdianDlg::OnOK, Qt::QueuedConnection);
+        } else {
+            seen << QString::fromLatin1(w->metaObject()->className());
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        }
+    }
+
+    QTimer m_timer;
+    QSet<QWidget*> m_done;
+};
+}
+
+class TestStartupWindows : public QObject {
+    Q_OBJECT
+
+    TestDb db;
+
+    Startup::Outcome start(DialogDriver& driver, int* code)
+    {
+        Q_UNUSED(driver);
+        theApp.clearSession();
+        theApp.m_strUserId.clear();
+        Startup s;
+        s.lockPath = db.folder() + QStringLiteral("/run.lock");
+        s.identify = [] { return QStringLiteral("fresh-computer"); };
+        WindowStartupUi ui;
+        const Startup::Outcome out = s.run(ui);
+        ui.closeWait();
+        *code = s.exitCode();
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
+    void cleanupTestCase()
+    {
+        if (CMainFrame* frame = CMainFrame::instance()) {
+            ScriptedPrompter yes;
+            yes.answerYes();
+            frame->close();
+        }
+        db.tearDown();
+    }
+
+    void freshStartReachesTheNavigationPage()
+    {
+        ScriptedPrompter prompts;
+        DialogDriver driver;
+        int code = -1;
+        QCOMPARE(start(driver, &code), Startup::Outcome::Ready);
+        QCOMPARE(driver.seen, (QStringList{QStringLiteral("注册"), QStringLiteral("绑定"), QStringLiteral("登录"),
+                                           QStringLiteral("门店:新开小店")}));
+        QCOMPARE(theApp.m_strYgBianhao, QStringLiteral("admin"));
+        QCOMPARE(theApp.m_strDianMing, QStringLiteral("新开小店"));
+        CAdoConn conn;
+        QCOMPARE(conn.Scalar(Sql("SELECT tel FROM dian.dian WHERE shibie=:s AND userid=:userid").bind("s", theApp.m_strShibie)).toString(),
+                 driver.storeTel);
+
+        CMainFrame* frame = showMainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QVERIFY(frame->isMaximized());
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(frame->mdiArea()->activeSubWindow(), frame->navigationFrame());
+        QCOMPARE(frame->navigationFrame()->windowTitle(), CChildFrame::kNavigationTitle);
+        QCOMPARE(frame->navigationPage()->group(), 1);
+        QCOMPARE(frame->paneText(ID_INDICATOR_USER), QStringLiteral("用户:freshshop"));
+        QCOMPARE(frame->paneText(ID_INDICATOR_EMPLOYEE), QStringLiteral("员工编号:admin"));
+        QCOMPARE(frame->paneText(ID_INDICATOR_STORE), QStringLiteral("门店:新开小店"));
+    }
+
+    void secondStartAsksOnlyForTheSignIn()
+    {
+        ScriptedPrompter prompts;
+        DialogDriver driver;
+        int code = -1;
+        QCOMPARE(start(driver, &code), Startup::Outcome::Ready);
+        QCOMPARE(driver.seen, (QStringList{QStringLiteral("绑定"), QStringLiteral("登录")}));
+        QCOMPARE(theApp.m_strDianMing, QStringLiteral("新开小店"));
+    }
+};
+
+QTEST_MAIN(TestStartupWindows)
+#include "tst_startupwindows.moc"
