@@ -50,7 +50,7 @@ int CQcdanweiDlg::DoModal()
             prompt::info(opening::kNoRecord);
             return QDialog::Rejected;
         }
-        const bool customer = m_strLei == QLatin1String("客户");
+        const bool customer = m_strLei == QStringLiteral("客户");
         m_amountLabel->setText(customer ? QStringLiteral("应收款:") : QStringLiteral("应付款:"));
         m_settledLabel->setText(customer ? QStringLiteral("收款到账:") : QStringLiteral("付款到账:"));
     }

@@ -40,7 +40,7 @@ void CQcdanweiView::OnEditOpening()
     const qint64 qcysfid = m_frame->currentValue("qcysfid").toLongLong();
     if (qcysfid <= 0)
         return;
-    const bool customer = m_frame->currentValue("lei").toString() == QLatin1String("客户");
+    const bool customer = m_frame->currentValue("lei").toString() == QStringLiteral("客户");
     CQcdanweiDlg dlg(this);
     dlg.m_strMode = QStringLiteral("edit");
     dlg.m_strQcysfid = QString::number(qcysfid);
