@@ -12,17 +12,6 @@
 
 namespace doc {
 
-// Prices keep up to six decimals, without trailing zeros.
-QString priceText(double v)
-{
-    QString t = QString::number(money::round6(v), 'f', 6);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.')))
-        t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
 QString KindBehaviour::journalAmount(const DocumentSession& s) const { return s.head().payable; }
 QString KindBehaviour::journalCash(const DocumentSession& s) const { return s.head().paid; }
 
@@ -137,43 +126,36 @@ bool DocumentSession::setProduct(int row, qint64 spid)
         l.product.insert(c, p.GetCollect(c));
     const double price = qAbs(m_behaviour.lastPrice(*this, spid));
     l.shu = QStringLiteral("1");
-    l.jia = priceText(price);
-    l.jine = money::fmt(money::round2(price));
+    // Quantity 1: the amount is the price.
+    l.jia = numberText(price);
+    l.jine = numberText(money::round2(price));
     m_bModified = true;
     UpdateTotalsRow();
     return true;
 }
 
-void DocumentSession::setQuantity(int row, const QString& text)
+bool DocumentSession::editLine(int row, LineCell cell, const QString& text)
 {
+    if (row < 0 || row >= m_doc.lines.size() || !m_doc.lines[row].isProduct())
+        return false;
     Line& l = m_doc.lines[row];
-    l.shu = text;
-    l.jine = money::fmt(money::round2(money::parse(l.shu) * money::parse(l.jia)));
-    UpdateTotalsRow();
-}
-
-void DocumentSession::setPrice(int row, const QString& text)
-{
-    Line& l = m_doc.lines[row];
-    l.jia = text;
-    l.jine = money::fmt(money::round2(money::parse(l.shu) * money::parse(l.jia)));
-    UpdateTotalsRow();
-}
-
-bool DocumentSession::setAmount(int row, const QString& text)
-{
-    Line& l = m_doc.lines[row];
-    const double q = money::parse(l.shu);
-    if (qAbs(q) < 1e-12) {
+    LineNumbers n{l.shu, l.jia, l.jine};
+    (cell == LineCell::Quantity ? n.quantity : cell == LineCell::Price ? n.price : n.amount) = text;
+    if (!recomputeLine(cell, &n)) {
         prompt::info(msg::kNoPriceWithoutQuantity);
         return false;
     }
-    const double amount = money::round2(money::parse(text));
-    l.jine = money::fmt(amount);
-    l.jia = money::fmt(money::round2(amount / q));
+    l.shu = n.quantity;
+    l.jia = n.price;
+    l.jine = n.amount;
+    m_bModified = true;
     UpdateTotalsRow();
     return true;
 }
+
+void DocumentSession::setQuantity(int row, const QString& text) { editLine(row, LineCell::Quantity, text); }
+void DocumentSession::setPrice(int row, const QString& text) { editLine(row, LineCell::Price, text); }
+bool DocumentSession::setAmount(int row, const QString& text) { return editLine(row, LineCell::Amount, text); }
 
 void DocumentSession::setNote(int row, const QString& text) { m_doc.lines[row].beizhu = text; }
 
@@ -207,7 +189,7 @@ double DocumentSession::totalAmount() const
 
 void DocumentSession::UpdateTotalsRow()
 {
-    m_doc.head.payable = money::fmt(totalAmount());
+    m_doc.head.payable = numberText(totalAmount());
     if (!m_bPaidTouched && m_strMode == kModeNew)
         m_doc.head.paid = m_doc.head.payable;
 }

@@ -12,6 +12,7 @@
 #include "documents/DocKind.h"
 #include "documents/Document.h"
 #include "documents/KindBehaviour.h"
+#include "documents/LineEntry.h"
 
 #include <QSet>
 #include <functional>
@@ -71,6 +72,9 @@ public:
     // --- lines
     void ensureRows(int n);
     bool setProduct(int row, qint64 spid);  // fills the product columns and the remembered price
+    // A typed quantity, price or amount, and what it recomputes (LineEntry);
+    // false (message shown, line unchanged) for an amount at quantity 0.
+    bool editLine(int row, LineCell cell, const QString& text);
     void setQuantity(int row, const QString& text);
     void setPrice(int row, const QString& text);
     // Price from amount / quantity; refused (false, message shown) when the quantity is 0.
@@ -131,6 +135,4 @@ private:
 QString proposeTemplateName(CAdoConn& conn);
 // Empty when the name may be used, else the refusal text.
 QString templateNameRefusal(CAdoConn& conn, const QString& name);
-// A price as text: up to six decimals, no trailing zeros.
-QString priceText(double v);
 }

@@ -66,8 +66,8 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state, 
         l.spid = rs.toInt("spid");
         for (const QString& c : kProductColumns)
             l.product.insert(c, rs.GetCollect(c == QLatin1String("danwei") ? QStringLiteral("sp_danwei") : c));
-        l.shu = priceText(rs.toDouble("shu"));
-        l.jia = priceText(rs.toDouble("jia"));
+        l.shu = numberText(rs.toDouble("shu"));
+        l.jia = numberText(rs.toDouble("jia"));
         l.jine = money::fmt(rs.toDouble("jine"));
         l.beizhu = rs.GetCollect("beizhu");
         m_doc.lines << l;

@@ -116,9 +116,8 @@ bool postQuickPurchase(QuickPurchase& q, Field* field, const QString& connection
         return false;
     if (q.number.isEmpty()) return refuse(msg::kFillNumber, Field::Number);
     if (q.supplier.isEmpty()) return refuse(kQuickFillSupplier, Field::Partner);
-    if (qAbs(money::parse(q.quantity)) < 1e-12) return refuse(kQuickFillQuantity, Field::Lines);
-    if (money::parse(q.quantity) < 0)
-        return refuse(msg::lineQuantityNegative(QStringLiteral("1"), QString()), Field::Lines, msg::kErrorCaption);
+    // Stock comes in only with a quantity above 0.
+    if (money::parse(q.quantity) < 1e-12) return refuse(kQuickFillQuantity, Field::Lines);
 
     PurchaseReceipt behaviour;
     DocumentSession s(purchaseReceipt(), behaviour, connectionName);
@@ -160,11 +159,12 @@ bool addEmptyStock(CAdoConn& conn, qint64 spid, const QString& warehouse)
                                         .bind("n", warehouse)).toLongLong();
     QString error;
     return runUnit(conn, [&](QString*) {
+        // No warehouse of that name: the product row only, as when the dialog is not offered.
         return conn.ExecuteSQL(Sql("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (:userid, :spid, 0, 0, 0) "
                                    "ON CONFLICT DO NOTHING").bind("spid", spid))
-               && conn.ExecuteSQL(Sql("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+               && (ckid == 0 || conn.ExecuteSQL(Sql("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
                                       "VALUES (:userid, :spid, :ckid, 0, 0, 0) ON CONFLICT DO NOTHING")
-                                      .bind("spid", spid).bind("ckid", ckid));
+                                      .bind("spid", spid).bind("ckid", ckid)));
     }, &error);
 }
 }
