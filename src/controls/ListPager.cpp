@@ -135,12 +135,16 @@ PagedQuery ListPager::filtered() const
     return q;
 }
 
-Sql ListPager::allRowsSql() const
+Sql ListPager::allRowsSql(const QString& onlyWhere) const
 {
     const PagedQuery q = filtered();
     QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(" FROM ") + q.from;
-    if (!q.where.isEmpty())
-        text += QStringLiteral(" WHERE ") + q.where;
+    QStringList where;
+    for (const QString& w : {q.where, onlyWhere})
+        if (!w.trimmed().isEmpty())
+            where << QStringLiteral("(") + w + QStringLiteral(")");
+    if (!where.isEmpty())
+        text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     text += QStringLiteral(" ORDER BY ") + q.orderBy;
     Sql s(text);
     for (const auto& b : q.binds)

@@ -63,8 +63,9 @@ public:
     QString statusText() const;
     QString lastError() const { return m_lastError; }
 
-    // The statement of the whole filtered, ordered set (for the export).
-    Sql allRowsSql() const;
+    // The statement of the whole filtered, ordered set (for the export),
+    // narrowed by `onlyWhere` when given (a condition without placeholders).
+    Sql allRowsSql(const QString& onlyWhere = QString()) const;
     // The whole order, ending with the key.
     QList<OrderTerm> order() const;
 

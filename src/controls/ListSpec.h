@@ -47,6 +47,8 @@ struct ListSpec {
     QString exportRight;
     QString exportFolderName;
     QList<ExportColumn> exportColumns;
+    // Rows the export keeps: a condition without placeholders (empty: all rows listed).
+    QString exportWhere;
 };
 
 // A condition that the find dialog, a category tree or a period adds to the

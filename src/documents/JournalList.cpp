@@ -50,6 +50,13 @@ ListSpec spec(const QString& kind, int pageSize)
         {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
     };
     s.searchFields = {QStringLiteral("a.bianhao"), QStringLiteral("e.danwei")};
+    // The export leaves reversed documents out.
+    s.exportWhere = QStringLiteral("a.hong=0");
+    s.exportColumns = {{"bianhao", QStringLiteral("单据编号")}, {"danwei", QStringLiteral("往来单位")},
+                       {"lei", QStringLiteral("单据类别")},    {"jingshou", QStringLiteral("经手人")},
+                       {"ludan", QStringLiteral("录单人")},    {"shenhe", QStringLiteral("审核人")},
+                       {"jine", QStringLiteral("金额")},       {"shijian", QStringLiteral("做帐时间")},
+                       {"beizhu", QStringLiteral("备注")}};
     s.exportRight = title(kind);
     s.exportFolderName = QStringLiteral("导出") + title(kind);
     return s;

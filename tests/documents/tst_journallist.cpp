@@ -9,6 +9,7 @@
 #include "documents/JournalList.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace docfixture;
@@ -93,6 +94,27 @@ private Q_SLOTS:
         QCOMPARE(got, numbers);
         QCOMPARE(t1, booked);
         QCOMPARE(t2, cash);
+    }
+
+    // The export reads the listed rows without the reversed documents, with
+    // the sheet's own captions.
+    void exportLeavesReversedOut()
+    {
+        const ListSpec s = journal::spec("进货单");
+        CAdoConn conn;
+        ListPager pager(conn);
+        pager.setQuery(s.query);
+        pager.setFilter(journal::scope("进货单", std::nullopt));
+        QStringList numbers;
+        QVERIFY(conn.ForEach(pager.allRowsSql(s.exportWhere), [&numbers](const QSqlRecord& r) {
+            numbers << r.value(QStringLiteral("bianhao")).toString();
+            return true;
+        }));
+        QCOMPARE(numbers, (QStringList{"A", "D"}));
+        QStringList captions;
+        for (const ExportColumn& c : s.exportColumns)
+            captions << c.caption;
+        QCOMPARE(captions, (QStringList{"单据编号", "往来单位", "单据类别", "经手人", "录单人", "审核人", "金额", "做帐时间", "备注"}));
     }
 
     void titles()

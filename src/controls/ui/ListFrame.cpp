@@ -314,7 +314,7 @@ QString CListFrame::OnExportExcel(bool openAfterwards)
     {
         WaitCursor wait;
         applyFilters();
-        if (!exportQuery(m_conn, m_pager.allRowsSql(), columns, path, &error)) {
+        if (!exportQuery(m_conn, m_pager.allRowsSql(m_spec.exportWhere), columns, path, &error)) {
             prompt::info(error);
             return {};
         }
