@@ -1,8 +1,11 @@
 // A purchase receipt entered through the screen itself: typing the header,
-// searching the product, typing into the grid, and 确定.
+// picking from the pick lists, searching the product, typing into the grid,
+// and 确定; the quick purchase dialog; the shared document dialogs.
 #include "DocFixture.h"
 #include "app/MirlApp.h"
 #include "documents/ui/DanJinView.h"
+#include "controls/ui/picker/PickerModel.h"
+#include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "support/ScriptedPrompter.h"
 
@@ -10,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 using namespace docfixture;
 
@@ -24,16 +29,42 @@ static void typeText(QWidget* w, const QString& text)
     }
 }
 
+// Answers the next modal picker once its list has rows: `choose` picks (or
+// ticks) and confirms; a picker that shows no row is cancelled.
+static void answerPicker(std::function<void(CXuanzeDlg*)> choose)
+{
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, choose] {
+        auto* dlg = qobject_cast<CXuanzeDlg*>(QApplication::activeModalWidget());
+        if (!dlg && ++*tries < 200)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!dlg)
+            return;
+        if (dlg->model()->rowCount() == 0)
+            dlg->reject();
+        else
+            choose(dlg);
+    });
+    poll->start(10);
+}
+
 class TestPurchaseScreen : public QObject {
     Q_OBJECT
     TestDb db;
 
+    // Types into a grid cell through its editor, as a double-click and the keyboard do.
     static void typeCell(QTableWidget* g, int row, int column, const QString& text)
     {
         g->setCurrentCell(row, column);
         g->editItem(g->item(row, column));
         QCoreApplication::processEvents();
-        auto* editor = g->viewport()->findChild<QLineEdit*>();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, text);
@@ -42,18 +73,29 @@ class TestPurchaseScreen : public QObject {
         QTRY_COMPARE(g->item(row, column)->text(), text);
     }
 
-private Q_SLOTS:
-    void initTestCase()
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    static void postOne(const QString& number, double qty, double amount)
     {
-        MIRL_TEST_DB_SETUP(db);
-        QString why;
-        QVERIFY2(createTables(db, &why), qPrintable(why));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.djjintui (userid, bianhao, lei, dwid, ygid1, ckid, spid, shu, jia, jine, yfu, yfud, "
+                                    "ldshijian, ygid2, ygid3, beizhu, guozang) VALUES (1, '%1', '进货单', %2, %3, %4, %5, %6, %7, %8, "
+                                    "%8, %8, '2024-05-01', %3, 0, '', '过')")
+                         .arg(number).arg(ids().supplier).arg(ids().employee).arg(ids().warehouse).arg(ids().product)
+                         .arg(qty).arg(amount / qty).arg(amount)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, hong, beizhu) "
+                                    "VALUES (1, '%1', %2, '进货单', %3, %3, 0, %4, %4, 0, '备注甲')")
+                         .arg(number).arg(ids().supplier).arg(ids().employee).arg(amount)));
     }
+
+private Q_SLOTS:
+    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
     void cleanupTestCase() { db.tearDown(); }
     void init()
     {
         QString why;
         QVERIFY2(seed(&why), qPrintable(why));
+        // A partner of the kind the supplier pick list shows.
+        QVERIFY(exec("INSERT INTO dian.danwei (userid, danwei, lei, pinyin) VALUES (1, '供货商乙', '往来单位', 'GHSY')"));
     }
 
     void enterAndPostThroughTheScreen()
@@ -71,12 +113,39 @@ private Q_SLOTS:
         QVERIFY(!v.saveAsButton()->isEnabled());
         QVERIFY(!v.importOrderButton()->isEnabled());
 
-        // The supplier is typed (the picker is reached through 查询).
-        typeText(v.partnerEdit(), QStringLiteral("供货商甲"));
-        typeText(v.warehouseEdit(), QStringLiteral("总仓"));
+        // The supplier from its pick list, searched by what was typed.
+        click(v.partnerEdit());
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Partner);
+        typeText(v.partnerEdit(), QStringLiteral("供货商 乙"));
+        QStringList kinds;
+        answerPicker([&kinds, &v](CXuanzeDlg* d) {
+            // The form shows the blank as %; the picker searches both words in order.
+            kinds << d->m_strKind << v.partnerEdit()->text() << d->m_strSearch << QString::number(d->m_nCriteria);
+            d->OnOK();
+        });
+        click(v.queryButton());
+        QCOMPARE(kinds, (QStringList{"选择单位", "供货商%乙", "供货商 乙", "11"}));
+        QCOMPARE(v.partnerEdit()->text(), QStringLiteral("供货商乙"));
+
+        // The warehouse from its pick list: 查询 now serves the warehouse field.
+        v.warehouseEdit()->clear();
+        click(v.warehouseEdit());
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Warehouse);
+        QString kind;
+        answerPicker([&kind](CXuanzeDlg* d) {
+            kind = d->m_strKind;
+            d->OnOK();
+        });
+        click(v.queryButton());
+        QCOMPARE(kind, QStringLiteral("选择仓库"));
+        QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
+
+        // One hit of the search goes straight onto the first line.
+        click(v.searchEdit());
         typeText(v.searchEdit(), QStringLiteral("可"));
         QTest::keyClick(v.searchEdit(), Qt::Key_Return);
         QCOMPARE(v.grid()->item(0, docui::ColName)->text(), QStringLiteral("可乐"));
+        QCOMPARE(v.grid()->item(0, docui::ColQty)->text(), QStringLiteral("1"));
         QVERIFY(v.saveAsButton()->isEnabled());
 
         typeCell(v.grid(), 0, docui::ColQty, "10");
@@ -86,18 +155,86 @@ private Q_SLOTS:
         QCOMPARE(v.payableEdit()->text(), QStringLiteral("60"));
         QCOMPARE(v.paidEdit()->text(), QStringLiteral("60"));
         QCOMPARE(v.totals()->item(0, docui::ColQty)->text(), QStringLiteral("10"));
+        QCOMPARE(v.totals()->item(0, docui::ColAmount)->text(), QStringLiteral("60"));
 
         const QString number = v.numberEdit()->text();
         p.answerNo();
         QTest::mouseClick(v.confirmButton(), Qt::LeftButton);
         QCOMPARE(p.questions, QStringList{QStringLiteral("进货单过账成功!是否打印单据?")});
-        QCOMPARE(count("dian.liushui", "bianhao='" + number + "' AND jine=60"), 1);
+        QCOMPARE(count("dian.liushui", "bianhao='" + number + "' AND jine=60 AND jine2=60"), 1);
+        QCOMPARE(count("dian.djjintui", QStringLiteral("bianhao='%1' AND dwid=(SELECT dwid FROM dian.danwei WHERE danwei='供货商乙') "
+                                                       "AND shu=10 AND jine=60 AND guozang='过'").arg(number)),
+                 1);
         QCOMPARE(value("SELECT kucun FROM dian.kucun"), 20.0);
+        QCOMPARE(value("SELECT zonge FROM dian.kucun"), 160.0);
         QCOMPARE(value("SELECT jia FROM dian.ckkucun"), 8.0);
-        // Ready for the next one.
+        QCOMPARE(value("SELECT yfu FROM dian.danwei WHERE danwei='供货商乙'"), 60.0);
+        // Ready for the next one: the supplier goes, handler and warehouse stay.
         QVERIFY(v.numberEdit()->text().endsWith("-002"));
         QCOMPARE(v.grid()->item(0, docui::ColName)->text(), QString());
         QCOMPARE(v.partnerEdit()->text(), QString());
+        QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Partner);
+    }
+
+    // Several products ticked in the pick list fill the next free lines; a
+    // double-click on a product cell replaces that line's product.
+    void productsFromThePickList()
+    {
+        ScriptedPrompter p;
+        CDanJinView v;
+        v.show();
+        v.OnInitialUpdate();
+        click(v.searchEdit());
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Search);
+        QString mode = "unset";
+        answerPicker([&mode](CXuanzeDlg* d) {
+            mode = d->m_strMode;
+            for (int r = 0; r < d->model()->rowCount(); ++r)
+                d->model()->setTicked(r, true);
+            d->OnOK();
+        });
+        click(v.queryButton());
+        QCOMPARE(mode, QString());  // a new document takes several at once
+        QCOMPARE(v.grid()->item(0, docui::ColName)->text(), QStringLiteral("可乐"));
+        QCOMPARE(v.grid()->item(1, docui::ColName)->text(), QStringLiteral("雪碧"));
+        QCOMPARE(v.grid()->item(2, docui::ColName)->text(), QString());
+
+        answerPicker([&mode](CXuanzeDlg* d) {
+            mode = d->m_strMode;
+            d->OnClickGrid(1);
+            d->OnOK();
+        });
+        v.OnDblClickGrid(0, docui::ColName);
+        QCOMPARE(mode, QStringLiteral("dlg"));
+        QCOMPARE(v.grid()->item(0, docui::ColName)->text(), QStringLiteral("雪碧"));
+        QCOMPARE(v.grid()->item(1, docui::ColName)->text(), QStringLiteral("雪碧"));
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    // A posted document is shown read-only: 打印 instead of 确定, no 查询, no editing.
+    void postedDocumentIsReadOnly()
+    {
+        postOne(QStringLiteral("JH-2024-05-01-001"), 3, 30);
+        ScriptedPrompter p;
+        theApp.m_strOpenMode = QStringLiteral("view");
+        theApp.m_strOpenBianhao = QStringLiteral("JH-2024-05-01-001");
+        CDanJinView v;
+        v.show();
+        v.OnInitialUpdate();
+        QVERIFY(theApp.m_strOpenMode.isEmpty());
+        QCOMPARE(v.confirmButton()->text(), QStringLiteral("打印"));
+        QVERIFY(!v.queryButton()->isVisible());
+        QVERIFY(!v.numberEdit()->isEnabled());
+        QVERIFY(v.prevButton()->isEnabled());
+        QCOMPARE(v.grid()->item(0, docui::ColQty)->text(), QStringLiteral("3"));
+        QCOMPARE(v.payableEdit()->text(), QStringLiteral("30"));
+        v.OnDblClickGrid(0, docui::ColName);
+        QCOMPARE(p.last(), QStringLiteral("该单据已过账不能修改了!"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        QCOMPARE(p.messages.size(), 2);
+        QCOMPARE(p.last(), QStringLiteral("该单据已过账不能修改了!"));
+        QCOMPARE(count("dian.liushui"), 1);
     }
 
     void refusalKeepsTheForm()
@@ -114,6 +251,99 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{QStringLiteral("没有可进货的商品信息!")});
         QCOMPARE(count("dian.liushui"), 0);
         QCOMPARE(v.partnerEdit()->text(), QStringLiteral("供货商甲"));
+        QCOMPARE(v.searchEdit()->text(), QStringLiteral("不存在的商品"));
+    }
+
+    // The amount of a line without a quantity gives no price; the line stays as it was.
+    void amountWithoutQuantity()
+    {
+        ScriptedPrompter p;
+        CDanJinView v;
+        v.show();
+        v.OnInitialUpdate();
+        typeText(v.searchEdit(), QStringLiteral("雪"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        typeCell(v.grid(), 0, docui::ColQty, "0");
+        p.clear();
+        v.grid()->item(0, docui::ColAmount)->setText(QStringLiteral("60"));
+        QCOMPARE(p.messages, QStringList{QStringLiteral("数量为0时不能由金额计算单价,请先填写数量!")});
+        QTRY_COMPARE(v.grid()->item(0, docui::ColAmount)->text(), QStringLiteral("0"));
+        QCOMPARE(v.grid()->item(0, docui::ColPrice)->text(), QStringLiteral("0"));
+    }
+
+    // The quick purchase of a product just created: typed into the dialog,
+    // posted with 确定; its stock rows are made by the posting.
+    void quickPurchaseThroughTheDialog()
+    {
+        QVERIFY(exec("INSERT INTO dian.shangpin (userid, spming, bianma, leiid, danwei) VALUES (1, '新品', 'XP01', 0, '个')"));
+        const QString spid = text("SELECT spid FROM dian.shangpin WHERE spming='新品'");
+        ScriptedPrompter p;
+        CKuaisuJinhuoDlg dlg;
+        dlg.m_strSpid = spid;
+        dlg.m_strProductName = QStringLiteral("新品");
+        dlg.m_strWarehouse = QStringLiteral("总仓");
+        QString number;
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            number = dlg.numberEdit()->text();
+            answerPicker([](CXuanzeDlg* d) { d->OnOK(); });
+            dlg.queryButton()->click();
+            seen << dlg.supplierEdit()->text();
+            dlg.quantityEdit()->clear();
+            QTest::keyClicks(dlg.quantityEdit(), "2");
+            dlg.priceEdit()->clear();
+            QTest::keyClicks(dlg.priceEdit(), "5");
+            seen << dlg.totalEdit()->text();
+            QTest::keyClicks(dlg.totalEdit(), "0");  // total 100: the price follows
+            seen << dlg.priceEdit()->text();
+            dlg.totalEdit()->setText(QStringLiteral("10"));
+            dlg.OnTotalChange();
+            seen << dlg.priceEdit()->text();
+            dlg.OnOK();
+            if (dlg.isVisible())
+                dlg.reject();  // a refusal: leave, the checks below tell
+        });
+        QCOMPARE(dlg.DoModal(), int(QDialog::Accepted));
+        QCOMPARE(seen, (QStringList{"供货商乙", "10", "50", "5"}));
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QVERIFY(number.endsWith("-001"));
+        const QString where = "spid=" + spid;
+        QCOMPARE(count("dian.kucun", where + " AND kucun=2 AND zonge=10"), 1);
+        QCOMPARE(count("dian.ckkucun", where + QStringLiteral(" AND ckid=%1 AND kucun=2 AND jia=5 AND zonge=10").arg(ids().warehouse)), 1);
+        QCOMPARE(count("dian.djjintui", where + " AND bianhao='" + number + "' AND shu=2 AND jine=10 AND yfu=10 AND yfud=10"), 1);
+        QCOMPARE(count("dian.liushui", "bianhao='" + number + "' AND jine=10 AND jine2=10"), 1);
+        QCOMPARE(count("dian.mingxi", "bianhao='" + number + "' AND km_bianhao='Z003' AND jine=10"), 1);
+        QCOMPARE(count("yonghu.rizhi", "neirong='快速进货'"), 1);
+        // The supplier is owed nothing more: booked and paid rise alike.
+        QCOMPARE(value("SELECT yfu FROM dian.danwei WHERE danwei='供货商乙'"), 10.0);
+        QCOMPARE(value("SELECT yfud FROM dian.danwei WHERE danwei='供货商乙'"), 10.0);
+        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='进货单'"), 2.0);
+    }
+
+    // Leaving the dialog still gives the product its empty stock rows; a
+    // warehouse name that is not there gives the product row only.
+    void quickPurchaseCancelled_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<int>("warehouseRows");
+        QTest::newRow("known warehouse") << "总仓" << 1;
+        QTest::newRow("no such warehouse") << "默认仓库" << 0;
+    }
+    void quickPurchaseCancelled()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(int, warehouseRows);
+        QVERIFY(exec("INSERT INTO dian.shangpin (userid, spming, leiid) VALUES (1, '新品', 0)"));
+        const QString spid = text("SELECT spid FROM dian.shangpin WHERE spming='新品'");
+        ScriptedPrompter p;
+        CKuaisuJinhuoDlg dlg;
+        dlg.m_strSpid = spid;
+        dlg.m_strWarehouse = warehouse;
+        QTimer::singleShot(0, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+        QCOMPARE(dlg.DoModal(), int(QDialog::Rejected));
+        QCOMPARE(count("dian.kucun", "kucun=0 AND spid=" + spid), 1);
+        QCOMPARE(count("dian.ckkucun", "kucun=0 AND spid=" + spid), warehouseRows);
+        QCOMPARE(count("dian.liushui"), 0);
     }
 
     void bannerTexts_data()

@@ -7,6 +7,7 @@
 #include "documents/ui/JournalScreens.h"
 #include "masterdata/ui/OpeningScreens.h"
 #include "printing/ui/PrintScreens.h"
+#include "documents/ui/DocumentScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -21,4 +22,5 @@ void registerScreens()
     registerJournalScreens();
     registerOpeningScreens();
     registerPrintScreens();
+    registerDocumentScreens();
 }

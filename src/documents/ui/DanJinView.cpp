@@ -3,16 +3,29 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "data/Money.h"
+#include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/kinds/PurchaseReceipt.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+// Switches of table tishi: fill from the last purchase; do not offer the dialog again.
+const QString kTishiLast = QStringLiteral("上次进货记录");
+const QString kTishiQuick = QStringLiteral("快速进货");
+
+const PickerSpec kSupplierPicker{QStringLiteral("选择单位"),
+                                 {QStringLiteral("选择类别查找"), QStringLiteral("单位名称"), QStringLiteral("单位类别"),
+                                  QStringLiteral("单位地址"), QStringLiteral("联系电话"), QStringLiteral("传真"),
+                                  QStringLiteral("邮政编码"), QStringLiteral("电子邮件"), QStringLiteral("联系人"),
+                                  QStringLiteral("开户行"), QStringLiteral("税号")}};
+
 doc::PurchaseReceipt& behaviour()
 {
     static doc::PurchaseReceipt b;  // stateless
@@ -25,6 +38,7 @@ CDanJinView::CDanJinView(QWidget* parent) : CDocumentEditor(doc::purchaseReceipt
     setObjectName(QStringLiteral("CDanJinView"));
     setLabels(QStringLiteral("供货单位:"), QStringLiteral("收货仓库:"),
               QStringLiteral("***小提示,选中列表数据,对进货数量,单价进行修改,并可按\"Delete\"键删除"));
+    m_partnerPicker = kSupplierPicker;
     m_btnOrder->show();
 }
 
@@ -33,36 +47,53 @@ CDanJinView::CDanJinView(QWidget* parent) : CDocumentEditor(doc::purchaseReceipt
 CKuaisuJinhuoDlg::CKuaisuJinhuoDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("快速进货"));
-    m_info = new QLabel(this);
-    m_info->setStyleSheet(QStringLiteral("QLabel{color:blue}"));
-    auto edit = [this](const QString& t) {
-        auto* e = new QLineEdit(t, this);
+    // The product just saved, in blue.
+    auto* product = new QGroupBox(QStringLiteral("商品基本信息"), this);
+    auto* facts = new QFormLayout(product);
+    for (QLabel** l : {&m_name, &m_code, &m_category, &m_auxCategory, &m_origin, &m_warehouse}) {
+        *l = new QLabel(product);
+        (*l)->setStyleSheet(QStringLiteral("QLabel{color:blue}"));
+    }
+    facts->addRow(QStringLiteral("商品名称:"), m_name);
+    facts->addRow(QStringLiteral("商品编码:"), m_code);
+    facts->addRow(QStringLiteral("类别:"), m_category);
+    facts->addRow(QStringLiteral("辅助类别:"), m_auxCategory);
+    facts->addRow(QStringLiteral("产地:"), m_origin);
+    facts->addRow(QStringLiteral("所属仓库:"), m_warehouse);
+
+    auto edit = [this](const QString& name, const QString& text, int maxLength) {
+        auto* e = new QLineEdit(text, this);
+        e->setObjectName(name);
+        e->setMaxLength(maxLength);
         return e;
     };
-    m_number = edit(QString());
-    m_number->setMaxLength(60);
-    m_supplier = edit(QString());
-    m_supplier->setMaxLength(60);
-    m_quantity = edit(QStringLiteral("1"));
-    m_price = edit(QStringLiteral("0"));
-    m_total = edit(QStringLiteral("0"));
+    m_number = edit(QStringLiteral("number"), QString(), 60);
+    m_supplier = edit(QStringLiteral("supplier"), QString(), 60);
+    m_quantity = edit(QStringLiteral("quantity"), QStringLiteral("1"), 32);
+    m_price = edit(QStringLiteral("price"), QStringLiteral("0"), 32);
+    m_total = edit(QStringLiteral("total"), QStringLiteral("0"), 32);
+    m_query = new QPushButton(QStringLiteral("查询"), this);
     m_autoLast = new QCheckBox(QStringLiteral("自动获得上次数据"), this);
     m_noMore = new QCheckBox(QStringLiteral("以后不再显示"), this);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setDefault(true);
+    auto* supplier = new QHBoxLayout;
+    supplier->addWidget(m_supplier, 1);
+    supplier->addWidget(m_query);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("编    号:"), m_number);
-    form->addRow(QStringLiteral("供货单位:"), m_supplier);
+    form->addRow(QStringLiteral("供货单位:"), supplier);
     form->addRow(QStringLiteral("进货数量:"), m_quantity);
     form->addRow(QStringLiteral("进货单价:"), m_price);
     form->addRow(QStringLiteral("合计金额:"), m_total);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(m_info);
+    v->addWidget(product);
     v->addLayout(form);
     v->addWidget(m_autoLast);
     v->addWidget(m_noMore);
     v->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &CKuaisuJinhuoDlg::OnOK);
+    connect(m_query, &QPushButton::clicked, this, &CKuaisuJinhuoDlg::OnQuery);
     connect(m_quantity, &QLineEdit::textEdited, this, &CKuaisuJinhuoDlg::OnQuantityChange);
     connect(m_price, &QLineEdit::textEdited, this, &CKuaisuJinhuoDlg::OnPriceChange);
     connect(m_total, &QLineEdit::textEdited, this, &CKuaisuJinhuoDlg::OnTotalChange);
@@ -72,10 +103,14 @@ CKuaisuJinhuoDlg::CKuaisuJinhuoDlg(QWidget* parent) : QDialog(parent)
 
 void CKuaisuJinhuoDlg::initDialog()
 {
-    m_info->setText(QStringLiteral("商品名称:%1  商品编码:%2\n类别:%3  辅助类别:%4\n产地:%5  所属仓库:%6")
-                        .arg(m_strProductName, m_strCode, m_strCategory, m_strAuxCategory, m_strOrigin, m_strWarehouse));
+    m_name->setText(m_strProductName);
+    m_code->setText(m_strCode);
+    m_category->setText(m_strCategory);
+    m_auxCategory->setText(m_strAuxCategory);
+    m_origin->setText(m_strOrigin);
+    m_warehouse->setText(m_strWarehouse);
     m_autoLast->setChecked(m_conn.Scalar(Sql("SELECT count(*) FROM dian.tishi WHERE lei=:lei AND userid=:userid")
-                                             .bind("lei", QStringLiteral("上次进货记录"))).toLongLong() > 0);
+                                             .bind("lei", kTishiLast)).toLongLong() > 0);
     m_number->setText(doc::quickPurchaseNumber(m_conn));
     loadLastPurchase(m_autoLast->isChecked());
 }
@@ -102,30 +137,53 @@ void CKuaisuJinhuoDlg::loadLastPurchase(bool amounts)
     if (!name.isEmpty())
         m_supplier->setText(name);
     if (amounts) {
-        m_quantity->setText(doc::priceText(last.toDouble("shu")));
-        m_price->setText(doc::priceText(last.toDouble("jia")));
+        m_quantity->setText(doc::numberText(last.toDouble("shu")));
+        m_price->setText(doc::numberText(last.toDouble("jia")));
         m_total->setText(money::fmt(last.toDouble("jine")));
     }
 }
 
-void CKuaisuJinhuoDlg::OnQuantityChange()
+void CKuaisuJinhuoDlg::OnQuantityChange() { recompute(doc::LineCell::Quantity); }
+void CKuaisuJinhuoDlg::OnPriceChange() { recompute(doc::LineCell::Price); }
+void CKuaisuJinhuoDlg::OnTotalChange() { recompute(doc::LineCell::Amount); }
+
+void CKuaisuJinhuoDlg::recompute(doc::LineCell edited)
 {
-    m_total->setText(money::fmt(money::round2(money::parse(m_price->text()) * money::parse(m_quantity->text()))));
+    // The grid's line arithmetic; a total without a quantity gives the price 0.
+    doc::LineNumbers n{m_quantity->text(), m_price->text(), m_total->text()};
+    if (!doc::recomputeLine(edited, &n))
+        n.price = QStringLiteral("0");
+    if (edited == doc::LineCell::Amount)
+        m_price->setText(n.price);
+    else
+        m_total->setText(n.amount);
 }
-void CKuaisuJinhuoDlg::OnPriceChange() { OnQuantityChange(); }
-void CKuaisuJinhuoDlg::OnTotalChange()
+
+void CKuaisuJinhuoDlg::OnQuery()
 {
-    const double q = money::parse(m_quantity->text());
-    // No price from a total while the quantity is 0.
-    m_price->setText(qAbs(q) < 1e-12 ? QStringLiteral("0") : doc::priceText(money::parse(m_total->text()) / q));
+    CXuanzeDlg dlg(this);
+    dlg.m_strKind = kSupplierPicker.kind;
+    dlg.m_arrCriteria = kSupplierPicker.criteria;
+    dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
+    // The field shows % for a blank; the picker reads blanks as "anything between".
+    dlg.m_strSearch = QString(m_supplier->text()).replace(QLatin1Char('%'), QLatin1Char(' '));
+    m_supplier->setText(m_supplier->text().replace(QLatin1Char(' '), QLatin1Char('%')));
+    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strId.isEmpty())
+        return;
+    const QString name =
+        m_conn.Scalar(Sql("SELECT danwei FROM dian.danwei WHERE dwid=:id AND userid=:userid").bind("id", dlg.m_strId.toLongLong())).toString();
+    if (!name.isEmpty()) {
+        m_supplier->setText(name);
+        m_supplier->setFocus();
+    }
 }
 
 void CKuaisuJinhuoDlg::OnLoadLastPurchase()
 {
-    const Sql del = Sql("DELETE FROM dian.tishi WHERE lei=:lei AND userid=:userid").bind("lei", QStringLiteral("上次进货记录"));
+    const Sql del = Sql("DELETE FROM dian.tishi WHERE lei=:lei AND userid=:userid").bind("lei", kTishiLast);
     if (m_autoLast->isChecked()) {
         m_conn.ExecuteSQL(Sql("INSERT INTO dian.tishi (userid, lei, caozuo) VALUES (:userid, :lei, 0) ON CONFLICT DO NOTHING")
-                              .bind("lei", QStringLiteral("上次进货记录")));
+                              .bind("lei", kTishiLast));
         loadLastPurchase(true);
     } else {
         m_conn.ExecuteSQL(del);
@@ -140,9 +198,9 @@ void CKuaisuJinhuoDlg::OnNoMorePrompt()
 {
     if (m_noMore->isChecked())
         m_conn.ExecuteSQL(Sql("INSERT INTO dian.tishi (userid, lei, caozuo) VALUES (:userid, :lei, 0) ON CONFLICT DO NOTHING")
-                              .bind("lei", QStringLiteral("快速进货")));
+                              .bind("lei", kTishiQuick));
     else
-        m_conn.ExecuteSQL(Sql("DELETE FROM dian.tishi WHERE lei=:lei AND userid=:userid").bind("lei", QStringLiteral("快速进货")));
+        m_conn.ExecuteSQL(Sql("DELETE FROM dian.tishi WHERE lei=:lei AND userid=:userid").bind("lei", kTishiQuick));
 }
 
 void CKuaisuJinhuoDlg::OnOK()

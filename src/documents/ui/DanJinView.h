@@ -30,12 +30,15 @@ public:
     void OnTotalChange();
     void OnLoadLastPurchase();
     void OnNoMorePrompt();
+    void OnQuery();
 
     QLineEdit* numberEdit() const { return m_number; }
     QLineEdit* supplierEdit() const { return m_supplier; }
     QLineEdit* quantityEdit() const { return m_quantity; }
     QLineEdit* priceEdit() const { return m_price; }
     QLineEdit* totalEdit() const { return m_total; }
+    QPushButton* queryButton() const { return m_query; }
+    QCheckBox* autoLastBox() const { return m_autoLast; }
 
 protected:
     void reject() override { OnCancel(); }
@@ -43,9 +46,10 @@ protected:
 private:
     void initDialog();
     void loadLastPurchase(bool amounts);
+    void recompute(doc::LineCell edited);
     CAdoConn m_conn;
     QLineEdit *m_number, *m_supplier, *m_quantity, *m_price, *m_total;
+    QPushButton* m_query;
     QCheckBox *m_autoLast, *m_noMore;
-    QLabel* m_info;
-    bool m_linking = false;
+    QLabel *m_name, *m_code, *m_category, *m_auxCategory, *m_origin, *m_warehouse;
 };

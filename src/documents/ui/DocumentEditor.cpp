@@ -3,23 +3,29 @@
 #include "app/Prompt.h"
 #include "data/Dialect.h"
 #include "data/Money.h"
+#include "controls/ui/FuzhuDlg.h"
+#include "controls/ui/picker/DjksczDlg.h"
+#include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/Messages.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "masterdata/ui/KaizhangDlg.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace docui;
@@ -30,10 +36,14 @@ const QStringList kHeaders{QStringLiteral("序号"), QString(), QStringLiteral("
                            QStringLiteral("产地"), QStringLiteral("计量单位"), QStringLiteral("数  量"), QStringLiteral("单  价"),
                            QStringLiteral("金  额"), QStringLiteral("备  注")};
 
-// Enter in the product entry searches; Enter elsewhere does nothing.
-class EnterFilter : public QObject {
+// Enter in the product entry searches, Enter elsewhere does nothing; a click
+// into a header field makes it the field that 查询 serves.
+class FieldFilter : public QObject {
 public:
-    EnterFilter(QObject* parent, std::function<void(QObject*)> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
+    FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick)
+        : QObject(parent), m_onEnter(std::move(onEnter)), m_onClick(std::move(onClick))
+    {
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress) {
@@ -42,13 +52,32 @@ public:
                 m_onEnter(o);
                 return true;
             }
+        } else if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            m_onClick(o);
         }
         return false;
     }
 
 private:
-    std::function<void(QObject*)> m_onEnter;
+    std::function<void(QObject*)> m_onEnter, m_onClick;
 };
+
+// The pick lists every document kind shares.
+const PickerSpec kHandlerPicker{QStringLiteral("选择经手人"),
+                                {QStringLiteral("选择类别查找"), QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
+                                 QStringLiteral("电话"), QStringLiteral("地址")}};
+const PickerSpec kWarehousePicker{QStringLiteral("选择仓库"),
+                                  {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"), QStringLiteral("地址")}};
+const PickerSpec kProductPicker{QStringLiteral("选择商品"),
+                                {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
+                                 QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")}};
+
+// Spaces in a typed name search for the words in order with anything between.
+QString wildcards(const QString& text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char(' '), QLatin1Char('%'));
+}
 }
 
 CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& behaviour, QWidget* parent)
@@ -108,8 +137,6 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_btnOrder->hide();
     // Order import waits for the order screens.
     m_btnOrder->setEnabled(false);
-    m_btnConfig->setEnabled(false);  // the display-settings dialog is not in this build yet
-    m_btnHelp->setEnabled(false);
 
     m_grid = new QTableWidget(0, ColumnCount, this);
     m_grid->setHorizontalHeaderLabels(kHeaders);
@@ -130,24 +157,25 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addWidget(m_btnNext, 0, 7);
     head->addWidget(m_btnLocate, 0, 8);
     head->addWidget(m_partnerLabel, 1, 0);
-    head->addWidget(m_partner, 1, 1);
+    head->addLayout(fieldBox(m_partner), 1, 1);
     head->addWidget(new QLabel(QStringLiteral("经手人:"), this), 1, 2);
-    head->addWidget(m_handler, 1, 3);
+    head->addLayout(fieldBox(m_handler), 1, 3);
     head->addWidget(m_warehouseLabel, 1, 4);
-    head->addWidget(m_warehouse, 1, 5);
-    head->addWidget(m_btnQuery, 1, 6);
+    head->addLayout(fieldBox(m_warehouse), 1, 5);
     head->addWidget(new QLabel(QStringLiteral("录单日期:"), this), 1, 7);
     head->addWidget(m_date, 1, 8);
     head->addWidget(new QLabel(QStringLiteral("商品信息:"), this), 2, 0);
-    head->addWidget(m_search, 2, 1, 1, 3);
+    head->addLayout(fieldBox(m_search), 2, 1, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("录单人:"), this), 2, 7);
     head->addWidget(m_clerk, 2, 8);
     head->addWidget(m_hint, 3, 0, 1, 4);
     head->addWidget(m_btnAdd, 3, 4);
     head->addWidget(m_btnClear, 3, 5);
     head->addWidget(m_btnSum, 3, 6);
-    head->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 3, 7);
-    head->addWidget(m_number, 3, 8);
+    head->addWidget(m_btnConfig, 3, 7);
+    head->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 4, 7);
+    head->addWidget(m_number, 4, 8);
+    m_fieldBoxes.value(m_partner)->addWidget(m_btnQuery);
     auto* money = new QHBoxLayout;
     money->addWidget(new QLabel(QStringLiteral("应付金额:"), this));
     money->addWidget(m_payable);
@@ -157,7 +185,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(QStringLiteral("备注"), this));
     buttons->addWidget(m_memo, 1);
-    for (QPushButton* b : {m_btnOk, m_btnOrder, m_btnSaveAs, m_btnDiscard, m_btnHelp, m_btnConfig})
+    for (QPushButton* b : {m_btnOk, m_btnOrder, m_btnSaveAs, m_btnDiscard, m_btnHelp})
         buttons->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(head);
@@ -173,7 +201,10 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     connect(m_btnPrev, &QPushButton::clicked, this, &CDocumentEditor::OnPrevDocument);
     connect(m_btnNext, &QPushButton::clicked, this, &CDocumentEditor::OnNextDocument);
     connect(m_btnLocate, &QPushButton::clicked, this, &CDocumentEditor::OnQuickLocate);
-    connect(m_btnDiscard, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_btnDiscard, &QPushButton::clicked, this, &CDocumentEditor::OnCloseFrame);
+    connect(m_btnQuery, &QPushButton::clicked, this, &CDocumentEditor::OnQuery);
+    connect(m_btnConfig, &QPushButton::clicked, this, &CDocumentEditor::OnConfigColumns);
+    connect(m_btnHelp, &QPushButton::clicked, this, &CDocumentEditor::OnHelpPage);
     connect(m_btnSaveAs, &QPushButton::clicked, this, [this, &kind] {
         readForm();
         if (!kind.templates) {
@@ -187,21 +218,35 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     });
     connect(m_paid, &QLineEdit::textEdited, this, [this] { m_session->m_bPaidTouched = true; });
     connect(m_grid, &QTableWidget::cellChanged, this, &CDocumentEditor::onCellChanged);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CDocumentEditor::onDoubleClick);
-    auto* enter = new EnterFilter(this, [this](QObject* o) {
-        if (o != m_search)
-            return;
-        if (m_session->isReadOnly())
-            prompt::info(doc::msg::kPostedReadOnly);
-        else
-            SearchProduct();
-        m_search->selectAll();
-    });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CDocumentEditor::OnDblClickGrid);
+    auto* filter = new FieldFilter(
+        this,
+        [this](QObject* o) {
+            if (o != m_search)
+                return;
+            if (m_session->isReadOnly())
+                prompt::info(doc::msg::kPostedReadOnly);
+            else
+                SearchProduct();
+            m_search->selectAll();
+        },
+        [this](QObject* o) {
+            if (o == m_paid)
+                m_session->m_bPaidTouched = true;
+            const QString mode = m_session->m_strMode;
+            if (mode != doc::kModeNew && mode != doc::kModeDraft && mode != doc::kModeTemplate)
+                return;
+            if (o == m_partner) setActiveField(Active::Partner);
+            else if (o == m_handler) setActiveField(Active::Handler);
+            else if (o == m_warehouse) setActiveField(Active::Warehouse);
+            else if (o == m_search) setActiveField(Active::Search);
+        });
     for (QWidget* w : {static_cast<QWidget*>(m_partner), static_cast<QWidget*>(m_handler), static_cast<QWidget*>(m_warehouse),
                        static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_paid)})
-        w->installEventFilter(enter);
+        w->installEventFilter(filter);
 
-    m_session->closeRequested = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
+    // A document that is not there closes its window without asking.
+    m_session->closeRequested = [this] { QMetaObject::invokeMethod(this, &CDocumentEditor::OnCloseFrame, Qt::QueuedConnection); };
     m_session->focusField = [this](doc::Field f) { focus(f); };
     m_session->openBooksDialog = [this] { runKaizhangDlg(this); };
     m_session->showBanner = [this](const QString& mode) {
@@ -212,6 +257,26 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
 }
 
 CDocumentEditor::~CDocumentEditor() = default;
+
+QHBoxLayout* CDocumentEditor::fieldBox(QLineEdit* field)
+{
+    auto* box = new QHBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(field, 1);
+    m_fieldBoxes.insert(field, box);
+    return box;
+}
+
+void CDocumentEditor::setActiveField(Active a)
+{
+    m_active = a;
+    QLineEdit* field = a == Active::Partner ? m_partner : a == Active::Handler ? m_handler : a == Active::Warehouse ? m_warehouse : m_search;
+    // 查询 stands beside the field it serves.
+    for (QHBoxLayout* box : std::as_const(m_fieldBoxes))
+        box->removeWidget(m_btnQuery);
+    m_fieldBoxes.value(field)->addWidget(m_btnQuery);
+    m_btnQuery->show();
+}
 
 void CDocumentEditor::setLabels(const QString& partnerLabel, const QString& warehouseLabel, const QString& hint)
 {
@@ -276,8 +341,8 @@ void CDocumentEditor::refreshGrid()
         set(ColAmount, l.jine, editable);
         set(ColNote, l.beizhu, editable);
     }
-    m_totals->setItem(0, ColQty, new QTableWidgetItem(money::fmt(m_session->totalQuantity())));
-    m_totals->setItem(0, ColAmount, new QTableWidgetItem(money::fmt(m_session->totalAmount())));
+    m_totals->setItem(0, ColQty, new QTableWidgetItem(doc::numberText(m_session->totalQuantity())));
+    m_totals->setItem(0, ColAmount, new QTableWidgetItem(doc::numberText(m_session->totalAmount())));
     m_payable->setText(m_session->head().payable);
     if (!m_session->m_bPaidTouched)
         m_paid->setText(m_session->head().paid);
@@ -358,36 +423,56 @@ void CDocumentEditor::onCellChanged(int row, int column)
     QMetaObject::invokeMethod(this, [this] { refreshGrid(); UpdateButtonsForMode(); }, Qt::QueuedConnection);
 }
 
-void CDocumentEditor::onDoubleClick(int row, int column)
+void CDocumentEditor::OnDblClickGrid(int row, int column)
 {
-    Q_UNUSED(row);
-    Q_UNUSED(column);
-    if (m_session->isReadOnly())
+    if (m_session->isReadOnly()) {
         prompt::info(doc::msg::kPostedReadOnly);
+        return;
+    }
+    // The product columns choose the row's product; the number columns are edited in place.
+    if (column < ColName || column > ColUnit)
+        return;
+    const QStringList ids = pick(kProductPicker, QString(), QStringLiteral("dlg"), QStringLiteral("0"));
+    if (ids.isEmpty())
+        return;
+    m_session->setProduct(row, ids.first().toLongLong());
+    refreshGrid();
+    UpdateButtonsForMode();
 }
 
-QList<qint64> CDocumentEditor::pickProducts(const QString&) { return {}; }
-
-void CDocumentEditor::SearchProduct()
+QStringList CDocumentEditor::pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid)
 {
-    readForm();
-    const QString text = m_search->text();
-    QList<qint64> found;
-    if (!text.trimmed().isEmpty()) {
-        const QString like = dialect::likeOp(m_session->conn().engine());
-        const QString pattern = dialect::containsPattern(text);
-        QString sql = QStringLiteral("SELECT spid FROM dian.shangpin WHERE (spming %1 :p%2 OR pinyin %1 :p%2 OR bianma %1 :p%2 "
-                                     "OR huohao %1 :p%2 OR guige %1 :p%2) AND userid=:userid ORDER BY spid LIMIT 2")
-                          .arg(like, dialect::kEscape);
-        m_session->conn().ForEach(Sql(sql).bind("p", pattern), [&found](const QSqlRecord& r) {
-            found << r.value(0).toLongLong();
-            return true;
-        });
-        if (found.size() > 1)
-            found = pickProducts(text);
-    }
+    CXuanzeDlg dlg(this);
+    dlg.m_strKind = spec.kind;
+    dlg.m_arrCriteria = spec.criteria;
+    dlg.m_nCriteria = int(spec.criteria.size());
+    dlg.m_strMode = mode;
+    dlg.m_strCkid = ckid;
+    // The picker reads blanks as "anything between", which the % on the form stands for.
+    dlg.m_strSearch = QString(search).replace(QLatin1Char('%'), QLatin1Char(' '));
+    if (dlg.DoModal() != QDialog::Accepted)
+        return {};
+    QStringList ids = dlg.m_arrIds.isEmpty() ? QStringList{dlg.m_strId} : dlg.m_arrIds;
+    ids.removeAll(QString());
+    return ids;
+}
+
+QList<qint64> CDocumentEditor::pickProducts(const QString& search)
+{
+    // Several products at once for a new document, one otherwise; the list
+    // shows the stock of the warehouse on the form.
+    const qint64 ckid = m_session->warehouseId(m_session->head().warehouse);
+    const QString mode = m_session->m_strMode == doc::kModeNew ? QString() : QStringLiteral("dlg");
+    QList<qint64> spids;
+    for (const QString& id : pick(kProductPicker, wildcards(search), mode, QString::number(ckid)))
+        spids << id.toLongLong();
+    return spids;
+}
+
+void CDocumentEditor::placeProducts(const QList<qint64>& spids)
+{
     auto& lines = m_session->document().lines;
-    for (qint64 spid : found) {
+    for (qint64 spid : spids) {
         int row = 0;
         while (row < lines.size() && lines[row].isProduct())
             ++row;
@@ -395,6 +480,83 @@ void CDocumentEditor::SearchProduct()
     }
     refreshGrid();
     UpdateButtonsForMode();
+}
+
+void CDocumentEditor::PickProduct()
+{
+    readForm();
+    // The entry shows the wildcards that were searched for.
+    m_search->setText(wildcards(m_search->text()));
+    placeProducts(pickProducts(m_search->text()));
+    m_search->setFocus();
+}
+
+void CDocumentEditor::OnQuery()
+{
+    readForm();
+    doc::Header& h = m_session->head();
+    switch (m_active) {
+    case Active::Partner: {
+        m_partner->setText(wildcards(m_partner->text()));
+        const QStringList ids = pick(m_partnerPicker, m_partner->text(), QString(), QStringLiteral("0"));
+        if (!ids.isEmpty()) {
+            const QString name = m_session->partnerName(ids.first().toLongLong());
+            if (!name.isEmpty()) {
+                h.dwid = ids.first().toLongLong();
+                m_partner->setText(name);
+            }
+        }
+        m_partner->setFocus();
+        break;
+    }
+    case Active::Handler: {
+        const QStringList ids = pick(kHandlerPicker, QString(), QString(), QStringLiteral("0"));
+        const QString name = ids.isEmpty() ? QString() : m_session->employeeName(ids.first().toLongLong());
+        if (!name.isEmpty()) {
+            h.handlerYgid = ids.first().toLongLong();
+            m_handler->setText(name);
+        }
+        m_handler->setFocus();
+        break;
+    }
+    case Active::Warehouse: {
+        const QStringList ids = pick(kWarehousePicker, QString(), QString(), QStringLiteral("0"));
+        const QString name = ids.isEmpty() ? QString() : m_session->warehouseName(ids.first().toLongLong());
+        if (!name.isEmpty()) {
+            h.ckid = ids.first().toLongLong();
+            m_warehouse->setText(name);
+        }
+        m_warehouse->setFocus();
+        break;
+    }
+    case Active::Search: PickProduct(); return;
+    }
+    UpdateButtonsForMode();
+}
+
+void CDocumentEditor::SearchProduct()
+{
+    readForm();
+    m_search->setText(wildcards(m_search->text()));
+    const QString text = m_search->text();
+    QList<qint64> found;
+    if (!text.trimmed().isEmpty()) {
+        const QString like = dialect::likeOp(m_session->conn().engine());
+        // The % that stands for a space keeps its meaning; any other character matches as typed.
+        const QString pattern = dialect::containsPattern(QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
+        QString sql = QStringLiteral("SELECT spid FROM dian.shangpin WHERE (spming %1 :p%2 OR pinyin %1 :p%2 OR bianma %1 :p%2 "
+                                     "OR huohao %1 :p%2 OR guige %1 :p%2) AND userid=:userid ORDER BY spid LIMIT 2")
+                          .arg(like, dialect::kEscape);
+        m_session->conn().ForEach(Sql(sql).bind("p", pattern), [&found](const QSqlRecord& r) {
+            found << r.value(0).toLongLong();
+            return true;
+        });
+        if (found.size() > 1) {
+            found = pickProducts(text);
+            m_search->setFocus();
+        }
+    }
+    placeProducts(found);
 }
 
 void CDocumentEditor::OnAddRow()
@@ -418,11 +580,19 @@ void CDocumentEditor::OnSumRows()
 
 // ------------------------------------------------------------------ actions
 
+void CDocumentEditor::showNewDocument()
+{
+    // A cleared form starts again at the partner field.
+    writeForm();
+    setActiveField(Active::Partner);
+    m_partner->setFocus();
+}
+
 void CDocumentEditor::OnConfirm()
 {
     readForm();
     if (m_session->OnConfirm())
-        writeForm();
+        showNewDocument();
     UpdateButtonsForMode();
 }
 
@@ -430,7 +600,7 @@ void CDocumentEditor::SaveAsDraft()
 {
     readForm();
     if (m_session->SaveAsDraft())
-        writeForm();
+        showNewDocument();
     UpdateButtonsForMode();
 }
 
@@ -438,7 +608,7 @@ void CDocumentEditor::OnSaveAsDraft()
 {
     readForm();
     if (m_session->OnSaveAsDraft())
-        writeForm();
+        showNewDocument();
     UpdateButtonsForMode();
 }
 
@@ -449,7 +619,7 @@ void CDocumentEditor::OnSaveAsTemplate()
     if (dlg.DoModal() != QDialog::Accepted)
         return;
     if (m_session->SaveAsTemplate(dlg.m_strName))
-        writeForm();
+        showNewDocument();
     UpdateButtonsForMode();
 }
 
@@ -467,11 +637,34 @@ void CDocumentEditor::OnNextDocument()
 
 void CDocumentEditor::OnQuickLocate()
 {
-    bool ok = false;
-    const QString number = QInputDialog::getText(this, QStringLiteral("单据快速查询"), m_session->kind().name, QLineEdit::Normal,
-                                                 m_session->m_strOpenNumber, &ok);
-    if (ok && !number.isEmpty() && m_session->OnQuickLocate(number))
+    CDjksczDlg dlg(this);
+    dlg.m_strLabel = m_session->kind().name;
+    dlg.m_strNumber = m_session->m_strOpenNumber;
+    if (dlg.DoModal() == QDialog::Accepted && m_session->OnQuickLocate(dlg.m_strNumber))
         writeForm();
+}
+
+void CDocumentEditor::OnConfigColumns()
+{
+    CFuzhuDlg dlg(m_session->kind().settingsGroup, this);
+    dlg.exec();
+    m_session->LoadSettings();
+    applyColumnSettings();
+    UpdateButtonsForMode();
+}
+
+void CDocumentEditor::OnHelpPage()
+{
+    const QString fallback = QStringLiteral("http://www.tavrin.com/help/%1.html").arg(m_session->kind().settingsGroup);
+    QDesktopServices::openUrl(QUrl(theApp.m_settings.value(QStringLiteral("web/help_") + m_session->kind().settingsGroup, fallback).toString()));
+}
+
+void CDocumentEditor::OnCloseFrame()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 bool CDocumentEditor::canClose()
@@ -494,6 +687,11 @@ bool CDocumentEditor::canClose()
 
 void CDocumentEditor::closeEvent(QCloseEvent* e)
 {
+    // Inside a frame the frame has asked already.
+    if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        e->accept();
+        return;
+    }
     if (!canClose()) {
         e->ignore();
         return;

@@ -2,9 +2,11 @@
 // The one document editor: header fields, the lines grid with its totals
 // row, and the buttons of every document screen, over a DocumentSession.
 // A kind's screen derives from it, names its labels and adds its own fields.
+#include "app/ui/ChildFrame.h"
 #include "documents/DocumentSession.h"
 
 #include <QWidget>
+#include <QHash>
 #include <memory>
 
 class QDateEdit;
@@ -12,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QHBoxLayout;
 class QTableWidget;
 
 namespace docui {
@@ -20,7 +23,13 @@ enum Column { ColNo, ColSpid, ColName, ColCode, ColItem, ColCategory, ColAuxCate
               ColQty, ColPrice, ColAmount, ColNote, ColumnCount };
 }
 
-class CDocumentEditor : public QWidget {
+// A pick list of the entity picker: its kind and its criteria ("选择类别查找" first).
+struct PickerSpec {
+    QString kind;
+    QStringList criteria;
+};
+
+class CDocumentEditor : public QWidget, public CScreenView {
     Q_OBJECT
 public:
     CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& behaviour, QWidget* parent = nullptr);
@@ -39,6 +48,14 @@ public:
     void OnClearRow();
     void OnSumRows();
     void SearchProduct();
+    // 查询: the pick list of the active field (partner, handler, warehouse or product entry).
+    void OnQuery();
+    void PickProduct();
+    void OnDblClickGrid(int row, int column);
+    void OnConfigColumns();
+    void OnHelpPage();
+    // 废弃 and the close button: closes the frame (which asks first).
+    void OnCloseFrame();
     void OnSaveAsDraft();
     void OnSaveAsTemplate();
     void OnPrevDocument();
@@ -46,7 +63,13 @@ public:
     void OnQuickLocate();
     void SaveAsDraft();
     // The unsaved-document prompt, acting on this window; false keeps it open.
-    bool canClose();
+    bool canClose() override;
+    void deleteKey() override { OnClearRow(); }
+
+    // The field 查询 serves; a click into a field makes it the active one.
+    enum class Active { Partner, Handler, Warehouse, Search };
+    Active activeField() const { return m_active; }
+    void setActiveField(Active a);
 
     // Header fields and controls.
     QLineEdit* partnerEdit() const { return m_partner; }
@@ -62,16 +85,25 @@ public:
     QPushButton* saveAsButton() const { return m_btnSaveAs; }
     QPushButton* prevButton() const { return m_btnPrev; }
     QPushButton* importOrderButton() const { return m_btnOrder; }
+    QPushButton* queryButton() const { return m_btnQuery; }
 
 protected:
-    // Picks products for the search text (several hits); empty when cancelled.
-    virtual QList<qint64> pickProducts(const QString& search);
+    // Runs the picker; the chosen ids (several for a new document's products), empty when cancelled.
+    QStringList pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid);
+    // The product pick list for the typed text; empty when cancelled.
+    QList<qint64> pickProducts(const QString& search);
+    // Puts products on the first free rows.
+    void placeProducts(const QList<qint64>& spids);
     void closeEvent(QCloseEvent* e) override;
     void readForm();
     void writeForm();
+    void showNewDocument();
     void refreshGrid();
     void focus(doc::Field f);
     void setLabels(const QString& partnerLabel, const QString& warehouseLabel, const QString& hint);
+
+    // The partner pick list of the kind (suppliers, customers ...).
+    PickerSpec m_partnerPicker;
 
     std::unique_ptr<doc::DocumentSession> m_session;
     QLabel* m_title;
@@ -88,8 +120,9 @@ protected:
 
 private:
     void onCellChanged(int row, int column);
-    void onDoubleClick(int row, int column);
     void applyColumnSettings();
+    QHBoxLayout* fieldBox(QLineEdit* field);
     bool m_refreshing = false;
-    bool m_closing = false;
+    Active m_active = Active::Partner;
+    QHash<QLineEdit*, QHBoxLayout*> m_fieldBoxes;
 };

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the document screens with the main frame.
+void registerDocumentScreens();
