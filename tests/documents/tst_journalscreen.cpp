@@ -6,6 +6,9 @@
 #include "documents/ui/DanLiushuiView.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QTableView>
 #include <QtTest>

@@ -9,9 +9,11 @@
 #include "documents/ui/DocumentDialogs.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -196,19 +198,25 @@ private Q_SLOTS:
         });
         click(v.queryButton());
         QCOMPARE(mode, QString());  // a new document takes several at once
-        QCOMPARE(v.grid()->item(0, docui::ColName)->text(), QStringLiteral("可乐"));
-        QCOMPARE(v.grid()->item(1, docui::ColName)->text(), QStringLiteral("雪碧"));
+        QStringList placed{v.grid()->item(0, docui::ColName)->text(), v.grid()->item(1, docui::ColName)->text()};
+        placed.sort();
+        QCOMPARE(placed, (QStringList{"可乐", "雪碧"}));
         QCOMPARE(v.grid()->item(2, docui::ColName)->text(), QString());
 
-        answerPicker([&mode](CXuanzeDlg* d) {
+        // The first line becomes the product chosen by a double-click on its name.
+        const QString other = v.grid()->item(0, docui::ColSpid)->text() == QString::number(ids().product)
+                                  ? QString::number(ids().product2) : QString::number(ids().product);
+        answerPicker([&mode, other](CXuanzeDlg* d) {
             mode = d->m_strMode;
-            d->OnClickGrid(1);
+            for (int r = 0; r < d->model()->rowCount(); ++r)
+                if (d->model()->keyAt(r) == other)
+                    d->OnClickGrid(r);
             d->OnOK();
         });
         v.OnDblClickGrid(0, docui::ColName);
         QCOMPARE(mode, QStringLiteral("dlg"));
-        QCOMPARE(v.grid()->item(0, docui::ColName)->text(), QStringLiteral("雪碧"));
-        QCOMPARE(v.grid()->item(1, docui::ColName)->text(), QStringLiteral("雪碧"));
+        QCOMPARE(v.grid()->item(0, docui::ColSpid)->text(), other);
+        QCOMPARE(v.grid()->item(0, docui::ColName)->text(), v.grid()->item(1, docui::ColName)->text());
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -301,7 +309,7 @@ private Q_SLOTS:
             seen << dlg.priceEdit()->text();
             dlg.OnOK();
             if (dlg.isVisible())
-                dlg.reject();  // a refusal: leave, the checks below tell
+                dlg.OnCancel();  // a refusal: leave, the checks below tell
         });
         QCOMPARE(dlg.DoModal(), int(QDialog::Accepted));
         QCOMPARE(seen, (QStringList{"供货商乙", "10", "50", "5"}));

@@ -12,6 +12,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 #include <thread>
 

@@ -432,6 +432,7 @@ void CDocumentEditor::OnDblClickGrid(int row, int column)
     // The product columns choose the row's product; the number columns are edited in place.
     if (column < ColName || column > ColUnit)
         return;
+    readForm();
     const QStringList ids = pick(kProductPicker, QString(), QStringLiteral("dlg"), QStringLiteral("0"));
     if (ids.isEmpty())
         return;
