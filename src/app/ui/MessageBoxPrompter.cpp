@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 void MessageBoxPrompter::message(const QString& text, const QString& caption)
 {

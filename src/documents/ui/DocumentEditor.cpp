@@ -492,44 +492,35 @@ void CDocumentEditor::PickProduct()
     m_search->setFocus();
 }
 
+void CDocumentEditor::pickInto(QLineEdit* field, const PickerSpec& spec, const QString& search,
+                               const std::function<QString(qint64)>& nameOf, qint64* id)
+{
+    // A name is taken only when its row is found; the focus returns to the field.
+    const QStringList ids = pick(spec, search, QString(), QStringLiteral("0"));
+    const QString name = ids.isEmpty() ? QString() : nameOf(ids.first().toLongLong());
+    if (!name.isEmpty()) {
+        *id = ids.first().toLongLong();
+        field->setText(name);
+    }
+    field->setFocus();
+}
+
 void CDocumentEditor::OnQuery()
 {
     readForm();
     doc::Header& h = m_session->head();
+    doc::DocumentSession& s = *m_session;
     switch (m_active) {
-    case Active::Partner: {
+    case Active::Partner:
         m_partner->setText(wildcards(m_partner->text()));
-        const QStringList ids = pick(m_partnerPicker, m_partner->text(), QString(), QStringLiteral("0"));
-        if (!ids.isEmpty()) {
-            const QString name = m_session->partnerName(ids.first().toLongLong());
-            if (!name.isEmpty()) {
-                h.dwid = ids.first().toLongLong();
-                m_partner->setText(name);
-            }
-        }
-        m_partner->setFocus();
+        pickInto(m_partner, m_partnerPicker, m_partner->text(), [&s](qint64 id) { return s.partnerName(id); }, &h.dwid);
         break;
-    }
-    case Active::Handler: {
-        const QStringList ids = pick(kHandlerPicker, QString(), QString(), QStringLiteral("0"));
-        const QString name = ids.isEmpty() ? QString() : m_session->employeeName(ids.first().toLongLong());
-        if (!name.isEmpty()) {
-            h.handlerYgid = ids.first().toLongLong();
-            m_handler->setText(name);
-        }
-        m_handler->setFocus();
+    case Active::Handler:
+        pickInto(m_handler, kHandlerPicker, QString(), [&s](qint64 id) { return s.employeeName(id); }, &h.handlerYgid);
         break;
-    }
-    case Active::Warehouse: {
-        const QStringList ids = pick(kWarehousePicker, QString(), QString(), QStringLiteral("0"));
-        const QString name = ids.isEmpty() ? QString() : m_session->warehouseName(ids.first().toLongLong());
-        if (!name.isEmpty()) {
-            h.ckid = ids.first().toLongLong();
-            m_warehouse->setText(name);
-        }
-        m_warehouse->setFocus();
+    case Active::Warehouse:
+        pickInto(m_warehouse, kWarehousePicker, QString(), [&s](qint64 id) { return s.warehouseName(id); }, &h.ckid);
         break;
-    }
     case Active::Search: PickProduct(); return;
     }
     UpdateButtonsForMode();

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <QHash>
+#include <functional>
 #include <memory>
 
 class QDateEdit;
@@ -92,6 +93,9 @@ protected:
     QStringList pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid);
     // The product pick list for the typed text; empty when cancelled.
     QList<qint64> pickProducts(const QString& search);
+    // A header field's pick list: the chosen row's name into the field and its id into *id.
+    void pickInto(QLineEdit* field, const PickerSpec& spec, const QString& search,
+                  const std::function<QString(qint64)>& nameOf, qint64* id);
     // Puts products on the first free rows.
     void placeProducts(const QList<qint64>& spids);
     void closeEvent(QCloseEvent* e) override;
