@@ -134,8 +134,10 @@ void CDanLiushuiView::OnShowAll()
     m_period.reset();
     m_strPeriodText = journal::kAllPeriods;
     m_periodLabel->setText(m_strPeriodText);
-    m_frame->setExtraFilter(journal::scope(m_strKind, m_period));
+    // The frame's own "show all" clears the search; the journal's kind stays.
     m_frame->OnShowAll();
+    m_frame->setExtraFilter(journal::scope(m_strKind, m_period));
+    RefreshGrid();
 }
 
 bool CDanLiushuiView::selected(QString* number, QString* kind, int* hong)
