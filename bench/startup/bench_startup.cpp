@@ -6,6 +6,7 @@
 //   bench_startup --engine sqlite|postgres [--products N]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
+#include "app/Prompt.h"
 #include "app/Registration.h"
 #include "app/SignIn.h"
 #include "app/Startup.h"

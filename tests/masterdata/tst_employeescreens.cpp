@@ -16,6 +16,7 @@
 #include "masterdata/ui/YuangongView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/UiHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ private Q_SLOTS:
             QCOMPARE(sp.last(), kEmpNumberEmpty);
             d->edit("bianhao")->setText(QStringLiteral("E02"));
             d->edit("ming")->clear();
-            QTest::keyClicks(d->edit("ming"), QStringLiteral("张三"));
+            uitest::typeText(d->edit("ming"), QStringLiteral("张三"));
             QCOMPARE(d->edit("pinyin")->text(), QStringLiteral("ZS"));
             d->edit("mima")->setText(QStringLiteral("secret"));
             d->storeCombo()->setCurrentText(QStringLiteral("分店"));

@@ -22,6 +22,7 @@
 #include "support/BiffWriter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/UiHelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -144,7 +145,7 @@ private Q_SLOTS:
             QVERIFY(!d->edit("yfu")->isReadOnly());
             d->OnOK();
             QCOMPARE(sp.last(), kPartnerNameEmpty);
-            QTest::keyClicks(d->edit("danwei"), QStringLiteral("甲A商行"));
+            uitest::typeText(d->edit("danwei"), QStringLiteral("甲A商行"));
             QCOMPARE(d->edit("pinyin")->text(), QStringLiteral("JSH"));
             d->OnOK();
             QCOMPARE(sp.last(), kPartnerAddressEmpty);
@@ -159,7 +160,7 @@ private Q_SLOTS:
             QVERIFY(d->isVisible());  // an add from the list stays open
             QVERIFY(d->edit("danwei")->text().isEmpty());
             QCOMPARE(cell(v, 0, 2), QStringLiteral("甲A商行"));  // the list shows the new row first
-            QTest::keyClicks(d->edit("danwei"), QStringLiteral("甲A商行"));
+            uitest::typeText(d->edit("danwei"), QStringLiteral("甲A商行"));
             d->edit("dizhi")->setText(QStringLiteral("路2号"));
             d->edit("tel")->setText(QStringLiteral("556"));
             d->edit("lianxiren")->setText(QStringLiteral("李"));

@@ -1,6 +1,8 @@
 #include "support/UiHelpers.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace uitest {
@@ -10,5 +12,27 @@ QWidget* topLevel(const char* className)
         if (w->isVisible() && w->inherits(className))
             return w;
     return nullptr;
+}
+
+void typeText(QWidget* w, const QString& text)
+{
+    QString run;
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        QInputMethodEvent e;
+        e.setCommitString(run);
+        QApplication::sendEvent(w, &e);
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            flush();
+            QTest::keyClick(w, c.toLatin1());
+        } else {
+            run += c;
+        }
+    }
+    flush();
 }
 }
