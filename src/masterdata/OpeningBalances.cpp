@@ -25,6 +25,23 @@ bool fail(CAdoConn& conn, QString* err)
     return false;
 }
 
+// One save of an opening figure as a unit: its statements, then the
+// operation log line when there is one. A failure rolls it back and is shown.
+bool saveUnit(CAdoConn& conn, const QString& logText, const std::function<bool(QString*)>& statements)
+{
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* err) {
+        if (!statements(err))
+            return false;
+        if (!logText.isEmpty() && !operationlog::write(logText))
+            return fail(conn, err);
+        return true;
+    }, &error);
+    if (!ok)
+        prompt::info(error);
+    return ok;
+}
+
 }  // namespace
 
 // The opening figures may change only while the books are closed.
@@ -156,8 +173,7 @@ bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFig
         prompt::info(kNoWarehouse);
         return false;
     }
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* err) {
+    return saveUnit(conn, kLogStock, [&](QString* err) {
         // Lock the product's row first: two editors of one product queue here.
         if (!conn.ExecuteSQL(Sql("UPDATE dian.qckucun SET kucun=kucun WHERE qckcid=:id AND userid=:userid").bind("id", qckcid)))
             return fail(conn, err);
@@ -190,15 +206,8 @@ bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFig
         if (!conn.ExecuteSQL(Sql("UPDATE dian.qckucun SET kucun=:k, jia=:j, zonge=:z WHERE qckcid=:id AND userid=:userid")
                                  .bind("k", sumKucun).bind("j", avg).bind("z", money::round2(sumZonge)).bind("id", qckcid)))
             return fail(conn, err);
-        if (!operationlog::write(kLogStock)) {
-            *err = conn.lastError();
-            return false;
-        }
         return true;
-    }, &error);
-    if (!ok)
-        prompt::info(error);
-    return ok;
+    });
 }
 
 StockFigures lastFigures(CAdoConn& conn, qint64 qckcid)
@@ -222,17 +231,13 @@ bool lastRecordSwitch(CAdoConn& conn)
 
 bool setLastRecordSwitch(CAdoConn& conn, bool on)
 {
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* err) {
+    return saveUnit(conn, QString(), [&](QString* err) {
         if (!conn.ExecuteSQL(Sql("DELETE FROM dian.tishi WHERE lei=:lei AND userid=:userid").bind("lei", kLastRecord)))
             return fail(conn, err);
         if (on && conn.Insert("dian.tishi", {{"userid", conn.userId()}, {"lei", kLastRecord}, {"caozuo", "0"}}, "tsid") <= 0)
             return fail(conn, err);
         return true;
-    }, &error);
-    if (!ok)
-        prompt::info(error);
-    return ok;
+    });
 }
 
 bool savePartner(CAdoConn& conn, qint64 qcysfid, const QString& amount, const QString& settled)
@@ -257,22 +262,14 @@ bool savePartner(CAdoConn& conn, qint64 qcysfid, const QString& amount, const QS
     const QString set = customer ? QStringLiteral("yshou=:a, yshoud=:s") : QStringLiteral("yfu=:a, yfud=:s");
     const double a = money::round2(leadingNumber(amount));
     const double s = money::round2(leadingNumber(settled));
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* err) {
+    return saveUnit(conn, kLogPartner, [&](QString* err) {
         if (!conn.ExecuteSQL(Sql("UPDATE dian.qcdanwei SET " + set + " WHERE qcysfid=:id AND userid=:userid")
                                  .bind("a", a).bind("s", s).bind("id", qcysfid))
             || !conn.ExecuteSQL(Sql("UPDATE dian.danwei SET " + set + " WHERE dwid=:id AND userid=:userid")
                                     .bind("a", a).bind("s", s).bind("id", dwid)))
             return fail(conn, err);
-        if (!operationlog::write(kLogPartner)) {
-            *err = conn.lastError();
-            return false;
-        }
         return true;
-    }, &error);
-    if (!ok)
-        prompt::info(error);
-    return ok;
+    });
 }
 
 bool hasPartnerRow(CAdoConn& conn, qint64 qcysfid)
@@ -299,19 +296,11 @@ bool saveAccount(CAdoConn& conn, const QString& function, qint64 kmid, const QSt
         return false;
     }
     const double jine = storedAccountAmount(shuxing.toString(), typed);
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* err) {
+    return saveUnit(conn, kLogAccount, [&](QString* err) {
         if (!conn.ExecuteSQL(Sql("UPDATE dian.qckemu SET jine=:j WHERE kmid=:id AND userid=:userid").bind("j", jine).bind("id", kmid)))
             return fail(conn, err);
-        if (!operationlog::write(kLogAccount)) {
-            *err = conn.lastError();
-            return false;
-        }
         return true;
-    }, &error);
-    if (!ok)
-        prompt::info(error);
-    return ok;
+    });
 }
 
 }  // namespace opening
