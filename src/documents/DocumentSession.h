@@ -119,6 +119,7 @@ private:
     QVariantMap lineRow(const Line& l, const QString& state, const QString& number);
     bool writeLines(const QString& state, const QString& number, QString* error);
     bool browse(bool forward);
+    void showPosted(const QString& number);
     void clearForm();
 
     const DocKind& m_kind;

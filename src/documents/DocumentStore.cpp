@@ -161,13 +161,20 @@ bool DocumentSession::browse(bool forward)
     const QString number = next.toString();
     if (!fillFromRows(number, kPosted, true))
         return false;
+    showPosted(number);
+    return true;
+}
+
+// The posted document just read from its rows, under its number and with
+// the memo its journal row keeps.
+void DocumentSession::showPosted(const QString& number)
+{
     m_strOpenNumber = number;
     m_doc.head.number = number;
     const QVariant memo = m_conn.Scalar(Sql("SELECT beizhu FROM dian.liushui WHERE bianhao=:b AND userid=:userid").bind("b", number));
     if (memo.isValid())
         m_doc.head.memo = memo.toString();
     UpdateTotalsRow();
-    return true;
 }
 
 bool DocumentSession::OnPrevDocument() { return browse(false); }
@@ -182,12 +189,7 @@ bool DocumentSession::OnQuickLocate(const QString& number)
         prompt::info(msg::kNumberUnknown);
         return false;
     }
-    m_strOpenNumber = number;
-    m_doc.head.number = number;
-    const QVariant memo = m_conn.Scalar(Sql("SELECT beizhu FROM dian.liushui WHERE bianhao=:b AND userid=:userid").bind("b", number));
-    if (memo.isValid())
-        m_doc.head.memo = memo.toString();
-    UpdateTotalsRow();
+    showPosted(number);
     return true;
 }
 
