@@ -31,9 +31,7 @@ CRecordListView::CRecordListView(Setup setup, QWidget* parent)
             if (dlg.DoModal() != QDialog::Accepted)
                 return false;
             const find::FilterSql f = find::toSql(dlg.m_filter, m_setup.findColumns);
-            out->where = f.where.trimmed();
-            if (out->where.startsWith(QLatin1String("AND "), Qt::CaseInsensitive))
-                out->where = out->where.mid(4);
+            out->where = f.where;  // the frame takes the fragment's leading AND
             out->binds = f.binds;
             return f.ok;
         });
