@@ -123,10 +123,12 @@ private Q_SLOTS:
                  driver.storeTel);
 
         CMainFrame* frame = showMainFrame();
-        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QVERIFY(QTest::qWaitForWindowActive(frame));
         QVERIFY(frame->isMaximized());
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
-        QCOMPARE(frame->mdiArea()->activeSubWindow(), frame->navigationFrame());
+        // The navigation page holds the keyboard focus.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == frame->navigationFrame() || frame->navigationFrame()->isAncestorOf(focus));
         QCOMPARE(frame->navigationFrame()->windowTitle(), CChildFrame::kNavigationTitle);
         QCOMPARE(frame->navigationPage()->group(), 1);
         QCOMPARE(frame->paneText(ID_INDICATOR_USER), QStringLiteral("用户:freshshop"));

@@ -265,8 +265,9 @@ void CMainFrame::showSession()
 void CMainFrame::refreshCommandStates(bool withClosing)
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        // The closing asks the database, so only when its menu opens.
-        if (it.key() == QLatin1String(cmd::OnOpenZhazhang) && !withClosing)
+        // The closing asks the database, so only when its menu opens; a
+        // closing that is no longer registered is switched off at once.
+        if (it.key() == QLatin1String(cmd::OnOpenZhazhang) && !withClosing && ScreenRegistry::isRegistered(it.key()))
             continue;
         it.value()->setEnabled(ScreenRegistry::isAvailable(it.key()));
     }

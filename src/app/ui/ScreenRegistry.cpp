@@ -58,6 +58,11 @@ void ScreenRegistry::unregister(const QString& id)
     changed();
 }
 
+bool ScreenRegistry::isRegistered(const QString& id)
+{
+    return entries().contains(id);
+}
+
 bool ScreenRegistry::isAvailable(const QString& id)
 {
     const auto it = entries().constFind(id);

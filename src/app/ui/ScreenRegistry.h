@@ -30,6 +30,7 @@ public:
 
     // Registered, available, and (for the closing) the books are open.
     static bool isAvailable(const QString& id);
+    static bool isRegistered(const QString& id);
 
     // Opens the command as every way in does: a command that is not
     // available does nothing; then the gate of the command table (its right,
