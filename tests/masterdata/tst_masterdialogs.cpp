@@ -17,6 +17,7 @@
 #include "masterdata/ui/ShangpinView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/UiHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,7 +56,7 @@ void whenOpen(const std::function<void(Dlg*)>& step)
 void type(QLineEdit* e, const QString& text)
 {
     e->clear();
-    QTest::keyClicks(e, text);
+    uitest::typeText(e, text);
 }
 
 QStringList column(CListFrame* f, const QString& field)
@@ -425,7 +426,7 @@ private Q_SLOTS:
             QCOMPARE(p.last(), kMemberAboveDeal);
             type(d->edit("pifajia"), "8.5");
             QCOMPARE(p.last(), kWholesaleAboveDeal);
-            QTest::keyClicks(d->edit("spming"), QStringLiteral("红苹果"));
+            uitest::typeText(d->edit("spming"), QStringLiteral("红苹果"));
             QCOMPARE(d->edit("pinyin")->text(), QStringLiteral("HPG"));
         });
         dlg.DoModal();
