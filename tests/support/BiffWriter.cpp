@@ -99,7 +99,9 @@ QByteArray workbookStream(const QString& sheetName, const QList<QVariantList>& r
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             const QVariant& v = rows[r][c];
-            if (!v.isValid())
+            // Excel writes no cell for an empty text (a zero-length LABEL is
+            // refused by readers).
+            if (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
                 continue;
             QByteArray d;
             put16(d, quint16(r));
