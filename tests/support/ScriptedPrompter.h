@@ -8,8 +8,9 @@
 
 class ScriptedPrompter final : public Prompter {
 public:
-    ScriptedPrompter() { prompt::install(this); }
-    ~ScriptedPrompter() override { prompt::install(nullptr); }
+    // Nested prompters stack: the one before comes back at destruction.
+    ScriptedPrompter() : m_previous(&prompt::current()) { prompt::install(this); }
+    ~ScriptedPrompter() override { prompt::install(m_previous); }
 
     void answer(Answer a) { m_answers.enqueue(a); }
     void answerYes() { answer(Yes); }
@@ -24,5 +25,6 @@ public:
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
 
 private:
+    Prompter* m_previous;
     QQueue<Answer> m_answers;  // unanswered questions get No
 };
