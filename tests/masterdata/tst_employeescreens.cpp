@@ -231,6 +231,7 @@ private Q_SLOTS:
     void accountAddLoopFromTheList()
     {
         addAccount(kLeiIncome, QStringLiteral("利息"), QStringLiteral("S101"));
+        const qsizetype logBefore = partnerfixture::logTexts().size();  // the fixture's own rows
         ScriptedPrompter sp;
         CKemuZhichuView v;
         whenOpen<CKemuDlg>([&](CKemuDlg* d) {
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(stored("kemu", "lei", "kmid", kmid), kLeiExpense);
         QCOMPARE(stored("kemu", "shuxing", "kmid", kmid), QStringLiteral("付款"));
         QCOMPARE(stored("qckemu", "jine", "kmid", kmid).toDouble(), 0.0);
-        QCOMPARE(partnerfixture::logTexts(), QStringList{QStringLiteral("新增支出科目")});
+        QCOMPARE(partnerfixture::logTexts().mid(logBefore), QStringList{QStringLiteral("新增支出科目")});
     }
 
     void accountCodeKeptWhereItIsUsed_data()
