@@ -65,7 +65,8 @@ private Q_SLOTS:
         const PrintData data = handOver(t.sourceTable.isEmpty() ? key : t.sourceTable, table);
         QCOMPARE(data.rows.size(), table.rows.size());
 
-        const QString text = fixture::pdfText(render(t, data, QStringLiteral("测试标题") + key, key));
+        int pages = 0;
+        const QString text = fixture::pdfText(render(t, data, QStringLiteral("测试标题") + key, key, &pages));
         QVERIFY2(text.contains(QStringLiteral("测试标题") + key), qPrintable(text.left(400)));
         for (const report::Field& f : t.header) {
             QVERIFY2(text.contains(f.caption), qPrintable(f.caption));
@@ -84,6 +85,7 @@ private Q_SLOTS:
             QVERIFY2(february >= 0 && february < text.indexOf(QStringLiteral("10月")), qPrintable(text));
             const bool amounts = key.endsWith("jine");
             QVERIFY2(text.contains(amounts ? "117.00" : "780"), qPrintable(text));
+            QCOMPARE(pages, 1);  // a year's curve and its table on one sheet
             return;
         }
         if (data.columnIndex("sp_spming") >= 0)
