@@ -81,7 +81,9 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
         if (dlg.DoModal() != QDialog::Accepted)
             return false;
         const find::FilterSql f = find::toSql(
-            dlg.m_filter, find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi"}, "a").set("quan", "b.quan"));
+            dlg.m_filter, find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi"}, "a")
+                                .set("quan", "b.quan")
+                                .searchIn(m_frame->spec().query.from));
         out->where = f.where;
         out->binds = f.binds;
         return f.ok;
