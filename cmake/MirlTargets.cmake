@@ -7,6 +7,13 @@
 
 set(MIRL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
+# Qt defines QT_TESTCASE_BUILDDIR/SOURCEDIR per directory (for QFINDTESTDATA,
+# which the tests do not use); GCC refuses a precompiled header built under
+# other values, so test targets and their shared headers go without them.
+function(mirl_test_flags target)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
 function(mirl_core_guard target)
   target_compile_options(${target} PRIVATE -include ${MIRL_ROOT}/cmake/core_guard.h)
 endfunction()
@@ -17,6 +24,7 @@ endfunction()
 function(mirl_add_test name)
   cmake_parse_arguments(T "DB;UI;RENDER" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  mirl_test_flags(${name})
   target_link_libraries(${name} PRIVATE mirl_testsupport Qt6::Test ${T_LIBS})
   if(T_UI)
     target_link_libraries(${name} PRIVATE mirl_ui mirl_testsupport_ui)
