@@ -4,6 +4,7 @@
 #include "data/Database.h"
 
 #include <QSqlError>
+#include <QtTest>
 #include <QSqlQuery>
 
 namespace docfixture {
@@ -149,5 +150,18 @@ QString text(const QString& sql)
 {
     CAdoConnYonghu any;
     return any.Scalar(Sql(sql)).toString();
+}
+
+void openDatabase(TestDb& db)
+{
+    MIRL_TEST_DB_SETUP(db);
+    QString why;
+    QVERIFY2(createTables(db, &why), qPrintable(why));
+}
+
+void seedStore()
+{
+    QString why;
+    QVERIFY2(seed(&why), qPrintable(why));
 }
 }

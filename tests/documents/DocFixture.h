@@ -17,6 +17,11 @@ struct Ids {
 };
 Ids ids();
 
+// The test case's start and each test's start; a failure fails the test
+// (and so skips what it would have run).
+void openDatabase(TestDb& db);  // a private database with the tables
+void seedStore();                // the seeded store, signed in
+
 // Rows of a table for account 1 (no account rule: counts what is there).
 qint64 count(const QString& table, const QString& where = QString());
 double value(const QString& sql);

@@ -48,17 +48,11 @@ class TestJournalList : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        MIRL_TEST_DB_SETUP(db);
-        QString why;
-        QVERIFY2(createTables(db, &why), qPrintable(why));
-    }
+    void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
     void init()
     {
-        QString why;
-        QVERIFY2(seed(&why), qPrintable(why));
+        seedStore();
         QVERIFY(journalRow("A", "进货单", 100, 60, 0, "2024-04-30 23:59:59"));
         QVERIFY(journalRow("B", "进货单", 50, 50, 1, "2024-05-01 00:00:00"));
         QVERIFY(journalRow("C", "退货单", 20, 5, 0, "2024-05-31 23:59:59"));

@@ -60,17 +60,11 @@ class TestJournalScreen : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        MIRL_TEST_DB_SETUP(db);
-        QString why;
-        QVERIFY2(createTables(db, &why), qPrintable(why));
-    }
+    void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
     void init()
     {
-        QString why;
-        QVERIFY2(seed(&why), qPrintable(why));
+        seedStore();
         QVERIFY(journalRow("JH-A", "进货单", 100, 0, "2024-04-30 10:00:00"));
         QVERIFY(journalRow("JH-B", "进货单", 50, 1, "2024-05-02 10:00:00"));
         QVERIFY(journalRow("TH-C", "退货单", 20, 0, "2024-05-31 23:59:59"));

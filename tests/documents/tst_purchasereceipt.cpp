@@ -47,18 +47,9 @@ class TestPurchaseReceipt : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        MIRL_TEST_DB_SETUP(db);
-        QString why;
-        QVERIFY2(createTables(db, &why), qPrintable(why));
-    }
+    void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
-    void init()
-    {
-        QString why;
-        QVERIFY2(seed(&why), qPrintable(why));
-    }
+    void init() { seedStore(); }
 
     void averageCostPosting()
     {

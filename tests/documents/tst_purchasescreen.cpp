@@ -94,8 +94,7 @@ private Q_SLOTS:
     void cleanupTestCase() { db.tearDown(); }
     void init()
     {
-        QString why;
-        QVERIFY2(seed(&why), qPrintable(why));
+        seedStore();
         // A partner of the kind the supplier pick list shows.
         QVERIFY(exec("INSERT INTO dian.danwei (userid, danwei, lei, pinyin) VALUES (1, '供货商乙', '往来单位', 'GHSY')"));
     }
