@@ -12,19 +12,6 @@ QList<Table> storeDocumentTables();
 namespace {
 using L = QStringList;
 
-Table central(const QString& catalog, const QString& name, QList<Column> cols, QString account,
-              QList<Index> indexes = {})
-{
-    Table t;
-    t.catalog = catalog;
-    t.name = name;
-    t.columns = std::move(cols);
-    t.key = t.columns.first().name;
-    t.account = std::move(account);
-    t.indexes = std::move(indexes);
-    return t;
-}
-
 // A store table as a local SQLite table: no catalog and, for templates, no
 // account column (indexes lose it too; an index left empty is dropped).
 Table localCopy(const Table& src, bool dropAccount)
@@ -78,26 +65,26 @@ const QList<Table>& accountTables()
         const QString y = QStringLiteral("yonghu");
         // Account name and phone are unique across accounts (an empty phone is
         // not a phone).
-        t << central(y, QStringLiteral("yonghu"),
+        t << table(y, QStringLiteral("yonghu"),
                      {key("yhid"), txt("yonghu", 50), txt("mima", 200), txt("ming", 100), txt("dianhua", 20),
                       txt("dizhi", 200), txt("qq", 20), txt("youjian", 100), integer("shenhe"), integer("dxzt"),
                       integer("dxgl")},
                      {}, {uniq(L{"yonghu"}), uniq(L{"dianhua"}, QStringLiteral("dianhua <> ''"))});
-        t << central(y, QStringLiteral("shibie"), {key("shibieid"), acct("yhid"), integer("lid"), txt("shibie", 100)},
+        t << table(y, QStringLiteral("shibie"), {key("shibieid"), acct("yhid"), integer("lid"), txt("shibie", 100)},
                      QStringLiteral("yhid"), {uniq(L{"yhid", "lid", "shibie"}), idx(L{"shibie", "lid"})});
-        t << central(y, QStringLiteral("yhzk"), {key("zkid"), acct("yhid"), integer("lid"), integer("bangding")},
+        t << table(y, QStringLiteral("yhzk"), {key("zkid"), acct("yhid"), integer("lid"), integer("bangding")},
                      QStringLiteral("yhid"), {uniq(L{"yhid", "lid"})});
-        t << central(y, QStringLiteral("rizhi"),
+        t << table(y, QStringLiteral("rizhi"),
                      {key("rzid"), acct("yhid"), integer("lid"), id("ygid"), dt("shijian"), txt("neirong", 50),
                       txt("wenjian", 100)},
                      QStringLiteral("yhid"),
                      {idx(L{"yhid", "shijian"}), idx(L{"yhid", "ygid", "shijian"}), idx(L{"yhid", "neirong", "shijian"})});
         // Shared by all accounts: keyed by their natural columns.
-        Table page = central(y, QStringLiteral("page_record"), {integer("lid"), txt("ming", 50), integer("jilu")}, {});
+        Table page = table(y, QStringLiteral("page_record"), {integer("lid"), txt("ming", 50), integer("jilu")}, {});
         page.key.clear();
         page.primaryKey = L{"lid", "ming"};
         t << page;
-        Table up = central(y, QStringLiteral("shengji"),
+        Table up = table(y, QStringLiteral("shengji"),
                            {txt("ming", 100), integer("banben"), integer("qiangzhi"), memo("beizhu")}, {});
         up.key.clear();
         up.primaryKey = L{"ming"};
@@ -113,13 +100,13 @@ const QList<Table>& smsTables()
         QList<Table> t;
         const QString d = QStringLiteral("duanxin");
         const QString a = QStringLiteral("yhid");
-        t << central(d, QStringLiteral("fslb"),
+        t << table(d, QStringLiteral("fslb"),
                      {key("fslbid"), acct("yhid"), txt("hao", 20), memo("neirong"), integer("shenhe")}, a,
                      {idx(L{"yhid", "fslbid"})});
-        t << central(d, QStringLiteral("cangku"), {key("ckid"), acct("yhid"), integer("shu")}, a, {uniq(L{"yhid"})});
-        t << central(d, QStringLiteral("mingxi"), {key("mxid"), acct("yhid"), txt("lei", 20), integer("shu")}, a,
+        t << table(d, QStringLiteral("cangku"), {key("ckid"), acct("yhid"), integer("shu")}, a, {uniq(L{"yhid"})});
+        t << table(d, QStringLiteral("mingxi"), {key("mxid"), acct("yhid"), txt("lei", 20), integer("shu")}, a,
                      {idx(L{"yhid", "mxid"})});
-        t << central(d, QStringLiteral("mingan"), {key("mgid"), txt("zi", 100)}, {});
+        t << table(d, QStringLiteral("mingan"), {key("mgid"), txt("zi", 100)}, {});
         return t;
     }();
     return all;
@@ -131,7 +118,7 @@ const QList<Table>& cloudTables()
     // scanned address, before the account is known, so `userid` is a plain
     // column here. `smid` and `shijian` are ours (key, and age for clean-up).
     static const QList<Table> all = {
-        central(QStringLiteral("zdq"), QStringLiteral("wx_smlog"),
+        table(QStringLiteral("zdq"), QStringLiteral("wx_smlog"),
                 {key("smid"), id("userid"), txt("fujiama", 100), txt("dianhua", 20), integer("torf"), dt("shijian")},
                 {}, {idx(L{"fujiama"}), idx(L{"userid"})}),
     };

@@ -12,17 +12,6 @@ namespace schema {
 QList<Table> storeDocumentTables();
 
 namespace {
-Table store(const QString& name, QList<Column> cols, QList<Index> indexes = {})
-{
-    Table t;
-    t.catalog = QStringLiteral("dian");
-    t.name = name;
-    t.columns = std::move(cols);
-    t.key = t.columns.first().name;
-    t.account = QStringLiteral("userid");
-    t.indexes = std::move(indexes);
-    return t;
-}
 using L = QStringList;
 
 // Line tables are found by number and state, and by product.

@@ -85,6 +85,25 @@ inline Column blob(const QString& n) { return {n, Kind::Blob}; }
 inline Index uniq(const QStringList& cols, const QString& where = QString()) { return {cols, true, where, {}}; }
 inline Index idx(const QStringList& cols) { return {cols, false, {}, {}}; }
 
+// A table keyed by its first column, its rows owned by the `account` column.
+inline Table table(const QString& catalog, const QString& name, QList<Column> cols, const QString& account,
+                   QList<Index> indexes = {})
+{
+    Table t;
+    t.catalog = catalog;
+    t.name = name;
+    t.columns = std::move(cols);
+    t.key = t.columns.first().name;
+    t.account = account;
+    t.indexes = std::move(indexes);
+    return t;
+}
+// A table of the store catalog "dian", owned by `userid`.
+inline Table store(const QString& name, QList<Column> cols, QList<Index> indexes = {})
+{
+    return table(QStringLiteral("dian"), name, std::move(cols), QStringLiteral("userid"), std::move(indexes));
+}
+
 // The tables of each database, in creation order.
 const QList<Table>& storeTables();    // catalog dian
 const QList<Table>& accountTables();  // catalog yonghu
