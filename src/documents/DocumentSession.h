@@ -120,6 +120,7 @@ private:
     bool writeLines(const QString& state, const QString& number, QString* error);
     bool browse(bool forward);
     void showPosted(const QString& number);
+    void prepareUnchecked();
     void clearForm();
 
     const DocKind& m_kind;

@@ -195,16 +195,24 @@ bool DocumentSession::OnQuickLocate(const QString& number)
 
 // ------------------------------------------------------------------ drafts and templates
 
-bool DocumentSession::SaveAsDraft()
+// A draft or template keeps what was typed: totals and the header's keys as
+// far as the names resolve, without the posting's checks.
+void DocumentSession::prepareUnchecked()
 {
-    if (!m_kind.drafts || !rights::check(m_kind.rightName(), 3))
-        return false;
     UpdateTotalsRow();
     Header& h = m_doc.head;
     h.dwid = m_behaviour.hasPartner() ? partnerId(h.partner) : 0;
     h.handlerYgid = employeeId(h.handler);
     h.ckid = warehouseId(h.warehouse);
     h.clerkYgid = employeeId(h.clerk);
+}
+
+bool DocumentSession::SaveAsDraft()
+{
+    if (!m_kind.drafts || !rights::check(m_kind.rightName(), 3))
+        return false;
+    prepareUnchecked();
+    Header& h = m_doc.head;
     const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
     QString error;
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
@@ -270,12 +278,8 @@ bool DocumentSession::SaveAsTemplate(const QString& name)
         prompt::info(refusal);
         return false;
     }
-    UpdateTotalsRow();
+    prepareUnchecked();
     Header& h = m_doc.head;
-    h.dwid = m_behaviour.hasPartner() ? partnerId(h.partner) : 0;
-    h.handlerYgid = employeeId(h.handler);
-    h.ckid = warehouseId(h.warehouse);
-    h.clerkYgid = employeeId(h.clerk);
     QString error;
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         // The unique (userid, ming) key refuses a name taken meanwhile.
