@@ -102,21 +102,12 @@ void CDanLiushuiView::applyScope()
     m_periodLabel->setText(m_strPeriodText);
 }
 
-void CDanLiushuiView::OnInitialUpdate()
-{
-    // Cancel at opening lists every period.
-    std::optional<dialect::Period> p;
-    QString caption;
-    if (choosePeriod && choosePeriod(&p, &caption)) {
-        m_period = p;
-        m_strPeriodText = caption;
-    }
-    applyScope();
-    RefreshGrid();
-}
+// Cancel at opening lists every period (none is chosen yet).
+void CDanLiushuiView::OnInitialUpdate() { OnSelectPeriod(); }
 
 bool CDanLiushuiView::RefreshGrid() { return m_frame->RefreshGrid(); }
 
+// Cancel keeps the period on screen.
 void CDanLiushuiView::OnSelectPeriod()
 {
     std::optional<dialect::Period> p;
