@@ -17,6 +17,7 @@
 #include "masterdata/ui/PlaceDlgs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/UiHelpers.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -43,12 +44,23 @@ private:
             return;
         m_done.insert(w);
         if (auto* d = qobject_cast<CZhuceDlg*>(w)) {
+            if (!d->focusWidget()) {  // not active yet: the next tick
+                m_done.remove(w);
+                d->activateWindow();
+                return;
+            }
             seen << QStringLiteral("注册");
-            d->box(Registration::Field::Yonghu)->setText(QStringLiteral("freshshop"));
-            d->box(Registration::Field::Ming)->setText(QStringLiteral("新开小店"));
-            d->box(Registration::Field::Dianhua)->setText(QStringLiteral("13900001111"));
-            d->box(Registration::Field::Mima)->setText(QStringLiteral("secret"));
-            d->box(Registration::Field::Repeat)->setText(QStringLiteral("secret"));
+            // Typed from the first field on, one Tab after each, as a user
+            // fills the form: the cursor starts in the user name and Tab
+            // walks the required fields in their order.
+            for (const QString& text : {QStringLiteral("freshshop"), QStringLiteral("新开小店"), QStringLiteral("13900001111"),
+                                        QStringLiteral("secret"), QStringLiteral("secret")}) {
+                QWidget* at = d->focusWidget();
+                uitest::typeText(at, text);
+                QTest::keyClick(at, Qt::Key_Tab);
+            }
+            if (d->box(Registration::Field::Repeat)->text() != QStringLiteral("secret"))
+                seen << QStringLiteral("注册表单的输入顺序不对");
             QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
         } else if (auto* b = qobject_cast<CBangdingDlg*>(w)) {
             seen << QStringLiteral("绑定");

@@ -22,10 +22,11 @@ QLabel* note(const QString& text, QWidget* parent, const char* colour)
     return l;
 }
 
-// A required field with its star.
-QWidget* required(QLineEdit* edit, QWidget* extra = nullptr)
+// A required field with its star. The box is made inside the dialog so that
+// the field keeps its place in the dialog's tab order.
+QWidget* required(QWidget* dialog, QLineEdit* edit, QWidget* extra = nullptr)
 {
-    auto* w = new QWidget;
+    auto* w = new QWidget(dialog);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(edit);
@@ -144,12 +145,12 @@ CZhuceDlg::CZhuceDlg(QWidget* parent) : QDialog(parent)
     m_editYoujian = new QLineEdit(this);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名:"), required(m_editYonghu, note(QStringLiteral("用户名不能为中文和标点符号"), this, kBrown)));
-    form->addRow(QStringLiteral("门  店:"), required(m_editMing));
-    form->addRow(QStringLiteral("预留手机:"), required(m_editDianhua));
+    form->addRow(QStringLiteral("用户名:"), required(this, m_editYonghu, note(QStringLiteral("用户名不能为中文和标点符号"), this, kBrown)));
+    form->addRow(QStringLiteral("门  店:"), required(this, m_editMing));
+    form->addRow(QStringLiteral("预留手机:"), required(this, m_editDianhua));
     form->addRow(QString(), note(QStringLiteral("重要:请正确填写您的手机号,验证绑定须用到它"), this, kBrown));
-    form->addRow(QStringLiteral("密  码:"), required(m_editMima));
-    form->addRow(QStringLiteral("重复密码:"), required(m_editRepeat));
+    form->addRow(QStringLiteral("密  码:"), required(this, m_editMima));
+    form->addRow(QStringLiteral("重复密码:"), required(this, m_editRepeat));
     form->addRow(QString(), note(QStringLiteral("重要:请牢记您的密码,并尽量多位,多店联网须要密码或手机验证"), this, kBrown));
     form->addRow(QStringLiteral("地  址:"), m_editDizhi);
     form->addRow(QStringLiteral("QQ:"), m_editQq);
