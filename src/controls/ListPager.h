@@ -3,7 +3,9 @@
 // fetches one page at a time. Moving to the next, the previous or the last
 // page seeks from the edge of the page on screen through the order's index
 // (no OFFSET scan), so page 9,000 of a million rows costs what page 1 costs.
-// A jump to any other page uses OFFSET.
+// A jump to any other page uses OFFSET. The count and totals leave out the
+// query's key-only outer joins when nothing filtered or summed names them
+// (PagedQuery::countFrom).
 //
 //     ListPager p(m_conn);
 //     p.setQuery(spec.query);  p.setPageSize(100);

@@ -1,6 +1,8 @@
 #include "data/Paging.h"
 #include "data/Dialect.h"
 
+#include <QRegularExpression>
+
 namespace {
 QString fullOrder(const PagedQuery& q)
 {
@@ -40,10 +42,27 @@ Sql PagedQuery::countSql() const
     QString text = QStringLiteral("SELECT count(*) AS record_count");
     if (!totals.isEmpty())
         text += QStringLiteral(", ") + totals;
-    text += QStringLiteral(" FROM ") + from;
+    text += QStringLiteral(" FROM ") + countingFrom();
     if (!where.isEmpty())
         text += QStringLiteral(" WHERE ") + where;
     return withBinds(text, *this);
+}
+
+QString PagedQuery::countingFrom() const
+{
+    if (countFrom.isEmpty())
+        return from;
+    // A qualified name of a dropped table anywhere in the filter or the totals
+    // (a search over the partner's name, a sum over a joined column) keeps the
+    // joins. A subquery alias that happens to match costs only the shortcut.
+    for (const QString& alias : outerAliases) {
+        const QRegularExpression named(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(alias)
+                                       + QStringLiteral("\\s*\\."),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (where.contains(named) || totals.contains(named))
+            return from;
+    }
+    return countFrom;
 }
 
 PageInfo PageInfo::of(qint64 rows, int pageSize)

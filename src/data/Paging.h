@@ -6,6 +6,7 @@
 #include "data/Recordset.h"
 
 #include <QString>
+#include <QStringList>
 
 struct PagedQuery {
     QString columns;     // "a.spid, a.ming, isnull(k.kucun,0) as kucun"
@@ -14,6 +15,12 @@ struct PagedQuery {
     QString orderBy;     // "a.bianhao" (the key is appended when missing)
     QString key;         // "a.spid"
     QString totals;      // extra aggregates for the count, "sum(k.kucun) as kucunj"
+    // The count and totals read `countFrom` instead of `from` ("dian.shangpin a")
+    // unless the filter or the totals name one of `outerAliases` ("k"): those
+    // are every table `from` adds to it, each outer-joined on a unique key, so
+    // dropping them neither adds nor removes a row.
+    QString countFrom;
+    QStringList outerAliases;
     QList<QPair<QString, QVariant>> binds;  // values of the filter's placeholders
 
     PagedQuery& bind(const QString& name, const QVariant& v)
@@ -24,6 +31,8 @@ struct PagedQuery {
 
     Sql pageSql(int pageIndex, int pageSize) const;
     Sql countSql() const;  // first column "record_count", then the totals
+    // The FROM of countSql(): `countFrom` when the filter and totals allow it.
+    QString countingFrom() const;
 };
 
 struct PageInfo {

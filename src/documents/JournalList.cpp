@@ -28,6 +28,11 @@ ListSpec spec(const QString& kind, int pageSize)
         "LEFT JOIN dian.yuangong b ON b.ygid=a.ygid1 AND b.userid=a.userid "
         "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid2 AND c.userid=a.userid "
         "LEFT JOIN dian.yuangong d ON d.ygid=a.ygid3 AND d.userid=a.userid");
+    // Each join meets at most one row (dwid and ygid are keys), so counting
+    // and summing over the journal alone gives the same figures unless a
+    // search or filter looks at the names.
+    s.query.countFrom = QStringLiteral("dian.liushui a");
+    s.query.outerAliases = {QStringLiteral("e"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = QStringLiteral("a.lsid");
     s.query.key = QStringLiteral("a.lsid");

@@ -16,6 +16,9 @@ ListSpec spec(int pageSize)
     s.query.columns = QStringLiteral("a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.danwei, "
                                      "a.chandi, a.linshou, a.zhekou, a.chengjiao, a.huiyuanjia, a.pifajia");
     s.query.from = QStringLiteral("dian.shangpin a LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid");
+    // leiid is the category's key: the count needs the products alone.
+    s.query.countFrom = QStringLiteral("dian.shangpin a");
+    s.query.outerAliases = {QStringLiteral("b")};
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = QStringLiteral("a.spid");
     s.query.key = QStringLiteral("a.spid");

@@ -1,6 +1,7 @@
 // List paging on both engines: every way of moving through the pages shows
 // each row of the filtered, ordered set exactly once, in order, whatever the
-// order's directions and NULLs; counts and sums cover the whole filter.
+// order's directions and NULLs; counts and sums cover the whole filter, also
+// when they skip the list's key-only outer joins.
 #include "app/MirlApp.h"
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
@@ -66,6 +67,10 @@ private Q_SLOTS:
                                             : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
         ddl(QStringLiteral("CREATE TABLE dian.t_list (id %1, userid BIGINT NOT NULL, ming VARCHAR(50), grp INTEGER, "
                            "jine NUMERIC(18,2))").arg(key));
+        // Group names: account 1 names groups 0 and 1, account 2 a group 2;
+        // account 1's rows of group 2 or none have no name.
+        ddl(QStringLiteral("CREATE TABLE dian.t_side (sid BIGINT PRIMARY KEY, userid BIGINT NOT NULL, nm VARCHAR(50))"));
+        ddl(QStringLiteral("INSERT INTO dian.t_side (sid, userid, nm) VALUES (0, 1, '乙组'), (1, 1, '甲组'), (2, 2, '甲组')"));
         theApp.m_strUserId = QStringLiteral("1");
         CAdoConn conn;
         // 257 rows of account 1: repeated and missing names and groups; 5 rows of account 2.
@@ -168,6 +173,96 @@ private Q_SLOTS:
         QCOMPARE(p.rowCount(), rows);
         QCOMPARE(p.total(QStringLiteral("jine")).toDouble(), sum);
         QCOMPARE(p.rows().size(), int(std::min<qint64>(rows, 100)));
+    }
+
+    // The count reads the list's own table unless the filter or the totals
+    // name a joined table (a name ending in the alias is not one).
+    void countSkipsUnnamedJoins_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("totals");
+        QTest::addColumn<bool>("ownTable");
+        QTest::newRow("own columns") << "a.userid=:userid AND a.grp=1" << "sum(a.jine) AS j" << true;
+        QTest::newRow("joined column in filter") << "a.userid=:userid AND s.nm=:f" << "" << false;
+        QTest::newRow("upper case, blank before the dot") << "S .nm IS NULL" << "" << false;
+        QTest::newRow("joined column in totals") << "a.userid=:userid" << "sum(s.sid) AS x" << false;
+        QTest::newRow("second alias") << "k.x=1" << "" << false;
+        QTest::newRow("alias ending another name") << "a.grp IN (SELECT ts.sid FROM dian.t_side ts)" << "" << true;
+        QTest::newRow("alias as a column name") << "a.s=1 AND dian.s IS NULL" << "" << true;
+    }
+    void countSkipsUnnamedJoins()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, totals);
+        QFETCH(bool, ownTable);
+        PagedQuery q = baseQuery();
+        q.from += QStringLiteral(" LEFT JOIN dian.t_side s ON s.sid=a.grp AND s.userid=a.userid LEFT JOIN dian.t_k k ON k.id=a.id");
+        q.countFrom = QStringLiteral("dian.t_list a");
+        q.outerAliases = {QStringLiteral("s"), QStringLiteral("k")};
+        q.where = where;
+        q.totals = totals;
+        QCOMPARE(q.countingFrom(), ownTable ? q.countFrom : q.from);
+        q.countFrom.clear();
+        QCOMPARE(q.countingFrom(), q.from);
+    }
+
+    // Counts and totals over the list's own table equal those over its joins,
+    // with or without a search or filter on the joined name.
+    void skippedJoinsKeepCountsAndTotals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("filter");  // binds :f_nm to 甲组
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("reference");  // the count over t_list alone
+        const QStringList own{"a.ming"}, both{"a.ming", "s.nm"};
+        const QString all = QStringLiteral("1=1");
+        QTest::newRow("everything") << "" << own << "" << "a.jine" << all;
+        QTest::newRow("search own column") << "品1" << own << "" << "a.jine" << "ming LIKE '%品1%'";
+        QTest::newRow("search joined name") << "甲" << both << "" << "a.jine" << "grp=1";
+        QTest::newRow("search matching both") << "组" << both << "" << "a.jine" << "grp IN (0, 1)";
+        QTest::newRow("filter on joined name") << "" << own << "s.nm=:f_nm" << "a.jine" << "grp=1";
+        QTest::newRow("filter on a missing name") << "" << own << "s.nm IS NULL OR :f_nm=''" << "a.jine"
+                                                  << "grp IS NULL OR grp=2";
+        QTest::newRow("subquery with the alias") << "" << own << "a.grp IN (SELECT s.sid FROM dian.t_side s WHERE s.nm=:f_nm)"
+                                                 << "a.jine" << "grp IN (1, 2)";
+        QTest::newRow("sum of a joined column") << "品" << own << "" << "s.sid" << "ming LIKE '%品%'";
+    }
+    void skippedJoinsKeepCountsAndTotals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, filter);
+        QFETCH(QString, sum);
+        QFETCH(QString, reference);
+        PagedQuery joined = baseQuery();
+        joined.columns += QStringLiteral(", s.nm");
+        joined.from += QStringLiteral(" LEFT JOIN dian.t_side s ON s.sid=a.grp AND s.userid=a.userid");
+        PagedQuery skipping = joined;
+        skipping.countFrom = QStringLiteral("dian.t_list a");
+        skipping.outerAliases = {QStringLiteral("s")};
+        ListFilter f;
+        if (!filter.isEmpty()) {
+            f.where = filter;
+            f.bind(QStringLiteral("f_nm"), QStringLiteral("甲组"));
+        }
+        CAdoConn conn;
+        QList<qint64> counts;
+        QList<double> totals;
+        for (const PagedQuery& q : {joined, skipping}) {
+            ListPager p(conn);
+            p.setQuery(q);
+            p.setFilter(f);
+            p.setSearch(fields, typed);
+            p.setSums({{QStringLiteral("t"), sum}});
+            QVERIFY2(p.refresh(), qPrintable(p.lastError()));
+            counts << p.rowCount();
+            totals << p.total(QStringLiteral("t")).toDouble();
+        }
+        QCOMPARE(counts[1], counts[0]);
+        QCOMPARE(totals[1], totals[0]);
+        QCOMPARE(counts[1], conn.Scalar(Sql("SELECT count(*) FROM dian.t_list WHERE userid=:userid AND (" + reference + ")")).toLongLong());
+        QVERIFY(counts[1] > 0);
     }
 
     void statusTextAndFilter()

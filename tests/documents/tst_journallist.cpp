@@ -90,6 +90,65 @@ private Q_SLOTS:
         QCOMPARE(t2, cash);
     }
 
+    // The count and totals skip the name joins, yet a search or filter on a
+    // partner's or employee's name counts what the joined list shows. E's
+    // partner is gone: still listed, and found by a filter for no name.
+    void namesSearchedCountRight_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<qint64>("rows");
+        QTest::addColumn<double>("booked");
+        QTest::addColumn<double>("cash");
+        QTest::newRow("everything") << "" << "" << qint64(5) << 136.0 << 77.0;
+        QTest::newRow("partner name") << "供货商" << "" << qint64(4) << 127.0 << 68.0;
+        QTest::newRow("number") << "E" << "" << qint64(1) << 9.0 << 9.0;
+        QTest::newRow("handler's name") << "" << "b.ming='张三'" << qint64(4) << 127.0 << 68.0;
+        QTest::newRow("partner gone") << "" << "e.danwei IS NULL" << qint64(1) << 9.0 << 9.0;
+        QTest::newRow("own column") << "" << "a.lei='退货单'" << qint64(1) << 20.0 << 5.0;
+    }
+    void namesSearchedCountRight()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(qint64, rows);
+        QFETCH(double, booked);
+        QFETCH(double, cash);
+        QVERIFY(exec("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, hong, shijian, beizhu) "
+                     "VALUES (1, 'E', 999999, '进货单', 0, 0, 0, 9, 9, 0, '2024-07-01 00:00:00', '')"));
+        const ListSpec s = journal::spec(QString());
+        ListSpec joined = s;
+        joined.query.countFrom.clear();
+        CAdoConn conn;
+        for (const ListSpec& spec : {s, joined}) {
+            ListPager pager(conn);
+            pager.setSpec(spec);
+            pager.setSearch(spec.searchFields, typed);
+            pager.setFilter({filter, {}});
+            QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
+            QCOMPARE(pager.rowCount(), rows);
+            QCOMPARE(pager.rows().size(), int(rows));
+            QCOMPARE(pager.total("jine").toDouble(), booked);
+            QCOMPARE(pager.total("jine2").toDouble(), cash);
+        }
+    }
+
+    // A condition on any column the screen searches, filters or sorts by
+    // outside the journal's own table keeps the joins in the count.
+    void countKeepsTheJoinsItsColumnsName()
+    {
+        const ListSpec s = journal::spec(QString());
+        QStringList exprs = s.searchFields;
+        for (const ListColumn& c : s.columns)
+            exprs << c.expr;
+        for (const QString& e : exprs) {
+            PagedQuery q = s.query;
+            q.where += QStringLiteral(" AND ") + e + QStringLiteral(" IS NULL");
+            const bool own = e.startsWith(QLatin1String("a.")) || e.contains(QLatin1String(" a."));
+            QVERIFY2(q.countingFrom() == (own ? q.countFrom : q.from), qPrintable(e));
+        }
+    }
+
     // The export reads the listed rows without the reversed documents, with
     // the sheet's own captions.
     void exportLeavesReversedOut()
