@@ -25,6 +25,11 @@ function(mirl_add_test name)
   cmake_parse_arguments(T "DB;UI;RENDER" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   mirl_test_flags(${name})
+  # A test's moc output is included by its own source, which leaves the
+  # target's moc collection nearly empty: loading the headers there would
+  # cost more than compiling it without them.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(${name} PRIVATE mirl_testsupport Qt6::Test ${T_LIBS})
   if(T_UI)
     target_link_libraries(${name} PRIVATE mirl_ui mirl_testsupport_ui)
