@@ -23,6 +23,12 @@ bool isLegacyDigest(const QString& stored)
 }
 
 namespace passwords {
+namespace {
+HashCost g_cost = HashCost::Interactive;
+}
+
+void setHashCost(HashCost cost) { g_cost = cost; }
+
 QString hash(const QString& plain)
 {
     if (!sodiumReady())
@@ -30,7 +36,9 @@ QString hash(const QString& plain)
     const QByteArray p = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          g_cost == HashCost::Minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          g_cost == HashCost::Minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         return {};
     return QString::fromLatin1(out);
 }

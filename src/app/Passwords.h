@@ -9,6 +9,13 @@ namespace passwords {
 // Argon2id hash string of `plain` (empty on failure).
 QString hash(const QString& plain);
 
+// The work each new hash costs: the program always hashes at Interactive
+// (libsodium's interactive limits). The test databases lower it to Minimum,
+// since their tests save hundreds of employees; verifying reads the cost
+// from the stored hash either way.
+enum class HashCost { Interactive, Minimum };
+void setHashCost(HashCost cost);
+
 enum class Match { No, Yes, YesLegacy };
 // Checks `plain` against a stored hash or legacy MD5 digest.
 Match verify(const QString& plain, const QString& stored);

@@ -5,6 +5,7 @@
 #include "app/MirlApp.h"
 #include "app/OperationLog.h"
 #include "app/Registration.h"
+#include "app/Passwords.h"
 #include "app/SignIn.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
@@ -295,6 +296,18 @@ private Q_SLOTS:
         theApp.clearSession();
         QCOMPARE(EmployeeSignIn().attempt(level::kUser, "old", QStringLiteral("旧密码9")), EmployeeSignIn::Outcome::SignedIn);
         QCOMPARE(stored(), hash);  // an Argon2 row is not rewritten
+    }
+
+    // The program's own hashes carry libsodium's interactive limits (the
+    // test databases hash at the minimum to save time); both verify.
+    void programHashesAtInteractiveCost()
+    {
+        passwords::setHashCost(passwords::HashCost::Interactive);
+        const QString strong = passwords::hash(QStringLiteral("店长密码"));
+        passwords::setHashCost(passwords::HashCost::Minimum);
+        QVERIFY2(strong.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,")), qPrintable(strong));
+        QCOMPARE(passwords::verify(QStringLiteral("店长密码"), strong), passwords::Match::Yes);
+        QCOMPARE(passwords::verify(QStringLiteral("店长密码"), passwords::hash(QStringLiteral("店长密码"))), passwords::Match::Yes);
     }
 
     // ------------------------------------------------------------ change of password

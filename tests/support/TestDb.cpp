@@ -1,4 +1,5 @@
 #include "support/TestDb.h"
+#include "app/Passwords.h"
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
@@ -45,6 +46,7 @@ QString TestDb::engineLabel() { return env("MIRL_TEST_ENGINE").isEmpty() ? QStri
 
 bool TestDb::setUp(QString* why)
 {
+    passwords::setHashCost(passwords::HashCost::Minimum);
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid()) {
         *why = QStringLiteral("cannot create a temporary folder");
