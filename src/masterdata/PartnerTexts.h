@@ -1,14 +1,17 @@
 #pragma once
 // Captions, messages and function names of the partner, customer, employee
 // and finance account screens.
+#include "masterdata/MasterTexts.h"
+
 #include <QString>
 
 namespace partnertexts {
-inline const QString kHint = QStringLiteral("提示信息");
+// The captions every master-data screen shares.
+using mastertexts::kError;
+using mastertexts::kHint;
+using mastertexts::kRecordMissing;
 inline const QString kDone = QStringLiteral("完成");
 inline const QString kDoneInfo = QStringLiteral("完成信息");
-inline const QString kError = QStringLiteral("报错信息");
-inline const QString kRecordMissing = QStringLiteral("记录不存在!");
 
 // Partners and customers: the kind is the caption and the rights function.
 inline const QString kKindPartner = QStringLiteral("单位信息");
