@@ -23,6 +23,21 @@ Sql withBinds(const QString& text, const PagedQuery& q)
         s.bind(b.first, b.second);
     return s;
 }
+
+bool namesOneOf(const QStringList& aliases, const QString& text)
+{
+    // A qualified name of a dropped table anywhere (a search over the partner's
+    // name, a sum over a joined column) keeps the joins. A subquery alias that
+    // happens to match costs only the shortcut.
+    for (const QString& alias : aliases) {
+        const QRegularExpression named(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(alias)
+                                       + QStringLiteral("\\s*\\."),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (text.contains(named))
+            return true;
+    }
+    return false;
+}
 }
 
 Sql PagedQuery::pageSql(int pageIndex, int pageSize) const
@@ -50,19 +65,22 @@ Sql PagedQuery::countSql() const
 
 QString PagedQuery::countingFrom() const
 {
-    if (countFrom.isEmpty())
+    if (countFrom.isEmpty() || namesOneOf(outerAliases, where) || namesOneOf(outerAliases, totals))
         return from;
-    // A qualified name of a dropped table anywhere in the filter or the totals
-    // (a search over the partner's name, a sum over a joined column) keeps the
-    // joins. A subquery alias that happens to match costs only the shortcut.
-    for (const QString& alias : outerAliases) {
-        const QRegularExpression named(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(alias)
-                                       + QStringLiteral("\\s*\\."),
-                                       QRegularExpression::CaseInsensitiveOption);
-        if (where.contains(named) || totals.contains(named))
-            return from;
-    }
     return countFrom;
+}
+
+QString PagedQuery::pageTableAlias() const
+{
+    // One table and its alias, so that "a.*" carries every column the page names.
+    static const QRegularExpression oneTable(QStringLiteral("^[\\w.\"]+\\s+(?:AS\\s+)?(\\w+)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = oneTable.match(countFrom.trimmed());
+    const QString joins = from.mid(countFrom.size());
+    if (!m.hasMatch() || !from.startsWith(countFrom) || joins.isEmpty() || !joins.front().isSpace()
+        || namesOneOf(outerAliases, where) || namesOneOf(outerAliases, orderBy))
+        return {};
+    return m.captured(1);
 }
 
 PageInfo PageInfo::of(qint64 rows, int pageSize)

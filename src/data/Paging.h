@@ -33,6 +33,11 @@ struct PagedQuery {
     Sql countSql() const;  // first column "record_count", then the totals
     // The FROM of countSql(): `countFrom` when the filter and totals allow it.
     QString countingFrom() const;
+    // The alias of `countFrom` ("a") when a page may pick its rows from that
+    // one table first and join the rest of `from` to those rows alone: `from`
+    // is `countFrom` followed by joins, and neither the filter nor `orderBy`
+    // names one of `outerAliases`. Empty when the page must read the joins.
+    QString pageTableAlias() const;
 };
 
 struct PageInfo {

@@ -265,6 +265,43 @@ private Q_SLOTS:
         QVERIFY(counts[1] > 0);
     }
 
+    // A page may pick its rows from the list's table first only when that
+    // table heads `from` alone and nothing filtered or ordered names a join.
+    void pageTableAliasNeedsTheOwnTableFirst_data()
+    {
+        QTest::addColumn<QString>("countFrom");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QString>("alias");
+        const QString join = QStringLiteral(" LEFT JOIN dian.t_side s ON s.sid=a.grp AND s.userid=a.userid");
+        QTest::newRow("own table first") << "dian.t_list a" << "dian.t_list a" + join << "a.grp=1" << "a.ming, a.id" << "a";
+        QTest::newRow("with AS") << "dian.t_list AS t" << "dian.t_list AS t" + join << "" << "t.id" << "t";
+        QTest::newRow("no joins after it") << "dian.t_list a" << "dian.t_list a" << "" << "a.id" << "";
+        QTest::newRow("not at the head") << "dian.t_list a" << "dian.t_side s RIGHT JOIN dian.t_list a ON s.sid=a.grp"
+                                         << "" << "a.id" << "";
+        QTest::newRow("head of a longer alias") << "dian.t_list a" << "dian.t_list ab" + join << "" << "ab.id" << "";
+        QTest::newRow("more than one table") << "dian.t_list a JOIN dian.t_k k ON k.id=a.id"
+                                             << "dian.t_list a JOIN dian.t_k k ON k.id=a.id" + join << "" << "a.id" << "";
+        QTest::newRow("joined name in the filter") << "dian.t_list a" << "dian.t_list a" + join << "s.nm LIKE :p" << "a.id" << "";
+        QTest::newRow("joined name in the order") << "dian.t_list a" << "dian.t_list a" + join << "" << "S.nm DESC, a.id" << "";
+    }
+    void pageTableAliasNeedsTheOwnTableFirst()
+    {
+        QFETCH(QString, countFrom);
+        QFETCH(QString, from);
+        QFETCH(QString, where);
+        QFETCH(QString, orderBy);
+        QFETCH(QString, alias);
+        PagedQuery q = baseQuery();
+        q.countFrom = countFrom;
+        q.from = from;
+        q.outerAliases = {QStringLiteral("s")};
+        q.where = where;
+        q.orderBy = orderBy;
+        QCOMPARE(q.pageTableAlias(), alias);
+    }
+
     void statusTextAndFilter()
     {
         CAdoConn conn;
