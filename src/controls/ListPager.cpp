@@ -198,43 +198,46 @@ bool ListPager::goToPage(int page)
     return fetchOffset(page);
 }
 
-bool ListPager::fetchOffset(int page)
+Sql ListPager::pageSql(const PagedQuery& q, const QString& seek, bool reversed, int limit, qint64 offset) const
 {
-    m_page = page;
-    const PagedQuery q = filtered();
     const QList<OrderTerm> terms = order();
     QStringList hidden;
     for (int i = 0; i < terms.size(); ++i)
         hidden.append(terms[i].expr + QStringLiteral(" AS ") + kOrderAlias.arg(i));
+    const QString where = andJoin({q.where, seek});
+    const QString orderBy = QStringLiteral(" ORDER BY ") + orderText(terms, reversed);
+    const QString pick = (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderBy
+                         + dialect::limitOffset(limit, offset);
     QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(", ") + hidden.join(QStringLiteral(", "))
-                   + QStringLiteral(" FROM ") + q.from;
-    if (!q.where.isEmpty())
-        text += QStringLiteral(" WHERE ") + q.where;
-    text += QStringLiteral(" ORDER BY ") + q.orderBy + dialect::limitOffset(m_pageSize, qint64(page) * m_pageSize);
+                   + QStringLiteral(" FROM ");
+    const QString alias = q.pageTableAlias();
+    if (alias.isEmpty()) {
+        text += q.from + pick;
+    } else {
+        // The page's rows from the list's table alone, then the names for just
+        // those: the outer joins on a key neither add nor drop a row, and
+        // looking them up for every row skipped or sorted away is most of a
+        // page's cost (a month of the journal, a late page on PostgreSQL).
+        text += QStringLiteral("(SELECT ") + alias + QStringLiteral(".* FROM ") + q.countFrom + pick
+                + QStringLiteral(") ") + alias + q.from.mid(q.countFrom.size()) + orderBy;
+    }
     Sql s(text);
     for (const auto& b : q.binds)
         s.bind(b.first, b.second);
-    return fetch(s, false);
+    return s;
+}
+
+bool ListPager::fetchOffset(int page)
+{
+    m_page = page;
+    return fetch(pageSql(filtered(), QString(), false, m_pageSize, qint64(page) * m_pageSize), false);
 }
 
 bool ListPager::fetchLast()
 {
     // The last page read backwards from the end of the order.
     const int rowsOnLast = int(m_count - qint64(m_pages - 1) * m_pageSize);
-    const PagedQuery q = filtered();
-    const QList<OrderTerm> terms = order();
-    QStringList hidden;
-    for (int i = 0; i < terms.size(); ++i)
-        hidden.append(terms[i].expr + QStringLiteral(" AS ") + kOrderAlias.arg(i));
-    QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(", ") + hidden.join(QStringLiteral(", "))
-                   + QStringLiteral(" FROM ") + q.from;
-    if (!q.where.isEmpty())
-        text += QStringLiteral(" WHERE ") + q.where;
-    text += QStringLiteral(" ORDER BY ") + orderText(terms, true) + dialect::limitOffset(rowsOnLast, 0);
-    Sql s(text);
-    for (const auto& b : q.binds)
-        s.bind(b.first, b.second);
-    return fetch(s, true);
+    return fetch(pageSql(filtered(), QString(), true, rowsOnLast, 0), true);
 }
 
 bool ListPager::fetchSeek(int page, bool forward)
@@ -244,7 +247,6 @@ bool ListPager::fetchSeek(int page, bool forward)
     const QVector<QVariant>& edge = forward ? m_lastKey : m_firstKey;
     // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
     const bool nullsLargest = m_conn.engine() == Engine::PostgreSQL;
-    Sql s;
     QStringList ors;
     QStringList equalSoFar;
     QString leading;
@@ -275,15 +277,7 @@ bool ListPager::fetchSeek(int page, bool forward)
     QString seek = QLatin1Char('(') + ors.join(QStringLiteral(") OR (")) + QLatin1Char(')');
     if (!leading.isEmpty() && terms.size() > 1)
         seek = leading + QStringLiteral(" AND (") + seek + QLatin1Char(')');
-    QStringList hidden;
-    for (int i = 0; i < terms.size(); ++i)
-        hidden.append(terms[i].expr + QStringLiteral(" AS ") + kOrderAlias.arg(i));
-    QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(", ") + hidden.join(QStringLiteral(", "))
-                   + QStringLiteral(" FROM ") + q.from + QStringLiteral(" WHERE ") + andJoin({q.where, seek})
-                   + QStringLiteral(" ORDER BY ") + orderText(terms, !forward) + dialect::limitOffset(m_pageSize, 0);
-    s = Sql(text);
-    for (const auto& b : q.binds)
-        s.bind(b.first, b.second);
+    Sql s = pageSql(q, seek, !forward, m_pageSize, 0);
     for (int i = 0; i < terms.size(); ++i)
         if (!edge[i].isNull())
             s.bind(QStringLiteral("lf_k%1").arg(i), edge[i]);

@@ -5,7 +5,8 @@
 // (no OFFSET scan), so page 9,000 of a million rows costs what page 1 costs.
 // A jump to any other page uses OFFSET. The count and totals leave out the
 // query's key-only outer joins when nothing filtered or summed names them
-// (PagedQuery::countFrom).
+// (PagedQuery::countFrom); a page then picks its rows before joining them,
+// unless the order names a joined table too.
 //
 //     ListPager p(m_conn);
 //     p.setQuery(spec.query);  p.setPageSize(100);
@@ -73,6 +74,9 @@ public:
 
 private:
     PagedQuery filtered() const;
+    // The page's statement: the columns, then the order's values, of the rows
+    // the filter and `seek` keep, in the order (reversed to read backwards).
+    Sql pageSql(const PagedQuery& q, const QString& seek, bool reversed, int limit, qint64 offset) const;
     bool fetch(const Sql& sql, bool reversed);
     bool fetchOffset(int page);
     bool fetchSeek(int page, bool forward);

@@ -1,7 +1,8 @@
 // List paging on both engines: every way of moving through the pages shows
 // each row of the filtered, ordered set exactly once, in order, whatever the
 // order's directions and NULLs; counts and sums cover the whole filter, also
-// when they skip the list's key-only outer joins.
+// when they skip the list's key-only outer joins, and a page that picks its
+// rows before joining the names shows what the page through the joins shows.
 #include "app/MirlApp.h"
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
@@ -11,6 +12,19 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+
+// Keeps the text of every statement it runs.
+class RecordingConn : public CAdoConn {
+public:
+    mutable QStringList texts;
+
+protected:
+    bool admits(const Sql& sql, QString* why) const override
+    {
+        texts.append(sql.text());
+        return CAdoConn::admits(sql, why);
+    }
+};
 
 class TestListPager : public QObject {
     Q_OBJECT
@@ -300,6 +314,88 @@ private Q_SLOTS:
         q.where = where;
         q.orderBy = orderBy;
         QCOMPARE(q.pageTableAlias(), alias);
+    }
+
+    // Every step (first page, seeks both ways, the last page read backwards, an
+    // OFFSET jump) shows the same page whether the rows are picked from the
+    // list's table before the names are joined or through the joins, with
+    // ties in the order and rows whose group has no name (account 1 names only
+    // groups 0 and 1); a join named by the order, search or filter keeps the
+    // statement through the joins.
+    void pagesPickRowsBeforeJoining_data()
+    {
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QString>("sortExpr");
+        QTest::addColumn<bool>("sortDesc");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("picks");
+        const QStringList own{"a.ming"}, both{"a.ming", "s.nm"};
+        QTest::newRow("key") << "" << "" << false << own << "" << "" << true;
+        QTest::newRow("ties, mixed directions") << "a.grp DESC, a.ming" << "" << false << own << "" << "" << true;
+        QTest::newRow("header sort with ties") << "" << "a.grp" << true << own << "" << "" << true;
+        QTest::newRow("search and filter on own columns") << "a.ming" << "" << false << own << "品1" << "a.grp IS NOT NULL"
+                                                          << true;
+        QTest::newRow("header sort on the joined name") << "" << "s.nm" << false << own << "" << "" << false;
+        QTest::newRow("joined name in the order") << "s.nm DESC, a.ming" << "" << false << own << "" << "" << false;
+        QTest::newRow("search over the joined name") << "a.ming" << "" << false << both << "甲" << "" << false;
+        QTest::newRow("filter on a missing name") << "" << "" << false << own << "" << "s.nm IS NULL" << false;
+    }
+    void pagesPickRowsBeforeJoining()
+    {
+        QFETCH(QString, orderBy);
+        QFETCH(QString, sortExpr);
+        QFETCH(bool, sortDesc);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(bool, picks);
+        PagedQuery joined = baseQuery();
+        joined.columns += QStringLiteral(", s.nm");
+        joined.from += QStringLiteral(" LEFT JOIN dian.t_side s ON s.sid=a.grp AND s.userid=a.userid");
+        joined.orderBy = orderBy;
+        PagedQuery picking = joined;
+        picking.countFrom = QStringLiteral("dian.t_list a");
+        picking.outerAliases = {QStringLiteral("s")};
+        ListFilter f;
+        f.where = filter;
+
+        using Page = QVector<QVector<QVariant>>;
+        QList<QList<Page>> walks;
+        QList<QStringList> pageTexts;
+        for (const PagedQuery& q : {joined, picking}) {
+            RecordingConn conn;
+            ListPager p(conn);
+            p.setQuery(q);
+            p.setFilter(f);
+            p.setSearch(fields, typed);
+            if (!sortExpr.isEmpty())
+                p.setSort(sortExpr, sortDesc);
+            p.setPageSize(10);
+            QList<Page> walk;
+            auto step = [&](bool ok) {
+                if (ok) {
+                    walk.append(p.rows());
+                    walk.last().prepend({p.page(), p.rowCount(), p.columns().join(QLatin1Char(','))});
+                }
+                return ok;
+            };
+            // The last page, two back, an OFFSET jump two further back, forward again.
+            const bool walked = step(p.refresh()) && step(p.nextPage()) && step(p.nextPage()) && step(p.lastPage())
+                                && step(p.previousPage()) && step(p.previousPage()) && step(p.goToPage(1))
+                                && step(p.nextPage()) && step(p.firstPage());
+            QVERIFY2(walked, qPrintable(p.lastError()));
+            QVERIFY2(p.pages() >= 5, qPrintable(QString::number(p.pages())));
+            walks.append(walk);
+            pageTexts.append(conn.texts.filter(QStringLiteral("mirl_o0")));
+        }
+        QCOMPARE(walks[1], walks[0]);
+        QCOMPARE(pageTexts[1].size(), 9);
+        for (const QString& text : pageTexts[0])
+            QVERIFY(!text.contains(QStringLiteral("(SELECT a.* FROM")));
+        for (const QString& text : pageTexts[1])
+            QVERIFY2(text.contains(QStringLiteral("(SELECT a.* FROM dian.t_list a WHERE")) == picks, qPrintable(text));
     }
 
     void statusTextAndFilter()

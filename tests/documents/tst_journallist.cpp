@@ -90,9 +90,9 @@ private Q_SLOTS:
         QCOMPARE(t2, cash);
     }
 
-    // The count and totals skip the name joins, yet a search or filter on a
-    // partner's or employee's name counts what the joined list shows. E's
-    // partner is gone: still listed, and found by a filter for no name.
+    // The count, the totals and the page skip the name joins, yet a search or
+    // filter on a partner's or employee's name counts what the joined list
+    // shows. E's partner is gone: still listed, and found by a filter for no name.
     void namesSearchedCountRight_data()
     {
         QTest::addColumn<QString>("typed");
@@ -120,6 +120,7 @@ private Q_SLOTS:
         ListSpec joined = s;
         joined.query.countFrom.clear();
         CAdoConn conn;
+        QList<QVector<QVector<QVariant>>> pages;
         for (const ListSpec& spec : {s, joined}) {
             ListPager pager(conn);
             pager.setSpec(spec);
@@ -130,7 +131,12 @@ private Q_SLOTS:
             QCOMPARE(pager.rows().size(), int(rows));
             QCOMPARE(pager.total("jine").toDouble(), booked);
             QCOMPARE(pager.total("jine2").toDouble(), cash);
+            pages.append(pager.rows());
+            pages.last().prepend(QVector<QVariant>(pager.columns().cbegin(), pager.columns().cend()));
         }
+        // The page picked from the journal alone, names joined after, is the
+        // page read through the joins (E with no partner name).
+        QCOMPARE(pages[0], pages[1]);
     }
 
     // A condition on any column the screen searches, filters or sorts by
