@@ -140,18 +140,24 @@ private Q_SLOTS:
     }
 
     // A condition on any column the screen searches, filters or sorts by
-    // outside the journal's own table keeps the joins in the count.
+    // outside the journal's own table keeps the joins in the count, and so
+    // does a sort by it in the page.
     void countKeepsTheJoinsItsColumnsName()
     {
         const ListSpec s = journal::spec(QString());
         QStringList exprs = s.searchFields;
         for (const ListColumn& c : s.columns)
             exprs << c.expr;
+        QVERIFY(!s.query.pageTableAlias().isEmpty());
         for (const QString& e : exprs) {
             PagedQuery q = s.query;
             q.where += QStringLiteral(" AND ") + e + QStringLiteral(" IS NULL");
             const bool own = e.startsWith(QLatin1String("a.")) || e.contains(QLatin1String(" a."));
             QVERIFY2(q.countingFrom() == (own ? q.countFrom : q.from), qPrintable(e));
+            QVERIFY2(q.pageTableAlias().isEmpty() != own, qPrintable(e));
+            q = s.query;
+            q.orderBy = e + QStringLiteral(" DESC, a.lsid");
+            QVERIFY2(q.pageTableAlias() == (own ? QStringLiteral("a") : QString()), qPrintable(e));
         }
     }
 
