@@ -1,4 +1,7 @@
 #include "controls/ui/DaoruDlg.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "controls/ExcelReader.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -70,6 +73,16 @@ void CDaoruDlg::OnBrowse()
 }
 
 void CDaoruDlg::OnOpenTemplate() { QDesktopServices::openUrl(QUrl::fromLocalFile(templatePath())); }
+
+bool CDaoruDlg::readSheet(ExcelSheet* out, const QString& caption) const
+{
+    theApp.m_bstrExcelPath = m_strPath;
+    QString error;
+    if (excel::readSheet(m_strPath, out, &error, QStringLiteral("Sheet1")))
+        return true;
+    prompt::info(error, caption);
+    return false;
+}
 
 void CDaoruDlg::accept()
 {

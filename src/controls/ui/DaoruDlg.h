@@ -7,6 +7,7 @@
 //     if (dlg.exec() == QDialog::Accepted) theApp.m_bstrExcelPath = dlg.m_strPath;
 #include <QDialog>
 
+struct ExcelSheet;
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
@@ -19,6 +20,10 @@ public:
     QString m_strKind;
     QString m_strPath;  // after OK
     bool isTxt() const;  // stocktaking with "txt" chosen
+
+    // After OK: remembers the chosen workbook (theApp.m_bstrExcelPath) and
+    // reads its "Sheet1"; a file that cannot be read shows why, under `caption`.
+    bool readSheet(ExcelSheet* out, const QString& caption) const;
 
     // The template file of the kind, shipped under the share folder ("templates/").
     QString templatePath() const;

@@ -197,13 +197,9 @@ void CPartnerListView::OnImportExcel()
         frame()->RefreshGrid();
         return;
     }
-    theApp.m_bstrExcelPath = files.m_strPath;
     ExcelSheet sheet;
-    QString error;
-    if (!excel::readSheet(files.m_strPath, &sheet, &error, QStringLiteral("Sheet1"))) {
-        prompt::info(error, kError);
+    if (!files.readSheet(&sheet, kError))
         return;
-    }
     CAdoConn conn;
     const partnerimport::Outcome o = partnerimport::write(conn, m_kind, sheet.rows);
     if (!o.ok) {

@@ -303,13 +303,9 @@ void CShangpinView::OnImportExcel()
     CDaoruDlg files(QString(), this);
     if (files.exec() != QDialog::Accepted)
         return;
-    theApp.m_bstrExcelPath = files.m_strPath;
     ExcelSheet sheet;
-    QString error;
-    if (!excel::readSheet(files.m_strPath, &sheet, &error, QStringLiteral("Sheet1"))) {
-        prompt::info(error, kError);
+    if (!files.readSheet(&sheet, kError))
         return;
-    }
     // The warehouse of the opening stock: asked for only before the books are opened.
     qint64 ckid = conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE userid=:userid ORDER BY ckid")).toLongLong();
     int count = 0;
