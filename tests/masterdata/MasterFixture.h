@@ -25,6 +25,16 @@ inline void clear(const QStringList& tables)
         QVERIFY2(any.ExecuteSQL(Sql("DELETE FROM " + t)), qPrintable(any.lastError()));
 }
 
+// Signed in as administrator over a store with no products, places,
+// partners, accounts or opening figures, and the books closed.
+inline void emptyStoreForOpening()
+{
+    signIn();
+    clear({"dian.cangku", "dian.shangpin", "dian.lei", "dian.qckucun", "dian.qcckkucun", "dian.kucun", "dian.ckkucun",
+           "dian.kaizhang", "dian.qxian", "yonghu.rizhi", "dian.tishi", "dian.qcdanwei", "dian.danwei WHERE dwid<>0",
+           "dian.kemu", "dian.qckemu"});
+}
+
 inline qint64 count(const QString& table, const QString& where = QStringLiteral("1=1"))
 {
     CAdoConnYonghu any;

@@ -56,13 +56,7 @@ class TestOpeningBalances : public QObject {
 private Q_SLOTS:
     void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
     void cleanupTestCase() { db.tearDown(); }
-    void init()
-    {
-        masterfixture::signIn();
-        masterfixture::clear({"dian.cangku", "dian.shangpin", "dian.lei", "dian.qckucun", "dian.qcckkucun", "dian.kucun",
-                              "dian.ckkucun", "dian.kaizhang", "dian.qxian", "yonghu.rizhi", "dian.tishi",
-                              "dian.qcdanwei", "dian.danwei WHERE dwid<>0", "dian.kemu", "dian.qckemu"});
-    }
+    void init() { masterfixture::emptyStoreForOpening(); }
 
     void linkedFigures_data()
     {

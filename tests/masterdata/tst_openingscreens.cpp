@@ -82,13 +82,7 @@ private Q_SLOTS:
         theApp.m_strDataRoot = db.folder() + QLatin1Char('/');
     }
     void cleanupTestCase() { db.tearDown(); }
-    void init()
-    {
-        masterfixture::signIn();
-        masterfixture::clear({"dian.cangku", "dian.shangpin", "dian.lei", "dian.qckucun", "dian.qcckkucun", "dian.kucun",
-                              "dian.ckkucun", "dian.kaizhang", "dian.qxian", "yonghu.rizhi", "dian.tishi",
-                              "dian.qcdanwei", "dian.danwei WHERE dwid<>0", "dian.kemu", "dian.qckemu"});
-    }
+    void init() { masterfixture::emptyStoreForOpening(); }
 
     // "开账" with no product is refused and closes as cancelled; with a
     // product it opens the books once; the second run is refused.
