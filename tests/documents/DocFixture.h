@@ -1,14 +1,11 @@
 #pragma once
-// The store tables the document tests use, with their keys and unique
-// constraints, and a small store: one employee, one supplier, two
-// warehouses, products with a category, books open.
+// The document tests' store on the schema the program creates: one
+// employee, one supplier, two warehouses, products with a category, books open.
 #include "support/TestDb.h"
 
 #include <QString>
 
 namespace docfixture {
-// Creates the tables (repeatable) on the central connection.
-bool createTables(const TestDb& db, QString* why);
 // Empties every table and seeds the store of account 1; signs in as administrator.
 bool seed(QString* why);
 
@@ -19,7 +16,7 @@ Ids ids();
 
 // The test case's start and each test's start; a failure fails the test
 // (and so skips what it would have run).
-void openDatabase(TestDb& db);  // a private database with the tables
+void openDatabase(TestDb& db);  // a private database with the central schema
 void seedStore();                // the seeded store, signed in
 
 // Rows of a table for account 1 (no account rule: counts what is there).
