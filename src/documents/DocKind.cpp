@@ -2,6 +2,49 @@
 
 namespace doc {
 namespace {
+using S = StockEffect;
+
+GridColumn col(const char* field, const char* caption, bool editable = false)
+{
+    return {QString::fromUtf8(field), QString::fromUtf8(caption), editable};
+}
+
+// The product columns every product grid starts with.
+QList<GridColumn> productGrid()
+{
+    return {col("spming", "商品名称"), col("bianma", "商品编码"), col("huohao", "货号"), col("quan", "类别"),
+            col("fguige", "辅助类别"), col("guige", "规格"), col("chandi", "产地"), col("danwei", "计量单位")};
+}
+
+QList<GridColumn> plainGrid()  // quantity, price, amount, note
+{
+    return productGrid() << col("shu", "数  量", true) << col("jia", "单  价", true) << col("jine", "金  额", true)
+                         << col("beizhu", "备  注", true);
+}
+
+QList<GridColumn> salesGrid()  // with the retail price and the discount
+{
+    return productGrid() << col("shu", "数  量", true) << col("linshou", "零售单价") << col("zhekou", "折  扣", true)
+                         << col("jia", "成交单价", true) << col("jine", "金  额", true) << col("beizhu", "备  注", true);
+}
+
+QList<GridColumn> exchangeGrid()
+{
+    return productGrid() << col("shu", "数  量", true) << col("jia", "单  价", true) << col("jine", "金  额", true);
+}
+
+QList<GridColumn> countGrid()  // stocktaking: book and counted quantity, gains
+{
+    return productGrid() << col("book", "库存数量") << col("shu", "盘点数量", true) << col("gain", "库存盈亏")
+                         << col("jia", "均  价", true) << col("bookAmount", "库存金额") << col("jine", "盘点金额")
+                         << col("amountGain", "金额盈亏") << col("beizhu", "备  注", true);
+}
+
+QList<GridColumn> accountGrid()
+{
+    return {col("account", "科目编号"), col("accountName", "科目名称"), col("shuxing", "属性"), col("jine", "金  额", true)};
+}
+
 QList<DocKind> makeKinds()
 {
     const QStringList editable{kModeNew, kModeView, kModeReversed, kModeDraft};
@@ -10,7 +53,6 @@ QList<DocKind> makeKinds()
     const QString allStates = kPosted + kReversed + kDraft + kTemplate;
     const QString noTemplates = kPosted + kReversed + kDraft;
     const QString income = QStringLiteral("收入"), expense = QStringLiteral("支出");
-    using S = StockEffect;
 
     auto k = [](QString name, QString screen, QString prefix, QString group, QString lines, QString key) {
         DocKind d;
@@ -18,97 +60,127 @@ QList<DocKind> makeKinds()
         d.screen = std::move(screen);
         d.prefix = std::move(prefix);
         d.settingsGroup = std::move(group);
-        d.lineTable = std::move(lines);
-        d.lineKey = std::move(key);
-        d.printKey = d.lineTable;
+        if (!lines.isEmpty())
+            d.tables = {LineTable{lines, std::move(key), 0}};
+        d.printKey = lines;
+        d.grid = plainGrid();
         return d;
     };
+    auto noun = [](const char* n) { return QStringLiteral("没有可") + QString::fromUtf8(n) + QStringLiteral("的商品信息!"); };
     QList<DocKind> l;
 
     DocKind d = k("进货单", "CDanJinView", "JH-", "jintuihuo", "djjintui", "djjtid");
-    d.goodsNoun = "进货"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
+    d.noLinesText = noun("进货"); d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.ledgerDirection = expense; d.ledgerCode = "Z003"; d.stock = S::In;
     d.partnerBooked = "yfu"; d.partnerPaid = "yfud"; d.partnerSign = +1;
     l << d;
 
     d = k("退货单", "CDanTuiView", "TH-", "jintuihuo", "djjintui", "djjtid");
-    d.goodsNoun = "退货"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
+    d.noLinesText = noun("退货"); d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.ledgerDirection = income; d.ledgerCode = "S003"; d.stock = S::Out;
     d.partnerBooked = "yfu"; d.partnerPaid = "yfud"; d.partnerSign = -1;
     l << d;
 
     d = k("销售单", "CDanxsView", "XS-", "xiaoshou", "djxiaoshou", "djxsid");
-    d.goodsNoun = "销售"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
+    d.noLinesText = "没有可销售的商品!"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1; d.performanceSign = +1;
+    d.printQuestion = "交易完成,是否打印单据?"; d.grid = salesGrid();
     l << d;
 
     d = k("销售退货单", "CDanxsTuiView", "XST-", "xiaoshou", "djxiaoshoutui", "djstid");
-    d.goodsNoun = "退货"; d.drafts = true; d.openModes = editable; d.states = noTemplates;
+    d.noLinesText = "没有可退货的商品!"; d.drafts = true; d.openModes = editable; d.states = noTemplates;
     d.ledgerDirection = expense; d.ledgerCode = "Z001"; d.stock = S::In;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = -1; d.performanceSign = -1;
+    d.printQuestion = "交易完成,是否打印单据?"; d.grid = salesGrid();
     l << d;
 
+    // The exchange keeps its state on its header row; its two line tables
+    // hold the goods taken back (list 0) and the goods given out (list 1).
     d = k("销售换货单", "CDanXsHuanView", "XSH-", "xiaoshou", "djxshuant", "djxhtid");
-    d.headerTable = "djxshuan"; d.goodsNoun = "换货"; d.drafts = true; d.openModes = editable; d.states = noTemplates;
+    d.tables << LineTable{QStringLiteral("djxshuans"), QStringLiteral("djxhsid"), 1};
+    d.headerTable = "djxshuan"; d.headerStates = kPosted + kDraft;
+    d.noLinesText = noun("换入"); d.drafts = true; d.openModes = editable; d.states = noTemplates;
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Exchange;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1; d.performanceSign = +1;
+    d.printKey.clear(); d.grid = d.grid2 = exchangeGrid();
     l << d;
 
     d = k("零售单", "CDanlinshouDlg", "LS-", "lingshou", "djlinshou", "djlsid");
-    d.headerTable = "djlinshoujc"; d.goodsNoun = "零售"; d.openModes = retail + QStringList{kModeUnsettled};
+    d.headerTable = "djlinshoujc"; d.headerStates = kUnsettled; d.modal = true;
+    d.noLinesText = "没有可销售的商品!"; d.openModes = retail + QStringList{kModeUnsettled};
     d.states = kPosted + kReversed + kUnsettled;
+    d.numberTable = "djlinshou"; d.numberTakenText = "错误:零售单据编号不可以重复!";
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out; d.performanceSign = +1;
+    d.printKey.clear(); d.printQuestion = "交易完成,是否打印小票?"; d.grid = salesGrid();
     l << d;
 
     d = k("零售退货单", "CDanlinshouTuiDlg", "LST-", "lingshoutui", "djlinshoutui", "djltid");
-    d.goodsNoun = "退货"; d.openModes = retail; d.states = kPosted + kReversed;
+    d.modal = true; d.noLinesText = "没有可退货的商品!"; d.openModes = retail; d.states = kPosted + kReversed;
+    d.numberTable = "djlinshoutui"; d.numberTakenText = "错误:零售退货单据编号不可以重复!";
     d.ledgerDirection = expense; d.ledgerCode = "Z001"; d.stock = S::In; d.performanceSign = -1;
+    d.printKey.clear(); d.printQuestion = "零售退货交易完成,是否打印小票?"; d.grid = salesGrid();
     l << d;
 
     d = k("调拨单", "CDiaoboDanView", "DB-", "diaobo", "djdiaobo", "djdbid");
-    d.goodsNoun = "调拨"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
+    d.noLinesText = noun("进货"); d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.stock = S::Transfer;
     l << d;
 
     d = k("盘点单", "CDanpandianView", "PD-", "pandian", "djpandian", "djpdid");
-    d.headerTable = "pandian"; d.goodsNoun = "盘点"; d.drafts = true; d.openModes = editable; d.states = noTemplates;
+    d.headerTable = "pandian"; d.headerStates = kPosted;
+    d.noLinesText = noun("盘点"); d.drafts = true; d.openModes = editable; d.states = noTemplates;
     d.stock = S::Count;  // ledger S002 or Z002 by the sign of the difference
+    d.grid = countGrid();
     l << d;
 
     d = k("报损单", "CBaosunDanView", "BS-", "sunyi", "djbsby", "djbsid");
-    d.goodsNoun = "报损"; d.drafts = true; d.openModes = editable; d.states = noTemplates;
+    d.noLinesText = noun("报损"); d.drafts = true; d.openModes = editable; d.states = noTemplates;
     d.ledgerDirection = expense; d.ledgerCode = "Z002"; d.stock = S::Out;
     l << d;
 
     d = k("报溢单", "CDanBaoyiView", "BY-", "sunyi", "djbsby", "djbsid");
-    d.goodsNoun = "报溢"; d.drafts = true; d.openModes = editable; d.states = noTemplates;
+    d.noLinesText = noun("报溢"); d.drafts = true; d.openModes = editable; d.states = noTemplates;
     d.ledgerDirection = income; d.ledgerCode = "S002"; d.stock = S::In;
     l << d;
 
     // Payments and receipts write one ledger row per line, with the line's code.
     d = k("付款单", "CDanfkView", "FK-", QString(), "djkuan", "djkid");
-    d.goodsNoun = "付款"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
+    d.noLinesText = "没有付款科目信息!"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.ledgerDirection = expense; d.partnerBooked = "yfu"; d.partnerPaid = "yfud"; d.partnerSign = +1;
+    d.grid = accountGrid();
     l << d;
 
     d = k("收款单", "CDanskView", "SK-", QString(), "djkuan", "djkid");
-    d.goodsNoun = "收款"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
+    d.noLinesText = "没有收款科目信息!"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.ledgerDirection = income; d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1;
+    d.grid = accountGrid();
     l << d;
 
+    // Orders: saving is their posting; no journal, stock or money.
     d = k("进货订单", "CDanJinDinView", "JHD-", "jintuihuo", "djdingdan", "djddid");
-    d.headerTable = "dingdan"; d.goodsNoun = "订货"; d.journal = false; d.openModes = {kModeNew, kModeView};
+    d.headerTable = "dingdan"; d.headerStates = kPosted; d.journal = false; d.openModes = {kModeNew, kModeView};
+    d.numberTable = "djdingdan"; d.renumber = false; d.numberTakenText = "错误:订单编号不可以重复!";
+    d.noLinesText = "该订单不能没有商品信息!"; d.printQuestion = "进货订单录入完成!是否打印?";
     l << d;
 
     d = k("销售订单", "CDanxsdingView", "XSD-", "xiaoshou", "djdingdan", "djddid");
-    d.headerTable = "dingdan"; d.goodsNoun = "订货"; d.journal = false; d.openModes = {kModeNew, kModeView};
+    d.headerTable = "dingdan"; d.headerStates = kPosted; d.journal = false; d.openModes = {kModeNew, kModeView};
+    d.numberTable = "djdingdan"; d.renumber = false; d.numberTakenText = "错误:订单编号不可以重复!";
+    d.noLinesText = "该订单不能没有商品信息!"; d.printQuestion = "销售订单录入完成!是否打印?";
     l << d;
 
-    d = k("会员充值", "CHyczDlg", "HYCZ-", "chongzhi", "hyczmx", "hyczid");
-    d.openModes = retail; d.ledgerDirection = income; d.ledgerCode = "S005";
-    d.printKey.clear();
+    // The top-up keeps its whole document in its hyczmx row.
+    d = k("会员充值", "CHyczDlg", "HYCZ-", "chongzhi", QString(), QString());
+    d.headerTable = "hyczmx"; d.headerStates = kPosted; d.headerLei = "充值"; d.modal = true; d.openModes = retail; d.states = kPosted + kReversed;
+    d.numberTable = "hyczmx"; d.numberTakenText = "充值流水号重复!";
+    d.ledgerDirection = income; d.ledgerCode = "S005";
+    d.grid.clear();
     l << d;
+
+    for (DocKind& x : l)
+        if (x.numberTakenText.isEmpty())
+            x.numberTakenText = QStringLiteral("错误:单据编号不可以重复!");
     return l;
 }
 }

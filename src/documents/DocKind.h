@@ -1,7 +1,9 @@
 #pragma once
 // The sixteen document kinds as data. A screen, a posting or a list asks the
-// kind what differs (tables, prefix, settings group, effects) instead of
-// carrying its own copy.
+// kind what differs (tables, prefix, settings group, effects, texts) instead
+// of carrying its own copy.
+#include "documents/LineLayout.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,20 +27,40 @@ inline const QString kModeUnsettled = QStringLiteral("jiecun");
 
 enum class StockEffect { None, In, Out, Exchange, Transfer, Count };
 
+// One column of a document grid: the line field it shows and its caption.
+// Product columns name their kProductColumns entry.
+struct GridColumn {
+    QString field;    // "spming", "shu", "jia", "jine", "zhekou", "book", "beizhu", "linshou", ...
+    QString caption;  // "数  量"
+    bool editable = false;
+};
+
 struct DocKind {
     QString name;           // "进货单": journal lei, counter lei, right name, title
     QString screen;         // class of its screen
     QString prefix;         // "JH-"
     QString settingsGroup;  // shezhi.lei; empty when the kind has none
-    QString lineTable;      // dian.<table> of its lines; empty for the top-up
-    QString lineKey;        // identity column of the line table
-    QString headerTable;    // own header table besides the journal (may be empty)
-    QString goodsNoun;      // "进货" in "没有可进货的商品信息!"
+    QList<LineTable> tables;  // its line tables (none for the top-up)
+    // Its own header table besides the journal (may be empty), and the
+    // states in which the shared saves write a row of it.
+    QString headerTable;
+    QString headerStates;
+    // The `lei` of its header rows when it is not the kind name (the top-up's "充值").
+    QString headerLei;
     bool journal = true;    // has a liushui row
+    bool modal = false;     // its screen is a modal dialog (retail, top-up)
     bool drafts = false;
     bool templates = false;
     QStringList openModes;  // modes the screen knows
     QString states;         // line states the kind uses, e.g. "过红草模"
+    // Numbering: where a number must be unused (liushui for journal kinds),
+    // whether a taken number is silently replaced once by the counter's, and
+    // the refusal when it stays taken.
+    QString numberTable = QStringLiteral("liushui");
+    bool renumber = true;
+    QString numberTakenText;
+    // The refusal of a document without lines.
+    QString noLinesText;
     // Finance ledger: shouzhi and account code; empty when none (or per line).
     QString ledgerDirection;  // "收入" / "支出"
     QString ledgerCode;       // "Z003"
@@ -49,11 +71,31 @@ struct DocKind {
     int partnerSign = 0;    // +1, -1, 0 = no partner balance
     int performanceSign = 0;  // ygyeji: +1, -1, 0
     QString printKey;        // print table and style key of the print database
+    // The question after a posting: "<kind>过账成功!是否打印单据?" unless set.
+    QString printQuestion;
+    // The grids of its screen (list 0 and list 1).
+    QList<GridColumn> grid;
+    QList<GridColumn> grid2;
 
     QString title() const { return name; }
     QString rightName() const { return name; }
     bool supportsMode(const QString& mode) const { return openModes.contains(mode); }
     bool usesState(const QString& state) const { return states.contains(state); }
+    bool writesHeaderIn(const QString& state) const { return !headerTable.isEmpty() && headerStates.contains(state); }
+    // The table of the document's lines of list `i` (nullptr when none).
+    const LineTable* table(int list) const
+    {
+        for (const LineTable& t : tables)
+            if (t.list == list)
+                return &t;
+        return nullptr;
+    }
+    const QList<GridColumn>& gridOf(int list) const { return list == 0 ? grid : grid2; }
+    // The `lei` its rows of `table` carry.
+    QString leiIn(const QString& table) const
+    {
+        return table == headerTable && !headerLei.isEmpty() ? headerLei : name;
+    }
 };
 
 // All kinds, in the order of the kind table.

@@ -1,24 +1,21 @@
 #include "documents/DocumentSession.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
-#include "app/Rights.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
-#include "masterdata/Books.h"
 
 #include <QSqlRecord>
 
 namespace doc {
 
-QString KindBehaviour::journalAmount(const DocumentSession& s) const { return s.head().payable; }
-QString KindBehaviour::journalCash(const DocumentSession& s) const { return s.head().paid; }
-
 DocumentSession::DocumentSession(const DocKind& kind, KindBehaviour& behaviour, const QString& connectionName)
     : m_kind(kind), m_behaviour(behaviour), m_conn(connectionName)
 {
-    ensureRows(kFreeRows);
+    ensureRows(kFreeRows, 0);
+    if (!m_kind.grid2.isEmpty())
+        ensureRows(kFreeRows, 1);
 }
 
 // ------------------------------------------------------------------ opening
@@ -58,16 +55,22 @@ void DocumentSession::InitNewDocument()
         m_doc.head.clerk = me.GetCollect("ming");
         m_doc.head.handler = m_doc.head.clerk;
     }
-    // The warehouse bound to this computer, else the account's only one.
+    // The warehouse and the store bound to this computer; else the account's
+    // only warehouse.
     QString wh;
-    if (!theApp.m_strShibie.isEmpty())
+    if (!theApp.m_strShibie.isEmpty()) {
         wh = m_conn.Scalar(Sql("SELECT cangku FROM dian.cangku WHERE shibie=:s AND userid=:userid").bind("s", theApp.m_strShibie)).toString();
+        if (m_behaviour.hasStore())
+            m_doc.head.store = m_conn.Scalar(Sql("SELECT ming FROM dian.dian WHERE shibie=:s AND userid=:userid")
+                                                 .bind("s", theApp.m_strShibie)).toString();
+    }
     if (wh.isEmpty()) {
         const CRecordset all = m_conn.GetRecordSet(Sql("SELECT cangku FROM dian.cangku WHERE userid=:userid ORDER BY ckid LIMIT 2"));
         if (all.GetRecordCount() == 1)
             wh = all.GetCollect("cangku");
     }
-    m_doc.head.warehouse = wh;
+    if (m_behaviour.hasWarehouse())
+        m_doc.head.warehouse = wh;
     m_doc.head.date = m_serverDate;
     MakeDocNumber();
 }
@@ -103,27 +106,29 @@ void DocumentSession::LoadSettings()
 
 // ------------------------------------------------------------------ lines
 
-void DocumentSession::ensureRows(int n)
+void DocumentSession::ensureRows(int n, int list)
 {
-    while (m_doc.lines.size() < n)
-        m_doc.lines.append(Line());
+    QList<Line>& l = m_doc.list(list);
+    while (l.size() < n)
+        l.append(Line());
 }
 
-bool DocumentSession::setProduct(int row, qint64 spid)
+bool DocumentSession::setProduct(int row, qint64 spid, int list)
 {
     const CRecordset p = m_conn.GetRecordSet(
-        Sql("SELECT a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.chandi, a.danwei "
+        Sql("SELECT a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.chandi, a.danwei, a.linshou "
             "FROM dian.shangpin a LEFT JOIN dian.lei b ON b.leiid=a.leiid AND b.userid=a.userid "
             "WHERE a.spid=:spid AND a.userid=:userid")
             .bind("spid", spid));
     if (p.IsEOF())
         return false;
-    ensureRows(row + 1);
-    Line& l = m_doc.lines[row];
+    ensureRows(row + 1, list);
+    Line& l = m_doc.list(list)[row];
     l = Line();
     l.spid = spid;
     for (const QString& c : kProductColumns)
         l.product.insert(c, p.GetCollect(c));
+    l.product.insert(QStringLiteral("linshou"), p.toDouble("linshou"));
     const double price = qAbs(m_behaviour.lastPrice(*this, spid));
     l.shu = QStringLiteral("1");
     // Quantity 1: the amount is the price.
@@ -134,11 +139,29 @@ bool DocumentSession::setProduct(int row, qint64 spid)
     return true;
 }
 
-bool DocumentSession::editLine(int row, LineCell cell, const QString& text)
+bool DocumentSession::editCell(int list, int row, const QString& field, const QString& text)
 {
-    if (row < 0 || row >= m_doc.lines.size() || !m_doc.lines[row].isProduct())
+    QList<Line>& lines = m_doc.list(list);
+    if (row < 0 || row >= lines.size() || !lines[row].isFilled())
         return false;
-    Line& l = m_doc.lines[row];
+    Line& l = lines[row];
+    if (const std::optional<bool> done = m_behaviour.editCell(*this, l, field, text)) {
+        if (*done) {
+            m_bModified = true;
+            UpdateTotalsRow();
+        }
+        return *done;
+    }
+    if (field == QLatin1String("beizhu")) {
+        l.beizhu = text;
+        return true;
+    }
+    const LineCell cell = field == QLatin1String("shu")    ? LineCell::Quantity
+                          : field == QLatin1String("jia")  ? LineCell::Price
+                          : field == QLatin1String("jine") ? LineCell::Amount
+                                                           : LineCell::Other;
+    if (cell == LineCell::Other)
+        return false;
     LineNumbers n{l.shu, l.jia, l.jine};
     (cell == LineCell::Quantity ? n.quantity : cell == LineCell::Price ? n.price : n.amount) = text;
     if (!recomputeLine(cell, &n)) {
@@ -153,171 +176,105 @@ bool DocumentSession::editLine(int row, LineCell cell, const QString& text)
     return true;
 }
 
+bool DocumentSession::editLine(int row, LineCell cell, const QString& text)
+{
+    const char* field = cell == LineCell::Quantity ? "shu" : cell == LineCell::Price ? "jia" : "jine";
+    return editCell(0, row, QLatin1String(field), text);
+}
+
 void DocumentSession::setQuantity(int row, const QString& text) { editLine(row, LineCell::Quantity, text); }
 void DocumentSession::setPrice(int row, const QString& text) { editLine(row, LineCell::Price, text); }
 bool DocumentSession::setAmount(int row, const QString& text) { return editLine(row, LineCell::Amount, text); }
+void DocumentSession::setNote(int row, const QString& text) { editCell(0, row, QStringLiteral("beizhu"), text); }
 
-void DocumentSession::setNote(int row, const QString& text) { m_doc.lines[row].beizhu = text; }
-
-void DocumentSession::clearRow(int row)
+void DocumentSession::clearRow(int row, int list)
 {
-    if (row < 0 || row >= m_doc.lines.size() || !m_doc.lines[row].isProduct())
+    QList<Line>& lines = m_doc.list(list);
+    if (row < 0 || row >= lines.size() || !lines[row].isFilled())
         return;
-    m_doc.lines.removeAt(row);
-    ensureRows(kFreeRows);
+    lines.removeAt(row);
+    ensureRows(kFreeRows, list);
     m_bModified = m_doc.productLines() > 0;
     UpdateTotalsRow();
 }
 
-double DocumentSession::totalQuantity() const
+QString DocumentSession::cellText(const Line& l, const QString& field) const
+{
+    const QString own = m_behaviour.cellText(*this, l, field);
+    if (!own.isNull())
+        return own;
+    if (field == QLatin1String("shu")) return l.shu;
+    if (field == QLatin1String("jia")) return l.jia;
+    if (field == QLatin1String("jine")) return l.jine;
+    if (field == QLatin1String("beizhu")) return l.beizhu;
+    if (field == QLatin1String("zhekou")) return l.zhekou;
+    if (field == QLatin1String("book")) return l.book;
+    if (field == QLatin1String("account")) return l.account;
+    if (field == QLatin1String("accountName")) return l.accountName;
+    if (field == QLatin1String("linshou"))
+        return l.isProduct() ? numberText(l.product.value(field).toDouble()) : QString();
+    return l.product.value(field, l.extra.value(field)).toString();
+}
+
+double DocumentSession::totalQuantity(int list) const
 {
     double q = 0;
-    for (const Line& l : m_doc.lines)
-        if (l.isProduct())
+    for (const Line& l : m_doc.list(list))
+        if (l.isFilled())
             q += money::parse(l.shu);
     return q;
 }
 
-double DocumentSession::totalAmount() const
+double DocumentSession::totalAmount(int list) const
 {
     double a = 0;
-    for (const Line& l : m_doc.lines)
-        if (l.isProduct())
+    for (const Line& l : m_doc.list(list))
+        if (l.isFilled())
             a += money::round2(money::parse(l.jine));
     return money::round2(a);
 }
 
 void DocumentSession::UpdateTotalsRow()
 {
-    m_doc.head.payable = numberText(totalAmount());
+    m_doc.head.payable = numberText(money::round2(m_behaviour.payableFromLines(*this)));
     if (!m_bPaidTouched && m_strMode == kModeNew)
         m_doc.head.paid = m_doc.head.payable;
 }
 
 // ------------------------------------------------------------------ names
 
-qint64 DocumentSession::partnerId(const QString& name)
-{
-    if (name.isEmpty())
-        return 0;
-    return m_conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid ORDER BY dwid LIMIT 1").bind("n", name)).toLongLong();
-}
-qint64 DocumentSession::employeeId(const QString& name)
-{
-    if (name.isEmpty())
-        return 0;
-    return m_conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid ORDER BY ygid LIMIT 1").bind("n", name)).toLongLong();
-}
-qint64 DocumentSession::warehouseId(const QString& name)
-{
-    if (name.isEmpty())
-        return 0;
-    return m_conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid ORDER BY ckid LIMIT 1").bind("n", name)).toLongLong();
-}
-QString DocumentSession::partnerName(qint64 id)
-{
-    return m_conn.Scalar(Sql("SELECT danwei FROM dian.danwei WHERE dwid=:id AND userid=:userid").bind("id", id)).toString();
-}
-QString DocumentSession::employeeName(qint64 id)
-{
-    return m_conn.Scalar(Sql("SELECT ming FROM dian.yuangong WHERE ygid=:id AND userid=:userid").bind("id", id)).toString();
-}
-QString DocumentSession::warehouseName(qint64 id)
-{
-    return m_conn.Scalar(Sql("SELECT cangku FROM dian.cangku WHERE ckid=:id AND userid=:userid").bind("id", id)).toString();
-}
-
-// ------------------------------------------------------------------ confirm
-
 namespace {
-bool refuse(const Refusal& r, const std::function<void(Field)>& focus)
+qint64 idOf(CAdoConn& conn, const char* table, const char* key, const char* nameColumn, const QString& name)
 {
-    prompt::info(r.text, r.caption);
-    if (focus)
-        focus(r.field);
-    return false;
-}
+    if (name.isEmpty())
+        return 0;
+    return conn.Scalar(Sql(QStringLiteral("SELECT %2 FROM dian.%1 WHERE %3=:n AND userid=:userid ORDER BY %2 LIMIT 1")
+                               .arg(QLatin1String(table), QLatin1String(key), QLatin1String(nameColumn)))
+                           .bind("n", name))
+        .toLongLong();
 }
 
-bool DocumentSession::checkLines(Refusal* r)
+QString nameOf(CAdoConn& conn, const char* table, const char* key, const char* nameColumn, qint64 id)
 {
-    for (int i = 0; i < m_doc.lines.size(); ++i) {
-        const Line& l = m_doc.lines[i];
-        if (!l.isProduct())
-            continue;
-        const QString row = QString::number(i + 1);
-        const QString name = l.product.value(QStringLiteral("spming")).toString();
-        const QVariant n = m_conn.Scalar(Sql("SELECT count(*) FROM dian.shangpin WHERE spid=:spid AND userid=:userid").bind("spid", l.spid));
-        if (n.toLongLong() == 0) {
-            *r = {msg::lineProductMissing(row, name), Field::Lines, msg::kErrorCaption};
-            return false;
-        }
-        const double q = money::parse(l.shu);
-        if (qAbs(q) < 1e-12) {
-            *r = {msg::lineQuantityZero(row, name), Field::Lines, msg::kErrorCaption};
-            return false;
-        }
-        if (q < 0) {
-            // A line that moves stock needs a quantity above 0.
-            *r = {msg::lineQuantityNegative(row, name), Field::Lines, msg::kErrorCaption};
-            return false;
-        }
-    }
-    return true;
+    if (id == 0)
+        return QString();
+    return conn.Scalar(Sql(QStringLiteral("SELECT %3 FROM dian.%1 WHERE %2=:id AND userid=:userid")
+                               .arg(QLatin1String(table), QLatin1String(key), QLatin1String(nameColumn)))
+                           .bind("id", id))
+        .toString();
+}
 }
 
-bool DocumentSession::OnConfirm()
-{
-    if (!rights::check(m_kind.rightName(), 3))
-        return false;
-    m_strMemoCopy = m_doc.head.memo;
-    if (isReadOnly()) {
-        PrintDocument();
-        return false;
-    }
-    UpdateTotalsRow();
-    Refusal r = m_behaviour.checkRequired(*this);
-    if (r.refused())
-        return refuse(r, focusField);
-    // Counted product lines, not a "changed" flag: a search that found nothing posts nothing.
-    if (m_doc.productLines() == 0)
-        return refuse({msg::noGoods(m_kind.goodsNoun), Field::Search}, focusField);
-
-    Header& h = m_doc.head;
-    if (m_behaviour.hasPartner()) {
-        h.dwid = partnerId(h.partner);
-        if (h.dwid == 0)
-            return refuse({msg::kUnknownPartner, Field::Partner}, focusField);
-    }
-    h.handlerYgid = employeeId(h.handler);
-    if (h.handlerYgid == 0)
-        return refuse({msg::kUnknownHandler, Field::Handler}, focusField);
-    h.ckid = warehouseId(h.warehouse);
-    if (h.ckid == 0)
-        return refuse({msg::kUnknownWarehouse, Field::Warehouse}, focusField);
-    if (!books::areOpen(m_conn)) {
-        prompt::info(books::kNotOpen);
-        if (openBooksDialog)
-            openBooksDialog();
-        return false;
-    }
-    if (!checkLines(&r))
-        return refuse(r, focusField);
-    r = m_behaviour.checkAmounts(*this);
-    if (r.refused())
-        return refuse(r, focusField);
-    if (h.paid.trimmed().isEmpty())
-        h.paid = QStringLiteral("0");
-
-    // Questions come before the transaction.
-    m_completeOrder = !m_strOrderNumber.isEmpty() && prompt::yes(msg::kCompleteOrder);
-    if (!PostDocument())
-        return false;
-    if (prompt::yes(msg::postedAskPrint(m_kind.name)))
-        PrintDocument();
-    ResetForNewDocument();
-    return true;
-}
+qint64 DocumentSession::partnerId(const QString& name) { return idOf(m_conn, "danwei", "dwid", "danwei", name); }
+qint64 DocumentSession::employeeId(const QString& name) { return idOf(m_conn, "yuangong", "ygid", "ming", name); }
+qint64 DocumentSession::warehouseId(const QString& name) { return idOf(m_conn, "cangku", "ckid", "cangku", name); }
+qint64 DocumentSession::storeId(const QString& name) { return idOf(m_conn, "dian", "did", "ming", name); }
+qint64 DocumentSession::payMethodId(const QString& name) { return idOf(m_conn, "spxsfangshi", "fsid", "fangshi", name); }
+QString DocumentSession::partnerName(qint64 id) { return nameOf(m_conn, "danwei", "dwid", "danwei", id); }
+QString DocumentSession::employeeName(qint64 id) { return nameOf(m_conn, "yuangong", "ygid", "ming", id); }
+QString DocumentSession::warehouseName(qint64 id) { return nameOf(m_conn, "cangku", "ckid", "cangku", id); }
+QString DocumentSession::storeName(qint64 id) { return nameOf(m_conn, "dian", "did", "ming", id); }
+QString DocumentSession::payMethodName(qint64 id) { return nameOf(m_conn, "spxsfangshi", "fsid", "fangshi", id); }
 
 // ------------------------------------------------------------------ reset
 
@@ -326,20 +283,28 @@ void DocumentSession::clearForm()
     Header& h = m_doc.head;
     h.partner.clear();
     h.dwid = 0;
+    h.member.clear();
+    h.hyid = 0;
     h.memo.clear();
+    h.extra.clear();
     h.payable = h.paid = QStringLiteral("0");
     h.date = m_serverDate;
     m_strOrderNumber.clear();
     m_strOpenNumber.clear();
+    m_answers.clear();
+    m_allowedShortages.clear();
     m_doc.lines.clear();
-    ensureRows(kFreeRows);
+    m_doc.second.clear();
+    ensureRows(kFreeRows, 0);
+    if (!m_kind.grid2.isEmpty())
+        ensureRows(kFreeRows, 1);
     m_bModified = false;
     m_bPaidTouched = false;
 }
 
 void DocumentSession::ResetForNewDocument()
 {
-    // Handler, clerk and warehouse stay for the next document.
+    // Handler, clerk, store and warehouses stay for the next document.
     clearForm();
     TakeSerialNumber();
     m_doc.head.number = numbering::format(m_kind.prefix, m_doc.head.date, m_nSerial);

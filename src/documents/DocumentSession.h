@@ -44,10 +44,11 @@ public:
     static constexpr int kFreeRows = 15;
 
     // Hooks the screen sets: close the window, focus a field, run the
-    // open-the-books dialog.
+    // open-the-books dialog, show the completion notice of a kind.
     std::function<void()> closeRequested;
     std::function<void(Field)> focusField;
     std::function<void()> openBooksDialog;
+    std::function<void(const QString& text)> showCompletion;
 
     // --- opening
     // Takes theApp.m_strOpenMode/m_strOpenBianhao; false when the requested
@@ -60,6 +61,9 @@ public:
     bool LoadReversedDocument();
     bool LoadDraftDocument();
     bool LoadTemplateDocument();
+    // Reads a stored document of `state` into the form without asking or
+    // showing anything (reversals and tools); false when it has no rows.
+    bool readStored(const QString& number, const QString& state);
 
     // --- numbering
     qint64 TakeSerialNumber();  // reads the counter (postings move it)
@@ -69,21 +73,23 @@ public:
     void LoadSettings();
     bool option(const QString& name) const { return m_options.contains(name); }
 
-    // --- lines
-    void ensureRows(int n);
-    bool setProduct(int row, qint64 spid);  // fills the product columns and the remembered price
-    // A typed quantity, price or amount, and what it recomputes (LineEntry);
-    // false (message shown, line unchanged) for an amount at quantity 0.
+    // --- lines (list 0 unless named)
+    void ensureRows(int n, int list = 0);
+    bool setProduct(int row, qint64 spid, int list = 0);  // fills the product columns and the remembered price
+    // A typed cell (a field of the kind's grid); false (message shown, line
+    // unchanged) when refused, for example an amount at quantity 0.
+    bool editCell(int list, int row, const QString& field, const QString& text);
     bool editLine(int row, LineCell cell, const QString& text);
     void setQuantity(int row, const QString& text);
     void setPrice(int row, const QString& text);
-    // Price from amount / quantity; refused (false, message shown) when the quantity is 0.
     bool setAmount(int row, const QString& text);
     void setNote(int row, const QString& text);
-    void clearRow(int row);
+    void clearRow(int row, int list = 0);
+    // What a grid cell shows.
+    QString cellText(const Line& l, const QString& field) const;
     void UpdateTotalsRow();
-    double totalQuantity() const;
-    double totalAmount() const;
+    double totalQuantity(int list = 0) const;
+    double totalAmount(int list = 0) const;
 
     // --- actions
     bool OnConfirm();      // print in view/hong; else check, post, ask to print, reset
@@ -98,40 +104,68 @@ public:
     bool OnQuickLocate(const QString& number);
 
     bool isReadOnly() const { return m_strMode == kModeView || m_strMode == kModeReversed; }
+    // The state of the lines on screen: what a print reads.
+    QString shownState() const { return m_strMode == kModeReversed ? kReversed : kPosted; }
     // The unsaved-document prompt applies (new or draft with entries).
     bool holdsUnsavedEntries() const
     {
         return m_bModified && (m_strMode == kModeNew || m_strMode == kModeDraft);
     }
+    // Answers of the questions asked before the posting (keys are the kind's).
+    QVariantMap& answers() { return m_answers; }
+    const QVariantMap& answers() const { return m_answers; }
+    // Shortages the user allowed before the posting, as "spid/ckid".
+    QSet<QString>& allowedShortages() { return m_allowedShortages; }
 
     // Resolves a name to its id (0 when empty or unknown).
     qint64 partnerId(const QString& name);
     qint64 employeeId(const QString& name);
     qint64 warehouseId(const QString& name);
+    qint64 storeId(const QString& name);
+    qint64 payMethodId(const QString& name);
     QString partnerName(qint64 id);
     QString employeeName(qint64 id);
     QString warehouseName(qint64 id);
+    QString storeName(qint64 id);
+    QString payMethodName(qint64 id);
+
+    // The rows a save writes, filtered to the table's columns (empty with
+    // *error when the kind names a column its table lacks).
+    QVariantMap lineRow(const Line& l, int list, const Posting& p, QString* error) const;
+    QVariantMap headerRow(const Posting& p, QString* error) const;
 
 private:
     bool load(const QString& state, const QString& number, bool memoFromDraft);
-    bool fillFromRows(const QString& number, const QString& state, bool anyState);
+    bool fillFromRows(const QString& number, const QString& state);
+    void headerFromRecord(const CRecordset& rs, bool withClerk);
     bool checkLines(Refusal* r);
-    QVariantMap lineRow(const Line& l, const QString& state, const QString& number);
-    bool writeLines(const QString& state, const QString& number, QString* error);
+    bool checkStock(Refusal* r);
+    bool lockStock(Posting& p, QString* error);
+    bool writeRows(Posting& p, QString* error);
+    bool deleteRows(const QString& number, const QString& state, QString* error);
+    bool postSteps(Posting& p, QString* error);
+    bool writeJournal(Posting& p, QString* error);
     bool browse(bool forward);
     void showPosted(const QString& number);
     void prepareUnchecked();
     void clearForm();
+    bool resolveNumber(bool fresh, QString* number, QString* error);
+    QString numberTaken(const QString& number, bool* known);
 
     const DocKind& m_kind;
     KindBehaviour& m_behaviour;
     CAdoConn m_conn;
-    bool resolveNumber(bool fresh, QString* number, QString* error);
 
     Document m_doc;
     QSet<QString> m_options;
+    QVariantMap m_answers;
+    QSet<QString> m_allowedShortages;
     bool m_completeOrder = false;
 };
+
+// Removes the rows of a draft or template (`state`) of the kind: its lines
+// and, where the kind keeps one in that state, its header row. Call inside a unit.
+bool deleteDocumentRows(CAdoConn& conn, const DocKind& kind, const QString& number, const QString& state, QString* error);
 
 // Template names: "模板" + (templates of the account + 1); and the test of a typed name.
 QString proposeTemplateName(CAdoConn& conn);

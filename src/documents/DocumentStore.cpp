@@ -1,10 +1,9 @@
-// Loading, browsing, drafts and templates of a document session.
+// Loading and browsing stored documents of a session. Every read goes
+// through the kind's tables and the rows of the document's own state.
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
-#include "app/Rights.h"
 #include "data/Dialect.h"
 #include "data/Money.h"
-#include "data/UnitOfWork.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
@@ -25,74 +24,168 @@ QString msg::bannerText(const QString& mode)
 
 // ------------------------------------------------------------------ loading
 
-bool DocumentSession::fillFromRows(const QString& number, const QString& state, bool anyState)
-{
-    QString text = QStringLiteral(
-                       "SELECT a.*, p.spming, p.bianma, p.huohao, c.quan, p.fguige, p.guige, p.chandi, p.danwei AS sp_danwei "
-                       "FROM dian.%1 a LEFT JOIN dian.shangpin p ON p.spid=a.spid AND p.userid=a.userid "
-                       "LEFT JOIN dian.lei c ON c.leiid=p.leiid AND c.userid=p.userid "
-                       "WHERE a.bianhao=:b AND a.lei=:lei AND a.userid=:userid")
-                       .arg(m_kind.lineTable);
-    if (!anyState)
-        text += QStringLiteral(" AND a.guozang=:g");
-    text += QStringLiteral(" ORDER BY a.") + m_kind.lineKey;
-    Sql sql(text);
-    sql.bind("b", number).bind("lei", m_kind.name);
-    if (!anyState)
-        sql.bind("g", state);
-    CRecordset rs = m_conn.GetRecordSet(sql);
-    if (!rs.IsOpen() || rs.IsEOF())
-        return false;
+namespace {
+bool has(const CRecordset& rs, const char* column) { return rs.columnIndex(QLatin1String(column)) >= 0; }
 
+// The rows of one table of the document, with the names of its products or accounts.
+Sql rowsSql(const DocKind& kind, const LineTable& t, const QString& number, const QString& state)
+{
+    const RowFilter f = documentRows(kind, t.table, number, state, QStringLiteral("a"));
+    QString head;
+    if (tableHas(t.table, QStringLiteral("spid")))
+        head = QStringLiteral("SELECT a.*, p.spming, p.bianma, p.huohao, c.quan, p.fguige, p.guige, p.chandi, "
+                              "p.danwei AS sp_danwei, p.linshou AS sp_linshou FROM dian.%1 a "
+                              "LEFT JOIN dian.shangpin p ON p.spid=a.spid AND p.userid=a.userid "
+                              "LEFT JOIN dian.lei c ON c.leiid=p.leiid AND c.userid=p.userid")
+                   .arg(t.table);
+    else
+        head = QStringLiteral("SELECT a.*, k.kemu AS km_kemu, k.shuxing AS km_shuxing FROM dian.%1 a "
+                              "LEFT JOIN dian.kemu k ON k.bianhao=a.km_bianhao AND k.userid=a.userid")
+                   .arg(t.table);
+    Sql sql = f.where(head);
+    sql += QStringLiteral(" ORDER BY a.") + t.key;
+    return sql;
+}
+}
+
+void DocumentSession::headerFromRecord(const CRecordset& rs, bool withClerk)
+{
     Header& h = m_doc.head;
-    if (m_behaviour.hasPartner()) {
+    if (m_behaviour.hasPartner() && has(rs, "dwid")) {
         h.dwid = rs.toInt("dwid");
         h.partner = partnerName(h.dwid);
     }
-    h.handlerYgid = rs.toInt("ygid1");
-    h.handler = employeeName(h.handlerYgid);
-    h.ckid = rs.toInt("ckid");
-    h.warehouse = warehouseName(h.ckid);
-    h.date = QDate::fromString(dialect::dateText(rs.value("ldshijian")), dialect::kDateFormat);
-    if (state != kTemplate) {
+    for (const char* c : {"ygid1", "ygid"})
+        if (has(rs, c)) {
+            h.handlerYgid = rs.toInt(QLatin1String(c));
+            h.handler = employeeName(h.handlerYgid);
+            break;
+        }
+    for (const char* c : {"ckid", "ckid1"})
+        if (has(rs, c)) {
+            h.ckid = rs.toInt(QLatin1String(c));
+            h.warehouse = warehouseName(h.ckid);
+            break;
+        }
+    if (has(rs, "ckid2")) {
+        h.ckid2 = rs.toInt("ckid2");
+        h.warehouse2 = warehouseName(h.ckid2);
+    }
+    if (has(rs, "did")) {
+        h.did = rs.toInt("did");
+        h.store = storeName(h.did);
+    }
+    if (has(rs, "hyid"))
+        h.hyid = rs.toInt("hyid");
+    if (has(rs, "fsid")) {
+        h.fsid = rs.toInt("fsid");
+        h.payMethod = payMethodName(h.fsid);
+    }
+    if (has(rs, "ldshijian"))
+        h.date = QDate::fromString(dialect::dateText(rs.value("ldshijian")), dialect::kDateFormat);
+    if (withClerk && has(rs, "ygid2")) {
         h.clerkYgid = rs.toInt("ygid2");
         h.clerk = employeeName(h.clerkYgid);
     }
     m_behaviour.headerFromRow(*this, rs);
+}
 
-    m_doc.lines.clear();
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        Line l;
-        l.spid = rs.toInt("spid");
-        for (const QString& c : kProductColumns)
-            l.product.insert(c, rs.GetCollect(c == QLatin1String("danwei") ? QStringLiteral("sp_danwei") : c));
-        l.shu = numberText(rs.toDouble("shu"));
-        l.jia = numberText(rs.toDouble("jia"));
-        l.jine = money::fmt(rs.toDouble("jine"));
-        l.beizhu = rs.GetCollect("beizhu");
-        m_doc.lines << l;
+bool DocumentSession::readStored(const QString& number, const QString& state)
+{
+    m_strMode = state == kReversed ? kModeReversed : kModeView;
+    if (!fillFromRows(number, state))
+        return false;
+    m_doc.head.number = number;
+    UpdateTotalsRow();
+    return true;
+}
+
+bool DocumentSession::fillFromRows(const QString& number, const QString& state)
+{
+    const bool withClerk = state != kTemplate;
+    // The kind's header row, where it keeps one for this state.
+    bool found = false;
+    if (!m_kind.headerTable.isEmpty()
+        && (m_kind.writesHeaderIn(state) || tableHas(m_kind.headerTable, QStringLiteral("guozang")))) {
+        const CRecordset head = m_conn.GetRecordSet(documentRows(m_kind, m_kind.headerTable, number, state)
+                                                        .where(QStringLiteral("SELECT * FROM dian.") + m_kind.headerTable));
+        if (!head.IsOpen())
+            return false;
+        if (!head.IsEOF()) {
+            headerFromRecord(head, withClerk);
+            if (has(head, "beizhu"))
+                m_doc.head.memo = head.GetCollect("beizhu");
+            found = true;
+        }
     }
-    ensureRows(kFreeRows);
+    QList<Line> lists[2];
+    for (const LineTable& t : m_kind.tables) {
+        CRecordset rs = m_conn.GetRecordSet(rowsSql(m_kind, t, number, state));
+        if (!rs.IsOpen())
+            return false;
+        if (rs.IsEOF())
+            continue;
+        if (!found && t.list == 0)
+            headerFromRecord(rs, withClerk);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            Line l;
+            if (has(rs, "spid")) {
+                l.spid = rs.toInt("spid");
+                for (const QString& c : kProductColumns)
+                    l.product.insert(c, rs.GetCollect(c == QLatin1String("danwei") ? QStringLiteral("sp_danwei") : c));
+                l.product.insert(QStringLiteral("linshou"), rs.toDouble("sp_linshou"));
+            }
+            if (has(rs, "km_bianhao")) {
+                l.account = rs.GetCollect("km_bianhao");
+                l.accountName = rs.GetCollect("km_kemu");
+                l.extra.insert(QStringLiteral("shuxing"), rs.GetCollect("km_shuxing"));
+            }
+            if (has(rs, "shu"))
+                l.shu = numberText(rs.toDouble("shu"));
+            if (has(rs, "jia"))
+                l.jia = numberText(rs.toDouble("jia"));
+            if (has(rs, "jine"))
+                l.jine = money::fmt(rs.toDouble("jine"));
+            if (has(rs, "zhekou"))
+                l.zhekou = numberText(rs.toDouble("zhekou"));
+            if (has(rs, "beizhu"))
+                l.beizhu = rs.GetCollect("beizhu");
+            m_behaviour.lineFromRow(*this, l, rs);
+            lists[t.list] << l;
+        }
+        found = true;
+    }
+    if (!found)
+        return false;
+    m_doc.lines = lists[0];
+    m_doc.second = lists[1];
+    ensureRows(kFreeRows, 0);
+    if (!m_kind.grid2.isEmpty())
+        ensureRows(kFreeRows, 1);
     return true;
 }
 
 bool DocumentSession::load(const QString& state, const QString& number, bool memoFromDraft)
 {
     m_strOpenNumber = number;
-    if (!fillFromRows(number, state, false)) {
+    if (!fillFromRows(number, state)) {
         prompt::info(msg::kNotFound);
         if (closeRequested)
             closeRequested();
         return false;
     }
     m_doc.head.number = number;
-    const Sql memo = memoFromDraft
-                         ? Sql("SELECT beizhu FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid").bind("lei", m_kind.name)
-                         : Sql("SELECT beizhu FROM dian.liushui WHERE bianhao=:b AND userid=:userid");
-    Sql m = memo;
-    const QVariant v = m_conn.Scalar(m.bind("b", number));
-    if (v.isValid())
-        m_doc.head.memo = v.toString();
+    // The note of a journal document lives on its journal row, a draft's on
+    // its draft row.
+    if (memoFromDraft || m_kind.journal) {
+        const Sql memo = memoFromDraft
+                             ? Sql("SELECT beizhu FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid").bind("lei", m_kind.name)
+                             : Sql("SELECT beizhu FROM dian.liushui WHERE bianhao=:b AND userid=:userid");
+        Sql m = memo;
+        const QVariant v = m_conn.Scalar(m.bind("b", number));
+        if (v.isValid())
+            m_doc.head.memo = v.toString();
+    }
     UpdateTotalsRow();
     return true;
 }
@@ -121,7 +214,7 @@ bool DocumentSession::LoadTemplateDocument()
 {
     const QString name = takeOpenNumber();
     m_strOpenNumber = name;
-    if (!fillFromRows(name, kTemplate, false)) {
+    if (!fillFromRows(name, kTemplate)) {
         prompt::info(msg::kNotFound);
         if (closeRequested)
             closeRequested();
@@ -148,19 +241,28 @@ bool DocumentSession::browse(bool forward)
 {
     if (m_strMode != kModeView)
         return false;
-    const qint64 lsid = m_conn.Scalar(Sql("SELECT lsid FROM dian.liushui WHERE bianhao=:b AND userid=:userid").bind("b", m_doc.head.number)).toLongLong();
-    const QString text = forward ? QStringLiteral("SELECT bianhao FROM dian.liushui WHERE lei=:lei AND lsid>:id AND hong=0 "
-                                                  "AND userid=:userid ORDER BY lsid ASC LIMIT 1")
-                                 : QStringLiteral("SELECT bianhao FROM dian.liushui WHERE lei=:lei AND lsid<:id AND hong=0 "
-                                                  "AND userid=:userid ORDER BY lsid DESC LIMIT 1");
-    const QVariant next = m_conn.Scalar(Sql(text).bind("lei", m_kind.name).bind("id", lsid));
+    // Journal kinds browse the journal's valid rows; the others their header table.
+    const QString table = m_kind.journal ? QStringLiteral("liushui") : m_kind.headerTable;
+    const QString key = m_kind.journal ? QStringLiteral("lsid") : tableKey(table);
+    const QString valid = m_kind.journal ? QStringLiteral(" AND hong=0") : QString();
+    const qint64 id = m_conn.Scalar(Sql(QStringLiteral("SELECT %2 FROM dian.%1 WHERE bianhao=:b AND lei=:lei AND userid=:userid")
+                                            .arg(table, key))
+                                        .bind("b", m_doc.head.number).bind("lei", m_kind.name)).toLongLong();
+    const QString text = QStringLiteral("SELECT bianhao FROM dian.%1 WHERE lei=:lei AND %2%3:id%4 AND userid=:userid "
+                                        "ORDER BY %2 %5 LIMIT 1")
+                             .arg(table, key, forward ? QStringLiteral(">") : QStringLiteral("<"), valid,
+                                  forward ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    const QVariant next = m_conn.Scalar(Sql(text).bind("lei", m_kind.name).bind("id", id));
     if (!next.isValid()) {
         prompt::info(forward ? msg::kNoNext : msg::kNoPrevious);
         return false;
     }
     const QString number = next.toString();
-    if (!fillFromRows(number, kPosted, true))
+    const Document keep = m_doc;
+    if (!fillFromRows(number, kPosted)) {
+        m_doc = keep;
         return false;
+    }
     showPosted(number);
     return true;
 }
@@ -171,9 +273,11 @@ void DocumentSession::showPosted(const QString& number)
 {
     m_strOpenNumber = number;
     m_doc.head.number = number;
-    const QVariant memo = m_conn.Scalar(Sql("SELECT beizhu FROM dian.liushui WHERE bianhao=:b AND userid=:userid").bind("b", number));
-    if (memo.isValid())
-        m_doc.head.memo = memo.toString();
+    if (m_kind.journal) {
+        const QVariant memo = m_conn.Scalar(Sql("SELECT beizhu FROM dian.liushui WHERE bianhao=:b AND userid=:userid").bind("b", number));
+        if (memo.isValid())
+            m_doc.head.memo = memo.toString();
+    }
     UpdateTotalsRow();
 }
 
@@ -184,127 +288,12 @@ bool DocumentSession::OnQuickLocate(const QString& number)
 {
     theApp.m_strOpenBianhao.clear();
     const Document keep = m_doc;
-    if (!fillFromRows(number, kPosted, false)) {
+    if (!fillFromRows(number, kPosted)) {
         m_doc = keep;
         prompt::info(msg::kNumberUnknown);
         return false;
     }
     showPosted(number);
-    return true;
-}
-
-// ------------------------------------------------------------------ drafts and templates
-
-// A draft or template keeps what was typed: totals and the header's keys as
-// far as the names resolve, without the posting's checks.
-void DocumentSession::prepareUnchecked()
-{
-    UpdateTotalsRow();
-    Header& h = m_doc.head;
-    h.dwid = m_behaviour.hasPartner() ? partnerId(h.partner) : 0;
-    h.handlerYgid = employeeId(h.handler);
-    h.ckid = warehouseId(h.warehouse);
-    h.clerkYgid = employeeId(h.clerk);
-}
-
-bool DocumentSession::SaveAsDraft()
-{
-    if (!m_kind.drafts || !rights::check(m_kind.rightName(), 3))
-        return false;
-    prepareUnchecked();
-    Header& h = m_doc.head;
-    const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
-    QString error;
-    const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
-        m_strPostingNumber = h.number;
-        // A posted number is never reused by a draft; a new document's number
-        // is taken from the counter like a posting's.
-        if (fresh) {
-            if (!resolveNumber(true, &m_strPostingNumber, err))
-                return false;
-        } else {
-            bool known = false;
-            if (numbering::numberTaken(m_conn, m_kind, m_strPostingNumber, &known) || !known) {
-                *err = known ? msg::kNumberTaken : m_conn.lastError();
-                return false;
-            }
-        }
-        const QString& number = m_strPostingNumber;
-        // Only the earlier draft of the number goes.
-        if (!m_conn.ExecuteSQL(Sql("DELETE FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid")
-                                   .bind("b", number).bind("lei", m_kind.name))
-            || !m_conn.ExecuteSQL(Sql(QStringLiteral("DELETE FROM dian.%1 WHERE bianhao=:b AND lei=:lei AND guozang=:g "
-                                                     "AND userid=:userid").arg(m_kind.lineTable))
-                                      .bind("b", number).bind("lei", m_kind.name).bind("g", kDraft)))
-            return false;
-        if (!writeLines(kDraft, number, err))
-            return false;
-        return m_conn.Insert(QStringLiteral("dian.caogao"),
-                             {{"userid", 0}, {"bianhao", number}, {"lei", m_kind.name}, {"dwid", h.dwid}, {"ckid", h.ckid},
-                              {"jine", money::round2(money::parse(m_behaviour.journalAmount(*this)))},
-                              {"ygid2", h.clerkYgid}, {"beizhu", h.memo}},
-                             QStringLiteral("cgid")) != 0;
-    }, &error);
-    if (!ok) {
-        prompt::info(error.isEmpty() ? m_conn.lastError() : error);
-        return false;
-    }
-    ResetForNewDocument();
-    return true;
-}
-
-QString proposeTemplateName(CAdoConn& conn)
-{
-    const qint64 n = conn.Scalar(Sql("SELECT count(*) FROM dian.moban WHERE userid=:userid")).toLongLong();
-    return QStringLiteral("模板") + QString::number(n + 1);
-}
-
-QString templateNameRefusal(CAdoConn& conn, const QString& name)
-{
-    if (name.isEmpty())
-        return msg::kFillTemplateName;
-    const QVariant v = conn.Scalar(Sql("SELECT count(*) FROM dian.moban WHERE ming=:m AND userid=:userid").bind("m", name));
-    if (!v.isValid())
-        return conn.lastError();
-    return v.toLongLong() > 0 ? msg::kTemplateExists : QString();
-}
-
-bool DocumentSession::SaveAsTemplate(const QString& name)
-{
-    if (!m_kind.templates || !rights::check(m_kind.rightName(), 3))
-        return false;
-    const QString refusal = templateNameRefusal(m_conn, name);
-    if (!refusal.isEmpty()) {
-        prompt::info(refusal);
-        return false;
-    }
-    prepareUnchecked();
-    Header& h = m_doc.head;
-    QString error;
-    const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
-        // The unique (userid, ming) key refuses a name taken meanwhile.
-        if (m_conn.Insert(QStringLiteral("dian.moban"),
-                          {{"userid", 0}, {"ming", name}, {"lei", m_kind.name}, {"dwid", h.dwid}, {"ckid", h.ckid},
-                           {"jine", money::round2(money::parse(m_behaviour.journalAmount(*this)))},
-                           {"ygid2", h.clerkYgid}, {"beizhu", h.memo}},
-                          QStringLiteral("mbid")) == 0)
-            return false;
-        return writeLines(kTemplate, name, err);
-    }, &error);
-    if (!ok) {
-        prompt::info(error.isEmpty() ? m_conn.lastError() : error);
-        return false;
-    }
-    // Cleared like a reset; the warehouse goes too, the handler stays.
-    const QString oldMode = m_strMode;
-    clearForm();
-    h.warehouse.clear();
-    h.ckid = 0;
-    if (oldMode == kModeDraft || oldMode == kModeView) {
-        TakeSerialNumber();
-        h.number = numbering::format(m_kind.prefix, h.date, m_nSerial);
-    }
-    m_strMode.clear();
     return true;
 }
 }

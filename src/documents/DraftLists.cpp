@@ -1,4 +1,5 @@
 #include "documents/DraftLists.h"
+#include "documents/DocumentSession.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "data/UnitOfWork.h"
@@ -117,16 +118,7 @@ Deleted remove(const QString& right, const QString& question, const QString& hea
             return false;
         }
         const doc::DocKind* k = doc::kindByName(kind);
-        if (k && !k->lineTable.isEmpty()
-            && !conn.ExecuteSQL(Sql(QStringLiteral("DELETE FROM dian.%1 WHERE bianhao=:n AND lei=:lei AND guozang=:g AND userid=:userid")
-                                        .arg(k->lineTable))
-                                    .bind("n", number)
-                                    .bind("lei", kind)
-                                    .bind("g", state))) {
-            *err = conn.lastError();
-            return false;
-        }
-        return true;
+        return !k || doc::deleteDocumentRows(conn, *k, number, state, err);
     }, &error);
     if (!ok) {
         prompt::info(error);

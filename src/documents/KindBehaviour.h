@@ -1,15 +1,26 @@
 #pragma once
-// What one document kind adds to the shared session: its required fields,
-// the columns of its line rows, and the stock effect of a posted line.
-// A kind's file implements only these; numbering, drafts, templates,
-// browsing, posting steps and the print hand-off are shared.
+// What one document kind adds to the shared session. The session runs one
+// path for every kind: checks, questions, one posting unit, the completion
+// afterwards; numbering, drafts, templates, loading, browsing and the print
+// hand-off are shared. A kind implements only the hooks where it differs.
+//
+// Order of a confirm (DocumentSession::OnConfirm):
+//   checkRequired, lines present, names, books open, checkLine per line,
+//   stock of goods that leave (stockNeeds/onShortage), checkAmounts,
+//   askBeforePosting                                   -- nothing written yet
+//   one unit: lines, header row, stock re-read under the locks, postLine and
+//   recordStatistics per line, postDocument, journal, ledgerRows, log,
+//   partner balance, performance, applyMemberEffects, the number
+//   afterPosting                                       -- after the commit
 #include "data/AdoConn.h"
 #include "data/Recordset.h"
 #include "data/Sql.h"
 #include "documents/DocKind.h"
 #include "documents/Document.h"
 
+#include <QDateTime>
 #include <QVariantMap>
+#include <optional>
 
 namespace doc {
 
@@ -22,29 +33,113 @@ struct Refusal {
     bool refused() const { return !text.isEmpty(); }
 };
 
+// What a running posting (or draft or template save) works on.
+struct Posting {
+    DocumentSession& s;
+    CAdoConn& conn;
+    QString number;   // the number the rows carry
+    QString state;    // kPosted, kDraft, kTemplate, kUnsettled
+    QDateTime time;   // the server time, read once inside the unit
+};
+
+// Goods that leave a warehouse: summed per product and warehouse over the
+// lines before they are compared with the stock.
+struct StockNeed {
+    qint64 spid = 0, ckid = 0;
+    double quantity = 0;
+    int list = 0, row = 0;  // the first line of the product (for the text)
+    QString name;
+};
+
+// What the shared check does when a need exceeds the stock.
+struct Shortage {
+    enum Action { Allow, Refuse, Ask } action = Allow;
+    QString text;
+    QString caption = QStringLiteral("报错信息");
+};
+
+// A finance ledger row (mingxi).
+struct LedgerRow {
+    QString direction;  // "收入" / "支出"
+    QString code;       // km_bianhao
+    double amount = 0;
+};
+
+// The handler's performance change (ygyeji), before the kind's sign.
+struct Performance {
+    double quantity = 0, amount = 0;
+};
+
 class KindBehaviour {
 public:
     virtual ~KindBehaviour() = default;
 
+    // --- the form
     // Empty header fields, in the kind's order (names are resolved afterwards).
     virtual Refusal checkRequired(const DocumentSession& s) const = 0;
+    // Which header names take part.
+    virtual bool hasPartner() const { return true; }
+    virtual bool partnerOptional() const { return false; }
+    virtual bool hasWarehouse() const { return true; }
+    virtual bool hasWarehouse2() const { return false; }
+    virtual bool hasStore() const { return false; }
+    // One line's own checks (product gone is shared); the default refuses a
+    // quantity that is not above 0.
+    virtual Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const;
     // Checks that come after the line checks (amounts and the like).
     virtual Refusal checkAmounts(const DocumentSession&) const { return {}; }
-    // Extra columns of a line row besides the shared ones.
-    virtual QVariantMap lineColumns(const DocumentSession&, const Line&) const { return {}; }
-    // The stock effect of one posted line (movement row included).
-    virtual bool postLine(DocumentSession& s, const Line& line, QString* error) = 0;
+    // Goods that leave stock; the session sums them and tests them before
+    // the unit and again inside it, under the locks.
+    virtual QList<StockNeed> stockNeeds(const DocumentSession&) const { return {}; }
+    virtual Shortage onShortage(const DocumentSession&, const StockNeed&) const { return {}; }
+    // Questions asked before the unit; false stops with nothing written.
+    // What was answered is kept for the posting to read.
+    virtual bool askBeforePosting(DocumentSession&) { return true; }
     // The price a new line starts with.
-    virtual double lastPrice(DocumentSession& s, qint64 spid) = 0;
-    // Header values a kind keeps on its line rows (amounts and the like).
-    virtual void headerFromRow(DocumentSession&, const CRecordset&) {}
-    // The document's print rows, read by number: one row per line whose
-    // column names are the print table's columns.
-    virtual Sql printQuery(const DocumentSession& s, const QString& number) const = 0;
-    // Whether the partner field takes part (partner kinds).
-    virtual bool hasPartner() const { return true; }
+    virtual double lastPrice(DocumentSession& s, qint64 spid);
+    // A typed cell the kind computes itself (a discount, a count); nullopt
+    // leaves it to the shared quantity, price and amount arithmetic.
+    virtual std::optional<bool> editCell(DocumentSession&, Line&, const QString& /*field*/, const QString& /*text*/)
+    {
+        return std::nullopt;
+    }
+    // A cell the kind computes for the grid (gains); a null text: the shared one.
+    virtual QString cellText(const DocumentSession&, const Line&, const QString& /*field*/) const { return QString(); }
+    // The booked amount that follows the lines (the payable of a purchase).
+    virtual double payableFromLines(const DocumentSession& s) const;
+
+    // --- rows (posting, drafts, templates)
+    // The kind's own line columns besides the shared ones (and overrides).
+    virtual QVariantMap lineColumns(const DocumentSession&, const Line&, int /*list*/) const { return {}; }
+    // The kind's own header-row columns.
+    virtual QVariantMap headerColumns(const DocumentSession&) const { return {}; }
+
+    // --- inside the posting's unit
+    // The stock effect of one posted line, its movement row included.
+    virtual bool postLine(Posting& p, const Line& line, int list, QString* error) = 0;
+    virtual bool recordStatistics(Posting&, const Line&, int /*list*/, QString*) { return true; }
+    // Anything else the kind writes once per document.
+    virtual bool postDocument(Posting&, QString*) { return true; }
+    virtual bool applyMemberEffects(Posting&, QString*) { return true; }
     // Journal amounts: booked (jine) and cash (jine2).
     virtual QString journalAmount(const DocumentSession& s) const;
     virtual QString journalCash(const DocumentSession& s) const;
+    // Finance ledger rows; by default one with the kind's code and the
+    // journal amount.
+    virtual QList<LedgerRow> ledgerRows(const DocumentSession& s) const;
+    // The amount a draft or template header keeps (caogao/moban jine).
+    virtual double draftAmount(const DocumentSession& s) const;
+    virtual Performance performance(const DocumentSession& s) const;
+
+    // --- after the commit
+    virtual void afterPosting(DocumentSession&) {}
+
+    // --- reading back
+    // Header values a kind keeps on its rows (amounts and the like).
+    virtual void headerFromRow(DocumentSession&, const CRecordset&) {}
+    virtual void lineFromRow(DocumentSession&, Line&, const CRecordset&) {}
+    // The document's print rows: one row per line whose column names are the
+    // print table's columns; `rows` restricts to the shown state's lines.
+    virtual Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const;
 };
 }

@@ -10,6 +10,7 @@ inline const QString kFillNumber = QStringLiteral("请填写单据编号!");
 inline const QString kFillWarehouse = QStringLiteral("请选择或填写仓库名称!");
 inline const QString kUnknownPartner = QStringLiteral("错误:单位列表中无此单位信息,请查询并确认!");
 inline const QString kUnknownHandler = QStringLiteral("错误:员工列表中无此经手人信息,请查询并确认!");
+inline const QString kUnknownStore = QStringLiteral("错误:无此门店信息!");
 inline const QString kUnknownWarehouse = QStringLiteral("错误:仓库列表中无此仓库信息,请查询并确认!");
 inline const QString kNumberTaken = QStringLiteral("错误:单据编号不可以重复!");
 inline const QString kPaidAbovePayable = QStringLiteral("有问题,实际付款金额超过了应付金额!");

@@ -49,10 +49,9 @@ qint64 takeSerial(CAdoConn& conn, const QString& kind)
 
 bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok)
 {
-    Sql sql = kind.journal ? Sql("SELECT count(*) FROM dian.liushui WHERE bianhao=:b AND userid=:userid")
-                           : Sql(QStringLiteral("SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid")
-                                     .arg(kind.headerTable.isEmpty() ? kind.lineTable : kind.headerTable));
-    const QVariant v = conn.Scalar(sql.bind("b", number));
+    const QVariant v = conn.Scalar(Sql(QStringLiteral("SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid")
+                                           .arg(kind.numberTable))
+                                       .bind("b", number));
     if (ok)
         *ok = v.isValid();
     return v.toLongLong() > 0;

@@ -21,7 +21,7 @@ qint64 currentSerial(CAdoConn& conn, const QString& kind);
 // Meant to run inside the posting's unit of work. 0 on a database error.
 qint64 takeSerial(CAdoConn& conn, const QString& kind);
 
-// Is the number already a document of the account (the journal, or the
-// kind's own table for kinds without one)?
+// Is the number already a document of the account (in the kind's number
+// table: the journal, or the kind's own table)?
 bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok = nullptr);
 }

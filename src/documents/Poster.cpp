@@ -1,15 +1,17 @@
-// The posting engine shared by every kind: one transaction that writes the
-// line rows, lets the kind apply each line's stock effect, and writes the
-// journal, ledger, log and partner balance rows.
+// The posting engine shared by every kind: one unit that writes the rows of
+// the document, re-reads the stock of goods that leave under the locks, lets
+// the kind apply each line's stock effect and statistics, and writes the
+// journal, ledger, log, partner balance, performance and member rows.
 //
-// What a posting leaves, for its reversal: the line rows (guozang '过'), one
-// spmingxi row per stock change (hong 0), one liushui row (hong 0) whose jine
-// and jine2 are the amounts added to the partner's booked and settled
-// balance, and the mingxi row(s) (hong 0). Nothing else is changed.
+// What a posting leaves, for its reversal: the rows in state '过', one
+// spmingxi row per stock change (hong 0) with the value it moved, one liushui
+// row (hong 0) whose jine and jine2 are the amounts added to the partner's
+// booked and settled balance, and the mingxi row(s) (hong 0).
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "data/Dialect.h"
 #include "data/Money.h"
+#include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
@@ -28,60 +30,114 @@ bool fail(CAdoConn& conn, QString* error)
 }
 }
 
+QString DocumentSession::numberTaken(const QString& number, bool* known)
+{
+    return numbering::numberTaken(m_conn, m_kind, number, known) ? m_kind.numberTakenText : QString();
+}
+
 bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error)
 {
     // A new document (or one from a template) takes the counter's serial and
-    // moves it on; a draft keeps its own number while it is free.
+    // moves it on; a draft keeps its own number while it is free. Kinds that
+    // never renumber refuse a taken number.
+    bool ok = false;
+    if (!m_kind.renumber) {
+        const QString taken = numberTaken(*number, &ok);
+        if (!ok)
+            return fail(m_conn, error);
+        if (!taken.isEmpty()) {
+            *error = taken;
+            return false;
+        }
+        return !fresh || numbering::takeSerial(m_conn, m_kind.name) != 0 || fail(m_conn, error);
+    }
     qint64 serial = 0;
     if (fresh && (serial = numbering::takeSerial(m_conn, m_kind.name)) == 0)
         return fail(m_conn, error);
-    bool ok = false;
-    if (!numbering::numberTaken(m_conn, m_kind, *number, &ok))
+    if (!fresh && numberTaken(*number, &ok).isEmpty())
         return ok || fail(m_conn, error);
     if (!fresh && (serial = numbering::takeSerial(m_conn, m_kind.name)) == 0)
         return fail(m_conn, error);
     *number = numbering::format(m_kind.prefix, fresh ? m_serverDate : m_doc.head.date, serial);
-    if (numbering::numberTaken(m_conn, m_kind, *number, &ok) || !ok) {
-        *error = ok ? msg::kNumberTaken : m_conn.lastError();
+    const QString taken = numberTaken(*number, &ok);
+    if (!ok)
+        return fail(m_conn, error);
+    if (!taken.isEmpty()) {
+        *error = taken;
         return false;
     }
     return true;
 }
 
-QVariantMap DocumentSession::lineRow(const Line& l, const QString& state, const QString& number)
+bool DocumentSession::writeJournal(Posting& p, QString* err)
 {
     const Header& h = m_doc.head;
-    QVariantMap row{{"userid", 0},
-                    {"bianhao", number},
-                    {"lei", m_kind.name},
-                    {"ygid1", h.handlerYgid},
-                    {"ckid", h.ckid},
-                    {"spid", l.spid},
-                    {"shu", money::parse(l.shu)},
-                    {"jia", money::round6(money::parse(l.jia))},
-                    {"jine", money::round2(money::parse(l.jine))},
-                    {"ldshijian", h.date.toString(dialect::kDateFormat)},
-                    {"ygid2", h.clerkYgid},
-                    {"ygid3", 0},
-                    {"beizhu", l.beizhu},
-                    {"guozang", state}};
-    if (m_behaviour.hasPartner())
-        row.insert("dwid", h.dwid);
-    const QVariantMap extra = m_behaviour.lineColumns(*this, l);
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        row.insert(it.key(), it.value());
-    return row;
-}
-
-bool DocumentSession::writeLines(const QString& state, const QString& number, QString* error)
-{
-    for (const Line& l : m_doc.lines) {
-        if (!l.isProduct())
-            continue;
-        if (m_conn.Insert(QStringLiteral("dian.") + m_kind.lineTable, lineRow(l, state, number), m_kind.lineKey) == 0)
-            return fail(m_conn, error);
+    const double booked = money::round2(money::parse(m_behaviour.journalAmount(*this)));
+    const double cash = money::round2(money::parse(m_behaviour.journalCash(*this)));
+    const QString time = p.time.toString(dialect::kTimeFormat);
+    if (m_conn.Insert(QStringLiteral("dian.liushui"),
+                      {{"userid", 0}, {"bianhao", p.number}, {"dwid", m_behaviour.hasPartner() ? h.dwid : 0},
+                       {"lei", m_kind.name}, {"ygid1", h.handlerYgid}, {"ygid2", h.clerkYgid}, {"ygid3", 0},
+                       {"jine", booked}, {"jine2", cash}, {"beizhu", h.memo}, {"hong", 0}, {"shijian", time}},
+                      QStringLiteral("lsid")) == 0)
+        return fail(m_conn, err);
+    for (const LedgerRow& r : m_behaviour.ledgerRows(*this))
+        if (m_conn.Insert(QStringLiteral("dian.mingxi"),
+                          {{"userid", 0}, {"shouzhi", r.direction}, {"bianhao", p.number}, {"lei", m_kind.name},
+                           {"km_bianhao", r.code}, {"ygid", h.handlerYgid}, {"jine", money::round2(r.amount)},
+                           {"hong", 0}, {"beizhu", h.memo}, {"shijian", time}},
+                          QStringLiteral("mxid")) == 0)
+            return fail(m_conn, err);
+    if (m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner()) {
+        const QString op = m_kind.partnerSign > 0 ? QStringLiteral("+") : QStringLiteral("-");
+        const QString text = QStringLiteral("UPDATE dian.danwei SET %1=%1%3:a, %2=%2%3:b WHERE dwid=:dwid AND userid=:userid")
+                                 .arg(m_kind.partnerBooked, m_kind.partnerPaid, op);
+        if (!m_conn.ExecuteSQL(Sql(text).bind("a", booked).bind("b", cash).bind("dwid", h.dwid)))
+            return fail(m_conn, err);
     }
     return true;
+}
+
+// Everything of a posting after its rows are written.
+bool DocumentSession::postSteps(Posting& p, QString* err)
+{
+    if (!lockStock(p, err))
+        return false;
+    // Stock changes in product order, so that two postings lock rows alike.
+    struct Item {
+        const Line* line;
+        int list;
+    };
+    QList<Item> items;
+    for (const LineTable& t : m_kind.tables)
+        for (const Line& l : m_doc.list(t.list))
+            if (l.isFilled())
+                items.append({&l, t.list});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.line->spid < b.line->spid; });
+    for (const Item& i : items)
+        if (!m_behaviour.postLine(p, *i.line, i.list, err) || !m_behaviour.recordStatistics(p, *i.line, i.list, err))
+            return false;
+    if (!m_behaviour.postDocument(p, err))
+        return false;
+    if (m_kind.journal && !writeJournal(p, err))
+        return false;
+    // The log row shares the posting's connection and transaction.
+    if (!m_conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
+                                              "VALUES (:userid, 2, :ygid, %1, :n, '')").arg(dialect::nowExpr(m_conn.engine())))
+                               .bind("ygid", theApp.m_strYgid.toLongLong())
+                               .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText)))
+        return fail(m_conn, err);
+    if (m_kind.performanceSign != 0 && m_doc.head.handlerYgid != 0) {
+        // A handler without a performance row changes nothing.
+        const Performance perf = m_behaviour.performance(*this);
+        const double sign = m_kind.performanceSign;
+        if (!m_conn.ExecuteSQL(Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
+                                   .bind("q", money::roundTo(sign * perf.quantity, 4))
+                                   .bind("a", money::round2(sign * perf.amount))
+                                   .bind("ygid", m_doc.head.handlerYgid)))
+            return fail(m_conn, err);
+    }
+    return m_behaviour.applyMemberEffects(p, err);
 }
 
 bool DocumentSession::PostDocument()
@@ -94,17 +150,19 @@ bool DocumentSession::PostDocument()
     QString error;
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         if (m_doc.productLines() == 0) {
-            *err = msg::noGoods(m_kind.goodsNoun);
+            *err = m_kind.noLinesText;
             return false;
         }
-        if (!m_conn.ExecuteSQL(Sql("INSERT INTO dian.djlei (userid, lei) VALUES (:userid, :lei) ON CONFLICT DO NOTHING")
-                                   .bind("lei", m_kind.name)))
+        Posting p{*this, m_conn, h.number, kPosted, servertime::now(m_conn)};
+        if (!p.time.isValid())
+            return fail(m_conn, err);
+        if (m_kind.journal
+            && !m_conn.ExecuteSQL(Sql("INSERT INTO dian.djlei (userid, lei) VALUES (:userid, :lei) ON CONFLICT DO NOTHING")
+                                      .bind("lei", m_kind.name)))
             return fail(m_conn, err);
         // Posting an opened draft removes it; only draft rows are touched.
         if (m_kind.drafts && !m_strOpenNumber.isEmpty() && m_strMode == kModeDraft) {
-            if (!m_conn.ExecuteSQL(Sql(QStringLiteral("DELETE FROM dian.%1 WHERE bianhao=:b AND lei=:lei AND guozang=:g "
-                                                      "AND userid=:userid").arg(m_kind.lineTable))
-                                       .bind("b", m_strOpenNumber).bind("lei", m_kind.name).bind("g", kDraft))
+            if (!deleteRows(m_strOpenNumber, kDraft, err)
                 || !m_conn.ExecuteSQL(Sql("DELETE FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid")
                                           .bind("b", m_strOpenNumber).bind("lei", m_kind.name)))
                 return fail(m_conn, err);
@@ -119,58 +177,17 @@ bool DocumentSession::PostDocument()
         m_strPostingNumber = h.number;
         if (!resolveNumber(fresh, &m_strPostingNumber, err))
             return false;
-        if (!writeLines(kPosted, m_strPostingNumber, err))
-            return false;
-        // Stock changes in product order, so that two postings lock rows alike.
-        QList<const Line*> byProduct;
-        for (const Line& l : m_doc.lines)
-            if (l.isProduct())
-                byProduct << &l;
-        std::stable_sort(byProduct.begin(), byProduct.end(), [](const Line* a, const Line* b) { return a->spid < b->spid; });
-        for (const Line* l : byProduct)
-            if (!m_behaviour.postLine(*this, *l, err))
-                return false;
-
-        const QString booked = m_behaviour.journalAmount(*this), cash = m_behaviour.journalCash(*this);
-        const qint64 lsid = m_conn.Insert(QStringLiteral("dian.liushui"),
-                                          {{"userid", 0}, {"bianhao", m_strPostingNumber},
-                                           {"dwid", m_behaviour.hasPartner() ? h.dwid : 0}, {"lei", m_kind.name},
-                                           {"ygid1", h.handlerYgid}, {"ygid2", h.clerkYgid}, {"ygid3", 0},
-                                           {"jine", money::round2(money::parse(booked))},
-                                           {"jine2", money::round2(money::parse(cash))}, {"beizhu", h.memo}, {"hong", 0}},
-                                          QStringLiteral("lsid"));
-        if (lsid == 0)
-            return fail(m_conn, err);
-        if (!m_kind.ledgerCode.isEmpty()
-            && m_conn.Insert(QStringLiteral("dian.mingxi"),
-                             {{"userid", 0}, {"shouzhi", m_kind.ledgerDirection}, {"bianhao", m_strPostingNumber},
-                              {"lei", m_kind.name}, {"km_bianhao", m_kind.ledgerCode}, {"ygid", h.handlerYgid},
-                              {"jine", money::round2(money::parse(booked))}, {"hong", 0}, {"beizhu", h.memo}},
-                             QStringLiteral("mxid")) == 0)
-            return fail(m_conn, err);
-        // The log row shares the posting's connection and transaction.
-        if (!m_conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
-                                                  "VALUES (:userid, 2, :ygid, %1, :n, '')").arg(dialect::nowExpr(m_conn.engine())))
-                                   .bind("ygid", theApp.m_strYgid.toLongLong())
-                                   .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText)))
-            return fail(m_conn, err);
-        if (m_kind.partnerSign != 0 && h.dwid != 0) {
-            const QString op = m_kind.partnerSign > 0 ? QStringLiteral("+") : QStringLiteral("-");
-            const QString text = QStringLiteral("UPDATE dian.danwei SET %1=%1%3:a, %2=%2%3:b WHERE dwid=:dwid AND userid=:userid")
-                                     .arg(m_kind.partnerBooked, m_kind.partnerPaid, op);
-            if (!m_conn.ExecuteSQL(Sql(text).bind("a", money::round2(money::parse(booked)))
-                                       .bind("b", money::round2(money::parse(cash))).bind("dwid", h.dwid)))
-                return fail(m_conn, err);
-        }
-        return true;
+        p.number = m_strPostingNumber;
+        return writeRows(p, err) && postSteps(p, err);
     }, &error);
     if (!ok) {
         prompt::info(error.isEmpty() ? m_conn.lastError() : error);
-        if (error == msg::kNumberTaken && focusField)
+        if (error == m_kind.numberTakenText && focusField)
             focusField(Field::Number);
         return false;
     }
     h.number = m_strPostingNumber;
+    m_behaviour.afterPosting(*this);
     return true;
 }
 }

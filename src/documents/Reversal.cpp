@@ -6,7 +6,7 @@
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
 #include "documents/StockLedger.h"
-#include "documents/kinds/PurchaseReversal.h"
+#include "documents/KindBehaviours.h"
 
 #include <QSqlRecord>
 #include <QVector>
@@ -22,7 +22,7 @@ struct Entry {
     Branch branch;
 };
 const Entry kBranches[] = {
-    {"进货单", &reversePurchaseReceipt},
+    {"进货单", &reverseStockMovements},
 };
 
 Branch branchOf(const QString& kind)
@@ -42,7 +42,7 @@ bool failed(CAdoConn& conn, QString* error)
 
 struct MovementRow {
     qint64 spmxid = 0, spid = 0, ckid = 0;
-    double in = 0, out = 0, amount = 0;
+    double in = 0, out = 0, value = 0;
 };
 }
 
@@ -54,7 +54,7 @@ bool undoMovements(Context& c, QString* error)
     // them), then in the order they were written.
     QVector<MovementRow> rows;
     const bool read = c.conn.ForEach(
-        Sql("SELECT spmxid, spid, ckid, ruku, chuku, jine FROM dian.spmingxi "
+        Sql("SELECT spmxid, spid, ckid, ruku, chuku, bdjine FROM dian.spmingxi "
             "WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid ORDER BY spid, spmxid")
             .bind("b", c.number)
             .bind("lei", c.kind.name),
@@ -66,12 +66,10 @@ bool undoMovements(Context& c, QString* error)
     if (!read)
         return failed(c.conn, error);
     for (const MovementRow& m : rows) {
-        // The row moved `in - out` into stock with its amount on the same
-        // side; the ledger takes exactly that back out.
-        const double qty = m.in - m.out;
-        const double amount = m.in >= m.out ? m.amount : -m.amount;
+        // The row moved `in - out` into stock and changed its value by
+        // `value`; the ledger takes exactly that back.
         stock::Level after;
-        if (!stock::receive(c.conn, m.spid, m.ckid, -qty, -amount, &after, error))
+        if (!stock::receive(c.conn, m.spid, m.ckid, -(m.in - m.out), -m.value, &after, error))
             return false;
         if (!c.conn.ExecuteSQL(Sql("UPDATE dian.spmingxi SET hong=1 WHERE spmxid=:id AND userid=:userid").bind("id", m.spmxid)))
             return failed(c.conn, error);
@@ -92,14 +90,24 @@ bool undoMovements(Context& c, QString* error)
 
 bool flagLines(Context& c, QString* error)
 {
-    const bool ok = c.conn.ExecuteSQL(
-        Sql(QStringLiteral("UPDATE dian.%1 SET guozang=:red WHERE bianhao=:b AND lei=:lei AND guozang=:posted AND userid=:userid")
-                .arg(c.kind.lineTable))
-            .bind("red", kReversed)
-            .bind("b", c.number)
-            .bind("lei", c.kind.name)
-            .bind("posted", kPosted));
-    return ok || failed(c.conn, error);
+    QStringList tables;
+    for (const LineTable& t : c.kind.tables)
+        tables << t.table;
+    if (!c.kind.headerTable.isEmpty())
+        tables << c.kind.headerTable;
+    for (const QString& t : tables) {
+        if (stateHolder(c.kind, t) != StateHolder::Rows)
+            continue;
+        Sql sql = documentRows(c.kind, t, c.number, kPosted).where(QStringLiteral("UPDATE dian.%1 SET guozang=:red").arg(t));
+        if (!c.conn.ExecuteSQL(sql.bind("red", kReversed)))
+            return failed(c.conn, error);
+    }
+    return true;
+}
+
+bool reverseStockMovements(Context& c, QString* error)
+{
+    return flagLines(c, error) && undoMovements(c, error);
 }
 
 Outcome reverse(const QString& number, const QString& kindName, const QString& connectionName)
@@ -134,6 +142,14 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
         if (!head.IsOpen() || head.IsEOF())
             return failed(conn, err);
         Context c{conn, *kind, number, head.toInt("dwid"), head.toDouble("jine"), head.toDouble("jine2")};
+        // The posted document as its posting saw it, for the kind's undo.
+        const std::unique_ptr<KindBehaviour> behaviour = behaviourFor(kindName);
+        std::unique_ptr<DocumentSession> doc;
+        if (behaviour) {
+            doc = std::make_unique<DocumentSession>(*kind, *behaviour, connectionName);
+            if (doc->readStored(number, kPosted))
+                c.document = doc.get();
+        }
 
         if (!conn.ExecuteSQL(Sql("UPDATE dian.mingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND userid=:userid")
                                  .bind("b", number)
@@ -141,6 +157,15 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
             return failed(conn, err);
         if (!branch(c, err))
             return false;
+        if (kind->performanceSign != 0 && c.document && c.document->head().handlerYgid != 0) {
+            const Performance p = behaviour->performance(*c.document);
+            const double sign = -kind->performanceSign;
+            if (!conn.ExecuteSQL(Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
+                                     .bind("q", money::roundTo(sign * p.quantity, 4))
+                                     .bind("a", money::round2(sign * p.amount))
+                                     .bind("ygid", c.document->head().handlerYgid)))
+                return failed(conn, err);
+        }
         // The posting added the journal amounts to the partner; take them back.
         if (kind->partnerSign != 0 && c.dwid != 0) {
             const QString op = kind->partnerSign > 0 ? QStringLiteral("-") : QStringLiteral("+");

@@ -8,11 +8,14 @@
 //
 // A kind adds only its branch: a function on the Context, listed in the
 // dispatch table of Reversal.cpp. Branches that moved stock through the
-// stock ledger undo it with undoMovements(), which runs the same ledger
-// service in the opposite direction and adds one counter movement row (hong 2)
-// per undone row.
+// stock ledger undo it with undoMovements(), which takes back the quantity
+// and the value each movement row recorded and adds one counter movement row
+// (hong 2) per undone row. The frame also takes back the handler's
+// performance, computed by the kind from the posted document as its posting
+// computed it.
 #include "data/AdoConn.h"
 #include "documents/DocKind.h"
+#include "documents/DocumentSession.h"
 
 #include <QString>
 
@@ -34,13 +37,18 @@ struct Context {
     qint64 dwid = 0;
     double booked = 0;  // liushui.jine: added to the partner's booked balance
     double cash = 0;    // liushui.jine2: added to the partner's settled balance
+    DocumentSession* document = nullptr;  // the posted document as it was read (lines still '过')
 };
 
 // The stock restoration step: every movement row of the document (hong 0) is
 // undone through the stock ledger, flagged hong 1, and gets a counter row.
 bool undoMovements(Context& c, QString* error);
-// The document's lines in the kind's line table: '过' becomes '红'.
+// The document's rows in the kind's tables: '过' becomes '红' on the rows
+// (or the header row) that keep the state.
 bool flagLines(Context& c, QString* error);
+// The branch of the kinds whose posting only moved stock: rows '红', the
+// movements undone.
+bool reverseStockMovements(Context& c, QString* error);
 
 enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Failed, Cancelled, Denied };
 

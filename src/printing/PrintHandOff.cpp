@@ -2,7 +2,7 @@
 #include "app/MirlApp.h"
 #include "data/UnitOfWork.h"
 #include "printing/PrintData.h"
-#include "printing/PrintStyles.h"
+#include "printing/PrintStyleTable.h"
 
 #include <QSet>
 #include <QSqlRecord>

@@ -21,6 +21,8 @@
 // repeat the document's own data on every line); "{title}" in a text is the
 // title the printing screen handed over. Widths are relative: the table
 // always spans the printable width.
+#include "printing/TemplateFile.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QList>
@@ -31,7 +33,6 @@ namespace report {
 
 inline constexpr int kFormatVersion = 1;
 inline const QString kFormatName = QStringLiteral("mirl-report");
-inline const QString kFileSuffix = QStringLiteral(".json");
 
 enum class Align { Left, Center, Right };
 // How a cell's text is shown: as handed over, a whole number ("%0.0f"), a

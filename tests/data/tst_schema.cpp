@@ -140,7 +140,7 @@ private Q_SLOTS:
         QVERIFY2(log.join('\n').contains("hyjifencl"), qPrintable(log.join('\n')));
         QVERIFY2(log.join('\n').contains("dx_moban.xt"), qPrintable(log.join('\n')));
         QCOMPARE(snapshot(), current);
-        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 2);
+        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 3);
 
         log.clear();
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
@@ -154,7 +154,28 @@ private Q_SLOTS:
         QString err;
         QVERIFY(!schema::createCentral(conn, &err));
         QVERIFY2(err.contains("999"), qPrintable(err));
-        QVERIFY(run("UPDATE dian.schema_version SET version=2 WHERE part='central'"));
+        QVERIFY(run("UPDATE dian.schema_version SET version=3 WHERE part='central'"));
+    }
+
+    // Movement rows of a database from before the value change was kept get
+    // it from their amount, once: valid rows only, signed by direction.
+    void upgradeGivesOldMovementsTheirValue()
+    {
+        QString err;
+        QVERIFY2(run("INSERT INTO dian.spmingxi (userid, bianhao, spid, ruku, chuku, jine, hong, bdjine) VALUES "
+                     "(9, 'JH-1', 1, 2, 0, 20, 0, 0), (9, 'TH-1', 1, 0, 1, 8, 0, 0), (9, 'JH-0', 1, 3, 0, 30, 1, 0)", &err),
+                 qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=2 WHERE part='central'", &err), qPrintable(err));
+        CAdoConn conn;
+        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
+        QCOMPARE(scalar("SELECT bdjine FROM dian.spmingxi WHERE bianhao='JH-1'").toDouble(), 20.0);
+        QCOMPARE(scalar("SELECT bdjine FROM dian.spmingxi WHERE bianhao='TH-1'").toDouble(), -8.0);
+        QCOMPARE(scalar("SELECT bdjine FROM dian.spmingxi WHERE bianhao='JH-0'").toDouble(), 0.0);
+        // A second run at the current version leaves a changed value alone.
+        QVERIFY(run("UPDATE dian.spmingxi SET bdjine=7 WHERE bianhao='JH-1'"));
+        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
+        QCOMPARE(scalar("SELECT bdjine FROM dian.spmingxi WHERE bianhao='JH-1'").toDouble(), 7.0);
+        QVERIFY(run("DELETE FROM dian.spmingxi WHERE userid=9"));
     }
 
     // A database of the version before the search indexes: the upgrade builds
@@ -178,7 +199,7 @@ private Q_SLOTS:
         QStringList log;
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
         QVERIFY2(log.join('\n').contains("shangpin_fts"), qPrintable(log.join('\n')));
-        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 2);
+        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 3);
 
         for (const QString& typed : {QStringLiteral("前的商"), QStringLiteral("old-77")}) {
             Sql count("SELECT count(*) FROM dian.shangpin a WHERE a.userid=:userid AND (");

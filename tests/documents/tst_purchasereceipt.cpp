@@ -364,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(s->OnConfirm());
         theApp.m_openPrintView = nullptr;
         QCOMPARE(opened, 1);
-        QCOMPARE(theApp.m_strPrintSql, QStringLiteral("select * from djjintui"));
+        QCOMPARE(theApp.m_strPrintTable, QStringLiteral("djjintui"));
         QCOMPARE(theApp.m_strPrintTitle, QStringLiteral("进货单"));
         QCOMPARE(theApp.m_strPrintMulu, QStringLiteral("djjintui"));
         CAdoConnPrint pr;

@@ -267,6 +267,7 @@ bool Migrator::run(const QString& part, const QString& versionCatalog, const QLi
     for (const Table& t : tables)
         if (!applyTable(t, states[t.catalog], error))
             return rollback();
+    m_stored = stored;
     if (seed && !seed(error))
         return rollback();
     if (stored != version) {

@@ -24,6 +24,9 @@ public:
              const std::function<bool(QString*)>& seed, QString* error);
 
     bool exec(const QString& sql, QString* error);
+    // The version the database had before this run (-1 for a new one); the
+    // seed reads it to run data fixes once.
+    int storedVersion() const { return m_stored; }
     void note(const QString& line);
 
 private:
@@ -44,6 +47,7 @@ private:
     Engine m_engine;
     Flavour m_flavour;
     QStringList* m_log;
+    int m_stored = -1;
     QString m_trigramSchema;  // where pg_trgm lives; "-" when it cannot be had
 };
 }

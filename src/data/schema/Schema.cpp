@@ -13,7 +13,7 @@ namespace {
 // Raised when a change to the descriptions needs more than "add what is
 // missing" (a rename, a data fix): such steps go into Migrator::run's seed of
 // the part, guarded by the stored version.
-constexpr int kCentralVersion = 2;  // 2: trigram search indexes of products and partners
+constexpr int kCentralVersion = 3;  // 2: trigram search indexes of products and partners; 3: spmingxi.bdjine
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -56,7 +56,7 @@ int insertMissing(QSqlDatabase& db, const QString& table, const QStringList& col
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-bool seedCentral(QSqlDatabase& db, QStringList* log, QString* error)
+bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
 {
     // The partner row 0 "-" belongs to no account: documents without a
     // partner carry dwid 0 and the journal joins it without the account.
@@ -72,10 +72,20 @@ bool seedCentral(QSqlDatabase& db, QStringList* log, QString* error)
         return false;
     if (n > 0 && log)
         log->append(QStringLiteral("添加共用往来单位 0 \"-\""));
+    // Movements written before their value change was kept: the purchase
+    // receipts that moved them changed the stock value by their amount.
+    if (stored >= 0 && stored < 3) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("UPDATE dian.spmingxi SET bdjine = CASE WHEN ruku <> 0 THEN jine ELSE -jine END "
+                                   "WHERE hong = 0"))) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
     return true;
 }
 
-bool seedQtsys(QSqlDatabase& db, QStringList* log, QString* error)
+bool seedQtsys(QSqlDatabase& db, int, QStringList* log, QString* error)
 {
     int added = 0;
     auto add = [&](const QString& table, const QStringList& cols, const QVariantList& v, const QStringList& match) {
@@ -120,13 +130,13 @@ bool seedQtsys(QSqlDatabase& db, QStringList* log, QString* error)
 }
 
 bool runOn(QSqlDatabase db, Engine engine, Flavour flavour, const QString& part, const QString& versionCatalog,
-           const QList<Table>& tables, int version, bool (*seed)(QSqlDatabase&, QStringList*, QString*),
+           const QList<Table>& tables, int version, bool (*seed)(QSqlDatabase&, int, QStringList*, QString*),
            QString* error, QStringList* log)
 {
     Migrator m(db, engine, flavour, log);
     std::function<bool(QString*)> seedFn;
     if (seed)
-        seedFn = [&](QString* e) { return seed(db, log, e); };
+        seedFn = [&](QString* e) { return seed(db, m.storedVersion(), log, e); };
     QString err;
     const bool ok = m.run(part, versionCatalog, tables, version, seedFn, &err);
     if (!ok && error)
@@ -135,7 +145,7 @@ bool runOn(QSqlDatabase db, Engine engine, Flavour flavour, const QString& part,
 }
 
 bool runPart(AdoConnBase& conn, Flavour flavour, const QString& part, const QString& versionCatalog,
-             const QList<Table>& tables, int version, bool (*seed)(QSqlDatabase&, QStringList*, QString*),
+             const QList<Table>& tables, int version, bool (*seed)(QSqlDatabase&, int, QStringList*, QString*),
              QString* error, QStringList* log)
 {
     QString err;

@@ -1,5 +1,9 @@
 // Document, stock, statistics and ledger tables of the store catalog "dian".
 //
+// A movement row keeps in `bdjine` the change of stock value it made (signed,
+// to the cent), so that a reversal takes back exactly that; `jine` is the
+// document's own amount of the line.
+//
 // Document numbers are unique per account in the journal (whatever the
 // kind), and per account in the order, exchange, stocktaking, unsettled-sale
 // and top-up tables. The posting's server time is the journal's `shijian`
@@ -146,7 +150,7 @@ QList<Table> storeDocumentTables()
     t << store(QStringLiteral("spmingxi"),
                {key("spmxid"), acct(), txt("bianhao", 50), id("spid"), txt("lei", 20), id("ckid"), qty("ruku"),
                 qty("chuku"), qty("kucun"), qty("kucun1"), price("jia"), amt("jine"), integer("hong"), dt("shijian"),
-                memo("beizhu")},
+                memo("beizhu"), amt("bdjine")},
                {idx(L{"userid", "spid", "spmxid"}), idx(L{"userid", "shijian", "spmxid"}), idx(L{"userid", "bianhao"}),
                 idx(L{"userid", "ckid", "spid", "spmxid"})});
 

@@ -30,25 +30,30 @@ Refusal PurchaseReceipt::checkAmounts(const DocumentSession& s) const
     return {};
 }
 
-QVariantMap PurchaseReceipt::lineColumns(const DocumentSession& s, const Line&) const
+QVariantMap PurchaseReceipt::lineColumns(const DocumentSession& s, const Line&, int) const
 {
     return {{"yfu", money::round2(money::parse(s.head().payable))}, {"yfud", money::round2(money::parse(s.head().paid))}};
 }
 
-bool PurchaseReceipt::postLine(DocumentSession& s, const Line& l, QString* error)
+bool PurchaseReceipt::postLine(Posting& p, const Line& l, int, QString* error)
 {
     const double qty = money::parse(l.shu), amount = money::round2(money::parse(l.jine));
     stock::Movement m;
-    m.number = s.m_strPostingNumber;
-    m.kind = s.kind().name;
-    m.memo = s.head().memo;
+    m.number = p.number;
+    m.kind = p.s.kind().name;
+    m.memo = p.s.head().memo;
     m.spid = l.spid;
-    m.ckid = s.head().ckid;
+    m.ckid = p.s.head().ckid;
     m.in = qty;
     m.price = money::round6(money::parse(l.jia));
     m.amount = amount;
-    return stock::receive(s.conn(), l.spid, m.ckid, qty, amount, &m.after, error)
-           && stock::recordMovement(s.conn(), m, error);
+    m.time = p.time;
+    stock::Change c;
+    if (!stock::receive(p.conn, l.spid, m.ckid, qty, amount, &c, error))
+        return false;
+    m.after = c.after;
+    m.value = c.value;
+    return stock::recordMovement(p.conn, m, error);
 }
 
 double PurchaseReceipt::lastPrice(DocumentSession& s, qint64 spid)
@@ -73,9 +78,10 @@ void PurchaseReceipt::headerFromRow(DocumentSession& s, const CRecordset& rs)
     s.head().payable = money::fmt(rs.toDouble("yfu"));
 }
 
-Sql PurchaseReceipt::printQuery(const DocumentSession& s, const QString& number) const
+Sql PurchaseReceipt::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
 {
-    return Sql("SELECT a.djjtid, a.bianhao, a.lei, b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, "
+    const RowFilter rows = documentRows(s.kind(), QStringLiteral("djjintui"), number, state, QStringLiteral("a"));
+    Sql q = rows.where(QStringLiteral("SELECT a.djjtid, a.bianhao, a.lei, b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, "
                "b.fax AS dw_fax, b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, "
                "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid1 AND userid=a.userid) AS jingshou, e.cangku, "
                "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, d.quan AS sp_quan, "
@@ -84,14 +90,12 @@ Sql PurchaseReceipt::printQuery(const DocumentSession& s, const QString& number)
                "a.shu, a.jia, a.jine, a.yfu, a.yfud, a.ldshijian, "
                "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid2 AND userid=a.userid) AS ldming, a.zzshijian, "
                "a.beizhu AS beizhu1, :memo AS beizhu2 "
-               "FROM dian.djjintui a JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
-               "JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
-               "JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid "
-               "JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid "
-               "WHERE a.bianhao=:b AND a.lei=:lei AND a.userid=:userid ORDER BY a.djjtid")
-        .bind("memo", s.m_strMemoCopy)
-        .bind("b", number)
-        .bind("lei", s.kind().name);
+               "FROM dian.djjintui a LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
+               "LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
+               "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid "
+               "LEFT JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid"));
+    q += QStringLiteral(" ORDER BY a.djjtid");
+    return q.bind("memo", s.m_strMemoCopy);
 }
 
 // ------------------------------------------------------------------ quick purchase

@@ -9,11 +9,11 @@ class PurchaseReceipt final : public KindBehaviour {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
     Refusal checkAmounts(const DocumentSession& s) const override;
-    QVariantMap lineColumns(const DocumentSession& s, const Line& l) const override;
-    bool postLine(DocumentSession& s, const Line& line, QString* error) override;
+    QVariantMap lineColumns(const DocumentSession& s, const Line& l, int list) const override;
+    bool postLine(Posting& p, const Line& line, int list, QString* error) override;
     double lastPrice(DocumentSession& s, qint64 spid) override;
     void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
-    Sql printQuery(const DocumentSession& s, const QString& number) const override;
+    Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const override;
 };
 
 // The quick purchase of one new product (the product dialog's follow-up).

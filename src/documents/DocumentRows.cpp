@@ -1,0 +1,112 @@
+// The rows of a document in its kind's tables: what a posting, a draft save
+// and a template save write, and what a draft replace or delete removes.
+// The shared values are offered for every column a document may have; the
+// schema keeps those the table has, and the kind adds its own.
+#include "data/Dialect.h"
+#include "data/Money.h"
+#include "documents/DocumentSession.h"
+
+namespace doc {
+
+namespace {
+QVariantMap shared(const Header& h, const Posting& p, bool partner)
+{
+    return {{"userid", 0},
+            {"bianhao", p.number},
+            {"guozang", p.state},
+            {"dwid", partner ? h.dwid : 0},
+            {"did", h.did},
+            {"hyid", h.hyid},
+            {"fsid", h.fsid},
+            {"ygid1", h.handlerYgid},
+            {"ygid2", h.clerkYgid},
+            {"ygid3", 0},
+            {"ckid", h.ckid},
+            {"ckid1", h.ckid},
+            {"ckid2", h.ckid2},
+            {"ldshijian", h.date.toString(dialect::kDateFormat)},
+            {"shijian", p.time.toString(dialect::kTimeFormat)}};
+}
+
+void merge(QVariantMap& into, const QVariantMap& more)
+{
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        into.insert(it.key(), it.value());
+}
+}
+
+QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, QString* error) const
+{
+    const LineTable* t = m_kind.table(list);
+    QVariantMap row = shared(m_doc.head, p, m_behaviour.hasPartner());
+    row.insert(QStringLiteral("lei"), m_kind.name);
+    row.insert(QStringLiteral("jyshijian"), p.time.toString(dialect::kTimeFormat));
+    merge(row, {{"spid", l.spid},
+                {"km_bianhao", l.account},
+                {"shu", money::parse(l.shu)},
+                {"jia", money::round6(money::parse(l.jia))},
+                {"jine", money::round2(money::parse(l.jine))},
+                {"zhekou", money::round2(money::parse(l.zhekou))},
+                {"beizhu", l.beizhu}});
+    return fitRow(t->table, row, m_behaviour.lineColumns(*this, l, list), error);
+}
+
+QVariantMap DocumentSession::headerRow(const Posting& p, QString* error) const
+{
+    const Header& h = m_doc.head;
+    QVariantMap row = shared(h, p, m_behaviour.hasPartner());
+    merge(row, {{"lei", m_kind.leiIn(m_kind.headerTable)},
+                {"ygid", h.handlerYgid},
+                {"jine", money::round2(money::parse(m_behaviour.journalAmount(*this)))},
+                {"beizhu", h.memo}});
+    return fitRow(m_kind.headerTable, row, m_behaviour.headerColumns(*this), error);
+}
+
+bool DocumentSession::writeRows(Posting& p, QString* error)
+{
+    // The header row first: lines whose state it keeps then belong to it.
+    if (m_kind.writesHeaderIn(p.state)) {
+        const QVariantMap row = headerRow(p, error);
+        if (row.isEmpty() || m_conn.Insert(QStringLiteral("dian.") + m_kind.headerTable, row, tableKey(m_kind.headerTable)) == 0) {
+            if (error->isEmpty())
+                *error = m_conn.lastError();
+            return false;
+        }
+    }
+    for (const LineTable& t : m_kind.tables) {
+        for (const Line& l : m_doc.list(t.list)) {
+            if (!l.isFilled())
+                continue;
+            const QVariantMap row = lineRow(l, t.list, p, error);
+            if (row.isEmpty() || m_conn.Insert(QStringLiteral("dian.") + t.table, row, t.key) == 0) {
+                if (error->isEmpty())
+                    *error = m_conn.lastError();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool deleteDocumentRows(CAdoConn& conn, const DocKind& kind, const QString& number, const QString& state, QString* error)
+{
+    // Lines first: lines whose state their header keeps are found through it.
+    for (const LineTable& t : kind.tables) {
+        if (!conn.ExecuteSQL(documentRows(kind, t.table, number, state).where(QStringLiteral("DELETE FROM dian.") + t.table))) {
+            *error = conn.lastError();
+            return false;
+        }
+    }
+    if (kind.writesHeaderIn(state)
+        && !conn.ExecuteSQL(documentRows(kind, kind.headerTable, number, state).where(QStringLiteral("DELETE FROM dian.") + kind.headerTable))) {
+        *error = conn.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool DocumentSession::deleteRows(const QString& number, const QString& state, QString* error)
+{
+    return deleteDocumentRows(m_conn, m_kind, number, state, error);
+}
+}

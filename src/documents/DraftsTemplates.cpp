@@ -1,0 +1,129 @@
+// Drafts and templates of a session. A draft or template keeps what was
+// typed without the posting's checks; its saves and replaces touch only rows
+// in its own state, never a posted, reversed or unsettled document.
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "data/Money.h"
+#include "data/ServerTime.h"
+#include "data/UnitOfWork.h"
+#include "documents/DocumentSession.h"
+#include "documents/Messages.h"
+#include "documents/Numbering.h"
+
+namespace doc {
+
+// The totals and the header's keys as far as the names resolve.
+void DocumentSession::prepareUnchecked()
+{
+    UpdateTotalsRow();
+    Header& h = m_doc.head;
+    h.dwid = m_behaviour.hasPartner() ? partnerId(h.partner) : 0;
+    h.handlerYgid = employeeId(h.handler);
+    h.ckid = m_behaviour.hasWarehouse() ? warehouseId(h.warehouse) : 0;
+    h.ckid2 = m_behaviour.hasWarehouse2() ? warehouseId(h.warehouse2) : 0;
+    h.did = m_behaviour.hasStore() ? storeId(h.store) : 0;
+    h.clerkYgid = employeeId(h.clerk);
+}
+
+bool DocumentSession::SaveAsDraft()
+{
+    if (!m_kind.drafts || !rights::check(m_kind.rightName(), rights::Operate))
+        return false;
+    prepareUnchecked();
+    Header& h = m_doc.head;
+    const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
+    QString error;
+    const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
+        Posting p{*this, m_conn, h.number, kDraft, servertime::now(m_conn)};
+        m_strPostingNumber = h.number;
+        // A posted number is never reused by a draft; a new document's number
+        // is taken from the counter like a posting's.
+        if (fresh) {
+            if (!resolveNumber(true, &m_strPostingNumber, err))
+                return false;
+        } else {
+            bool known = false;
+            const QString taken = numberTaken(m_strPostingNumber, &known);
+            if (!taken.isEmpty() || !known) {
+                *err = known ? taken : m_conn.lastError();
+                return false;
+            }
+        }
+        p.number = m_strPostingNumber;
+        // Only the earlier draft of the number goes.
+        if (!m_conn.ExecuteSQL(Sql("DELETE FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid")
+                                   .bind("b", p.number).bind("lei", m_kind.name))
+            || !deleteRows(p.number, kDraft, err))
+            return false;
+        if (!writeRows(p, err))
+            return false;
+        return m_conn.Insert(QStringLiteral("dian.caogao"),
+                             {{"userid", 0}, {"bianhao", p.number}, {"lei", m_kind.name}, {"dwid", h.dwid}, {"ckid", h.ckid},
+                              {"jine", money::round2(m_behaviour.draftAmount(*this))},
+                              {"ygid2", h.clerkYgid}, {"beizhu", h.memo}},
+                             QStringLiteral("cgid")) != 0;
+    }, &error);
+    if (!ok) {
+        prompt::info(error.isEmpty() ? m_conn.lastError() : error);
+        return false;
+    }
+    ResetForNewDocument();
+    return true;
+}
+
+QString proposeTemplateName(CAdoConn& conn)
+{
+    const qint64 n = conn.Scalar(Sql("SELECT count(*) FROM dian.moban WHERE userid=:userid")).toLongLong();
+    return QStringLiteral("模板") + QString::number(n + 1);
+}
+
+QString templateNameRefusal(CAdoConn& conn, const QString& name)
+{
+    if (name.isEmpty())
+        return msg::kFillTemplateName;
+    const QVariant v = conn.Scalar(Sql("SELECT count(*) FROM dian.moban WHERE ming=:m AND userid=:userid").bind("m", name));
+    if (!v.isValid())
+        return conn.lastError();
+    return v.toLongLong() > 0 ? msg::kTemplateExists : QString();
+}
+
+bool DocumentSession::SaveAsTemplate(const QString& name)
+{
+    if (!m_kind.templates || !rights::check(m_kind.rightName(), rights::Operate))
+        return false;
+    const QString refusal = templateNameRefusal(m_conn, name);
+    if (!refusal.isEmpty()) {
+        prompt::info(refusal);
+        return false;
+    }
+    prepareUnchecked();
+    Header& h = m_doc.head;
+    QString error;
+    const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
+        Posting p{*this, m_conn, name, kTemplate, servertime::now(m_conn)};
+        // The unique (userid, ming) key refuses a name taken meanwhile.
+        if (m_conn.Insert(QStringLiteral("dian.moban"),
+                          {{"userid", 0}, {"ming", name}, {"lei", m_kind.name}, {"dwid", h.dwid}, {"ckid", h.ckid},
+                           {"jine", money::round2(m_behaviour.draftAmount(*this))},
+                           {"ygid2", h.clerkYgid}, {"beizhu", h.memo}},
+                          QStringLiteral("mbid")) == 0)
+            return false;
+        return writeRows(p, err);
+    }, &error);
+    if (!ok) {
+        prompt::info(error.isEmpty() ? m_conn.lastError() : error);
+        return false;
+    }
+    // Cleared like a reset; the warehouse goes too, the handler stays.
+    const QString oldMode = m_strMode;
+    clearForm();
+    h.warehouse.clear();
+    h.ckid = 0;
+    if (oldMode == kModeDraft || oldMode == kModeView) {
+        TakeSerialNumber();
+        h.number = numbering::format(m_kind.prefix, h.date, m_nSerial);
+    }
+    m_strMode.clear();
+    return true;
+}
+}
