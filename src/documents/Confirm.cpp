@@ -10,6 +10,7 @@
 #include "masterdata/Books.h"
 
 #include <QMap>
+#include <optional>
 #include <QSqlRecord>
 
 namespace doc {
@@ -25,18 +26,32 @@ bool refuse(const Refusal& r, const std::function<void(Field)>& focus)
 
 using NeedKey = QPair<qint64, qint64>;  // product, warehouse
 
-// The needs of the lines, one per product and warehouse, quantities added up.
-QMap<NeedKey, StockNeed> summed(const QList<StockNeed>& needs)
+// The lines' needs by product and warehouse (in that order), each in line order.
+QMap<NeedKey, QList<StockNeed>> byStockRow(const QList<StockNeed>& needs)
 {
-    QMap<NeedKey, StockNeed> out;
-    for (const StockNeed& n : needs) {
-        auto it = out.find({n.spid, n.ckid});
-        if (it == out.end())
-            out.insert({n.spid, n.ckid}, n);
-        else
-            it->quantity += n.quantity;
-    }
+    QMap<NeedKey, QList<StockNeed>> out;
+    for (const StockNeed& n : needs)
+        out[{n.spid, n.ckid}].append(n);
     return out;
+}
+
+// The need of a product and warehouse, its quantities added up, named after
+// the line at which they pass what the warehouse has; nullopt when they fit.
+std::optional<StockNeed> shortOf(const QList<StockNeed>& lines, double have)
+{
+    StockNeed total = lines.first();
+    total.quantity = 0;
+    std::optional<StockNeed> shortAt;
+    for (const StockNeed& n : lines) {
+        total.quantity += n.quantity;
+        if (!shortAt && total.quantity > have + 1e-9) {
+            shortAt = n;
+        }
+    }
+    if (!shortAt)
+        return std::nullopt;
+    shortAt->quantity = total.quantity;
+    return shortAt;
 }
 
 QString needKey(const StockNeed& n) { return QStringLiteral("%1/%2").arg(n.spid).arg(n.ckid); }
@@ -82,15 +97,17 @@ bool DocumentSession::checkStock(Refusal* r)
     // Asked before the unit; the posting tests again under the locks and
     // then refuses what was not allowed here.
     m_allowedShortages.clear();
-    for (const StockNeed& n : summed(m_behaviour.stockNeeds(*this))) {
+    const auto needs = byStockRow(m_behaviour.stockNeeds(*this));
+    for (const QList<StockNeed>& lines : needs) {
         double have = 0;
-        if (!warehouseStock(m_conn, n, &have)) {
+        if (!warehouseStock(m_conn, lines.first(), &have)) {
             *r = {m_conn.lastError()};
             return false;
         }
-        if (have + 1e-9 >= n.quantity)
+        const std::optional<StockNeed> n = shortOf(lines, have);
+        if (!n)
             continue;
-        const Shortage s = m_behaviour.onShortage(*this, n);
+        const Shortage s = m_behaviour.onShortage(*this, *n);
         if (s.action == Shortage::Refuse) {
             *r = {s.text, Field::Lines, s.caption};
             return false;
@@ -100,7 +117,7 @@ bool DocumentSession::checkStock(Refusal* r)
                 *r = {};
                 return false;
             }
-            m_allowedShortages.insert(needKey(n));
+            m_allowedShortages.insert(needKey(*n));
         }
     }
     return true;
@@ -108,7 +125,7 @@ bool DocumentSession::checkStock(Refusal* r)
 
 bool DocumentSession::lockStock(Posting& p, QString* err)
 {
-    const QMap<NeedKey, StockNeed> needs = summed(m_behaviour.stockNeeds(*this));
+    const auto needs = byStockRow(m_behaviour.stockNeeds(*this));
     if (needs.isEmpty())
         return true;
     // Every stock change locks its product row first, so with these locked
@@ -116,14 +133,13 @@ bool DocumentSession::lockStock(Posting& p, QString* err)
     if (p.conn.engine() == Engine::PostgreSQL) {
         QStringList marks;
         Sql lock;
-        int i = 0;
         qint64 last = -1;
         for (const NeedKey& k : needs.keys()) {
             if (k.first == last)
                 continue;
             last = k.first;
-            marks << QStringLiteral(":s%1").arg(i);
-            lock.bind(QStringLiteral("s%1").arg(i++), k.first);
+            lock.bind(QStringLiteral("s%1").arg(marks.size()), k.first);
+            marks << QStringLiteral(":s%1").arg(marks.size());
         }
         lock += QStringLiteral("SELECT spid FROM dian.kucun WHERE userid=:userid AND spid IN (%1) ORDER BY spid FOR UPDATE")
                     .arg(marks.join(QLatin1Char(',')));
@@ -132,16 +148,17 @@ bool DocumentSession::lockStock(Posting& p, QString* err)
             return false;
         }
     }
-    for (const StockNeed& n : needs) {
+    for (const QList<StockNeed>& lines : needs) {
         double have = 0;
-        if (!warehouseStock(p.conn, n, &have)) {
+        if (!warehouseStock(p.conn, lines.first(), &have)) {
             *err = p.conn.lastError();
             return false;
         }
-        if (have + 1e-9 >= n.quantity)
+        const std::optional<StockNeed> n = shortOf(lines, have);
+        if (!n)
             continue;
-        const Shortage s = m_behaviour.onShortage(*this, n);
-        if (s.action == Shortage::Allow || (s.action == Shortage::Ask && m_allowedShortages.contains(needKey(n))))
+        const Shortage s = m_behaviour.onShortage(*this, *n);
+        if (s.action == Shortage::Allow || (s.action == Shortage::Ask && m_allowedShortages.contains(needKey(*n))))
             continue;
         *err = s.text;
         return false;
@@ -166,7 +183,7 @@ bool DocumentSession::OnConfirm()
     if (r.refused())
         return refuse(r, focusField);
     // Counted lines, not a "changed" flag: a search that found nothing posts nothing.
-    if (m_doc.productLines() == 0)
+    if (!m_kind.tables.isEmpty() && m_doc.productLines() == 0)
         return refuse({m_kind.noLinesText, Field::Search}, focusField);
 
     Header& h = m_doc.head;

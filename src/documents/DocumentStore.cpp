@@ -104,7 +104,7 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
 {
     const bool withClerk = state != kTemplate;
     // The kind's header row, where it keeps one for this state.
-    bool found = false;
+    bool found = false, header = false;
     if (!m_kind.headerTable.isEmpty()
         && (m_kind.writesHeaderIn(state) || tableHas(m_kind.headerTable, QStringLiteral("guozang")))) {
         const CRecordset head = m_conn.GetRecordSet(documentRows(m_kind, m_kind.headerTable, number, state)
@@ -112,10 +112,12 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
         if (!head.IsOpen())
             return false;
         if (!head.IsEOF()) {
+            header = true;
             headerFromRecord(head, withClerk);
             if (has(head, "beizhu"))
                 m_doc.head.memo = head.GetCollect("beizhu");
-            found = true;
+            // A kind with lines is there when its lines are.
+            found = m_kind.tables.isEmpty();
         }
     }
     QList<Line> lists[2];
@@ -125,7 +127,7 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
             return false;
         if (rs.IsEOF())
             continue;
-        if (!found && t.list == 0)
+        if (!header && !found)
             headerFromRecord(rs, withClerk);
         for (; !rs.IsEOF(); rs.MoveNext()) {
             Line l;

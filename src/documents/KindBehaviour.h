@@ -42,12 +42,13 @@ struct Posting {
     QDateTime time;   // the server time, read once inside the unit
 };
 
-// Goods that leave a warehouse: summed per product and warehouse over the
-// lines before they are compared with the stock.
+// Goods one line takes out of a warehouse. The session adds up the lines of
+// a product and warehouse before it compares them with the stock; a shortage
+// names the line at which they pass the stock, with their sum as quantity.
 struct StockNeed {
     qint64 spid = 0, ckid = 0;
     double quantity = 0;
-    int list = 0, row = 0;  // the first line of the product (for the text)
+    int list = 0, row = 0;
     QString name;
 };
 

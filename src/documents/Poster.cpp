@@ -149,7 +149,7 @@ bool DocumentSession::PostDocument()
     const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
     QString error;
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
-        if (m_doc.productLines() == 0) {
+        if (!m_kind.tables.isEmpty() && m_doc.productLines() == 0) {
             *err = m_kind.noLinesText;
             return false;
         }

@@ -105,6 +105,19 @@ bool flagLines(Context& c, QString* error)
     return true;
 }
 
+bool takeBackPerformance(Context& c, KindBehaviour& behaviour, QString* error)
+{
+    if (c.kind.performanceSign == 0 || !c.document || c.document->head().handlerYgid == 0)
+        return true;
+    const Performance p = behaviour.performance(*c.document);
+    const double sign = -c.kind.performanceSign;
+    return c.conn.ExecuteSQL(Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
+                                 .bind("q", money::roundTo(sign * p.quantity, 4))
+                                 .bind("a", money::round2(sign * p.amount))
+                                 .bind("ygid", c.document->head().handlerYgid))
+           || failed(c.conn, error);
+}
+
 bool reverseStockMovements(Context& c, QString* error)
 {
     return flagLines(c, error) && undoMovements(c, error);
@@ -157,15 +170,8 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
             return failed(conn, err);
         if (!branch(c, err))
             return false;
-        if (kind->performanceSign != 0 && c.document && c.document->head().handlerYgid != 0) {
-            const Performance p = behaviour->performance(*c.document);
-            const double sign = -kind->performanceSign;
-            if (!conn.ExecuteSQL(Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
-                                     .bind("q", money::roundTo(sign * p.quantity, 4))
-                                     .bind("a", money::round2(sign * p.amount))
-                                     .bind("ygid", c.document->head().handlerYgid)))
-                return failed(conn, err);
-        }
+        if (behaviour && !takeBackPerformance(c, *behaviour, err))
+            return false;
         // The posting added the journal amounts to the partner; take them back.
         if (kind->partnerSign != 0 && c.dwid != 0) {
             const QString op = kind->partnerSign > 0 ? QStringLiteral("-") : QStringLiteral("+");

@@ -46,6 +46,8 @@ bool undoMovements(Context& c, QString* error);
 // The document's rows in the kind's tables: '过' becomes '红' on the rows
 // (or the header row) that keep the state.
 bool flagLines(Context& c, QString* error);
+// The handler's performance as the posting of c.document added it, taken back.
+bool takeBackPerformance(Context& c, KindBehaviour& behaviour, QString* error);
 // The branch of the kinds whose posting only moved stock: rows '红', the
 // movements undone.
 bool reverseStockMovements(Context& c, QString* error);

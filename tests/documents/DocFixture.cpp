@@ -3,10 +3,14 @@
 #include "data/AdoConn.h"
 #include "data/Database.h"
 #include "data/schema/TableDef.h"
+#include "documents/DocKind.h"
+
+#include <cmath>
 
 #include <QSqlError>
 #include <QtTest>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace docfixture {
 namespace {
@@ -59,6 +63,50 @@ bool seed(QString* why)
 }
 
 Ids ids() { return g_ids; }
+
+QString invariantFault()
+{
+    CAdoConnYonghu any;
+    QString fault;
+    any.ForEach(Sql("SELECT k.spid, k.kucun, k.zonge, coalesce(sum(c.kucun), 0), coalesce(sum(c.zonge), 0) "
+                    "FROM dian.kucun k LEFT JOIN dian.ckkucun c ON c.spid=k.spid AND c.userid=k.userid "
+                    "GROUP BY k.spid, k.kucun, k.zonge"),
+                [&fault](const QSqlRecord& r) {
+                    const double q = r.value(1).toDouble(), v = r.value(2).toDouble();
+                    const double wq = r.value(3).toDouble(), wv = r.value(4).toDouble();
+                    if (!std::isfinite(q) || !std::isfinite(v) || qAbs(q - wq) > 1e-6 || qAbs(v - wv) > 0.005) {
+                        fault = QStringLiteral("product %1: kucun %2/%3, warehouses %4/%5")
+                                    .arg(r.value(0).toString()).arg(q).arg(v).arg(wq).arg(wv);
+                        return false;
+                    }
+                    return true;
+                });
+    if (!fault.isEmpty())
+        return fault;
+    for (const doc::DocKind& k : doc::allKinds()) {
+        if (!k.journal || k.tables.isEmpty())
+            continue;
+        // The table that keeps the kind's state: its lines, or its header.
+        QString table = k.tables.first().table;
+        if (doc::stateHolder(k, table) == doc::StateHolder::Header)
+            table = k.headerTable;
+        const QString lei = doc::tableHas(table, QStringLiteral("lei")) ? QStringLiteral(" AND a.lei=:kind") : QString();
+        Sql sql(QStringLiteral("SELECT a.bianhao, (SELECT count(*) FROM dian.liushui l WHERE l.bianhao=a.bianhao "
+                               "AND l.userid=a.userid AND l.lei=:kind) FROM dian.%1 a WHERE a.guozang=:g%2 "
+                               "GROUP BY a.bianhao, a.userid").arg(table, lei));
+        sql.bind("kind", k.name).bind("g", doc::kPosted);
+        any.ForEach(sql, [&](const QSqlRecord& r) {
+            if (r.value(1).toLongLong() != 1) {
+                fault = QStringLiteral("%1 %2 has %3 journal rows").arg(k.name, r.value(0).toString(), r.value(1).toString());
+                return false;
+            }
+            return true;
+        });
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return fault;
+}
 
 qint64 count(const QString& table, const QString& where)
 {

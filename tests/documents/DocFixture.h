@@ -19,6 +19,12 @@ Ids ids();
 void openDatabase(TestDb& db);  // a private database with the central schema
 void seedStore();                // the seeded store, signed in
 
+// The invariants every action keeps: every product's warehouse rows add up
+// to its stock row in quantity and value (to the cent), every value is a
+// finite number, and every posted document of a journal kind has exactly one
+// journal row. Empty when they hold, else what breaks them.
+QString invariantFault();
+
 // Rows of a table for account 1 (no account rule: counts what is there).
 qint64 count(const QString& table, const QString& where = QString());
 double value(const QString& sql);

@@ -1,0 +1,509 @@
+// The one document mechanism on every kind's real tables: drafts, templates,
+// posting, loading, printing and the reversal flag through the kind's layout;
+// and each family of kind hooks (stock of goods that leave, questions before
+// the unit, per-line ledger rows, two-warehouse movements, performance) with
+// a small behaviour of the test's own.
+#include "DocFixture.h"
+#include "app/MirlApp.h"
+#include "data/AdoConn.h"
+#include "data/Money.h"
+#include "data/UnitOfWork.h"
+#include "documents/DocumentSession.h"
+#include "documents/Reversal.h"
+#include "documents/StockLedger.h"
+#include "support/ScriptedPrompter.h"
+
+#include <functional>
+#include <tuple>
+
+#include <QtTest>
+
+using namespace docfixture;
+
+namespace {
+// What a kind's screen would fill in, on whatever its tables have.
+class PlainKind : public doc::KindBehaviour {
+public:
+    explicit PlainKind(const doc::DocKind& k) : m_kind(k) {}
+    const doc::DocKind& m_kind;
+
+    bool anyTableHas(const char* column) const
+    {
+        for (const doc::LineTable& t : m_kind.tables)
+            if (doc::tableHas(t.table, QLatin1String(column)))
+                return true;
+        return !m_kind.headerTable.isEmpty() && doc::tableHas(m_kind.headerTable, QLatin1String(column));
+    }
+    doc::Refusal checkRequired(const doc::DocumentSession&) const override { return {}; }
+    bool hasPartner() const override { return anyTableHas("dwid"); }
+    bool hasWarehouse() const override { return anyTableHas("ckid") || anyTableHas("ckid1"); }
+    bool hasWarehouse2() const override { return anyTableHas("ckid2"); }
+    bool hasStore() const override { return anyTableHas("did"); }
+    doc::Refusal checkLine(const doc::DocumentSession&, const doc::Line&, int, int) const override { return {}; }
+    QVariantMap lineColumns(const doc::DocumentSession&, const doc::Line& l, int) const override
+    {
+        if (m_kind.table(0) && m_kind.table(0)->table == QLatin1String("djpandian"))
+            return {{"shu1", money::parse(l.book)}, {"shu2", money::parse(l.shu)}};
+        return {};
+    }
+    QVariantMap headerColumns(const doc::DocumentSession& s) const override
+    {
+        if (m_kind.headerTable == QLatin1String("hyczmx"))
+            return {{"jine1", money::parse(s.head().payable)}, {"jine0", money::parse(s.head().paid)}};
+        return {};
+    }
+    double payableFromLines(const doc::DocumentSession& s) const override
+    {
+        return m_kind.tables.isEmpty() ? money::parse(s.head().payable) : s.totalAmount(0);
+    }
+    bool postLine(doc::Posting&, const doc::Line&, int, QString*) override { return true; }
+};
+
+// Goods out of the document's warehouse at the line amount, refused when
+// short (or asked, when `ask`), with questions of its own before the unit.
+class OutKind : public PlainKind {
+public:
+    OutKind() : PlainKind(*doc::kindByName(QStringLiteral("报损单"))) {}
+    bool ask = false;
+    QStringList questions;               // asked before the unit
+    std::function<void()> beforeUnit;    // runs after the last question
+    QList<doc::StockNeed> stockNeeds(const doc::DocumentSession& s) const override
+    {
+        QList<doc::StockNeed> out;
+        const QList<doc::Line>& lines = s.document().lines;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].isProduct())
+                out.append({lines[i].spid, s.head().ckid, money::parse(lines[i].shu), 0, i, lines[i].name()});
+        return out;
+    }
+    doc::Shortage onShortage(const doc::DocumentSession&, const doc::StockNeed& n) const override
+    {
+        const QString text = QStringLiteral("错误:第%1行,%2报损数量大于指定仓库的库存或指定仓库无此商品信息!").arg(n.row + 1).arg(n.name);
+        return {ask ? doc::Shortage::Ask : doc::Shortage::Refuse, text};
+    }
+    bool askBeforePosting(doc::DocumentSession& s) override
+    {
+        for (const QString& q : questions)
+            if (!prompt::yes(q))
+                return false;
+        s.answers().insert(QStringLiteral("asked"), questions.size());
+        if (beforeUnit)
+            beforeUnit();
+        return true;
+    }
+    bool postLine(doc::Posting& p, const doc::Line& l, int, QString* error) override
+    {
+        stock::Movement m;
+        m.number = p.number;
+        m.kind = p.s.kind().name;
+        m.spid = l.spid;
+        m.ckid = p.s.head().ckid;
+        m.out = money::parse(l.shu);
+        m.amount = money::parse(l.jine);
+        m.time = p.time;
+        stock::Change c;
+        if (!stock::receive(p.conn, l.spid, m.ckid, -m.out, -m.amount, &c, error))
+            return false;
+        m.after = c.after;
+        m.value = c.value;
+        return stock::recordMovement(p.conn, m, error);
+    }
+};
+
+// Records, for every message and question, whether a unit was open.
+class UnitWatch final : public Prompter {
+public:
+    UnitWatch() : m_previous(&prompt::current()) { prompt::install(this); }
+    ~UnitWatch() override { prompt::install(m_previous); }
+    QList<bool> inUnit;
+    QStringList texts;
+    QList<Answer> answers;
+    void message(const QString& text, const QString&) override { note(text); }
+    Answer ask(const QString& text, const QString&, bool) override
+    {
+        note(text);
+        return answers.isEmpty() ? No : answers.takeFirst();
+    }
+
+private:
+    void note(const QString& text)
+    {
+        texts << text;
+        inUnit << UnitOfWork::inUnit(CAdoConn().connectionName());
+    }
+    Prompter* m_previous;
+};
+
+const doc::DocKind& kind(const char* name) { return *doc::kindByName(QString::fromUtf8(name)); }
+}
+
+class TestDocMechanism : public QObject {
+    Q_OBJECT
+    TestDb db;
+    qint64 m_store = 0, m_member = 0;
+
+    // The form as the kind's screen would have it: every header name the
+    // kind takes, and one line in each of its lists.
+    void fill(doc::DocumentSession& s, PlainKind& b)
+    {
+        doc::Header& h = s.head();
+        if (b.hasPartner())
+            h.partner = QStringLiteral("供货商甲");
+        h.handler = QStringLiteral("张三");
+        if (b.hasWarehouse())
+            h.warehouse = QStringLiteral("总仓");
+        if (b.hasWarehouse2())
+            h.warehouse2 = QStringLiteral("分仓");
+        if (b.hasStore())
+            h.store = QStringLiteral("门店甲");
+        h.hyid = m_member;
+        h.memo = QStringLiteral("单据备注");
+        for (const doc::LineTable& t : s.kind().tables) {
+            if (doc::tableHas(t.table, QStringLiteral("spid"))) {
+                QVERIFY(s.setProduct(0, ids().product, t.list));
+                QVERIFY(s.editCell(t.list, 0, QStringLiteral("shu"), QStringLiteral("2")));
+                QVERIFY(s.editCell(t.list, 0, QStringLiteral("jia"), QStringLiteral("3.5")));
+                s.document().list(t.list)[0].book = QStringLiteral("1");
+            } else {
+                doc::Line& l = s.document().list(t.list)[0];
+                l.account = QStringLiteral("Z009");
+                l.accountName = QStringLiteral("杂费");
+                l.shu = QStringLiteral("1");
+                l.jine = QStringLiteral("7");
+            }
+        }
+        if (s.kind().tables.isEmpty())
+            h.payable = h.paid = QStringLiteral("50");
+        s.UpdateTotalsRow();
+    }
+
+    static int lines(const doc::DocumentSession& s, int list) { return doc::Document::filled(s.document().list(list)); }
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        CAdoConn c;
+        m_store = c.Insert("dian.dian", {{"userid", 1}, {"ming", QStringLiteral("门店甲")}}, "did");
+        m_member = c.Insert("dian.hy", {{"userid", 1}, {"bianhao", "M001"}, {"ming", QStringLiteral("会员甲")}}, "hyid");
+        QVERIFY(m_store && m_member);
+    }
+
+    void everyKindOnItsOwnTables_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const doc::DocKind& k : doc::allKinds())
+            QTest::newRow(qPrintable(k.name)) << k.name;
+    }
+
+    void everyKindOnItsOwnTables()
+    {
+        QFETCH(QString, name);
+        const doc::DocKind& k = *doc::kindByName(name);
+        PlainKind b(k);
+        ScriptedPrompter p;
+        CAdoConn conn;
+        const int lists = k.grid2.isEmpty() ? 1 : 2;
+
+        if (k.drafts) {
+            doc::DocumentSession s(k, b);
+            s.open();
+            fill(s, b);
+            const QString shown = s.head().number;
+            QVERIFY2(s.SaveAsDraft(), qPrintable(p.last()));
+            doc::DocumentSession back(k, b);
+            QVERIFY(back.readStored(shown, doc::kDraft));
+            for (int i = 0; i < lists; ++i)
+                QCOMPARE(lines(back, i), 1);
+            QCOMPARE(back.head().handler, QStringLiteral("张三"));
+            QVERIFY(!back.readStored(shown, doc::kPosted));
+            QString error;
+            QVERIFY2(doc::deleteDocumentRows(conn, k, shown, doc::kDraft, &error), qPrintable(error));
+            QVERIFY(!doc::DocumentSession(k, b).readStored(shown, doc::kDraft));
+        }
+        if (k.templates) {
+            doc::DocumentSession s(k, b);
+            s.open();
+            fill(s, b);
+            const QString tname = QStringLiteral("模板") + k.name;
+            QVERIFY2(s.SaveAsTemplate(tname), qPrintable(p.last()));
+            doc::DocumentSession back(k, b);
+            QVERIFY(back.readStored(tname, doc::kTemplate));
+            for (int i = 0; i < lists; ++i)
+                QCOMPARE(lines(back, i), 1);
+            QString error;
+            QVERIFY2(doc::deleteDocumentRows(conn, k, tname, doc::kTemplate, &error), qPrintable(error));
+            QVERIFY(!doc::DocumentSession(k, b).readStored(tname, doc::kTemplate));
+        }
+
+        // Posted through the one confirm path (the print question answered No).
+        doc::DocumentSession s(k, b);
+        s.open();
+        fill(s, b);
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        const QString number = conn.Scalar(Sql(QStringLiteral("SELECT bianhao FROM dian.%1 WHERE userid=:userid ORDER BY %2 DESC LIMIT 1")
+                                                   .arg(k.journal ? QStringLiteral("liushui") : k.headerTable,
+                                                        k.journal ? QStringLiteral("lsid") : doc::tableKey(k.headerTable))))
+                                   .toString();
+        QVERIFY(number.startsWith(k.prefix));
+        doc::DocumentSession posted(k, b);
+        QVERIFY(posted.readStored(number, doc::kPosted));
+        for (int i = 0; i < lists && !k.tables.isEmpty(); ++i)
+            QCOMPARE(lines(posted, i), 1);
+        QCOMPARE(posted.head().handler, QStringLiteral("张三"));
+        if (b.hasWarehouse2())
+            QCOMPARE(posted.head().warehouse2, QStringLiteral("分仓"));
+        if (b.hasStore())
+            QCOMPARE(posted.head().did, m_store);
+
+        // The print rows are the posted lines only, even beside a draft of the number.
+        if (!k.tables.isEmpty()) {
+            int printed = 0;
+            QVERIFY(conn.ForEach(b.printQuery(posted, number, doc::kPosted), [&printed](const QSqlRecord&) {
+                ++printed;
+                return true;
+            }));
+            QCOMPARE(printed, 1);
+        }
+
+        // The reversal flag moves the rows that keep the state to '红'.
+        if (k.states.contains(doc::kReversed) && !k.tables.isEmpty()) {
+            doc::reversal::Context c{conn, k, number};
+            QString error;
+            UnitOfWork u(conn);
+            QVERIFY2(doc::reversal::flagLines(c, &error), qPrintable(error));
+            QVERIFY(u.commit());
+            QVERIFY(!doc::DocumentSession(k, b).readStored(number, doc::kPosted));
+            QVERIFY(doc::DocumentSession(k, b).readStored(number, doc::kReversed));
+        }
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // ---------------------------------------------------------------- hooks
+
+    void stockOfGoodsThatLeaveIsSummedAndReadAgainInTheUnit()
+    {
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 1, 4, 4)").arg(ids().product)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 1, 4, 4)")
+                         .arg(ids().product).arg(ids().warehouse)));
+        OutKind b;
+        ScriptedPrompter p;
+        auto post = [&](const QStringList& quantities) {
+            doc::DocumentSession s(b.m_kind, b);
+            s.open();
+            s.head().warehouse = QStringLiteral("总仓");
+            for (int i = 0; i < quantities.size(); ++i) {
+                [&] { QVERIFY(s.setProduct(i, ids().product)); }();
+                s.setQuantity(i, quantities[i]);
+            }
+            return s.OnConfirm();
+        };
+        const auto written = [] { return count("dian.djbsby") + count("dian.liushui") + count("dian.spmingxi"); };
+        // Two lines of 1 against a stock of 1: the second passes it.
+        QVERIFY(!post({"1", "1"}));
+        QCOMPARE(p.last(), QStringLiteral("错误:第2行,可乐报损数量大于指定仓库的库存或指定仓库无此商品信息!"));
+        QCOMPARE(written(), 0);
+
+        // Enough when checked, short by the time the unit runs: the same
+        // refusal from inside the unit, nothing written.
+        p.clear();
+        b.beforeUnit = [] { QVERIFY(exec("UPDATE dian.ckkucun SET kucun=0, zonge=0")); QVERIFY(exec("UPDATE dian.kucun SET kucun=0, zonge=0")); };
+        QVERIFY(!post({"1"}));
+        QCOMPARE(p.messages, QStringList{QStringLiteral("错误:第1行,可乐报损数量大于指定仓库的库存或指定仓库无此商品信息!")});
+        QCOMPARE(written(), 0);
+
+        b.beforeUnit = nullptr;
+        QVERIFY(exec("UPDATE dian.ckkucun SET kucun=1, zonge=4"));
+        QVERIFY(exec("UPDATE dian.kucun SET kucun=1, zonge=4"));
+        p.clear();
+        QVERIFY(post({"1"}));
+        QCOMPARE(value("SELECT kucun FROM dian.ckkucun"), 0.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    void questionsComeBeforeTheUnitAndNoWritesNothing()
+    {
+        OutKind b;
+        b.ask = true;
+        b.questions = {QStringLiteral("继续吗?")};
+        auto post = [&](UnitWatch& w) {
+            doc::DocumentSession s(b.m_kind, b);
+            s.open();
+            s.head().warehouse = QStringLiteral("总仓");
+            [&] { QVERIFY(s.setProduct(0, ids().product)); }();
+            s.setQuantity(0, "2");
+            const bool ok = s.OnConfirm();
+            for (bool in : w.inUnit)
+                [&] { QVERIFY2(!in, qPrintable(w.texts.join('|'))); }();
+            return ok;
+        };
+        {
+            // The shortage question answered No: nothing else asked or written.
+            UnitWatch w;
+            QVERIFY(!post(w));
+            QCOMPARE(w.texts, QStringList{QStringLiteral("错误:第1行,可乐报损数量大于指定仓库的库存或指定仓库无此商品信息!")});
+            QCOMPARE(count("dian.djbsby") + count("dian.liushui"), 0);
+        }
+        {
+            // Shortage allowed, the kind's own question answered No.
+            UnitWatch w;
+            w.answers = {Prompter::Yes, Prompter::No};
+            QVERIFY(!post(w));
+            QCOMPARE(w.texts.size(), 2);
+            QCOMPARE(count("dian.djbsby") + count("dian.liushui"), 0);
+        }
+        {
+            // Both Yes: the allowed shortage posts into negative stock; the
+            // print question comes after the unit.
+            UnitWatch w;
+            w.answers = {Prompter::Yes, Prompter::Yes, Prompter::No};
+            QVERIFY(post(w));
+            QCOMPARE(w.texts.size(), 3);
+            QCOMPARE(value("SELECT kucun FROM dian.ckkucun"), -2.0);
+            QCOMPARE(invariantFault(), QString());
+        }
+    }
+
+    void perLineLedgerRowsAddUpToTheJournal()
+    {
+        // A payment: one ledger row per account line, with the line's code and amount.
+        class Payment : public PlainKind {
+        public:
+            Payment() : PlainKind(*doc::kindByName(QStringLiteral("付款单"))) {}
+            QList<doc::LedgerRow> ledgerRows(const doc::DocumentSession& s) const override
+            {
+                QList<doc::LedgerRow> rows;
+                for (const doc::Line& l : s.document().lines)
+                    if (l.isAccount())
+                        rows.append({s.kind().ledgerDirection, l.account, money::parse(l.jine)});
+                return rows;
+            }
+        } b;
+        ScriptedPrompter p;
+        doc::DocumentSession s(b.m_kind, b);
+        s.open();
+        s.head().partner = QStringLiteral("供货商甲");
+        const QStringList codes{"Z001", "Z004"}, amounts{"7", "5.55"};
+        for (int i = 0; i < 2; ++i) {
+            doc::Line& l = s.document().lines[i];
+            l.account = codes[i];
+            l.accountName = codes[i];
+            l.shu = "1";
+            l.jine = amounts[i];
+        }
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        QCOMPARE(count("dian.mingxi", "lei='付款单' AND shouzhi='支出'"), 2);
+        QCOMPARE(count("dian.mingxi", "km_bianhao='Z004' AND jine=5.55"), 1);
+        QCOMPARE(value("SELECT sum(jine) FROM dian.mingxi"), value("SELECT jine FROM dian.liushui"));
+        QCOMPARE(value("SELECT jine FROM dian.liushui"), 12.55);
+        QCOMPARE(value(QStringLiteral("SELECT yfu FROM dian.danwei WHERE dwid=%1").arg(ids().supplier)), 12.55);
+    }
+
+    void transferMovementsKeepTheSumsExactAndReverseExactly()
+    {
+        // Three units worth 10.00 in the first warehouse.
+        const qint64 sp = ids().product, w1 = ids().warehouse, w2 = ids().warehouse2;
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 3, 3.333333, 10)").arg(sp)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 3, 3.333333, 10)")
+                         .arg(sp).arg(w1)));
+        CAdoConn conn;
+        auto move = [&](const QString& number, qint64 from, qint64 to, double qty, double amount) {
+            UnitOfWork u(conn);
+            stock::Change sent, received;
+            QString error;
+            QVERIFY2(stock::transfer(conn, sp, from, to, qty, amount, &sent, &received, &error), qPrintable(error));
+            for (const auto& [ckid, change, in] : {std::tuple{from, sent, false}, std::tuple{to, received, true}}) {
+                stock::Movement m;
+                m.number = number;
+                m.kind = QStringLiteral("调拨单");
+                m.spid = sp;
+                m.ckid = ckid;
+                (in ? m.in : m.out) = qty;
+                m.amount = amount;
+                m.value = change.value;
+                m.after = change.after;
+                QVERIFY2(stock::recordMovement(conn, m, &error), qPrintable(error));
+            }
+            QVERIFY(u.commit());
+        };
+        move("DB-1", w1, w2, 1, 3.33);
+        QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(w1)), 6.67);
+        QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(w2)), 3.33);
+        // The rest at a cent less than it is worth: the empty warehouse keeps no value.
+        move("DB-2", w1, w2, 2, 6.66);
+        QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE ckid=%1").arg(w1)), 0.0);
+        QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(w1)), 0.0);
+        QCOMPARE(value("SELECT kucun FROM dian.kucun"), 3.0);
+        QCOMPARE(invariantFault(), QString());
+
+        for (const char* number : {"DB-2", "DB-1"}) {
+            UnitOfWork u(conn);
+            doc::reversal::Context c{conn, kind("调拨单"), QString::fromLatin1(number)};
+            QString error;
+            QVERIFY2(doc::reversal::undoMovements(c, &error), qPrintable(error));
+            QVERIFY(u.commit());
+        }
+        QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE ckid=%1").arg(w1)), 3.0);
+        QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(w1)), 10.0);
+        QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(w2)), 0.0);
+        QCOMPARE(value("SELECT zonge FROM dian.kucun"), 10.0);
+        QCOMPARE(count("dian.spmingxi", "hong=2"), 4);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    void performanceFollowsThePostingAndItsReversal()
+    {
+        // A sale-shaped kind: the handler's quantity and amount rise with the
+        // posting and fall back with its reversal.
+        const doc::DocKind& k = kind("销售单");
+        PlainKind b(k);
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ygyeji (userid, ygid, shu, jine) VALUES (1, %1, 1, 10)").arg(ids().employee)));
+        ScriptedPrompter p;
+        doc::DocumentSession s(k, b);
+        s.open();
+        fill(s, b);
+        s.head().partner = QStringLiteral("供货商甲");
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        QCOMPARE(value("SELECT shu FROM dian.ygyeji"), 3.0);
+        QCOMPARE(value("SELECT jine FROM dian.ygyeji"), 17.0);
+
+        CAdoConn conn;
+        const QString number = text("SELECT bianhao FROM dian.liushui");
+        doc::DocumentSession posted(k, b);
+        QVERIFY(posted.readStored(number, doc::kPosted));
+        doc::reversal::Context c{conn, k, number};
+        c.document = &posted;
+        UnitOfWork u(conn);
+        QString error;
+        QVERIFY2(doc::reversal::takeBackPerformance(c, b, &error), qPrintable(error));
+        QVERIFY(u.commit());
+        QCOMPARE(value("SELECT shu FROM dian.ygyeji"), 1.0);
+        QCOMPARE(value("SELECT jine FROM dian.ygyeji"), 10.0);
+    }
+
+    void kindsThatNeverRenumberRefuseATakenNumber()
+    {
+        const doc::DocKind& k = kind("进货订单");
+        PlainKind b(k);
+        ScriptedPrompter p;
+        QString number;
+        for (int i = 0; i < 2; ++i) {
+            doc::DocumentSession s(k, b);
+            s.open();
+            fill(s, b);
+            if (i == 0)
+                number = s.head().number;
+            else
+                s.head().number = number;  // typed over the proposed one
+            QCOMPARE(s.OnConfirm(), i == 0);
+        }
+        QCOMPARE(p.last(), QStringLiteral("错误:订单编号不可以重复!"));
+        QCOMPARE(count("dian.dingdan"), 1);
+        QCOMPARE(count("dian.djdingdan"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocMechanism)
+#include "tst_docmechanism.moc"
