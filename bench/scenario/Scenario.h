@@ -1,29 +1,51 @@
 #pragma once
-// A scenario: master data by name and a list of documents, posted one by one
-// through the posting code of their kind as the document screen would post
-// them (the same checks, refusals and transaction). The format is described
-// in bench/README.md.
+// A scenario: master data by name and a list of document entries, each run
+// headless through the code its screen or list command runs: a document
+// posted, saved as a draft or a template, a draft or a template posted, a
+// posted document reversed, by the administrator or by a named employee with
+// that employee's rights. The format is described in bench/README.md.
 #include "data/AdoConn.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace scenario {
 
+// One grid line: a product line names its product, an account line its
+// account (code or name). Cells are texts as typed; empty: not typed.
 struct LineSpec {
-    QString product;   // product name
-    QString quantity;  // texts as typed; price or amount (amount gives the price)
-    QString price;
-    QString amount;
+    QString product, account;
+    QString quantity, counted, price, discount, amount, note;
 };
 
+// What an entry does with its document.
+inline const QString kPost = QStringLiteral("post");
+inline const QString kDraft = QStringLiteral("draft");
+inline const QString kTemplate = QStringLiteral("template");
+inline const QString kPostDraft = QStringLiteral("postDraft");
+inline const QString kPostTemplate = QStringLiteral("postTemplate");
+inline const QString kReverse = QStringLiteral("reverse");
+
+// The header fields an entry may type, by their key in the file.
+inline const QStringList kHeaderKeys{QStringLiteral("partner"),   QStringLiteral("handler"),   QStringLiteral("warehouse"),
+                                     QStringLiteral("warehouse2"), QStringLiteral("store"),    QStringLiteral("member"),
+                                     QStringLiteral("payMethod"), QStringLiteral("memo"),      QStringLiteral("payable"),
+                                     QStringLiteral("paid")};
+
 struct DocSpec {
-    QString kind;  // "进货单", ...
-    QString partner, warehouse, handler, member, memo;
-    QString paid;  // empty: paid follows the payable, as on the screen
-    QList<LineSpec> lines;
+    QString action = kPost;  // one of the actions above
+    QString kind;            // "进货单", ...; found from the stored rows when an entry names a stored document
+    QString as;              // employee name; empty: the runner's own sign-in
+    QString number;          // typed over the proposed one, or the document acted on ("@N": that of entry N)
+    QString name;            // template name
+    QMap<QString, QString> header;  // kHeaderKeys that the entry types (an empty text clears the field)
+    QStringList yes;         // questions answered "yes"; every other is answered "no"
+    QList<LineSpec> lines;   // the first grid
+    QList<LineSpec> lines2;  // the second grid (the exchange's goods given out)
 };
 
 struct Scenario {
@@ -31,26 +53,18 @@ struct Scenario {
     QList<DocSpec> documents;
 };
 
+// A field of the file as typed: a number reads as its text.
+QString textOf(const QJsonObject& o, const QString& key);
+
 // Parses the JSON text; false with *error on a malformed file.
 bool parse(const QByteArray& json, Scenario* out, QString* error);
 QByteArray toJson(const Scenario& s);
 
 // Creates the master data that does not exist yet (by name) through the
-// master-data code: warehouses, suppliers, customers, employees, categories,
-// products, members, opening stock, and opens the books when asked.
+// master-data code: warehouses, suppliers, customers, employees (with their
+// rights), categories, products, members, opening stock, and opens the books
+// when asked.
 bool loadMaster(CAdoConn& conn, const QJsonObject& master, QString* error);
-
-struct Outcome {
-    QString number;   // posted
-    QString refusal;  // the text the screen would show
-    bool notBuilt = false;
-    bool posted() const { return !number.isEmpty(); }
-    // "JH-2026-12-14-001", "拒绝\t<text>" or "未实现\t<kind>".
-    QString text(const DocSpec& d) const;
-};
-
-// Posts one document through its kind's session.
-Outcome post(const DocSpec& d);
 
 // A scenario of `documents` purchase receipts of 1 to 10 lines over a small
 // store, reproducible from `seed`.

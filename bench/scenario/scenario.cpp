@@ -1,9 +1,10 @@
 // Runs a scenario file against a store, headless, and prints one line per
-// document: its number, "拒绝<TAB>text" or "未实现<TAB>kind".
+// entry: the number (or template name) it gave, "拒绝<TAB>text" or
+// "未实现<TAB>kind".
 //   scenario --engine sqlite --folder DIR | --engine postgres  [--account ID]  FILE.json
 //   scenario --make N [--seed S]      writes a generated scenario to stdout
 #include "BenchEnv.h"
-#include "Scenario.h"
+#include "Runner.h"
 #include "StoreGenerator.h"
 
 #include <QFile>
@@ -39,15 +40,16 @@ int main(int argc, char** argv)
     }
     QElapsedTimer t;
     t.start();
-    int posted = 0, refused = 0, notBuilt = 0;
+    scenario::Runner runner;
+    int done = 0, refused = 0, notBuilt = 0;
     for (int i = 0; i < s.documents.size(); ++i) {
-        const scenario::Outcome o = scenario::post(s.documents[i]);
-        posted += o.posted();
+        const scenario::Outcome o = runner.run(s.documents[i]);
+        done += o.done();
         notBuilt += o.notBuilt;
-        refused += !o.posted() && !o.notBuilt;
-        std::printf("%d\t%s\n", i + 1, qPrintable(o.text(s.documents[i])));
+        refused += !o.done() && !o.notBuilt;
+        std::printf("%d\t%s\n", i + 1, qPrintable(o.text()));
     }
-    std::fprintf(stderr, "%d posted, %d refused, %d of kinds not built, %.1f s\n", posted, refused, notBuilt, t.elapsed() / 1000.0);
+    std::fprintf(stderr, "%d done, %d refused, %d of kinds not built, %.1f s\n", done, refused, notBuilt, t.elapsed() / 1000.0);
     Database::closeAll();
     return 0;
 }

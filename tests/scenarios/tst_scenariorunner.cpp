@@ -1,11 +1,15 @@
-// A generated scenario of 1,000 purchase receipts posted through the real
-// posting code: the stock, movement and journal tables add up to what the
-// documents say. Documents the screen refuses are refused with its exact
-// text and leave nothing behind; kinds without a posting are reported.
-#include "Scenario.h"
+// Scenarios run through the real code. A generated run of 1,000 purchase
+// receipts adds up in stock, journal, movements and payables; refusals come
+// with the screen's exact texts and leave nothing behind; a posted document
+// is reversed by number, drafts and templates are saved and posted, an
+// ordinary employee is refused what the rights withhold; every kind's form
+// is filled from its kind data.
+#include "Runner.h"
 #include "app/MirlApp.h"
+#include "app/Rights.h"
 #include "data/AdoConn.h"
 #include "data/Money.h"
+#include "documents/DocFixture.h"
 #include "support/TestDb.h"
 
 #include <QHash>
@@ -19,6 +23,77 @@ double value(const QString& sql)
     CAdoConn conn;
     return conn.Scalar(Sql(sql)).toDouble();
 }
+
+scenario::Scenario parsed(const QString& json)
+{
+    scenario::Scenario s;
+    QString error;
+    if (!scenario::parse(json.toUtf8(), &s, &error))
+        qWarning("%s", qPrintable(error));
+    return s;
+}
+
+// The outcome lines of entries [from, to) of a scenario.
+QStringList runEntries(scenario::Runner& run, const scenario::Scenario& s, int from = 0, int to = -1)
+{
+    QStringList out;
+    for (int i = from; i < (to < 0 ? s.documents.size() : to); ++i)
+        out << run.run(s.documents[i]).text();
+    return out;
+}
+
+// A product's stock in a warehouse and a partner's balances, as one text.
+QString books(const QString& product, const QString& warehouse, const QString& partner)
+{
+    CAdoConn conn;
+    const CRecordset k = conn.GetRecordSet(Sql("SELECT k.kucun, k.zonge, c.kucun AS ck, c.zonge AS cz FROM dian.kucun k "
+                                               "JOIN dian.shangpin p ON p.spid=k.spid AND p.userid=k.userid "
+                                               "JOIN dian.ckkucun c ON c.spid=k.spid AND c.userid=k.userid "
+                                               "JOIN dian.cangku w ON w.ckid=c.ckid AND w.userid=c.userid "
+                                               "WHERE p.spming=:p AND w.cangku=:w AND k.userid=:userid")
+                                               .bind("p", product).bind("w", warehouse));
+    const CRecordset d = conn.GetRecordSet(Sql("SELECT yfu, yfud FROM dian.danwei WHERE danwei=:d AND userid=:userid").bind("d", partner));
+    return QStringLiteral("%1/%2 %3/%4 %5/%6")
+        .arg(k.toDouble("kucun")).arg(k.toDouble("zonge")).arg(k.toDouble("ck")).arg(k.toDouble("cz"))
+        .arg(d.toDouble("yfu")).arg(d.toDouble("yfud"));
+}
+
+qint64 countOf(const QString& table, const QString& where)
+{
+    return qint64(value(QStringLiteral("SELECT count(*) FROM dian.%1 WHERE %2 AND userid=:userid").arg(table, where)));
+}
+
+// Stands in for a kind whose behaviour is not built: takes the header
+// fields its tables keep, a discount and an account line's amount as typed,
+// and checks nothing.
+class AnyKind final : public doc::KindBehaviour {
+public:
+    explicit AnyKind(const doc::DocKind& k) : m_kind(k) {}
+    doc::Refusal checkRequired(const doc::DocumentSession&) const override { return {}; }
+    doc::Refusal checkLine(const doc::DocumentSession&, const doc::Line&, int, int) const override { return {}; }
+    bool hasPartner() const override { return scenario::kindKeeps(m_kind, "dwid"); }
+    bool hasWarehouse() const override { return scenario::kindKeeps(m_kind, "ckid") || scenario::kindKeeps(m_kind, "ckid1"); }
+    bool hasWarehouse2() const override { return scenario::kindKeeps(m_kind, "ckid2"); }
+    bool hasStore() const override { return scenario::kindKeeps(m_kind, "did"); }
+    std::optional<bool> editCell(doc::DocumentSession&, doc::Line& l, const QString& field, const QString& text) override
+    {
+        if (field == QLatin1String("zhekou"))
+            l.zhekou = text;
+        else if (field == QLatin1String("jine") && l.isAccount())
+            l.jine = text;
+        else
+            return std::nullopt;
+        return true;
+    }
+    double payableFromLines(const doc::DocumentSession& s) const override
+    {
+        return m_kind.tables.isEmpty() ? money::parse(s.head().payable) : s.totalAmount(0);
+    }
+    bool postLine(doc::Posting&, const doc::Line&, int, QString*) override { return true; }
+
+private:
+    const doc::DocKind& m_kind;
+};
 }
 
 class TestScenarioRunner : public QObject {
@@ -51,6 +126,16 @@ private Q_SLOTS:
         QVERIFY2(scenario::loadMaster(conn, generated.master, &error), qPrintable(error));
         QCOMPARE(value("SELECT count(*) FROM dian.shangpin WHERE userid=:userid"), products);
         QCOMPARE(products, 20.0);
+        // An employee whose rights replace the starting ones.
+        QVERIFY2(scenario::loadMaster(conn, QJsonObject{{"employees", QJsonArray{QJsonObject{
+                                                            {"name", QStringLiteral("王五")},
+                                                            {"rights", QJsonObject{{QStringLiteral("进货单"), 1}}}}}}},
+                                      &error),
+                 qPrintable(error));
+        // An expense account and a payment method to choose on the forms.
+        QVERIFY(conn.Insert("dian.kemu", {{"userid", 0}, {"lei", QStringLiteral("支出")}, {"bianhao", "Z009"},
+                                          {"kemu", QStringLiteral("杂费")}, {"beizhu", ""}, {"shuxing", ""}, {"moren", 0}}, "kmid"));
+        QVERIFY(conn.Insert("dian.spxsfangshi", {{"userid", 0}, {"fangshi", QStringLiteral("现金付款")}}, "fsid"));
     }
     void cleanupTestCase() { db.tearDown(); }
 
@@ -68,26 +153,26 @@ private Q_SLOTS:
         QSet<QString> numbers;
         double payable = 0, paid = 0;
         int lines = 0;
+        scenario::Runner run;
         for (const scenario::DocSpec& d : generated.documents) {
-            const scenario::Outcome o = scenario::post(d);
-            QVERIFY2(o.posted(), qPrintable(o.text(d)));
-            QVERIFY2(!numbers.contains(o.number), qPrintable(o.number));
-            numbers << o.number;
+            const scenario::Outcome o = run.run(d);
+            QVERIFY2(o.done(), qPrintable(o.text()));
+            QVERIFY2(!numbers.contains(o.result), qPrintable(o.result));
+            numbers << o.result;
             double total = 0;
             for (const scenario::LineSpec& l : d.lines) {
                 const double q = l.quantity.toDouble();
                 const double a = l.price.isEmpty() ? money::round2(l.amount.toDouble()) : money::round2(q * l.price.toDouble());
                 total += a;
                 add(expected, l.product, q, a);
-                add(byWarehouse, l.product + '|' + d.warehouse, q, a);
+                add(byWarehouse, l.product + '|' + d.header.value("warehouse"), q, a);
                 ++lines;
             }
             payable += money::round2(total);
-            paid += d.paid.isEmpty() ? money::round2(total) : d.paid.toDouble();
+            paid += d.header.contains("paid") ? d.header.value("paid").toDouble() : money::round2(total);
         }
         QCOMPARE(numbers.size(), qsizetype(1000));
 
-        CAdoConn conn;
         for (auto it = expected.qty.cbegin(); it != expected.qty.cend(); ++it) {
             const QString where = QStringLiteral(" FROM dian.%1 k JOIN dian.shangpin p ON p.spid=k.spid AND p.userid=k.userid "
                                                  "WHERE p.spming='%2' AND k.userid=:userid");
@@ -115,6 +200,7 @@ private Q_SLOTS:
         // The suppliers' payables took exactly the journal amounts.
         QCOMPARE(value("SELECT sum(yfu) FROM dian.danwei WHERE userid=:userid"), money::round2(payable));
         QCOMPARE(value("SELECT sum(yfud) FROM dian.danwei WHERE userid=:userid"), money::round2(paid));
+        QCOMPARE(docfixture::invariantFault(), QString());
     }
 
     void refusals_data()
@@ -137,43 +223,243 @@ private Q_SLOTS:
         QTest::newRow("no lines") << doc(ok, QStringLiteral(R"("lines":[])")) << QStringLiteral("拒绝\t没有可进货的商品信息!");
         QTest::newRow("zero quantity") << doc(ok, QStringLiteral(R"("lines":[{"product":"商品01","quantity":"0","price":"3"}])"))
                                        << QStringLiteral("拒绝\t错误:第1行,商品01数量为0!");
+        QTest::newRow("unknown product") << doc(ok, QStringLiteral(R"("lines":[{"product":"无此商品","quantity":"1"}])"))
+                                         << QStringLiteral("拒绝\t没有这个商品: 无此商品");
+        QTest::newRow("amount at quantity 0")
+            << doc(ok, QStringLiteral(R"("lines":[{"product":"商品01","quantity":"0","amount":"3"}])"))
+            << QStringLiteral("拒绝\t数量为0时不能由金额计算单价,请先填写数量!");
         QTest::newRow("paid above payable")
             << doc(ok + QStringLiteral(R"(,"paid":"6.01")"), line) << QStringLiteral("拒绝\t有问题,实际付款金额超过了应付金额!");
+        QTest::newRow("unknown employee") << doc(ok + QStringLiteral(R"(,"as":"无此人")"), line)
+                                          << QStringLiteral("拒绝\t没有这个员工: 无此人");
         QTest::newRow("sale not built")
             << QStringLiteral(R"({"documents":[{"kind":"销售单","partner":"客户甲","warehouse":"总仓","handler":"张三",%1}]})").arg(line)
             << QStringLiteral("未实现\t销售单");
+        QTest::newRow("draft of a kind not built")
+            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"盘点单",%1}]})").arg(line) << QStringLiteral("未实现\t盘点单");
+        QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
+                                       << QStringLiteral("拒绝\t该单据不存在!");
+        QTest::newRow("unknown template") << QStringLiteral(R"({"documents":[{"action":"postTemplate","name":"无此模板"}]})")
+                                          << QStringLiteral("拒绝\t该单据不存在!");
     }
     void refusals()
     {
         QFETCH(QString, json);
         QFETCH(QString, expected);
-        scenario::Scenario s;
-        QString error;
-        QVERIFY2(scenario::parse(json.toUtf8(), &s, &error), qPrintable(error));
+        const scenario::Scenario s = parsed(json);
         QCOMPARE(s.documents.size(), qsizetype(1));
-        const double before = value("SELECT count(*) FROM dian.liushui WHERE userid=:userid")
-                              + value("SELECT count(*) FROM dian.spmingxi WHERE userid=:userid")
-                              + value("SELECT sum(kucun) FROM dian.kucun WHERE userid=:userid");
-        const scenario::Outcome o = scenario::post(s.documents.first());
-        QCOMPARE(o.text(s.documents.first()), expected);
-        QCOMPARE(value("SELECT count(*) FROM dian.liushui WHERE userid=:userid")
-                     + value("SELECT count(*) FROM dian.spmingxi WHERE userid=:userid")
-                     + value("SELECT sum(kucun) FROM dian.kucun WHERE userid=:userid"),
-                 before);
+        const auto written = [] {
+            return value("SELECT count(*) FROM dian.liushui WHERE userid=:userid") + value("SELECT count(*) FROM dian.spmingxi WHERE userid=:userid")
+                   + value("SELECT count(*) FROM dian.caogao WHERE userid=:userid") + value("SELECT sum(kucun) FROM dian.kucun WHERE userid=:userid");
+        };
+        const double before = written();
+        scenario::Runner run;
+        QCOMPARE(runEntries(run, s), QStringList{expected});
+        QCOMPARE(written(), before);
+    }
+
+    void malformedEntriesAreRefusedWhenRead_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown action") << R"({"documents":[{"action":"reverse"},{"action":"void"}]})"
+                                        << "document 2: unknown action \"void\"";
+        QTest::newRow("new document without kind") << R"({"documents":[{"kind":"进货单"},{"action":"draft"}]})"
+                                                   << "document 2: no kind";
+    }
+    void malformedEntriesAreRefusedWhenRead()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, error);
+        scenario::Scenario s;
+        QString why;
+        QVERIFY(!scenario::parse(json.toUtf8(), &s, &why));
+        QCOMPARE(why, error);
+    }
+
+    void postedDocumentIsReversedByNumberOnce()
+    {
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"kind":"进货单","partner":"供货商乙","warehouse":"分仓","handler":"张三","paid":"5",
+             "lines":[{"product":"商品03","quantity":"4","price":"2.5"},{"product":"商品03","quantity":"1","amount":"3.33"}]},
+            {"action":"reverse","number":"@1"},
+            {"action":"reverse","number":"@1"},
+            {"action":"reverse","number":"JH-无此单"}]})"));
+        const QString before = books("商品03", "分仓", "供货商乙");
+        scenario::Runner run;
+        const QString number = runEntries(run, s, 0, 1).first();
+        QVERIFY2(number.startsWith("JH-"), qPrintable(number));
+        QVERIFY(books("商品03", "分仓", "供货商乙") != before);
+
+        QCOMPARE(runEntries(run, s, 1),
+                 (QStringList{number, QStringLiteral("拒绝\t该单据已被红冲,不能再反冲!"), QStringLiteral("拒绝\t该单据不存在!")}));
+        // Stock in quantity and value and the supplier's balances are back.
+        QCOMPARE(books("商品03", "分仓", "供货商乙"), before);
+        const QString mine = QStringLiteral("bianhao='%1'").arg(number);
+        QCOMPARE(countOf("liushui", mine + " AND hong=1"), 1);
+        QCOMPARE(countOf("djjintui", mine + " AND guozang='红'"), 2);
+        QCOMPARE(countOf("spmingxi", mine + " AND hong=1"), 2);
+        QCOMPARE(countOf("spmingxi", mine + " AND hong=2"), 2);
+        QCOMPARE(countOf("mingxi", mine + " AND hong=0"), 0);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    void draftIsSavedThenPosted()
+    {
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"action":"draft","kind":"进货单","partner":"供货商甲","warehouse":"总仓","handler":"李四","memo":"草稿",
+             "lines":[{"product":"商品05","quantity":"3","price":"4"},{"product":"商品06","quantity":"1","price":"2.5","note":"样品"}]},
+            {"action":"postDraft","number":"@1","paid":"5"},
+            {"action":"postDraft","number":"@1"}]})"));
+        const QString before = books("商品05", "总仓", "供货商甲");
+        scenario::Runner run;
+        const QString number = runEntries(run, s, 0, 1).first();
+        QVERIFY2(number.startsWith("JH-"), qPrintable(number));
+        const QString mine = QStringLiteral("bianhao='%1'").arg(number);
+        QCOMPARE(countOf("caogao", mine + " AND lei='进货单' AND jine=14.5 AND beizhu='草稿'"), 1);
+        QCOMPARE(countOf("djjintui", mine + " AND guozang='草'"), 2);
+        QCOMPARE(countOf("djjintui", mine + " AND guozang='草' AND beizhu='样品'"), 1);
+        QCOMPARE(countOf("liushui", mine), 0);
+        QCOMPARE(books("商品05", "总仓", "供货商甲"), before);
+
+        // Posted under its own number; the draft is gone, so a second post finds nothing.
+        QCOMPARE(runEntries(run, s, 1), (QStringList{number, QStringLiteral("拒绝\t该单据不存在!")}));
+        QCOMPARE(countOf("caogao", mine), 0);
+        QCOMPARE(countOf("djjintui", mine + " AND guozang='草'"), 0);
+        QCOMPARE(countOf("djjintui", mine + " AND guozang='过'"), 2);
+        QCOMPARE(countOf("liushui", mine + " AND jine=14.5 AND jine2=5 AND beizhu='草稿'"), 1);
+        QVERIFY(books("商品05", "总仓", "供货商甲") != before);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    void templateIsSavedThenPostedAgainAndAgain()
+    {
+        const QString lines = QStringLiteral(R"("lines":[{"product":"商品07","quantity":"2","price":"6"},{"product":"商品08","quantity":"1","amount":"9.99"}])");
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"action":"template","kind":"进货单","name":"每周进货","partner":"供货商丙","warehouse":"总仓","handler":"张三",%1},
+            {"action":"template","kind":"进货单","name":"每周进货","partner":"供货商丙","warehouse":"总仓","handler":"张三",%1},
+            {"action":"template","kind":"进货单","partner":"供货商丙","warehouse":"总仓","handler":"张三",%1},
+            {"action":"postTemplate","name":"每周进货"},
+            {"action":"postTemplate","name":"每周进货","paid":"0"}]})").arg(lines));
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.mid(0, 2), (QStringList{QStringLiteral("每周进货"), QStringLiteral("拒绝\t该模板已存在!")}));
+        // Without a name, the one the dialog proposes.
+        QCOMPARE(out[2], QStringLiteral("模板2"));
+        QCOMPARE(countOf("moban", "ming='每周进货' AND lei='进货单'"), 1);
+        QCOMPARE(countOf("djjintui", "bianhao='每周进货' AND guozang='模'"), 2);
+        // Each post is a new document with the template's partner, warehouse and lines.
+        QVERIFY2(out[3].startsWith("JH-") && out[4].startsWith("JH-") && out[3] != out[4], qPrintable(out.join('|')));
+        for (int i : {3, 4}) {
+            const QString mine = QStringLiteral("bianhao='%1'").arg(out[i]);
+            QCOMPARE(countOf("liushui", mine + QStringLiteral(" AND jine=21.99 AND jine2=%1 AND dwid=(SELECT dwid FROM dian.danwei "
+                                                              "WHERE danwei='供货商丙' AND userid=:userid)").arg(i == 3 ? "21.99" : "0")),
+                     1);
+            QCOMPARE(countOf("djjintui", mine + " AND guozang='过' AND ckid=(SELECT ckid FROM dian.cangku WHERE cangku='总仓' AND userid=:userid)"), 2);
+        }
+        QCOMPARE(countOf("djjintui", "bianhao='每周进货' AND guozang='模'"), 2);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    void employeeActsWithTheirOwnRights()
+    {
+        const QString receipt = QStringLiteral(R"("kind":"进货单","partner":"供货商甲","warehouse":"总仓",)"
+                                               R"("lines":[{"product":"商品09","quantity":"1","price":"1"}])");
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"as":"李四",%1},
+            {"as":"李四","action":"reverse","number":"@1"},
+            {"as":"王五","handler":"王五",%1},
+            {"as":"王五","action":"draft","handler":"王五",%1},
+            {"action":"reverse","number":"@1"}]})").arg(receipt));
+        const double journal = value("SELECT count(*) FROM dian.liushui WHERE userid=:userid");
+        const double drafts = value("SELECT count(*) FROM dian.caogao WHERE userid=:userid");
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s, 0, 4);
+        // An ordinary user posts what the starting rights allow, as handler
+        // and clerk; the reversal needs a right the user lacks.
+        QVERIFY2(out[0].startsWith("JH-"), qPrintable(out[0]));
+        const QString lisi = QStringLiteral("(SELECT ygid FROM dian.yuangong WHERE ming='李四' AND userid=:userid)");
+        QCOMPARE(countOf("liushui", QStringLiteral("bianhao='%1' AND hong=0 AND ygid1=%2 AND ygid2=%2").arg(out[0], lisi)), 1);
+        const QString refused = QStringLiteral("拒绝\t") + rights::kRefusal;
+        QCOMPARE(out.mid(1), (QStringList{refused, refused, refused}));
+        QCOMPARE(value("SELECT count(*) FROM dian.liushui WHERE userid=:userid"), journal + 1);
+        QCOMPARE(value("SELECT count(*) FROM dian.caogao WHERE userid=:userid"), drafts);
+        // The runner's own administrator may.
+        QCOMPARE(runEntries(run, s, 4), QStringList{out[0]});
+        QCOMPARE(theApp.m_strJibie, QStringLiteral("系统管理员"));
+    }
+
+    void everyKindTakesItsFormFromItsKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const doc::DocKind& k : doc::allKinds())
+            QTest::newRow(qPrintable(k.name)) << k.name;
+    }
+    void everyKindTakesItsFormFromItsKind()
+    {
+        QFETCH(QString, name);
+        const doc::DocKind& k = *doc::kindByName(name);
+        // Every field and cell typed; the kind takes what its form has.
+        const QString line = QStringLiteral(R"([{"product":"商品01","account":"杂费","quantity":"2","price":"3.5",)"
+                                            R"("discount":"90","amount":"7","note":"行备注"}])");
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[{"kind":"%1","partner":"供货商甲","handler":"张三",)"
+                                                           R"("warehouse":"总仓","warehouse2":"分仓","store":"总店","member":"H0001",)"
+                                                           R"("payMethod":"现金付款","memo":"备注","payable":"50","paid":"50",)"
+                                                           R"("lines":%2,"lines2":%2}]})").arg(name, line));
+        scenario::Runner run;
+        run.behaviours = [](const doc::DocKind& kind) { return std::make_unique<AnyKind>(kind); };
+        const scenario::Outcome o = run.run(s.documents.first());
+        QVERIFY2(o.done(), qPrintable(o.text()));
+
+        AnyKind b(k);
+        doc::DocumentSession posted(k, b);
+        QVERIFY(posted.readStored(o.result, doc::kPosted));
+        const doc::Header& h = posted.head();
+        QCOMPARE(h.partner, b.hasPartner() ? QStringLiteral("供货商甲") : QString());
+        QCOMPARE(h.handler, QStringLiteral("张三"));
+        QCOMPARE(h.warehouse, b.hasWarehouse() ? QStringLiteral("总仓") : QString());
+        QCOMPARE(h.warehouse2, b.hasWarehouse2() ? QStringLiteral("分仓") : QString());
+        QCOMPARE(h.store, b.hasStore() ? QStringLiteral("总店") : QString());
+        QCOMPARE(h.hyid != 0, scenario::kindKeeps(k, "hyid"));
+        QCOMPARE(h.payMethod, scenario::kindKeeps(k, "fsid") ? QStringLiteral("现金付款") : QString());
+        for (const doc::LineTable& t : k.tables) {
+            const QList<doc::Line>& lines = posted.document().list(t.list);
+            QCOMPARE(doc::Document::filled(lines), 1);
+            const doc::Line& l = lines.first();
+            // A cell the grid lacks is not typed; columns the kind keeps its own way are its behaviour's.
+            const auto keeps = [&](const char* column) { return doc::tableHas(t.table, QLatin1String(column)); };
+            const auto shows = [&](const char* field) {
+                return std::any_of(k.gridOf(t.list).cbegin(), k.gridOf(t.list).cend(),
+                                   [field](const doc::GridColumn& c) { return c.field == QLatin1String(field); });
+            };
+            if (l.isProduct()) {
+                QCOMPARE(l.name(), QStringLiteral("商品01"));
+                if (keeps("shu"))
+                    QCOMPARE(l.shu, QStringLiteral("2"));
+                QCOMPARE(l.jia, QStringLiteral("3.5"));
+                if (keeps("zhekou"))
+                    QCOMPARE(l.zhekou, shows("zhekou") ? QStringLiteral("90") : QStringLiteral("0"));
+            } else {
+                QCOMPARE(l.accountName, QStringLiteral("杂费"));
+            }
+            if (keeps("jine"))
+                QCOMPARE(money::parse(l.jine), 7.0);
+            if (keeps("beizhu"))
+                QCOMPARE(l.beizhu, shows("beizhu") ? QStringLiteral("行备注") : QString());
+        }
+        QCOMPARE(docfixture::invariantFault(), QString());
     }
 
     // The same receipt in the file format posts and gets the next number.
     void acceptedDocumentPrintsItsNumber()
     {
-        scenario::Scenario s;
-        QString error;
-        QVERIFY(scenario::parse(QStringLiteral(R"({"documents":[{"kind":"进货单","partner":"供货商甲","warehouse":"总仓",)"
-                                               R"("handler":"张三","lines":[{"product":"商品01","quantity":"2","amount":"7"}]}]})")
-                                    .toUtf8(), &s, &error));
-        const scenario::Outcome o = scenario::post(s.documents.first());
-        QVERIFY2(o.posted(), qPrintable(o.refusal));
-        QVERIFY(o.text(s.documents.first()).startsWith(QStringLiteral("JH-")));
-        QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.liushui WHERE bianhao='%1' AND userid=:userid").arg(o.number)), 7.0);
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[{"kind":"进货单","partner":"供货商甲","warehouse":"总仓",)"
+                                                           R"("handler":"张三","lines":[{"product":"商品01","quantity":"2","amount":"7"}]}]})"));
+        scenario::Runner run;
+        const scenario::Outcome o = run.run(s.documents.first());
+        QVERIFY2(o.done(), qPrintable(o.refusal));
+        QVERIFY(o.text().startsWith(QStringLiteral("JH-")));
+        QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.liushui WHERE bianhao='%1' AND userid=:userid").arg(o.result)), 7.0);
     }
 };
 
