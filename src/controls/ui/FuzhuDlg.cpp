@@ -1,6 +1,7 @@
 #include "controls/ui/FuzhuDlg.h"
 
 #include "app/Prompt.h"
+#include "app/Rights.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,7 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-CFuzhuDlg::CFuzhuDlg(const QString& kind, QWidget* parent) : QDialog(parent), m_strKind(kind)
+CFuzhuDlg::CFuzhuDlg(const QString& kind, const QString& right, QWidget* parent)
+    : QDialog(parent), m_strKind(kind), m_strRight(right)
 {
     setWindowTitle(QStringLiteral("设置辅助信息"));
     m_list = new QTreeWidget(this);
@@ -53,6 +55,13 @@ QList<DisplaySwitch> CFuzhuDlg::changes() const
 bool CFuzhuDlg::saveChanges()
 {
     const QList<DisplaySwitch> c = changes();
+    if (c.isEmpty())
+        return true;
+    if (!rights::check(m_strRight, rights::Operate)) {
+        for (int i = 0; i < m_list->topLevelItemCount() && i < m_loaded.size(); ++i)
+            m_list->topLevelItem(i)->setCheckState(0, m_loaded[i].on ? Qt::Checked : Qt::Unchecked);
+        return true;
+    }
     QString error;
     if (!displayswitches::save(m_conn, m_strKind, c, &error)) {
         prompt::info(error);

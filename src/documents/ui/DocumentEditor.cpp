@@ -1,6 +1,7 @@
 #include "documents/ui/DocumentEditor.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "app/Rights.h"
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "controls/ui/FuzhuDlg.h"
@@ -638,7 +639,11 @@ void CDocumentEditor::OnQuickLocate()
 
 void CDocumentEditor::OnConfigColumns()
 {
-    CFuzhuDlg dlg(m_session->kind().settingsGroup, this);
+    // The switches are the account's settings: changing them is operating the kind.
+    const doc::DocKind& kind = m_session->kind();
+    if (!rights::check(kind.rightName(), rights::Operate))
+        return;
+    CFuzhuDlg dlg(kind.settingsGroup, kind.rightName(), this);
     dlg.exec();
     m_session->LoadSettings();
     applyColumnSettings();

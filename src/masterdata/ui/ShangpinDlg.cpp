@@ -126,7 +126,7 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     connect(clearUnit, &QPushButton::clicked, this, &CShangpinDlg::OnClearDanwei);
     connect(clearAux, &QPushButton::clicked, this, &CShangpinDlg::OnClearFguige);
     connect(m_settings, &QPushButton::clicked, this, [this] {
-        CFuzhuDlg dlg(QStringLiteral("shangpin"), this);
+        CFuzhuDlg dlg(QStringLiteral("shangpin"), kFnProducts, this);
         if (dlg.exec() == QDialog::Accepted) {
             fromFields();
             showOptionalFields();
