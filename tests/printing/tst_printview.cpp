@@ -3,6 +3,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "app/MirlApp.h"
+#include "app/Rights.h"
 #include "app/ui/MainFrame.h"
 #include "printing/PrintHandOff.h"
 #include "printing/PrintTexts.h"
@@ -10,10 +11,12 @@
 #include "printing/ui/PrintView.h"
 #include "printing/ui/ReportDesignDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QtTest>
 
 class TestPrintView : public QObject {
@@ -65,6 +68,7 @@ private Q_SLOTS:
     }
     void init()
     {
+        theApp.m_strJibie = level::kAdmin;
         printstyle::ensureTable(conn, nullptr);
         conn.ExecuteSQL("delete from biao");
         for (CPrintView* v : views())
@@ -158,6 +162,87 @@ private Q_SLOTS:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_strYangshi, QStringLiteral("默认"));
         QCOMPARE(printstyle::find(conn, "djjintui")->yangshi, QStringLiteral("默认"));
+    }
+
+    // The styles are the account's print settings: choosing the default,
+    // saving, deleting and importing need level 3 of the printed kind.
+    void styleChangesNeedTheRight_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("level");
+        for (const char* a : {"choose", "save", "delete", "import"}) {
+            QTest::newRow(QByteArray(a).append(" at print level").constData()) << QString::fromLatin1(a) << 2;
+            QTest::newRow(QByteArray(a).append(" at operate level").constData()) << QString::fromLatin1(a) << 3;
+        }
+    }
+    void styleChangesNeedTheRight()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, level);
+        ScriptedPrompter prompts;
+        QVERIFY(printhandoff::handOff(receipt("JH-G"), nullptr));
+        QVERIFY(conn.Insert("biao", {{"mulu", "djjintui"}, {"yangshi", "第二联"}, {"biao", "djjintui"}, {"moren", 0}}, "id"));
+        auto styles = [this] {
+            QStringList out;
+            for (const printstyle::Style& s : printstyle::list(conn, "djjintui"))
+                out << s.yangshi + (s.moren ? "*" : "");
+            return out;
+        };
+        const QStringList before = styles();
+        theApp.m_strJibie = QStringLiteral("一般用户");
+        theApp.m_strYgBianhao = QStringLiteral("007");
+        CAdoConn store;
+        QVERIFY(store.ExecuteSQL(Sql("DELETE FROM dian.qxian WHERE userid=:userid")));
+        QVERIFY(store.Insert("dian.qxian", {{"userid", 1}, {"bianhao", "007"}, {"lei", QStringLiteral("进货单")}, {"quanxian", level}},
+                             "qxid") > 0);
+        CPrintStyleDlg dlg;
+        dlg.m_strMulu = "djjintui";
+        dlg.m_strRight = QStringLiteral("进货单");
+        dlg.m_strMode = action == "save" ? "save" : "style";
+        dlg.m_strSaveName = QStringLiteral("新样式");
+        dlg.OnInitDialog();
+        dlg.styleCombo()->setCurrentText(QStringLiteral("第二联"));
+        dlg.m_chooseFile = [] { return printstyle::templatePath("djjintui"); };
+        if (action == "choose" || action == "save")
+            dlg.OnOK();
+        else if (action == "delete")
+            dlg.OnDeleteStyle();
+        else
+            dlg.OnImportStyle();
+        if (level < 3) {
+            QCOMPARE(prompts.messages, QStringList{rights::kRefusal});
+            QCOMPARE(dlg.result(), int(QDialog::Rejected));
+            QCOMPARE(styles(), before);
+            return;
+        }
+        QVERIFY(!prompts.messages.contains(rights::kRefusal));
+        const QStringList after = styles();
+        if (action == "choose")
+            QCOMPARE(after, (QStringList{"默认", "第二联*"}));
+        if (action == "save") {
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));  // the view saves under the name
+            QCOMPARE(after, before);
+        }
+        if (action == "delete")
+            QCOMPARE(after, QStringList{"默认*"});
+        if (action == "import")
+            QCOMPARE(after, (QStringList{"默认", "第二联", printstyle::kImportedName + "*"}));
+    }
+
+    // The print view hands the dialog the kind it prints, whose right the changes test.
+    void viewNamesItsKindToTheStyleDialog()
+    {
+        ScriptedPrompter prompts;
+        QVERIFY(printhandoff::handOff(receipt("JH-H"), nullptr));
+        QString right = "none";
+        QTimer::singleShot(0, [&right] {
+            if (auto* d = qobject_cast<CPrintStyleDlg*>(QApplication::activeModalWidget())) {
+                right = d->m_strRight;
+                d->reject();
+            }
+        });
+        newest()->OnReportStyle();
+        QCOMPARE(right, QStringLiteral("进货单"));
     }
 
     void saveModeRefusesEmptyName()

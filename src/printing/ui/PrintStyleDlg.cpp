@@ -1,5 +1,6 @@
 #include "printing/ui/PrintStyleDlg.h"
 #include "app/Prompt.h"
+#include "app/Rights.h"
 #include "printing/PrintStyles.h"
 #include "printing/PrintTexts.h"
 
@@ -66,8 +67,13 @@ void CPrintStyleDlg::fillList()
     m_strYangshi = m_comboStyle->currentText();
 }
 
+bool CPrintStyleDlg::mayChange() const { return rights::check(m_strRight, rights::Operate); }
+
 void CPrintStyleDlg::OnOK()
 {
+    // Both modes lead to a write: the print view saves under the name, a choice becomes the default.
+    if (!mayChange())
+        return;
     if (saveMode()) {
         m_strSaveName = m_editName->text().trimmed();
         if (m_strSaveName.isEmpty()) {
@@ -91,6 +97,8 @@ void CPrintStyleDlg::OnOK()
 
 void CPrintStyleDlg::OnDeleteStyle()
 {
+    if (!mayChange())
+        return;
     m_strYangshi = m_comboStyle->currentText();
     QString error;
     switch (printstyle::remove(m_connPrint, m_strMulu, m_strYangshi, &error)) {
@@ -103,6 +111,8 @@ void CPrintStyleDlg::OnDeleteStyle()
 
 void CPrintStyleDlg::OnImportStyle()
 {
+    if (!mayChange())
+        return;
     const QString path = m_chooseFile
         ? m_chooseFile()
         : QFileDialog::getOpenFileName(this, QStringLiteral("导入样式"), QString(),

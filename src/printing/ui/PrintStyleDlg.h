@@ -1,8 +1,10 @@
 #pragma once
 // "打印样式": choose, delete or import the styles of one report key (mode
 // "style"), or ask the name to save the current layout under (mode "save").
-// The caller sets m_strMulu and m_strMode (and in mode "save" m_strSaveName),
-// runs exec() and after Accepted reads m_strYangshi or m_strSaveName.
+// The caller sets m_strMulu, m_strMode and m_strRight (and in mode "save"
+// m_strSaveName), runs exec() and after Accepted reads m_strYangshi or
+// m_strSaveName. The styles are the account's print settings: choosing the
+// default, saving, deleting and importing need level 3 of m_strRight.
 #include "data/AdoConn.h"
 
 #include <QDialog>
@@ -21,6 +23,7 @@ public:
     QString m_strMode;  // "save" or "style"
     QString m_strYangshi;
     QString m_strSaveName;
+    QString m_strRight;  // the function of the printed report (the document kind)
 
     // Picks the file to import; tests replace the file dialog.
     std::function<QString()> m_chooseFile;
@@ -31,7 +34,6 @@ public:
     void OnOK();
     void OnDeleteStyle();
     void OnImportStyle();
-    void importStyle(const QString& path);
 
     QComboBox* styleCombo() const { return m_comboStyle; }
     QLineEdit* nameEdit() const { return m_editName; }
@@ -39,6 +41,8 @@ public:
 private:
     bool saveMode() const { return m_strMode == QLatin1String("save"); }
     void fillList();
+    void importStyle(const QString& path);
+    bool mayChange() const;
 
     CAdoConnPrint m_connPrint;
     QLineEdit* m_editName;

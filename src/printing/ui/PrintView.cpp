@@ -247,6 +247,7 @@ void CPrintView::OnSaveReport()
     CPrintStyleDlg dlg(this);
     dlg.m_strMode = QStringLiteral("save");
     dlg.m_strMulu = m_request.mulu;
+    dlg.m_strRight = m_request.title;  // a document's print carries its kind, the kind's right
     if (const auto current = printstyle::find(m_connPrint, m_request.mulu))
         dlg.m_strSaveName = current->yangshi;
     if (dlg.exec() != QDialog::Accepted)
@@ -259,6 +260,7 @@ void CPrintView::OnReportStyle()
     CPrintStyleDlg dlg(this);
     dlg.m_strMode = QStringLiteral("style");
     dlg.m_strMulu = m_request.mulu;
+    dlg.m_strRight = m_request.title;
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_strYangshi = dlg.m_strYangshi;
