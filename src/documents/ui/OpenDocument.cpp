@@ -24,11 +24,10 @@ bool openDocument(const QString& kind, const QString& mode, const QString& numbe
         return false;
     theApp.m_strOpenMode = mode;
     theApp.m_strOpenBianhao = numberOrName;
-    if (ScreenRegistry::open(id))
-        return true;
-    // Refused or not available: no request is left behind for another screen.
+    const bool opened = ScreenRegistry::open(id);
+    // Taken, refused or not available: no request is left behind for another screen.
     theApp.m_strOpenMode.clear();
     theApp.m_strOpenBianhao.clear();
-    return false;
+    return opened;
 }
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Opens a stored document in its kind's screen: the open request (mode and
 // number or template name) goes into theApp, then the kind's command runs
-// with its own right test. A kind without a screen opens nothing.
+// with its own right test. A view takes the request as it is created; a
+// modal kind (retail sale and return, top-up) registers its command with
+// ScreenRegistry::registerDialog, takes the request into its own members
+// when it starts and has run by the time this returns. A kind without a
+// screen opens nothing.
 #include <QString>
 
 namespace docopen {
