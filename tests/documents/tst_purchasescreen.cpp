@@ -7,6 +7,7 @@
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DocumentDialogs.h"
+#include "documents/ui/DocumentGrid.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -145,18 +146,18 @@ private Q_SLOTS:
         click(v.searchEdit());
         typeText(v.searchEdit(), QStringLiteral("可"));
         QTest::keyClick(v.searchEdit(), Qt::Key_Return);
-        QCOMPARE(v.grid()->item(0, docui::ColName)->text(), QStringLiteral("可乐"));
-        QCOMPARE(v.grid()->item(0, docui::ColQty)->text(), QStringLiteral("1"));
+        QCOMPARE(v.grid()->item(0, v.columnOf("spming"))->text(), QStringLiteral("可乐"));
+        QCOMPARE(v.grid()->item(0, v.columnOf("shu"))->text(), QStringLiteral("1"));
         QVERIFY(v.saveAsButton()->isEnabled());
 
-        typeCell(v.grid(), 0, docui::ColQty, "10");
-        QTRY_COMPARE(v.grid()->item(0, docui::ColAmount)->text(), QStringLiteral("0"));
-        typeCell(v.grid(), 0, docui::ColAmount, "60");
-        QTRY_COMPARE(v.grid()->item(0, docui::ColPrice)->text(), QStringLiteral("6"));
+        typeCell(v.grid(), 0, v.columnOf("shu"), "10");
+        QTRY_COMPARE(v.grid()->item(0, v.columnOf("jine"))->text(), QStringLiteral("0"));
+        typeCell(v.grid(), 0, v.columnOf("jine"), "60");
+        QTRY_COMPARE(v.grid()->item(0, v.columnOf("jia"))->text(), QStringLiteral("6"));
         QCOMPARE(v.payableEdit()->text(), QStringLiteral("60"));
         QCOMPARE(v.paidEdit()->text(), QStringLiteral("60"));
-        QCOMPARE(v.totals()->item(0, docui::ColQty)->text(), QStringLiteral("10"));
-        QCOMPARE(v.totals()->item(0, docui::ColAmount)->text(), QStringLiteral("60"));
+        QCOMPARE(v.totals()->item(0, v.columnOf("shu"))->text(), QStringLiteral("10"));
+        QCOMPARE(v.totals()->item(0, v.columnOf("jine"))->text(), QStringLiteral("60"));
 
         const QString number = v.numberEdit()->text();
         p.answerNo();
@@ -172,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT yfu FROM dian.danwei WHERE danwei='供货商乙'"), 60.0);
         // Ready for the next one: the supplier goes, handler and warehouse stay.
         QVERIFY(v.numberEdit()->text().endsWith("-002"));
-        QCOMPARE(v.grid()->item(0, docui::ColName)->text(), QString());
+        QCOMPARE(v.grid()->item(0, v.columnOf("spming"))->text(), QString());
         QCOMPARE(v.partnerEdit()->text(), QString());
         QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
         QCOMPARE(v.activeField(), CDocumentEditor::Active::Partner);
@@ -197,13 +198,13 @@ private Q_SLOTS:
         });
         click(v.queryButton());
         QCOMPARE(mode, QString());  // a new document takes several at once
-        QStringList placed{v.grid()->item(0, docui::ColName)->text(), v.grid()->item(1, docui::ColName)->text()};
+        QStringList placed{v.grid()->item(0, v.columnOf("spming"))->text(), v.grid()->item(1, v.columnOf("spming"))->text()};
         placed.sort();
         QCOMPARE(placed, (QStringList{"可乐", "雪碧"}));
-        QCOMPARE(v.grid()->item(2, docui::ColName)->text(), QString());
+        QCOMPARE(v.grid()->item(2, v.columnOf("spming"))->text(), QString());
 
         // The first line becomes the product chosen by a double-click on its name.
-        const QString other = v.grid()->item(0, docui::ColSpid)->text() == QString::number(ids().product)
+        const QString other = v.grid()->item(0, CDocumentGrid::kIdColumn)->text() == QString::number(ids().product)
                                   ? QString::number(ids().product2) : QString::number(ids().product);
         answerPicker([&mode, other](CXuanzeDlg* d) {
             mode = d->m_strMode;
@@ -212,10 +213,10 @@ private Q_SLOTS:
                     d->OnClickGrid(r);
             d->OnOK();
         });
-        v.OnDblClickGrid(0, docui::ColName);
+        v.OnDblClickGrid(0, v.columnOf("spming"));
         QCOMPARE(mode, QStringLiteral("dlg"));
-        QCOMPARE(v.grid()->item(0, docui::ColSpid)->text(), other);
-        QCOMPARE(v.grid()->item(0, docui::ColName)->text(), v.grid()->item(1, docui::ColName)->text());
+        QCOMPARE(v.grid()->item(0, CDocumentGrid::kIdColumn)->text(), other);
+        QCOMPARE(v.grid()->item(0, v.columnOf("spming"))->text(), v.grid()->item(1, v.columnOf("spming"))->text());
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -234,9 +235,9 @@ private Q_SLOTS:
         QVERIFY(!v.queryButton()->isVisible());
         QVERIFY(!v.numberEdit()->isEnabled());
         QVERIFY(v.prevButton()->isEnabled());
-        QCOMPARE(v.grid()->item(0, docui::ColQty)->text(), QStringLiteral("3"));
+        QCOMPARE(v.grid()->item(0, v.columnOf("shu"))->text(), QStringLiteral("3"));
         QCOMPARE(v.payableEdit()->text(), QStringLiteral("30"));
-        v.OnDblClickGrid(0, docui::ColName);
+        v.OnDblClickGrid(0, v.columnOf("spming"));
         QCOMPARE(p.last(), QStringLiteral("该单据已过账不能修改了!"));
         QTest::keyClick(v.searchEdit(), Qt::Key_Return);
         QCOMPARE(p.messages.size(), 2);
@@ -270,12 +271,12 @@ private Q_SLOTS:
         v.OnInitialUpdate();
         typeText(v.searchEdit(), QStringLiteral("雪"));
         QTest::keyClick(v.searchEdit(), Qt::Key_Return);
-        typeCell(v.grid(), 0, docui::ColQty, "0");
+        typeCell(v.grid(), 0, v.columnOf("shu"), "0");
         p.clear();
-        v.grid()->item(0, docui::ColAmount)->setText(QStringLiteral("60"));
+        v.grid()->item(0, v.columnOf("jine"))->setText(QStringLiteral("60"));
         QCOMPARE(p.messages, QStringList{QStringLiteral("数量为0时不能由金额计算单价,请先填写数量!")});
-        QTRY_COMPARE(v.grid()->item(0, docui::ColAmount)->text(), QStringLiteral("0"));
-        QCOMPARE(v.grid()->item(0, docui::ColPrice)->text(), QStringLiteral("0"));
+        QTRY_COMPARE(v.grid()->item(0, v.columnOf("jine"))->text(), QStringLiteral("0"));
+        QCOMPARE(v.grid()->item(0, v.columnOf("jia"))->text(), QStringLiteral("0"));
     }
 
     // The quick purchase of a product just created: typed into the dialog,

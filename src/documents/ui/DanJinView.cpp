@@ -38,8 +38,12 @@ CDanJinView::CDanJinView(QWidget* parent) : CDocumentEditor(doc::purchaseReceipt
     setObjectName(QStringLiteral("CDanJinView"));
     setLabels(QStringLiteral("供货单位:"), QStringLiteral("收货仓库:"),
               QStringLiteral("***小提示,选中列表数据,对进货数量,单价进行修改,并可按\"Delete\"键删除"));
+    setAmountCaptions(QStringLiteral("应付金额:"), QStringLiteral("已付金额:"));
     m_partnerPicker = kSupplierPicker;
-    m_btnOrder->show();
+    m_btnOrder = new QPushButton(QStringLiteral("进货订单"), this);
+    // Order import waits for the order screens.
+    m_btnOrder->setEnabled(false);
+    addButton(m_btnOrder);
 }
 
 // ------------------------------------------------------------------ quick purchase

@@ -1,6 +1,6 @@
 #pragma once
 // Purchase receipt screen ("进货单"): the document editor with the supplier,
-// the receiving warehouse and the payable and paid amounts.
+// the receiving warehouse, the payable and paid amounts and the order import.
 #include "documents/ui/DocumentEditor.h"
 
 #include <QDialog>
@@ -9,6 +9,11 @@ class CDanJinView : public CDocumentEditor {
     Q_OBJECT
 public:
     explicit CDanJinView(QWidget* parent = nullptr);
+
+    QPushButton* importOrderButton() const { return m_btnOrder; }
+
+private:
+    QPushButton* m_btnOrder;
 };
 
 class QCheckBox;

@@ -2,84 +2,30 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
-#include "data/Dialect.h"
-#include "data/Money.h"
 #include "controls/ui/FuzhuDlg.h"
 #include "controls/ui/picker/DjksczDlg.h"
-#include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/Messages.h"
 #include "documents/ui/DocumentDialogs.h"
+#include "documents/ui/DocumentGrid.h"
+#include "documents/ui/EditorParts.h"
 #include "masterdata/ui/KaizhangDlg.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
-using namespace docui;
-
-namespace {
-const QStringList kHeaders{QStringLiteral("序号"), QString(), QStringLiteral("商品名称"), QStringLiteral("商品编码"),
-                           QStringLiteral("货号"), QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("规格"),
-                           QStringLiteral("产地"), QStringLiteral("计量单位"), QStringLiteral("数  量"), QStringLiteral("单  价"),
-                           QStringLiteral("金  额"), QStringLiteral("备  注")};
-
-// Enter in the product entry searches, Enter elsewhere does nothing; a click
-// into a header field makes it the field that 查询 serves.
-class FieldFilter : public QObject {
-public:
-    FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick)
-        : QObject(parent), m_onEnter(std::move(onEnter)), m_onClick(std::move(onClick))
-    {
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                m_onEnter(o);
-                return true;
-            }
-        } else if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            m_onClick(o);
-        }
-        return false;
-    }
-
-private:
-    std::function<void(QObject*)> m_onEnter, m_onClick;
-};
-
-// The pick lists every document kind shares.
-const PickerSpec kHandlerPicker{QStringLiteral("选择经手人"),
-                                {QStringLiteral("选择类别查找"), QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
-                                 QStringLiteral("电话"), QStringLiteral("地址")}};
-const PickerSpec kWarehousePicker{QStringLiteral("选择仓库"),
-                                  {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"), QStringLiteral("地址")}};
-const PickerSpec kProductPicker{QStringLiteral("选择商品"),
-                                {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
-                                 QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")}};
-
-// Spaces in a typed name search for the words in order with anything between.
-QString wildcards(const QString& text)
-{
-    QString t = text;
-    return t.replace(QLatin1Char(' '), QLatin1Char('%'));
-}
-}
+using namespace docedit;
 
 CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& behaviour, QWidget* parent)
     : QWidget(parent), m_session(std::make_unique<doc::DocumentSession>(kind, behaviour))
@@ -96,6 +42,9 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_partner = edit("partner");
     m_handler = edit("handler");
     m_warehouse = edit("warehouse");
+    m_warehouse2 = edit("warehouse2");
+    m_store = edit("store");
+    m_member = edit("member");
     m_clerk = edit("clerk");
     m_clerk->setReadOnly(true);
     m_number = edit("number");
@@ -105,13 +54,22 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_payable = edit("payable");
     m_payable->setReadOnly(true);
     m_paid = edit("paid");
+    m_payMethod = new QComboBox(this);
+    m_payMethod->setObjectName(QStringLiteral("payMethod"));
+    m_payMethod->setEditable(true);
     m_date = new QDateEdit(this);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_memo = new QPlainTextEdit(this);
     m_memo->setMaximumHeight(60);
-    m_partnerLabel = new QLabel(QStringLiteral("供货单位:"), this);
+    m_partnerLabel = new QLabel(QStringLiteral("单位:"), this);
     m_warehouseLabel = new QLabel(QStringLiteral("仓库:"), this);
+    m_warehouse2Label = new QLabel(QStringLiteral("调入仓库:"), this);
+    m_storeLabel = new QLabel(QStringLiteral("销售门店:"), this);
+    m_memberLabel = new QLabel(this);
+    m_payMethodLabel = new QLabel(this);
+    m_payableLabel = new QLabel(this);
+    m_paidLabel = new QLabel(this);
     m_hint = new QLabel(this);
     m_stamp = new QLabel(this);
     m_stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;font-size:16px;padding:2px}"));
@@ -134,22 +92,12 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_btnOk = button(QStringLiteral("确定"));
     m_btnDiscard = button(QStringLiteral("废弃"));
     m_btnHelp = button(QStringLiteral("帮助"));
-    m_btnOrder = button(QStringLiteral("进货订单"));
-    m_btnOrder->hide();
-    // Order import waits for the order screens.
-    m_btnOrder->setEnabled(false);
+    // A kind without a settings group has no display switches to set.
+    m_btnConfig->setVisible(!kind.settingsGroup.isEmpty());
 
-    m_grid = new QTableWidget(0, ColumnCount, this);
-    m_grid->setHorizontalHeaderLabels(kHeaders);
-    m_grid->verticalHeader()->hide();
-    m_grid->setToolTip(QStringLiteral("双击选中编辑,按Delete键删除"));
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    m_totals = new QTableWidget(1, ColumnCount, this);
-    m_totals->horizontalHeader()->hide();
-    m_totals->verticalHeader()->hide();
-    m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_totals->setMaximumHeight(30);
-    m_totals->setItem(0, ColNo, new QTableWidgetItem(QStringLiteral("合 计:")));
+    for (int list = 0; list < 2; ++list)
+        if (!kind.gridOf(list).isEmpty() || list == 0)
+            m_grids << new CDocumentGrid(kind.gridOf(list), this);
 
     auto* head = new QGridLayout;
     head->addWidget(m_title, 0, 0, 1, 2);
@@ -165,35 +113,60 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addLayout(fieldBox(m_warehouse), 1, 5);
     head->addWidget(new QLabel(QStringLiteral("录单日期:"), this), 1, 7);
     head->addWidget(m_date, 1, 8);
-    head->addWidget(new QLabel(QStringLiteral("商品信息:"), this), 2, 0);
-    head->addLayout(fieldBox(m_search), 2, 1, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("录单人:"), this), 2, 7);
-    head->addWidget(m_clerk, 2, 8);
-    head->addWidget(m_hint, 3, 0, 1, 4);
-    head->addWidget(m_btnAdd, 3, 4);
-    head->addWidget(m_btnClear, 3, 5);
-    head->addWidget(m_btnSum, 3, 6);
-    head->addWidget(m_btnConfig, 3, 7);
-    head->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 4, 7);
-    head->addWidget(m_number, 4, 8);
+    head->addWidget(m_storeLabel, 2, 0);
+    head->addLayout(fieldBox(m_store), 2, 1);
+    head->addWidget(m_memberLabel, 2, 2);
+    head->addLayout(fieldBox(m_member), 2, 3);
+    head->addWidget(m_warehouse2Label, 2, 4);
+    head->addLayout(fieldBox(m_warehouse2), 2, 5);
+    head->addWidget(m_payMethodLabel, 2, 6);
+    head->addWidget(m_payMethod, 2, 7);
+    head->addWidget(new QLabel(QStringLiteral("商品信息:"), this), 3, 0);
+    head->addLayout(fieldBox(m_search), 3, 1, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("录单人:"), this), 3, 7);
+    head->addWidget(m_clerk, 3, 8);
+    head->addWidget(m_hint, 4, 0, 1, 4);
+    head->addWidget(m_btnAdd, 4, 4);
+    head->addWidget(m_btnClear, 4, 5);
+    head->addWidget(m_btnSum, 4, 6);
+    head->addWidget(m_btnConfig, 4, 7);
+    head->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 5, 7);
+    head->addWidget(m_number, 5, 8);
     m_fieldBoxes.value(m_partner)->addWidget(m_btnQuery);
     auto* money = new QHBoxLayout;
-    money->addWidget(new QLabel(QStringLiteral("应付金额:"), this));
+    money->addWidget(m_payableLabel);
     money->addWidget(m_payable);
-    money->addWidget(new QLabel(QStringLiteral("已付金额:"), this));
+    money->addWidget(m_paidLabel);
     money->addWidget(m_paid);
     money->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(QStringLiteral("备注"), this));
-    buttons->addWidget(m_memo, 1);
-    for (QPushButton* b : {m_btnOk, m_btnOrder, m_btnSaveAs, m_btnDiscard, m_btnHelp})
-        buttons->addWidget(b);
+    m_buttonRow = new QHBoxLayout;
+    m_buttonRow->addWidget(new QLabel(QStringLiteral("备注"), this));
+    m_buttonRow->addWidget(m_memo, 1);
+    for (QPushButton* b : {m_btnOk, m_btnSaveAs, m_btnDiscard, m_btnHelp})
+        m_buttonRow->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(head);
-    v->addWidget(m_grid, 1);
-    v->addWidget(m_totals);
+    for (CDocumentGrid* g : std::as_const(m_grids))
+        v->addWidget(g, 1);
     v->addLayout(money);
-    v->addLayout(buttons);
+    v->addLayout(m_buttonRow);
+
+    // Header fields the kind does not take stay out of sight.
+    m_partnerLabel->setVisible(behaviour.hasPartner());
+    m_partner->setVisible(behaviour.hasPartner());
+    m_warehouseLabel->setVisible(behaviour.hasWarehouse());
+    m_warehouse->setVisible(behaviour.hasWarehouse());
+    m_storeLabel->setVisible(behaviour.hasStore());
+    m_store->setVisible(behaviour.hasStore());
+    m_warehouse2Label->setVisible(behaviour.hasWarehouse2());
+    m_warehouse2->setVisible(behaviour.hasWarehouse2());
+    for (QWidget* w : {static_cast<QWidget*>(m_memberLabel), static_cast<QWidget*>(m_member),
+                       static_cast<QWidget*>(m_payMethodLabel), static_cast<QWidget*>(m_payMethod),
+                       static_cast<QWidget*>(m_payableLabel), static_cast<QWidget*>(m_payable),
+                       static_cast<QWidget*>(m_paidLabel), static_cast<QWidget*>(m_paid)})
+        w->hide();
+    if (!behaviour.hasPartner())
+        m_active = Active::Handler;
 
     connect(m_btnOk, &QPushButton::clicked, this, &CDocumentEditor::OnConfirm);
     connect(m_btnAdd, &QPushButton::clicked, this, &CDocumentEditor::OnAddRow);
@@ -218,8 +191,12 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         menu.exec(m_btnSaveAs->mapToGlobal(QPoint(0, -menu.sizeHint().height())));
     });
     connect(m_paid, &QLineEdit::textEdited, this, [this] { m_session->m_bPaidTouched = true; });
-    connect(m_grid, &QTableWidget::cellChanged, this, &CDocumentEditor::onCellChanged);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CDocumentEditor::OnDblClickGrid);
+    for (int list = 0; list < m_grids.size(); ++list) {
+        QTableWidget* g = m_grids[list]->lines();
+        connect(g, &QTableWidget::cellChanged, this, [this, list](int row, int column) { onCellChanged(list, row, column); });
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this, list](int row, int column) { OnDblClickGrid(row, column, list); });
+        connect(g, &QTableWidget::currentCellChanged, this, [this, list] { m_list = list; });
+    }
     auto* filter = new FieldFilter(
         this,
         [this](QObject* o) {
@@ -237,13 +214,11 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
             const QString mode = m_session->m_strMode;
             if (mode != doc::kModeNew && mode != doc::kModeDraft && mode != doc::kModeTemplate)
                 return;
-            if (o == m_partner) setActiveField(Active::Partner);
-            else if (o == m_handler) setActiveField(Active::Handler);
-            else if (o == m_warehouse) setActiveField(Active::Warehouse);
-            else if (o == m_search) setActiveField(Active::Search);
+            for (Active a : {Active::Partner, Active::Handler, Active::Warehouse, Active::Warehouse2, Active::Store, Active::Search})
+                if (o == fieldOf(a))
+                    setActiveField(a);
         });
-    for (QWidget* w : {static_cast<QWidget*>(m_partner), static_cast<QWidget*>(m_handler), static_cast<QWidget*>(m_warehouse),
-                       static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_paid)})
+    for (QWidget* w : {m_partner, m_handler, m_warehouse, m_warehouse2, m_store, m_member, m_number, m_search, m_paid})
         w->installEventFilter(filter);
 
     // A document that is not there closes its window without asking.
@@ -254,6 +229,9 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         CDanjuTishiDlg dlg(this);
         dlg.m_strKind = mode;
         dlg.DoModal();
+    };
+    m_session->showCompletion = [this](const QString& text) {
+        CDanjuWanchengDlg::showAfterPosting(m_session->kind().name, text, this);
     };
 }
 
@@ -268,14 +246,26 @@ QHBoxLayout* CDocumentEditor::fieldBox(QLineEdit* field)
     return box;
 }
 
+QLineEdit* CDocumentEditor::fieldOf(Active a) const
+{
+    switch (a) {
+    case Active::Partner: return m_partner;
+    case Active::Handler: return m_handler;
+    case Active::Warehouse: return m_warehouse;
+    case Active::Warehouse2: return m_warehouse2;
+    case Active::Store: return m_store;
+    case Active::Search: return m_search;
+    }
+    return m_search;
+}
+
 void CDocumentEditor::setActiveField(Active a)
 {
     m_active = a;
-    QLineEdit* field = a == Active::Partner ? m_partner : a == Active::Handler ? m_handler : a == Active::Warehouse ? m_warehouse : m_search;
     // 查询 stands beside the field it serves.
     for (QHBoxLayout* box : std::as_const(m_fieldBoxes))
         box->removeWidget(m_btnQuery);
-    m_fieldBoxes.value(field)->addWidget(m_btnQuery);
+    m_fieldBoxes.value(fieldOf(a))->addWidget(m_btnQuery);
     m_btnQuery->show();
 }
 
@@ -286,6 +276,44 @@ void CDocumentEditor::setLabels(const QString& partnerLabel, const QString& ware
     m_hint->setText(hint);
 }
 
+void CDocumentEditor::setWarehouse2Label(const QString& label) { m_warehouse2Label->setText(label); }
+
+void CDocumentEditor::setAmountCaptions(const QString& booked, const QString& settled)
+{
+    m_payableLabel->setText(booked);
+    m_paidLabel->setText(settled);
+    for (QWidget* w : {static_cast<QWidget*>(m_payableLabel), static_cast<QWidget*>(m_payable),
+                       static_cast<QWidget*>(m_paidLabel), static_cast<QWidget*>(m_paid)})
+        w->show();
+}
+
+void CDocumentEditor::showMemberField(const QString& label)
+{
+    m_memberLabel->setText(label);
+    m_memberLabel->show();
+    m_member->show();
+}
+
+void CDocumentEditor::showPayMethodField(const QString& label)
+{
+    m_payMethodLabel->setText(label);
+    m_payMethodLabel->show();
+    m_payMethod->show();
+}
+
+void CDocumentEditor::addButton(QPushButton* button)
+{
+    button->setParent(this);
+    m_buttonRow->insertWidget(m_buttonRow->indexOf(m_btnOk) + 1, button);
+}
+
+QTableWidget* CDocumentEditor::grid(int list) const { return list < m_grids.size() ? m_grids[list]->lines() : nullptr; }
+QTableWidget* CDocumentEditor::totals(int list) const { return list < m_grids.size() ? m_grids[list]->totals() : nullptr; }
+int CDocumentEditor::columnOf(const QString& field, int list) const
+{
+    return list < m_grids.size() ? m_grids[list]->columnOf(field) : -1;
+}
+
 // ------------------------------------------------------------------ form <-> session
 
 void CDocumentEditor::readForm()
@@ -294,6 +322,10 @@ void CDocumentEditor::readForm()
     h.partner = m_partner->text();
     h.handler = m_handler->text();
     h.warehouse = m_warehouse->text();
+    h.warehouse2 = m_warehouse2->text();
+    h.store = m_store->text();
+    h.member = m_member->text();
+    h.payMethod = m_payMethod->currentText();
     h.clerk = m_clerk->text();
     h.number = m_number->text();
     h.date = m_date->date();
@@ -307,6 +339,10 @@ void CDocumentEditor::writeForm()
     m_partner->setText(h.partner);
     m_handler->setText(h.handler);
     m_warehouse->setText(h.warehouse);
+    m_warehouse2->setText(h.warehouse2);
+    m_store->setText(h.store);
+    m_member->setText(h.member);
+    m_payMethod->setCurrentText(h.payMethod);
     m_clerk->setText(h.clerk);
     m_number->setText(h.number);
     m_date->setDate(h.date.isValid() ? h.date : QDate::currentDate());
@@ -318,49 +354,19 @@ void CDocumentEditor::writeForm()
 
 void CDocumentEditor::refreshGrid()
 {
-    m_refreshing = true;
-    const auto& lines = m_session->document().lines;
-    m_grid->setRowCount(lines.size());
-    const int keys[] = {ColName, ColCode, ColItem, ColCategory, ColAuxCategory, ColSpec, ColOrigin, ColUnit};
-    for (int r = 0; r < lines.size(); ++r) {
-        const doc::Line& l = lines[r];
-        auto set = [&](int c, const QString& t, bool editable) {
-            auto* it = new QTableWidgetItem(t);
-            if (!editable)
-                it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-            if (c >= ColCategory && c != ColSpec && c != ColOrigin && c != ColNote)
-                it->setTextAlignment(Qt::AlignCenter);
-            m_grid->setItem(r, c, it);
-        };
-        set(ColNo, QString::number(r + 1), false);
-        set(ColSpid, l.isProduct() ? QString::number(l.spid) : QString(), false);
-        for (int i = 0; i < 8; ++i)
-            set(keys[i], l.product.value(doc::kProductColumns[i]).toString(), false);
-        const bool editable = l.isProduct() && !m_session->isReadOnly();
-        set(ColQty, l.shu, editable);
-        set(ColPrice, l.jia, editable);
-        set(ColAmount, l.jine, editable);
-        set(ColNote, l.beizhu, editable);
-    }
-    m_totals->setItem(0, ColQty, new QTableWidgetItem(doc::numberText(m_session->totalQuantity())));
-    m_totals->setItem(0, ColAmount, new QTableWidgetItem(doc::numberText(m_session->totalAmount())));
+    for (int list = 0; list < m_grids.size(); ++list)
+        m_grids[list]->fill(*m_session, list);
     m_payable->setText(m_session->head().payable);
     if (!m_session->m_bPaidTouched)
         m_paid->setText(m_session->head().paid);
-    m_refreshing = false;
 }
 
 void CDocumentEditor::applyColumnSettings()
 {
-    using C = QPair<int, const char*>;
-    m_grid->setColumnHidden(ColSpid, true);
-    m_totals->setColumnHidden(ColSpid, true);
-    for (const C& c : {C{ColCode, "显示商品编码"}, C{ColItem, "显示货号"}, C{ColCategory, "显示商品类别"},
-                       C{ColAuxCategory, "显示辅助类别"}, C{ColSpec, "显示规格"}, C{ColOrigin, "显示产地"},
-                       C{ColNote, "显示商品备注"}}) {
-        const bool hide = !m_session->option(QString::fromUtf8(c.second));
-        m_grid->setColumnHidden(c.first, hide);
-        m_totals->setColumnHidden(c.first, hide);
+    for (const DisplayColumn& c : kDisplayColumns) {
+        const bool hide = !m_session->option(c.option);
+        for (CDocumentGrid* g : std::as_const(m_grids))
+            g->setFieldHidden(c.field, hide);
     }
 }
 
@@ -371,9 +377,13 @@ void CDocumentEditor::focus(doc::Field f)
     case doc::Field::Handler: m_handler->setFocus(); break;
     case doc::Field::Number: m_number->setFocus(); break;
     case doc::Field::Warehouse: m_warehouse->setFocus(); break;
+    case doc::Field::Warehouse2: m_warehouse2->setFocus(); break;
+    case doc::Field::Store: m_store->setFocus(); break;
+    case doc::Field::Member: m_member->setFocus(); break;
+    case doc::Field::PayMethod: m_payMethod->setFocus(); break;
     case doc::Field::Search: m_search->setFocus(); break;
     case doc::Field::Paid: m_paid->setFocus(); break;
-    case doc::Field::Lines: m_grid->setFocus(); break;
+    case doc::Field::Lines: m_grids[m_list]->lines()->setFocus(); break;
     case doc::Field::None: break;
     }
 }
@@ -403,186 +413,26 @@ void CDocumentEditor::UpdateButtonsForMode()
     m_btnSaveAs->setEnabled(view || draft || (editable && m_session->m_bModified));
     m_btnQuery->setVisible(editable);
     m_number->setEnabled(editable);
-    m_grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                     : QAbstractItemView::NoEditTriggers);
-}
-
-// ------------------------------------------------------------------ lines
-
-void CDocumentEditor::onCellChanged(int row, int column)
-{
-    if (m_refreshing || row >= m_session->document().lines.size() || !m_session->document().lines[row].isProduct())
-        return;
-    const QString text = m_grid->item(row, column) ? m_grid->item(row, column)->text() : QString();
-    switch (column) {
-    case ColQty: m_session->setQuantity(row, text); break;
-    case ColPrice: m_session->setPrice(row, text); break;
-    case ColAmount: m_session->setAmount(row, text); break;
-    case ColNote: m_session->setNote(row, text); break;
-    default: return;
-    }
-    QMetaObject::invokeMethod(this, [this] { refreshGrid(); UpdateButtonsForMode(); }, Qt::QueuedConnection);
-}
-
-void CDocumentEditor::OnDblClickGrid(int row, int column)
-{
-    if (m_session->isReadOnly()) {
-        prompt::info(doc::msg::kPostedReadOnly);
-        return;
-    }
-    // The product columns choose the row's product; the number columns are edited in place.
-    if (column < ColName || column > ColUnit)
-        return;
-    readForm();
-    const QStringList ids = pick(kProductPicker, QString(), QStringLiteral("dlg"), QStringLiteral("0"));
-    if (ids.isEmpty())
-        return;
-    m_session->setProduct(row, ids.first().toLongLong());
-    refreshGrid();
-    UpdateButtonsForMode();
-}
-
-QStringList CDocumentEditor::pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid)
-{
-    CXuanzeDlg dlg(this);
-    dlg.m_strKind = spec.kind;
-    dlg.m_arrCriteria = spec.criteria;
-    dlg.m_nCriteria = int(spec.criteria.size());
-    dlg.m_strMode = mode;
-    dlg.m_strCkid = ckid;
-    // The picker reads blanks as "anything between", which the % on the form stands for.
-    dlg.m_strSearch = QString(search).replace(QLatin1Char('%'), QLatin1Char(' '));
-    if (dlg.DoModal() != QDialog::Accepted)
-        return {};
-    QStringList ids = dlg.m_arrIds.isEmpty() ? QStringList{dlg.m_strId} : dlg.m_arrIds;
-    ids.removeAll(QString());
-    return ids;
-}
-
-QList<qint64> CDocumentEditor::pickProducts(const QString& search)
-{
-    // Several products at once for a new document, one otherwise; the list
-    // shows the stock of the warehouse on the form.
-    const qint64 ckid = m_session->warehouseId(m_session->head().warehouse);
-    const QString mode = m_session->m_strMode == doc::kModeNew ? QString() : QStringLiteral("dlg");
-    QList<qint64> spids;
-    for (const QString& id : pick(kProductPicker, wildcards(search), mode, QString::number(ckid)))
-        spids << id.toLongLong();
-    return spids;
-}
-
-void CDocumentEditor::placeProducts(const QList<qint64>& spids)
-{
-    auto& lines = m_session->document().lines;
-    for (qint64 spid : spids) {
-        int row = 0;
-        while (row < lines.size() && lines[row].isProduct())
-            ++row;
-        m_session->setProduct(row, spid);
-    }
-    refreshGrid();
-    UpdateButtonsForMode();
-}
-
-void CDocumentEditor::PickProduct()
-{
-    readForm();
-    // The entry shows the wildcards that were searched for.
-    m_search->setText(wildcards(m_search->text()));
-    placeProducts(pickProducts(m_search->text()));
-    m_search->setFocus();
-}
-
-void CDocumentEditor::pickInto(QLineEdit* field, const PickerSpec& spec, const QString& search,
-                               const std::function<QString(qint64)>& nameOf, qint64* id)
-{
-    // A name is taken only when its row is found; the focus returns to the field.
-    const QStringList ids = pick(spec, search, QString(), QStringLiteral("0"));
-    const QString name = ids.isEmpty() ? QString() : nameOf(ids.first().toLongLong());
-    if (!name.isEmpty()) {
-        *id = ids.first().toLongLong();
-        field->setText(name);
-    }
-    field->setFocus();
-}
-
-void CDocumentEditor::OnQuery()
-{
-    readForm();
-    doc::Header& h = m_session->head();
-    doc::DocumentSession& s = *m_session;
-    switch (m_active) {
-    case Active::Partner:
-        m_partner->setText(wildcards(m_partner->text()));
-        pickInto(m_partner, m_partnerPicker, m_partner->text(), [&s](qint64 id) { return s.partnerName(id); }, &h.dwid);
-        break;
-    case Active::Handler:
-        pickInto(m_handler, kHandlerPicker, QString(), [&s](qint64 id) { return s.employeeName(id); }, &h.handlerYgid);
-        break;
-    case Active::Warehouse:
-        pickInto(m_warehouse, kWarehousePicker, QString(), [&s](qint64 id) { return s.warehouseName(id); }, &h.ckid);
-        break;
-    case Active::Search: PickProduct(); return;
-    }
-    UpdateButtonsForMode();
-}
-
-void CDocumentEditor::SearchProduct()
-{
-    readForm();
-    m_search->setText(wildcards(m_search->text()));
-    const QString text = m_search->text();
-    QList<qint64> found;
-    if (!text.trimmed().isEmpty()) {
-        const QString like = dialect::likeOp(m_session->conn().engine());
-        // The % that stands for a space keeps its meaning; any other character matches as typed.
-        const QString pattern = dialect::containsPattern(QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
-        QString sql = QStringLiteral("SELECT spid FROM dian.shangpin WHERE (spming %1 :p%2 OR pinyin %1 :p%2 OR bianma %1 :p%2 "
-                                     "OR huohao %1 :p%2 OR guige %1 :p%2) AND userid=:userid ORDER BY spid LIMIT 2")
-                          .arg(like, dialect::kEscape);
-        m_session->conn().ForEach(Sql(sql).bind("p", pattern), [&found](const QSqlRecord& r) {
-            found << r.value(0).toLongLong();
-            return true;
-        });
-        if (found.size() > 1) {
-            found = pickProducts(text);
-            m_search->setFocus();
-        }
-    }
-    placeProducts(found);
-}
-
-void CDocumentEditor::OnAddRow()
-{
-    m_session->ensureRows(m_session->document().lines.size() + 1);
-    refreshGrid();
-}
-
-void CDocumentEditor::OnClearRow()
-{
-    m_session->clearRow(m_grid->currentRow());
-    refreshGrid();
-    UpdateButtonsForMode();
-}
-
-void CDocumentEditor::OnSumRows()
-{
-    m_session->UpdateTotalsRow();
-    refreshGrid();
+    for (CDocumentGrid* g : std::as_const(m_grids))
+        g->lines()->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                                   | QAbstractItemView::AnyKeyPressed
+                                             : QAbstractItemView::NoEditTriggers);
 }
 
 // ------------------------------------------------------------------ actions
 
 void CDocumentEditor::showNewDocument()
 {
-    // A cleared form starts again at the partner field.
+    // A cleared form starts again at the first header field.
     writeForm();
-    setActiveField(Active::Partner);
-    m_partner->setFocus();
+    const Active first = m_session->behaviour().hasPartner() ? Active::Partner : Active::Handler;
+    setActiveField(first);
+    fieldOf(first)->setFocus();
 }
 
 void CDocumentEditor::OnConfirm()
 {
+    // The session tests the right: printing a shown document needs less than posting.
     readForm();
     if (m_session->OnConfirm())
         showNewDocument();

@@ -1,7 +1,10 @@
 #pragma once
-// The one document editor: header fields, the lines grid with its totals
-// row, and the buttons of every document screen, over a DocumentSession.
-// A kind's screen derives from it, names its labels and adds its own fields.
+// The one document editor: header fields, the kind's lines grid (two where
+// the kind has a second list) with their totals rows, and the buttons of
+// every document screen, over a DocumentSession. The grids' columns and
+// the optional header fields (store, second warehouse) come from the kind;
+// a kind's screen derives from it, names its labels and amounts and adds
+// its own fields and buttons.
 #include "app/ui/ChildFrame.h"
 #include "documents/DocumentSession.h"
 
@@ -10,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class CDocumentGrid;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -17,12 +22,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QHBoxLayout;
 class QTableWidget;
-
-namespace docui {
-// Grid columns of a product-line document.
-enum Column { ColNo, ColSpid, ColName, ColCode, ColItem, ColCategory, ColAuxCategory, ColSpec, ColOrigin, ColUnit,
-              ColQty, ColPrice, ColAmount, ColNote, ColumnCount };
-}
 
 // A pick list of the entity picker: its kind and its criteria ("选择类别查找" first).
 struct PickerSpec {
@@ -49,10 +48,12 @@ public:
     void OnClearRow();
     void OnSumRows();
     void SearchProduct();
-    // 查询: the pick list of the active field (partner, handler, warehouse or product entry).
+    // 查询: the pick list of the active field (a header name or the product entry).
     void OnQuery();
     void PickProduct();
-    void OnDblClickGrid(int row, int column);
+    // A double-click on a product column of list `list` chooses that line's product.
+    void OnDblClickGrid(int row, int column, int list = 0);
+    // 配置: the display settings of the kind's group, for those who may operate the kind.
     void OnConfigColumns();
     void OnHelpPage();
     // 废弃 and the close button: closes the frame (which asks first).
@@ -68,7 +69,7 @@ public:
     void deleteKey() override { OnClearRow(); }
 
     // The field 查询 serves; a click into a field makes it the active one.
-    enum class Active { Partner, Handler, Warehouse, Search };
+    enum class Active { Partner, Handler, Warehouse, Warehouse2, Store, Search };
     Active activeField() const { return m_active; }
     void setActiveField(Active a);
 
@@ -76,17 +77,24 @@ public:
     QLineEdit* partnerEdit() const { return m_partner; }
     QLineEdit* handlerEdit() const { return m_handler; }
     QLineEdit* warehouseEdit() const { return m_warehouse; }
+    QLineEdit* warehouse2Edit() const { return m_warehouse2; }
+    QLineEdit* storeEdit() const { return m_store; }
+    QLineEdit* memberEdit() const { return m_member; }
+    QComboBox* payMethodBox() const { return m_payMethod; }
     QLineEdit* numberEdit() const { return m_number; }
     QLineEdit* searchEdit() const { return m_search; }
     QLineEdit* paidEdit() const { return m_paid; }
     QLineEdit* payableEdit() const { return m_payable; }
-    QTableWidget* grid() const { return m_grid; }
-    QTableWidget* totals() const { return m_totals; }
+    // The lines grid and the totals row of list `list` (nullptr when the kind has no such list).
+    QTableWidget* grid(int list = 0) const;
+    QTableWidget* totals(int list = 0) const;
+    // The grid column that shows `field` in list `list`; -1 when none.
+    int columnOf(const QString& field, int list = 0) const;
     QPushButton* confirmButton() const { return m_btnOk; }
     QPushButton* saveAsButton() const { return m_btnSaveAs; }
     QPushButton* prevButton() const { return m_btnPrev; }
-    QPushButton* importOrderButton() const { return m_btnOrder; }
     QPushButton* queryButton() const { return m_btnQuery; }
+    QPushButton* configButton() const { return m_btnConfig; }
 
 protected:
     // Runs the picker; the chosen ids (several for a new document's products), empty when cancelled.
@@ -96,8 +104,8 @@ protected:
     // A header field's pick list: the chosen row's name into the field and its id into *id.
     void pickInto(QLineEdit* field, const PickerSpec& spec, const QString& search,
                   const std::function<QString(qint64)>& nameOf, qint64* id);
-    // Puts products on the first free rows.
-    void placeProducts(const QList<qint64>& spids);
+    // Puts products on the first free rows of list `list`.
+    void placeProducts(const QList<qint64>& spids, int list = 0);
     void closeEvent(QCloseEvent* e) override;
     void readForm();
     void writeForm();
@@ -105,6 +113,15 @@ protected:
     void refreshGrid();
     void focus(doc::Field f);
     void setLabels(const QString& partnerLabel, const QString& warehouseLabel, const QString& hint);
+    void setWarehouse2Label(const QString& label);
+    // Shows the booked and settled amounts under these captions ("应付金额:", "已付金额:" ...);
+    // a kind that does not call it shows none.
+    void setAmountCaptions(const QString& booked, const QString& settled);
+    // Shows the member or payment method field under `label`.
+    void showMemberField(const QString& label);
+    void showPayMethodField(const QString& label);
+    // A button of the kind's own, placed after 确定.
+    void addButton(QPushButton* button);
 
     // The partner pick list of the kind (suppliers, customers ...).
     PickerSpec m_partnerPicker;
@@ -113,20 +130,30 @@ protected:
     QLabel* m_title;
     QLabel* m_partnerLabel;
     QLabel* m_warehouseLabel;
+    QLabel* m_warehouse2Label;
+    QLabel* m_storeLabel;
+    QLabel* m_memberLabel;
+    QLabel* m_payMethodLabel;
+    QLabel* m_payableLabel;
+    QLabel* m_paidLabel;
     QLabel* m_hint;
     QLabel* m_stamp;
-    QLineEdit *m_partner, *m_handler, *m_warehouse, *m_clerk, *m_number, *m_search, *m_payable, *m_paid;
+    QLineEdit *m_partner, *m_handler, *m_warehouse, *m_warehouse2, *m_store, *m_member, *m_clerk, *m_number, *m_search,
+        *m_payable, *m_paid;
+    QComboBox* m_payMethod;
     QDateEdit* m_date;
     QPlainTextEdit* m_memo;
-    QTableWidget *m_grid, *m_totals;
+    QList<CDocumentGrid*> m_grids;  // one per list of the kind
     QPushButton *m_btnAdd, *m_btnClear, *m_btnSum, *m_btnConfig, *m_btnQuery, *m_btnPrev, *m_btnNext, *m_btnLocate,
-        *m_btnSaveAs, *m_btnOk, *m_btnDiscard, *m_btnHelp, *m_btnOrder;
+        *m_btnSaveAs, *m_btnOk, *m_btnDiscard, *m_btnHelp;
 
 private:
-    void onCellChanged(int row, int column);
+    void onCellChanged(int list, int row, int column);
     void applyColumnSettings();
+    QLineEdit* fieldOf(Active a) const;
     QHBoxLayout* fieldBox(QLineEdit* field);
-    bool m_refreshing = false;
     Active m_active = Active::Partner;
+    int m_list = 0;  // the list the row buttons act on: the grid used last
     QHash<QLineEdit*, QHBoxLayout*> m_fieldBoxes;
+    QHBoxLayout* m_buttonRow = nullptr;
 };

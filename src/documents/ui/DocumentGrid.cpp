@@ -1,0 +1,110 @@
+#include "documents/ui/DocumentGrid.h"
+#include "documents/DocumentSession.h"
+#include "documents/LineEntry.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+// Names and free texts read from the left; codes, units and numbers are centred.
+bool leftAligned(const QString& field)
+{
+    static const QStringList left{QStringLiteral("spming"), QStringLiteral("bianma"), QStringLiteral("huohao"),
+                                  QStringLiteral("guige"),  QStringLiteral("chandi"), QStringLiteral("beizhu"),
+                                  QStringLiteral("account"), QStringLiteral("accountName")};
+    return field.isEmpty() || left.contains(field);
+}
+}
+
+CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* parent) : QWidget(parent), m_columns(columns)
+{
+    const int count = kFirstField + int(columns.size());
+    QStringList headers{QStringLiteral("序号"), QString()};
+    for (const doc::GridColumn& c : columns)
+        headers << c.caption;
+    m_lines = new QTableWidget(0, count, this);
+    m_lines->setHorizontalHeaderLabels(headers);
+    m_lines->verticalHeader()->hide();
+    m_lines->setToolTip(QStringLiteral("双击选中编辑,按Delete键删除"));
+    m_totals = new QTableWidget(1, count, this);
+    m_totals->horizontalHeader()->hide();
+    m_totals->verticalHeader()->hide();
+    m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_totals->setMaximumHeight(30);
+    m_totals->setItem(0, kNoColumn, new QTableWidgetItem(QStringLiteral("合 计:")));
+    m_lines->setColumnHidden(kIdColumn, true);
+    m_totals->setColumnHidden(kIdColumn, true);
+    // The totals stay under the columns they add up.
+    connect(m_lines->horizontalHeader(), &QHeaderView::sectionResized, m_totals,
+            [this](int column, int, int width) { m_totals->setColumnWidth(column, width); });
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(m_lines, 1);
+    v->addWidget(m_totals);
+}
+
+int CDocumentGrid::columnOf(const QString& field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].field == field)
+            return kFirstField + i;
+    return -1;
+}
+
+QString CDocumentGrid::fieldAt(int column) const
+{
+    const int i = column - kFirstField;
+    return i >= 0 && i < m_columns.size() ? m_columns[i].field : QString();
+}
+
+bool CDocumentGrid::isEditableAt(int column) const
+{
+    const int i = column - kFirstField;
+    return i >= 0 && i < m_columns.size() && m_columns[i].editable;
+}
+
+bool CDocumentGrid::isProductColumn(int column) const
+{
+    const QString f = fieldAt(column);
+    return !f.isEmpty() && doc::kProductColumns.contains(f);
+}
+
+void CDocumentGrid::setFieldHidden(const QString& field, bool hidden)
+{
+    const int c = columnOf(field);
+    if (c < 0)
+        return;
+    m_lines->setColumnHidden(c, hidden);
+    m_totals->setColumnHidden(c, hidden);
+}
+
+void CDocumentGrid::fill(const doc::DocumentSession& s, int list)
+{
+    m_filling = true;
+    const QList<doc::Line>& lines = s.document().list(list);
+    m_lines->setRowCount(int(lines.size()));
+    for (int r = 0; r < lines.size(); ++r) {
+        const doc::Line& l = lines[r];
+        const bool lineEditable = l.isFilled() && !s.isReadOnly();
+        auto set = [&](int c, const QString& text, bool editable) {
+            auto* it = new QTableWidgetItem(text);
+            if (!editable)
+                it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            if (!leftAligned(fieldAt(c)))
+                it->setTextAlignment(Qt::AlignCenter);
+            m_lines->setItem(r, c, it);
+        };
+        set(kNoColumn, QString::number(r + 1), false);
+        set(kIdColumn, l.isProduct() ? QString::number(l.spid) : QString(), false);
+        for (int i = 0; i < m_columns.size(); ++i)
+            set(kFirstField + i, s.cellText(l, m_columns[i].field), lineEditable && m_columns[i].editable);
+    }
+    if (const int c = columnOf(QStringLiteral("shu")); c >= 0)
+        m_totals->setItem(0, c, new QTableWidgetItem(doc::numberText(s.totalQuantity(list))));
+    if (const int c = columnOf(QStringLiteral("jine")); c >= 0)
+        m_totals->setItem(0, c, new QTableWidgetItem(doc::numberText(s.totalAmount(list))));
+    m_filling = false;
+}

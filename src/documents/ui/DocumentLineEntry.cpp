@@ -1,0 +1,182 @@
+#include "documents/ui/DocumentEditor.h"
+#include "app/Prompt.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "data/Dialect.h"
+#include "documents/Messages.h"
+#include "documents/ui/DocumentGrid.h"
+#include "documents/ui/EditorParts.h"
+
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QTableWidget>
+
+// Line entry of the document editor: grid edits, the product search and the pick lists.
+
+using namespace docedit;
+
+void CDocumentEditor::onCellChanged(int list, int row, int column)
+{
+    const CDocumentGrid* g = m_grids[list];
+    const QList<doc::Line>& lines = m_session->document().list(list);
+    if (g->isFilling() || row >= lines.size() || !lines[row].isFilled() || !g->isEditableAt(column))
+        return;
+    m_list = list;
+    const QTableWidgetItem* item = g->lines()->item(row, column);
+    // A refused value shows the message; the refresh puts the line back as it was.
+    m_session->editCell(list, row, g->fieldAt(column), item ? item->text() : QString());
+    QMetaObject::invokeMethod(this, [this] { refreshGrid(); UpdateButtonsForMode(); }, Qt::QueuedConnection);
+}
+
+void CDocumentEditor::OnDblClickGrid(int row, int column, int list)
+{
+    if (m_session->isReadOnly()) {
+        prompt::info(doc::msg::kPostedReadOnly);
+        return;
+    }
+    // The product columns choose the row's product; the other columns are edited in place.
+    if (list >= m_grids.size() || !m_grids[list]->isProductColumn(column))
+        return;
+    m_list = list;
+    readForm();
+    const QStringList ids = pick(kProductPicker, QString(), QStringLiteral("dlg"), QStringLiteral("0"));
+    if (ids.isEmpty())
+        return;
+    m_session->setProduct(row, ids.first().toLongLong(), list);
+    refreshGrid();
+    UpdateButtonsForMode();
+}
+
+QStringList CDocumentEditor::pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid)
+{
+    CXuanzeDlg dlg(this);
+    dlg.m_strKind = spec.kind;
+    dlg.m_arrCriteria = spec.criteria;
+    dlg.m_nCriteria = int(spec.criteria.size());
+    dlg.m_strMode = mode;
+    dlg.m_strCkid = ckid;
+    // The picker reads blanks as "anything between", which the % on the form stands for.
+    dlg.m_strSearch = QString(search).replace(QLatin1Char('%'), QLatin1Char(' '));
+    if (dlg.DoModal() != QDialog::Accepted)
+        return {};
+    QStringList ids = dlg.m_arrIds.isEmpty() ? QStringList{dlg.m_strId} : dlg.m_arrIds;
+    ids.removeAll(QString());
+    return ids;
+}
+
+QList<qint64> CDocumentEditor::pickProducts(const QString& search)
+{
+    // Several products at once for a new document, one otherwise; the list
+    // shows the stock of the warehouse on the form.
+    const qint64 ckid = m_session->warehouseId(m_session->head().warehouse);
+    const QString mode = m_session->m_strMode == doc::kModeNew ? QString() : QStringLiteral("dlg");
+    QList<qint64> spids;
+    for (const QString& id : pick(kProductPicker, wildcards(search), mode, QString::number(ckid)))
+        spids << id.toLongLong();
+    return spids;
+}
+
+void CDocumentEditor::placeProducts(const QList<qint64>& spids, int list)
+{
+    const QList<doc::Line>& lines = m_session->document().list(list);
+    for (qint64 spid : spids) {
+        int row = 0;
+        while (row < lines.size() && lines[row].isFilled())
+            ++row;
+        m_session->setProduct(row, spid, list);
+    }
+    refreshGrid();
+    UpdateButtonsForMode();
+}
+
+void CDocumentEditor::PickProduct()
+{
+    readForm();
+    // The entry shows the wildcards that were searched for.
+    m_search->setText(wildcards(m_search->text()));
+    placeProducts(pickProducts(m_search->text()));
+    m_search->setFocus();
+}
+
+void CDocumentEditor::pickInto(QLineEdit* field, const PickerSpec& spec, const QString& search,
+                               const std::function<QString(qint64)>& nameOf, qint64* id)
+{
+    // A name is taken only when its row is found; the focus returns to the field.
+    const QStringList ids = pick(spec, search, QString(), QStringLiteral("0"));
+    const QString name = ids.isEmpty() ? QString() : nameOf(ids.first().toLongLong());
+    if (!name.isEmpty()) {
+        *id = ids.first().toLongLong();
+        field->setText(name);
+    }
+    field->setFocus();
+}
+
+void CDocumentEditor::OnQuery()
+{
+    readForm();
+    doc::Header& h = m_session->head();
+    doc::DocumentSession& s = *m_session;
+    switch (m_active) {
+    case Active::Partner:
+        m_partner->setText(wildcards(m_partner->text()));
+        pickInto(m_partner, m_partnerPicker, m_partner->text(), [&s](qint64 id) { return s.partnerName(id); }, &h.dwid);
+        break;
+    case Active::Handler:
+        pickInto(m_handler, kHandlerPicker, QString(), [&s](qint64 id) { return s.employeeName(id); }, &h.handlerYgid);
+        break;
+    case Active::Warehouse:
+        pickInto(m_warehouse, kWarehousePicker, QString(), [&s](qint64 id) { return s.warehouseName(id); }, &h.ckid);
+        break;
+    case Active::Warehouse2:
+        pickInto(m_warehouse2, kWarehousePicker, QString(), [&s](qint64 id) { return s.warehouseName(id); }, &h.ckid2);
+        break;
+    case Active::Store:
+        pickInto(m_store, kStorePicker, QString(), [&s](qint64 id) { return s.storeName(id); }, &h.did);
+        break;
+    case Active::Search: PickProduct(); return;
+    }
+    UpdateButtonsForMode();
+}
+
+void CDocumentEditor::SearchProduct()
+{
+    readForm();
+    m_search->setText(wildcards(m_search->text()));
+    const QString text = m_search->text();
+    QList<qint64> found;
+    if (!text.trimmed().isEmpty()) {
+        const QString like = dialect::likeOp(m_session->conn().engine());
+        // The % that stands for a space keeps its meaning; any other character matches as typed.
+        const QString pattern = dialect::containsPattern(QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
+        QString sql = QStringLiteral("SELECT spid FROM dian.shangpin WHERE (spming %1 :p%2 OR pinyin %1 :p%2 OR bianma %1 :p%2 "
+                                     "OR huohao %1 :p%2 OR guige %1 :p%2) AND userid=:userid ORDER BY spid LIMIT 2")
+                          .arg(like, dialect::kEscape);
+        m_session->conn().ForEach(Sql(sql).bind("p", pattern), [&found](const QSqlRecord& r) {
+            found << r.value(0).toLongLong();
+            return true;
+        });
+        if (found.size() > 1) {
+            found = pickProducts(text);
+            m_search->setFocus();
+        }
+    }
+    placeProducts(found);
+}
+
+void CDocumentEditor::OnAddRow()
+{
+    m_session->ensureRows(int(m_session->document().list(m_list).size()) + 1, m_list);
+    refreshGrid();
+}
+
+void CDocumentEditor::OnClearRow()
+{
+    m_session->clearRow(m_grids[m_list]->lines()->currentRow(), m_list);
+    refreshGrid();
+    UpdateButtonsForMode();
+}
+
+void CDocumentEditor::OnSumRows()
+{
+    m_session->UpdateTotalsRow();
+    refreshGrid();
+}

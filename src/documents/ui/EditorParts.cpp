@@ -1,0 +1,50 @@
+#include "documents/ui/EditorParts.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace docedit {
+
+FieldFilter::FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick)
+    : QObject(parent), m_onEnter(std::move(onEnter)), m_onClick(std::move(onClick))
+{
+}
+
+bool FieldFilter::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            m_onEnter(o);
+            return true;
+        }
+    } else if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        m_onClick(o);
+    }
+    return false;
+}
+
+const PickerSpec kHandlerPicker{QStringLiteral("选择经手人"),
+                                {QStringLiteral("选择类别查找"), QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
+                                 QStringLiteral("电话"), QStringLiteral("地址")}};
+const PickerSpec kWarehousePicker{QStringLiteral("选择仓库"),
+                                  {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"), QStringLiteral("地址")}};
+const PickerSpec kStorePicker{QStringLiteral("选择门店"),
+                              {QStringLiteral("选择类别查找"), QStringLiteral("门店名称"), QStringLiteral("门店地址")}};
+const PickerSpec kProductPicker{QStringLiteral("选择商品"),
+                                {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
+                                 QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")}};
+
+const QList<DisplayColumn> kDisplayColumns{
+    {QStringLiteral("显示商品编码"), QStringLiteral("bianma")}, {QStringLiteral("显示货号"), QStringLiteral("huohao")},
+    {QStringLiteral("显示商品类别"), QStringLiteral("quan")},   {QStringLiteral("显示辅助类别"), QStringLiteral("fguige")},
+    {QStringLiteral("显示规格"), QStringLiteral("guige")},      {QStringLiteral("显示产地"), QStringLiteral("chandi")},
+    {QStringLiteral("显示商品备注"), QStringLiteral("beizhu")}};
+
+QString wildcards(const QString& text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char(' '), QLatin1Char('%'));
+}
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Pieces the document editor's files share: the header-field event filter,
+// the shared pick lists, the display switches by field and the wildcard rule.
+#include "documents/ui/DocumentEditor.h"
+
+#include <QObject>
+#include <functional>
+
+namespace docedit {
+
+// Enter in the product entry searches, Enter elsewhere does nothing; a click
+// into a header field makes it the field that 查询 serves.
+class FieldFilter : public QObject {
+public:
+    FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick);
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::function<void(QObject*)> m_onEnter, m_onClick;
+};
+
+// The pick lists every document kind shares.
+extern const PickerSpec kHandlerPicker;
+extern const PickerSpec kWarehousePicker;
+extern const PickerSpec kStorePicker;
+extern const PickerSpec kProductPicker;
+
+// The display switches of the settings group and the line field each one shows.
+struct DisplayColumn {
+    QString option;
+    QString field;
+};
+extern const QList<DisplayColumn> kDisplayColumns;
+
+// Spaces in a typed name search for the words in order with anything between.
+QString wildcards(const QString& text);
+}
