@@ -245,6 +245,12 @@ private Q_SLOTS:
         QVERIFY(!t.payableEdit()->isVisibleTo(&t));
         QVERIFY(!t.paidEdit()->isVisibleTo(&t));
         QCOMPARE(t.activeField(), CDocumentEditor::Active::Handler);
+        // 查询 stands beside the first field the kind has.
+        t.UpdateButtonsForMode();
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QCOMPARE(t.queryButton()->geometry().center().y(), t.handlerEdit()->geometry().center().y());
+        QVERIFY(t.queryButton()->geometry().left() >= t.handlerEdit()->geometry().right());
 
         StandIn sale;
         sale.store = true;

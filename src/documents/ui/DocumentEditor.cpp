@@ -132,7 +132,6 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addWidget(m_btnConfig, 4, 7);
     head->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 5, 7);
     head->addWidget(m_number, 5, 8);
-    m_fieldBoxes.value(m_partner)->addWidget(m_btnQuery);
     auto* money = new QHBoxLayout;
     money->addWidget(m_payableLabel);
     money->addWidget(m_payable);
@@ -165,8 +164,10 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
                        static_cast<QWidget*>(m_payableLabel), static_cast<QWidget*>(m_payable),
                        static_cast<QWidget*>(m_paidLabel), static_cast<QWidget*>(m_paid)})
         w->hide();
+    // 查询 starts at the first header field the kind has.
     if (!behaviour.hasPartner())
         m_active = Active::Handler;
+    m_fieldBoxes.value(fieldOf(m_active))->addWidget(m_btnQuery);
 
     connect(m_btnOk, &QPushButton::clicked, this, &CDocumentEditor::OnConfirm);
     connect(m_btnAdd, &QPushButton::clicked, this, &CDocumentEditor::OnAddRow);
