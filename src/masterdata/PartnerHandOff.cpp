@@ -1,23 +1,11 @@
 #include "masterdata/PartnerHandOff.h"
 
-#include "app/MirlApp.h"
 #include "controls/TextRules.h"
+#include "sms/TextLength.h"
 
 #include <QSqlRecord>
 
 namespace partnerhandoff {
-
-namespace {
-SmsRequest& pending()
-{
-    static SmsRequest r;
-    return r;
-}
-}  // namespace
-
-void setSmsRequest(const SmsRequest& r) { pending() = r; }
-
-SmsRequest takeSmsRequest() { return std::exchange(pending(), SmsRequest()); }
 
 Phones phonesOf(CAdoConn& conn, const Sql& allRows, bool* ok)
 {
@@ -39,18 +27,11 @@ Phones phonesOf(CAdoConn& conn, const Sql& allRows, bool* ok)
 
 QString checkSingle(const QString& tel, const QString& contact)
 {
-    if (tel.isEmpty() || textrules::toGbk(tel).size() != 11)
+    if (!sms::elevenLong(tel))
         return kBadSinglePhone;
     if (textrules::toGbk(contact).size() > 8)
         return kLongContact;
     return {};
-}
-
-bool outboxHasRows()
-{
-    CAdoConnDuanxin sms;
-    return sms.Scalar(Sql("SELECT fslbid FROM duanxin.fslb WHERE yhid=:yhid").bind("yhid", theApp.m_strUserId.toLongLong()))
-        .isValid();
 }
 
 }  // namespace partnerhandoff

@@ -316,8 +316,8 @@ private Q_SLOTS:
         names.insert(addPartner(kKindPartner, QStringLiteral("甲"), QStringLiteral("13800000001")), QStringLiteral("甲"));
         names.insert(addPartner(kKindPartner, QStringLiteral("乙"), QStringLiteral("123")), QStringLiteral("乙"));
         names.insert(addPartner(kKindPartner, QStringLiteral("丙"), QStringLiteral("13800000003")), QStringLiteral("丙"));
-        partnerhandoff::SmsRequest got;
-        ScreenRegistry::registerDialog(cmd::OnOpenFaDuanxin, [&got](QWidget*) { got = partnerhandoff::takeSmsRequest(); });
+        sms::SendRequest got;
+        ScreenRegistry::registerDialog(cmd::OnOpenFaDuanxin, [&got](QWidget*) { got = sms::takeSendRequest(); });
         ScriptedPrompter sp;
         for (auto a : answers)
             sp.answer(a);
@@ -326,7 +326,7 @@ private Q_SLOTS:
         v.OnSendSms();
         ScreenRegistry::unregister(cmd::OnOpenFaDuanxin);
         QStringList sentTo;
-        for (qint64 id : got.dwids)
+        for (qint64 id : got.ids)
             sentTo << names.value(id);
         QCOMPARE(sentTo, recipients);
         QCOMPARE(got.lei, recipients.isEmpty() ? QString() : QStringLiteral("danwei"));
@@ -373,8 +373,8 @@ private Q_SLOTS:
         QFETCH(QString, contact);
         QFETCH(QString, refusal);
         addPartner(kKindCustomer, QStringLiteral("甲"), tel, contact);
-        partnerhandoff::SmsRequest got;
-        ScreenRegistry::registerDialog(cmd::OnOpenFaDuanxin, [&got](QWidget*) { got = partnerhandoff::takeSmsRequest(); });
+        sms::SendRequest got;
+        ScreenRegistry::registerDialog(cmd::OnOpenFaDuanxin, [&got](QWidget*) { got = sms::takeSendRequest(); });
         ScriptedPrompter sp;
         CKehuView v;
         v.OnSendSmsToOne();  // no row chosen: the first

@@ -15,6 +15,7 @@
 #include "masterdata/PartnerTexts.h"
 #include "masterdata/Partners.h"
 #include "masterdata/ui/DanweiDlg.h"
+#include "sms/SmsQueue.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -142,12 +143,12 @@ void CPartnerListView::OnSendSms()
         frame()->RefreshGrid();
         return;
     }
-    if (partnerhandoff::outboxHasRows()) {
+    if (sms::outboxHasRows()) {
         prompt::info(partnerhandoff::kOutboxFull);
         ScreenRegistry::open(cmd::OnOpenDxpt);
         return;
     }
-    partnerhandoff::setSmsRequest({QStringLiteral("danwei"), phones.valid, {}, {}, {}});
+    sms::setSendRequest({sms::kModePartners, phones.valid, {}, {}, {}});
     ScreenRegistry::open(cmd::OnOpenFaDuanxin);
 }
 
@@ -162,7 +163,7 @@ void CPartnerListView::OnSendSmsToOne()
         prompt::info(refusal);
         return;
     }
-    partnerhandoff::setSmsRequest({QStringLiteral("single"), {}, tel, contact, contact + QLatin1Char(':') + tel});
+    sms::setSendRequest({sms::kModeSingle, {}, tel, contact, contact + QLatin1Char(':') + tel});
     ScreenRegistry::open(cmd::OnOpenFaDuanxin);
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// Captions, messages and names of the SMS screens and services, in one
+// place; tests assert them.
+#include <QString>
+
+namespace smstexts {
+inline const QString kHint = QStringLiteral("提示信息");
+
+// Rights functions.
+inline const QString kFnSend = QStringLiteral("发送短信");
+inline const QString kFnServiceCentre = QStringLiteral("服务中心");
+
+// The send dialog.
+inline const QString kSendCaption = QStringLiteral("发送短信");
+inline const QString kTextFrame = QStringLiteral("发送内容(字数最多不超过120,超过56以两条计算)");
+inline const QString kLawNote = QStringLiteral("请遵守国家法律及相关规定,谢谢合作!");
+inline const QString kNumberLabel = QStringLiteral("号码(列表):");
+inline const QString kLoadTemplate = QStringLiteral("载入模板");
+inline const QString kWildcardNote = QStringLiteral("***\"{}\"里的内容是通配数据,不要随意更改!");
+inline const QString kViewWords = QStringLiteral("查看敏感字");
+inline const QString kSetHeading = QStringLiteral("设置题头");
+inline const QString kSend = QStringLiteral("发送");
+inline const QString kNumberList = QStringLiteral("号码列表");
+inline const QString kCountLine = QStringLiteral("总共字符数：%1 ");
+inline const QString kHeading = QStringLiteral("尊敬的{客户}:");
+inline const QString kCustomerPlaceholder = QStringLiteral("{客户}");
+inline const QString kTypedNumberName = QStringLiteral("客户");  // "{客户}" of a number typed in
+
+// Refusals of a send, in the order they are tested.
+inline const QString kNoNumber = QStringLiteral("请填写发送号码或列表!");
+inline const QString kNoText = QStringLiteral("请填写短信内容!");
+inline const QString kBadNumber = QStringLiteral("号码不合规范!");
+inline const QString kTooLong = QStringLiteral("对不起,发送字数超过限制!");
+inline const QString kSwitchedOff = QStringLiteral("对不起,您的短信功能已关闭!");
+inline const QString kNoAllowance = QStringLiteral("对不起,您仓库中已没有足够的短信可供发送!");
+inline const QString kSensitive = QStringLiteral("对不起,您的短信包含有敏感字,因此不能保存!");
+inline const QString kNoRecipients = QStringLiteral("无有效的号码发送对象!");
+
+// Automatic notices.
+inline const QString kNoticeBadPhone = QStringLiteral("无法发送,该会员电话号码不是11位手机号或者为空");
+inline const QString kNoTemplate = QStringLiteral("找不到短信模板\"%1\",短信未发送!");
+
+// The sensitive-word list.
+inline const QString kWordsCaption = QStringLiteral("敏感字查询");
+inline const QString kSerial = QStringLiteral("序号");
+inline const QString kWord = QStringLiteral("敏感字");
+
+// The SMS platform page.
+inline const QString kPlatformCaption = QStringLiteral("短信平台");
+inline const QString kNoPlatformAddress = QStringLiteral("未设置短信服务平台的网址,无法打开短信平台!");
+}
