@@ -8,6 +8,7 @@
 #include "masterdata/ui/OpeningScreens.h"
 #include "printing/ui/PrintScreens.h"
 #include "documents/ui/DocumentScreens.h"
+#include "sms/ui/SmsScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -23,4 +24,5 @@ void registerScreens()
     registerOpeningScreens();
     registerPrintScreens();
     registerDocumentScreens();
+    registerSmsScreens();
 }
