@@ -28,11 +28,11 @@ constexpr std::array<Band, 23> kBands{{{1601, 'A'}, {1637, 'B'}, {1833, 'C'}, {2
                                        {4684, 'X'}, {4925, 'Y'}, {5249, 'Z'}}};
 constexpr int kBandsEnd = 5590;
 
-// Leaves `initial` as it was when the code lies in no band.
-void initialOf(int code, QString& initial)
+// Leaves `initial` as it was and returns false when the code lies in no band.
+bool initialOf(int code, QString& initial)
 {
     if (code < kBands.front().from || code >= kBandsEnd)
-        return;
+        return false;
     char letter = kBands.front().letter;
     for (const Band& b : kBands) {
         if (b.from > code)
@@ -40,10 +40,11 @@ void initialOf(int code, QString& initial)
         letter = b.letter;
     }
     initial = QString(QLatin1Char(letter));
+    return true;
 }
 }
 
-QString pinyinInitialsOfGbk(const QByteArray& gbk)
+QString pinyinInitialsOfGbk(const QByteArray& gbk, NoInitial noInitial)
 {
     QString code;
     QString initial;  // kept from one character to the next
@@ -60,14 +61,17 @@ QString pinyinInitialsOfGbk(const QByteArray& gbk)
             ++i;
             continue;
         }
-        initialOf((b - 160) * 100 + (c - 160), initial);
-        code += initial;
+        if (initialOf((b - 160) * 100 + (c - 160), initial) || noInitial == NoInitial::RepeatLast)
+            code += initial;
         i += 2;
     }
     return code;
 }
 
-QString pinyinInitials(const QString& name) { return pinyinInitialsOfGbk(toGbk(name)); }
+QString pinyinInitials(const QString& name, NoInitial noInitial)
+{
+    return pinyinInitialsOfGbk(toGbk(name), noInitial);
+}
 
 namespace {
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }

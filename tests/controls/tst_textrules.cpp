@@ -13,31 +13,36 @@ private Q_SLOTS:
     void pinyinOfNames_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("two characters") << QStringLiteral("张三") << QStringLiteral("ZS");
-        QTest::newRow("three characters") << QStringLiteral("李小明") << QStringLiteral("LXM");
-        QTest::newRow("four characters") << QStringLiteral("员工信息") << QStringLiteral("YGXX");
-        QTest::newRow("first of table") << QStringLiteral("啊") << QStringLiteral("A");
-        QTest::newRow("last of table") << QStringLiteral("座") << QStringLiteral("Z");
-        QTest::newRow("last A") << QStringLiteral("澳") << QStringLiteral("A");
-        QTest::newRow("first B") << QStringLiteral("芭") << QStringLiteral("B");
-        QTest::newRow("last H, first J") << QStringLiteral("祸击") << QStringLiteral("HJ");
-        QTest::newRow("O band") << QStringLiteral("哦沤") << QStringLiteral("OO");
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("ascii only") << QStringLiteral("Tom 123!") << QString();
-        QTest::newRow("ascii before") << QStringLiteral("Tom张") << QStringLiteral("Z");
-        QTest::newRow("ascii between") << QStringLiteral("张A三") << QStringLiteral("ZS");
-        QTest::newRow("full-width comma after") << QStringLiteral("王，") << QStringLiteral("WW");
-        QTest::newRow("full-width comma before") << QStringLiteral("，王") << QStringLiteral("W");
-        QTest::newRow("full-width digit after") << QStringLiteral("王１") << QStringLiteral("WW");
-        QTest::newRow("level-2 after level-1") << QStringLiteral("王琪") << QStringLiteral("WW");
-        QTest::newRow("level-2 alone") << QStringLiteral("亍") << QString();
+        QTest::addColumn<QString>("code");    // employees, partners, products: a pair without initial repeats the last
+        QTest::addColumn<QString>("member");  // members: it adds nothing
+        QTest::newRow("two characters") << QStringLiteral("张三") << QStringLiteral("ZS") << QStringLiteral("ZS");
+        QTest::newRow("three characters") << QStringLiteral("李小明") << QStringLiteral("LXM") << QStringLiteral("LXM");
+        QTest::newRow("four characters") << QStringLiteral("员工信息") << QStringLiteral("YGXX") << QStringLiteral("YGXX");
+        QTest::newRow("first of table") << QStringLiteral("啊") << QStringLiteral("A") << QStringLiteral("A");
+        QTest::newRow("last of table") << QStringLiteral("座") << QStringLiteral("Z") << QStringLiteral("Z");
+        QTest::newRow("last A") << QStringLiteral("澳") << QStringLiteral("A") << QStringLiteral("A");
+        QTest::newRow("first B") << QStringLiteral("芭") << QStringLiteral("B") << QStringLiteral("B");
+        QTest::newRow("last H, first J") << QStringLiteral("祸击") << QStringLiteral("HJ") << QStringLiteral("HJ");
+        QTest::newRow("O band") << QStringLiteral("哦沤") << QStringLiteral("OO") << QStringLiteral("OO");
+        QTest::newRow("empty") << QString() << QString() << QString();
+        QTest::newRow("ascii only") << QStringLiteral("Tom 123!") << QString() << QString();
+        QTest::newRow("ascii before") << QStringLiteral("Tom张") << QStringLiteral("Z") << QStringLiteral("Z");
+        QTest::newRow("ascii between") << QStringLiteral("张A三") << QStringLiteral("ZS") << QStringLiteral("ZS");
+        QTest::newRow("full-width comma after") << QStringLiteral("王，") << QStringLiteral("WW") << QStringLiteral("W");
+        QTest::newRow("full-width comma before") << QStringLiteral("，王") << QStringLiteral("W") << QStringLiteral("W");
+        QTest::newRow("full-width digit after") << QStringLiteral("王１") << QStringLiteral("WW") << QStringLiteral("W");
+        QTest::newRow("level-2 after level-1") << QStringLiteral("王琪") << QStringLiteral("WW") << QStringLiteral("W");
+        QTest::newRow("level-2 given name") << QStringLiteral("王婷") << QStringLiteral("WW") << QStringLiteral("W");
+        QTest::newRow("ascii then character") << QStringLiteral("A张") << QStringLiteral("Z") << QStringLiteral("Z");
+        QTest::newRow("level-2 alone") << QStringLiteral("亍") << QString() << QString();
     }
     void pinyinOfNames()
     {
         QFETCH(QString, name);
         QFETCH(QString, code);
+        QFETCH(QString, member);
         QCOMPARE(textrules::pinyinInitials(name), code);
+        QCOMPARE(textrules::pinyinInitials(name, textrules::NoInitial::Nothing), member);
     }
 
     void pinyinOfBytes_data()
