@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/TextSearch.h"
+#include "members/Members.h"
 #include "support/TestDb.h"
 
 #include <QSqlQuery>
@@ -44,6 +45,7 @@ class TestSchema : public QObject {
     Q_OBJECT
 
     TestDb db;
+    int newVersion = 0;  // the version a new database gets
 
     // Columns of catalog.table as the database itself reports them.
     QStringList columnsOf(const QString& catalog, const QString& table)
@@ -100,7 +102,12 @@ class TestSchema : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP_SCHEMA(db);
+        newVersion = scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt();
+        QVERIFY(newVersion >= 4);
+    }
     void cleanupTestCase() { db.tearDown(); }
 
     void namedColumnsExist_data();
@@ -140,7 +147,7 @@ private Q_SLOTS:
         QVERIFY2(log.join('\n').contains("hyjifencl"), qPrintable(log.join('\n')));
         QVERIFY2(log.join('\n').contains("dx_moban.xt"), qPrintable(log.join('\n')));
         QCOMPARE(snapshot(), current);
-        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 3);
+        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), newVersion);
 
         log.clear();
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
@@ -154,7 +161,7 @@ private Q_SLOTS:
         QString err;
         QVERIFY(!schema::createCentral(conn, &err));
         QVERIFY2(err.contains("999"), qPrintable(err));
-        QVERIFY(run("UPDATE dian.schema_version SET version=3 WHERE part='central'"));
+        QVERIFY(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(newVersion)));
     }
 
     // Movement rows of a database from before the value change was kept get
@@ -199,7 +206,7 @@ private Q_SLOTS:
         QStringList log;
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
         QVERIFY2(log.join('\n').contains("shangpin_fts"), qPrintable(log.join('\n')));
-        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), 3);
+        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), newVersion);
 
         for (const QString& typed : {QStringLiteral("前的商"), QStringLiteral("old-77")}) {
             Sql count("SELECT count(*) FROM dian.shangpin a WHERE a.userid=:userid AND (");
@@ -218,6 +225,50 @@ private Q_SLOTS:
         log.clear();
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
         QCOMPARE(log, QStringList());
+    }
+
+    // Birthdays became text (PostgreSQL kept a DATE before): old ones keep
+    // their text, a lunar day without a Gregorian twin is stored as it is,
+    // and a second run changes nothing.
+    void upgradeKeepsBirthdaysAsText()
+    {
+        const QStringList current = snapshot();
+        QString err;
+        if (db.isPostgres())
+            QVERIFY2(run("ALTER TABLE dian.hy ALTER COLUMN chusheng DROP DEFAULT, "
+                         "ALTER COLUMN chusheng TYPE DATE USING CAST(chusheng AS DATE)", &err),
+                     qPrintable(err));
+        QVERIFY2(run("INSERT INTO dian.hy (userid, bianhao, ming, chusheng, nong, zuofei) "
+                     "VALUES (9, 'OLD-1', '老会员', '1985-07-01', 0, '否')", &err),
+                 qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=3 WHERE part='central'", &err), qPrintable(err));
+
+        CAdoConn conn;
+        conn.setUserId("9");
+        QStringList log;
+        QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
+        QCOMPARE(log.join('\n').contains("chusheng"), db.isPostgres());
+        QCOMPARE(snapshot(), current);
+        QCOMPARE(scalar("SELECT chusheng FROM dian.hy WHERE bianhao='OLD-1'").toString(), QStringLiteral("1985-07-01"));
+
+        members::Member lunar;
+        lunar.bianhao = QStringLiteral("LUNAR-1");
+        lunar.ming = QStringLiteral("农历会员");
+        lunar.chusheng = QStringLiteral("1990-02-30");
+        lunar.nong = 1;
+        const qint64 hyid = members::add(conn, lunar, &err);
+        QVERIFY2(hyid > 0, qPrintable(err));
+        const auto back = members::load(conn, hyid);
+        QVERIFY(back);
+        QCOMPARE(back->chusheng, QStringLiteral("1990-02-30"));
+        QCOMPARE(back->nong, 1);
+
+        log.clear();
+        QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
+        QCOMPARE(log, QStringList());
+        QCOMPARE(snapshot(), current);
+        QCOMPARE(members::load(conn, hyid)->chusheng, QStringLiteral("1990-02-30"));
+        QVERIFY(run("DELETE FROM dian.hy WHERE userid=9"));
     }
 
     void keysRefuseDuplicates_data();

@@ -13,7 +13,8 @@ namespace {
 // Raised when a change to the descriptions needs more than "add what is
 // missing" (a rename, a data fix): such steps go into Migrator::run's seed of
 // the part, guarded by the stored version.
-constexpr int kCentralVersion = 3;  // 2: trigram search indexes of products and partners; 3: spmingxi.bdjine
+constexpr int kCentralVersion = 4;  // 2: trigram search indexes of products and partners; 3: spmingxi.bdjine;
+                                    // 4: hy.chusheng as text
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -56,6 +57,32 @@ int insertMissing(QSqlDatabase& db, const QString& table, const QStringList& col
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// A member's birthday is "%Y-%m-%d" text: a lunar one (lunar 1990-02-30) is
+// no Gregorian date. PostgreSQL databases before it kept a DATE column;
+// SQLite's column has no type and keeps its text as it is.
+bool birthdaysAsText(QSqlDatabase& db, QStringList* log, QString* error)
+{
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return true;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_schema='dian' "
+                               "AND table_name='hy' AND column_name='chusheng'"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (!q.next() || q.value(0).toString() != QLatin1String("date"))
+        return true;
+    if (!q.exec(QStringLiteral("ALTER TABLE dian.hy ALTER COLUMN chusheng TYPE VARCHAR(10) "
+                               "USING to_char(chusheng, 'YYYY-MM-DD')"))
+        || !q.exec(QStringLiteral("ALTER TABLE dian.hy ALTER COLUMN chusheng SET DEFAULT ''"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (log)
+        log->append(QStringLiteral("会员生日改为文本: dian.hy.chusheng"));
+    return true;
+}
+
 bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
 {
     // The partner row 0 "-" belongs to no account: documents without a
@@ -82,6 +109,8 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
             return false;
         }
     }
+    if (stored >= 0 && stored < 4 && !birthdaysAsText(db, log, error))
+        return false;
     return true;
 }
 

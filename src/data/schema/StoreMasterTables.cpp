@@ -106,7 +106,7 @@ QList<Table> storeMasterTables()
     // Members.
     t << store(QStringLiteral("hy"),
                {key("hyid"), acct(), txt("bianhao", 50), id("hylid"), txt("ming", 50), txt("pinyin", 50),
-                txt("dianhua", 50), txt("dizhi", 200), txt("zheng", 50), day("chusheng"), integer("nong"), amt("jine"),
+                txt("dianhua", 50), txt("dizhi", 200), txt("zheng", 50), txt("chusheng", 10), integer("nong"), amt("jine"),
                 amt("yfjine"), num("jifen"), txt("zuofei", 10), memo("beizhu")},
                {uniq(L{"userid", "bianhao"}), idx(L{"userid", "ming", "hyid"}), idx(L{"userid", "pinyin", "hyid"}),
                 idx(L{"userid", "dianhua"}), idx(L{"userid", "hylid"})});
