@@ -1,0 +1,118 @@
+// Payments from a card's stored value and their undoing.
+#include "data/Money.h"
+#include "members/CounterService.h"
+#include "members/Members.h"
+
+#include <QSqlRecord>
+
+namespace members {
+
+namespace {
+const QString kPaymentLei = QStringLiteral("消费");
+constexpr int kSettled = 0, kReversed = 1, kUnsettled = 2;
+
+// Gives the members the amounts of the movements `taken` returned (hyid,
+// jine2); a void card gets its money back too.
+bool giveBack(CAdoConn& conn, const CRecordset& taken, double* givenBack, QString* error)
+{
+    double sum = 0;
+    for (int row = 0; row < taken.GetRecordCount(); ++row) {
+        const qint64 hyid = taken.at(row, taken.columnIndex(QStringLiteral("hyid"))).toLongLong();
+        const double amount = money::round2(taken.at(row, taken.columnIndex(QStringLiteral("jine2"))).toDouble());
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET yfjine=ROUND(yfjine+:a, 2) WHERE hyid=:id AND userid=:userid")
+                                 .bind("a", amount)
+                                 .bind("id", hyid))) {
+            *error = conn.lastError();
+            return false;
+        }
+        sum += amount;
+    }
+    if (givenBack)
+        *givenBack = money::round2(sum);
+    return true;
+}
+
+// The movements are taken by the statement that changes them, so a second
+// void or reversal running at the same moment finds none left to give back.
+bool undo(CAdoConn& conn, const Sql& take, double* givenBack, QString* error)
+{
+    const CRecordset taken = conn.GetRecordSet(take);
+    if (!taken.IsOpen()) {
+        *error = conn.lastError();
+        return false;
+    }
+    return giveBack(conn, taken, givenBack, error);
+}
+}
+
+PayResult payFromCard(CAdoConn& conn, const CardPayment& p, double* balance, QString* error)
+{
+    const double amount = money::round2(p.amount);
+    if (amount <= 0)
+        return PayResult::Refused;
+    // The balance is tested by the update itself: under the row lock it sees
+    // every payment committed before it.
+    const CRecordset after = conn.GetRecordSet(
+        Sql("UPDATE dian.hy SET yfjine=ROUND(yfjine-:a, 2) "
+            "WHERE hyid=:id AND zuofei=:valid AND yfjine>=:covered AND userid=:userid RETURNING yfjine")
+            .bind("a", amount)
+            .bind("id", p.hyid)
+            .bind("valid", kValid)
+            .bind("covered", amount));
+    if (!after.IsOpen()) {
+        *error = conn.lastError();
+        return PayResult::Failed;
+    }
+    if (after.IsEOF())
+        return PayResult::Refused;
+    const double left = money::round2(after.toDouble(QStringLiteral("yfjine")));
+    if (conn.Insert(QStringLiteral("dian.hyczmx"),
+                    {{"userid", 0}, {"lei", kPaymentLei}, {"bianhao", p.number}, {"hyid", p.hyid}, {"ygid", p.ygid},
+                     {"jine0", 0}, {"jine1", 0}, {"jine2", amount}, {"jine3", left}, {"beizhu", p.memo},
+                     {"hong", p.unsettled ? kUnsettled : kSettled}},
+                    QStringLiteral("czmxid"))
+        == 0) {
+        *error = conn.lastError();
+        return PayResult::Failed;
+    }
+    if (balance)
+        *balance = left;
+    return PayResult::Paid;
+}
+
+bool settleCardPayments(CAdoConn& conn, const QString& number, QString* error)
+{
+    if (conn.ExecuteSQL(Sql("UPDATE dian.hyczmx SET hong=:settled WHERE bianhao=:b AND lei=:lei AND hong=:unsettled "
+                            "AND userid=:userid")
+                            .bind("settled", kSettled)
+                            .bind("b", number)
+                            .bind("lei", kPaymentLei)
+                            .bind("unsettled", kUnsettled)))
+        return true;
+    *error = conn.lastError();
+    return false;
+}
+
+bool voidCardPayments(CAdoConn& conn, const QString& number, double* givenBack, QString* error)
+{
+    return undo(conn,
+                Sql("DELETE FROM dian.hyczmx WHERE bianhao=:b AND lei=:lei AND hong=:unsettled AND userid=:userid "
+                    "RETURNING hyid, jine2")
+                    .bind("b", number)
+                    .bind("lei", kPaymentLei)
+                    .bind("unsettled", kUnsettled),
+                givenBack, error);
+}
+
+bool reverseCardPayments(CAdoConn& conn, const QString& number, double* givenBack, QString* error)
+{
+    return undo(conn,
+                Sql("UPDATE dian.hyczmx SET hong=:reversed WHERE bianhao=:b AND lei=:lei AND hong=:settled "
+                    "AND userid=:userid RETURNING hyid, jine2")
+                    .bind("reversed", kReversed)
+                    .bind("b", number)
+                    .bind("lei", kPaymentLei)
+                    .bind("settled", kSettled),
+                givenBack, error);
+}
+}

@@ -1,0 +1,120 @@
+// Finding a card and crediting a sale.
+#include "members/CounterService.h"
+#include "data/Money.h"
+#include "members/MemberRules.h"
+#include "members/Members.h"
+
+#include <QSqlRecord>
+
+namespace members {
+
+namespace {
+// The card with its type's switches and rules; a type without its rule row
+// prices at 100 percent and earns nothing.
+const char* const kCardSelect =
+    "SELECT a.hyid, a.bianhao, a.ming, a.dianhua, a.zuofei, a.hylid, a.jine, a.yfjine, a.jifen, b.lei, "
+    "b.zhekou AS zkflag, b.jifen AS jfflag, z.zhekou AS percent, j.bili "
+    "FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid AND b.userid=a.userid "
+    "LEFT JOIN dian.hyzhekou z ON z.hylid=a.hylid AND z.userid=a.userid "
+    "LEFT JOIN dian.hyjifen j ON j.hylid=a.hylid AND j.userid=a.userid "
+    "WHERE a.userid=:userid AND ";
+
+Card cardOf(const QSqlRecord& r)
+{
+    Card c;
+    c.hyid = r.value("hyid").toLongLong();
+    c.bianhao = r.value("bianhao").toString();
+    c.ming = r.value("ming").toString();
+    c.dianhua = r.value("dianhua").toString();
+    c.valid = r.value("zuofei").toString() == kValid;
+    c.hylid = r.value("hylid").toLongLong();
+    c.cardType = r.value("lei").toString();
+    c.discount = r.value("zkflag").toInt() == 1;
+    c.percent = r.value("percent").isNull() ? 100 : r.value("percent").toDouble();
+    c.points = r.value("jfflag").toInt() == 1;
+    c.bili = r.value("bili").toDouble();
+    c.jine = r.value("jine").toDouble();
+    c.yfjine = r.value("yfjine").toDouble();
+    c.jifen = r.value("jifen").toDouble();
+    return c;
+}
+
+// Applies `sign` × the amount and the points its card type earns to a valid card.
+bool applySale(CAdoConn& conn, qint64 hyid, double amount, int sign, Credit* credit, QString* error)
+{
+    *credit = {};
+    const double a = money::round2(amount);
+    bool valid = false;
+    qint64 points = 0;
+    const bool read = conn.ForEach(
+        Sql("SELECT b.jifen AS jfflag, j.bili FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid AND b.userid=a.userid "
+            "LEFT JOIN dian.hyjifen j ON j.hylid=a.hylid AND j.userid=a.userid "
+            "WHERE a.hyid=:id AND a.zuofei=:valid AND a.userid=:userid")
+            .bind("id", hyid)
+            .bind("valid", kValid),
+        [&](const QSqlRecord& r) {
+            valid = true;
+            if (r.value("jfflag").toInt() == 1)
+                points = pointsEarned(r.value("bili").toDouble(), a);
+            return false;
+        });
+    if (!read) {
+        *error = conn.lastError();
+        return false;
+    }
+    if (!valid)
+        return true;
+    if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET jine=ROUND(jine+:a, 2), jifen=jifen+:p "
+                             "WHERE hyid=:id AND zuofei=:valid AND userid=:userid")
+                             .bind("a", sign * a)
+                             .bind("p", sign * points)
+                             .bind("id", hyid)
+                             .bind("valid", kValid))) {
+        *error = conn.lastError();
+        return false;
+    }
+    credit->applied = conn.numRowsAffected() > 0;
+    credit->points = credit->applied ? points : 0;
+    return true;
+}
+}
+
+CardMatch findForSale(CAdoConn& conn, const QString& text)
+{
+    CardMatch m;
+    if (text.isEmpty())
+        return m;
+    conn.ForEach(Sql(QString::fromUtf8(kCardSelect) + "(a.bianhao=:t1 OR a.ming=:t2 OR a.dianhua=:t3) AND a.zuofei=:valid "
+                                                       "ORDER BY a.hyid")
+                     .bind("t1", text)
+                     .bind("t2", text)
+                     .bind("t3", text)
+                     .bind("valid", kValid),
+                 [&](const QSqlRecord& r) {
+                     if (m.matches++ == 0)
+                         m.card = cardOf(r);
+                     return true;
+                 });
+    return m;
+}
+
+std::optional<Card> cardByNumber(CAdoConn& conn, const QString& number)
+{
+    std::optional<Card> card;
+    conn.ForEach(Sql(QString::fromUtf8(kCardSelect) + "a.bianhao=:n").bind("n", number), [&](const QSqlRecord& r) {
+        card = cardOf(r);
+        return false;
+    });
+    return card;
+}
+
+bool creditSale(CAdoConn& conn, qint64 hyid, double collected, Credit* credit, QString* error)
+{
+    return applySale(conn, hyid, collected, 1, credit, error);
+}
+
+bool takeBack(CAdoConn& conn, qint64 hyid, double amount, Credit* credit, QString* error)
+{
+    return applySale(conn, hyid, amount, -1, credit, error);
+}
+}

@@ -1,0 +1,83 @@
+#pragma once
+// What the retail counter does with a member's card: find it, price and earn
+// by its card type, credit and take back a sale, pay from the stored value
+// and undo such payments.
+//
+// Every call runs on the caller's connection inside the caller's unit of
+// work (the posting's), so it commits or rolls back with the document. The
+// totals change only by relative updates; a payment lowers the balance only
+// while it still covers the amount, so two tills paying from one card at
+// once can never take more than it holds.
+#include "data/AdoConn.h"
+
+#include <QString>
+#include <optional>
+
+namespace members {
+
+// A card with the rules of its type.
+struct Card {
+    qint64 hyid = 0;
+    QString bianhao, ming, dianhua;
+    bool valid = false;  // zuofei '否'
+    qint64 hylid = 0;
+    QString cardType;
+    bool discount = false;  // the type prices at `percent` of the retail price
+    double percent = 100;
+    bool points = false;  // the type's purchases earn `bili` points per unit of money
+    double bili = 0;
+    double jine = 0, yfjine = 0, jifen = 0;  // the totals when read
+};
+
+// A sale's lookup: the card with the lowest hyid among the matches, and how
+// many members matched (a name or phone may belong to several).
+struct CardMatch {
+    std::optional<Card> card;
+    int matches = 0;
+};
+
+// A valid card whose number, holder's name or phone is exactly `text`.
+CardMatch findForSale(CAdoConn& conn, const QString& text);
+// The card with that number, valid or void (the return, the card dialog).
+std::optional<Card> cardByNumber(CAdoConn& conn, const QString& number);
+
+// What a sale gave a member: whether the card was valid and credited, and
+// the points added (or, for takeBack, taken).
+struct Credit {
+    bool applied = false;
+    qint64 points = 0;
+};
+// Adds the collected amount to the member's spending and the points its card
+// type earns on it; a void or missing card gets nothing. False on a database
+// error, with *error set.
+bool creditSale(CAdoConn& conn, qint64 hyid, double collected, Credit* credit, QString* error);
+// The same taken away again (a return, a voided or reversed sale).
+bool takeBack(CAdoConn& conn, qint64 hyid, double amount, Credit* credit, QString* error);
+
+// A payment from the stored value for a retail document.
+struct CardPayment {
+    QString number;  // the retail document's number
+    qint64 hyid = 0;
+    qint64 ygid = 0;  // the sale's handler
+    double amount = 0;
+    QString memo;
+    bool unsettled = false;  // a sale kept unsettled: its movement waits (hong 2)
+};
+enum class PayResult {
+    Paid,
+    Refused,  // a void or missing card, an amount not above 0, or a balance that no longer covers it
+    Failed,   // a database error (*error)
+};
+// Lowers the balance and writes the "消费" movement with the balance after
+// it, which *balance receives.
+PayResult payFromCard(CAdoConn& conn, const CardPayment& p, double* balance, QString* error);
+
+// The card payments of an unsettled sale become settled (hong 2 to 0).
+bool settleCardPayments(CAdoConn& conn, const QString& number, QString* error);
+// The card payments of an unsettled sale are removed and their amounts
+// given back; *givenBack receives the sum.
+bool voidCardPayments(CAdoConn& conn, const QString& number, double* givenBack, QString* error);
+// The card payments of a posted sale are marked reversed (hong 1) and their
+// amounts given back; *givenBack receives the sum.
+bool reverseCardPayments(CAdoConn& conn, const QString& number, double* givenBack, QString* error);
+}
