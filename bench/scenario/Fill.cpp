@@ -2,6 +2,7 @@
 // kind's screen takes it.
 #include "Recorder.h"
 #include "Runner.h"
+#include "members/CounterService.h"
 
 namespace scenario {
 
@@ -44,8 +45,8 @@ QString setField(doc::DocumentSession& s, const QString& key, const QString& tex
     } else if (key == QLatin1String("member")) {
         // The member number as typed; the screen looks the member up at once.
         h.member = text;
-        h.hyid = s.conn().Scalar(Sql("SELECT hyid FROM dian.hy WHERE bianhao=:b AND userid=:userid ORDER BY hyid LIMIT 1")
-                                     .bind("b", text)).toLongLong();
+        const auto card = members::cardByNumber(s.conn(), text);
+        h.hyid = card ? card->hyid : 0;
     } else if (key == QLatin1String("payMethod")) {
         // Chosen from the account's payment methods.
         h.payMethod = text;

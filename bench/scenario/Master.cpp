@@ -10,12 +10,14 @@
 #include "masterdata/Partners.h"
 #include "masterdata/Places.h"
 #include "masterdata/Products.h"
+#include "members/Members.h"
 
 #include <QJsonArray>
 #include <utility>
 
 namespace scenario {
 namespace {
+const QString kDefaultCardType = QStringLiteral("普通会员");
 
 QStringList names(const QJsonObject& master, const char* key)
 {
@@ -127,15 +129,22 @@ bool loadMaster(CAdoConn& conn, const QJsonObject& m, QString* error)
                 return false;
         }
     }
+    // Members hold a card type, by name: the one the entry names, else the
+    // default one; a missing type is added with neither discount nor points.
     for (const QJsonValue& v : m.value(QStringLiteral("members")).toArray()) {
         const QJsonObject o = v.toObject();
-        if (missing("SELECT hyid FROM dian.hy WHERE bianhao=:n AND userid=:userid", textOf(o, "number"))
-            && conn.Insert("dian.hy", {{"userid", 0}, {"bianhao", textOf(o, "number")}, {"hylid", 0}, {"ming", textOf(o, "name")},
-                                       {"pinyin", ""}, {"dianhua", textOf(o, "phone")}, {"dizhi", ""}, {"zheng", ""}, {"nong", 0},
-                                       {"jine", 0}, {"yfjine", 0}, {"jifen", 0}, {"zuofei", ""}, {"beizhu", ""}}, "hyid") == 0) {
-            *error = conn.lastError();
+        if (!missing("SELECT hyid FROM dian.hy WHERE bianhao=:n AND userid=:userid", textOf(o, "number")))
+            continue;
+        members::Member h;
+        const QString type = textOf(o, "cardType").isEmpty() ? kDefaultCardType : textOf(o, "cardType");
+        h.hylid = members::ensureCardType(conn, type, error);
+        h.bianhao = textOf(o, "number");
+        h.ming = textOf(o, "name");
+        h.pinyin = members::pinyinCode(h.ming);
+        h.dianhua = textOf(o, "phone");
+        h.chusheng = QStringLiteral("1980-01-01");
+        if (h.hylid == 0 || members::add(conn, h, error) == 0)
             return false;
-        }
     }
     // Products with their category path, then their opening stock.
     for (const QJsonValue& v : m.value(QStringLiteral("products")).toArray()) {

@@ -132,6 +132,16 @@ private Q_SLOTS:
                                                             {"rights", QJsonObject{{QStringLiteral("进货单"), 1}}}}}}},
                                       &error),
                  qPrintable(error));
+        // Members hold a valid card of a real card type: the default one, or the one named.
+        QVERIFY2(scenario::loadMaster(conn, QJsonObject{{"members", QJsonArray{QJsonObject{
+                                                            {"number", "H0002"}, {"name", QStringLiteral("会员乙")},
+                                                            {"cardType", QStringLiteral("金卡")}}}}},
+                                      &error),
+                 qPrintable(error));
+        const QString cards = QStringLiteral("SELECT count(*) FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid "
+                                             "AND b.userid=a.userid WHERE a.zuofei='否' AND a.userid=:userid AND ");
+        QCOMPARE(value(cards + QStringLiteral("a.bianhao='H0001' AND b.lei='普通会员' AND a.pinyin='HYJ'")), 1.0);
+        QCOMPARE(value(cards + QStringLiteral("a.bianhao='H0002' AND b.lei='金卡'")), 1.0);
         // An expense account and a payment method to choose on the forms.
         QVERIFY(conn.Insert("dian.kemu", {{"userid", 0}, {"lei", QStringLiteral("支出")}, {"bianhao", "Z009"},
                                           {"kemu", QStringLiteral("杂费")}, {"beizhu", ""}, {"shuxing", ""}, {"moren", 0}}, "kmid"));
