@@ -1,9 +1,10 @@
 // Posting speed: 10-line purchase receipts through the posting engine
 // (DocumentSession::PostDocument, one transaction each) and through the whole
 // confirm of the screen (checks, question, reset), against the same rows
-// written by plain prepared statements in one transaction per document (the
-// engine's limit for that work). On PostgreSQL also 4 connections at once.
-//   bench_posting --engine sqlite|postgres [--products N] [--documents N]
+// written in one transaction per document by plain prepared statements (one
+// statement per row) and by a set-based script (one statement per table). On
+// PostgreSQL also 4 connections at once, each posting its own products.
+//   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
 #include "app/Prompt.h"
@@ -178,6 +179,102 @@ private:
     }
 };
 
+// The same rows with one statement per table: the limit of a set-based writer.
+class SetBased {
+public:
+    explicit SetBased(const QString& connection) : db(Database::connection(connection))
+    {
+        pg = db.driverName() == QLatin1String("QPSQL");
+        now = pg ? "now()" : "datetime('now','localtime')";
+        counter = prep("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=? AND userid=? RETURNING bianhao");
+        journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0)");
+        ledger = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')");
+        log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
+        partner = prep("UPDATE dian.danwei SET yfu=yfu+?, yfud=yfud+? WHERE dwid=? AND userid=?");
+        const QString row10 = [] {
+            QStringList r;
+            for (int i = 0; i < kLines; ++i)
+                r << "(?, ?, ?, ?)";
+            return r.join(',');
+        }();
+        const QString cast = pg ? "CAST(v.%1 AS NUMERIC)" : "v.%1";
+        lines = prep("INSERT INTO dian.djjintui (userid, bianhao, lei, dwid, ygid1, ckid, spid, shu, jia, jine, yfu, yfud, "
+                     "ldshijian, ygid2, ygid3, beizhu, guozang) VALUES " + [] {
+                         QStringList r;
+                         for (int i = 0; i < kLines; ++i)
+                             r << "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?)";
+                         return r.join(',');
+                     }());
+        product = prep("WITH v(spid, q, a, jia) AS (VALUES " + row10 + ") UPDATE dian.kucun AS k SET kucun=k.kucun+"
+                       + cast.arg("q") + ", zonge=k.zonge+" + cast.arg("a") + ", jia=" + cast.arg("jia")
+                       + " FROM v WHERE k.userid=? AND k.spid=" + (pg ? "CAST(v.spid AS BIGINT)" : "v.spid"));
+        warehouse = prep("WITH v(spid, q, a, jia) AS (VALUES " + row10 + ") UPDATE dian.ckkucun AS c SET kucun=c.kucun+"
+                         + cast.arg("q") + ", zonge=c.zonge+" + cast.arg("a") + ", jia=" + cast.arg("jia")
+                         + " FROM v WHERE c.userid=? AND c.ckid=? AND c.spid=" + (pg ? "CAST(v.spid AS BIGINT)" : "v.spid"));
+        movements = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
+                         "beizhu, hong) VALUES " + [] {
+                             QStringList r;
+                             for (int i = 0; i < kLines; ++i)
+                                 r << "(?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, '', 0)";
+                             return r.join(',');
+                         }());
+    }
+    bool post(const Ids& ids, const QList<Line>& lines10, const QString& prefix)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        const QString kind = doc::purchaseReceipt().name;
+        db.transaction();
+        bool ok = run(counter, {kind, user}) && counter->next();
+        const QString number = prefix + QString::number(ok ? counter->value(0).toLongLong() : 0);
+        counter->finish();
+        double total = 0;
+        QVariantList l, st, m;
+        for (const Line& x : lines10) {
+            const double amount = money::round2(x.qty * x.price);
+            total += amount;
+            l << user << number << kind << ids.supplier << ids.employee << ids.warehouse << x.spid << x.qty << x.price
+              << amount << 0 << 0 << QDate::currentDate().toString(Qt::ISODate) << ids.employee << doc::kPosted;
+            st << x.spid << x.qty << amount << x.price;
+            m << user << number << x.spid << kind << ids.warehouse << x.qty << x.price << amount;
+        }
+        ok = ok && run(lines, l) && run(product, st + QVariantList{user})
+             && run(warehouse, st + QVariantList{user, ids.warehouse}) && run(movements, m)
+             && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total})
+             && run(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total})
+             && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        return db.commit();
+    }
+
+private:
+    QSqlDatabase db;
+    bool pg = false;
+    QString now;
+    std::unique_ptr<QSqlQuery> counter, lines, product, warehouse, movements, journal, ledger, log, partner;
+
+    std::unique_ptr<QSqlQuery> prep(const QString& text)
+    {
+        auto q = std::make_unique<QSqlQuery>(db);
+        if (!q->prepare(text))
+            std::fprintf(stderr, "%s\n  %s\n", qPrintable(text), qPrintable(q->lastError().text()));
+        return q;
+    }
+    bool run(const std::unique_ptr<QSqlQuery>& q, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values[i]);
+        if (q->exec())
+            return true;
+        std::fprintf(stderr, "%s\n", qPrintable(q->lastError().text()));
+        return false;
+    }
+};
+
 // Runs `work(part, connection)` on `threads` threads, each with its own connection.
 double parallel(int threads, const std::function<bool(int, const QString&)>& work)
 {
@@ -219,10 +316,14 @@ int main(int argc, char** argv)
     if (!env.open())
         return 1;
     storegen::Sizes sizes;
-    sizes.products = env.arg("--products", "100000").toLongLong();
-    const int n = env.arg("--documents", "1000").toInt();
+    sizes.products = env.arg("--products", "1000000").toLongLong();
+    sizes.documents = env.arg("--history", "1000000").toLongLong();
+    sizes.movements = env.arg("--movements", "10000000").toLongLong();
+    const int n = env.arg("--posts", "400").toInt();
     CAdoConn conn;
     QString error;
+    QElapsedTimer gen;
+    gen.start();
     if (!storegen::prepare(conn, &error) || !storegen::generate(conn, sizes, &error)) {
         std::fprintf(stderr, "store: %s\n", qPrintable(error));
         return 1;
@@ -235,7 +336,8 @@ int main(int argc, char** argv)
     ids.warehouse = conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid").bind("n", storegen::warehouseName(0))).toLongLong();
     ids.employee = conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid").bind("n", storegen::employeeName(1))).toLongLong();
     const QString e = env.engineName();
-    std::printf("%s: %lld products, %d documents of %d lines per measurement\n", qPrintable(e), sizes.products, n, kLines);
+    std::printf("%s: %lld products, %lld journal rows, %lld movements (generated in %.0f s); %d documents of %d lines per measurement\n",
+                qPrintable(e), sizes.products, sizes.documents, sizes.movements, gen.elapsed() / 1000.0, n, kLines);
 
     const auto timed = [](const std::function<bool()>& fn) {
         QElapsedTimer t;
@@ -243,11 +345,12 @@ int main(int argc, char** argv)
         return fn() ? t.nsecsElapsed() / 1e9 : -1.0;
     };
     Plain plain(Database::centralName());
-    // Warm both paths (statement caches, pages) before measuring.
+    SetBased set(Database::centralName());
+    // Warm every path (statement caches, pages) before measuring.
     const auto warm = makeDocuments(50, spid0, sizes.products, 7);
     postAll(ids, warm);
     for (const auto& d : warm)
-        plain.post(ids, d, "W-");
+        plain.post(ids, d, "W-") && set.post(ids, d, "V-");
     const auto docs = makeDocuments(n, spid0, sizes.products, 1);
     const double base = timed([&] {
         for (const auto& d : docs)
@@ -255,32 +358,49 @@ int main(int argc, char** argv)
                 return false;
         return true;
     });
+    const double setBase = timed([&] {
+        for (const auto& d : docs)
+            if (!set.post(ids, d, "S-"))
+                return false;
+        return true;
+    });
     const double engine = timed([&] { return postAll(ids, docs); });
     const double screen = timed([&] { return confirmAll(makeDocuments(n, spid0, sizes.products, 2)); });
-    if (base < 0 || engine < 0 || screen < 0) {
+    if (base < 0 || setBase < 0 || engine < 0 || screen < 0) {
         std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
         return 1;
     }
-    rate(e, "posting engine (PostDocument), 10 lines", n, engine, base);
-    rate(e, "screen confirm (checks + posting + reset), 10 lines", n, screen, base);
+    rate(e, "posting engine / plain writer", n, engine, base);
+    rate(e, "posting engine / set-based script", n, engine, setBase);
+    rate(e, "screen confirm / plain writer", n, screen, base);
 
     if (env.postgres) {
+        // Four connections, each posting its own quarter of the products.
         constexpr int kThreads = 4;
-        const auto spread = makeDocuments(n, spid0, sizes.products, 3);
-        const auto part = [&](int i) { return spread.mid(i * n / kThreads, n / kThreads); };
-        const double pbase = parallel(kThreads, [&](int i, const QString& name) {
+        const qint64 quarter = sizes.products / kThreads;
+        const auto part = [&](int i) { return makeDocuments(n / kThreads, spid0 + i * quarter, quarter, 10 + i); };
+        const auto oneConnection = [&] {
+            for (int i = 0; i < kThreads; ++i)
+                if (!postAll(ids, part(i)))
+                    return false;
+            return true;
+        };
+        const double single = timed(oneConnection);
+        const double four = parallel(kThreads, [&](int i, const QString& name) { return postAll(ids, part(i), name); });
+        const double plainFour = parallel(kThreads, [&](int i, const QString& name) {
             Plain p(name);
             for (const auto& d : part(i))
                 if (!p.post(ids, d, QStringLiteral("Q%1-").arg(i)))
                     return false;
             return true;
         });
-        const double pengine = parallel(kThreads, [&](int i, const QString& name) { return postAll(ids, part(i), name); });
-        if (pbase < 0 || pengine < 0) {
-            std::fprintf(stderr, "parallel posting failed\n");
+        if (single < 0 || four < 0 || plainFour < 0) {
+            std::fprintf(stderr, "parallel posting failed: %s\n", qPrintable(quiet.last));
             return 1;
         }
-        rate(e, "posting engine, 4 connections at once", n / kThreads * kThreads, pengine, pbase);
+        const int m = n / kThreads * kThreads;
+        rate(e, "posting engine, 4 connections / 1 connection", m, four, single);
+        rate(e, "posting engine, 4 connections / plain writer, 4", m, four, plainFour);
     }
     prompt::install(nullptr);
     Database::closeAll();

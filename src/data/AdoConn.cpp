@@ -200,6 +200,55 @@ qint64 AdoConnBase::Insert(const QString& table, const QVariantMap& values, cons
     return Scalar(text).toLongLong();
 }
 
+bool AdoConnBase::InsertRows(const QString& table, const QList<QVariantMap>& rows)
+{
+    if (!isIdentifier(table)) {
+        fail(QStringLiteral("无效的表名或列名: ") + table, false);
+        return false;
+    }
+    // Rows with the same columns go into one statement, in their order.
+    QList<QStringList> shapes;
+    QList<QList<const QVariantMap*>> groups;
+    for (const QVariantMap& r : rows) {
+        const QStringList cols = r.keys();
+        const auto at = shapes.indexOf(cols);
+        if (at < 0) {
+            shapes << cols;
+            groups << QList<const QVariantMap*>{&r};
+        } else {
+            groups[at] << &r;
+        }
+    }
+    for (int g = 0; g < shapes.size(); ++g) {
+        for (const QString& c : shapes[g])
+            if (!isIdentifier(c)) {
+                fail(QStringLiteral("无效的列名: ") + c, false);
+                return false;
+            }
+        Sql sql;
+        QStringList tuples;
+        int i = 0;
+        for (const QVariantMap* r : groups[g]) {
+            QStringList holders;
+            for (auto it = r->cbegin(); it != r->cend(); ++it) {
+                // The store database fills the account itself.
+                if (bindsAccount() && it.key() == QLatin1String("userid")) {
+                    holders << QStringLiteral(":userid");
+                    continue;
+                }
+                const QString ph = QStringLiteral("r%1").arg(i++);
+                holders << QLatin1Char(':') + ph;
+                sql.bind(ph, it.value());
+            }
+            tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        sql += QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, shapes[g].join(QLatin1Char(',')), tuples.join(QLatin1Char(',')));
+        if (!ExecuteSQL(sql))
+            return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- central catalogs
 
 bool CentralConn::open(const QString& name, QString* error) { return Database::openCentral(name, error); }

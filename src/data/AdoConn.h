@@ -34,6 +34,9 @@ public:
     bool ForEach(const Sql& sql, const std::function<bool(const QSqlRecord&)>& row);
     // Adds one row and returns the key the database gave it (0 on failure).
     qint64 Insert(const QString& table, const QVariantMap& values, const QString& keyColumn);
+    // Adds rows in as few statements as their column sets allow (one when
+    // every row names the same columns); false on the first failure.
+    bool InsertRows(const QString& table, const QList<QVariantMap>& rows);
 
     QString lastError() const { return m_lastError; }
     bool lastErrorRetryable() const { return m_lastRetryable; }

@@ -22,6 +22,11 @@ QString monthOf(Engine e, const QString& c)
                                    : QStringLiteral("CAST(strftime('%m',%1) AS INTEGER)").arg(c);
 }
 
+QString timeParam(Engine e, const QString& placeholder)
+{
+    return e == Engine::PostgreSQL ? QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(placeholder) : placeholder;
+}
+
 QString likeOp(Engine e) { return e == Engine::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"); }
 
 QString limitOffset(int limit, qint64 offset)

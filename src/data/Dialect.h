@@ -15,6 +15,9 @@ QString nowExpr(Engine e);
 // Integer year / month of a date-time column.
 QString yearOf(Engine e, const QString& column);
 QString monthOf(Engine e, const QString& column);
+// A bound "yyyy-MM-dd HH:mm:ss" text where a statement computes the value
+// (INSERT … SELECT): PostgreSQL must be told it is a time; SQLite keeps the text.
+QString timeParam(Engine e, const QString& placeholder);
 // Case-insensitive LIKE as the original server collation compared.
 QString likeOp(Engine e);
 // "LIMIT n OFFSET m" is the same text on both engines.

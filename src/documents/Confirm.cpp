@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <optional>
+#include <QSet>
 #include <QSqlRecord>
 
 namespace doc {
@@ -69,8 +70,56 @@ bool warehouseStock(CAdoConn& conn, const StockNeed& n, double* have)
 }
 }
 
+bool DocumentSession::resolveNames(bool* booksOpen)
+{
+    // The header's names and the books, asked in one statement.
+    Header& h = m_doc.head;
+    const auto one = [](const char* table, const char* key, const char* name, const char* param) {
+        return QStringLiteral("(SELECT %2 FROM dian.%1 WHERE %3=:%4 AND userid=:userid ORDER BY %2 LIMIT 1)")
+            .arg(QLatin1String(table), QLatin1String(key), QLatin1String(name), QLatin1String(param));
+    };
+    Sql sql(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 WHERE :userid=:userid")
+                .arg(one("danwei", "dwid", "danwei", "n_p"), one("dian", "did", "ming", "n_s"), one("yuangong", "ygid", "ming", "n_h"),
+                     one("cangku", "ckid", "cangku", "n_w"), one("cangku", "ckid", "cangku", "n_w2"), books::openTest()));
+    sql.bind("n_p", h.partner).bind("n_s", h.store).bind("n_h", h.handler).bind("n_w", h.warehouse).bind("n_w2", h.warehouse2)
+        .bind("books_open", books::kOpenMark);
+    const CRecordset rs = m_conn.GetRecordSet(sql);
+    if (!rs.IsOpen() || rs.IsEOF())
+        return false;
+    const auto id = [&rs](int i) { return rs.at(0, i).toLongLong(); };
+    h.dwid = m_behaviour.hasPartner() && !h.partner.isEmpty() ? id(0) : 0;
+    h.did = m_behaviour.hasStore() && !h.store.isEmpty() ? id(1) : 0;
+    h.handlerYgid = h.handler.isEmpty() ? 0 : id(2);
+    h.ckid = m_behaviour.hasWarehouse() && !h.warehouse.isEmpty() ? id(3) : 0;
+    h.ckid2 = m_behaviour.hasWarehouse2() && !h.warehouse2.isEmpty() ? id(4) : 0;
+    *booksOpen = id(5) > 0;
+    return true;
+}
+
 bool DocumentSession::checkLines(Refusal* r)
 {
+    // The lines' products that are still there, in one statement.
+    QSet<qint64> present;
+    QList<qint64> spids;
+    for (const PostedLine& i : postedLines())
+        if (i.line->isProduct())
+            spids << i.line->spid;
+    if (!spids.isEmpty()) {
+        Sql sql;
+        QStringList marks;
+        for (int i = 0; i < spids.size(); ++i) {
+            sql.bind(QStringLiteral("p%1").arg(i), spids[i]);
+            marks << QStringLiteral(":p%1").arg(i);
+        }
+        sql += QStringLiteral("SELECT spid FROM dian.shangpin WHERE userid=:userid AND spid IN (%1)").arg(marks.join(QLatin1Char(',')));
+        if (!m_conn.ForEach(sql, [&present](const QSqlRecord& rec) {
+                present.insert(rec.value(0).toLongLong());
+                return true;
+            })) {
+            *r = {m_conn.lastError()};
+            return false;
+        }
+    }
     for (const LineTable& t : m_kind.tables) {
         const QList<Line>& lines = m_doc.list(t.list);
         for (int i = 0; i < lines.size(); ++i) {
@@ -78,8 +127,7 @@ bool DocumentSession::checkLines(Refusal* r)
             if (!l.isFilled())
                 continue;
             if (l.isProduct()) {
-                const QVariant n = m_conn.Scalar(Sql("SELECT count(*) FROM dian.shangpin WHERE spid=:spid AND userid=:userid").bind("spid", l.spid));
-                if (n.toLongLong() == 0) {
+                if (!present.contains(l.spid)) {
                     *r = {msg::lineProductMissing(QString::number(i + 1), l.name()), Field::Lines, msg::kErrorCaption};
                     return false;
                 }
@@ -125,36 +173,17 @@ bool DocumentSession::checkStock(Refusal* r)
 
 bool DocumentSession::lockStock(Posting& p, QString* err)
 {
-    const auto needs = byStockRow(m_behaviour.stockNeeds(*this));
-    if (needs.isEmpty())
-        return true;
-    // Every stock change locks its product row first, so with these locked
-    // (in product order) no warehouse row of them changes until the commit.
-    if (p.conn.engine() == Engine::PostgreSQL) {
-        QStringList marks;
-        Sql lock;
-        qint64 last = -1;
-        for (const NeedKey& k : needs.keys()) {
-            if (k.first == last)
-                continue;
-            last = k.first;
-            lock.bind(QStringLiteral("s%1").arg(marks.size()), k.first);
-            marks << QStringLiteral(":s%1").arg(marks.size());
-        }
-        lock += QStringLiteral("SELECT spid FROM dian.kucun WHERE userid=:userid AND spid IN (%1) ORDER BY spid FOR UPDATE")
-                    .arg(marks.join(QLatin1Char(',')));
-        if (!p.conn.ForEach(lock, [](const QSqlRecord&) { return true; })) {
-            *err = p.conn.lastError();
-            return false;
-        }
-    }
-    for (const QList<StockNeed>& lines : needs) {
-        double have = 0;
-        if (!warehouseStock(p.conn, lines.first(), &have)) {
-            *err = p.conn.lastError();
-            return false;
-        }
-        const std::optional<StockNeed> n = shortOf(lines, have);
+    // The document's products are locked (in product order) and their stock
+    // read once; every stock change locks its product row first, so what
+    // was read stays true until the commit.
+    QList<qint64> spids;
+    for (const PostedLine& i : postedLines())
+        if (i.line->isProduct())
+            spids << i.line->spid;
+    if (!p.stock->read(spids, err))
+        return false;
+    for (const QList<StockNeed>& lines : byStockRow(m_behaviour.stockNeeds(*this))) {
+        const std::optional<StockNeed> n = shortOf(lines, p.stock->warehouseQuantity(lines.first().spid, lines.first().ckid));
         if (!n)
             continue;
         const Shortage s = m_behaviour.onShortage(*this, *n);
@@ -187,30 +216,22 @@ bool DocumentSession::OnConfirm()
         return refuse({m_kind.noLinesText, Field::Search}, focusField);
 
     Header& h = m_doc.head;
-    if (m_behaviour.hasPartner()) {
-        h.dwid = partnerId(h.partner);
-        if (h.dwid == 0 && !(m_behaviour.partnerOptional() && h.partner.isEmpty()))
-            return refuse({msg::kUnknownPartner, Field::Partner}, focusField);
+    bool open = false;
+    if (!resolveNames(&open)) {
+        prompt::info(m_conn.lastError());
+        return false;
     }
-    if (m_behaviour.hasStore()) {
-        h.did = storeId(h.store);
-        if (h.did == 0)
-            return refuse({msg::kUnknownStore, Field::Store}, focusField);
-    }
-    h.handlerYgid = employeeId(h.handler);
+    if (m_behaviour.hasPartner() && h.dwid == 0 && !(m_behaviour.partnerOptional() && h.partner.isEmpty()))
+        return refuse({msg::kUnknownPartner, Field::Partner}, focusField);
+    if (m_behaviour.hasStore() && h.did == 0)
+        return refuse({msg::kUnknownStore, Field::Store}, focusField);
     if (h.handlerYgid == 0)
         return refuse({msg::kUnknownHandler, Field::Handler}, focusField);
-    if (m_behaviour.hasWarehouse()) {
-        h.ckid = warehouseId(h.warehouse);
-        if (h.ckid == 0)
-            return refuse({msg::kUnknownWarehouse, Field::Warehouse}, focusField);
-    }
-    if (m_behaviour.hasWarehouse2()) {
-        h.ckid2 = warehouseId(h.warehouse2);
-        if (h.ckid2 == 0)
-            return refuse({msg::kUnknownWarehouse, Field::Warehouse2}, focusField);
-    }
-    if (!books::areOpen(m_conn)) {
+    if (m_behaviour.hasWarehouse() && h.ckid == 0)
+        return refuse({msg::kUnknownWarehouse, Field::Warehouse}, focusField);
+    if (m_behaviour.hasWarehouse2() && h.ckid2 == 0)
+        return refuse({msg::kUnknownWarehouse, Field::Warehouse2}, focusField);
+    if (!open) {
         prompt::info(books::kNotOpen);
         if (openBooksDialog)
             openBooksDialog();

@@ -64,26 +64,29 @@ QVariantMap DocumentSession::headerRow(const Posting& p, QString* error) const
 
 bool DocumentSession::writeRows(Posting& p, QString* error)
 {
+    const auto failed = [&] {
+        if (error->isEmpty())
+            *error = m_conn.lastError();
+        return false;
+    };
     // The header row first: lines whose state it keeps then belong to it.
     if (m_kind.writesHeaderIn(p.state)) {
         const QVariantMap row = headerRow(p, error);
-        if (row.isEmpty() || m_conn.Insert(QStringLiteral("dian.") + m_kind.headerTable, row, tableKey(m_kind.headerTable)) == 0) {
-            if (error->isEmpty())
-                *error = m_conn.lastError();
-            return false;
-        }
+        if (row.isEmpty() || !m_conn.InsertRows(QStringLiteral("dian.") + m_kind.headerTable, {row}))
+            return failed();
     }
+    // Each table's lines in one statement, in the order they stand.
     for (const LineTable& t : m_kind.tables) {
+        QList<QVariantMap> rows;
         for (const Line& l : m_doc.list(t.list)) {
             if (!l.isFilled())
                 continue;
-            const QVariantMap row = lineRow(l, t.list, p, error);
-            if (row.isEmpty() || m_conn.Insert(QStringLiteral("dian.") + t.table, row, t.key) == 0) {
-                if (error->isEmpty())
-                    *error = m_conn.lastError();
-                return false;
-            }
+            rows << lineRow(l, t.list, p, error);
+            if (rows.last().isEmpty())
+                return failed();
         }
+        if (!rows.isEmpty() && !m_conn.InsertRows(QStringLiteral("dian.") + t.table, rows))
+            return failed();
     }
     return true;
 }

@@ -138,18 +138,26 @@ private:
     bool load(const QString& state, const QString& number, bool memoFromDraft);
     bool fillFromRows(const QString& number, const QString& state);
     void headerFromRecord(const CRecordset& rs, bool withClerk);
+    bool resolveNames(bool* booksOpen);
     bool checkLines(Refusal* r);
     bool checkStock(Refusal* r);
     bool lockStock(Posting& p, QString* error);
     bool writeRows(Posting& p, QString* error);
     bool deleteRows(const QString& number, const QString& state, QString* error);
-    bool postSteps(Posting& p, QString* error);
+    bool postStock(Posting& p, QString* error);
+    bool postNumbered(Posting& p, QString* error);
+    struct PostedLine {
+        const Line* line;
+        int list;
+    };
+    // The filled lines of every list, in product order (the order stock is locked in).
+    QList<PostedLine> postedLines() const;
     bool writeJournal(Posting& p, QString* error);
     bool browse(bool forward);
     void showPosted(const QString& number);
     void prepareUnchecked();
     void clearForm();
-    bool resolveNumber(bool fresh, QString* number, QString* error);
+    bool resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time);
     QString numberTaken(const QString& number, bool* known);
 
     const DocKind& m_kind;

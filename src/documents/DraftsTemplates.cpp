@@ -34,14 +34,15 @@ bool DocumentSession::SaveAsDraft()
     const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
     QString error;
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
-        Posting p{*this, m_conn, h.number, kDraft, servertime::now(m_conn)};
+        Posting p{*this, m_conn, h.number, kDraft, QDateTime()};
         m_strPostingNumber = h.number;
         // A posted number is never reused by a draft; a new document's number
         // is taken from the counter like a posting's.
         if (fresh) {
-            if (!resolveNumber(true, &m_strPostingNumber, err))
+            if (!resolveNumber(true, &m_strPostingNumber, err, &p.time))
                 return false;
         } else {
+            p.time = servertime::now(m_conn);
             bool known = false;
             const QString taken = numberTaken(m_strPostingNumber, &known);
             if (!taken.isEmpty() || !known) {

@@ -6,6 +6,18 @@
 
 namespace doc {
 
+stock::Movement Posting::movement(const Line& l, qint64 ckid) const
+{
+    stock::Movement m;
+    m.kind = s.kind().name;
+    m.memo = s.head().memo;
+    m.spid = l.spid;
+    m.ckid = ckid;
+    m.price = money::round6(money::parse(l.jia));
+    m.amount = money::round2(money::parse(l.jine));
+    return m;
+}
+
 Refusal KindBehaviour::checkLine(const DocumentSession&, const Line& l, int, int row) const
 {
     const QString r = QString::number(row + 1);

@@ -8,15 +8,20 @@
 //   checkRequired, lines present, names, books open, checkLine per line,
 //   stock of goods that leave (stockNeeds/onShortage), checkAmounts,
 //   askBeforePosting                                   -- nothing written yet
-//   one unit: lines, header row, stock re-read under the locks, postLine and
-//   recordStatistics per line, postDocument, journal, ledgerRows, log,
-//   partner balance, performance, applyMemberEffects, the number
+//   one unit: the products locked and the stock read again for the needs,
+//   postLine per line (queueing stock changes and movements), the stock
+//   written, log and performance, the number taken, then the rows that carry
+//   it: lines and header row, movements, recordStatistics per line,
+//   postDocument, journal, ledgerRows, partner balance, applyMemberEffects
 //   afterPosting                                       -- after the commit
+// The number is taken late so that postings of one kind hold its counter
+// for the shortest time.
 #include "data/AdoConn.h"
 #include "data/Recordset.h"
 #include "data/Sql.h"
 #include "documents/DocKind.h"
 #include "documents/Document.h"
+#include "documents/StockLedger.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -37,9 +42,12 @@ struct Refusal {
 struct Posting {
     DocumentSession& s;
     CAdoConn& conn;
-    QString number;   // the number the rows carry
+    QString number;   // the number the rows carry (set before recordStatistics)
     QString state;    // kPosted, kDraft, kTemplate, kUnsettled
-    QDateTime time;   // the server time, read once inside the unit
+    QDateTime time;   // the server time, read once inside the unit (with the number)
+    stock::Batch* stock = nullptr;  // the posting's stock changes (postLine queues into it)
+    // A movement row of a line, its document fields filled.
+    stock::Movement movement(const Line& l, qint64 ckid) const;
 };
 
 // Goods one line takes out of a warehouse. The session adds up the lines of
@@ -84,6 +92,8 @@ public:
     virtual bool hasWarehouse() const { return true; }
     virtual bool hasWarehouse2() const { return false; }
     virtual bool hasStore() const { return false; }
+    virtual bool hasMember() const { return false; }
+    virtual bool hasPayMethod() const { return false; }
     // One line's own checks (product gone is shared); the default refuses a
     // quantity that is not above 0.
     virtual Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const;
@@ -116,7 +126,8 @@ public:
     virtual QVariantMap headerColumns(const DocumentSession&) const { return {}; }
 
     // --- inside the posting's unit
-    // The stock effect of one posted line, its movement row included.
+    // The stock effect of one posted line, its movement row included: queued
+    // into p.stock, which is written once all lines are queued.
     virtual bool postLine(Posting& p, const Line& line, int list, QString* error) = 0;
     virtual bool recordStatistics(Posting&, const Line&, int /*list*/, QString*) { return true; }
     // Anything else the kind writes once per document.

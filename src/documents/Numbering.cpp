@@ -1,4 +1,5 @@
 #include "documents/Numbering.h"
+#include "data/Dialect.h"
 
 namespace numbering {
 
@@ -32,19 +33,23 @@ qint64 currentSerial(CAdoConn& conn, const QString& kind)
     return v.isValid() ? v.toLongLong() : 0;
 }
 
-qint64 takeSerial(CAdoConn& conn, const QString& kind)
+qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
 {
-    const Sql bump = Sql("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=:lei AND userid=:userid "
-                         "RETURNING bianhao")
+    const Sql bump = Sql(QStringLiteral("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=:lei AND userid=:userid "
+                                        "RETURNING bianhao, %1").arg(dialect::nowExpr(conn.engine())))
                          .bind("lei", kind);
-    QVariant v = conn.Scalar(bump);
-    if (!v.isValid()) {
+    CRecordset rs = conn.GetRecordSet(bump);
+    if (rs.IsOpen() && rs.IsEOF()) {
         // First document of the kind: the counter starts at 1 and is taken at once.
         if (!ensureCounter(conn, kind, 1))
             return 0;
-        v = conn.Scalar(bump);
+        rs = conn.GetRecordSet(bump);
     }
-    return v.isValid() ? v.toLongLong() - 1 : 0;
+    if (!rs.IsOpen() || rs.IsEOF())
+        return 0;
+    if (time)
+        *time = QDateTime::fromString(dialect::timeText(rs.value(rs.columns().at(1))), dialect::kTimeFormat);
+    return rs.toInt("bianhao") - 1;
 }
 
 bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok)

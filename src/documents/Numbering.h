@@ -8,6 +8,7 @@
 #include "documents/DocKind.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace numbering {
@@ -19,7 +20,8 @@ QString format(const QString& prefix, const QDate& date, qint64 serial);
 qint64 currentSerial(CAdoConn& conn, const QString& kind);
 // Hands out the current serial and moves the counter on by one, atomically.
 // Meant to run inside the posting's unit of work. 0 on a database error.
-qint64 takeSerial(CAdoConn& conn, const QString& kind);
+// *time, when asked, gets the server time of the same statement.
+qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time = nullptr);
 
 // Is the number already a document of the account (in the kind's number
 // table: the journal, or the kind's own table)?

@@ -16,6 +16,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
+#include "documents/StockLedger.h"
 
 #include <algorithm>
 
@@ -35,29 +36,35 @@ QString DocumentSession::numberTaken(const QString& number, bool* known)
     return numbering::numberTaken(m_conn, m_kind, number, known) ? m_kind.numberTakenText : QString();
 }
 
-bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error)
+bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time)
 {
     // A new document (or one from a template) takes the counter's serial and
     // moves it on; a draft keeps its own number while it is free. Kinds that
-    // never renumber refuse a taken number.
+    // never renumber refuse a taken number. The server time comes with the
+    // counter's statement, or on its own where no serial is taken.
     bool ok = false;
-    if (!m_kind.renumber) {
+    qint64 serial = 0;
+    const auto take = [&] {
+        serial = numbering::takeSerial(m_conn, m_kind.name, time);
+        return serial != 0 || fail(m_conn, error);
+    };
+    const auto clock = [&] {
+        *time = servertime::now(m_conn);
+        return time->isValid() || fail(m_conn, error);
+    };
+    if (!m_kind.renumber || !fresh) {
         const QString taken = numberTaken(*number, &ok);
         if (!ok)
             return fail(m_conn, error);
-        if (!taken.isEmpty()) {
+        if (taken.isEmpty())
+            return fresh ? take() : clock();
+        if (!m_kind.renumber) {
             *error = taken;
             return false;
         }
-        return !fresh || numbering::takeSerial(m_conn, m_kind.name) != 0 || fail(m_conn, error);
     }
-    qint64 serial = 0;
-    if (fresh && (serial = numbering::takeSerial(m_conn, m_kind.name)) == 0)
-        return fail(m_conn, error);
-    if (!fresh && numberTaken(*number, &ok).isEmpty())
-        return ok || fail(m_conn, error);
-    if (!fresh && (serial = numbering::takeSerial(m_conn, m_kind.name)) == 0)
-        return fail(m_conn, error);
+    if (!take())
+        return false;
     *number = numbering::format(m_kind.prefix, fresh ? m_serverDate : m_doc.head.date, serial);
     const QString taken = numberTaken(*number, &ok);
     if (!ok)
@@ -75,19 +82,19 @@ bool DocumentSession::writeJournal(Posting& p, QString* err)
     const double booked = money::round2(money::parse(m_behaviour.journalAmount(*this)));
     const double cash = money::round2(money::parse(m_behaviour.journalCash(*this)));
     const QString time = p.time.toString(dialect::kTimeFormat);
-    if (m_conn.Insert(QStringLiteral("dian.liushui"),
-                      {{"userid", 0}, {"bianhao", p.number}, {"dwid", m_behaviour.hasPartner() ? h.dwid : 0},
-                       {"lei", m_kind.name}, {"ygid1", h.handlerYgid}, {"ygid2", h.clerkYgid}, {"ygid3", 0},
-                       {"jine", booked}, {"jine2", cash}, {"beizhu", h.memo}, {"hong", 0}, {"shijian", time}},
-                      QStringLiteral("lsid")) == 0)
+    if (!m_conn.InsertRows(QStringLiteral("dian.liushui"),
+                           {{{"userid", 0}, {"bianhao", p.number}, {"dwid", m_behaviour.hasPartner() ? h.dwid : 0},
+                             {"lei", m_kind.name}, {"ygid1", h.handlerYgid}, {"ygid2", h.clerkYgid}, {"ygid3", 0},
+                             {"jine", booked}, {"jine2", cash}, {"beizhu", h.memo}, {"hong", 0}, {"shijian", time}}}))
         return fail(m_conn, err);
+    QList<QVariantMap> ledger;
     for (const LedgerRow& r : m_behaviour.ledgerRows(*this))
-        if (m_conn.Insert(QStringLiteral("dian.mingxi"),
-                          {{"userid", 0}, {"shouzhi", r.direction}, {"bianhao", p.number}, {"lei", m_kind.name},
-                           {"km_bianhao", r.code}, {"ygid", h.handlerYgid}, {"jine", money::round2(r.amount)},
-                           {"hong", 0}, {"beizhu", h.memo}, {"shijian", time}},
-                          QStringLiteral("mxid")) == 0)
-            return fail(m_conn, err);
+        ledger.append({{"userid", 0}, {"shouzhi", r.direction}, {"bianhao", p.number}, {"lei", m_kind.name},
+                       {"km_bianhao", r.code}, {"ygid", h.handlerYgid}, {"jine", money::round2(r.amount)},
+                       {"hong", 0}, {"beizhu", h.memo}, {"shijian", time}});
+    if (!ledger.isEmpty() && !m_conn.InsertRows(QStringLiteral("dian.mingxi"), ledger))
+        return fail(m_conn, err);
+    // The partner's row last: postings for one partner hold it the shortest time.
     if (m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner()) {
         const QString op = m_kind.partnerSign > 0 ? QStringLiteral("+") : QStringLiteral("-");
         const QString text = QStringLiteral("UPDATE dian.danwei SET %1=%1%3:a, %2=%2%3:b WHERE dwid=:dwid AND userid=:userid")
@@ -98,28 +105,17 @@ bool DocumentSession::writeJournal(Posting& p, QString* err)
     return true;
 }
 
-// Everything of a posting after its rows are written.
-bool DocumentSession::postSteps(Posting& p, QString* err)
+// The stock, log and performance of a posting: nothing here carries the
+// number, so it runs before the number is taken.
+bool DocumentSession::postStock(Posting& p, QString* err)
 {
     if (!lockStock(p, err))
         return false;
     // Stock changes in product order, so that two postings lock rows alike.
-    struct Item {
-        const Line* line;
-        int list;
-    };
-    QList<Item> items;
-    for (const LineTable& t : m_kind.tables)
-        for (const Line& l : m_doc.list(t.list))
-            if (l.isFilled())
-                items.append({&l, t.list});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.line->spid < b.line->spid; });
-    for (const Item& i : items)
-        if (!m_behaviour.postLine(p, *i.line, i.list, err) || !m_behaviour.recordStatistics(p, *i.line, i.list, err))
+    for (const PostedLine& i : postedLines())
+        if (!m_behaviour.postLine(p, *i.line, i.list, err))
             return false;
-    if (!m_behaviour.postDocument(p, err))
-        return false;
-    if (m_kind.journal && !writeJournal(p, err))
+    if (!p.stock->apply(err))
         return false;
     // The log row shares the posting's connection and transaction.
     if (!m_conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
@@ -137,7 +133,33 @@ bool DocumentSession::postSteps(Posting& p, QString* err)
                                    .bind("ygid", m_doc.head.handlerYgid)))
             return fail(m_conn, err);
     }
+    return true;
+}
+
+// Everything that carries the number, once it is taken.
+bool DocumentSession::postNumbered(Posting& p, QString* err)
+{
+    if (!writeRows(p, err) || !p.stock->writeMovements(p.number, p.time, err))
+        return false;
+    for (const PostedLine& i : postedLines())
+        if (!m_behaviour.recordStatistics(p, *i.line, i.list, err))
+            return false;
+    if (!m_behaviour.postDocument(p, err))
+        return false;
+    if (m_kind.journal && !writeJournal(p, err))
+        return false;
     return m_behaviour.applyMemberEffects(p, err);
+}
+
+QList<DocumentSession::PostedLine> DocumentSession::postedLines() const
+{
+    QList<PostedLine> items;
+    for (const LineTable& t : m_kind.tables)
+        for (const Line& l : m_doc.list(t.list))
+            if (l.isFilled())
+                items.append({&l, t.list});
+    std::stable_sort(items.begin(), items.end(), [](const PostedLine& a, const PostedLine& b) { return a.line->spid < b.line->spid; });
+    return items;
 }
 
 bool DocumentSession::PostDocument()
@@ -153,9 +175,8 @@ bool DocumentSession::PostDocument()
             *err = m_kind.noLinesText;
             return false;
         }
-        Posting p{*this, m_conn, h.number, kPosted, servertime::now(m_conn)};
-        if (!p.time.isValid())
-            return fail(m_conn, err);
+        stock::Batch batch(m_conn);
+        Posting p{*this, m_conn, h.number, kPosted, QDateTime(), &batch};
         if (m_kind.journal
             && !m_conn.ExecuteSQL(Sql("INSERT INTO dian.djlei (userid, lei) VALUES (:userid, :lei) ON CONFLICT DO NOTHING")
                                       .bind("lei", m_kind.name)))
@@ -174,11 +195,13 @@ bool DocumentSession::PostDocument()
                                            .bind("w", QStringLiteral("是")).bind("b", m_strOrderNumber)))
                     return fail(m_conn, err);
         }
+        if (!postStock(p, err))
+            return false;
         m_strPostingNumber = h.number;
-        if (!resolveNumber(fresh, &m_strPostingNumber, err))
+        if (!resolveNumber(fresh, &m_strPostingNumber, err, &p.time))
             return false;
         p.number = m_strPostingNumber;
-        return writeRows(p, err) && postSteps(p, err);
+        return postNumbered(p, err);
     }, &error);
     if (!ok) {
         prompt::info(error.isEmpty() ? m_conn.lastError() : error);

@@ -65,26 +65,27 @@ bool undoMovements(Context& c, QString* error)
         });
     if (!read)
         return failed(c.conn, error);
+    if (rows.isEmpty())
+        return true;
+    stock::Batch batch(c.conn);
     for (const MovementRow& m : rows) {
         // The row moved `in - out` into stock and changed its value by
-        // `value`; the ledger takes exactly that back.
-        stock::Level after;
-        if (!stock::receive(c.conn, m.spid, m.ckid, -(m.in - m.out), -m.value, &after, error))
-            return false;
-        if (!c.conn.ExecuteSQL(Sql("UPDATE dian.spmingxi SET hong=1 WHERE spmxid=:id AND userid=:userid").bind("id", m.spmxid)))
-            return failed(c.conn, error);
-        // The counter row records the levels after the undo and moves nothing.
-        if (!c.conn.ExecuteSQL(
-                Sql("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, beizhu, hong) "
-                    "VALUES (:userid, :b, :spid, :lei, :ckid, 0, 0, :kc, :kc1, 0, 0, '', 2)")
-                    .bind("b", c.number)
-                    .bind("spid", m.spid)
-                    .bind("lei", c.kind.name)
-                    .bind("ckid", m.ckid)
-                    .bind("kc", after.warehouse)
-                    .bind("kc1", after.total)))
-            return failed(c.conn, error);
+        // `value`; the ledger takes exactly that back. Its counter row
+        // records the levels after the undo and moves no quantity.
+        stock::Movement counter;
+        counter.number = c.number;
+        counter.kind = c.kind.name;
+        counter.spid = m.spid;
+        counter.ckid = m.ckid;
+        counter.hong = 2;
+        batch.record(batch.receive(m.spid, m.ckid, -(m.in - m.out), -m.value), counter);
     }
+    if (!batch.apply(error)
+        || !c.conn.ExecuteSQL(Sql("UPDATE dian.spmingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid")
+                                  .bind("b", c.number)
+                                  .bind("lei", c.kind.name))
+        || !batch.writeMovements(c.number, QDateTime(), error))
+        return failed(c.conn, error);
     return true;
 }
 

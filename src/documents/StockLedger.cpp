@@ -2,6 +2,9 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 
+#include <QSqlRecord>
+#include <algorithm>
+
 namespace stock {
 namespace {
 constexpr double kTiny = 1e-9;
@@ -13,104 +16,295 @@ bool failed(CAdoConn& conn, QString* error)
     return false;
 }
 
-// Locks (and if needed creates) the product's stock row, adding the
-// quantity; reads its quantity after the change and its value in the same
-// statement.
-bool lockProduct(CAdoConn& conn, qint64 spid, double qty, double* total, double* value, QString* error)
+double q4(double v) { return money::roundTo(v, 4); }
+double average(double value, double qty) { return qAbs(qty) < kTiny ? 0 : money::round6(value / qty); }
+
+// ":p0,:p1,..." for the values, bound on `sql`.
+QString marks(Sql& sql, const QString& prefix, const QList<qint64>& values)
 {
-    const CRecordset rs = conn.GetRecordSet(
-        Sql("UPDATE dian.kucun SET kucun=kucun+:q WHERE spid=:spid AND userid=:userid RETURNING kucun, zonge")
-            .bind("q", qty)
-            .bind("spid", spid));
-    if (!rs.IsOpen())
-        return failed(conn, error);
-    if (!rs.IsEOF()) {
-        *total = rs.toDouble("kucun");
-        *value = rs.toDouble("zonge");
-        return true;
+    QStringList m;
+    for (int i = 0; i < values.size(); ++i) {
+        sql.bind(prefix + QString::number(i), values[i]);
+        m << QLatin1Char(':') + prefix + QString::number(i);
     }
-    if (!conn.ExecuteSQL(Sql("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (:userid, :spid, :q, 0, 0)")
-                             .bind("spid", spid)
-                             .bind("q", qty)))
-        return failed(conn, error);
-    *total = qty;
-    *value = 0;
+    return m.join(QLatin1Char(','));
+}
+
+// A VALUES list of typed rows, bound on `sql`: each row's values in the
+// given SQL types (PostgreSQL does not guess the types of bare parameters).
+QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>& rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < types.size(); ++c) {
+            const QString name = QStringLiteral("v%1_%2").arg(r).arg(c);
+            sql.bind(name, rows[r][c]);
+            cells << QStringLiteral("CAST(:%1 AS %2)").arg(name, types[c]);
+        }
+        out << QLatin1Char('(') + cells.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return out.join(QLatin1Char(','));
+}
+}
+
+// ------------------------------------------------------------------ queueing
+
+int Batch::receive(qint64 spid, qint64 ckid, double qty, double amount)
+{
+    Op op;
+    op.spid = spid;
+    op.ckid = ckid;
+    op.qty = qty;
+    op.amount = money::round2(amount);
+    m_ops << op;
+    return int(m_ops.size()) - 1;
+}
+
+int Batch::transfer(qint64 spid, qint64 from, qint64 to, double qty, double amount)
+{
+    const int sent = receive(spid, from, -qty, -amount);
+    m_ops[sent].productQuantity = false;
+    const int received = receive(spid, to, qty, amount);
+    m_ops[received].productQuantity = false;
+    return sent;
+}
+
+int Batch::setCount(qint64 spid, qint64 ckid, double count, double price)
+{
+    Op op;
+    op.kind = Kind::SetCount;
+    op.spid = spid;
+    op.ckid = ckid;
+    op.qty = count;
+    op.price = price;
+    m_ops << op;
+    return int(m_ops.size()) - 1;
+}
+
+void Batch::record(int op, const Movement& m)
+{
+    m_moves << m;
+    m_moveOps << op;
+}
+
+// ------------------------------------------------------------------ reading
+
+bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
+{
+    const bool pg = m_conn.engine() == Engine::PostgreSQL;
+    auto lockRead = [&](const QList<qint64>& ids) {
+        Sql sql;
+        const QString in = marks(sql, QStringLiteral("s"), ids);
+        sql += QStringLiteral("SELECT spid, kucun, zonge FROM dian.kucun WHERE userid=:userid AND spid IN (%1) ORDER BY spid%2")
+                   .arg(in, pg ? QStringLiteral(" FOR UPDATE") : QString());
+        return m_conn.ForEach(sql, [this](const QSqlRecord& r) {
+            Row& p = m_products[r.value(0).toLongLong()];
+            p.exists = true;
+            p.qty = p.readQty = q4(r.value(1).toDouble());
+            p.value = p.readValue = money::round2(r.value(2).toDouble());
+            return true;
+        });
+    };
+    if (!lockRead(spids))
+        return failed(m_conn, error);
+    QList<qint64> missing;
+    for (qint64 s : spids)
+        if (!m_products.value(s).exists)
+            missing << s;
+    if (missing.isEmpty())
+        return true;
+    // First stock of a product: its row is created (by whichever posting
+    // gets there first) and locked like the others.
+    Sql insert;
+    QList<QVariantList> rows;
+    for (qint64 s : missing)
+        rows << QVariantList{s};
+    insert += QStringLiteral("WITH v(spid) AS (VALUES %1) INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) "
+                             "SELECT :userid, v.spid, 0, 0, 0 FROM v WHERE true ON CONFLICT DO NOTHING")
+                  .arg(valuesRows(insert, {QStringLiteral("BIGINT")}, rows));
+    if (!m_conn.ExecuteSQL(insert) || !lockRead(missing))
+        return failed(m_conn, error);
     return true;
 }
 
-// The product row's value follows the warehouse rows' change exactly.
-bool followProduct(CAdoConn& conn, qint64 spid, double total, double productValue, double valueChange, QString* error)
+bool Batch::readWarehouses(const QList<qint64>& spids, QString* error)
 {
-    const double value = money::round2(productValue + valueChange);
-    const double price = qAbs(total) < kTiny ? 0 : money::round6(value / total);
-    if (!conn.ExecuteSQL(Sql("UPDATE dian.kucun SET zonge=zonge+:dz, jia=:jia WHERE spid=:spid AND userid=:userid")
-                             .bind("dz", money::round2(valueChange))
-                             .bind("jia", price)
-                             .bind("spid", spid)))
-        return failed(conn, error);
-    return true;
+    Sql sql;
+    const QString in = marks(sql, QStringLiteral("s"), spids);
+    sql += QStringLiteral("SELECT spid, ckid, kucun, zonge FROM dian.ckkucun WHERE userid=:userid AND spid IN (%1)").arg(in);
+    const bool ok = m_conn.ForEach(sql, [this](const QSqlRecord& r) {
+        Row& w = m_warehouses[{r.value(0).toLongLong(), r.value(1).toLongLong()}];
+        w.exists = true;
+        w.qty = w.readQty = q4(r.value(2).toDouble());
+        w.value = w.readValue = money::round2(r.value(3).toDouble());
+        return true;
+    });
+    return ok || failed(m_conn, error);
 }
 
-struct WarehouseRow {
-    bool exists = false;
-    double qty = 0, value = 0;
-};
-
-bool readWarehouse(CAdoConn& conn, qint64 spid, qint64 ckid, WarehouseRow* row, QString* error)
+bool Batch::read(const QList<qint64>& also, QString* error)
 {
-    // Read under the product lock: nothing else changes it meanwhile.
-    const CRecordset wh = conn.GetRecordSet(
-        Sql("SELECT kucun, zonge FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
-            .bind("spid", spid)
-            .bind("ckid", ckid));
-    if (!wh.IsOpen())
-        return failed(conn, error);
-    row->exists = !wh.IsEOF();
-    row->qty = row->exists ? wh.toDouble("kucun") : 0;
-    row->value = row->exists ? money::round2(wh.toDouble("zonge")) : 0;
-    return true;
-}
-
-// Adds `qty` at `amount` to a warehouse row (moving average); *change gets
-// the row's value change and its quantity after.
-bool changeWarehouse(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Change* change, QString* error)
-{
-    WarehouseRow wh;
-    if (!readWarehouse(conn, spid, ckid, &wh, error))
+    QList<qint64> spids = also;
+    for (const Op& op : m_ops)
+        spids << op.spid;
+    std::sort(spids.begin(), spids.end());
+    spids.erase(std::unique(spids.begin(), spids.end()), spids.end());
+    // Only products not read yet (a posting reads its products once, before
+    // its stock checks).
+    spids.erase(std::remove_if(spids.begin(), spids.end(), [this](qint64 s) { return m_readProducts.contains(s); }),
+                spids.end());
+    if (spids.isEmpty())
+        return true;
+    if (!lockProducts(spids, error) || !readWarehouses(spids, error))
         return false;
-    const double newQty = money::roundTo(wh.qty + qty, 4);
-    // A row that reaches 0 keeps no value.
-    const double newValue = qAbs(newQty) < kTiny ? 0 : money::round2(wh.value + amount);
-    const double price = qAbs(newQty) < kTiny ? 0 : money::round6(newValue / newQty);
-    const double delta = money::round2(newValue - wh.value);
-    const bool ok = wh.exists
-                        ? conn.ExecuteSQL(Sql("UPDATE dian.ckkucun SET kucun=kucun+:q, zonge=zonge+:dz, jia=:jia "
-                                              "WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
-                                              .bind("q", qty).bind("dz", delta).bind("jia", price)
-                                              .bind("spid", spid).bind("ckid", ckid))
-                        : conn.ExecuteSQL(Sql("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
-                                              "VALUES (:userid, :spid, :ckid, :q, :jia, :z)")
-                                              .bind("spid", spid).bind("ckid", ckid).bind("q", qty)
-                                              .bind("jia", price).bind("z", newValue));
-    if (!ok)
-        return failed(conn, error);
-    change->value = delta;
-    change->after.warehouse = newQty;
+    for (qint64 s : spids)
+        m_readProducts.insert(s);
     return true;
 }
+
+double Batch::warehouseQuantity(qint64 spid, qint64 ckid) const { return m_warehouses.value({spid, ckid}).qty; }
+
+// ------------------------------------------------------------------ computing
+
+void Batch::compute(Op& op)
+{
+    Row& p = m_products[op.spid];
+    Row& w = m_warehouses[{op.spid, op.ckid}];
+    double qty = op.qty, amount = op.amount;
+    if (op.kind == Kind::SetCount) {
+        qty = q4(op.qty - w.qty);
+        amount = money::round2(op.qty * op.price) - w.value;
+    }
+    const double newQty = q4(w.qty + qty);
+    // A row that reaches 0 keeps no value.
+    const double newValue = qAbs(newQty) < kTiny ? 0 : money::round2(w.value + amount);
+    const double delta = money::round2(newValue - w.value);
+    w.qty = newQty;
+    w.value = newValue;
+    w.price = average(newValue, newQty);
+    w.touched = true;
+    if (op.productQuantity)
+        p.qty = q4(p.qty + qty);
+    p.value = money::round2(p.value + delta);
+    p.price = average(p.value, p.qty);
+    p.touched = true;
+    op.result.value = delta;
+    op.result.quantity = qty;
+    op.result.after.warehouse = newQty;
+    op.result.after.total = p.qty;
 }
+
+// ------------------------------------------------------------------ writing
+
+bool Batch::writeWarehouses(QString* error)
+{
+    QList<QVariantList> created, changed;
+    for (auto it = m_warehouses.cbegin(); it != m_warehouses.cend(); ++it) {
+        const Row& w = it.value();
+        if (!w.touched)
+            continue;
+        if (w.exists)
+            changed << QVariantList{it.key().first, it.key().second, q4(w.qty - w.readQty),
+                                    money::round2(w.value - w.readValue), w.price};
+        else
+            created << QVariantList{it.key().first, it.key().second, w.qty, w.price, w.value};
+    }
+    const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"),
+                            QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC")};
+    if (!created.isEmpty()) {
+        Sql sql;
+        sql += QStringLiteral("WITH v(spid, ckid, kucun, jia, zonge) AS (VALUES %1) "
+                              "INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                              "SELECT :userid, v.spid, v.ckid, v.kucun, v.jia, v.zonge FROM v")
+                   .arg(valuesRows(sql, types, created));
+        if (!m_conn.ExecuteSQL(sql))
+            return failed(m_conn, error);
+    }
+    if (!changed.isEmpty()) {
+        Sql sql;
+        sql += QStringLiteral("WITH v(spid, ckid, dq, dz, jia) AS (VALUES %1) "
+                              "UPDATE dian.ckkucun AS c SET kucun=c.kucun+v.dq, zonge=c.zonge+v.dz, jia=v.jia FROM v "
+                              "WHERE c.userid=:userid AND c.spid=v.spid AND c.ckid=v.ckid")
+                   .arg(valuesRows(sql, types, changed));
+        if (!m_conn.ExecuteSQL(sql))
+            return failed(m_conn, error);
+    }
+    return true;
+}
+
+bool Batch::writeProducts(QString* error)
+{
+    QList<QVariantList> changed;
+    for (auto it = m_products.cbegin(); it != m_products.cend(); ++it)
+        if (it.value().touched)
+            changed << QVariantList{it.key(), q4(it.value().qty - it.value().readQty),
+                                    money::round2(it.value().value - it.value().readValue), it.value().price};
+    if (changed.isEmpty())
+        return true;
+    Sql sql;
+    sql += QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
+                          "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
+                          "WHERE k.userid=:userid AND k.spid=v.spid")
+               .arg(valuesRows(sql, {QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
+                                     QStringLiteral("NUMERIC")},
+                               changed));
+    return m_conn.ExecuteSQL(sql) || failed(m_conn, error);
+}
+
+bool Batch::apply(QString* error)
+{
+    if (m_ops.isEmpty())
+        return true;
+    if (!read({}, error))
+        return false;
+    for (Op& op : m_ops)
+        compute(op);
+    for (int i = 0; i < m_moves.size(); ++i) {
+        if (m_moveOps[i] < 0)
+            continue;
+        const Change& c = m_ops[m_moveOps[i]].result;
+        m_moves[i].after = c.after;
+        m_moves[i].value = c.value;
+    }
+    return writeWarehouses(error) && writeProducts(error);
+}
+
+bool Batch::writeMovements(const QString& number, const QDateTime& time, QString* error)
+{
+    if (m_moves.isEmpty())
+        return true;
+    const QString t = time.isValid() ? time.toString(dialect::kTimeFormat) : QString();
+    QList<QVariantList> rows;
+    for (const Movement& m : m_moves)
+        rows << QVariantList{m.number.isEmpty() ? number : m.number, m.spid, m.kind, m.ckid, m.in, m.out,
+                             m.after.warehouse, m.after.total, money::round6(m.price), money::round2(m.amount),
+                             money::round2(m.value), m.memo, m.hong};
+    const QString T = QStringLiteral("VARCHAR"), B = QStringLiteral("BIGINT"), N = QStringLiteral("NUMERIC"),
+                  I = QStringLiteral("INTEGER");
+    Sql sql;
+    const QString values = valuesRows(sql, {T, B, T, B, N, N, N, N, N, N, N, T, I}, rows);
+    sql += QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES %3) "
+                          "INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
+                          "bdjine, beizhu, hong%1) SELECT :userid, v.b, v.spid, v.lei, v.ckid, v.ruku, v.chuku, v.kc, v.kc1, "
+                          "v.jia, v.jine, v.bd, v.bz, v.hong%2 FROM v")
+               .arg(t.isEmpty() ? QString() : QStringLiteral(", shijian"), t.isEmpty() ? QString() : QStringLiteral(", ") + dialect::timeParam(m_conn.engine(), QStringLiteral(":t")),
+                    values);
+    if (!t.isEmpty())
+        sql.bind("t", t);
+    return m_conn.ExecuteSQL(sql) || failed(m_conn, error);
+}
+
+// ------------------------------------------------------------------ single changes
 
 bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Change* change, QString* error)
 {
-    double total = 0, productValue = 0;
-    Change c;
-    if (!lockProduct(conn, spid, qty, &total, &productValue, error)
-        || !changeWarehouse(conn, spid, ckid, qty, money::round2(amount), &c, error)
-        || !followProduct(conn, spid, total, productValue, c.value, error))
+    Batch b(conn);
+    const int op = b.receive(spid, ckid, qty, amount);
+    if (!b.apply(error))
         return false;
-    c.after.total = total;
     if (change)
-        *change = c;
+        *change = b.change(op);
     return true;
 }
 
@@ -127,71 +321,35 @@ bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount
 bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, double amount, Change* sent,
               Change* received, QString* error)
 {
-    double total = 0, productValue = 0;
-    if (!lockProduct(conn, spid, 0, &total, &productValue, error))
+    Batch b(conn);
+    const int op = b.transfer(spid, from, to, qty, amount);
+    if (!b.apply(error))
         return false;
-    amount = money::round2(amount);
-    Change out, in;
-    // Warehouse rows in warehouse order, like every other posting.
-    const bool ok = from < to ? changeWarehouse(conn, spid, from, -qty, -amount, &out, error)
-                                    && changeWarehouse(conn, spid, to, qty, amount, &in, error)
-                              : changeWarehouse(conn, spid, to, qty, amount, &in, error)
-                                    && changeWarehouse(conn, spid, from, -qty, -amount, &out, error);
-    if (!ok || !followProduct(conn, spid, total, productValue, out.value + in.value, error))
-        return false;
-    out.after.total = in.after.total = total;
     if (sent)
-        *sent = out;
+        *sent = b.change(op);
     if (received)
-        *received = in;
+        *received = b.change(op + 1);
     return true;
 }
 
 bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, double* quantity, Change* change,
               QString* error)
 {
-    double total = 0, productValue = 0;
-    WarehouseRow wh;
-    if (!lockProduct(conn, spid, 0, &total, &productValue, error) || !readWarehouse(conn, spid, ckid, &wh, error))
+    Batch b(conn);
+    const int op = b.setCount(spid, ckid, count, price);
+    if (!b.apply(error))
         return false;
-    const double delta = money::roundTo(count - wh.qty, 4);
-    const double value = money::round2(count * price) - wh.value;
-    Change c;
-    if (!changeWarehouse(conn, spid, ckid, delta, value, &c, error))
-        return false;
-    if (!conn.ExecuteSQL(Sql("UPDATE dian.kucun SET kucun=kucun+:q WHERE spid=:spid AND userid=:userid")
-                             .bind("q", delta).bind("spid", spid))
-        || !followProduct(conn, spid, total + delta, productValue, c.value, error))
-        return failed(conn, error);
-    c.after.total = money::roundTo(total + delta, 4);
     if (quantity)
-        *quantity = delta;
+        *quantity = b.change(op).quantity;
     if (change)
-        *change = c;
+        *change = b.change(op);
     return true;
 }
 
 bool recordMovement(CAdoConn& conn, const Movement& m, QString* error)
 {
-    Sql sql(QStringLiteral("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, "
-                           "jine, bdjine, beizhu, hong%1) "
-                           "VALUES (:userid, :b, :spid, :lei, :ckid, :ruku, :chuku, :kc, :kc1, :jia, :jine, :bd, :bz, 0%2)")
-                .arg(m.time.isValid() ? QStringLiteral(", shijian") : QString(),
-                     m.time.isValid() ? QStringLiteral(", :t") : QString()));
-    sql.bind("b", m.number)
-        .bind("spid", m.spid)
-        .bind("lei", m.kind)
-        .bind("ckid", m.ckid)
-        .bind("ruku", m.in)
-        .bind("chuku", m.out)
-        .bind("kc", m.after.warehouse)
-        .bind("kc1", m.after.total)
-        .bind("jia", m.price)
-        .bind("jine", money::round2(m.amount))
-        .bind("bd", money::round2(m.value))
-        .bind("bz", m.memo);
-    if (m.time.isValid())
-        sql.bind("t", m.time.toString(dialect::kTimeFormat));
-    return conn.ExecuteSQL(sql) || failed(conn, error);
+    Batch b(conn);
+    b.record(-1, m);
+    return b.writeMovements(m.number, m.time, error);
 }
 }

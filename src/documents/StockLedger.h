@@ -1,15 +1,25 @@
 #pragma once
 // Stock rows of a product: kucun (all warehouses) and ckkucun (one row per
-// warehouse), with the movement ledger spmingxi. Every change locks the
-// product row first and the warehouse rows second, in warehouse order, so
-// postings of the same products queue instead of deadlocking; the warehouse
-// rows keep adding up to the product row in quantity and value to the cent.
-// Each operation reports the value it moved, which its movement row keeps
-// so that a reversal can take back exactly that.
+// warehouse), with the movement ledger spmingxi. The warehouse rows keep
+// adding up to the product row in quantity and value to the cent; each
+// change reports the value it moved, which its movement row keeps so that a
+// reversal can take back exactly that.
+//
+// A posting queues its changes in one Batch and applies them together: the
+// product rows are locked in product order and read in one statement, the
+// warehouse rows read in one, every change computed in the order queued,
+// then each row written once by a relative update and the movement rows
+// inserted in one statement. Every stock change in the program locks the
+// product row first, so two postings of the same products queue instead of
+// deadlocking, and what was read stays true until the commit.
 // Call inside the posting's unit of work.
 #include "data/AdoConn.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 namespace stock {
@@ -22,27 +32,9 @@ struct Level {
 // What one warehouse row went through.
 struct Change {
     Level after;
-    double value = 0;  // signed change of the warehouse row's value
+    double value = 0;     // signed change of the warehouse row's value
+    double quantity = 0;  // signed change of its quantity
 };
-
-// Goods in (or out with a negative quantity and amount) at `amount`, moving
-// average: quantity and value change, the average becomes value / quantity
-// (0 and value 0 when the quantity reaches 0). Missing rows are created.
-bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Change* change, QString* error);
-// Backwards-compatible form without the value.
-bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Level* after, QString* error);
-
-// Goods moved between two warehouses of the product at `amount`: the
-// sending row falls, the receiving row rises, the product row keeps its
-// quantity (its value follows the two rows, which only rounding can change).
-bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, double amount, Change* sent,
-              Change* received, QString* error);
-
-// The warehouse row set to a counted quantity valued at count × price; the
-// product row moves by the same quantity and value. *quantity gets the
-// difference that was booked.
-bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, double* quantity, Change* change,
-              QString* error);
 
 struct Movement {
     QString number, kind, memo;
@@ -51,7 +43,79 @@ struct Movement {
     double value = 0;  // the stock value the movement changed (Change::value)
     Level after;
     QDateTime time;    // the posting's server time; the column default when invalid
+    int hong = 0;      // 2: the counter row of a reversal
 };
+
+class Batch {
+public:
+    explicit Batch(CAdoConn& conn) : m_conn(conn) {}
+
+    // Goods in (or out with a negative quantity and amount) at `amount`,
+    // moving average: quantity and value change, the average becomes
+    // value / quantity (0 and value 0 when the quantity reaches 0).
+    int receive(qint64 spid, qint64 ckid, double qty, double amount);
+    // Goods moved between two warehouses at `amount`; the product row keeps
+    // its quantity. Returns the sending change; the receiving one follows it.
+    int transfer(qint64 spid, qint64 from, qint64 to, double qty, double amount);
+    // The warehouse row set to `count` valued at count × price; the product
+    // row moves by the same quantity and value (Change::quantity).
+    int setCount(qint64 spid, qint64 ckid, double count, double price);
+    // A movement row for change `op`, with its levels and value filled in
+    // by apply(); number and time by writeMovements().
+    void record(int op, const Movement& m);
+
+    // Locks and reads the rows of the queued changes' products and of `also`
+    // with their warehouse rows, each product once. For stock checks before apply.
+    bool read(const QList<qint64>& also, QString* error);
+    // What a warehouse holds now (as read, before the queued changes).
+    double warehouseQuantity(qint64 spid, qint64 ckid) const;
+
+    // Computes and writes every queued change.
+    bool apply(QString* error);
+    const Change& change(int op) const { return m_ops[op].result; }
+    // Inserts the recorded movement rows with the document's number and time.
+    bool writeMovements(const QString& number, const QDateTime& time, QString* error);
+    // The movement rows as recorded (after apply).
+    const QList<Movement>& movements() const { return m_moves; }
+
+private:
+    enum class Kind { Receive, SetCount };
+    struct Op {
+        Kind kind = Kind::Receive;
+        qint64 spid = 0, ckid = 0;
+        double qty = 0, amount = 0, price = 0;
+        bool productQuantity = true;  // false: the product's quantity stays (a transfer)
+        Change result;
+    };
+    struct Row {
+        bool exists = false, touched = false;
+        double qty = 0, value = 0, price = 0;  // now (computed)
+        double readQty = 0, readValue = 0;     // as read
+    };
+    using Pair = QPair<qint64, qint64>;
+
+    bool lockProducts(const QList<qint64>& spids, QString* error);
+    bool readWarehouses(const QList<qint64>& spids, QString* error);
+    void compute(Op& op);
+    bool writeWarehouses(QString* error);
+    bool writeProducts(QString* error);
+
+    CAdoConn& m_conn;
+    QList<Op> m_ops;
+    QList<Movement> m_moves;
+    QList<int> m_moveOps;
+    QHash<qint64, Row> m_products;
+    QHash<Pair, Row> m_warehouses;
+    QSet<qint64> m_readProducts;
+};
+
+// One change on its own (a Batch of one), for tools and single movements.
+bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Change* change, QString* error);
+bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Level* after, QString* error);
+bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, double amount, Change* sent,
+              Change* received, QString* error);
+bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, double* quantity, Change* change,
+              QString* error);
 // One spmingxi row (hong 0).
 bool recordMovement(CAdoConn& conn, const Movement& m, QString* error);
 }

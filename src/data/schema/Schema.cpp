@@ -99,6 +99,15 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
         return false;
     if (n > 0 && log)
         log->append(QStringLiteral("添加共用往来单位 0 \"-\""));
+    // Indexes that nothing reads any more, dropped where an older version
+    // made them: kucun's index on the quantity changed with every posting.
+    for (const char* retired : {"dian.ix_kucun_userid_kucun"}) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(retired))) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
     // Movements written before their value change was kept: the purchase
     // receipts that moved them changed the stock value by their amount.
     if (stored >= 0 && stored < 3) {

@@ -142,7 +142,7 @@ QList<Table> storeDocumentTables()
 
     // Stock.
     t << store(QStringLiteral("kucun"), {key("kcid"), acct(), id("spid"), qty("kucun"), price("jia"), amt("zonge")},
-               {uniq(L{"userid", "spid"}), idx(L{"userid", "kucun"})});
+               {uniq(L{"userid", "spid"})});
     t << store(QStringLiteral("ckkucun"),
                {key("ckkcid"), acct(), id("spid"), id("ckid"), qty("kucun"), price("jia"), amt("zonge")},
                {uniq(L{"userid", "spid", "ckid"}), idx(L{"userid", "ckid", "spid"})});

@@ -35,25 +35,12 @@ QVariantMap PurchaseReceipt::lineColumns(const DocumentSession& s, const Line&, 
     return {{"yfu", money::round2(money::parse(s.head().payable))}, {"yfud", money::round2(money::parse(s.head().paid))}};
 }
 
-bool PurchaseReceipt::postLine(Posting& p, const Line& l, int, QString* error)
+bool PurchaseReceipt::postLine(Posting& p, const Line& l, int, QString*)
 {
-    const double qty = money::parse(l.shu), amount = money::round2(money::parse(l.jine));
-    stock::Movement m;
-    m.number = p.number;
-    m.kind = p.s.kind().name;
-    m.memo = p.s.head().memo;
-    m.spid = l.spid;
-    m.ckid = p.s.head().ckid;
-    m.in = qty;
-    m.price = money::round6(money::parse(l.jia));
-    m.amount = amount;
-    m.time = p.time;
-    stock::Change c;
-    if (!stock::receive(p.conn, l.spid, m.ckid, qty, amount, &c, error))
-        return false;
-    m.after = c.after;
-    m.value = c.value;
-    return stock::recordMovement(p.conn, m, error);
+    stock::Movement m = p.movement(l, p.s.head().ckid);
+    m.in = money::parse(l.shu);
+    p.stock->record(p.stock->receive(l.spid, m.ckid, m.in, m.amount), m);
+    return true;
 }
 
 double PurchaseReceipt::lastPrice(DocumentSession& s, qint64 spid)
