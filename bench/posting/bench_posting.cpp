@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <atomic>
+#include <vector>
 
 namespace {
 constexpr int kLines = 10;
@@ -324,7 +325,11 @@ int main(int argc, char** argv)
     QString error;
     QElapsedTimer gen;
     gen.start();
-    if (!storegen::prepare(conn, &error) || !storegen::generate(conn, sizes, &error)) {
+    // A store already generated in this database (--folder, or the same
+    // server) is used as it is.
+    const bool generated = storegen::prepare(conn, &error)
+                           && conn.Scalar(Sql("SELECT count(*) FROM dian.shangpin WHERE userid=:userid")).toLongLong() >= sizes.products;
+    if (!error.isEmpty() || (!generated && !storegen::generate(conn, sizes, &error))) {
         std::fprintf(stderr, "store: %s\n", qPrintable(error));
         return 1;
     }
@@ -351,28 +356,53 @@ int main(int argc, char** argv)
     postAll(ids, warm);
     for (const auto& d : warm)
         plain.post(ids, d, "W-") && set.post(ids, d, "V-");
-    const auto docs = makeDocuments(n, spid0, sizes.products, 1);
-    const double base = timed([&] {
-        for (const auto& d : docs)
-            if (!plain.post(ids, d, "P-"))
-                return false;
-        return true;
-    });
-    const double setBase = timed([&] {
-        for (const auto& d : docs)
-            if (!set.post(ids, d, "S-"))
-                return false;
-        return true;
-    });
-    const double engine = timed([&] { return postAll(ids, docs); });
-    const double screen = timed([&] { return confirmAll(makeDocuments(n, spid0, sizes.products, 2)); });
-    if (base < 0 || setBase < 0 || engine < 0 || screen < 0) {
-        std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
-        return 1;
+    // Five rounds, the writers taking turns in each, so that a machine whose
+    // speed drifts slows them alike; figures are medians over the rounds.
+    constexpr int kRounds = 5;
+    const int per = std::max(1, n / kRounds);
+    std::vector<double> plainRate, setRate, engineRate, screenRate, vsPlain, vsSet, screenVsPlain;
+    for (int r = 0; r < kRounds; ++r) {
+        const auto docs = makeDocuments(per, spid0, sizes.products, 100 + r);
+        const double base = timed([&] {
+            for (const auto& d : docs)
+                if (!plain.post(ids, d, QStringLiteral("P%1-").arg(r)))
+                    return false;
+            return true;
+        });
+        const double setBase = timed([&] {
+            for (const auto& d : docs)
+                if (!set.post(ids, d, QStringLiteral("S%1-").arg(r)))
+                    return false;
+            return true;
+        });
+        const double engine = timed([&] { return postAll(ids, docs); });
+        const double screen = timed([&] { return confirmAll(makeDocuments(per, spid0, sizes.products, 200 + r)); });
+        if (base < 0 || setBase < 0 || engine < 0 || screen < 0) {
+            std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
+            return 1;
+        }
+        plainRate.push_back(per / base);
+        setRate.push_back(per / setBase);
+        engineRate.push_back(per / engine);
+        screenRate.push_back(per / screen);
+        vsPlain.push_back(base / engine);
+        vsSet.push_back(setBase / engine);
+        screenVsPlain.push_back(base / screen);
     }
-    rate(e, "posting engine / plain writer", n, engine, base);
-    rate(e, "posting engine / set-based script", n, engine, setBase);
-    rate(e, "screen confirm / plain writer", n, screen, base);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto report = [&](const char* what, const std::vector<double>& ours, const std::vector<double>& base,
+                            const std::vector<double>& ratio) {
+        std::printf("%-9s %-52s %8.1f docs/s   baseline %8.1f docs/s   ratio %5.2f (rounds %.2f-%.2f)\n", qPrintable(e), what,
+                    median(ours), median(base), median(ratio), *std::min_element(ratio.begin(), ratio.end()),
+                    *std::max_element(ratio.begin(), ratio.end()));
+        std::fflush(stdout);
+    };
+    report("posting engine / plain writer", engineRate, plainRate, vsPlain);
+    report("posting engine / set-based script", engineRate, setRate, vsSet);
+    report("screen confirm / plain writer", screenRate, plainRate, screenVsPlain);
 
     if (env.postgres) {
         // Four connections, each posting its own quarter of the products.

@@ -92,17 +92,28 @@ void Batch::record(int op, const Movement& m)
 
 bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
 {
+    // The product rows locked in product order and read with their warehouse
+    // rows in one statement.
     const bool pg = m_conn.engine() == Engine::PostgreSQL;
     auto lockRead = [&](const QList<qint64>& ids) {
         Sql sql;
         const QString in = marks(sql, QStringLiteral("s"), ids);
-        sql += QStringLiteral("SELECT spid, kucun, zonge FROM dian.kucun WHERE userid=:userid AND spid IN (%1) ORDER BY spid%2")
-                   .arg(in, pg ? QStringLiteral(" FOR UPDATE") : QString());
+        sql += QStringLiteral("SELECT k.spid, k.kucun, k.zonge, c.ckid, c.kucun, c.zonge FROM dian.kucun k "
+                              "LEFT JOIN dian.ckkucun c ON c.spid=k.spid AND c.userid=k.userid "
+                              "WHERE k.userid=:userid AND k.spid IN (%1) ORDER BY k.spid%2")
+                   .arg(in, pg ? QStringLiteral(" FOR UPDATE OF k") : QString());
         return m_conn.ForEach(sql, [this](const QSqlRecord& r) {
-            Row& p = m_products[r.value(0).toLongLong()];
+            const qint64 spid = r.value(0).toLongLong();
+            Row& p = m_products[spid];
             p.exists = true;
             p.qty = p.readQty = q4(r.value(1).toDouble());
             p.value = p.readValue = money::round2(r.value(2).toDouble());
+            if (!r.value(3).isNull()) {
+                Row& w = m_warehouses[{spid, r.value(3).toLongLong()}];
+                w.exists = true;
+                w.qty = w.readQty = q4(r.value(4).toDouble());
+                w.value = w.readValue = money::round2(r.value(5).toDouble());
+            }
             return true;
         });
     };
@@ -115,7 +126,8 @@ bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
     if (missing.isEmpty())
         return true;
     // First stock of a product: its row is created (by whichever posting
-    // gets there first) and locked like the others.
+    // gets there first) and locked like the others; a warehouse row without
+    // a product row is read with it.
     Sql insert;
     QList<QVariantList> rows;
     for (qint64 s : missing)
@@ -126,21 +138,6 @@ bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
     if (!m_conn.ExecuteSQL(insert) || !lockRead(missing))
         return failed(m_conn, error);
     return true;
-}
-
-bool Batch::readWarehouses(const QList<qint64>& spids, QString* error)
-{
-    Sql sql;
-    const QString in = marks(sql, QStringLiteral("s"), spids);
-    sql += QStringLiteral("SELECT spid, ckid, kucun, zonge FROM dian.ckkucun WHERE userid=:userid AND spid IN (%1)").arg(in);
-    const bool ok = m_conn.ForEach(sql, [this](const QSqlRecord& r) {
-        Row& w = m_warehouses[{r.value(0).toLongLong(), r.value(1).toLongLong()}];
-        w.exists = true;
-        w.qty = w.readQty = q4(r.value(2).toDouble());
-        w.value = w.readValue = money::round2(r.value(3).toDouble());
-        return true;
-    });
-    return ok || failed(m_conn, error);
 }
 
 bool Batch::read(const QList<qint64>& also, QString* error)
@@ -156,7 +153,7 @@ bool Batch::read(const QList<qint64>& also, QString* error)
                 spids.end());
     if (spids.isEmpty())
         return true;
-    if (!lockProducts(spids, error) || !readWarehouses(spids, error))
+    if (!lockProducts(spids, error))
         return false;
     for (qint64 s : spids)
         m_readProducts.insert(s);

@@ -95,7 +95,6 @@ private:
     using Pair = QPair<qint64, qint64>;
 
     bool lockProducts(const QList<qint64>& spids, QString* error);
-    bool readWarehouses(const QList<qint64>& spids, QString* error);
     void compute(Op& op);
     bool writeWarehouses(QString* error);
     bool writeProducts(QString* error);
