@@ -109,10 +109,33 @@ bool confirmAll(const QList<QList<Line>>& docs)
     return true;
 }
 
+// A baseline writer: prepared statements with positional values on one connection.
+class Script {
+protected:
+    explicit Script(const QString& connection) : db(Database::connection(connection)) {}
+    QSqlDatabase db;
+    std::unique_ptr<QSqlQuery> prep(const QString& text)
+    {
+        auto q = std::make_unique<QSqlQuery>(db);
+        if (!q->prepare(text))
+            std::fprintf(stderr, "%s\n  %s\n", qPrintable(text), qPrintable(q->lastError().text()));
+        return q;
+    }
+    bool run(const std::unique_ptr<QSqlQuery>& q, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values[i]);
+        if (q->exec())
+            return true;
+        std::fprintf(stderr, "%s\n", qPrintable(q->lastError().text()));
+        return false;
+    }
+};
+
 // The same rows with plain prepared statements, one transaction per document.
-class Plain {
+class Plain : public Script {
 public:
-    explicit Plain(const QString& connection) : db(Database::connection(connection))
+    explicit Plain(const QString& connection) : Script(connection)
     {
         const QString now = db.driverName() == QLatin1String("QPSQL") ? "now()" : "datetime('now','localtime')";
         counter = prep("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=? AND userid=? RETURNING bianhao");
@@ -159,31 +182,13 @@ public:
     }
 
 private:
-    QSqlDatabase db;
     std::unique_ptr<QSqlQuery> counter, line, product, warehouse, movement, journal, ledger, log, partner;
-
-    std::unique_ptr<QSqlQuery> prep(const QString& text)
-    {
-        auto q = std::make_unique<QSqlQuery>(db);
-        if (!q->prepare(text))
-            std::fprintf(stderr, "%s\n  %s\n", qPrintable(text), qPrintable(q->lastError().text()));
-        return q;
-    }
-    bool run(const std::unique_ptr<QSqlQuery>& q, const QVariantList& values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, values[i]);
-        if (q->exec())
-            return true;
-        std::fprintf(stderr, "%s\n", qPrintable(q->lastError().text()));
-        return false;
-    }
 };
 
 // The same rows with one statement per table: the limit of a set-based writer.
-class SetBased {
+class SetBased : public Script {
 public:
-    explicit SetBased(const QString& connection) : db(Database::connection(connection))
+    explicit SetBased(const QString& connection) : Script(connection)
     {
         pg = db.driverName() == QLatin1String("QPSQL");
         now = pg ? "now()" : "datetime('now','localtime')";
@@ -253,27 +258,9 @@ public:
     }
 
 private:
-    QSqlDatabase db;
     bool pg = false;
     QString now;
     std::unique_ptr<QSqlQuery> counter, lines, product, warehouse, movements, journal, ledger, log, partner;
-
-    std::unique_ptr<QSqlQuery> prep(const QString& text)
-    {
-        auto q = std::make_unique<QSqlQuery>(db);
-        if (!q->prepare(text))
-            std::fprintf(stderr, "%s\n  %s\n", qPrintable(text), qPrintable(q->lastError().text()));
-        return q;
-    }
-    bool run(const std::unique_ptr<QSqlQuery>& q, const QVariantList& values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, values[i]);
-        if (q->exec())
-            return true;
-        std::fprintf(stderr, "%s\n", qPrintable(q->lastError().text()));
-        return false;
-    }
 };
 
 // Runs `work(part, connection)` on `threads` threads, each with its own connection.
