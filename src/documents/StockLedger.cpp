@@ -50,15 +50,27 @@ QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>
 
 // ------------------------------------------------------------------ queueing
 
-int Batch::receive(qint64 spid, qint64 ckid, double qty, double amount)
+int Batch::queue(Kind kind, qint64 spid, qint64 ckid, double qty, double amount, double price)
 {
     Op op;
+    op.kind = kind;
     op.spid = spid;
     op.ckid = ckid;
     op.qty = qty;
     op.amount = money::round2(amount);
+    op.price = price;
     m_ops << op;
     return int(m_ops.size()) - 1;
+}
+
+int Batch::receive(qint64 spid, qint64 ckid, double qty, double amount)
+{
+    return queue(Kind::Receive, spid, ckid, qty, amount, 0);
+}
+
+int Batch::issue(qint64 spid, qint64 ckid, double qty, double dealPrice)
+{
+    return queue(Kind::Issue, spid, ckid, qty, 0, money::round6(dealPrice));
 }
 
 int Batch::transfer(qint64 spid, qint64 from, qint64 to, double qty, double amount)
@@ -72,14 +84,7 @@ int Batch::transfer(qint64 spid, qint64 from, qint64 to, double qty, double amou
 
 int Batch::setCount(qint64 spid, qint64 ckid, double count, double price)
 {
-    Op op;
-    op.kind = Kind::SetCount;
-    op.spid = spid;
-    op.ckid = ckid;
-    op.qty = count;
-    op.price = price;
-    m_ops << op;
-    return int(m_ops.size()) - 1;
+    return queue(Kind::SetCount, spid, ckid, count, 0, price);
 }
 
 void Batch::record(int op, const Movement& m)
@@ -98,7 +103,7 @@ bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
     auto lockRead = [&](const QList<qint64>& ids) {
         Sql sql;
         const QString in = marks(sql, QStringLiteral("s"), ids);
-        sql += QStringLiteral("SELECT k.spid, k.kucun, k.zonge, c.ckid, c.kucun, c.zonge FROM dian.kucun k "
+        sql += QStringLiteral("SELECT k.spid, k.kucun, k.zonge, k.jia, c.ckid, c.kucun, c.zonge, c.jia FROM dian.kucun k "
                               "LEFT JOIN dian.ckkucun c ON c.spid=k.spid AND c.userid=k.userid "
                               "WHERE k.userid=:userid AND k.spid IN (%1) ORDER BY k.spid%2")
                    .arg(in, pg ? QStringLiteral(" FOR UPDATE OF k") : QString());
@@ -108,11 +113,13 @@ bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
             p.exists = true;
             p.qty = p.readQty = q4(r.value(1).toDouble());
             p.value = p.readValue = money::round2(r.value(2).toDouble());
-            if (!r.value(3).isNull()) {
-                Row& w = m_warehouses[{spid, r.value(3).toLongLong()}];
+            p.price = money::round6(r.value(3).toDouble());
+            if (!r.value(4).isNull()) {
+                Row& w = m_warehouses[{spid, r.value(4).toLongLong()}];
                 w.exists = true;
-                w.qty = w.readQty = q4(r.value(4).toDouble());
-                w.value = w.readValue = money::round2(r.value(5).toDouble());
+                w.qty = w.readQty = q4(r.value(5).toDouble());
+                w.value = w.readValue = money::round2(r.value(6).toDouble());
+                w.price = money::round6(r.value(7).toDouble());
             }
             return true;
         });
@@ -166,6 +173,8 @@ double Batch::warehouseQuantity(qint64 spid, qint64 ckid) const { return m_wareh
 
 void Batch::compute(Op& op)
 {
+    if (op.kind == Kind::Issue)
+        return computeIssue(op);
     Row& p = m_products[op.spid];
     Row& w = m_warehouses[{op.spid, op.ckid}];
     double qty = op.qty, amount = op.amount;
@@ -188,6 +197,34 @@ void Batch::compute(Op& op)
     p.touched = true;
     op.result.value = delta;
     op.result.quantity = qty;
+    op.result.after.warehouse = newQty;
+    op.result.after.total = p.qty;
+    op.result.average = p.price;
+}
+
+void Batch::computeIssue(Op& op)
+{
+    Row& p = m_products[op.spid];
+    Row& w = m_warehouses[{op.spid, op.ckid}];
+    // A missing warehouse row reads as jia 0.
+    const double cost = w.price != 0 ? w.price : p.price != 0 ? p.price : op.price;
+    if (w.price == 0)
+        w.price = cost;
+    if (p.price == 0)
+        p.price = cost;
+    const double newQty = q4(w.qty - op.qty);
+    const double newValue = money::round2(w.price * newQty);
+    const double delta = money::round2(newValue - w.value);
+    w.qty = newQty;
+    w.value = newValue;
+    w.touched = true;
+    p.qty = q4(p.qty - op.qty);
+    p.value = money::round2(p.value + delta);
+    p.touched = true;
+    op.result.value = delta;
+    op.result.quantity = -op.qty;
+    op.result.cost = cost;
+    op.result.average = p.price;
     op.result.after.warehouse = newQty;
     op.result.after.total = p.qty;
 }
@@ -294,15 +331,24 @@ bool Batch::writeMovements(const QString& number, const QDateTime& time, QString
 
 // ------------------------------------------------------------------ single changes
 
-bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Change* change, QString* error)
+namespace {
+// A Batch of the one change `queue` adds.
+template <class Queue>
+bool single(CAdoConn& conn, Queue queue, Change* change, QString* error)
 {
     Batch b(conn);
-    const int op = b.receive(spid, ckid, qty, amount);
+    const int op = queue(b);
     if (!b.apply(error))
         return false;
     if (change)
         *change = b.change(op);
     return true;
+}
+}
+
+bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Change* change, QString* error)
+{
+    return single(conn, [&](Batch& b) { return b.receive(spid, ckid, qty, amount); }, change, error);
 }
 
 bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Level* after, QString* error)
@@ -313,6 +359,11 @@ bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount
     if (after)
         *after = c.after;
     return true;
+}
+
+bool issue(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double dealPrice, Change* change, QString* error)
+{
+    return single(conn, [&](Batch& b) { return b.issue(spid, ckid, qty, dealPrice); }, change, error);
 }
 
 bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, double amount, Change* sent,
@@ -332,14 +383,13 @@ bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, d
 bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, double* quantity, Change* change,
               QString* error)
 {
-    Batch b(conn);
-    const int op = b.setCount(spid, ckid, count, price);
-    if (!b.apply(error))
+    Change c;
+    if (!single(conn, [&](Batch& b) { return b.setCount(spid, ckid, count, price); }, &c, error))
         return false;
     if (quantity)
-        *quantity = b.change(op).quantity;
+        *quantity = c.quantity;
     if (change)
-        *change = b.change(op);
+        *change = c;
     return true;
 }
 

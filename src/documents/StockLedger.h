@@ -34,6 +34,8 @@ struct Change {
     Level after;
     double value = 0;     // signed change of the warehouse row's value
     double quantity = 0;  // signed change of its quantity
+    double cost = 0;      // unit cost the goods moved at (issue)
+    double average = 0;   // the product row's jia after the change
 };
 
 struct Movement {
@@ -54,6 +56,13 @@ public:
     // moving average: quantity and value change, the average becomes
     // value / quantity (0 and value 0 when the quantity reaches 0).
     int receive(qint64 spid, qint64 ckid, double qty, double amount);
+    // Goods out of a warehouse at the average cost (back in with a negative
+    // quantity). The cost is the warehouse row's jia, else the product row's,
+    // else `dealPrice`. Each row keeps its jia; a jia of 0, and a warehouse
+    // row that is created, take the cost. The warehouse row's value becomes
+    // jia × its new quantity, to the cent, and the product row's value moves
+    // by exactly that change, so both rows move at the same cost.
+    int issue(qint64 spid, qint64 ckid, double qty, double dealPrice);
     // Goods moved between two warehouses at `amount`; the product row keeps
     // its quantity. Returns the sending change; the receiving one follows it.
     int transfer(qint64 spid, qint64 from, qint64 to, double qty, double amount);
@@ -79,7 +88,7 @@ public:
     const QList<Movement>& movements() const { return m_moves; }
 
 private:
-    enum class Kind { Receive, SetCount };
+    enum class Kind { Receive, Issue, SetCount };
     struct Op {
         Kind kind = Kind::Receive;
         qint64 spid = 0, ckid = 0;
@@ -89,13 +98,15 @@ private:
     };
     struct Row {
         bool exists = false, touched = false;
-        double qty = 0, value = 0, price = 0;  // now (computed)
+        double qty = 0, value = 0, price = 0;  // now (computed; price as read until changed)
         double readQty = 0, readValue = 0;     // as read
     };
     using Pair = QPair<qint64, qint64>;
 
+    int queue(Kind kind, qint64 spid, qint64 ckid, double qty, double amount, double price);
     bool lockProducts(const QList<qint64>& spids, QString* error);
     void compute(Op& op);
+    void computeIssue(Op& op);
     bool writeWarehouses(QString* error);
     bool writeProducts(QString* error);
 
@@ -111,6 +122,7 @@ private:
 // One change on its own (a Batch of one), for tools and single movements.
 bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Change* change, QString* error);
 bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Level* after, QString* error);
+bool issue(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double dealPrice, Change* change, QString* error);
 bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, double amount, Change* sent,
               Change* received, QString* error);
 bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, double* quantity, Change* change,
