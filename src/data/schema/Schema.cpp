@@ -100,8 +100,10 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
     if (n > 0 && log)
         log->append(QStringLiteral("添加共用往来单位 0 \"-\""));
     // Indexes that nothing reads any more, dropped where an older version
-    // made them: kucun's index on the quantity changed with every posting.
-    for (const char* retired : {"dian.ix_kucun_userid_kucun"}) {
+    // made them: kucun's index on the quantity changed with every posting;
+    // purchase lines by product are read through the longer index that
+    // starts with the same columns.
+    for (const char* retired : {"dian.ix_kucun_userid_kucun", "dian.ix_djjintui_userid_spid"}) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(retired))) {
             *error = q.lastError().text();

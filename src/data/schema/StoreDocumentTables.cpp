@@ -56,12 +56,14 @@ QList<Table> storeDocumentTables()
                 memo("beizhu"), txt("wancheng", 10)},
                {idx(L{"userid", "bianhao", "lei"}), idx(L{"userid", "spid"})});
 
-    // Purchase lines.
+    // Purchase lines. By product, the newest posted line of a kind is one
+    // index row: the cost of a sale and the remembered purchase price.
     t << store(QStringLiteral("djjintui"),
                {key("djjtid"), acct(), txt("bianhao", 100), txt("lei", 20), id("dwid"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), price("jia"), amt("jine"), amt("yfu"), amt("yfud"), dt("ldshijian"),
                 id("ygid2"), dt("zzshijian"), id("ygid3"), memo("beizhu"), txt("guozang", 10)},
-               lineIndexes() << idx(L{"userid", "dwid"}) << idx(L{"userid", "ckid"}));
+               {idx(L{"userid", "bianhao", "guozang"}), idx(L{"userid", "spid", "lei", "guozang", "djjtid"}),
+                idx(L{"userid", "dwid"}), idx(L{"userid", "ckid"})});
 
     // Stock documents.
     t << store(QStringLiteral("djdiaobo"),
