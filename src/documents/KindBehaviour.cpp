@@ -18,6 +18,12 @@ stock::Movement Posting::movement(const Line& l, qint64 ckid) const
     return m;
 }
 
+const stock::Change* Posting::stockChange(const Line& l) const
+{
+    const auto it = m_stockOps.constFind(&l);
+    return stock && it != m_stockOps.cend() ? &stock->change(*it) : nullptr;
+}
+
 Refusal KindBehaviour::checkLine(const DocumentSession&, const Line& l, int, int row) const
 {
     const QString r = QString::number(row + 1);

@@ -24,6 +24,7 @@
 #include "documents/StockLedger.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariantMap>
 #include <optional>
 
@@ -48,6 +49,16 @@ struct Posting {
     stock::Batch* stock = nullptr;  // the posting's stock changes (postLine queues into it)
     // A movement row of a line, its document fields filled.
     stock::Movement movement(const Line& l, qint64 ckid) const;
+    // The stock change a line queued, noted by postLine, so that its
+    // statistics can read what the change did (cost, levels) once applied.
+    int noteStock(const Line& l, int op)
+    {
+        m_stockOps.insert(&l, op);
+        return op;
+    }
+    const stock::Change* stockChange(const Line& l) const;
+
+    QHash<const Line*, int> m_stockOps;
 };
 
 // Goods one line takes out of a warehouse. The session adds up the lines of

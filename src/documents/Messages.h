@@ -8,6 +8,7 @@ inline const QString kFillPartner = QStringLiteral("请填写单位信息!");
 inline const QString kFillHandler = QStringLiteral("请填写单据经手人!");
 inline const QString kFillNumber = QStringLiteral("请填写单据编号!");
 inline const QString kFillWarehouse = QStringLiteral("请选择或填写仓库名称!");
+inline const QString kFillPayMethod = QStringLiteral("请选择或填写交易方式!");
 inline const QString kUnknownPartner = QStringLiteral("错误:单位列表中无此单位信息,请查询并确认!");
 inline const QString kUnknownHandler = QStringLiteral("错误:员工列表中无此经手人信息,请查询并确认!");
 inline const QString kUnknownStore = QStringLiteral("错误:无此门店信息!");

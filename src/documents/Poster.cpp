@@ -16,6 +16,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
+#include "documents/PostingRows.h"
 #include "documents/StockLedger.h"
 
 #include <algorithm>
@@ -123,17 +124,11 @@ bool DocumentSession::postStock(Posting& p, QString* err)
                                .bind("ygid", theApp.m_strYgid.toLongLong())
                                .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText)))
         return fail(m_conn, err);
-    if (m_kind.performanceSign != 0 && m_doc.head.handlerYgid != 0) {
-        // A handler without a performance row changes nothing.
-        const Performance perf = m_behaviour.performance(*this);
-        const double sign = m_kind.performanceSign;
-        if (!m_conn.ExecuteSQL(Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
-                                   .bind("q", money::roundTo(sign * perf.quantity, 4))
-                                   .bind("a", money::round2(sign * perf.amount))
-                                   .bind("ygid", m_doc.head.handlerYgid)))
-            return fail(m_conn, err);
-    }
-    return true;
+    if (m_kind.performanceSign == 0)
+        return true;
+    const Performance perf = m_behaviour.performance(*this);
+    const double sign = m_kind.performanceSign;
+    return postingrows::addPerformance(m_conn, m_doc.head.handlerYgid, sign * perf.quantity, sign * perf.amount, err);
 }
 
 // Everything that carries the number, once it is taken.

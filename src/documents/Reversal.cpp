@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "documents/PostingRows.h"
 #include "documents/StockLedger.h"
 #include "documents/KindBehaviours.h"
 
@@ -112,11 +113,7 @@ bool takeBackPerformance(Context& c, KindBehaviour& behaviour, QString* error)
         return true;
     const Performance p = behaviour.performance(*c.document);
     const double sign = -c.kind.performanceSign;
-    return c.conn.ExecuteSQL(Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
-                                 .bind("q", money::roundTo(sign * p.quantity, 4))
-                                 .bind("a", money::round2(sign * p.amount))
-                                 .bind("ygid", c.document->head().handlerYgid))
-           || failed(c.conn, error);
+    return postingrows::addPerformance(c.conn, c.document->head().handlerYgid, sign * p.quantity, sign * p.amount, error);
 }
 
 bool reverseStockMovements(Context& c, QString* error)

@@ -1,0 +1,46 @@
+#include "documents/PostingRows.h"
+#include "data/Money.h"
+#include "documents/Messages.h"
+
+namespace postingrows {
+
+namespace {
+bool failed(CAdoConn& conn, QString* error)
+{
+    if (error && error->isEmpty())
+        *error = conn.lastError();
+    return false;
+}
+}
+
+bool paymentMethod(CAdoConn& conn, const QString& text, qint64* fsid, QString* error)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty()) {
+        if (error)
+            *error = doc::msg::kFillPayMethod;
+        return false;
+    }
+    // Another computer adding the same text at once: the insert waits for
+    // it and then adds nothing, and the read finds its row.
+    if (!conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING")
+                             .bind("f", name)))
+        return failed(conn, error);
+    const QVariant id = conn.Scalar(Sql("SELECT fsid FROM dian.spxsfangshi WHERE fangshi=:f AND userid=:userid").bind("f", name));
+    if (!id.isValid())
+        return failed(conn, error);
+    *fsid = id.toLongLong();
+    return true;
+}
+
+bool addPerformance(CAdoConn& conn, qint64 ygid, double quantity, double amount, QString* error)
+{
+    if (ygid == 0)
+        return true;
+    return conn.ExecuteSQL(Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
+                               .bind("q", money::roundTo(quantity, 4))
+                               .bind("a", money::round2(amount))
+                               .bind("ygid", ygid))
+           || failed(conn, error);
+}
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Small rows a posting writes besides its document, on the caller's
+// connection inside its unit.
+#include "data/AdoConn.h"
+
+#include <QString>
+
+namespace postingrows {
+
+// The account's payment method of that text (spxsfangshi, unique per account
+// and text), added when it is new; *fsid receives its id. A blank text is
+// refused.
+bool paymentMethod(CAdoConn& conn, const QString& text, qint64* fsid, QString* error);
+
+// The handler's performance (ygyeji) changed by one relative update; a
+// handler without a row changes nothing.
+bool addPerformance(CAdoConn& conn, qint64 ygid, double quantity, double amount, QString* error);
+}
