@@ -1,0 +1,56 @@
+#pragma once
+// The sales statistics that the sales reports read, kept per line by every
+// posting that sells goods or takes sold goods back: the detail row
+// (spxsmingxi), the cost and margin row (spxschengben), the running totals
+// per product (spxs) and per product and store (spxsdian), and the year row
+// of the product (spxsfenxi, one row per account, product and year).
+//
+// Every call runs on the caller's connection inside the posting's unit. The
+// totals change by one relative update each (an insert that adds to the row
+// when it exists), so two computers recording the same product at once both
+// count. The period is the time the caller passes: the posting's server time,
+// or a kept sale's own time when it is settled.
+#include "data/AdoConn.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace salesstats {
+
+inline const QString kNoPurchasePrice = QStringLiteral("置疑:系统没有找到该商品的有效进价!");
+
+// One line as the statistics see it. Quantities and amounts are the line's
+// own (above 0 for a stock-moving line); the return's signs are applied here.
+struct Entry {
+    QString kind;    // lei
+    QString number;  // bianhao
+    QDateTime time;  // shijian of the rows; year and month of the year row
+    qint64 spid = 0, did = 0, ygid = 0, ckid = 0, dwid = 0, hyid = 0, fsid = 0;
+    double quantity = 0;
+    double price = 0;     // unit deal price
+    double amount = 0;    // line amount
+    double received = 0;  // jine2 of the detail row
+    QString memo;         // beizhu of the detail row
+};
+
+// The unit purchase cost of a sold product: the newest posted purchase
+// receipt line's price (also 0), else the opening-stock price, else (when
+// that is 0) `average`, the product's jia as the line's stock change left
+// it, else the product's deal price, which marks the cost as doubtful.
+struct Cost {
+    double unit = 0;
+    bool fromDealPrice = false;
+};
+bool purchaseCost(CAdoConn& conn, qint64 spid, double average, Cost* cost, QString* error);
+
+// A sold line: detail, cost and margin (with `average` as above), both
+// totals, and the year row of the entry's year and month.
+bool recordSold(CAdoConn& conn, const Entry& e, double average, QString* error);
+// A line of goods taken back: detail with the quantity as returned, and both
+// totals lowered. No cost row, no year row.
+bool recordReturned(CAdoConn& conn, const Entry& e, QString* error);
+
+// The year row's month columns: quantity and amount of month 1 to 12.
+QString monthQuantityColumn(int month);
+QString monthAmountColumn(int month);
+}
