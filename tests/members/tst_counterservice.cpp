@@ -1,17 +1,15 @@
 // The member service of the retail counter on both engines: lookups, sale
 // credits, card payments and their undoing, alone and from two tills at once.
 #include "data/AdoConn.h"
-#include "data/Database.h"
 #include "data/UnitOfWork.h"
 #include "members/CounterService.h"
 #include "members/Members.h"
+#include "support/Overlap.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 
-#include <QSemaphore>
 #include <QSqlRecord>
 #include <QtTest>
-#include <thread>
 
 using namespace members;
 
@@ -41,34 +39,6 @@ qint64 idOf(const QString& number)
 int payments(const QString& where = QStringLiteral("1=1"))
 {
     return int(value(QStringLiteral("SELECT count(*) FROM dian.hyczmx WHERE userid=1 AND ") + where));
-}
-
-// Runs `first` in a unit that stays open a while after it has run, and
-// `second` in its own unit on another connection as soon as `first` has run,
-// so that the second meets the first's uncommitted change.
-void overlap(const std::function<bool(CAdoConn&)>& first, const std::function<bool(CAdoConn&)>& second, bool* ok)
-{
-    QSemaphore firstRan;
-    auto till = [&](int i) {
-        CAdoConn conn(QStringLiteral("till%1").arg(i));
-        conn.setUserId(QStringLiteral("1"));
-        QString error;
-        if (i == 0) {
-            ok[0] = runUnit(conn, [&](QString*) {
-                const bool done = first(conn);
-                firstRan.release();
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                return done;
-            }, &error, 1);
-        } else {
-            firstRan.acquire();
-            ok[1] = runUnit(conn, [&](QString*) { return second(conn); }, &error, 50);
-        }
-        Database::closeAll();
-    };
-    std::thread a(till, 0), b(till, 1);
-    a.join();
-    b.join();
 }
 }
 
