@@ -42,7 +42,7 @@ bool seed(QString* why)
     theApp.m_strUserId = QStringLiteral("1");
     theApp.m_strJibie = QStringLiteral("系统管理员");
     theApp.m_strYgBianhao = QStringLiteral("001");
-    theApp.m_strShibie.clear();
+    theApp.m_strShibie = kThisComputer;
     theApp.m_strOpenMode.clear();
     theApp.m_strOpenBianhao.clear();
     CAdoConn c;
@@ -55,7 +55,18 @@ bool seed(QString* why)
     i.category = c.Insert("dian.lei", {{"userid", 1}, {"lei", QStringLiteral("饮料")}, {"quan", QStringLiteral("饮料")}}, "leiid");
     i.product = c.Insert("dian.shangpin", {{"userid", 1}, {"spming", QStringLiteral("可乐")}, {"bianma", "KL01"}, {"leiid", i.category}, {"danwei", QStringLiteral("瓶")}}, "spid");
     i.product2 = c.Insert("dian.shangpin", {{"userid", 1}, {"spming", QStringLiteral("雪碧")}, {"bianma", "XB01"}, {"leiid", i.category}, {"danwei", QStringLiteral("瓶")}}, "spid");
-    const bool ok = i.employee && i.supplier && i.warehouse && i.product
+    // The sales family.
+    i.customer = c.Insert("dian.danwei", {{"userid", 1}, {"danwei", QStringLiteral("客户甲")}, {"lei", QStringLiteral("客户")}}, "dwid");
+    i.store = c.Insert("dian.dian", {{"userid", 1}, {"ming", QStringLiteral("总店")}, {"shibie", kThisComputer}}, "did");
+    i.cardType = c.Insert("dian.hylei", {{"userid", 1}, {"lei", QStringLiteral("金卡")}, {"zhekou", 1}, {"jifen", 1}}, "hylid");
+    i.member = c.Insert("dian.hy", {{"userid", 1}, {"bianhao", "V001"}, {"hylid", i.cardType}, {"ming", QStringLiteral("李四")},
+                                    {"pinyin", "LS"}, {"dianhua", "13800000001"}, {"yfjine", kStoredValue}, {"zuofei", QStringLiteral("否")}}, "hyid");
+    i.member2 = c.Insert("dian.hy", {{"userid", 1}, {"bianhao", "V002"}, {"hylid", i.cardType}, {"ming", QStringLiteral("王五")},
+                                     {"pinyin", "WW"}, {"dianhua", "13800000002"}, {"zuofei", QStringLiteral("否")}}, "hyid");
+    const bool ok = i.employee && i.supplier && i.warehouse && i.product && i.customer && i.store && i.cardType && i.member
+                    && i.member2 && c.Insert("dian.ygyeji", {{"userid", 1}, {"ygid", i.employee}, {"shu", 0}, {"jine", 0}}, "ygyjid")
+                    && c.Insert("dian.hyzhekou", {{"userid", 1}, {"hylid", i.cardType}, {"zhekou", kCardPercent}}, "hyzkid")
+                    && c.Insert("dian.hyjifen", {{"userid", 1}, {"hylid", i.cardType}, {"jine", 10}, {"jifen", 1}, {"bili", kCardPointsRate}}, "hyjfid")
                     && c.Insert("dian.kaizhang", {{"userid", 1}, {"kai", QStringLiteral("开")}}, "id");
     if (!ok && why)
         *why = c.lastError();

@@ -1,6 +1,9 @@
 #pragma once
 // The document tests' store on the schema the program creates: one
-// employee, one supplier, two warehouses, products with a category, books open.
+// employee, one supplier, two warehouses, products with a category, books
+// open; for the sales family a customer, a store bound to this computer, the
+// employee's performance row, and members on a card type with a discount and
+// points, one of them with a stored value.
 #include "support/TestDb.h"
 
 #include <QString>
@@ -11,7 +14,13 @@ bool seed(QString* why);
 
 struct Ids {
     qint64 employee = 0, supplier = 0, warehouse = 0, warehouse2 = 0, product = 0, product2 = 0, category = 0;
+    qint64 customer = 0, store = 0, cardType = 0, member = 0, member2 = 0;
 };
+// The sales family's fixed values.
+inline const QString kThisComputer = QStringLiteral("doc-test-pc");
+inline constexpr double kCardPercent = 90;     // the card type's price, % of retail
+inline constexpr double kCardPointsRate = 0.1;  // points per unit of money
+inline constexpr double kStoredValue = 200;     // yfjine of the first member
 Ids ids();
 
 // The test case's start and each test's start; a failure fails the test

@@ -140,7 +140,6 @@ const doc::DocKind& kind(const char* name) { return *doc::kindByName(QString::fr
 class TestDocMechanism : public QObject {
     Q_OBJECT
     TestDb db;
-    qint64 m_store = 0, m_member = 0;
 
     // The form as the kind's screen would have it: every header name the
     // kind takes, and one line in each of its lists.
@@ -155,8 +154,8 @@ class TestDocMechanism : public QObject {
         if (b.hasWarehouse2())
             h.warehouse2 = QStringLiteral("分仓");
         if (b.hasStore())
-            h.store = QStringLiteral("门店甲");
-        h.hyid = m_member;
+            h.store = QStringLiteral("总店");
+        h.hyid = ids().member;
         h.memo = QStringLiteral("单据备注");
         for (const doc::LineTable& t : s.kind().tables) {
             if (doc::tableHas(t.table, QStringLiteral("spid"))) {
@@ -182,14 +181,7 @@ class TestDocMechanism : public QObject {
 private Q_SLOTS:
     void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
-    void init()
-    {
-        seedStore();
-        CAdoConn c;
-        m_store = c.Insert("dian.dian", {{"userid", 1}, {"ming", QStringLiteral("门店甲")}}, "did");
-        m_member = c.Insert("dian.hy", {{"userid", 1}, {"bianhao", "M001"}, {"ming", QStringLiteral("会员甲")}}, "hyid");
-        QVERIFY(m_store && m_member);
-    }
+    void init() { seedStore(); }
 
     void everyKindOnItsOwnTables_data()
     {
@@ -256,7 +248,7 @@ private Q_SLOTS:
         if (b.hasWarehouse2())
             QCOMPARE(posted.head().warehouse2, QStringLiteral("分仓"));
         if (b.hasStore())
-            QCOMPARE(posted.head().did, m_store);
+            QCOMPARE(posted.head().did, ids().store);
 
         // The print rows are the posted lines only, even beside a draft of the number.
         if (!k.tables.isEmpty()) {
@@ -459,7 +451,7 @@ private Q_SLOTS:
         // posting and fall back with its reversal.
         const doc::DocKind& k = kind("销售单");
         PlainKind b(k);
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ygyeji (userid, ygid, shu, jine) VALUES (1, %1, 1, 10)").arg(ids().employee)));
+        QVERIFY(exec(QStringLiteral("UPDATE dian.ygyeji SET shu=1, jine=10 WHERE ygid=%1").arg(ids().employee)));
         ScriptedPrompter p;
         doc::DocumentSession s(k, b);
         s.open();
