@@ -49,6 +49,78 @@ private Q_SLOTS:
         QTEST(n.amount, "amountAfter");
     }
 
+    // Lines priced from the retail price with a discount: the one
+    // arithmetic of the sale, the sales return, the counter and the retail return.
+    void discountedLine_data()
+    {
+        QTest::addColumn<int>("edited");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<double>("retail");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("roundDeal");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("discountAfter");
+        QTest::addColumn<QString>("priceAfter");
+        QTest::addColumn<QString>("amountAfter");
+        const int q = int(LineCell::Quantity), p = int(LineCell::Price), a = int(LineCell::Amount), d = int(LineCell::Discount);
+        QTest::newRow("discount gives the deal price") << d << "85" << "3" << 20.0 << "100" << "20" << "60" << false << true
+                                                       << "85" << "17" << "51";
+        QTest::newRow("discount, whole units") << d << "85" << "3" << 19.9 << "100" << "19.9" << "59.7" << true << true
+                                               << "85" << "17" << "51";
+        QTest::newRow("discount, to the cent") << d << "85" << "3" << 19.9 << "100" << "19.9" << "59.7" << false << true
+                                               << "85" << "16.915" << "50.75";
+        QTest::newRow("discount typed with a fraction") << d << "85.9" << "1" << 20.0 << "100" << "20" << "20" << false << true
+                                                        << "85" << "17" << "17";
+        QTest::newRow("amount gives price and discount") << a << "50" << "3" << 20.0 << "100" << "20" << "60" << false << true
+                                                         << "83" << "16.67" << "50";
+        QTest::newRow("amount gives a whole price") << a << "60" << "3" << 20.0 << "80" << "16" << "48" << false << true
+                                                    << "100" << "20" << "60";
+        QTest::newRow("deal price truncates the discount") << p << "17.99" << "1" << 20.0 << "100" << "20" << "20" << false << true
+                                                           << "89" << "17.99" << "17.99";
+        QTest::newRow("quantity rewrites the price plainly") << q << "2" << "1" << 20.0 << "62" << "12.50" << "12.5" << false << true
+                                                             << "62" << "12.5" << "25";
+        QTest::newRow("retail price 0: discount 0") << p << "5" << "1" << 0.0 << "0" << "0" << "0" << false << true
+                                                    << "0" << "5" << "5";
+        QTest::newRow("retail price 0: a discount gives 0") << d << "50" << "2" << 0.0 << "0" << "5" << "10" << false << true
+                                                            << "50" << "0" << "0";
+        QTest::newRow("amount at quantity 0 is refused") << a << "50" << "0" << 20.0 << "85" << "17" << "0" << false << false
+                                                         << "85" << "17" << "0";
+        QTest::newRow("empty discount reads 0") << d << "" << "2" << 20.0 << "85" << "17" << "34" << false << true
+                                                << "0" << "0" << "0";
+    }
+    void discountedLine()
+    {
+        QFETCH(int, edited);
+        QFETCH(QString, typed);
+        QFETCH(QString, qty);
+        QFETCH(double, retail);
+        QFETCH(QString, discount);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        QFETCH(bool, roundDeal);
+        QFETCH(bool, ok);
+        doc::LineNumbers n{qty, price, amount, discount, retail, true, roundDeal};
+        doc::LineNumbers typedIn = n;
+        const LineCell cell = LineCell(edited);
+        (cell == LineCell::Quantity ? typedIn.quantity
+         : cell == LineCell::Price  ? typedIn.price
+         : cell == LineCell::Amount ? typedIn.amount
+                                    : typedIn.discount) = typed;
+        QCOMPARE(doc::recomputeLine(cell, &typedIn), ok);
+        if (!ok) {
+            // Refused: the line stays as it was before the cell was typed.
+            return;
+        }
+        QTEST(typedIn.discount, "discountAfter");
+        QTEST(typedIn.price, "priceAfter");
+        QTEST(typedIn.amount, "amountAfter");
+        for (const QString& t : {typedIn.discount, typedIn.price, typedIn.amount})
+            QVERIFY2(!t.contains("nan") && !t.contains("inf"), qPrintable(t));
+    }
+
     void numberText_data()
     {
         QTest::addColumn<double>("value");
