@@ -5,6 +5,7 @@
 #include "data/ServerTime.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
+#include "documents/PayMethods.h"
 
 #include <QSqlRecord>
 
@@ -29,6 +30,9 @@ bool DocumentSession::open()
         m_serverDate = QDate::currentDate();
     m_doc.head.date = m_serverDate;
     LoadSettings();
+    // A document starts with the account's first payment method.
+    if (m_behaviour.hasPayMethod())
+        m_doc.head.payMethod = paymethods::first(m_conn);
     if (m_strMode == kModeNew) {
         InitNewDocument();
         return true;
@@ -134,6 +138,8 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     // Quantity 1: the amount is the price.
     l.jia = numberText(price);
     l.jine = numberText(money::round2(price));
+    if (showsDiscount(list))
+        l.zhekou = QString::number(discountOf(price, p.toDouble("linshou")));
     m_bModified = true;
     UpdateTotalsRow();
     return true;
@@ -156,14 +162,29 @@ bool DocumentSession::editCell(int list, int row, const QString& field, const QS
         l.beizhu = text;
         return true;
     }
-    const LineCell cell = field == QLatin1String("shu")    ? LineCell::Quantity
-                          : field == QLatin1String("jia")  ? LineCell::Price
-                          : field == QLatin1String("jine") ? LineCell::Amount
-                                                           : LineCell::Other;
-    if (cell == LineCell::Other)
+    // The retail price is the product's: a line never changes it.
+    if (field == QLatin1String("linshou")) {
+        prompt::info(msg::kRetailPriceFixed);
+        return false;
+    }
+    const LineCell cell = field == QLatin1String("shu")      ? LineCell::Quantity
+                          : field == QLatin1String("jia")    ? LineCell::Price
+                          : field == QLatin1String("jine")   ? LineCell::Amount
+                          : field == QLatin1String("zhekou") ? LineCell::Discount
+                                                             : LineCell::Other;
+    if (cell == LineCell::Other || (cell == LineCell::Discount && !showsDiscount(list)))
         return false;
     LineNumbers n{l.shu, l.jia, l.jine};
-    (cell == LineCell::Quantity ? n.quantity : cell == LineCell::Price ? n.price : n.amount) = text;
+    if (showsDiscount(list)) {
+        n.discounted = true;
+        n.discount = l.zhekou;
+        n.retail = l.product.value(QStringLiteral("linshou")).toDouble();
+        n.roundDeal = option(QStringLiteral("成交价抹零"));
+    }
+    (cell == LineCell::Quantity ? n.quantity
+     : cell == LineCell::Price  ? n.price
+     : cell == LineCell::Amount ? n.amount
+                                : n.discount) = text;
     if (!recomputeLine(cell, &n)) {
         prompt::info(msg::kNoPriceWithoutQuantity);
         return false;
@@ -171,14 +192,27 @@ bool DocumentSession::editCell(int list, int row, const QString& field, const QS
     l.shu = n.quantity;
     l.jia = n.price;
     l.jine = n.amount;
+    if (n.discounted)
+        l.zhekou = n.discount;
     m_bModified = true;
     UpdateTotalsRow();
     return true;
 }
 
+bool DocumentSession::showsDiscount(int list) const
+{
+    for (const GridColumn& c : m_kind.gridOf(list))
+        if (c.field == QLatin1String("zhekou"))
+            return true;
+    return false;
+}
+
 bool DocumentSession::editLine(int row, LineCell cell, const QString& text)
 {
-    const char* field = cell == LineCell::Quantity ? "shu" : cell == LineCell::Price ? "jia" : "jine";
+    const char* field = cell == LineCell::Quantity ? "shu"
+                        : cell == LineCell::Price  ? "jia"
+                        : cell == LineCell::Amount ? "jine"
+                                                   : "zhekou";
     return editCell(0, row, QLatin1String(field), text);
 }
 
@@ -304,8 +338,12 @@ void DocumentSession::clearForm()
 
 void DocumentSession::ResetForNewDocument()
 {
-    // Handler, clerk, store and warehouses stay for the next document.
+    // Handler, clerk, store and warehouses stay for the next document; so
+    // does the entry date where the kind numbers the next one by it.
+    const QDate entered = m_doc.head.date;
     clearForm();
+    if (m_behaviour.keepsEntryDate() && entered.isValid())
+        m_doc.head.date = entered;
     TakeSerialNumber();
     m_doc.head.number = numbering::format(m_kind.prefix, m_doc.head.date, m_nSerial);
     m_strMode.clear();

@@ -85,6 +85,8 @@ public:
     bool setAmount(int row, const QString& text);
     void setNote(int row, const QString& text);
     void clearRow(int row, int list = 0);
+    // Whether the lines of list `list` are priced from the retail price with a discount.
+    bool showsDiscount(int list) const;
     // What a grid cell shows.
     QString cellText(const Line& l, const QString& field) const;
     void UpdateTotalsRow();

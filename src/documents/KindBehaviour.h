@@ -127,6 +127,9 @@ public:
     }
     // A cell the kind computes for the grid (gains); a null text: the shared one.
     virtual QString cellText(const DocumentSession&, const Line&, const QString& /*field*/) const { return QString(); }
+    // Whether the form keeps its entry date for the next document, whose
+    // number then carries that date (else both take the server date).
+    virtual bool keepsEntryDate() const { return false; }
     // The booked amount that follows the lines (the payable of a purchase).
     virtual double payableFromLines(const DocumentSession& s) const;
 

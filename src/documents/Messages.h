@@ -9,6 +9,11 @@ inline const QString kFillHandler = QStringLiteral("请填写单据经手人!");
 inline const QString kFillNumber = QStringLiteral("请填写单据编号!");
 inline const QString kFillWarehouse = QStringLiteral("请选择或填写仓库名称!");
 inline const QString kFillPayMethod = QStringLiteral("请选择或填写交易方式!");
+// The sales document's empty fields.
+inline const QString kFillCustomer = QStringLiteral("请填写购买单位!");
+inline const QString kFillStore = QStringLiteral("请填写销售门店名称!");
+inline const QString kFillSaleHandler = QStringLiteral("请填写经手人!");
+inline const QString kFillOutWarehouse = QStringLiteral("请填写出货仓库!");
 inline const QString kUnknownPartner = QStringLiteral("错误:单位列表中无此单位信息,请查询并确认!");
 inline const QString kUnknownHandler = QStringLiteral("错误:员工列表中无此经手人信息,请查询并确认!");
 inline const QString kUnknownStore = QStringLiteral("错误:无此门店信息!");
@@ -25,6 +30,7 @@ inline const QString kPostedNotDraft = QStringLiteral("过账单据不能保存�
 inline const QString kFillTemplateName = QStringLiteral("请填写模板名称!");
 inline const QString kTemplateExists = QStringLiteral("该模板已存在!");
 inline const QString kUnsaved = QStringLiteral("该单据尚未保存,请选择以下操作!");
+inline const QString kRetailPriceFixed = QStringLiteral("不能修改零售单价!");
 inline const QString kProductHint = QStringLiteral("品名\\编码\\货号\\规格按回车继续");
 // Ours: the amount of a line cannot give a price while its quantity is 0.
 inline const QString kNoPriceWithoutQuantity = QStringLiteral("数量为0时不能由金额计算单价,请先填写数量!");
