@@ -178,9 +178,13 @@ QList<DocKind> makeKinds()
     d.grid.clear();
     l << d;
 
-    for (DocKind& x : l)
+    for (DocKind& x : l) {
         if (x.numberTakenText.isEmpty())
             x.numberTakenText = QStringLiteral("错误:单据编号不可以重复!");
+        // The sales screens share their switches, which one function guards.
+        if (x.settingsGroup == QLatin1String("xiaoshou"))
+            x.settingsRight = QStringLiteral("配置销售单据");
+    }
     return l;
 }
 }

@@ -40,6 +40,8 @@ struct DocKind {
     QString screen;         // class of its screen
     QString prefix;         // "JH-"
     QString settingsGroup;  // shezhi.lei; empty when the kind has none
+    // The function whose level 3 changes the group's switches; the kind's own when empty.
+    QString settingsRight;
     QList<LineTable> tables;  // its line tables (none for the top-up)
     // Its own header table besides the journal (may be empty), and the
     // states in which the shared saves write a row of it.
@@ -79,6 +81,7 @@ struct DocKind {
 
     QString title() const { return name; }
     QString rightName() const { return name; }
+    QString configRight() const { return settingsRight.isEmpty() ? name : settingsRight; }
     bool supportsMode(const QString& mode) const { return openModes.contains(mode); }
     bool usesState(const QString& state) const { return states.contains(state); }
     bool writesHeaderIn(const QString& state) const { return !headerTable.isEmpty() && headerStates.contains(state); }

@@ -4,7 +4,9 @@
 #include "app/Rights.h"
 #include "controls/ui/FuzhuDlg.h"
 #include "controls/ui/picker/DjksczDlg.h"
+#include "data/schema/Defaults.h"
 #include "documents/Messages.h"
+#include "documents/PayMethods.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/EditorParts.h"
@@ -92,6 +94,8 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_btnOk = button(QStringLiteral("确定"));
     m_btnDiscard = button(QStringLiteral("废弃"));
     m_btnHelp = button(QStringLiteral("帮助"));
+    m_btnClearMethods = button(QStringLiteral("清空"));
+    m_btnClearMethods->hide();
     // A kind without a settings group has no display switches to set.
     m_btnConfig->setVisible(!kind.settingsGroup.isEmpty());
 
@@ -121,6 +125,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addLayout(fieldBox(m_warehouse2), 2, 5);
     head->addWidget(m_payMethodLabel, 2, 6);
     head->addWidget(m_payMethod, 2, 7);
+    head->addWidget(m_btnClearMethods, 2, 8);
     head->addWidget(new QLabel(QStringLiteral("商品信息:"), this), 3, 0);
     head->addLayout(fieldBox(m_search), 3, 1, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("录单人:"), this), 3, 7);
@@ -180,6 +185,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     connect(m_btnQuery, &QPushButton::clicked, this, &CDocumentEditor::OnQuery);
     connect(m_btnConfig, &QPushButton::clicked, this, &CDocumentEditor::OnConfigColumns);
     connect(m_btnHelp, &QPushButton::clicked, this, &CDocumentEditor::OnHelpPage);
+    connect(m_btnClearMethods, &QPushButton::clicked, this, &CDocumentEditor::OnClearPayMethods);
     connect(m_btnSaveAs, &QPushButton::clicked, this, [this, &kind] {
         readForm();
         if (!kind.templates) {
@@ -300,6 +306,24 @@ void CDocumentEditor::showPayMethodField(const QString& label)
     m_payMethodLabel->setText(label);
     m_payMethodLabel->show();
     m_payMethod->show();
+    m_btnClearMethods->show();
+}
+
+void CDocumentEditor::fillPayMethods()
+{
+    // The account's methods in the order they were added; the document's own stays typed.
+    const QString current = m_session->head().payMethod;
+    m_payMethod->clear();
+    m_payMethod->addItems(paymethods::list(m_session->conn()));
+    m_payMethod->setCurrentText(current);
+}
+
+void CDocumentEditor::OnClearPayMethods()
+{
+    if (paymethods::clearAll(m_session->conn()) != paymethods::Cleared::Yes)
+        return;
+    m_session->head().payMethod = schema::defaults::cashPayment();
+    fillPayMethods();
 }
 
 void CDocumentEditor::addButton(QPushButton* button)
@@ -394,6 +418,8 @@ void CDocumentEditor::focus(doc::Field f)
 void CDocumentEditor::OnInitialUpdate()
 {
     m_session->open();
+    if (m_session->behaviour().hasPayMethod())
+        fillPayMethods();
     applyColumnSettings();
     writeForm();
     UpdateButtonsForMode();
@@ -414,6 +440,8 @@ void CDocumentEditor::UpdateButtonsForMode()
     m_btnSaveAs->setEnabled(view || draft || (editable && m_session->m_bModified));
     m_btnQuery->setVisible(editable);
     m_number->setEnabled(editable);
+    m_payMethod->setEnabled(editable);
+    m_btnClearMethods->setEnabled(editable);
     for (CDocumentGrid* g : std::as_const(m_grids))
         g->lines()->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                                    | QAbstractItemView::AnyKeyPressed
@@ -492,9 +520,9 @@ void CDocumentEditor::OnConfigColumns()
 {
     // The switches are the account's settings: changing them is operating the kind.
     const doc::DocKind& kind = m_session->kind();
-    if (!rights::check(kind.rightName(), rights::Operate))
+    if (!rights::check(kind.configRight(), rights::Operate))
         return;
-    CFuzhuDlg dlg(kind.settingsGroup, kind.rightName(), this);
+    CFuzhuDlg dlg(kind.settingsGroup, kind.configRight(), this);
     dlg.exec();
     m_session->LoadSettings();
     applyColumnSettings();

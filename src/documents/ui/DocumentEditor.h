@@ -56,6 +56,8 @@ public:
     // 配置: the display settings of the kind's group, for those who may operate the kind.
     void OnConfigColumns();
     void OnHelpPage();
+    // 清空 beside the payment method: every method but the cash payment goes.
+    void OnClearPayMethods();
     // 废弃 and the close button: closes the frame (which asks first).
     void OnCloseFrame();
     void OnSaveAsDraft();
@@ -95,6 +97,7 @@ public:
     QPushButton* prevButton() const { return m_btnPrev; }
     QPushButton* queryButton() const { return m_btnQuery; }
     QPushButton* configButton() const { return m_btnConfig; }
+    QPushButton* clearPayMethodsButton() const { return m_btnClearMethods; }
 
 protected:
     // Runs the picker; the chosen ids (several for a new document's products), empty when cancelled.
@@ -120,6 +123,8 @@ protected:
     // Shows the member or payment method field under `label`.
     void showMemberField(const QString& label);
     void showPayMethodField(const QString& label);
+    // Fills the payment-method box from the account's methods, keeping the document's.
+    void fillPayMethods();
     // A button of the kind's own, placed after 确定.
     void addButton(QPushButton* button);
 
@@ -145,7 +150,7 @@ protected:
     QPlainTextEdit* m_memo;
     QList<CDocumentGrid*> m_grids;  // one per list of the kind
     QPushButton *m_btnAdd, *m_btnClear, *m_btnSum, *m_btnConfig, *m_btnQuery, *m_btnPrev, *m_btnNext, *m_btnLocate,
-        *m_btnSaveAs, *m_btnOk, *m_btnDiscard, *m_btnHelp;
+        *m_btnSaveAs, *m_btnOk, *m_btnDiscard, *m_btnHelp, *m_btnClearMethods;
 
 private:
     void onCellChanged(int list, int row, int column);

@@ -33,8 +33,16 @@ void CDocumentEditor::OnDblClickGrid(int row, int column, int list)
         prompt::info(doc::msg::kPostedReadOnly);
         return;
     }
+    if (list >= m_grids.size())
+        return;
+    // The retail price is the product's.
+    const QList<doc::Line>& lines = m_session->document().list(list);
+    if (m_grids[list]->fieldAt(column) == QLatin1String("linshou") && row < lines.size() && lines[row].isFilled()) {
+        prompt::info(doc::msg::kRetailPriceFixed);
+        return;
+    }
     // The product columns choose the row's product; the other columns are edited in place.
-    if (list >= m_grids.size() || !m_grids[list]->isProductColumn(column))
+    if (!m_grids[list]->isProductColumn(column))
         return;
     m_list = list;
     readForm();
