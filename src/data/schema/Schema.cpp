@@ -101,9 +101,11 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
         log->append(QStringLiteral("添加共用往来单位 0 \"-\""));
     // Indexes that nothing reads any more, dropped where an older version
     // made them: kucun's index on the quantity changed with every posting;
-    // purchase lines by product are read through the longer index that
-    // starts with the same columns.
-    for (const char* retired : {"dian.ix_kucun_userid_kucun", "dian.ix_djjintui_userid_spid"}) {
+    // purchase and sales lines by product (and sales lines by customer and
+    // product) are read through the longer index that starts with the same
+    // columns.
+    for (const char* retired : {"dian.ix_kucun_userid_kucun", "dian.ix_djjintui_userid_spid", "dian.ix_djxiaoshou_userid_spid",
+                                "dian.ix_djxiaoshou_userid_dwid_spid"}) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(retired))) {
             *error = q.lastError().text();

@@ -104,7 +104,10 @@ QList<Table> storeDocumentTables()
                {key("djxsid"), acct(), txt("bianhao", 100), id("dwid"), id("did"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), pct("zhekou"), price("jia"), amt("jine"), amt("sjine"), amt("sjined"),
                 dt("ldshijian"), id("ygid2"), dt("shijian"), memo("beizhu"), txt("guozang", 10)},
-               lineIndexes() << idx(L{"userid", "dwid", "spid"}) << idx(L{"userid", "ckid"}));
+               // The newest line of a product, and of a product sold to one
+               // customer, is one index row: the price a new line remembers.
+               {idx(L{"userid", "bianhao", "guozang"}), idx(L{"userid", "spid", "djxsid"}),
+                idx(L{"userid", "dwid", "spid", "djxsid"}), idx(L{"userid", "ckid"})});
     t << store(QStringLiteral("djxiaoshoutui"),
                {key("djstid"), acct(), txt("bianhao", 100), id("dwid"), id("did"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), pct("zhekou"), price("jia"), amt("jine"), amt("fjine"), amt("fjined"),
