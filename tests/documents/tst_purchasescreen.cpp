@@ -8,6 +8,7 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "documents/ui/DocumentGrid.h"
+#include "ScreenDriver.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -21,62 +22,11 @@
 
 using namespace docfixture;
 
-// Typing Chinese text as key events carrying the characters.
-static void typeText(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Answers the next modal picker once its list has rows: `choose` picks (or
-// ticks) and confirms; a picker that shows no row is cancelled.
-static void answerPicker(std::function<void(CXuanzeDlg*)> choose)
-{
-    auto* poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, choose] {
-        auto* dlg = qobject_cast<CXuanzeDlg*>(QApplication::activeModalWidget());
-        if (!dlg && ++*tries < 200)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (!dlg)
-            return;
-        if (dlg->model()->rowCount() == 0)
-            dlg->reject();
-        else
-            choose(dlg);
-    });
-    poll->start(10);
-}
+using namespace screendriver;
 
 class TestPurchaseScreen : public QObject {
     Q_OBJECT
     TestDb db;
-
-    // Types into a grid cell through its editor, as a double-click and the keyboard do.
-    static void typeCell(QTableWidget* g, int row, int column, const QString& text)
-    {
-        g->setCurrentCell(row, column);
-        g->editItem(g->item(row, column));
-        QCoreApplication::processEvents();
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QTRY_COMPARE(g->item(row, column)->text(), text);
-    }
-
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
 
     static void postOne(const QString& number, double qty, double amount)
     {

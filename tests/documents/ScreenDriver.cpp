@@ -1,0 +1,62 @@
+#include "ScreenDriver.h"
+#include "controls/ui/picker/PickerModel.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace screendriver {
+
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void answerPicker(std::function<void(CXuanzeDlg*)> choose)
+{
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, choose] {
+        auto* dlg = qobject_cast<CXuanzeDlg*>(QApplication::activeModalWidget());
+        if (!dlg && ++*tries < 200)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!dlg)
+            return;
+        if (dlg->model()->rowCount() == 0)
+            dlg->reject();
+        else
+            choose(dlg);
+    });
+    poll->start(10);
+}
+
+void typeCell(QTableWidget* g, int row, int column, const QString& text)
+{
+    g->setCurrentCell(row, column);
+    g->editItem(g->item(row, column));
+    QCoreApplication::processEvents();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(g->item(row, column)->text(), text);
+}
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Driving a document screen offscreen as a person would: typing Chinese
+// text, answering the next pick list, typing into a grid cell, clicking.
+#include <QString>
+#include <functional>
+
+class CXuanzeDlg;
+class QTableWidget;
+class QWidget;
+
+namespace screendriver {
+// Chinese text as key events carrying the characters.
+void typeText(QWidget* w, const QString& text);
+// Answers the next modal picker once its list has rows: `choose` picks (or
+// ticks) and confirms; a picker that shows no row is cancelled.
+void answerPicker(std::function<void(CXuanzeDlg*)> choose);
+// Types into a grid cell through its editor, as a double-click and the keyboard do.
+void typeCell(QTableWidget* g, int row, int column, const QString& text);
+void click(QWidget* w);
+}

@@ -1,0 +1,185 @@
+// The sales document entered through its screen: the customer and the store
+// from their pick lists, the payment methods, a product found by the search,
+// the discount, quantity and amount typed into the grid with the totals and
+// the receivable following; the column settings keeping every line; the
+// rights of 配置 and 清空.
+#include "DocFixture.h"
+#include "ScreenDriver.h"
+#include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "controls/ui/FuzhuDlg.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/ui/DanxsView.h"
+#include "documents/ui/DocumentGrid.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace docfixture;
+using namespace screendriver;
+
+namespace {
+void grantRights(const QList<QPair<QString, int>>& rights)
+{
+    theApp.m_strJibie = QStringLiteral("一般用户");
+    QVERIFY(exec("DELETE FROM dian.qxian"));
+    for (const auto& [function, level] : rights)
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.qxian (userid, bianhao, lei, quanxian) VALUES (1, '001', '%1', %2)")
+                         .arg(function).arg(level)));
+}
+
+QString cell(CDanxsView& v, int row, const char* field)
+{
+    const QTableWidgetItem* it = v.grid()->item(row, v.columnOf(QLatin1String(field)));
+    return it ? it->text() : QString();
+}
+}
+
+class TestSalesScreen : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET linshou=20, pifajia=15 WHERE spid=%1").arg(ids().product)));
+        QVERIFY(exec("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (1, '现金付款'), (1, '刷卡')"));
+        QVERIFY(exec("INSERT INTO dian.dian (userid, ming) VALUES (1, '分店')"));
+    }
+
+    void enterASaleThroughTheScreen()
+    {
+        ScriptedPrompter p;
+        CDanxsView v;
+        v.show();
+        v.OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(v.windowTitle(), QStringLiteral("销售单"));
+        QCOMPARE(v.handlerEdit()->text(), QStringLiteral("张三"));
+        QCOMPARE(v.storeEdit()->text(), QStringLiteral("总店"));  // bound to this computer
+        QVERIFY(v.numberEdit()->text().startsWith("XS-"));
+        QVERIFY(v.numberEdit()->text().endsWith("-001"));
+        QCOMPARE(v.payMethodBox()->count(), 2);
+        QCOMPARE(v.payMethodBox()->currentText(), QStringLiteral("现金付款"));
+        QVERIFY(!v.importOrderButton()->isEnabled());
+        QCOMPARE(v.grid()->columnCount(), 16);
+
+        // The store from its pick list: 查询 follows the clicked field.
+        v.storeEdit()->clear();
+        click(v.storeEdit());
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Store);
+        QString kind;
+        answerPicker([&kind](CXuanzeDlg* d) {
+            kind = d->m_strKind;
+            d->OnOK();
+        });
+        click(v.queryButton());
+        QCOMPARE(kind, QStringLiteral("选择门店"));
+        QVERIFY(!v.storeEdit()->text().isEmpty());
+
+        // The customer, searched by what was typed.
+        click(v.partnerEdit());
+        typeText(v.partnerEdit(), QStringLiteral("客户"));
+        answerPicker([&kind](CXuanzeDlg* d) {
+            kind = d->m_strKind + QString::number(d->m_nCriteria);
+            d->OnOK();
+        });
+        click(v.queryButton());
+        QCOMPARE(kind, QStringLiteral("选择客户11"));
+        QCOMPARE(v.partnerEdit()->text(), QStringLiteral("客户甲"));
+
+        // The product: wholesale price 15 on a retail price of 20.
+        click(v.searchEdit());
+        typeText(v.searchEdit(), QStringLiteral("可"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        QCOMPARE(cell(v, 0, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(cell(v, 0, "linshou"), QStringLiteral("20"));
+        QCOMPARE(cell(v, 0, "jia"), QStringLiteral("15"));
+        QCOMPARE(cell(v, 0, "zhekou"), QStringLiteral("75"));
+
+        typeCell(v.grid(), 0, v.columnOf("zhekou"), "85");
+        QTRY_COMPARE(cell(v, 0, "jia"), QStringLiteral("17"));
+        typeCell(v.grid(), 0, v.columnOf("shu"), "3");
+        QTRY_COMPARE(cell(v, 0, "jine"), QStringLiteral("51"));
+        typeCell(v.grid(), 0, v.columnOf("jine"), "50");
+        QTRY_COMPARE(cell(v, 0, "jia"), QStringLiteral("16.67"));
+        QCOMPARE(cell(v, 0, "zhekou"), QStringLiteral("83"));
+        QCOMPARE(v.totals()->item(0, v.columnOf("shu"))->text(), QStringLiteral("3"));
+        QCOMPARE(v.totals()->item(0, v.columnOf("jine"))->text(), QStringLiteral("50"));
+        QCOMPARE(v.payableEdit()->text(), QStringLiteral("50"));
+        QCOMPARE(v.paidEdit()->text(), QStringLiteral("50"));
+        // The customer typed survives the grid edits.
+        QCOMPARE(v.partnerEdit()->text(), QStringLiteral("客户甲"));
+
+        // The retail price is the product's.
+        QVERIFY(p.messages.isEmpty());
+        v.OnDblClickGrid(0, v.columnOf("linshou"));
+        QCOMPARE(p.messages, QStringList{QStringLiteral("不能修改零售单价!")});
+        QVERIFY(!(v.grid()->item(0, v.columnOf("linshou"))->flags() & Qt::ItemIsEditable));
+    }
+
+    // Changing the column settings keeps every line, also beyond the fifteenth.
+    void columnSettingsKeepEveryLine()
+    {
+        QVERIFY(exec("INSERT INTO dian.shezhi (userid, lei, ming, canshu) VALUES (1, 'xiaoshou', '显示货号', 0)"));
+        ScriptedPrompter p;
+        CDanxsView v;
+        v.OnInitialUpdate();
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(v.session().setProduct(i, i % 2 ? ids().product : ids().product2));
+        v.OnSumRows();
+        QVERIFY(v.grid()->isColumnHidden(v.columnOf("huohao")));
+        bool shown = false;
+        auto* poll = new QTimer(&v);
+        connect(poll, &QTimer::timeout, [&shown, poll] {
+            if (auto* d = qobject_cast<CFuzhuDlg*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                shown = true;
+                d->list()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+                d->accept();
+            }
+        });
+        poll->start(10);
+        v.OnConfigColumns();
+        QVERIFY(shown);
+        QVERIFY(!v.grid()->isColumnHidden(v.columnOf("huohao")));
+        QVERIFY(v.grid()->rowCount() >= 20);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(cell(v, i, "spming"), i % 2 ? QStringLiteral("可乐") : QStringLiteral("雪碧"));
+        QCOMPARE(v.totals()->item(0, v.columnOf("shu"))->text(), QStringLiteral("20"));
+    }
+
+    // 配置 and 清空 change account settings: the sales settings right at level 3.
+    void settingsNeedTheirRight()
+    {
+        QVERIFY(exec("DELETE FROM dian.kaizhang"));
+        ScriptedPrompter p;
+        CDanxsView v;
+        v.OnInitialUpdate();
+        grantRights({{QStringLiteral("销售单"), 3}});
+        v.OnConfigColumns();
+        v.clearPayMethodsButton()->click();
+        QCOMPARE(p.messages, (QStringList{rights::kRefusal, rights::kRefusal}));
+        QCOMPARE(count("dian.spxsfangshi"), 2);
+
+        p.clear();
+        grantRights({{QStringLiteral("销售单"), 3}, {QStringLiteral("配置销售单据"), 3}});
+        v.clearPayMethodsButton()->click();
+        QCOMPARE(p.messages, QStringList{QStringLiteral("付款方式列表已清空!")});
+        QCOMPARE(v.payMethodBox()->count(), 1);
+        QCOMPARE(v.payMethodBox()->currentText(), QStringLiteral("现金付款"));
+    }
+};
+
+QTEST_MAIN(TestSalesScreen)
+#include "tst_salesscreen.moc"
