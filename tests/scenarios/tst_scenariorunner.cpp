@@ -447,8 +447,10 @@ private Q_SLOTS:
                 if (keeps("shu"))
                     QCOMPARE(l.shu, QStringLiteral("2"));
                 QCOMPARE(l.jia, QStringLiteral("3.5"));
+                // Where the grid shows the discount, it follows the price typed after it.
                 if (keeps("zhekou"))
-                    QCOMPARE(l.zhekou, shows("zhekou") ? QStringLiteral("90") : QStringLiteral("0"));
+                    QCOMPARE(l.zhekou, shows("zhekou") ? QString::number(doc::discountOf(3.5, l.product.value("linshou").toDouble()))
+                                                       : QStringLiteral("0"));
             } else {
                 QCOMPARE(l.accountName, QStringLiteral("杂费"));
             }
