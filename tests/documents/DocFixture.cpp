@@ -75,6 +75,16 @@ bool seed(QString* why)
 
 Ids ids() { return g_ids; }
 
+void grantRights(const QList<QPair<QString, int>>& rights)
+{
+    theApp.m_strJibie = QStringLiteral("一般用户");
+    QVERIFY(exec("DELETE FROM dian.qxian"));
+    for (const auto& [function, level] : rights)
+        if (level > 0)
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.qxian (userid, bianhao, lei, quanxian) VALUES (1, '001', '%1', %2)")
+                             .arg(function).arg(level)));
+}
+
 QString invariantFault()
 {
     CAdoConnYonghu any;

@@ -6,6 +6,8 @@
 // points, one of them with a stored value.
 #include "support/TestDb.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace docfixture {
@@ -33,6 +35,10 @@ void seedStore();                // the seeded store, signed in
 // finite number, and every posted document of a journal kind has exactly one
 // journal row. Empty when they hold, else what breaks them.
 QString invariantFault();
+
+// Signs in as an ordinary employee who holds exactly these rights
+// (function, level; a level of 0 grants nothing).
+void grantRights(const QList<QPair<QString, int>>& rights);
 
 // Rows of a table for account 1 (no account rule: counts what is there).
 qint64 count(const QString& table, const QString& where = QString());

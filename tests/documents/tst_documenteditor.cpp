@@ -94,14 +94,7 @@ private:
     std::function<void(T*)> m_act;
 };
 
-void grantRight(const QString& function, int level)
-{
-    theApp.m_strJibie = QStringLiteral("一般用户");
-    QVERIFY(exec("DELETE FROM dian.qxian"));
-    if (level > 0)
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.qxian (userid, bianhao, lei, quanxian) VALUES (1, '001', '%1', %2)")
-                         .arg(function).arg(level)));
-}
+void grantRight(const QString& function, int level) { grantRights({{function, level}}); }
 }
 
 class TestDocumentEditor : public QObject {

@@ -26,15 +26,6 @@ void salesLine(const QString& customer, qint64 spid, double price, const QString
                      .arg(customer).arg(spid).arg(price).arg(state)));
 }
 
-void grantRight(const QString& function, int level)
-{
-    theApp.m_strJibie = QStringLiteral("一般用户");
-    QVERIFY(exec("DELETE FROM dian.qxian"));
-    if (level > 0)
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.qxian (userid, bianhao, lei, quanxian) VALUES (1, '001', '%1', %2)")
-                         .arg(function).arg(level)));
-}
-
 QStringList methods()
 {
     CAdoConn c;
@@ -142,13 +133,13 @@ private Q_SLOTS:
         QCOMPARE(paymethods::clearAll(c), paymethods::Cleared::BooksOpen);
         QVERIFY(exec("DELETE FROM dian.kaizhang"));
         p.clear();
-        grantRight(QStringLiteral("销售单"), 3);
+        grantRights({{QStringLiteral("销售单"), 3}});
         QCOMPARE(paymethods::clearAll(c), paymethods::Cleared::Denied);
         QCOMPARE(p.messages, QStringList{rights::kRefusal});
         QCOMPARE(methods().size(), 3);
 
         p.clear();
-        grantRight(paymethods::kSettingsRight, 3);
+        grantRights({{paymethods::kSettingsRight, 3}});
         QCOMPARE(paymethods::clearAll(c), paymethods::Cleared::Yes);
         QCOMPARE(p.messages, QStringList{QStringLiteral("付款方式列表已清空!")});
         QCOMPARE(methods(), QStringList{QStringLiteral("现金付款")});

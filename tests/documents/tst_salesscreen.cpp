@@ -26,15 +26,6 @@ using namespace docfixture;
 using namespace screendriver;
 
 namespace {
-void grantRights(const QList<QPair<QString, int>>& rights)
-{
-    theApp.m_strJibie = QStringLiteral("一般用户");
-    QVERIFY(exec("DELETE FROM dian.qxian"));
-    for (const auto& [function, level] : rights)
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.qxian (userid, bianhao, lei, quanxian) VALUES (1, '001', '%1', %2)")
-                         .arg(function).arg(level)));
-}
-
 QString cell(CDanxsView& v, int row, const char* field)
 {
     const QTableWidgetItem* it = v.grid()->item(row, v.columnOf(QLatin1String(field)));

@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/kinds/PurchaseReceipt.h"
+#include "documents/ui/EditorParts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -15,16 +16,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using docedit::kSupplierPicker;
+
 namespace {
 // Switches of table tishi: fill from the last purchase; do not offer the dialog again.
 const QString kTishiLast = QStringLiteral("上次进货记录");
 const QString kTishiQuick = QStringLiteral("快速进货");
-
-const PickerSpec kSupplierPicker{QStringLiteral("选择单位"),
-                                 {QStringLiteral("选择类别查找"), QStringLiteral("单位名称"), QStringLiteral("单位类别"),
-                                  QStringLiteral("单位地址"), QStringLiteral("联系电话"), QStringLiteral("传真"),
-                                  QStringLiteral("邮政编码"), QStringLiteral("电子邮件"), QStringLiteral("联系人"),
-                                  QStringLiteral("开户行"), QStringLiteral("税号")}};
 
 doc::PurchaseReceipt& behaviour()
 {

@@ -25,6 +25,15 @@ bool FieldFilter::eventFilter(QObject* o, QEvent* e)
     return false;
 }
 
+namespace {
+const QStringList kPartnerCriteria{QStringLiteral("选择类别查找"), QStringLiteral("单位名称"), QStringLiteral("单位类别"),
+                                   QStringLiteral("单位地址"),     QStringLiteral("联系电话"), QStringLiteral("传真"),
+                                   QStringLiteral("邮政编码"),     QStringLiteral("电子邮件"), QStringLiteral("联系人"),
+                                   QStringLiteral("开户行"),       QStringLiteral("税号")};
+}
+
+const PickerSpec kSupplierPicker{QStringLiteral("选择单位"), kPartnerCriteria};
+const PickerSpec kCustomerPicker{QStringLiteral("选择客户"), kPartnerCriteria};
 const PickerSpec kHandlerPicker{QStringLiteral("选择经手人"),
                                 {QStringLiteral("选择类别查找"), QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
                                  QStringLiteral("电话"), QStringLiteral("地址")}};

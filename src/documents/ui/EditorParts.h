@@ -19,6 +19,9 @@ private:
     std::function<void(QObject*)> m_onEnter, m_onClick;
 };
 
+// The partner pick lists: suppliers (every partner) and customers.
+extern const PickerSpec kSupplierPicker;
+extern const PickerSpec kCustomerPicker;
 // The pick lists every document kind shares.
 extern const PickerSpec kHandlerPicker;
 extern const PickerSpec kWarehousePicker;
