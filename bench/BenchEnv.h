@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +80,20 @@ inline double medianMicros(int runs, const std::function<void()>& fn)
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+// Runs a bare statement as the engine's own client would: stepping over the
+// rows and reading every value, as a list must to show them.
+inline void readAll(const QString& sql)
+{
+    QSqlQuery q(Database::connection(Database::centralName()));
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        std::fprintf(stderr, "%s\n  %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            q.value(i);
 }
 
 inline void report(const QString& engine, const QString& what, double ours, double baseline)

@@ -1,27 +1,28 @@
 // The product list and the document journal on a generated store (default
-// 1,000,000 products and 1,000,000 journal rows), through ListPager with each
-// list's own spec, as the list screens page them: opening (count, totals and
-// first page), a late page (last page, then one page back), a product search,
-// and the journal's change of period. Each beside the bare indexed statement
-// that reads the same rows (literal values, the list's table alone).
-//   bench_lists --engine sqlite|postgres [--products N] [--documents N]
-#include "BenchEnv.h"
-#include "StoreGenerator.h"
+// 1,000,000 products, 1,000,000 journal rows and 10,000,000 movements),
+// through ListPager with each list's own spec, as the list screens page them:
+// opening (count, totals and first page), page turns (next, previous, last),
+// the product search box for texts of every length, and the journal's change
+// of period. Each beside the bare indexed statement that reads the same rows
+// (literal values, the list's table alone).
+//   bench_lists --engine sqlite|postgres [--folder DIR] [--products N]
+//               [--documents N] [--movements N]
+// A store already in the folder (SQLite) or on the server (PostgreSQL, see
+// MIRL_BENCH_PGDIR in bench/run.sh) is used as it is.
+#include "BenchStore.h"
 #include "controls/ListPager.h"
 #include "documents/JournalList.h"
 #include "masterdata/ProductList.h"
 
 namespace {
+constexpr int kWarm = 6;  // runs before the measured ones: pages, caches, the server's plan cache
+constexpr int kRuns = 9;
+
 double bare(const QString& sql)
 {
-    return bench::medianMicros(9, [&] {
-        QSqlQuery q(Database::connection(Database::centralName()));
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            std::fprintf(stderr, "%s\n  %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        while (q.next()) {
-        }
-    });
+    for (int i = 0; i < kWarm; ++i)
+        bench::readAll(sql);
+    return bench::medianMicros(kRuns, [&] { bench::readAll(sql); });
 }
 double bare(const QStringList& sqls)
 {
@@ -30,13 +31,32 @@ double bare(const QStringList& sqls)
         t += bare(s);
     return t;
 }
-double ours(int runs, const std::function<bool()>& fn)
+double ours(const std::function<bool()>& fn)
 {
     bool ok = true;
-    const double t = bench::medianMicros(runs, [&] { ok = fn() && ok; });
+    for (int i = 0; i < kWarm; ++i)
+        ok = fn() && ok;
+    const double t = bench::medianMicros(kRuns, [&] { ok = fn() && ok; });
     if (!ok)
         std::fprintf(stderr, "a list step failed\n");
     return t;
+}
+
+// Next, previous and last page of the pager, each beside the bare page of
+// the same kind read through the key's index of `table`: the next pages
+// from the first, the previous ones from the last.
+void pageTurns(const QString& e, const QString& list, ListPager& p, CAdoConn& conn, const QString& table, const QString& key)
+{
+    const QString from = QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2").arg(table, theApp.m_strUserId);
+    const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid").arg(key, table))).toLongLong();
+    p.firstPage();
+    bench::report(e, list + ": next page", ours([&] { return p.nextPage(); }),
+                  bare(from + QStringLiteral(" AND %1 > %2 ORDER BY %1 LIMIT 100").arg(key).arg(last / 2)));
+    p.lastPage();
+    bench::report(e, list + ": previous page", ours([&] { return p.previousPage(); }),
+                  bare(from + QStringLiteral(" AND %1 < %2 ORDER BY %1 DESC LIMIT 100").arg(key).arg(last - 500)));
+    bench::report(e, list + ": last page", ours([&] { return p.lastPage(); }),
+                  bare(from + QStringLiteral(" ORDER BY %1 DESC LIMIT 100").arg(key)));
 }
 }  // namespace
 
@@ -46,49 +66,39 @@ int main(int argc, char** argv)
     bench::Env env;
     if (!env.open())
         return 1;
-    storegen::Sizes sizes;
-    sizes.products = env.arg("--products", "1000000").toLongLong();
-    sizes.documents = sizes.movements = env.arg("--documents", "1000000").toLongLong();
+    const storegen::Sizes sizes = bench::storeSizes(env);
     CAdoConn conn;
     QString error;
     QElapsedTimer load;
     load.start();
-    if (!storegen::prepare(conn, &error) || !storegen::generate(conn, sizes, &error)) {
+    bool reused = false;
+    if (!storegen::prepare(conn, &error) || !storegen::generateOnce(conn, sizes, &reused, &error)) {
         std::fprintf(stderr, "store: %s\n", qPrintable(error));
         return 1;
     }
     const QString e = env.engineName();
     const QString u = theApp.m_strUserId;
-    std::printf("%s: %lld products, %lld journal rows generated in %.0f s\n", qPrintable(e), sizes.products, sizes.documents,
-                load.elapsed() / 1000.0);
+    std::printf("%s: %lld products, %lld journal rows, %lld movements %s in %.0f s\n", qPrintable(e), sizes.products,
+                sizes.documents, sizes.movements, reused ? "found" : "generated", load.elapsed() / 1000.0);
 
     {   // Product list.
         ListPager p(conn);
         p.setSpec(productlist::spec(100));
-        bench::report(e, "products: open (count + first page)", ours(9, [&] { return p.refresh(); }),
+        bench::report(e, "products: open (count + first page)", ours([&] { return p.refresh(); }),
                       bare({"SELECT count(*) FROM dian.shangpin WHERE userid=" + u,
                             "SELECT * FROM dian.shangpin WHERE userid=" + u + " ORDER BY spid LIMIT 100"}));
-        bench::report(e, "products: last page", ours(9, [&] { return p.lastPage(); }),
-                      bare("SELECT * FROM dian.shangpin WHERE userid=" + u + " ORDER BY spid DESC LIMIT 100"));
-        // Late pages: back from the last page, one page a step.
-        const qint64 edge = conn.Scalar(Sql("SELECT max(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong() - 500;
-        p.lastPage();
-        bench::report(e, "products: late page (previous page from the end)", ours(9, [&] { return p.previousPage(); }),
-                      bare(QStringLiteral("SELECT * FROM dian.shangpin WHERE userid=%1 AND spid < %2 ORDER BY spid DESC LIMIT 100")
-                               .arg(u).arg(edge)));
-        // A search as typed: a brand and product word (1 product in 600),
-        // and a code fragment that names one product.
-        for (const QString& typed : {QStringLiteral("康师绿茶"), QStringLiteral("6900000777777")}) {
+        pageTurns(e, "products", p, conn, "shangpin", "spid");
+        // The search box: count and first page for texts of every length.
+        const QString op = dialect::likeOp(conn.engine());
+        for (const bench::SearchText& s : bench::searchTexts()) {
             p.setSpec(productlist::spec(100));
-            p.setSearch(productlist::spec(100).searchFields, typed);
-            const QString like = "'%" + typed + "%'";
-            const QString op = dialect::likeOp(conn.engine());
-            bench::report(e, "products: search \"" + typed + "\" (count + first page)", ours(5, [&] { return p.refresh(); }),
-                          bare({QStringLiteral("SELECT count(*) FROM dian.shangpin WHERE userid=%1 AND (spming %3 %2 OR pinyin "
-                                               "%3 %2 OR bianma %3 %2 OR huohao %3 %2 OR guige %3 %2)").arg(u, like, op),
-                                QStringLiteral("SELECT * FROM dian.shangpin WHERE userid=%1 AND (spming %3 %2 OR pinyin %3 "
-                                               "%2 OR bianma %3 %2 OR huohao %3 %2 OR guige %3 %2) ORDER BY spid LIMIT 100")
-                                    .arg(u, like, op)}));
+            p.setSearch(productlist::spec(100).searchFields, s.text);
+            const QString like = "'" + dialect::containsPattern(s.text) + "'";
+            const QString any = QStringLiteral("(spming %2 %1 OR pinyin %2 %1 OR bianma %2 %1 OR huohao %2 %1 OR guige %2 %1)").arg(like, op);
+            const double t = ours([&] { return p.refresh(); });
+            bench::report(e, QStringLiteral("products: search %1 \"%2\" (%3 rows)").arg(s.what, s.text).arg(p.rowCount()), t,
+                          bare({QStringLiteral("SELECT count(*) FROM dian.shangpin WHERE userid=%1 AND %2").arg(u, any),
+                                QStringLiteral("SELECT * FROM dian.shangpin WHERE userid=%1 AND %2 ORDER BY spid LIMIT 100").arg(u, any)}));
         }
     }
     {   // Journal.
@@ -96,16 +106,9 @@ int main(int argc, char** argv)
         p.setSpec(journal::spec(QString()));
         const QString sums = "SELECT count(*), sum(CASE WHEN hong=1 THEN 0 ELSE jine END), "
                              "sum(CASE WHEN hong=1 THEN 0 ELSE jine2 END) FROM dian.liushui WHERE userid=" + u;
-        bench::report(e, "journal: open (count + totals + first page)", ours(9, [&] { return p.refresh(); }),
+        bench::report(e, "journal: open (count + totals + first page)", ours([&] { return p.refresh(); }),
                       bare({sums, "SELECT * FROM dian.liushui WHERE userid=" + u + " ORDER BY lsid LIMIT 100"}));
-        bench::report(e, "journal: first page only", ours(9, [&] { return p.firstPage(); }),
-                      bare("SELECT * FROM dian.liushui WHERE userid=" + u + " ORDER BY lsid LIMIT 100"));
-        const qint64 edge = conn.Scalar(Sql("SELECT max(lsid) FROM dian.liushui WHERE userid=:userid")).toLongLong() - 500;
-        bench::report(e, "journal: last page", ours(9, [&] { return p.lastPage(); }),
-                      bare("SELECT * FROM dian.liushui WHERE userid=" + u + " ORDER BY lsid DESC LIMIT 100"));
-        bench::report(e, "journal: late page (previous page from the end)", ours(9, [&] { return p.previousPage(); }),
-                      bare(QStringLiteral("SELECT * FROM dian.liushui WHERE userid=%1 AND lsid < %2 ORDER BY lsid DESC LIMIT 100")
-                               .arg(u).arg(edge)));
+        pageTurns(e, "journal", p, conn, "liushui", "lsid");
         // Change of period to last month, then to a month a year ago (about
         // 44,000 documents each at one document a minute).
         const QDate now = QDate::currentDate();
@@ -113,7 +116,7 @@ int main(int argc, char** argv)
             const dialect::Period period = dialect::Period::month(m.year(), m.month());
             const QString range = QStringLiteral(" AND shijian >= '%1' AND shijian < '%2'").arg(period.from, period.toExclusive);
             bench::report(e, QStringLiteral("journal: period %1-%2 (count + totals + first page)").arg(m.year()).arg(m.month()),
-                          ours(9, [&] {
+                          ours([&] {
                               p.setFilter(journal::scope(QString(), period));
                               return p.refresh();
                           }),

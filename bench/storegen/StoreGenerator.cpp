@@ -22,6 +22,42 @@ const QString kBrandsPy = QStringLiteral("KSTYNFWHMNYLGMWWDLHLXFPPQCLBLYSFHFZHHR
 const QString kNouns = QStringLiteral("矿泉绿茶果汁牛奶酸奶饼干薯片方便面包火腿香肠大米面粉食油酱油香醋白糖洗衣洗发牙膏香皂纸巾毛巾电池灯泡雨伞水杯拖鞋饮料果冻");
 const QString kNounsPy = QStringLiteral("KQLCGZNNSNBGSPFBMBHTXCDMMFSYJYXCBTXYXFYGXZZJMJDCDPYSSBTXYLGD");
 const QString kUnits = QStringLiteral("瓶盒袋包个箱");
+
+// Words that some products carry between the product word and the number,
+// so that searches meet frequent and rare texts of every length: one in ten
+// products is a "家庭装" (three characters) or a "经典原味" (four), one in a
+// hundred a "特浓型" or a "无添加剂", a few hundred or fewer a "礼盒", "鑫",
+// "限量版" or "周年纪念". None of their characters is in a brand or product
+// word.
+struct Extra {
+    const char* word;
+    const char* initials;
+    int every, at;  // products with i % every == at
+};
+const Extra kExtras[] = {
+    {"周年纪念", "ZNJN", 49999, 29}, {"限量版", "XLB", 19997, 23}, {"鑫", "X", 9973, 11},
+    {"礼盒", "LH", 4999, 17},        {"特浓型", "TNX", 100, 41},   {"无添加剂", "WTJJ", 100, 59},
+    {"家庭装", "JTZ", 10, 3},        {"经典原味", "JDYW", 10, 7},
+};
+
+// The extra word of product i as the name or the initials (empty for most).
+QString extraOf(qint64 i, bool initials)
+{
+    for (const Extra& x : kExtras)
+        if (i % x.every == x.at)
+            return QString::fromUtf8(initials ? x.initials : x.word);
+    return {};
+}
+
+// The same as an SQL expression over the series' i.
+QString extraSql(bool initials)
+{
+    QString sql = QStringLiteral("CASE");
+    for (const Extra& x : kExtras)
+        sql += QStringLiteral(" WHEN i % %1 = %2 THEN '%3'").arg(x.every).arg(x.at)
+                   .arg(QString::fromUtf8(initials ? x.initials : x.word));
+    return sql + QStringLiteral(" ELSE '' END");
+}
 constexpr int kHistoryStepSeconds = 60;  // one historical document a minute
 
 QString name(const QString& words, qint64 i, int count) { return words.mid(int(i % count) * 2, 2); }
@@ -222,12 +258,13 @@ bool Gen::products()
     const QString text = QStringLiteral(
         "%WITH INSERT INTO dian.shangpin (userid, spming, bianma, huohao, guige, pinyin, leiid, fguige, danwei, chandi, "
         "linshou, zhekou, chengjiao, huiyuanjia, pifajia) "
-        "SELECT CAST(:userid AS BIGINT), substr(:b, (i % 20) * 2 + 1, 2) || substr(:n, ((i / 20) % 30) * 2 + 1, 2) || CAST(i AS TEXT), "
+        "SELECT CAST(:userid AS BIGINT), substr(:b, (i % 20) * 2 + 1, 2) || substr(:n, ((i / 20) % 30) * 2 + 1, 2) || %2 || CAST(i AS TEXT), "
         "CAST(6900000000000 + i AS TEXT), 'H' || CAST(i % 5000 AS TEXT), CAST((i % 10 + 1) * 50 AS TEXT) || 'g', "
-        "substr(:bp, (i % 20) * 2 + 1, 2) || substr(:np, ((i / 20) % 30) * 2 + 1, 2) || CAST(i AS TEXT), %1, '', "
+        "substr(:bp, (i % 20) * 2 + 1, 2) || substr(:np, ((i / 20) % 30) * 2 + 1, 2) || %3 || CAST(i AS TEXT), %1, '', "
         "substr(:u, i % 6 + 1, 1), '', 5 + i % 95, 100, 5 + i % 95, (5 + i % 95) * 0.95, (5 + i % 95) * 0.8 FROM %FROM");
     const qint64 before = lastKey("shangpin", "spid");
-    return bulk(QStringLiteral("%1 products").arg(sz.products), sz.products, text.arg(pick),
+    return bulk(QStringLiteral("%1 products").arg(sz.products), sz.products,
+                text.arg(pick, extraSql(false), extraSql(true)),
                 {{"b", kBrands}, {"n", kNouns}, {"bp", kBrandsPy}, {"np", kNounsPy}, {"u", kUnits}})
            && firstKey("shangpin", "spid", before, sz.products, &spid0);
 }
@@ -342,7 +379,7 @@ QString warehouseName(int i) { return i == 0 ? QStringLiteral("总仓") : QStrin
 QString supplierName(int i) { return QStringLiteral("供货商%1").arg(i); }
 QString customerName(int i) { return QStringLiteral("客户%1").arg(i); }
 QString employeeName(int i) { return QStringLiteral("员工%1").arg(i); }
-QString productName(qint64 i) { return name(kBrands, i, 20) + name(kNouns, i / 20, 30) + QString::number(i); }
+QString productName(qint64 i) { return name(kBrands, i, 20) + name(kNouns, i / 20, 30) + extraOf(i, false) + QString::number(i); }
 
 bool prepare(CAdoConn& conn, QString* error)
 {
@@ -357,5 +394,22 @@ bool prepare(CAdoConn& conn, QString* error)
 bool generate(CAdoConn& conn, const Sizes& sizes, QString* error, const std::function<void(const QString&)>& progress)
 {
     return Gen(conn, sizes, progress).run(error);
+}
+
+bool generateOnce(CAdoConn& conn, const Sizes& sizes, bool* reused, QString* error,
+                  const std::function<void(const QString&)>& progress)
+{
+    const qint64 products = conn.Scalar(Sql("SELECT count(*) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+    *reused = products > 0;
+    if (!*reused)
+        return generate(conn, sizes, error, progress);
+    const qint64 documents = conn.Scalar(Sql("SELECT count(*) FROM dian.liushui WHERE userid=:userid")).toLongLong();
+    const qint64 movements = conn.Scalar(Sql("SELECT count(*) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();
+    const qint64 lines = sizes.documents > 0 ? std::max<qint64>(1, sizes.movements / sizes.documents) * sizes.documents : 0;
+    if (products == sizes.products && documents >= sizes.documents && movements >= lines)
+        return true;
+    *error = QStringLiteral("the account holds another store: %1 products, %2 journal rows, %3 movements")
+                 .arg(products).arg(documents).arg(movements);
+    return false;
 }
 }

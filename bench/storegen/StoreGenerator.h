@@ -44,4 +44,11 @@ bool prepare(CAdoConn& conn, QString* error);
 // line per step. False with *error on failure.
 bool generate(CAdoConn& conn, const Sizes& sizes, QString* error,
               const std::function<void(const QString&)>& progress = {});
+
+// The same, unless the account already holds a store of these products and
+// documents (kept in a folder or on a server between benchmark runs), which
+// is then used as it is; *reused tells which. A store of other sizes is an
+// error.
+bool generateOnce(CAdoConn& conn, const Sizes& sizes, bool* reused, QString* error,
+                  const std::function<void(const QString&)>& progress = {});
 }
