@@ -101,9 +101,14 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
     // A statement with no values (DDL among them, which PostgreSQL cannot
     // prepare) runs as plain text; everything else is prepared and cached.
     m_plain = sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"));
-    if (m_plain) {
+    if (m_plain || sql.plannedForValues()) {
         auto q = std::make_shared<QSqlQuery>(Database::connection(connectionName()));
         q->setForwardOnly(true);
+        // Prepared afresh, the server plans its one run for the values given.
+        if (!m_plain && !q->prepare(sql.text())) {
+            fail(q->lastError().text(), Database::isRetryable(q->lastError()));
+            return {};
+        }
         return q;
     }
     QSqlError err;
@@ -121,6 +126,16 @@ CRecordset AdoConnBase::GetRecordSet(const Sql& sql)
     CRecordset rs = CRecordset::fromQuery(*q);
     q->finish();
     return rs;
+}
+
+bool AdoConnBase::Read(const Sql& sql, const std::function<void(QSqlQuery&)>& read)
+{
+    auto q = prepared(sql);
+    if (!q || !run(sql, *q))
+        return false;
+    read(*q);
+    q->finish();
+    return true;
 }
 
 bool AdoConnBase::ExecuteSQL(const Sql& sql)

@@ -30,6 +30,10 @@ public:
     bool ExecuteSQL(const Sql& sql);
     // First column of the first row, or an invalid QVariant.
     QVariant Scalar(const Sql& sql);
+    // Runs a query on the statement the connection keeps prepared and hands it
+    // to `read`, which steps through its rows (next(), value()) before it
+    // returns: a page read straight into a model, without a recordset between.
+    bool Read(const Sql& sql, const std::function<void(QSqlQuery&)>& read);
     // Streams the rows without keeping them; the callback returns false to stop.
     bool ForEach(const Sql& sql, const std::function<bool(const QSqlRecord&)>& row);
     // Adds one row and returns the key the database gave it (0 on failure).

@@ -29,7 +29,19 @@ public:
     const QList<QPair<QString, QVariant>>& binds() const { return m_binds; }
     bool hasPlaceholder(const QString& name) const;
 
+    // The engine plans the statement for its values on every run instead of
+    // keeping one plan for any values: a search whose best plan depends on
+    // how often its text occurs (PostgreSQL's trigram index or a walk of the
+    // key). Statements are otherwise kept prepared with their plan.
+    Sql& planForValues(bool on = true)
+    {
+        m_planForValues = on;
+        return *this;
+    }
+    bool plannedForValues() const { return m_planForValues; }
+
 private:
     QString m_text;
     QList<QPair<QString, QVariant>> m_binds;
+    bool m_planForValues = false;
 };
