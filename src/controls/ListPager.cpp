@@ -1,57 +1,11 @@
 #include "controls/ListPager.h"
-#include "data/TextSearch.h"
 
 #include "data/Dialect.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-QList<OrderTerm> parseOrder(const QString& orderBy)
-{
-    QList<OrderTerm> terms;
-    QString cur;
-    int depth = 0;
-    auto flush = [&] {
-        QString t = cur.trimmed();
-        cur.clear();
-        if (t.isEmpty())
-            return;
-        OrderTerm term;
-        const QString upper = t.toUpper();
-        if (upper.endsWith(QLatin1String(" DESC"))) {
-            term.descending = true;
-            t.chop(5);
-        } else if (upper.endsWith(QLatin1String(" ASC"))) {
-            t.chop(4);
-        }
-        term.expr = t.trimmed();
-        terms.append(term);
-    };
-    for (QChar c : orderBy) {
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        if (c == QLatin1Char(',') && depth == 0)
-            flush();
-        else
-            cur += c;
-    }
-    flush();
-    return terms;
-}
-
 namespace {
-const QString kOrderAlias = QStringLiteral("mirl_o%1");
-
-QString orderText(const QList<OrderTerm>& terms, bool reversed)
-{
-    QStringList parts;
-    for (const OrderTerm& t : terms)
-        parts.append(t.expr + ((t.descending != reversed) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    return parts.join(QStringLiteral(", "));
-}
-
 QString andJoin(const QStringList& parts)
 {
     QStringList wrapped;
@@ -62,6 +16,13 @@ QString andJoin(const QStringList& parts)
 }
 }
 
+void ListPager::changed()
+{
+    m_filtered.reset();
+    m_order.clear();
+    m_statements.clear();
+}
+
 void ListPager::setQuery(const PagedQuery& q)
 {
     m_query = q;
@@ -70,6 +31,7 @@ void ListPager::setQuery(const PagedQuery& q)
     m_filter = ListFilter();
     m_sort.clear();
     m_page = 0;
+    changed();
 }
 
 void ListPager::setSpec(const ListSpec& spec)
@@ -88,18 +50,22 @@ void ListPager::setSearch(const QStringList& fields, const QString& typed)
 {
     m_searchFields = fields;
     m_search = typed.trimmed();
+    changed();
 }
 
 void ListPager::setSort(const QString& expr, bool descending)
 {
     m_sort = expr;
     m_sortDesc = descending;
+    changed();
 }
 
 int ListPager::columnIndex(const QString& name) const { return m_columns.indexOf(name); }
 
 QList<OrderTerm> ListPager::order() const
 {
+    if (!m_order.isEmpty())
+        return m_order;
     QList<OrderTerm> terms;
     if (!m_sort.isEmpty())
         terms.append({m_sort, m_sortDesc});
@@ -113,26 +79,41 @@ QList<OrderTerm> ListPager::order() const
         if (!present)
             terms.append({m_query.key, false});
     }
+    m_order = terms;
     return terms;
 }
 
-PagedQuery ListPager::filtered() const
+const PagedQuery& ListPager::filtered() const
 {
+    if (m_filtered)
+        return *m_filtered;
     PagedQuery q = m_query;
     QStringList parts{q.where, m_filter.where};
     q.binds += m_filter.binds;
+    q.planForValues = q.planForValues || m_filter.planForValues;
     if (!m_search.isEmpty() && !m_searchFields.isEmpty()) {
         int n = 0;
-        parts.append(textsearch::containsAny(m_conn.engine(), m_searchFields, m_search, q.from,
-                                             [&](const QVariant& v) {
-                                                 const QString name = QStringLiteral("lf_search%1").arg(n++);
-                                                 q.bind(name, v);
-                                                 return QLatin1Char(':') + name;
-                                             }));
+        q.search = textsearch::match(m_conn.engine(), m_searchFields, m_search, q.from, [&](const QVariant& v) {
+            const QString name = QStringLiteral("lf_search%1").arg(n++);
+            q.bind(name, v);
+            return QLatin1Char(':') + name;
+        });
     }
     q.where = andJoin(parts);
     q.orderBy = orderText(order(), false);
-    return q;
+    m_filtered = q;
+    return *m_filtered;
+}
+
+Sql ListPager::statement(const QString& name, const std::function<Sql()>& make) const
+{
+    auto it = m_statements.find(name);
+    if (it == m_statements.end()) {
+        if (m_statements.size() > 64)  // jumps to many pages
+            m_statements.clear();
+        it = m_statements.insert(name, make());
+    }
+    return *it;
 }
 
 Sql ListPager::allRowsSql(const QString& onlyWhere) const
@@ -140,7 +121,7 @@ Sql ListPager::allRowsSql(const QString& onlyWhere) const
     const PagedQuery q = filtered();
     QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(" FROM ") + q.from;
     QStringList where;
-    for (const QString& w : {q.where, onlyWhere})
+    for (const QString& w : {q.filter(), onlyWhere})
         if (!w.trimmed().isEmpty())
             where << QStringLiteral("(") + w + QStringLiteral(")");
     if (!where.isEmpty())
@@ -149,11 +130,13 @@ Sql ListPager::allRowsSql(const QString& onlyWhere) const
     Sql s(text);
     for (const auto& b : q.binds)
         s.bind(b.first, b.second);
-    return s;
+    return s.planForValues(q.planForValues || q.search.planForValues);
 }
 
 bool ListPager::refresh()
 {
+    // The rows may have changed since: the engine plans the count afresh.
+    changed();
     PagedQuery q = filtered();
     QStringList sums;
     for (int i = 0; i < m_sums.size(); ++i)
@@ -200,51 +183,56 @@ bool ListPager::goToPage(int page)
 
 Sql ListPager::pageSql(const PagedQuery& q, const QString& seek, bool reversed, int limit, qint64 offset) const
 {
-    const QList<OrderTerm> terms = order();
-    QStringList hidden;
-    for (int i = 0; i < terms.size(); ++i)
-        hidden.append(terms[i].expr + QStringLiteral(" AS ") + kOrderAlias.arg(i));
-    const QString where = andJoin({q.where, seek});
-    const QString orderBy = QStringLiteral(" ORDER BY ") + orderText(terms, reversed);
-    const QString pick = (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderBy
-                         + dialect::limitOffset(limit, offset);
-    QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(", ") + hidden.join(QStringLiteral(", "))
-                   + QStringLiteral(" FROM ");
-    const QString alias = q.pageTableAlias();
-    if (alias.isEmpty()) {
-        text += q.from + pick;
-    } else {
-        // The page's rows from the list's table alone, then the names for just
-        // those: the outer joins on a key neither add nor drop a row, and
-        // looking them up for every row skipped or sorted away is most of a
-        // page's cost (a month of the journal, a late page on PostgreSQL).
-        text += QStringLiteral("(SELECT ") + alias + QStringLiteral(".* FROM ") + q.countFrom + pick
-                + QStringLiteral(") ") + alias + q.from.mid(q.countFrom.size()) + orderBy;
-    }
-    Sql s(text);
-    for (const auto& b : q.binds)
-        s.bind(b.first, b.second);
-    return s;
+    PageShape shape;
+    shape.order = order();
+    shape.seek = seek;
+    shape.reversed = reversed;
+    shape.limit = limit;
+    shape.offset = offset;
+    shape.orderValues = true;
+    shape.engine = m_conn.engine();
+    return q.page(shape);
 }
 
 bool ListPager::fetchOffset(int page)
 {
     m_page = page;
-    return fetch(pageSql(filtered(), QString(), false, m_pageSize, qint64(page) * m_pageSize), false);
+    return fetch(statement(QStringLiteral("offset %1").arg(page),
+                           [&] { return pageSql(filtered(), QString(), false, m_pageSize, qint64(page) * m_pageSize); }),
+                 false);
 }
 
 bool ListPager::fetchLast()
 {
     // The last page read backwards from the end of the order.
     const int rowsOnLast = int(m_count - qint64(m_pages - 1) * m_pageSize);
-    return fetch(pageSql(filtered(), QString(), true, rowsOnLast, 0), true);
+    return fetch(statement(QStringLiteral("last %1").arg(rowsOnLast),
+                           [&] { return pageSql(filtered(), QString(), true, rowsOnLast, 0); }),
+                 true);
 }
 
 bool ListPager::fetchSeek(int page, bool forward)
 {
-    const PagedQuery q = filtered();
-    const QList<OrderTerm> terms = order();
     const QVector<QVariant>& edge = forward ? m_lastKey : m_firstKey;
+    QString name = forward ? QStringLiteral("next ") : QStringLiteral("previous ");
+    for (const QVariant& v : edge)
+        name += v.isNull() ? QLatin1Char('0') : QLatin1Char('1');
+    Sql s = statement(name, [&] { return pageSql(filtered(), seekCondition(edge, forward), !forward, m_pageSize, 0); });
+    for (int i = 0; i < edge.size(); ++i)
+        if (!edge[i].isNull())
+            s.bind(QStringLiteral("lf_k%1").arg(i), edge[i]);
+    const int before = m_page;
+    m_page = page;
+    if (!fetch(s, !forward)) {
+        m_page = before;
+        return false;
+    }
+    return true;
+}
+
+QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) const
+{
+    const QList<OrderTerm> terms = order();
     // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
     const bool nullsLargest = m_conn.engine() == Engine::PostgreSQL;
     QStringList ors;
@@ -277,35 +265,32 @@ bool ListPager::fetchSeek(int page, bool forward)
     QString seek = QLatin1Char('(') + ors.join(QStringLiteral(") OR (")) + QLatin1Char(')');
     if (!leading.isEmpty() && terms.size() > 1)
         seek = leading + QStringLiteral(" AND (") + seek + QLatin1Char(')');
-    Sql s = pageSql(q, seek, !forward, m_pageSize, 0);
-    for (int i = 0; i < terms.size(); ++i)
-        if (!edge[i].isNull())
-            s.bind(QStringLiteral("lf_k%1").arg(i), edge[i]);
-    const int before = m_page;
-    m_page = page;
-    if (!fetch(s, !forward)) {
-        m_page = before;
-        return false;
-    }
-    return true;
+    return seek;
 }
 
 bool ListPager::fetch(const Sql& sql, bool reversed)
 {
-    // The prepared statement is kept by the connection; a page is small.
+    // The prepared statement is kept by the connection; a page is small and
+    // goes straight into the rows.
     const int nOrder = order().size();
-    CRecordset rs = m_conn.GetRecordSet(sql);
-    if (!rs.IsOpen()) {
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+    const bool ok = m_conn.Read(sql, [&](QSqlQuery& q) {
+        const QSqlRecord record = q.record();
+        const int width = record.count();
+        for (int c = 0; c < width - nOrder; ++c)
+            columns << record.fieldName(c);
+        rows.reserve(m_pageSize);
+        while (q.next()) {
+            QVector<QVariant> row(width);
+            for (int c = 0; c < width; ++c)
+                row[c] = q.value(c);
+            rows.append(std::move(row));
+        }
+    });
+    if (!ok) {
         m_lastError = m_conn.lastError();
         return false;
-    }
-    const int width = int(rs.columns().size());
-    QStringList columns = rs.columns().mid(0, std::max(0, width - nOrder));
-    QVector<QVector<QVariant>> rows(rs.GetRecordCount());
-    for (int r = 0; r < rows.size(); ++r) {
-        rows[r].resize(width);
-        for (int c = 0; c < width; ++c)
-            rows[r][c] = rs.at(r, c);
     }
     if (reversed)
         std::reverse(rows.begin(), rows.end());

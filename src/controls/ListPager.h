@@ -20,11 +20,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
-struct OrderTerm {
-    QString expr;
-    bool descending = false;
-};
+#include <functional>
+#include <optional>
 
 class ListPager {
 public:
@@ -33,15 +30,31 @@ public:
     void setQuery(const PagedQuery& q);   // also resets filter, search and sort
     // The list's query, page size, not-null order and summed columns.
     void setSpec(const ListSpec& spec);
-    void setPageSize(int rows) { m_pageSize = rows > 0 ? rows : 100; }
+    void setPageSize(int rows)
+    {
+        m_pageSize = rows > 0 ? rows : 100;
+        changed();
+    }
     void setSearch(const QStringList& fields, const QString& typed);
-    void setFilter(const ListFilter& f) { m_filter = f; }
+    void setFilter(const ListFilter& f)
+    {
+        m_filter = f;
+        changed();
+    }
     // Sorts by one expression; the query's key still ends the order.
     void setSort(const QString& expr, bool descending);
-    void clearSort() { m_sort.clear(); }
+    void clearSort()
+    {
+        m_sort.clear();
+        changed();
+    }
     // Order expressions that never hold NULL (the key always counts as one):
     // their seek needs no NULL branch, which on PostgreSQL keeps it on the index.
-    void setNotNull(const QStringList& exprs) { m_notNull = exprs; }
+    void setNotNull(const QStringList& exprs)
+    {
+        m_notNull = exprs;
+        changed();
+    }
     // Sums shown in the totals row: field name -> SQL expression.
     void setSums(const QList<QPair<QString, QString>>& sums) { m_sums = sums; }
 
@@ -73,13 +86,21 @@ public:
     QList<OrderTerm> order() const;
 
 private:
-    PagedQuery filtered() const;
+    // The query with the filter, search and order, and the statements built
+    // from it, are made once until one of them changes: a page turn only
+    // binds the edge of the page on screen.
+    void changed();
+    const PagedQuery& filtered() const;
+    // The statement `name` of the cache, made by `make` when missing.
+    Sql statement(const QString& name, const std::function<Sql()>& make) const;
     // The page's statement: the columns, then the order's values, of the rows
     // the filter and `seek` keep, in the order (reversed to read backwards).
     Sql pageSql(const PagedQuery& q, const QString& seek, bool reversed, int limit, qint64 offset) const;
     bool fetch(const Sql& sql, bool reversed);
     bool fetchOffset(int page);
     bool fetchSeek(int page, bool forward);
+    // The rows after (or before) the page edge `edge` in the order.
+    QString seekCondition(const QVector<QVariant>& edge, bool forward) const;
     bool fetchLast();
 
     AdoConnBase& m_conn;
@@ -101,7 +122,7 @@ private:
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_firstKey, m_lastKey;  // order values at the page's edges
     QString m_lastError;
+    mutable std::optional<PagedQuery> m_filtered;
+    mutable QList<OrderTerm> m_order;
+    mutable QHash<QString, Sql> m_statements;
 };
-
-// Splits an order clause into its terms ("a.ming DESC, a.id" -> two terms).
-QList<OrderTerm> parseOrder(const QString& orderBy);

@@ -57,6 +57,7 @@ struct ListSpec {
 struct ListFilter {
     QString where;  // "a.lei=:f_lei AND a.shijian >= :f_from"
     QList<QPair<QString, QVariant>> binds;
+    bool planForValues = false;  // it searches text through an index (find::FilterSql)
     bool isEmpty() const { return where.trimmed().isEmpty(); }
     ListFilter& bind(const QString& name, const QVariant& v)
     {

@@ -72,11 +72,10 @@ bool openPostgres(QSqlDatabase& db, const QString& host, int port, const QString
         if (error) *error = db.lastError().text();
         return false;
     }
-    // Statements stay prepared for the connection's life; after a few runs the
-    // server would plan a search once for any pattern and walk a whole table
-    // for a rare one, where the pattern's own plan takes the trigram index.
-    return run(db, QStringLiteral("SET client_min_messages TO warning"), error) &&
-           run(db, QStringLiteral("SET plan_cache_mode TO force_custom_plan"), error);
+    // Statements stay prepared for the connection's life, and the server keeps
+    // one plan for those whose values do not change it (a page turn); a search
+    // gets its plan from the statement's shape (data/Paging.h).
+    return run(db, QStringLiteral("SET client_min_messages TO warning"), error);
 }
 
 QSqlDatabase freshConnection(const QString& name, const QString& driver)

@@ -3,6 +3,49 @@
 
 #include <QRegularExpression>
 
+QList<OrderTerm> parseOrder(const QString& orderBy)
+{
+    QList<OrderTerm> terms;
+    QString cur;
+    int depth = 0;
+    auto flush = [&] {
+        QString t = cur.trimmed();
+        cur.clear();
+        if (t.isEmpty())
+            return;
+        OrderTerm term;
+        const QString upper = t.toUpper();
+        if (upper.endsWith(QLatin1String(" DESC"))) {
+            term.descending = true;
+            t.chop(5);
+        } else if (upper.endsWith(QLatin1String(" ASC"))) {
+            t.chop(4);
+        }
+        term.expr = t.trimmed();
+        terms.append(term);
+    };
+    for (QChar c : orderBy) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0)
+            flush();
+        else
+            cur += c;
+    }
+    flush();
+    return terms;
+}
+
+QString orderText(const QList<OrderTerm>& terms, bool reversed)
+{
+    QStringList parts;
+    for (const OrderTerm& t : terms)
+        parts.append(t.expr + ((t.descending != reversed) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    return parts.join(QStringLiteral(", "));
+}
+
 namespace {
 QString fullOrder(const PagedQuery& q)
 {
@@ -21,7 +64,27 @@ Sql withBinds(const QString& text, const PagedQuery& q)
     Sql s(text);
     for (const auto& b : q.binds)
         s.bind(b.first, b.second);
-    return s;
+    return s.planForValues(q.planForValues || q.search.planForValues);
+}
+
+QString andJoin(const QStringList& parts)
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty())
+            kept.append(p);
+    if (kept.size() == 1)
+        return kept.first();
+    QStringList wrapped;
+    for (const QString& p : kept)
+        wrapped.append(QLatin1Char('(') + p + QLatin1Char(')'));
+    return wrapped.join(QStringLiteral(" AND "));
+}
+
+QString whereClause(const QStringList& parts)
+{
+    const QString w = andJoin(parts);
+    return w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w;
 }
 
 bool namesOneOf(const QStringList& aliases, const QString& text)
@@ -38,34 +101,164 @@ bool namesOneOf(const QStringList& aliases, const QString& text)
     }
     return false;
 }
+
+// The alias of a FROM that is one table ("dian.shangpin a" -> "a"), or empty.
+QString aliasOfOneTable(const QString& from)
+{
+    static const QRegularExpression oneTable(QStringLiteral("^[\\w.\"]+\\s+(?:AS\\s+)?(\\w+)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = oneTable.match(from.trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
-Sql PagedQuery::pageSql(int pageIndex, int pageSize) const
+// The list's own table: `countFrom`, or `from` when that is one table.
+QString ownTable(const PagedQuery& q)
 {
-    QString text = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from;
-    if (!where.isEmpty())
-        text += QStringLiteral(" WHERE ") + where;
-    const QString order = fullOrder(*this);
-    if (!order.isEmpty())
-        text += QStringLiteral(" ORDER BY ") + order;
-    text += dialect::limitOffset(pageSize, qint64(pageIndex) * pageSize);
+    if (!q.countFrom.isEmpty())
+        return q.countFrom;
+    return aliasOfOneTable(q.from).isEmpty() ? QString() : q.from;
+}
+
+// The joins `from` adds to the own table, or a null string when `from` does
+// not start with it.
+QString joinsAfter(const QString& own, const QString& from)
+{
+    if (own.isEmpty() || !from.startsWith(own))
+        return {};
+    const QString joins = from.mid(own.size());
+    if (!joins.isEmpty() && !joins.front().isSpace())
+        return {};
+    return joins.isNull() ? QStringLiteral("") : joins;
+}
+
+// The search walks its index: it has one and the list's own table heads `from`.
+bool walksKeys(const PagedQuery& q)
+{
+    const QString own = ownTable(q);
+    return q.search.hasKeys() && !joinsAfter(own, q.from).isNull()
+           && q.search.rowKey.section(QLatin1Char('.'), 0, 0) == aliasOfOneTable(own);
+}
+
+// `from` (which starts with the own table) read through the search's index:
+// the index first, the own table joined to each of its keys.
+QString keyedFrom(const PagedQuery& q, const QString& from)
+{
+    const QString own = ownTable(q);
+    // Joined through an expression of the index's key, so that the order of
+    // the index's key can only come from the index: no plan walks the list's
+    // own key instead and looks each row up in the index.
+    return q.search.keysFrom + QStringLiteral(" JOIN ") + own + QStringLiteral(" ON ") + q.search.rowKey
+           + QStringLiteral(" = ") + q.search.keysColumn + QStringLiteral(" + 0") + joinsAfter(own, from);
+}
+
+// Text in which the row key stands for the index's key column.
+QString onKeys(const PagedQuery& q, QString text)
+{
+    const QRegularExpression key(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(q.search.rowKey)
+                                 + QStringLiteral("(?!\\w)"));
+    return text.replace(key, q.search.keysColumn);
+}
+
+// The filter has nothing but the account: "a.userid=:userid", in brackets or not.
+bool accountOnly(const PagedQuery& q)
+{
+    QString w = q.where;
+    w.remove(QRegularExpression(QStringLiteral("\\s")));
+    while (w.startsWith(QLatin1Char('(')) && w.endsWith(QLatin1Char(')')))
+        w = w.mid(1, w.size() - 2);
+    return w == aliasOfOneTable(ownTable(q)) + QStringLiteral(".userid=:userid");
+}
+}
+
+QString PagedQuery::filter() const { return andJoin({where, search.condition}); }
+
+Sql PagedQuery::pageSql(int pageIndex, int pageSize, Engine engine) const
+{
+    PageShape shape;
+    shape.engine = engine;
+    shape.order = parseOrder(fullOrder(*this));
+    shape.limit = pageSize;
+    shape.offset = qint64(pageIndex) * pageSize;
+    return page(shape);
+}
+
+Sql PagedQuery::page(const PageShape& shape) const
+{
+    QStringList hidden;
+    if (shape.orderValues)
+        for (int i = 0; i < shape.order.size(); ++i)
+            hidden.append(shape.order[i].expr + QStringLiteral(" AS mirl_o") + QString::number(i));
+    const QString select = QStringLiteral("SELECT ") + columns
+                           + (hidden.isEmpty() ? QString() : QStringLiteral(", ") + hidden.join(QStringLiteral(", ")));
+    const QString orderBy = shape.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText(shape.order, shape.reversed);
+    const QString limit = dialect::limitOffset(shape.limit, shape.offset);
+    // Through the search's index: the candidates come in key order, so a
+    // page ordered by the key stops after its rows.
+    const bool keyed = walksKeys(*this);
+    QList<OrderTerm> pickOrder = shape.order;
+    QStringList conditions{where, search.condition, shape.seek};
+    if (keyed) {
+        for (OrderTerm& t : pickOrder)
+            t.expr = onKeys(*this, t.expr);
+        conditions = {search.keysWhere, where, search.recheck, onKeys(*this, shape.seek)};
+    }
+    const QString pickOrderBy = pickOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText(pickOrder, shape.reversed);
+    // SQLite walks the key (or the search's index) and joins as it goes when
+    // nothing else in the filter could lead it to another index and a sort.
+    const bool walksInOrder = shape.engine == Engine::SQLite && shape.order.size() == 1 && shape.order.first().expr == key
+                              && accountOnly(*this) && (keyed || search.condition.isEmpty());
+    const QString alias = walksInOrder ? QString() : pageTableAlias();
+    QString text;
+    if (alias.isEmpty()) {
+        text = select + QStringLiteral(" FROM ") + (keyed ? keyedFrom(*this, from) : from) + whereClause(conditions)
+               + pickOrderBy + limit;
+    } else {
+        // The page's rows from the list's table alone, then the names for just
+        // those: the outer joins on a key neither add nor drop a row, and
+        // looking them up for every row skipped or sorted away is most of a
+        // page's cost (a month of the journal, a late page on PostgreSQL).
+        const QString pick = QStringLiteral("SELECT ") + alias + QStringLiteral(".* FROM ")
+                             + (keyed ? keyedFrom(*this, countFrom) : countFrom) + whereClause(conditions) + pickOrderBy + limit;
+        text = select + QStringLiteral(" FROM (") + pick + QStringLiteral(") ") + alias + joinsAfter(countFrom, from) + orderBy;
+    }
     return withBinds(text, *this);
 }
 
 Sql PagedQuery::countSql() const
 {
-    QString text = QStringLiteral("SELECT count(*) AS record_count");
-    if (!totals.isEmpty())
-        text += QStringLiteral(", ") + totals;
-    text += QStringLiteral(" FROM ") + countingFrom();
-    if (!where.isEmpty())
-        text += QStringLiteral(" WHERE ") + where;
-    return withBinds(text, *this);
+    const bool searchOnly = totals.isEmpty() && accountOnly(*this);
+    if (walksKeys(*this) && search.keysExact() && searchOnly) {
+        // The index holds exactly the account's matches, once each.
+        return withBinds(QStringLiteral("SELECT count(*) AS record_count FROM ") + search.keysFrom
+                             + QStringLiteral(" WHERE ") + search.keysWhere,
+                         *this);
+    }
+    // After "SELECT count(*)": the totals, the rows and the filter.
+    QString body = totals.isEmpty() ? QString() : QStringLiteral(", ") + totals;
+    if (walksKeys(*this))
+        body += QStringLiteral(" FROM ") + keyedFrom(*this, countingFrom())
+                + whereClause({search.keysWhere, where, search.recheck});
+    else
+        body += QStringLiteral(" FROM ") + countingFrom() + whereClause({filter()});
+    if (!search.indexCount.isEmpty() && searchOnly) {
+        // The index counts every account's matches: the account's own when no
+        // other account has rows in the table (two probes of its key).
+        const QString own = ownTable(*this);
+        const QString a = aliasOfOneTable(own);
+        const QString others = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2.userid < :userid) OR "
+                                              "EXISTS (SELECT 1 FROM %1 WHERE %2.userid > :userid)")
+                                   .arg(own, a);
+        return withBinds(QStringLiteral("SELECT CASE WHEN %1 THEN (SELECT count(*)%2) ELSE (%3) END AS record_count")
+                             .arg(others, body, search.indexCount),
+                         *this);
+    }
+    return withBinds(QStringLiteral("SELECT count(*) AS record_count") + body, *this);
 }
 
 QString PagedQuery::countingFrom() const
 {
-    if (countFrom.isEmpty() || namesOneOf(outerAliases, where) || namesOneOf(outerAliases, totals))
+    if (countFrom.isEmpty() || namesOneOf(outerAliases, where) || namesOneOf(outerAliases, search.condition)
+        || namesOneOf(outerAliases, totals))
         return from;
     return countFrom;
 }
@@ -73,14 +266,12 @@ QString PagedQuery::countingFrom() const
 QString PagedQuery::pageTableAlias() const
 {
     // One table and its alias, so that "a.*" carries every column the page names.
-    static const QRegularExpression oneTable(QStringLiteral("^[\\w.\"]+\\s+(?:AS\\s+)?(\\w+)$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = oneTable.match(countFrom.trimmed());
-    const QString joins = from.mid(countFrom.size());
-    if (!m.hasMatch() || !from.startsWith(countFrom) || joins.isEmpty() || !joins.front().isSpace()
-        || namesOneOf(outerAliases, where) || namesOneOf(outerAliases, orderBy))
+    const QString alias = aliasOfOneTable(countFrom);
+    const QString joins = joinsAfter(countFrom, from);
+    if (alias.isEmpty() || joins.isEmpty() || namesOneOf(outerAliases, where)
+        || namesOneOf(outerAliases, search.condition) || namesOneOf(outerAliases, orderBy))
         return {};
-    return m.captured(1);
+    return alias;
 }
 
 PageInfo PageInfo::of(qint64 rows, int pageSize)
@@ -94,7 +285,7 @@ PageInfo PageInfo::of(qint64 rows, int pageSize)
 
 CRecordset fetchPage(AdoConnBase& conn, const PagedQuery& q, int pageIndex, int pageSize)
 {
-    return conn.GetRecordSet(q.pageSql(pageIndex, pageSize));
+    return conn.GetRecordSet(q.pageSql(pageIndex, pageSize, conn.engine()));
 }
 
 CRecordset fetchTotals(AdoConnBase& conn, const PagedQuery& q) { return conn.GetRecordSet(q.countSql()); }

@@ -4,14 +4,39 @@
 // ends with the key so that no row sits on two pages or none.
 #include "data/AdoConn.h"
 #include "data/Recordset.h"
+#include "data/TextSearch.h"
 
 #include <QString>
 #include <QStringList>
 
+struct OrderTerm {
+    QString expr;
+    bool descending = false;
+};
+
+// Splits an order clause into its terms ("a.ming DESC, a.id" -> two terms).
+QList<OrderTerm> parseOrder(const QString& orderBy);
+// The terms as an order clause, each direction turned round when `reversed`.
+QString orderText(const QList<OrderTerm>& terms, bool reversed);
+
+// What a page statement reads besides the query itself.
+struct PageShape {
+    QList<OrderTerm> order;  // the whole order, ending with the key
+    QString seek;            // a condition on the order's values (the edge of the page on screen)
+    bool reversed = false;   // read the order backwards (the rows come last row first)
+    int limit = 100;
+    qint64 offset = 0;
+    bool orderValues = false;  // the order's values as the last columns (mirl_o0, mirl_o1, ...)
+    // SQLite joins the names in the order it walks the list's own table: a
+    // page ordered by the key alone joins them row by row as it goes and
+    // needs no second sort; PostgreSQL keeps the order of a page picked first.
+    Engine engine = Engine::SQLite;
+};
+
 struct PagedQuery {
     QString columns;     // "a.spid, a.ming, isnull(k.kucun,0) as kucun"
     QString from;        // "dian.shangpin a LEFT JOIN dian.kucun k ON k.userid=a.userid AND k.spid=a.spid"
-    QString where;       // "a.userid=:userid AND ..." (the whole filter)
+    QString where;       // "a.userid=:userid AND ..." (the whole filter but the search)
     QString orderBy;     // "a.bianhao" (the key is appended when missing)
     QString key;         // "a.spid"
     QString totals;      // extra aggregates for the count, "sum(k.kucun) as kucunj"
@@ -21,6 +46,14 @@ struct PagedQuery {
     // dropping them neither adds nor removes a row.
     QString countFrom;
     QStringList outerAliases;
+    // The list's "contains" search (textsearch::match), which holds besides
+    // `where`. Where its index gives the candidates' keys in key order, a page
+    // walks the index and stops after a page; a count of exactly the account's
+    // matches reads the index alone.
+    textsearch::Match search;
+    // The filter holds a search of its own whose plan depends on its text
+    // (find::FilterSql): the statements plan for their values (Sql::planForValues).
+    bool planForValues = false;
     QList<QPair<QString, QVariant>> binds;  // values of the filter's placeholders
 
     PagedQuery& bind(const QString& name, const QVariant& v)
@@ -29,7 +62,10 @@ struct PagedQuery {
         return *this;
     }
 
-    Sql pageSql(int pageIndex, int pageSize) const;
+    // The whole filter: `where` and the search's condition.
+    QString filter() const;
+    Sql pageSql(int pageIndex, int pageSize, Engine engine) const;
+    Sql page(const PageShape& shape) const;
     Sql countSql() const;  // first column "record_count", then the totals
     // The FROM of countSql(): `countFrom` when the filter and totals allow it.
     QString countingFrom() const;

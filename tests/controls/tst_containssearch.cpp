@@ -1,14 +1,17 @@
 // "Contains" searches of the product and partner pickers and of the product
-// list on both engines: whatever the trigram index does, they give exactly
-// the rows of the plain LIKE match, and rows added, renamed or deleted are
+// list on both engines: whatever index answers them (the pieces of one or two
+// characters, the trigrams of longer texts), they give exactly the rows, and
+// the count, of the plain LIKE match, and rows added, renamed or deleted are
 // found or not found at once.
 #include "app/MirlApp.h"
 #include "controls/ListPager.h"
 #include "controls/picker/PickerKinds.h"
 #include "data/AdoConn.h"
 #include "data/TextSearch.h"
+#include "masterdata/PartnerList.h"
 #include "masterdata/ProductList.h"
 #include "support/Rows.h"
+#include "support/RecordingConn.h"
 #include "support/TestDb.h"
 
 #include <QtTest>
@@ -37,24 +40,24 @@ QStringList keys(const PagedQuery& q)
     return out;
 }
 
-QStringList pagerKeys(PagedQuery q, const QStringList& fields, const QString& typed, QString* sql = nullptr)
+// The keys of the list's rows for the search, as the list shows them, with
+// its count first ("count 3") and, in *count, the statement that counted.
+QStringList pagerKeys(PagedQuery q, const QStringList& fields, const QString& typed, QString* count = nullptr)
 {
-    CAdoConn conn;
+    RecordingConn conn;
     conn.setUserId("1");
     ListPager p(conn);
     p.setQuery(q);
     p.setPageSize(100000);
     p.setSearch(fields, typed);
-    if (sql)
-        *sql = p.allRowsSql().text();
     if (!p.refresh())
         qWarning() << p.lastError();
+    if (count)
+        *count = conn.texts.value(0);
     const int key = p.columnIndex(q.key.section('.', 1));
-    QStringList out;
+    QStringList out{QStringLiteral("count %1").arg(p.rowCount())};
     for (const auto& row : p.rows())
         out << row.value(key).toString();
-    if (p.rowCount() != out.size())
-        qWarning() << "count" << p.rowCount() << "rows" << out.size();
     return out;
 }
 
@@ -76,25 +79,36 @@ QStringList plainKeys(PagedQuery q, const QStringList& fields, const QString& ty
                    }) +
                    ")";
     }
-    return keys(q);
+    const QStringList rows = keys(q);
+    return QStringList{QStringLiteral("count %1").arg(rows.size())} + rows;
+}
+
+// Which index answers a search on this engine: the pieces for one piece of
+// one or two characters, SQLite's trigram table for a piece of three or more
+// (PostgreSQL takes its trigram index for the ILIKE itself).
+QString indexFor(const QString& typed, Engine engine)
+{
+    const QStringList ps = textsearch::pieces(typed);
+    if (ps.size() == 1 && ps.first().toUcs4().size() <= 2)
+        return QStringLiteral("_zi ");
+    for (const QString& piece : ps)
+        if (piece.toUcs4().size() >= 3 && engine == Engine::SQLite)
+            return QStringLiteral("_fts ");
+    return {};
+}
+
+QString indexOf(const PagedQuery& q)
+{
+    for (const char* i : {"_zi ", "_fts "})
+        if (q.search.keysFrom.contains(QLatin1String(i)))
+            return QLatin1String(i);
+    return {};
 }
 }
 
 class TestContainsSearch : public QObject {
     Q_OBJECT
     TestDb db;
-
-    // What the trigram index answers on this engine for this text: SQLite
-    // narrows through it when a piece has three characters or more.
-    bool narrowed(const QString& typed) const
-    {
-        if (db.isPostgres())
-            return false;
-        for (const QString& piece : textsearch::pieces(typed))
-            if (piece.toUcs4().size() >= 3)
-                return true;
-        return false;
-    }
 
     static void typedTexts()
     {
@@ -124,6 +138,21 @@ class TestContainsSearch : public QObject {
         QTest::newRow("nothing matches") << QStringLiteral("zzzq") << 0;
         QTest::newRow("empty") << QString() << 6;
         QTest::newRow("blanks only") << QStringLiteral("   ") << 6;
+        // One or two characters: the piece index, exactly as LIKE.
+        QTest::newRow("one Chinese character, several rows") << QStringLiteral("乐") << 2;
+        QTest::newRow("one letter, any case") << QStringLiteral("l") << 3;
+        QTest::newRow("two letters, any case") << QStringLiteral("ML") << 1;
+        QTest::newRow("two digits") << QStringLiteral("50") << 2;
+        QTest::newRow("blanks around two characters") << QStringLiteral("  可乐 ") << 2;
+        QTest::newRow("underscore alone") << QStringLiteral("_") << 2;
+        QTest::newRow("backslash alone") << QStringLiteral("\\") << 2;
+        QTest::newRow("single quote alone") << QStringLiteral("'") << 1;
+        QTest::newRow("double quote alone") << QStringLiteral("\"") << 1;
+        QTest::newRow("blank inside a short text") << QStringLiteral("% 纯") << 1;
+        QTest::newRow("non-ASCII letter, other case") << QStringLiteral("ä") << 1;
+        QTest::newRow("non-ASCII letter, same case") << QStringLiteral("Ä") << 1;
+        QTest::newRow("two characters nothing holds") << QStringLiteral("zq") << 0;
+        QTest::newRow("across a blank of the text") << QStringLiteral("a ") << 1;
     }
 
 private Q_SLOTS:
@@ -167,7 +196,7 @@ private Q_SLOTS:
         const QStringList expected = keys(picker::firstList(withoutIndex(k), o));
         QVERIFY(expected.size() >= atLeast);
         QCOMPARE(keys(first), expected);
-        QCOMPARE(first.where.contains("MATCH"), narrowed(typed));
+        QCOMPARE(indexOf(first), typed.trimmed().isEmpty() ? QString() : indexFor(typed, db.engine()));
         for (const picker::Search& s : k.searches) {
             if (s.equals)
                 continue;
@@ -192,7 +221,10 @@ private Q_SLOTS:
             const PagedQuery q = picker::search(k, {}, s.caption, typed, {}, &known);
             QVERIFY2(keys(q) == keys(picker::search(withoutIndex(k), {}, s.caption, typed, {}, &known)),
                      qPrintable(s.caption));
-            QCOMPARE(q.where.contains("MATCH"), narrowed(typed));
+            // The name's columns have both indexes; the others the trigrams only.
+            const bool named = s.caption == QStringLiteral("单位名称") || s.caption == QStringLiteral("联系人");
+            const QString index = indexFor(typed, db.engine());
+            QCOMPARE(indexOf(q), typed.trimmed().isEmpty() || (index == "_zi " && !named) ? QString() : index);
         }
     }
 
@@ -202,15 +234,19 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, atLeast);
         const ListSpec spec = productlist::spec(100);
-        QString sql;
-        const QStringList found = pagerKeys(spec.query, spec.searchFields, typed, &sql);
+        QString count;
+        const QStringList found = pagerKeys(spec.query, spec.searchFields, typed, &count);
         const QStringList expected = plainKeys(spec.query, spec.searchFields, typed, db.engine());
-        QVERIFY(expected.size() >= atLeast);
+        QVERIFY(expected.size() > atLeast);
         QCOMPARE(found, expected);
-        QCOMPARE(sql.contains("MATCH"), narrowed(typed.trimmed()));
+        // The count of one or two characters reads the pieces alone.
+        if (indexFor(typed, db.engine()) == "_zi ")
+            QVERIFY2(count.contains("FROM dian.shangpin_zi ") && !count.contains("dian.shangpin a"), qPrintable(count));
     }
 
-    // Rows added, renamed, changed elsewhere and deleted, seen by the next search.
+    // Rows added, renamed, changed elsewhere and deleted, seen by the next
+    // search of every length, in the picker and in the list alike, and always
+    // exactly the plain match.
     void changesAreFoundAtOnce()
     {
         const picker::KindDef& k = *picker::kind(QStringLiteral("选择商品"));
@@ -219,32 +255,90 @@ private Q_SLOTS:
             picker::Options o;
             o.search = typed;
             const QStringList viaPicker = keys(picker::firstList(k, o));
+            const QStringList plainPicker = keys(picker::firstList(withoutIndex(k), o));
             const QStringList viaList = pagerKeys(spec.query, spec.searchFields, typed);
-            if (viaPicker != viaList)
-                qWarning() << typed << viaPicker << viaList;
-            return viaPicker == viaList ? viaPicker : QStringList{"picker and list differ"};
+            const QStringList plainList = plainKeys(spec.query, spec.searchFields, typed, db.engine());
+            if (viaPicker != plainPicker || viaList != plainList)
+                qWarning() << typed << viaPicker << plainPicker << viaList << plainList;
+            QStringList mine;  // the rows added here among them, in the picker's order
+            for (const QString& key : viaPicker)
+                if (m_added.contains(key))
+                    mine << key;
+            return viaPicker == plainPicker && viaList == plainList ? mine : QStringList{"differs from the plain match"};
         };
         const qint64 id = add("shangpin", product(QStringLiteral("新品XyzW"), "XP", "NEW-1", "", ""), "spid");
         QVERIFY(id > 0);
+        m_added << QString::number(id);
         const QStringList it{QString::number(id)};
-        QCOMPARE(found("xyzw"), it);
-        QCOMPARE(found("NEW-1"), it);
+        for (const char* typed : {"xyzw", "NEW-1", "新品", "新", "yz", "W", "xp"})
+            QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
 
         CAdoConn conn;
         conn.setUserId("1");
-        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.shangpin SET spming=:n WHERE spid=:id AND userid=:userid")
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.shangpin SET spming=:n, pinyin='GMQ' WHERE spid=:id AND userid=:userid")
                                     .bind("n", QStringLiteral("改名QqQ"))
                                     .bind("id", id)));
-        QCOMPARE(found("xyzw"), QStringList());
-        QCOMPARE(found("qqq"), it);
-        QCOMPARE(found("NEW-1"), it);
-        // A price change leaves the searched texts, and the index, alone.
+        for (const char* typed : {"xyzw", "新品", "新", "yz", "xp"})
+            QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
+        for (const char* typed : {"qqq", "改名", "名", "Qq", "gm", "NEW-1", "-1"})
+            QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
+        // A price change leaves the searched texts, and the indexes, alone.
         QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.shangpin SET linshou=3.5 WHERE spid=:id AND userid=:userid").bind("id", id)));
-        QCOMPARE(found("qqq"), it);
+        for (const char* typed : {"qqq", "改名", "q"})
+            QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
+        // A second product with the same pieces, then the first one gone.
+        const qint64 twin = add("shangpin", product(QStringLiteral("改名二"), "GME", "", "", ""), "spid");
+        QVERIFY(twin > 0);
+        m_added << QString::number(twin);
+        QCOMPARE(found(QStringLiteral("改名")), (QStringList{QString::number(twin), QString::number(id)}));  // newest first
         QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE spid=:id AND userid=:userid").bind("id", id)));
-        QCOMPARE(found("qqq"), QStringList());
-        QCOMPARE(found("NEW-1"), QStringList());
+        for (const char* typed : {"qqq", "NEW-1", "-1", "Qq"})
+            QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
+        QCOMPARE(found(QStringLiteral("改名")), QStringList{QString::number(twin)});
+        QCOMPARE(found(QStringLiteral("名")), QStringList{QString::number(twin)});
+        QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE spid=:id AND userid=:userid").bind("id", twin)));
+        QCOMPARE(found(QStringLiteral("改名")), QStringList());
     }
+
+    // The partners' names the same way: the picker's name search and the
+    // partner list's search box.
+    void partnerChangesAreFoundAtOnce()
+    {
+        const picker::KindDef& k = *picker::kind(QStringLiteral("选择单位"));
+        const ListSpec spec = partnerlist::spec(QStringLiteral("单位信息"), 100);
+        auto found = [&](const QString& typed) {
+            bool known = false;
+            const QStringList viaPicker = keys(picker::search(k, {}, QStringLiteral("单位名称"), typed, {}, &known));
+            const QStringList plain = keys(picker::search(withoutIndex(k), {}, QStringLiteral("单位名称"), typed, {}, &known));
+            const QStringList viaList = pagerKeys(spec.query, spec.searchFields, typed);
+            const QStringList plainList = plainKeys(spec.query, spec.searchFields, typed, db.engine());
+            return viaPicker == plain && viaList == plainList ? viaPicker : QStringList{"differs from the plain match"};
+        };
+        const QVariantMap p{{"danwei", QStringLiteral("新伙伴商行")}, {"lei", QStringLiteral("往来单位")},
+                            {"pinyin", "XHBSH"}, {"lianxiren", QStringLiteral("王五")}};
+        const qint64 id = add("danwei", p, "dwid");
+        QVERIFY(id > 0);
+        const QStringList it{QString::number(id)};
+        for (const char* typed : {"伙伴", "伙", "xh", "H", "新伙伴商行"})
+            QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
+        CAdoConn conn;
+        conn.setUserId("1");
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.danwei SET danwei=:n, pinyin='LMT' WHERE dwid=:id AND userid=:userid")
+                                    .bind("n", QStringLiteral("老门头"))
+                                    .bind("id", id)));
+        // A balance changed by a posting leaves the names alone.
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.danwei SET yfu=yfu+5 WHERE dwid=:id AND userid=:userid").bind("id", id)));
+        for (const char* typed : {"伙伴", "伙", "xh"})
+            QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
+        for (const char* typed : {"门头", "老", "lm", "T"})
+            QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
+        QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.danwei WHERE dwid=:id AND userid=:userid").bind("id", id)));
+        for (const char* typed : {"门头", "老", "lm"})
+            QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
+    }
+
+private:
+    QStringList m_added;
 };
 
 QTEST_GUILESS_MAIN(TestContainsSearch)

@@ -7,24 +7,12 @@
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
+#include "support/RecordingConn.h"
 #include "support/TestDb.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
-
-// Keeps the text of every statement it runs.
-class RecordingConn : public CAdoConn {
-public:
-    mutable QStringList texts;
-
-protected:
-    bool admits(const Sql& sql, QString* why) const override
-    {
-        texts.append(sql.text());
-        return CAdoConn::admits(sql, why);
-    }
-};
 
 class TestListPager : public QObject {
     Q_OBJECT
@@ -331,16 +319,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<bool>("picks");
+        // SQLite walks the key and joins the names as it goes when the list is
+        // ordered by the key alone and filtered by nothing but the account.
+        QTest::addColumn<bool>("walksOnSqlite");
         const QStringList own{"a.ming"}, both{"a.ming", "s.nm"};
-        QTest::newRow("key") << "" << "" << false << own << "" << "" << true;
-        QTest::newRow("ties, mixed directions") << "a.grp DESC, a.ming" << "" << false << own << "" << "" << true;
-        QTest::newRow("header sort with ties") << "" << "a.grp" << true << own << "" << "" << true;
+        QTest::newRow("key") << "" << "" << false << own << "" << "" << true << true;
+        QTest::newRow("key, filtered") << "" << "" << false << own << "" << "a.grp IS NOT NULL" << true << false;
+        QTest::newRow("ties, mixed directions") << "a.grp DESC, a.ming" << "" << false << own << "" << "" << true << false;
+        QTest::newRow("header sort with ties") << "" << "a.grp" << true << own << "" << "" << true << false;
         QTest::newRow("search and filter on own columns") << "a.ming" << "" << false << own << "品1" << "a.grp IS NOT NULL"
-                                                          << true;
-        QTest::newRow("header sort on the joined name") << "" << "s.nm" << false << own << "" << "" << false;
-        QTest::newRow("joined name in the order") << "s.nm DESC, a.ming" << "" << false << own << "" << "" << false;
-        QTest::newRow("search over the joined name") << "a.ming" << "" << false << both << "甲" << "" << false;
-        QTest::newRow("filter on a missing name") << "" << "" << false << own << "" << "s.nm IS NULL" << false;
+                                                          << true << false;
+        QTest::newRow("header sort on the joined name") << "" << "s.nm" << false << own << "" << "" << false << false;
+        QTest::newRow("joined name in the order") << "s.nm DESC, a.ming" << "" << false << own << "" << "" << false << false;
+        QTest::newRow("search over the joined name") << "a.ming" << "" << false << both << "甲" << "" << false << false;
+        QTest::newRow("filter on a missing name") << "" << "" << false << own << "" << "s.nm IS NULL" << false << false;
     }
     void pagesPickRowsBeforeJoining()
     {
@@ -351,6 +343,9 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, filter);
         QFETCH(bool, picks);
+        QFETCH(bool, walksOnSqlite);
+        if (walksOnSqlite && !db.isPostgres())
+            picks = false;
         PagedQuery joined = baseQuery();
         joined.columns += QStringLiteral(", s.nm");
         joined.from += QStringLiteral(" LEFT JOIN dian.t_side s ON s.sid=a.grp AND s.userid=a.userid");

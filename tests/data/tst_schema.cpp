@@ -186,17 +186,22 @@ private Q_SLOTS:
     }
 
     // A database of the version before the search indexes: the upgrade builds
-    // them and fills them with the rows already there.
+    // them and fills them with the rows already there, and a search of every
+    // length finds those rows through the index that answers it.
     void upgradeFillsTheSearchIndexes()
     {
         QString err;
         if (db.isPostgres()) {
             QVERIFY2(run("DROP INDEX dian.shangpin_fts", &err), qPrintable(err));
+            for (const char* t : {"shangpin_zi_ai", "shangpin_zi_ad", "shangpin_zi_au"})
+                QVERIFY2(run(QStringLiteral("DROP TRIGGER %1 ON dian.shangpin").arg(t), &err), qPrintable(err));
         } else {
-            for (const char* t : {"shangpin_fts_ai", "shangpin_fts_ad", "shangpin_fts_au"})
+            for (const char* t : {"shangpin_fts_ai", "shangpin_fts_ad", "shangpin_fts_au", "shangpin_zi_ai",
+                                  "shangpin_zi_ad", "shangpin_zi_au"})
                 QVERIFY2(run(QStringLiteral("DROP TRIGGER dian.%1").arg(t), &err), qPrintable(err));
             QVERIFY2(run("DROP TABLE dian.shangpin_fts", &err), qPrintable(err));
         }
+        QVERIFY2(run("DROP TABLE dian.shangpin_zi", &err), qPrintable(err));
         QVERIFY2(run("UPDATE dian.schema_version SET version=1 WHERE part='central'", &err), qPrintable(err));
         QVERIFY2(run("INSERT INTO dian.shangpin (userid, spming, bianma) VALUES (9, '升级前的商品', 'OLD-77')", &err),
                  qPrintable(err));
@@ -206,9 +211,12 @@ private Q_SLOTS:
         QStringList log;
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
         QVERIFY2(log.join('\n').contains("shangpin_fts"), qPrintable(log.join('\n')));
+        QVERIFY2(log.join('\n').contains("shangpin_zi"), qPrintable(log.join('\n')));
         QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), newVersion);
 
-        for (const QString& typed : {QStringLiteral("前的商"), QStringLiteral("old-77")}) {
+        // Three characters and more through the trigrams, one or two through the pieces.
+        for (const QString& typed : {QStringLiteral("前的商"), QStringLiteral("old-77"), QStringLiteral("商品"),
+                                     QStringLiteral("升"), QStringLiteral("o")}) {
             Sql count("SELECT count(*) FROM dian.shangpin a WHERE a.userid=:userid AND (");
             int n = 0;
             count += textsearch::containsAny(db.engine(), {"a.spming", "a.bianma"}, typed, "dian.shangpin a",
@@ -217,7 +225,9 @@ private Q_SLOTS:
                                                  return QStringLiteral(":t%1").arg(n++);
                                              });
             count += ")";
-            QVERIFY2(!db.isPostgres() == count.text().contains("MATCH"), qPrintable(count.text()));
+            const bool short_ = typed.size() <= 2;
+            QVERIFY2(count.text().contains("shangpin_zi") == short_, qPrintable(count.text()));
+            QVERIFY2(count.text().contains("MATCH") == (!short_ && !db.isPostgres()), qPrintable(count.text()));
             QCOMPARE(conn.Scalar(count).toInt(), 1);
         }
         if (db.isPostgres())
@@ -225,6 +235,8 @@ private Q_SLOTS:
         log.clear();
         QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
         QCOMPARE(log, QStringList());
+        QVERIFY(run("DELETE FROM dian.shangpin WHERE userid=9"));
+        QCOMPARE(scalar("SELECT count(*) FROM dian.shangpin_zi WHERE userid=9").toInt(), 0);
     }
 
     // Birthdays became text (PostgreSQL kept a DATE before): old ones keep

@@ -40,6 +40,8 @@ void FilterSql::applyTo(Sql& sql) const
     sql += where;
     for (const auto& b : binds)
         sql.bind(b.first, b.second);
+    if (planForValues)
+        sql.planForValues();
 }
 
 void FilterSql::applyTo(PagedQuery& q) const
@@ -47,6 +49,7 @@ void FilterSql::applyTo(PagedQuery& q) const
     q.where += where;
     for (const auto& b : binds)
         q.bind(b.first, b.second);
+    q.planForValues = q.planForValues || planForValues;
 }
 
 namespace {
@@ -84,12 +87,19 @@ public:
         if (oneSearch) {
             for (const Condition& c : cs)
                 parts << column(c.field);
-            return textsearch::containsAny(m_engine, parts, cs.first().value.toString(), m_map.searchFrom(),
-                                           [this](const QVariant& v) { return placeholder(v); });
+            return contains(parts, cs.first().value.toString());
         }
         for (const Condition& c : cs)
             parts << condition(c);
         return parts.join(QStringLiteral(" OR "));
+    }
+
+    QString contains(const QStringList& exprs, const QString& typed)
+    {
+        const textsearch::Match m = textsearch::match(m_engine, exprs, typed, m_map.searchFrom(),
+                                                      [this](const QVariant& v) { return placeholder(v); });
+        out.planForValues = out.planForValues || m.planForValues;
+        return m.condition;
     }
 
     QString condition(const Condition& c)
@@ -97,10 +107,7 @@ public:
         const QString col = column(c.field);
         switch (c.op) {
         case Op::Contains:
-            return QLatin1Char('(') +
-                   textsearch::containsAny(m_engine, {col}, c.value.toString(), m_map.searchFrom(),
-                                           [this](const QVariant& v) { return placeholder(v); }) +
-                   QLatin1Char(')');
+            return QLatin1Char('(') + contains({col}, c.value.toString()) + QLatin1Char(')');
         case Op::Equals:
             return col + QStringLiteral(" = ") + placeholder(c.value);
         case Op::LessThanField:

@@ -79,7 +79,7 @@ public:
     QString expression(const QString& field) const { return m_map.value(field); }
 
     // The FROM clause of the screen's query: a text index of its tables may
-    // then answer "contains" conditions (textsearch::containsAny).
+    // then answer "contains" conditions (textsearch::match).
     ColumnMap& searchIn(const QString& from)
     {
         m_from = from;
@@ -97,6 +97,7 @@ struct FilterSql {
     QList<QPair<QString, QVariant>> binds;  // names without colon
     bool ok = true;
     QString error;  // a field the screen did not map
+    bool planForValues = false;  // a search whose plan depends on its text (Sql::planForValues)
 
     void applyTo(Sql& sql) const;
     void applyTo(PagedQuery& q) const;

@@ -24,7 +24,7 @@ KindDef kindOf(const QString& kind, const QString& table, const QString& key, co
     k.kind = kind;
     k.key = key;
     k.keyExpr = QStringLiteral("a.") + key;
-    k.from = QStringLiteral("dian.") + table + QStringLiteral(" a");
+    k.from = k.ownFrom = QStringLiteral("dian.") + table + QStringLiteral(" a");
     k.where = (restriction.isEmpty() ? QString() : restriction + QStringLiteral(" AND ")) + QStringLiteral("a.userid=:userid");
     k.firstOrder = k.searchOrder = k.keyExpr;
     k.grid = grid;
@@ -125,6 +125,7 @@ KindDef product()
                                "coalesce(k.kucun, 0) AS kucun");
     // Products without a category row or without stock yet are listed all the same.
     k.from += QStringLiteral(" LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid");
+    k.joined = QStringList{QStringLiteral("b"), QStringLiteral("k")};  // the stock joins in base()
     k.firstOrder = QStringLiteral("a.spid DESC");  // newest first
     k.map.set("quan", "b.quan");
     k.centredHeaders = true;
@@ -162,6 +163,7 @@ KindDef member()
                        {"ming", "bianhao", "dianhua", "pinyin"});
     k.columns.replace(QStringLiteral("a.lei"), QStringLiteral("b.lei"));  // the member class's name
     k.from += QStringLiteral(" LEFT JOIN dian.hylei b ON b.userid=a.userid AND b.hylid=a.hylid");
+    k.joined = QStringList{QStringLiteral("b")};
     k.centredHeaders = true;
     k.add = Record::Member;
     k.addRight = QStringLiteral("会员信息");
@@ -199,6 +201,7 @@ KindDef order(bool sales)
     k.from += QStringLiteral(" LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
                              "LEFT JOIN dian.cangku c ON c.ckid=a.ckid AND c.userid=a.userid "
                              "LEFT JOIN dian.yuangong d ON d.ygid=a.ygid AND d.userid=a.userid");
+    k.joined = QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
     k.map = find::ColumnMap{{"bianhao", "a.bianhao"}, {"danwei", "b.danwei"}, {"cangku", "c.cangku"},
                             {"jingshou", "d.ming"}};
     k.centredHeaders = true;
@@ -244,6 +247,10 @@ PagedQuery base(const KindDef& k, const Options& o)
     q.from = k.from;
     q.where = k.where;
     q.key = k.keyExpr;
+    // A page takes its keys from the kind's own table before joining the
+    // names and the stock to those rows alone.
+    q.countFrom = k.ownFrom;
+    q.outerAliases = k.joined;
     if (isProduct(k)) {
         // The stock of the chosen warehouse, or over all warehouses.
         const qint64 ckid = o.ckid.trimmed().toLongLong();
@@ -259,6 +266,22 @@ PagedQuery base(const KindDef& k, const Options& o)
 
 void addContains(PagedQuery& q, const KindDef& k, const QStringList& fields, const QString& text, bool equals)
 {
+    bool mapped = true;
+    for (const QString& f : fields)
+        mapped = mapped && k.map.has(f);
+    if (!equals && mapped) {
+        // One search, which an index of the kind's table may answer.
+        QStringList exprs;
+        for (const QString& f : fields)
+            exprs << k.map.expression(f);
+        int n = 0;
+        q.search = textsearch::match(Database::engine(), exprs, text, k.map.searchFrom(), [&](const QVariant& v) {
+            const QString name = QStringLiteral("s%1").arg(n++);
+            q.bind(name, v);
+            return QLatin1Char(':') + name;
+        });
+        return;
+    }
     QList<find::Condition> any;
     for (const QString& f : fields)
         any << find::Condition{f, equals ? find::Op::Equals : find::Op::Contains, text, {}};

@@ -38,6 +38,8 @@ struct KindDef {
     QString keyExpr;     // the same, qualified ("a.ckid")
     QString columns;     // select list
     QString from;
+    QString ownFrom;     // the kind's own table in `from` ("dian.shangpin a")
+    QStringList joined;  // aliases of the tables `from` outer-joins to it on their keys
     QString where;       // the kind's own restriction, with :userid
     QString firstOrder;  // order of the first list
     QString searchOrder; // order of search results

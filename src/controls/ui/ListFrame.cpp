@@ -168,6 +168,7 @@ void CListFrame::setFindKind(const QString& kind, const find::ColumnMap& columns
         const find::FilterSql f = find::toSql(dlg.m_filter, columns);
         out->where = f.where;
         out->binds = f.binds;
+        out->planForValues = f.planForValues;
         return f.ok;
     });
 }
@@ -197,6 +198,7 @@ void CListFrame::applyFilters()
                 where = where.mid(4);
             parts.append(QLatin1Char('(') + where + QLatin1Char(')'));
             all.binds += f->binds;
+            all.planForValues = all.planForValues || f->planForValues;
         }
     all.where = parts.join(QStringLiteral(" AND "));
     m_pager.setFilter(all);

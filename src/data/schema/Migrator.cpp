@@ -1,4 +1,5 @@
 #include "data/schema/Migrator.h"
+#include "data/schema/PieceIndex.h"
 #include "data/schema/TextIndex.h"
 
 #include <QSqlError>
@@ -73,6 +74,13 @@ bool Migrator::load(const QString& catalog, CatalogState* s, QString* error)
             return fail();
         while (q.next())
             s->indexes.insert(q.value(0).toString());
+        q.prepare(QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                 "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ? AND NOT t.tgisinternal"));
+        q.addBindValue(schemaName);
+        if (!q.exec())
+            return fail();
+        while (q.next())
+            s->triggers.insert(q.value(0).toString());
         return true;
     }
     const QString master = (catalog.isEmpty() ? QStringLiteral("main") : catalog) + QStringLiteral(".sqlite_master");
@@ -133,9 +141,10 @@ bool Migrator::applyTable(const Table& t, CatalogState& s, QString* error)
             return false;
         s.indexes.insert(i.name);
     }
-    if (!t.textSearch.isEmpty() && m_flavour == Flavour::Central)
-        return applyTextIndex(t, s, error);
-    return true;
+    if (m_flavour != Flavour::Central)
+        return true;
+    return (t.textSearch.isEmpty() || applyTextIndex(t, s, error))
+           && (t.pieceSearch.isEmpty() || applyPieceIndex(t, s, error));
 }
 
 // pg_trgm comes with the server's contrib modules; creating it needs the
@@ -203,6 +212,30 @@ bool Migrator::applyTextIndex(const Table& t, CatalogState& s, QString* error)
     s.indexes.insert(name);
     s.tables.insert(name);
     for (const QString& tr : textIndexTriggers(t.name))
+        s.triggers.insert(tr);
+    return true;
+}
+
+bool Migrator::applyPieceIndex(const Table& t, CatalogState& s, QString* error)
+{
+    const QString name = pieceTableName(t.name);
+    bool complete = s.tables.contains(name) && s.tables.contains(numbersTableName());
+    for (const QString& tr : pieceTriggers(t.name))
+        complete = complete && s.triggers.contains(tr);
+    if (complete)
+        return true;
+    // Built from nothing and filled from the rows already there.
+    note(QStringLiteral("创建查找索引 %1 (%2)").arg(name, t.qualified()));
+    QStringList sql;
+    if (!s.tables.contains(numbersTableName()))
+        sql << numbersSql(t.catalog, m_engine);
+    sql << pieceIndexSql(t, m_engine);
+    for (const QString& statement : sql)
+        if (!exec(statement, error))
+            return false;
+    s.tables.insert(name);
+    s.tables.insert(numbersTableName());
+    for (const QString& tr : pieceTriggers(t.name))
         s.triggers.insert(tr);
     return true;
 }

@@ -34,12 +34,13 @@ private:
         QSet<QString> tables;
         QHash<QString, QSet<QString>> columns;
         QSet<QString> indexes;
-        QSet<QString> triggers;
+        QSet<QString> triggers;  // on PostgreSQL of every table of the catalog
     };
     bool ensureCatalog(const QString& catalog, QString* error);
     bool load(const QString& catalog, CatalogState* state, QString* error);
     bool applyTable(const Table& t, CatalogState& state, QString* error);
     bool applyTextIndex(const Table& t, CatalogState& state, QString* error);
+    bool applyPieceIndex(const Table& t, CatalogState& state, QString* error);
     bool trigramSchema(QString* schemaName, QString* error);
     bool checkVersion(const QString& part, const QString& catalog, int version, int* stored, QString* error);
 

@@ -19,6 +19,7 @@ Table localCopy(const Table& src, bool dropAccount)
     Table t = src;
     t.catalog.clear();
     t.textSearch.clear();  // the search indexes serve the central lists only
+    t.pieceSearch.clear();
     if (!dropAccount)
         return t;
     t.account.clear();

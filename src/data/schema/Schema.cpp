@@ -13,8 +13,9 @@ namespace {
 // Raised when a change to the descriptions needs more than "add what is
 // missing" (a rename, a data fix): such steps go into Migrator::run's seed of
 // the part, guarded by the stored version.
-constexpr int kCentralVersion = 4;  // 2: trigram search indexes of products and partners; 3: spmingxi.bdjine;
-                                    // 4: hy.chusheng as text
+// 2: trigram search indexes of products and partners; 3: spmingxi.bdjine; 4: hy.chusheng as text; 5: the piece
+// indexes of one- and two-character searches of products and partners (built from the rows when missing).
+constexpr int kCentralVersion = 5;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;

@@ -28,6 +28,8 @@ QList<Table> storeMasterTables()
                 idx(L{"userid", "huohao", "spid"}), idx(L{"userid", "pinyin", "spid"}),
                 idx(L{"userid", "leiid", "spid"})});
     t.last().textSearch = L{"spming", "pinyin", "bianma", "huohao", "guige", "chandi"};
+    // What the product list and the picker search when text is typed.
+    t.last().pieceSearch = L{"spming", "pinyin", "bianma", "huohao", "guige"};
     // Category ids are identities too: no "largest + 1" reads.
     t << store(QStringLiteral("lei"),
                {key("leiid"), acct(), integer("jishu"), id("suoyin"), txt("lei", 100), txt("xulie", 200),
@@ -45,6 +47,8 @@ QList<Table> storeMasterTables()
                {uniq(L{"userid", "lei", "danwei"}), idx(L{"userid", "lei", "pinyin", "dwid"}),
                 idx(L{"userid", "lei", "dwid"})});
     t.last().textSearch = L{"danwei", "pinyin", "dizhi", "tel", "fax", "youbian", "youjian", "lianxiren", "kaihu", "shuihao"};
+    // The names: the partner lists' search box and the pickers' name search.
+    t.last().pieceSearch = L{"danwei", "pinyin", "lianxiren"};
     // A computer is bound to at most one warehouse and one store per account.
     t << store(QStringLiteral("cangku"),
                {key("ckid"), acct(), txt("cangku", 100), txt("tel", 50), txt("dizhi", 200), txt("shibie", 100)},

@@ -48,6 +48,9 @@ struct Table {
     // Text columns whose "contains" searches a trigram index answers (central
     // databases only; see TextIndex.h).
     QStringList textSearch;
+    // Text columns whose "contains" searches of one or two characters a piece
+    // index answers (central databases only; see PieceIndex.h).
+    QStringList pieceSearch;
 
     QString qualified() const { return catalog.isEmpty() ? name : catalog + QLatin1Char('.') + name; }
     const Column* column(const QString& n) const

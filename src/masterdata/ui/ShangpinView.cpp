@@ -86,6 +86,7 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
                                 .searchIn(m_frame->spec().query.from));
         out->where = f.where;
         out->binds = f.binds;
+        out->planForValues = f.planForValues;
         return f.ok;
     });
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
