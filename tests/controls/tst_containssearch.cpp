@@ -337,6 +337,39 @@ private Q_SLOTS:
             QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
     }
 
+    // With the table to one account, the list counts a piece of three
+    // characters or more without case (Chinese, digits) from SQLite's trigram
+    // table alone; with a second account's rows, or with letters in the piece,
+    // from the rows. Last: it leaves account 2 without products.
+    void countsTheTrigramsWhenTheAccountIsAlone_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("caseless");
+        QTest::newRow("four Chinese characters") << QStringLiteral("可口可乐") << true;
+        QTest::newRow("three digits") << QStringLiteral("690") << true;
+        QTest::newRow("percent sign in a piece") << QStringLiteral("50%") << true;
+        QTest::newRow("letters") << QStringLiteral("cola") << false;
+        QTest::newRow("two pieces") << QStringLiteral("可乐 500") << false;
+        QTest::newRow("nothing") << QStringLiteral("茶叶蛋") << true;
+    }
+    void countsTheTrigramsWhenTheAccountIsAlone()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, caseless);
+        const ListSpec spec = productlist::spec(100);
+        for (const bool alone : {false, true}) {
+            if (alone) {
+                CAdoConn other;
+                other.setUserId("2");
+                QVERIFY(other.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid")));
+            }
+            QString count;
+            QCOMPARE(pagerKeys(spec.query, spec.searchFields, typed, &count),
+                     plainKeys(spec.query, spec.searchFields, typed, db.engine()));
+            QCOMPARE(count.contains("CASE WHEN EXISTS"), caseless && !db.isPostgres());
+        }
+    }
+
 private:
     QStringList m_added;
 };
