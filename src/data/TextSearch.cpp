@@ -11,6 +11,49 @@ namespace {
 const QString kPieces = QStringLiteral("mirl_z");  // aliases of the indexes in a statement
 const QString kTrigrams = QStringLiteral("mirl_f");
 
+// No character of the text has a case or comes from lower-casing another:
+// Chinese, digits, punctuation, symbols. Lower-casing maps letters to
+// lower-case letters and at most adds a combining mark, so for such a text
+// a case-insensitive match is the plain one.
+bool caseless(const QString& text)
+{
+    for (const uint c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Letter_Other:
+        case QChar::Number_DecimalDigit:
+        case QChar::Number_Letter:
+        case QChar::Number_Other:
+        case QChar::Punctuation_Connector:
+        case QChar::Punctuation_Dash:
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_Close:
+        case QChar::Punctuation_InitialQuote:
+        case QChar::Punctuation_FinalQuote:
+        case QChar::Punctuation_Other:
+        case QChar::Symbol_Math:
+        case QChar::Symbol_Currency:
+        case QChar::Symbol_Modifier:
+        case QChar::Symbol_Other:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// A code (a barcode, an item number): the distinguishing characters stand
+// at its end, its start is shared by the codes of a supplier or a country,
+// and the trigrams of a shared start ("690", "000") stand in nearly every
+// row. The trigram index is asked for the end of a long code alone and the
+// LIKE test keeps the result exact.
+const int kCodeTail = 7;
+QString searchedPart(const QString& piece)
+{
+    static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9-]{%1,}$").arg(kCodeTail + 1));
+    return code.match(piece).hasMatch() ? piece.right(kCodeTail) : piece;
+}
+
 // The FTS5 query: every piece the trigrams can find, as a phrase in the
 // searched columns. Shorter pieces are left to the LIKE test.
 QString matchQuery(const QStringList& columns, const QString& typed)
@@ -20,6 +63,7 @@ QString matchQuery(const QStringList& columns, const QString& typed)
     for (QString piece : pieces(typed)) {
         if (piece.toUcs4().size() < 3)
             continue;
+        piece = searchedPart(piece);
         piece.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         phrases << inColumns + QLatin1Char('"') + piece + QLatin1Char('"');
     }
@@ -92,10 +136,7 @@ Match fromTrigrams(const schema::Table& t, const QString& alias, const QString& 
     // for case, which the table folds for every letter and LIKE for ASCII
     // only. A piece of caseless characters (Chinese, digits) needs no test.
     const QStringList ps = pieces(typed);
-    bool caseless = ps.size() == 1;
-    for (const uint c : ps.value(0).toUcs4())
-        caseless = caseless && QChar::toLower(c) == c && QChar::toUpper(c) == c;
-    if (caseless)
+    if (ps.size() == 1 && searchedPart(ps.first()) == ps.first() && caseless(ps.first()))
         m.indexCount = QStringLiteral("SELECT count(*) FROM %1.%2 WHERE %2 MATCH %3").arg(t.catalog, fts, q);
     return m;
 }
@@ -118,23 +159,37 @@ Match match(Engine engine, const QStringList& exprs, const QString& typed, const
         if (!cols.isEmpty())
             return fromPieces(*t, alias, cols, ps.first(), bind);
     }
-    const QString pattern = bind(dialect::containsPattern(typed));
-    const QString like = QLatin1Char(' ') + dialect::likeOp(engine) + QLatin1Char(' ') + pattern + dialect::kEscape;
-    QStringList ors;
-    for (const QString& e : exprs)
-        ors << e + like;
-    Match plain;
-    plain.condition = ors.join(QStringLiteral(" OR "));
     const QStringList cols = t ? columnsIn(exprs, alias, t->textSearch) : QStringList();
     const QString query = cols.isEmpty() ? QString() : matchQuery(cols, typed);
-    if (query.isEmpty())
-        return plain;
-    if (engine == Engine::PostgreSQL) {
-        // The planner takes the trigram index for the ILIKE itself, or walks
-        // the key when the text is frequent: it must see the text to choose.
-        plain.planForValues = true;
+    Match plain;
+    // PostgreSQL's planner takes the trigram index for the ILIKE itself, or
+    // walks the key when the text is frequent: it must see the text to choose.
+    plain.planForValues = engine == Engine::PostgreSQL && !query.isEmpty();
+    // Through the trigram index on PostgreSQL, a text without case is matched
+    // case-sensitively: the same rows, without lower-casing every candidate
+    // (half the time of a frequent text).
+    const QString op = plain.planForValues && caseless(ps.join(QString())) ? QStringLiteral("LIKE") : dialect::likeOp(engine);
+    const QString code = ps.size() == 1 ? searchedPart(ps.first()) : QString();
+    QStringList ors;
+    if (plain.planForValues && !code.isEmpty() && code != ps.first()) {
+        // A long code: the index sees its end; the whole code is found by
+        // position in the (lower-cased) text, which is what (I)LIKE compares.
+        const QString tail = bind(dialect::containsPattern(code));
+        const QString whole = bind(ps.first());
+        const QString found = op == QLatin1String("LIKE") ? QStringLiteral("strpos(%1, %2) > 0")
+                                                          : QStringLiteral("strpos(lower(%1), lower(%2)) > 0");
+        for (const QString& e : exprs)
+            ors << QStringLiteral("(%1 %2 %3%4 AND %5)").arg(e, op, tail, dialect::kEscape, found.arg(e, whole));
+        plain.condition = ors.join(QStringLiteral(" OR "));
         return plain;
     }
+    const QString pattern = bind(dialect::containsPattern(typed));
+    const QString like = QLatin1Char(' ') + op + QLatin1Char(' ') + pattern + dialect::kEscape;
+    for (const QString& e : exprs)
+        ors << e + like;
+    plain.condition = ors.join(QStringLiteral(" OR "));
+    if (query.isEmpty() || engine == Engine::PostgreSQL)
+        return plain;
     return fromTrigrams(*t, alias, typed, query, plain.condition, bind);
 }
 

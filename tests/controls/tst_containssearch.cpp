@@ -138,6 +138,11 @@ class TestContainsSearch : public QObject {
         QTest::newRow("nothing matches") << QStringLiteral("zzzq") << 0;
         QTest::newRow("empty") << QString() << 6;
         QTest::newRow("blanks only") << QStringLiteral("   ") << 6;
+        // Long codes: the trigrams see their end, the whole code is tested.
+        QTest::newRow("whole barcode") << QStringLiteral("6901234567890") << 1;
+        QTest::newRow("end of a barcode that another row ends with") << QStringLiteral("234567890") << 1;
+        QTest::newRow("code, other case") << QStringLiteral("ABC-12345678X") << 1;
+        QTest::newRow("code nothing holds") << QStringLiteral("9994567890") << 0;
         // One or two characters: the piece index, exactly as LIKE.
         QTest::newRow("one Chinese character, several rows") << QStringLiteral("乐") << 2;
         QTest::newRow("one letter, any case") << QStringLiteral("l") << 3;
@@ -167,6 +172,9 @@ private Q_SLOTS:
             product(QStringLiteral("100% 纯牛奶"), "CNN", "50%off", "x_y", "1\\2"),
             product(QStringLiteral("MiXeD CaSe Cola"), "mxcc", "AbC123", "", QVariant()),
             product(QStringLiteral("Ärger äpfel"), "AEP", "", "", "", QStringLiteral("Ärger")),
+            // Long codes, and a row that holds only the end of one.
+            product(QStringLiteral("条码商品"), "TMSP", "6901234567890", "abc-12345678x", ""),
+            product(QStringLiteral("尾号4567890"), "WH", "", "", ""),
         };
         for (const QVariantMap& r : rows) {
             QVERIFY(add("shangpin", r, "spid") > 0);
