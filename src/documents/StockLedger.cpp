@@ -97,16 +97,25 @@ void Batch::record(int op, const Movement& m)
 
 bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
 {
-    // The product rows locked in product order and read with their warehouse
-    // rows in one statement.
+    // The product rows locked in product order, then read with their
+    // warehouse rows in one statement. On PostgreSQL the lock is a statement
+    // of its own: a locking read that had to wait returns the locked row as
+    // the other unit left it but the joined rows as they were before, so the
+    // rows are read once the locks are held.
     const bool pg = m_conn.engine() == Engine::PostgreSQL;
     auto lockRead = [&](const QList<qint64>& ids) {
+        if (pg) {
+            Sql lock;
+            const QString in = marks(lock, QStringLiteral("s"), ids);
+            lock += QStringLiteral("SELECT spid FROM dian.kucun WHERE userid=:userid AND spid IN (%1) ORDER BY spid FOR UPDATE").arg(in);
+            if (!m_conn.ForEach(lock, [](const QSqlRecord&) { return true; }))
+                return false;
+        }
         Sql sql;
         const QString in = marks(sql, QStringLiteral("s"), ids);
         sql += QStringLiteral("SELECT k.spid, k.kucun, k.zonge, k.jia, c.ckid, c.kucun, c.zonge, c.jia FROM dian.kucun k "
                               "LEFT JOIN dian.ckkucun c ON c.spid=k.spid AND c.userid=k.userid "
-                              "WHERE k.userid=:userid AND k.spid IN (%1) ORDER BY k.spid%2")
-                   .arg(in, pg ? QStringLiteral(" FOR UPDATE OF k") : QString());
+                              "WHERE k.userid=:userid AND k.spid IN (%1) ORDER BY k.spid").arg(in);
         return m_conn.ForEach(sql, [this](const QSqlRecord& r) {
             const qint64 spid = r.value(0).toLongLong();
             Row& p = m_products[spid];
