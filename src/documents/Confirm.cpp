@@ -190,6 +190,7 @@ bool DocumentSession::lockStock(Posting& p, QString* err)
         if (s.action == Shortage::Allow || (s.action == Shortage::Ask && m_allowedShortages.contains(needKey(*n))))
             continue;
         *err = s.text;
+        m_unitRefusalCaption = s.caption;
         return false;
     }
     return true;

@@ -204,4 +204,5 @@ const DocKind* kindByName(const QString& name)
 }
 
 const DocKind& purchaseReceipt() { return *kindByName(QStringLiteral("进货单")); }
+const DocKind& purchaseReturn() { return *kindByName(QStringLiteral("退货单")); }
 }

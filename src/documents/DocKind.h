@@ -107,4 +107,5 @@ const QList<DocKind>& allKinds();
 const DocKind* kindByName(const QString& name);
 // Shorthand for the kinds this folder builds.
 const DocKind& purchaseReceipt();
+const DocKind& purchaseReturn();
 }

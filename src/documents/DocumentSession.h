@@ -170,6 +170,9 @@ private:
     QSet<QString> m_options;
     QVariantMap m_answers;
     QSet<QString> m_allowedShortages;
+    // The caption of a refusal from inside the posting's unit (a shortage
+    // found under the locks shows as it would before the unit).
+    QString m_unitRefusalCaption;
     bool m_completeOrder = false;
 };
 

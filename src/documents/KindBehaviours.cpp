@@ -4,7 +4,8 @@
 namespace doc {
 std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
 {
-    if (kindName == purchaseReceipt().name)
+    // Receipts and returns are one behaviour; the kind gives the direction.
+    if (kindName == purchaseReceipt().name || kindName == purchaseReturn().name)
         return std::make_unique<PurchaseReceipt>();
     return nullptr;
 }

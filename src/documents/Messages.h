@@ -20,6 +20,7 @@ inline const QString kUnknownStore = QStringLiteral("错误:无此门店信息!"
 inline const QString kUnknownWarehouse = QStringLiteral("错误:仓库列表中无此仓库信息,请查询并确认!");
 inline const QString kNumberTaken = QStringLiteral("错误:单据编号不可以重复!");
 inline const QString kPaidAbovePayable = QStringLiteral("有问题,实际付款金额超过了应付金额!");
+inline const QString kReceivedAboveDue = QStringLiteral("有问题,实际收款金额超过应收金额!");
 inline const QString kCompleteOrder = QStringLiteral("是否要同时完成处理订单?");
 inline const QString kNotFound = QStringLiteral("该单据不存在!");
 inline const QString kPostedReadOnly = QStringLiteral("该单据已过账不能修改了!");
@@ -49,6 +50,13 @@ inline QString lineQuantityZero(const QString& row, const QString& name)
 inline QString lineQuantityNegative(const QString& row, const QString& name)
 {
     return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("数量不能小于0!");
+}
+
+// Goods sent back to a supplier need that much stock in the warehouse they leave.
+inline QString lineReturnShortage(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name
+           + QStringLiteral("退货数量大于指定仓库的库存或指定仓库无此商品信息!");
 }
 
 // Status banner sentences by open mode.

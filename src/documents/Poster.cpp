@@ -165,6 +165,7 @@ bool DocumentSession::PostDocument()
         h.paid = QStringLiteral("0");
     const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
     QString error;
+    m_unitRefusalCaption.clear();
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         if (!m_kind.tables.isEmpty() && m_doc.productLines() == 0) {
             *err = m_kind.noLinesText;
@@ -199,7 +200,8 @@ bool DocumentSession::PostDocument()
         return postNumbered(p, err);
     }, &error);
     if (!ok) {
-        prompt::info(error.isEmpty() ? m_conn.lastError() : error);
+        prompt::info(error.isEmpty() ? m_conn.lastError() : error,
+                     m_unitRefusalCaption.isEmpty() ? prompt::kInfo : m_unitRefusalCaption);
         if (error == m_kind.numberTakenText && focusField)
             focusField(Field::Number);
         return false;

@@ -24,6 +24,7 @@ struct Entry {
 };
 const Entry kBranches[] = {
     {"进货单", &reverseStockMovements},
+    {"退货单", &reverseStockMovements},
 };
 
 Branch branchOf(const QString& kind)

@@ -212,24 +212,36 @@ private Q_SLOTS:
         QCOMPARE(s->document().lines[0].jine, QStringLiteral("10"));
     }
 
+    // Both purchase kinds suggest the price goods were bought at: posted
+    // receipts (never returns, drafts or other kinds), else the opening price.
     void rememberedPrice_data()
     {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("remember");
         QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QString>("opening");  // the opening price; empty: no opening row
         QTest::addColumn<double>("price");
-        QTest::newRow("this supplier's last price") << true << "供货商甲" << 5.0;
-        QTest::newRow("any supplier's last price") << true << "别家" << 7.0;
-        QTest::newRow("option off: opening price") << false << "供货商甲" << 3.0;
+        for (const char* kind : {"进货单", "退货单"}) {
+            const QString k = QString::fromUtf8(kind);
+            QTest::addRow("%s: this supplier's last price", kind) << k << true << "供货商甲" << "3" << 5.0;
+            QTest::addRow("%s: any supplier's last price", kind) << k << true << "别家" << "3" << 7.0;
+            QTest::addRow("%s: option off: opening price", kind) << k << false << "供货商甲" << "3" << 3.0;
+        }
+        QTest::newRow("negative opening price") << "退货单" << false << "供货商甲" << "-4" << 4.0;
+        QTest::newRow("no price at all") << "退货单" << false << "供货商甲" << "" << 0.0;
     }
     void rememberedPrice()
     {
+        QFETCH(QString, kind);
         QFETCH(bool, remember);
         QFETCH(QString, supplier);
+        QFETCH(QString, opening);
         QFETCH(double, price);
         CAdoConn c;
         const qint64 other = c.Insert("dian.danwei", {{"userid", 1}, {"danwei", QStringLiteral("乙")}, {"lei", QStringLiteral("供货商")}}, "dwid");
         const QString sp = QString::number(ids().product), me = QString::number(ids().supplier);
-        QVERIFY(exec("INSERT INTO dian.qckucun (userid, spid, kucun, jia, zonge) VALUES (1, " + sp + ", 0, 3, 0)"));
+        if (!opening.isEmpty())
+            QVERIFY(exec("INSERT INTO dian.qckucun (userid, spid, kucun, jia, zonge) VALUES (1, " + sp + ", 0, " + opening + ", 0)"));
         QVERIFY(exec("INSERT INTO dian.djjintui (userid, bianhao, lei, dwid, spid, shu, jia, jine, guozang) VALUES "
                      "(1, 'a', '进货单', " + me + ", " + sp + ", 1, 5, 5, '过'),"
                      "(1, 'b', '进货单', " + QString::number(other) + ", " + sp + ", 1, 7, 7, '过'),"
@@ -238,7 +250,7 @@ private Q_SLOTS:
         if (remember)
             QVERIFY(exec("INSERT INTO dian.shezhi (userid, lei, ming, canshu) VALUES (1, 'jintuihuo', '自动记忆价格', 1)"));
         doc::PurchaseReceipt b;
-        doc::DocumentSession s(doc::purchaseReceipt(), b);
+        doc::DocumentSession s(*doc::kindByName(kind), b);
         QVERIFY(s.open());
         s.head().partner = supplier;
         QCOMPARE(b.lastPrice(s, ids().product), price);

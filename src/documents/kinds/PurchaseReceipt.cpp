@@ -22,12 +22,41 @@ Refusal PurchaseReceipt::checkRequired(const DocumentSession& s) const
     return {};
 }
 
+PurchaseReceipt& purchaseBehaviour()
+{
+    static PurchaseReceipt b;
+    return b;
+}
+
+namespace {
+// A return: goods leave the warehouse instead of coming in.
+bool goodsLeave(const DocumentSession& s) { return s.kind().stock == StockEffect::Out; }
+}
+
 Refusal PurchaseReceipt::checkAmounts(const DocumentSession& s) const
 {
-    // Paid may equal the payable, never exceed it.
+    // Paid (or received) may equal the amount due, never exceed it.
     if (money::round2(money::parse(s.head().payable)) < money::round2(money::parse(s.head().paid)))
-        return {msg::kPaidAbovePayable, Field::Paid};
+        return {goodsLeave(s) ? msg::kReceivedAboveDue : msg::kPaidAbovePayable, Field::Paid};
     return {};
+}
+
+QList<StockNeed> PurchaseReceipt::stockNeeds(const DocumentSession& s) const
+{
+    QList<StockNeed> needs;
+    if (!goodsLeave(s))
+        return needs;
+    const QList<Line>& lines = s.document().lines;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].isProduct())
+            needs.append({lines[i].spid, s.head().ckid, money::parse(lines[i].shu), 0, i, lines[i].name()});
+    return needs;
+}
+
+Shortage PurchaseReceipt::onShortage(const DocumentSession&, const StockNeed& n) const
+{
+    // Goods that are not there cannot go back: never overridden.
+    return {Shortage::Refuse, msg::lineReturnShortage(QString::number(n.row + 1), n.name)};
 }
 
 QVariantMap PurchaseReceipt::lineColumns(const DocumentSession& s, const Line&, int) const
@@ -37,26 +66,38 @@ QVariantMap PurchaseReceipt::lineColumns(const DocumentSession& s, const Line&, 
 
 bool PurchaseReceipt::postLine(Posting& p, const Line& l, int, QString*)
 {
+    // Both directions move value at the line amount: a return takes it out
+    // at the return price, and the average of what stays follows.
     stock::Movement m = p.movement(l, p.s.head().ckid);
-    m.in = money::parse(l.shu);
-    p.stock->record(p.stock->receive(l.spid, m.ckid, m.in, m.amount), m);
+    const double quantity = money::parse(l.shu);
+    int op = 0;
+    if (goodsLeave(p.s)) {
+        m.out = quantity;
+        op = p.stock->receive(l.spid, m.ckid, -quantity, -m.amount);
+    } else {
+        m.in = quantity;
+        op = p.stock->receive(l.spid, m.ckid, quantity, m.amount);
+    }
+    p.stock->record(op, m);
     return true;
 }
 
 double PurchaseReceipt::lastPrice(DocumentSession& s, qint64 spid)
 {
+    // Both kinds suggest what the goods were bought at: posted receipts,
+    // never returns; without one the opening price, else 0.
     if (s.option(QStringLiteral("自动记忆价格"))) {
         // One indexed lookup: this supplier's newest posted price first, else any supplier's.
         const qint64 dwid = s.partnerId(s.head().partner);
         const QVariant v = s.conn().Scalar(
             Sql("SELECT jia FROM dian.djjintui WHERE spid=:spid AND lei=:lei AND guozang=:g AND userid=:userid "
                 "ORDER BY CASE WHEN dwid=:dwid THEN 0 ELSE 1 END, djjtid DESC LIMIT 1")
-                .bind("spid", spid).bind("lei", s.kind().name).bind("g", kPosted).bind("dwid", dwid ? dwid : -1));
+                .bind("spid", spid).bind("lei", purchaseReceipt().name).bind("g", kPosted).bind("dwid", dwid ? dwid : -1));
         if (v.isValid())
-            return v.toDouble();
+            return qAbs(v.toDouble());
     }
-    return s.conn().Scalar(Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1")
-                               .bind("spid", spid)).toDouble();
+    return qAbs(s.conn().Scalar(Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1")
+                                    .bind("spid", spid)).toDouble());
 }
 
 void PurchaseReceipt::headerFromRow(DocumentSession& s, const CRecordset& rs)

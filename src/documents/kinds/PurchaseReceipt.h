@@ -1,6 +1,10 @@
 #pragma once
-// Purchase receipt ("进货单"): goods in at the moving average cost, the
-// supplier's payable raised by the payable and paid amounts.
+// The two purchase kinds, one behaviour; the kind's stock effect tells the
+// direction. A purchase receipt ("进货单") brings goods in at the moving
+// average cost and raises the supplier's payable and paid amounts; a
+// purchase return ("退货单") sends goods back out of one warehouse at the
+// return price, which the stock there must cover, and the kind's partner
+// sign lowers those amounts by the refund due and received.
 #include "documents/KindBehaviour.h"
 
 namespace doc {
@@ -9,12 +13,17 @@ class PurchaseReceipt final : public KindBehaviour {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
     Refusal checkAmounts(const DocumentSession& s) const override;
+    QList<StockNeed> stockNeeds(const DocumentSession& s) const override;
+    Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;
     QVariantMap lineColumns(const DocumentSession& s, const Line& l, int list) const override;
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
     double lastPrice(DocumentSession& s, qint64 spid) override;
     void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
     Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const override;
 };
+
+// The instance the purchase screens share: the behaviour keeps no state.
+PurchaseReceipt& purchaseBehaviour();
 
 // The quick purchase of one new product (the product dialog's follow-up).
 struct QuickPurchase {
