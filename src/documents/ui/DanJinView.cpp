@@ -22,15 +22,9 @@ namespace {
 // Switches of table tishi: fill from the last purchase; do not offer the dialog again.
 const QString kTishiLast = QStringLiteral("上次进货记录");
 const QString kTishiQuick = QStringLiteral("快速进货");
-
-doc::PurchaseReceipt& behaviour()
-{
-    static doc::PurchaseReceipt b;  // stateless
-    return b;
-}
 }
 
-CDanJinView::CDanJinView(QWidget* parent) : CDocumentEditor(doc::purchaseReceipt(), behaviour(), parent)
+CDanJinView::CDanJinView(QWidget* parent) : CDocumentEditor(doc::purchaseReceipt(), doc::purchaseBehaviour(), parent)
 {
     setObjectName(QStringLiteral("CDanJinView"));
     setLabels(QStringLiteral("供货单位:"), QStringLiteral("收货仓库:"),

@@ -95,6 +95,7 @@ public:
     QPushButton* confirmButton() const { return m_btnOk; }
     QPushButton* saveAsButton() const { return m_btnSaveAs; }
     QPushButton* prevButton() const { return m_btnPrev; }
+    QPushButton* nextButton() const { return m_btnNext; }
     QPushButton* queryButton() const { return m_btnQuery; }
     QPushButton* configButton() const { return m_btnConfig; }
     QPushButton* clearPayMethodsButton() const { return m_btnClearMethods; }

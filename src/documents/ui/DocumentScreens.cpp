@@ -2,19 +2,23 @@
 #include "app/Commands.h"
 #include "app/ui/ScreenRegistry.h"
 #include "documents/ui/DanJinView.h"
+#include "documents/ui/DanTuiView.h"
 #include "documents/ui/DanxsView.h"
+
+namespace {
+// Opening takes the open request at once, before anything else can change it.
+template <typename View>
+QWidget* openEditor()
+{
+    auto* v = new View;
+    v->OnInitialUpdate();
+    return v;
+}
+}
 
 void registerDocumentScreens()
 {
-    ScreenRegistry::registerView(cmd::OnOpenDanJin, [] {
-        // Opening takes the open request at once, before anything else can change it.
-        auto* v = new CDanJinView;
-        v->OnInitialUpdate();
-        return v;
-    });
-    ScreenRegistry::registerView(cmd::OnOpenDanxs, [] {
-        auto* v = new CDanxsView;
-        v->OnInitialUpdate();
-        return v;
-    });
+    ScreenRegistry::registerView(cmd::OnOpenDanJin, &openEditor<CDanJinView>);
+    ScreenRegistry::registerView(cmd::OnOpenDanTui, &openEditor<CDanTuiView>);
+    ScreenRegistry::registerView(cmd::OnOpenDanxs, &openEditor<CDanxsView>);
 }
