@@ -1,9 +1,9 @@
 // Scenarios run through the real code. A generated run of 1,000 purchase
 // receipts adds up in stock, journal, movements and payables; refusals come
 // with the screen's exact texts and leave nothing behind; a posted document
-// is reversed by number, drafts and templates are saved and posted, an
-// ordinary employee is refused what the rights withhold; every kind's form
-// is filled from its kind data.
+// is reversed by number, a purchase return posts and is reversed, drafts and
+// templates are saved and posted, an ordinary employee is refused what the
+// rights withhold; every kind's form is filled from its kind data.
 #include "Runner.h"
 #include "app/MirlApp.h"
 #include "app/Rights.h"
@@ -311,6 +311,36 @@ private Q_SLOTS:
         QCOMPARE(countOf("spmingxi", mine + " AND hong=1"), 2);
         QCOMPARE(countOf("spmingxi", mine + " AND hong=2"), 2);
         QCOMPARE(countOf("mingxi", mine + " AND hong=0"), 0);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    // Goods sent back post as a purchase return and are reversed by number;
+    // what the warehouse does not hold, or a refund above the one due, is
+    // refused with the screen's text.
+    void purchaseReturnPostsAndIsReversed()
+    {
+        const QString head = QStringLiteral(R"("partner":"供货商丙","warehouse":"分仓","handler":"张三")");
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"kind":"进货单",%1,"lines":[{"product":"商品07","quantity":"5","price":"3"}]},
+            {"kind":"退货单",%1,"paid":"6","lines":[{"product":"商品07","quantity":"4","amount":"10"}]},
+            {"action":"reverse","number":"@2"},
+            {"kind":"退货单",%1,"lines":[{"product":"商品07","quantity":"100000","price":"1"}]},
+            {"kind":"退货单",%1,"paid":"10.01","lines":[{"product":"商品07","quantity":"1","amount":"10"}]}]})").arg(head));
+        scenario::Runner run;
+        QVERIFY(runEntries(run, s, 0, 1).first().startsWith("JH-"));
+        const QString before = books("商品07", "分仓", "供货商丙");
+        const QString number = runEntries(run, s, 1, 2).first();
+        QVERIFY2(number.startsWith("TH-"), qPrintable(number));
+        const QString mine = QStringLiteral("bianhao='%1' AND lei='退货单'").arg(number);
+        QCOMPARE(countOf("liushui", mine + " AND jine=10 AND jine2=6 AND hong=0"), 1);
+        QCOMPARE(countOf("spmingxi", mine + " AND chuku=4 AND ruku=0 AND hong=0"), 1);
+        QVERIFY(books("商品07", "分仓", "供货商丙") != before);
+
+        QCOMPARE(runEntries(run, s, 2),
+                 (QStringList{number, QStringLiteral("拒绝\t错误:第1行,商品07退货数量大于指定仓库的库存或指定仓库无此商品信息!"),
+                              QStringLiteral("拒绝\t有问题,实际收款金额超过应收金额!")}));
+        QCOMPARE(books("商品07", "分仓", "供货商丙"), before);
+        QCOMPARE(countOf("spmingxi", mine + " AND hong=2"), 1);
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 
