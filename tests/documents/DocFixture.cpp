@@ -4,6 +4,8 @@
 #include "data/Database.h"
 #include "data/schema/TableDef.h"
 #include "documents/DocKind.h"
+#include "documents/DocumentSession.h"
+#include "documents/kinds/PurchaseReceipt.h"
 
 #include <cmath>
 
@@ -156,5 +158,21 @@ void seedStore()
 {
     QString why;
     QVERIFY2(seed(&why), qPrintable(why));
+}
+
+std::unique_ptr<doc::DocumentSession> newPurchase(const doc::DocKind& kind)
+{
+    auto s = std::make_unique<doc::DocumentSession>(kind, doc::purchaseBehaviour());
+    s->open();
+    s->head().partner = QStringLiteral("供货商甲");
+    s->head().warehouse = QStringLiteral("总仓");
+    return s;
+}
+
+void addLine(doc::DocumentSession& s, int row, qint64 spid, const QString& qty, const QString& amount)
+{
+    QVERIFY(s.setProduct(row, spid));
+    s.setQuantity(row, qty);
+    QVERIFY(s.setAmount(row, amount));
 }
 }

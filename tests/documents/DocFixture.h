@@ -9,6 +9,12 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
+
+namespace doc {
+class DocumentSession;
+struct DocKind;
+}
 
 namespace docfixture {
 // Empties every table and seeds the store of account 1; signs in as administrator.
@@ -45,4 +51,9 @@ qint64 count(const QString& table, const QString& where = QString());
 double value(const QString& sql);
 QString text(const QString& sql);
 bool exec(const QString& sql);
+
+// A new purchase document of `kind` (receipt or return) with 供货商甲 and
+// 总仓, as the screen starts it; and a product line typed into it.
+std::unique_ptr<doc::DocumentSession> newPurchase(const doc::DocKind& kind);
+void addLine(doc::DocumentSession& s, int row, qint64 spid, const QString& qty, const QString& amount);
 }

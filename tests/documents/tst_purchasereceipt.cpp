@@ -25,21 +25,6 @@ class TestPurchaseReceipt : public QObject {
                          .arg(ids().product).arg(ids().warehouse)));
     }
 
-    // A new receipt from 供货商甲 into 总仓, typed as the screen would.
-    std::unique_ptr<doc::DocumentSession> newReceipt(doc::PurchaseReceipt& b)
-    {
-        auto s = std::make_unique<doc::DocumentSession>(doc::purchaseReceipt(), b);
-        s->open();
-        s->head().partner = QStringLiteral("供货商甲");
-        s->head().warehouse = QStringLiteral("总仓");
-        return s;
-    }
-    static void addLine(doc::DocumentSession& s, int row, qint64 spid, const QString& qty, const QString& amount)
-    {
-        QVERIFY(s.setProduct(row, spid));
-        s.setQuantity(row, qty);
-        QVERIFY(s.setAmount(row, amount));
-    }
     qint64 written()
     {
         return count("dian.liushui") + count("dian.djjintui") + count("dian.spmingxi") + count("dian.mingxi")
@@ -56,8 +41,7 @@ private Q_SLOTS:
         stockTenAtTen();
         ScriptedPrompter p;
         p.answerNo();  // no print
-        doc::PurchaseReceipt b;
-        auto s = newReceipt(b);
+        auto s = newPurchase(doc::purchaseReceipt());
         addLine(*s, 0, ids().product, "10", "60");
         QCOMPARE(s->document().lines[0].jia, QStringLiteral("6"));
         QCOMPARE(s->head().payable, QStringLiteral("60"));
@@ -96,8 +80,7 @@ private Q_SLOTS:
     {
         stockTenAtTen();
         ScriptedPrompter p;
-        doc::PurchaseReceipt b;
-        auto s = newReceipt(b);
+        auto s = newPurchase(doc::purchaseReceipt());
         s->head().warehouse = QStringLiteral("分仓");
         addLine(*s, 0, ids().product, "3", "10");
         addLine(*s, 1, ids().product2, "2", "7");
@@ -121,8 +104,7 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, -5, 4, -20)")
                          .arg(ids().product).arg(ids().warehouse)));
         ScriptedPrompter p;
-        doc::PurchaseReceipt b;
-        auto s = newReceipt(b);
+        auto s = newPurchase(doc::purchaseReceipt());
         addLine(*s, 0, ids().product, "5", "25");
         QVERIFY(s->OnConfirm());
         for (const char* t : {"dian.kucun", "dian.ckkucun"}) {
@@ -160,8 +142,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, field);
         ScriptedPrompter p;
-        doc::PurchaseReceipt b;
-        auto s = newReceipt(b);
+        auto s = newPurchase(doc::purchaseReceipt());
         addLine(*s, 0, ids().product, "10", "60");
         const QString key = change.section('=', 0, 0), val = change.section('=', 1);
         if (key == "partner") s->head().partner = val;
@@ -199,8 +180,7 @@ private Q_SLOTS:
     void amountWithoutQuantityIsRefused()
     {
         ScriptedPrompter p;
-        doc::PurchaseReceipt b;
-        auto s = newReceipt(b);
+        auto s = newPurchase(doc::purchaseReceipt());
         QVERIFY(s->setProduct(0, ids().product));
         s->setQuantity(0, "0");
         QVERIFY(!s->setAmount(0, "10"));
@@ -313,7 +293,7 @@ private Q_SLOTS:
         doc::PurchaseReceipt b;
         QStringList numbers;
         for (int i = 0; i < 3; ++i) {
-            auto s = newReceipt(b);
+            auto s = newPurchase(doc::purchaseReceipt());
             addLine(*s, 0, ids().product, QString::number(i + 1), "6");
             numbers << s->head().number;
             QVERIFY(s->OnConfirm());
@@ -367,8 +347,7 @@ private Q_SLOTS:
         p.answerYes();  // print after posting
         int opened = 0;
         theApp.m_openPrintView = [&opened] { ++opened; };
-        doc::PurchaseReceipt b;
-        auto s = newReceipt(b);
+        auto s = newPurchase(doc::purchaseReceipt());
         addLine(*s, 0, ids().product, "2", "8");
         addLine(*s, 1, ids().product2, "1", "3");
         s->head().memo = QStringLiteral("备注'甲");

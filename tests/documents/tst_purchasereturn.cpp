@@ -64,22 +64,6 @@ class TestPurchaseReturn : public QObject {
         QVERIFY(exec("INSERT INTO dian.bianhao (userid, lei, bianhao) VALUES (1, '退货单', 6)"));
     }
 
-    // A new return to 供货商甲 out of 总仓, as the screen starts it.
-    static std::unique_ptr<doc::DocumentSession> newReturn()
-    {
-        auto s = std::make_unique<doc::DocumentSession>(doc::purchaseReturn(), doc::purchaseBehaviour());
-        s->open();
-        s->head().partner = QStringLiteral("供货商甲");
-        s->head().warehouse = QStringLiteral("总仓");
-        return s;
-    }
-    static void addLine(doc::DocumentSession& s, int row, qint64 spid, const QString& qty, const QString& amount)
-    {
-        QVERIFY(s.setProduct(row, spid));
-        s.setQuantity(row, qty);
-        QVERIFY(s.setAmount(row, amount));
-    }
-
     // Everything a posting or a reversal changes, as one text.
     static QString books()
     {
@@ -114,7 +98,7 @@ class TestPurchaseReturn : public QObject {
     QString postFixtureReturn()
     {
         ScriptedPrompter p;
-        auto s = newReturn();
+        auto s = newPurchase(doc::purchaseReturn());
         addLine(*s, 0, ids().product, "2", "24");
         const QString number = s->head().number;
         return s->OnConfirm() ? number : QString();
@@ -130,7 +114,7 @@ private Q_SLOTS:
         fixture();
         ScriptedPrompter p;
         p.answerNo();  // no print
-        auto s = newReturn();
+        auto s = newPurchase(doc::purchaseReturn());
         CAdoConn conn;
         const QString today = servertime::now(conn).date().toString(QStringLiteral("yyyy-MM-dd"));
         QCOMPARE(s->head().number, QStringLiteral("TH-%1-006").arg(today));
@@ -183,7 +167,7 @@ private Q_SLOTS:
         QFETCH(double, price);
         fixture();
         ScriptedPrompter p;
-        auto s = newReturn();
+        auto s = newPurchase(doc::purchaseReturn());
         for (int i = 0; i < lines.size(); ++i)
             addLine(*s, i, ids().product, lines[i].section('/', 0, 0), lines[i].section('/', 1));
         QVERIFY(s->OnConfirm());
@@ -225,7 +209,7 @@ private Q_SLOTS:
         if (set.contains("right"))
             grantRights({{QStringLiteral("退货单"), set["right"].toInt()}});
         SharedPrompter p;
-        auto s = newReturn();
+        auto s = newPurchase(doc::purchaseReturn());
         if (set.contains("warehouse"))
             s->head().warehouse = set["warehouse"];
         const QStringList quantities = set.value("lines", "2").split('+');
@@ -260,7 +244,7 @@ private Q_SLOTS:
     {
         fixture(1, 10);
         SharedPrompter p;
-        auto s = newReturn();
+        auto s = newPurchase(doc::purchaseReturn());
         addLine(*s, 0, ids().product, "1", "10");
         addLine(*s, 1, ids().product, "1", "10");
         // Past the checks of 确定: the names resolved, straight to the posting.

@@ -5,12 +5,10 @@
 #include "../printing/PrintFixtures.h"
 #include "DocFixture.h"
 #include "ScreenDriver.h"
-#include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenRegistry.h"
 #include "documents/DocumentSession.h"
-#include "documents/kinds/PurchaseReceipt.h"
 #include "documents/ui/DanLiushuiView.h"
 #include "documents/ui/DanTuiView.h"
 #include "controls/ui/ListFrame.h"
@@ -94,15 +92,10 @@ private Q_SLOTS:
         // An earlier return, for browsing.
         QString earlier;
         {
-            doc::DocumentSession s(doc::purchaseReturn(), doc::purchaseBehaviour());
-            QVERIFY(s.open());
-            s.head().partner = QStringLiteral("供货商甲");
-            s.head().warehouse = QStringLiteral("总仓");
-            QVERIFY(s.setProduct(0, ids().product));
-            s.setQuantity(0, "1");
-            QVERIFY(s.setAmount(0, "10"));
-            earlier = s.head().number;
-            QVERIFY(s.OnConfirm());
+            auto s = newPurchase(doc::purchaseReturn());
+            addLine(*s, 0, ids().product, "1", "10");
+            earlier = s->head().number;
+            QVERIFY(s->OnConfirm());
         }
 
         // Entered in a window of its own; the journal below opens it in the main window.
