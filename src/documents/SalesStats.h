@@ -9,7 +9,9 @@
 // totals change by one relative update each (an insert that adds to the row
 // when it exists), so two computers recording the same product at once both
 // count. The period is the time the caller passes: the posting's server time,
-// or a kept sale's own time when it is settled.
+// or a kept sale's own time when it is settled. Each detail row keeps the
+// amount change its line made to each total (a sale that brings a total's
+// quantity to 0 clears its amount), which the reversal takes back.
 #include "data/AdoConn.h"
 
 #include <QDateTime>
@@ -49,6 +51,15 @@ bool recordSold(CAdoConn& conn, const Entry& e, double average, QString* error);
 // A line of goods taken back: detail with the quantity as returned, and both
 // totals lowered. No cost row, no year row.
 bool recordReturned(CAdoConn& conn, const Entry& e, QString* error);
+
+// The statistics of a posted document taken back exactly as its posting
+// changed them, from its detail rows (kind, number, hong 0): each total loses
+// the quantity the row sold less what it took back and the amount change the
+// row keeps for that total, its average recomputed (0 at quantity 0); the
+// year row of `period` (the posting's time) loses the sold quantity and
+// amount in its year and month totals, and a year without a row is skipped;
+// the detail and cost rows get hong 1.
+bool takeBack(CAdoConn& conn, const QString& kind, const QString& number, const QDateTime& period, QString* error);
 
 // The year row's month columns: quantity and amount of month 1 to 12.
 QString monthQuantityColumn(int month);

@@ -283,6 +283,29 @@ private Q_SLOTS:
         QVERIFY(run("DELETE FROM dian.hy WHERE userid=9"));
     }
 
+    // The sales detail rows of an older database get what their lines
+    // changed the totals by (their amount, sold or taken back), and the
+    // margin rate takes as many digits as an amount.
+    void upgradeGivesSalesDetailsTheirAppliedAmounts()
+    {
+        QString err;
+        if (db.isPostgres())
+            QVERIFY2(run("ALTER TABLE dian.spxschengben ALTER COLUMN maolilv TYPE NUMERIC(9,2)", &err), qPrintable(err));
+        QVERIFY2(run("INSERT INTO dian.spxsmingxi (userid, bianhao, lei, spid, xiaoshou, tuihuo, jine, hong) VALUES "
+                     "(9, 'XS-1', '销售单', 1, 2, 0, 30, 0), (9, 'XST-1', '销售退货单', 1, 0, 1, 15, 0)", &err),
+                 qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=5 WHERE part='central'", &err), qPrintable(err));
+        CAdoConn conn;
+        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
+        QCOMPARE(scalar("SELECT spxsjine FROM dian.spxsmingxi WHERE bianhao='XS-1'").toDouble(), 30.0);
+        QCOMPARE(scalar("SELECT spxsdjine FROM dian.spxsmingxi WHERE bianhao='XST-1'").toDouble(), -15.0);
+        QVERIFY2(run("INSERT INTO dian.spxschengben (userid, bianhao, maolilv) VALUES (9, 'XS-1', 123456789012.5)", &err),
+                 qPrintable(err));
+        QCOMPARE(scalar("SELECT maolilv FROM dian.spxschengben WHERE userid=9").toDouble(), 123456789012.5);
+        QVERIFY(run("DELETE FROM dian.spxsmingxi WHERE userid=9"));
+        QVERIFY(run("DELETE FROM dian.spxschengben WHERE userid=9"));
+    }
+
     void keysRefuseDuplicates_data();
     void keysRefuseDuplicates();
 

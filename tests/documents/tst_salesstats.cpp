@@ -387,6 +387,21 @@ private Q_SLOTS:
         QCOMPARE(money::round6(value(QStringLiteral("SELECT junjia FROM dian.spxsdian WHERE did=%1").arg(ids().store))),
                  after.section(' ', 2, 2).toDouble());
         QCOMPARE(value(QStringLiteral("SELECT shu FROM dian.spxsdian WHERE did=%1").arg(ids().store + 1000)), 1.0);
+
+        // The detail row keeps what each total took; taking the line back
+        // leaves both totals as they were, a cleared amount included.
+        const double took = after.section(' ', 1, 1).toDouble() - existing.value(1);
+        QCOMPARE(value("SELECT spxsjine FROM dian.spxsmingxi"), took);
+        QCOMPARE(value("SELECT spxsdjine FROM dian.spxsmingxi"), took);
+        QVERIFY2(inUnit([&](CAdoConn& c, QString* err) { return salesstats::takeBack(c, kSale, e.number, e.time, err); }, &error),
+                 qPrintable(error));
+        for (const QString& table : {QStringLiteral("spxs"), QStringLiteral("spxsdian")}) {
+            const QString where = QStringLiteral(" FROM dian.%1 WHERE did=%2").arg(table).arg(ids().store);
+            const QString w = table == QLatin1String("spxs") ? QStringLiteral(" FROM dian.spxs") : where;
+            QCOMPARE(value("SELECT shu" + w), existing.value(0));
+            QCOMPARE(value("SELECT jine" + w), existing.value(1));
+        }
+        QCOMPARE(count("dian.spxsmingxi", "hong=1"), 1);
     }
 
     // ---------------------------------------------------------------- year rows

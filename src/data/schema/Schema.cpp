@@ -14,8 +14,9 @@ namespace {
 // missing" (a rename, a data fix): such steps go into Migrator::run's seed of
 // the part, guarded by the stored version.
 // 2: trigram search indexes of products and partners; 3: spmingxi.bdjine; 4: hy.chusheng as text; 5: the piece
-// indexes of one- and two-character searches of products and partners (built from the rows when missing).
-constexpr int kCentralVersion = 5;
+// indexes of one- and two-character searches of products and partners (built from the rows when missing);
+// 6: spxsmingxi.spxsjine/spxsdjine, wide spxschengben.maolilv.
+constexpr int kCentralVersion = 6;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -84,6 +85,42 @@ bool birthdaysAsText(QSqlDatabase& db, QStringList* log, QString* error)
     return true;
 }
 
+// A margin rate of a line with a tiny amount passes 9 digits: the column
+// takes as many as an amount. SQLite's column has no width.
+bool widenMarginRate(QSqlDatabase& db, QStringList* log, QString* error)
+{
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return true;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT numeric_precision FROM information_schema.columns WHERE table_schema='dian' "
+                               "AND table_name='spxschengben' AND column_name='maolilv'"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (!q.next() || q.value(0).toInt() >= 18)
+        return true;
+    if (!q.exec(QStringLiteral("ALTER TABLE dian.spxschengben ALTER COLUMN maolilv TYPE NUMERIC(18,2)"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (log)
+        log->append(QStringLiteral("毛利率列加宽: dian.spxschengben.maolilv"));
+    return true;
+}
+
+// Sales detail rows written before they kept what their line changed the
+// totals by: the line's amount, sold or taken back.
+bool appliedSalesAmounts(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("UPDATE dian.spxsmingxi SET spxsjine = CASE WHEN xiaoshou <> 0 THEN jine ELSE -jine END, "
+                               "spxsdjine = CASE WHEN xiaoshou <> 0 THEN jine ELSE -jine END"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
 {
     // The partner row 0 "-" belongs to no account: documents without a
@@ -124,6 +161,8 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
         }
     }
     if (stored >= 0 && stored < 4 && !birthdaysAsText(db, log, error))
+        return false;
+    if (stored >= 0 && stored < 6 && (!widenMarginRate(db, log, error) || !appliedSalesAmounts(db, error)))
         return false;
     return true;
 }

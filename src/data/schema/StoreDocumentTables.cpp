@@ -8,7 +8,9 @@
 // kind), and per account in the order, exchange, stocktaking, unsettled-sale
 // and top-up tables. The posting's server time is the journal's `shijian`
 // (every posted kind has a journal row); reversals read the year and month of
-// the statistics from there, so no extra column is needed on the lines.
+// the statistics from there, so no extra column is needed on the lines. A
+// sales detail row keeps the amount its line changed each sales total by
+// (a sale that empties a total clears its amount), which its reversal takes back.
 #include "data/schema/TableDef.h"
 
 namespace schema {
@@ -174,7 +176,7 @@ QList<Table> storeDocumentTables()
                {uniq(L{"userid", "spid", "nian"}), idx(L{"userid", "nian", "spid"})});
     t << store(QStringLiteral("spxschengben"),
                {key("xscbid"), acct(), id("spid"), txt("lei", 20), txt("bianhao", 50), id("did"), id("ygid"),
-                amt("jine"), amt("jinjia"), amt("maoli"), pct("maolilv"), dt("shijian"), integer("hong"),
+                amt("jine"), amt("jinjia"), amt("maoli"), amt("maolilv"), dt("shijian"), integer("hong"),
                 memo("beizhu")},
                {idx(L{"userid", "bianhao"}), idx(L{"userid", "spid", "shijian"}), idx(L{"userid", "shijian"}),
                 idx(L{"userid", "did", "shijian"})});
@@ -182,7 +184,9 @@ QList<Table> storeDocumentTables()
     t << store(QStringLiteral("spxsmingxi"),
                {key("xsmxid"), acct(), id("spid"), txt("lei", 20), txt("bianhao", 50), id("did"), id("ygid1"),
                 id("fsid"), id("ckid"), id("dwid"), id("hyid"), qty("xiaoshou"), qty("tuihuo"), amt("jine"),
-                amt("jine2"), integer("hong"), dt("shijian"), memo("beizhu")},
+                amt("jine2"), integer("hong"), dt("shijian"), memo("beizhu"),
+                // The amount change the line made to spxs and to spxsdian.
+                amt("spxsjine"), amt("spxsdjine")},
                {idx(L{"userid", "shijian", "xsmxid"}), idx(L{"userid", "dwid", "shijian"}),
                 idx(L{"userid", "hyid", "shijian"}), idx(L{"userid", "spid", "shijian"}), idx(L{"userid", "bianhao"}),
                 idx(L{"userid", "did", "shijian"}), idx(L{"userid", "ygid1", "shijian"})});
