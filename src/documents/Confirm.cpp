@@ -189,6 +189,9 @@ bool DocumentSession::lockStock(Posting& p, QString* err)
         const Shortage s = m_behaviour.onShortage(*this, *n);
         if (s.action == Shortage::Allow || (s.action == Shortage::Ask && m_allowedShortages.contains(needKey(*n))))
             continue;
+        // A question comes after the rollback; a refusal is the unit's error.
+        if (s.action == Shortage::Ask)
+            m_lateShortage = {needKey(*n), s};
         *err = s.text;
         m_unitRefusalCaption = s.caption;
         return false;
@@ -213,7 +216,8 @@ bool DocumentSession::OnConfirm()
     if (r.refused())
         return refuse(r, focusField);
     // Counted lines, not a "changed" flag: a search that found nothing posts nothing.
-    if (!m_kind.tables.isEmpty() && m_doc.productLines() == 0)
+    const bool noLines = !m_kind.tables.isEmpty() && m_doc.productLines() == 0;
+    if (noLines && m_behaviour.linesBeforeNames())
         return refuse({m_kind.noLinesText, Field::Search}, focusField);
 
     Header& h = m_doc.head;
@@ -232,6 +236,8 @@ bool DocumentSession::OnConfirm()
         return refuse({msg::kUnknownWarehouse, Field::Warehouse}, focusField);
     if (m_behaviour.hasWarehouse2() && h.ckid2 == 0)
         return refuse({msg::kUnknownWarehouse, Field::Warehouse2}, focusField);
+    if (noLines)
+        return refuse({m_kind.noLinesText, Field::Search}, focusField);
     if (!open) {
         prompt::info(books::kNotOpen);
         if (openBooksDialog)

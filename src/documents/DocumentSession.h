@@ -15,6 +15,7 @@
 #include "documents/LineEntry.h"
 
 #include <QSet>
+#include <optional>
 #include <functional>
 
 namespace doc {
@@ -148,6 +149,7 @@ private:
     bool deleteRows(const QString& number, const QString& state, QString* error);
     bool postStock(Posting& p, QString* error);
     bool postNumbered(Posting& p, QString* error);
+    bool postOnce();
     struct PostedLine {
         const Line* line;
         int list;
@@ -174,6 +176,12 @@ private:
     // found under the locks shows as it would before the unit).
     QString m_unitRefusalCaption;
     bool m_completeOrder = false;
+    // A shortage to be asked about that the posting met under its locks.
+    struct LateShortage {
+        QString key;
+        Shortage shortage;
+    };
+    std::optional<LateShortage> m_lateShortage;
 };
 
 // Removes the rows of a draft or template (`state`) of the kind: its lines

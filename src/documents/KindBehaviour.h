@@ -5,15 +5,20 @@
 // hand-off are shared. A kind implements only the hooks where it differs.
 //
 // Order of a confirm (DocumentSession::OnConfirm):
-//   checkRequired, lines present, names, books open, checkLine per line,
+//   checkRequired, lines present, names (or names, then lines present,
+//   where the kind asks so), books open, checkLine per line,
 //   stock of goods that leave (stockNeeds/onShortage), checkAmounts,
 //   askBeforePosting                                   -- nothing written yet
-//   one unit: the products locked and the stock read again for the needs,
-//   postLine per line (queueing stock changes and movements), the stock
-//   written, log and performance, the number taken, then the rows that carry
-//   it: lines and header row, movements, recordStatistics per line,
-//   postDocument, journal, ledgerRows, partner balance, applyMemberEffects
+//   one unit: beginPosting, the products locked and the stock read again
+//   for the needs, postLine per line (queueing stock changes and movements),
+//   the stock written, log and performance, the number taken, then the rows
+//   that carry it: lines and header row, movements, recordStatistics per
+//   line, postDocument, journal, ledgerRows, partner balance,
+//   applyMemberEffects
 //   afterPosting                                       -- after the commit
+// A shortage the user was asked about may arise only inside the unit (the
+// stock went meanwhile): the unit is rolled back, the question asked, and
+// Yes posts again.
 // The number is taken late so that postings of one kind hold its counter
 // for the shortest time.
 #include "data/AdoConn.h"
@@ -97,6 +102,9 @@ public:
     // --- the form
     // Empty header fields, in the kind's order (names are resolved afterwards).
     virtual Refusal checkRequired(const DocumentSession& s) const = 0;
+    // Whether "no lines" is refused before the header names are looked up
+    // (else after them).
+    virtual bool linesBeforeNames() const { return true; }
     // Which header names take part.
     virtual bool hasPartner() const { return true; }
     virtual bool partnerOptional() const { return false; }
@@ -140,6 +148,8 @@ public:
     virtual QVariantMap headerColumns(const DocumentSession&) const { return {}; }
 
     // --- inside the posting's unit
+    // Rows the lines need before they are written (the payment method's id).
+    virtual bool beginPosting(Posting&, QString*) { return true; }
     // The stock effect of one posted line, its movement row included: queued
     // into p.stock, which is written once all lines are queued.
     virtual bool postLine(Posting& p, const Line& line, int list, QString* error) = 0;

@@ -163,6 +163,25 @@ bool DocumentSession::PostDocument()
     Header& h = m_doc.head;
     if (h.paid.trimmed().isEmpty())
         h.paid = QStringLiteral("0");
+    for (;;) {
+        m_lateShortage.reset();
+        if (postOnce())
+            break;
+        // Stock that went while the questions were asked: asked now, and Yes posts again.
+        if (!m_lateShortage)
+            return false;
+        const LateShortage late = *m_lateShortage;
+        if (!prompt::yes(late.shortage.text, late.shortage.caption))
+            return false;
+        m_allowedShortages.insert(late.key);
+    }
+    m_behaviour.afterPosting(*this);
+    return true;
+}
+
+bool DocumentSession::postOnce()
+{
+    Header& h = m_doc.head;
     const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
     QString error;
     m_unitRefusalCaption.clear();
@@ -191,7 +210,7 @@ bool DocumentSession::PostDocument()
                                            .bind("w", QStringLiteral("是")).bind("b", m_strOrderNumber)))
                     return fail(m_conn, err);
         }
-        if (!postStock(p, err))
+        if (!m_behaviour.beginPosting(p, err) || !postStock(p, err))
             return false;
         m_strPostingNumber = h.number;
         if (!resolveNumber(fresh, &m_strPostingNumber, err, &p.time))
@@ -200,6 +219,8 @@ bool DocumentSession::PostDocument()
         return postNumbered(p, err);
     }, &error);
     if (!ok) {
+        if (m_lateShortage)
+            return false;
         prompt::info(error.isEmpty() ? m_conn.lastError() : error,
                      m_unitRefusalCaption.isEmpty() ? prompt::kInfo : m_unitRefusalCaption);
         if (error == m_kind.numberTakenText && focusField)
@@ -207,7 +228,6 @@ bool DocumentSession::PostDocument()
         return false;
     }
     h.number = m_strPostingNumber;
-    m_behaviour.afterPosting(*this);
     return true;
 }
 }
