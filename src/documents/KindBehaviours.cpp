@@ -1,5 +1,6 @@
 #include "documents/KindBehaviours.h"
 #include "documents/kinds/PurchaseReceipt.h"
+#include "documents/kinds/SalesDocument.h"
 
 namespace doc {
 std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
@@ -7,6 +8,8 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
     // Receipts and returns are one behaviour; the kind gives the direction.
     if (kindName == purchaseReceipt().name || kindName == purchaseReturn().name)
         return std::make_unique<PurchaseReceipt>();
+    if (kindName == QStringLiteral("销售单"))
+        return std::make_unique<SalesDocument>();
     return nullptr;
 }
 }

@@ -46,6 +46,16 @@ inline QString lineQuantityZero(const QString& row, const QString& name)
 {
     return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("数量为0!");
 }
+inline QString lineSaleQuantityZero(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("销售数量不能为0!");
+}
+// A sale's line short of stock in its warehouse (asked, Yes sells into negative stock).
+inline QString saleStockShort(const QString& row, const QString& name)
+{
+    return QStringLiteral("提醒:第") + row + QStringLiteral("行,指定仓库") + name + QStringLiteral("的库存不足,强行通过会出现负库存,是否继续?");
+}
+inline const QString kReceivedAboveReceivable = QStringLiteral("有问题,实际收款金额超过应收金额!");
 // Ours: stock moves only with a quantity above 0.
 inline QString lineQuantityNegative(const QString& row, const QString& name)
 {

@@ -11,6 +11,9 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DanxsView.h"
 #include "documents/ui/DocumentGrid.h"
+#include "printing/PrintData.h"
+#include "printing/PrintFixtures.h"
+#include "printing/ReportRenderer.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -117,6 +121,55 @@ private Q_SLOTS:
         v.OnDblClickGrid(0, v.columnOf("linshou"));
         QCOMPARE(p.messages, QStringList{QStringLiteral("不能修改零售单价!")});
         QVERIFY(!(v.grid()->item(0, v.columnOf("linshou"))->flags() & Qt::ItemIsEditable));
+    }
+
+    // A sale typed into the screen, posted, and printed on Yes: the print
+    // view gets the sale's lines with the form's payment method.
+    void postAndPrintThroughTheScreen()
+    {
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 5, 4, 20)").arg(ids().product)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 5, 4, 20)")
+                         .arg(ids().product).arg(ids().warehouse)));
+        ScriptedPrompter p;
+        p.answerYes();
+        int opened = 0;
+        theApp.m_openPrintView = [&opened] { ++opened; };
+        CDanxsView v;
+        v.show();
+        v.OnInitialUpdate();
+        v.payMethodBox()->setCurrentIndex(1);
+        typeText(v.partnerEdit(), QStringLiteral("客户甲"));
+        typeText(v.warehouseEdit(), QStringLiteral("总仓"));
+        typeText(v.searchEdit(), QStringLiteral("可"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        typeCell(v.grid(), 0, v.columnOf("shu"), "2");
+        QTRY_COMPARE(v.payableEdit()->text(), QStringLiteral("30"));
+        const QString number = v.numberEdit()->text();
+        QTest::mouseClick(v.confirmButton(), Qt::LeftButton);
+        theApp.m_openPrintView = nullptr;
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("交易完成,是否打印单据?")});
+        QCOMPARE(opened, 1);
+        QCOMPARE(count("dian.liushui", QStringLiteral("bianhao='%1' AND lei='销售单' AND jine=30 AND jine2=30").arg(number)), 1);
+        QVERIFY(v.numberEdit()->text().endsWith("-002"));
+        QCOMPARE(cell(v, 0, "spming"), QString());
+        QCOMPARE(v.payMethodBox()->currentText(), QStringLiteral("刷卡"));
+
+        // The print table as the print view reads it, through the shipped template.
+        CAdoConnPrint print;
+        PrintData data;
+        QString error;
+        QVERIFY2(printdata::load(print, QStringLiteral("djxiaoshou"), &data, &error), qPrintable(error));
+        QCOMPARE(data.rows.size(), 1);
+        report::ReportTemplate t;
+        QVERIFY2(report::load(printstyle::shareFolder() + "rpt/djxiaoshou.json", &t, &error), qPrintable(error));
+        QTemporaryDir out;
+        ReportRenderer r(t, data, QStringLiteral("销售单"));
+        QVERIFY2(r.renderPdf(out.path() + "/xs.pdf", &error), qPrintable(error));
+        const QString text = fixture::pdfText(out.path() + "/xs.pdf");
+        for (const QString& shown : {number, QStringLiteral("客户甲"), QStringLiteral("总店"), QStringLiteral("刷卡"),
+                                     QStringLiteral("可乐"), QStringLiteral("30.00")})
+            QVERIFY2(text.contains(shown), qPrintable(shown + " not in " + text));
     }
 
     // Changing the column settings keeps every line, also beyond the fifteenth.

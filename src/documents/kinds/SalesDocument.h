@@ -1,7 +1,9 @@
 #pragma once
 // Sales document ("销售单"): goods out of one warehouse to a customer for
-// one store, at the warehouse's average cost; the customer's receivable and
-// received amounts and the handler's performance rise.
+// one store, at the warehouse's average cost, with the sales statistics of
+// each line; the customer's receivable and received amounts and the
+// handler's performance rise by the receivable, the received amount and
+// the quantity.
 #include "documents/kinds/SalesFamily.h"
 
 namespace doc {
@@ -9,7 +11,15 @@ namespace doc {
 class SalesDocument : public SalesFamily {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
+    bool linesBeforeNames() const override { return false; }
+    Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const override;
+    QList<StockNeed> stockNeeds(const DocumentSession& s) const override;
+    Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;
+    Refusal checkAmounts(const DocumentSession& s) const override;
     bool keepsEntryDate() const override { return true; }
+    QVariantMap lineColumns(const DocumentSession& s, const Line& l, int list) const override;
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
+    bool recordStatistics(Posting& p, const Line& line, int list, QString* error) override;
+    Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const override;
 };
 }

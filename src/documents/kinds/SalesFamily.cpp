@@ -1,5 +1,7 @@
 #include "documents/kinds/SalesFamily.h"
+#include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/PostingRows.h"
 
 namespace doc {
 
@@ -26,5 +28,49 @@ double SalesFamily::lastPrice(DocumentSession& s, qint64 spid)
         sql += QStringLiteral("SELECT ") + QLatin1String(kWholesale);
     }
     return s.conn().Scalar(sql.bind("spid", spid)).toDouble();
+}
+
+bool SalesFamily::beginPosting(Posting& p, QString* error)
+{
+    Header& h = p.s.head();
+    return postingrows::paymentMethod(p.conn, h.payMethod, &h.fsid, error);
+}
+
+QList<StockNeed> SalesFamily::goodsOut(const DocumentSession& s, int list, qint64 ckid)
+{
+    QList<StockNeed> out;
+    const QList<Line>& lines = s.document().list(list);
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].isProduct())
+            out.append({lines[i].spid, ckid, money::parse(lines[i].shu), list, i, lines[i].name()});
+    return out;
+}
+
+void SalesFamily::issue(Posting& p, const Line& l, qint64 ckid)
+{
+    stock::Movement m = p.movement(l, ckid);
+    m.out = money::parse(l.shu);
+    p.stock->record(p.noteStock(l, p.stock->issue(l.spid, ckid, m.out, m.price)), m);
+}
+
+salesstats::Entry SalesFamily::entry(const Posting& p, const Line& l, qint64 ckid)
+{
+    const Header& h = p.s.head();
+    salesstats::Entry e;
+    e.kind = p.s.kind().name;
+    e.number = p.number;
+    e.time = p.time;
+    e.spid = l.spid;
+    e.did = h.did;
+    e.ygid = h.handlerYgid;
+    e.ckid = ckid;
+    e.dwid = h.dwid;
+    e.hyid = h.hyid;
+    e.fsid = h.fsid;
+    e.quantity = money::parse(l.shu);
+    e.price = money::round6(money::parse(l.jia));
+    e.amount = money::round2(money::parse(l.jine));
+    e.memo = h.memo;
+    return e;
 }
 }

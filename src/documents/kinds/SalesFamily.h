@@ -1,8 +1,11 @@
 #pragma once
 // What the sales family's kinds share (the sale, the sales return, the
 // counter sale, the retail return and the exchange): the store and the
-// payment method on the form, and the price a new line starts with.
+// payment method on the form, the price a new line starts with, the payment
+// method found or added in the posting's unit, goods out at the warehouse's
+// average cost, and the sales statistics of a line.
 #include "documents/KindBehaviour.h"
+#include "documents/SalesStats.h"
 
 namespace doc {
 
@@ -16,5 +19,18 @@ public:
     // else the wholesale price; the switch off: the wholesale price. Lines
     // of every state count.
     double lastPrice(DocumentSession& s, qint64 spid) override;
+    // The payment method typed, found or added; its id goes to the statistics.
+    bool beginPosting(Posting& p, QString* error) override;
+
+protected:
+    // The product lines of list `list` as goods that leave warehouse `ckid`.
+    static QList<StockNeed> goodsOut(const DocumentSession& s, int list, qint64 ckid);
+    // A line's goods out of warehouse `ckid` at its average cost (the deal
+    // price where no cost is known), with its movement row.
+    static void issue(Posting& p, const Line& l, qint64 ckid);
+    // A line as the statistics see it, with the header's store, handler,
+    // warehouse, customer, member and payment method; received is the
+    // caller's.
+    static salesstats::Entry entry(const Posting& p, const Line& l, qint64 ckid);
 };
 }

@@ -1,0 +1,336 @@
+// Posting a sale, on both engines: every row of one sale with exact values;
+// the stock question on the summed quantity, before the unit and again under
+// its locks; every refusal of the confirmation with its text and nothing
+// written; a posting whose last statement fails leaving nothing; two
+// computers selling the last unit.
+#include "DocFixture.h"
+#include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "data/Dialect.h"
+#include "data/ServerTime.h"
+#include "documents/DocumentSession.h"
+#include "documents/Messages.h"
+#include "documents/Numbering.h"
+#include "documents/SalesStats.h"
+#include "documents/kinds/SalesDocument.h"
+#include "masterdata/Books.h"
+#include "support/Overlap.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+#include <functional>
+
+using namespace docfixture;
+
+namespace {
+const doc::DocKind& sale() { return *doc::kindByName(QStringLiteral("销售单")); }
+QString sp() { return QString::number(ids().product); }
+
+// A prompter that keeps each text with its caption.
+class Captions final : public Prompter {
+public:
+    Captions() : m_previous(&prompt::current()) { prompt::install(this); }
+    ~Captions() override { prompt::install(m_previous); }
+    QStringList shown;  // "caption|text"
+    QList<Answer> answers;
+    void message(const QString& text, const QString& caption) override { shown << caption + '|' + text; }
+    Answer ask(const QString& text, const QString& caption, bool) override
+    {
+        shown << caption + '|' + text;
+        return answers.isEmpty() ? No : answers.takeFirst();
+    }
+
+private:
+    Prompter* m_previous;
+};
+
+// Every row a sale may write, counted: nothing written leaves it as it was.
+QString written()
+{
+    QStringList out;
+    for (const char* t : {"dian.djxiaoshou", "dian.liushui", "dian.mingxi", "dian.spmingxi", "dian.spxsmingxi",
+                          "dian.spxschengben", "dian.spxsdian", "dian.spxsfenxi", "yonghu.rizhi", "dian.djlei"})
+        out << QString::number(count(QString::fromLatin1(t)));
+    out << QString::number(value("SELECT kucun FROM dian.kucun")) << QString::number(value("SELECT shu FROM dian.spxs"))
+        << QString::number(value("SELECT bianhao FROM dian.bianhao WHERE lei='销售单'"))
+        << QString::number(value("SELECT yshou FROM dian.danwei WHERE danwei='客户甲'"))
+        << QString::number(value("SELECT shu FROM dian.ygyeji"));
+    return out.join(' ');
+}
+
+// A new sale of the fixture's customer, store and warehouse: product P at
+// the quantities given (deal price 15, its wholesale price).
+void fill(doc::DocumentSession& s, const QStringList& quantities)
+{
+    s.open();
+    s.head().partner = QStringLiteral("客户甲");
+    s.head().warehouse = QStringLiteral("总仓");
+    for (int i = 0; i < quantities.size(); ++i) {
+        QVERIFY(s.setProduct(i, ids().product));
+        QVERIFY(s.editCell(0, i, QStringLiteral("shu"), quantities[i]));
+    }
+}
+}
+
+class TestSalesPosting : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        // P: retail 20, wholesale 15; 5 in stock at 4; bought last at 6; sold 5 for 50 before.
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET linshou=20, pifajia=15 WHERE spid=%1").arg(sp())));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 5, 4, 20)").arg(sp())));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 5, 4, 20)")
+                         .arg(sp()).arg(ids().warehouse)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.djjintui (userid, bianhao, lei, spid, shu, jia, jine, guozang) "
+                                    "VALUES (1, 'JH-1', '进货单', %1, 1, 6, 6, '过')").arg(sp())));
+        QVERIFY(exec("INSERT INTO dian.liushui (userid, bianhao, lei, jine, jine2, hong) VALUES (1, 'JH-1', '进货单', 6, 6, 0)"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxs (userid, spid, shu, junjia, jine) VALUES (1, %1, 5, 10, 50)").arg(sp())));
+        QVERIFY(exec("INSERT INTO dian.bianhao (userid, lei, bianhao) VALUES (1, '销售单', 1)"));
+        QVERIFY(exec("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (1, '现金付款'), (1, '刷卡')"));
+    }
+
+    void saleWritesEveryRow()
+    {
+        ScriptedPrompter p;
+        doc::SalesDocument b;
+        doc::DocumentSession s(sale(), b);
+        fill(s, {"2"});
+        const QDate server = servertime::now(s.conn()).date();
+        QCOMPARE(s.head().number, numbering::format(QStringLiteral("XS-"), server, 1));
+        QCOMPARE(s.head().store, QStringLiteral("总店"));
+        QCOMPARE(s.head().payMethod, QStringLiteral("现金付款"));
+        const doc::Line& l = s.document().lines[0];
+        QCOMPARE((QStringList{l.jia, l.zhekou, l.shu, l.jine}), (QStringList{"15", "75", "2", "30"}));
+        QCOMPARE(s.head().payable, QStringLiteral("30"));
+        QCOMPARE(s.head().paid, QStringLiteral("30"));
+        // Entered on another day: the document keeps that date and the next number carries it.
+        s.head().date = QDate(2024, 2, 3);
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("交易完成,是否打印单据?")});
+
+        const QString n = numbering::format(QStringLiteral("XS-"), server, 1);
+        const QString line = QStringLiteral("bianhao='%1' AND spid=%2").arg(n, sp());
+        QCOMPARE(count("dian.djxiaoshou", line + QStringLiteral(" AND shu=2 AND zhekou=75 AND jia=15 AND jine=30 AND sjine=30 AND sjined=30 "
+                                                                "AND guozang='过' AND dwid=%1 AND did=%2 AND ckid=%3 AND ygid1=%4 AND ygid2=%4")
+                                                     .arg(ids().customer).arg(ids().store).arg(ids().warehouse).arg(ids().employee)),
+                 1);
+        QCOMPARE(text(QStringLiteral("SELECT ldshijian FROM dian.djxiaoshou WHERE %1").arg(line)).left(10), QStringLiteral("2024-02-03"));
+        for (const char* t : {"kucun", "ckkucun"}) {
+            QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.%1").arg(QLatin1String(t))), 3.0);
+            QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.%1").arg(QLatin1String(t))), 12.0);
+            QCOMPARE(value(QStringLiteral("SELECT jia FROM dian.%1").arg(QLatin1String(t))), 4.0);
+        }
+        QCOMPARE(count("dian.spmingxi", line + " AND lei='销售单' AND ruku=0 AND chuku=2 AND kucun=3 AND kucun1=3 AND jia=15 AND jine=30 AND hong=0"), 1);
+        const QString fsid = text("SELECT fsid FROM dian.spxsfangshi WHERE fangshi='现金付款'");
+        QCOMPARE(count("dian.spxsmingxi", line + QStringLiteral(" AND lei='销售单' AND xiaoshou=2 AND tuihuo=0 AND jine=30 AND jine2=30 "
+                                                                "AND hyid=0 AND fsid=%1 AND did=%2 AND dwid=%3 AND hong=0")
+                                                     .arg(fsid).arg(ids().store).arg(ids().customer)),
+                 1);
+        QCOMPARE(count("dian.spxschengben", line + " AND jine=30 AND jinjia=12 AND maoli=18 AND maolilv=60 AND hong=0"), 1);
+        QCOMPARE(value("SELECT shu FROM dian.spxs"), 7.0);
+        QCOMPARE(value("SELECT jine FROM dian.spxs"), 80.0);
+        QCOMPARE(value("SELECT junjia FROM dian.spxs"), 11.428571);
+        QCOMPARE(count("dian.spxsdian", QStringLiteral("spid=%1 AND did=%2 AND shu=2 AND jine=30 AND junjia=15").arg(sp()).arg(ids().store)), 1);
+        // The year row of the posting's time (the journal's), its year and month.
+        const QDateTime posted = QDateTime::fromString(dialect::timeText(CAdoConn().Scalar(Sql("SELECT shijian FROM dian.liushui WHERE userid=:userid"))),
+                                                       dialect::kTimeFormat);
+        QVERIFY(posted.isValid());
+        const int month = posted.date().month();
+        QCOMPARE(count("dian.spxsfenxi", QStringLiteral("nian=%1 AND nshu=2 AND njine=30 AND %2=2 AND %3=30")
+                                             .arg(posted.date().year())
+                                             .arg(salesstats::monthQuantityColumn(month), salesstats::monthAmountColumn(month))),
+                 1);
+        QCOMPARE(count("dian.liushui", QStringLiteral("bianhao='%1' AND lei='销售单' AND jine=30 AND jine2=30 AND hong=0 AND dwid=%2")
+                                           .arg(n).arg(ids().customer)),
+                 1);
+        QCOMPARE(count("dian.mingxi", QStringLiteral("bianhao='%1' AND shouzhi='收入' AND km_bianhao='S001' AND jine=30").arg(n)), 1);
+        QCOMPARE(count("yonghu.rizhi", "neirong='销售单'"), 1);
+        QCOMPARE(value("SELECT shu FROM dian.ygyeji"), 2.0);
+        QCOMPARE(value("SELECT jine FROM dian.ygyeji"), 30.0);
+        QCOMPARE(value("SELECT yshou FROM dian.danwei WHERE danwei='客户甲'"), 30.0);
+        QCOMPARE(value("SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'"), 30.0);
+        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='销售单'"), 2.0);
+        QCOMPARE(s.head().number, QStringLiteral("XS-2024-02-03-002"));
+        QCOMPARE(s.head().date, QDate(2024, 2, 3));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A warehouse that never held the product: the question; No writes
+    // nothing, Yes sells into negative stock at the product's cost.
+    void shortageInAWarehouseWithoutARow()
+    {
+        const QString before = written();
+        for (const bool yes : {false, true}) {
+            Captions c;
+            c.answers = {yes ? Prompter::Yes : Prompter::No, Prompter::No};
+            doc::SalesDocument b;
+            doc::DocumentSession s(sale(), b);
+            fill(s, {"3"});
+            s.head().warehouse = QStringLiteral("分仓");
+            QVERIFY(s.editCell(0, 0, QStringLiteral("jia"), QStringLiteral("10")));
+            QCOMPARE(s.OnConfirm(), yes);
+            QCOMPARE(c.shown.first(), QStringLiteral("询问信息|提醒:第1行,指定仓库可乐的库存不足,强行通过会出现负库存,是否继续?"));
+            if (!yes)
+                QCOMPARE(written(), before);
+        }
+        const QString w2 = QStringLiteral("ckid=%1").arg(ids().warehouse2);
+        QCOMPARE(value("SELECT kucun FROM dian.ckkucun WHERE " + w2), -3.0);
+        QCOMPARE(value("SELECT jia FROM dian.ckkucun WHERE " + w2), 4.0);
+        QCOMPARE(value("SELECT zonge FROM dian.ckkucun WHERE " + w2), -12.0);
+        QCOMPARE(value("SELECT kucun FROM dian.kucun"), 2.0);
+        QCOMPARE(value("SELECT zonge FROM dian.kucun"), 8.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // The lines of a product in a warehouse are added up before they meet the stock.
+    void stockQuestionOnTheSum_data()
+    {
+        QTest::addColumn<QStringList>("quantities");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("two lines of 3 against 5") << QStringList{"3", "3"} << "提醒:第2行,指定仓库可乐的库存不足,强行通过会出现负库存,是否继续?";
+        QTest::newRow("one line of 5") << QStringList{"5"} << "";
+        QTest::newRow("one line of 6") << QStringList{"6"} << "提醒:第1行,指定仓库可乐的库存不足,强行通过会出现负库存,是否继续?";
+    }
+    void stockQuestionOnTheSum()
+    {
+        QFETCH(QStringList, quantities);
+        QFETCH(QString, asked);
+        ScriptedPrompter p;
+        doc::SalesDocument b;
+        doc::DocumentSession s(sale(), b);
+        fill(s, quantities);
+        const bool posted = s.OnConfirm();
+        QCOMPARE(posted, asked.isEmpty());
+        QCOMPARE(p.questions.value(0), asked.isEmpty() ? QStringLiteral("交易完成,是否打印单据?") : asked);
+    }
+
+    // Every refusal of 确定, in its order, with its text and caption; nothing written.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("change");  // what differs from a sale that posts
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no customer") << "partner=" << "提示信息|请填写购买单位!";
+        QTest::newRow("no store") << "store=" << "提示信息|请填写销售门店名称!";
+        QTest::newRow("no handler") << "handler=" << "提示信息|请填写经手人!";
+        QTest::newRow("no warehouse") << "warehouse=" << "提示信息|请填写出货仓库!";
+        QTest::newRow("no number") << "number=" << "提示信息|请填写单据编号!";
+        QTest::newRow("unknown customer") << "partner=无此单位" << "提示信息|错误:单位列表中无此单位信息,请查询并确认!";
+        QTest::newRow("unknown store") << "store=无此门店" << "提示信息|错误:无此门店信息!";
+        QTest::newRow("unknown handler") << "handler=无此人" << "提示信息|错误:员工列表中无此经手人信息,请查询并确认!";
+        QTest::newRow("unknown warehouse") << "warehouse=无此仓" << "提示信息|错误:仓库列表中无此仓库信息,请查询并确认!";
+        QTest::newRow("a search that found nothing, after the names") << "lines=;partner=无此单位"
+                                                                       << "提示信息|错误:单位列表中无此单位信息,请查询并确认!";
+        QTest::newRow("a search that found nothing") << "lines=" << "提示信息|没有可销售的商品!";
+        QTest::newRow("books not open") << "books=" << "提示信息|错误:系统在开账之前不能录入账目!";
+        QTest::newRow("product deleted") << "deleted=" << "报错信息|错误:第1行,可乐不存在或已被删除!";
+        QTest::newRow("quantity 0") << "shu=0" << "报错信息|错误:第1行,可乐销售数量不能为0!";
+        QTest::newRow("quantity below 0") << "shu=-1" << "报错信息|错误:第1行,可乐数量不能小于0!";
+        QTest::newRow("received above the receivable") << "jine=99.99;paid=100" << "提示信息|有问题,实际收款金额超过应收金额!";
+        QTest::newRow("no right to sell") << "right=2" << "提示信息|对不起,您没有此权限!";
+    }
+    void refusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, shown);
+        const QString before = written();
+        Captions c;
+        doc::SalesDocument b;
+        doc::DocumentSession s(sale(), b);
+        fill(s, {"2"});
+        doc::Header& h = s.head();
+        for (const QString& part : change.split(';')) {
+            const QString key = part.section('=', 0, 0), v = part.section('=', 1);
+            if (key == "partner") h.partner = v;
+            if (key == "store") h.store = v;
+            if (key == "handler") h.handler = v;
+            if (key == "warehouse") h.warehouse = v;
+            if (key == "number") h.number = v;
+            if (key == "lines") s.clearRow(0);
+            if (key == "books") QVERIFY(exec("UPDATE dian.kaizhang SET kai='关'"));
+            if (key == "deleted") QVERIFY(exec("DELETE FROM dian.shangpin WHERE spid=" + sp()));
+            if (key == "shu" || key == "jine") QVERIFY(s.editCell(0, 0, key, v));
+            if (key == "paid") {
+                h.paid = v;
+                s.m_bPaidTouched = true;
+            }
+            if (key == "right") grantRights({{QStringLiteral("销售单"), v.toInt()}});
+        }
+        QVERIFY(!s.OnConfirm());
+        QCOMPARE(c.shown, QStringList{shown});
+        QCOMPARE(written(), before);
+    }
+
+    // The last statement of the unit fails: no row of the sale, the counter
+    // where it was, the form as typed, no print question.
+    void failingLastStatementLeavesNothing()
+    {
+        const bool pg = db.isPostgres();
+        QVERIFY(exec(pg ? "CREATE FUNCTION public.refuse_change() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                          "LANGUAGE plpgsql"
+                        : "CREATE TRIGGER dian.refuse_change BEFORE UPDATE ON danwei BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        if (pg)
+            QVERIFY(exec("CREATE TRIGGER refuse_change BEFORE UPDATE ON dian.danwei FOR EACH ROW EXECUTE FUNCTION public.refuse_change()"));
+        const QString before = written();
+        ScriptedPrompter p;
+        doc::SalesDocument b;
+        doc::DocumentSession s(sale(), b);
+        fill(s, {"2"});
+        const QString number = s.head().number;
+        QVERIFY(!s.OnConfirm());
+        QVERIFY(exec(pg ? "DROP TRIGGER refuse_change ON dian.danwei" : "DROP TRIGGER dian.refuse_change"));
+        if (pg)
+            QVERIFY(exec("DROP FUNCTION public.refuse_change()"));
+        QVERIFY2(p.last().contains("refused"), qPrintable(p.last()));
+        QCOMPARE(p.questions, QStringList());
+        QCOMPARE(written(), before);
+        QCOMPARE(s.head().number, number);
+        QCOMPARE(s.document().lines[0].shu, QStringLiteral("2"));
+        QCOMPARE(s.head().partner, QStringLiteral("客户甲"));
+    }
+
+    // Two computers sell the last unit at once, the question answered No:
+    // one posts, the other is asked under its locks and writes nothing.
+    void lastUnitSoldOnce()
+    {
+        QVERIFY(exec("UPDATE dian.kucun SET kucun=1, zonge=4"));
+        QVERIFY(exec("UPDATE dian.ckkucun SET kucun=1, zonge=4"));
+        ScriptedPrompter p;
+        const auto post = [](CAdoConn& conn) {
+            doc::SalesDocument b;
+            doc::DocumentSession s(sale(), b, conn.connectionName());
+            s.m_strMode = doc::kModeNew;
+            s.m_serverDate = QDate::currentDate();
+            doc::Header& h = s.head();
+            h.number = QStringLiteral("XS-TILL-") + conn.connectionName();
+            h.dwid = ids().customer;
+            h.did = ids().store;
+            h.ckid = ids().warehouse;
+            h.handlerYgid = h.clerkYgid = ids().employee;
+            h.payMethod = QStringLiteral("现金付款");
+            h.date = s.m_serverDate;
+            return s.setProduct(0, ids().product) && s.PostDocument();
+        };
+        bool ok[2] = {false, false};
+        overlap(post, post, ok);
+        QVERIFY(ok[0]);
+        QVERIFY(!ok[1]);
+        QCOMPARE(p.questions, QStringList{doc::msg::saleStockShort("1", QStringLiteral("可乐"))});
+        QCOMPARE(value("SELECT kucun FROM dian.kucun"), 0.0);
+        QCOMPARE(value("SELECT kucun FROM dian.ckkucun"), 0.0);
+        QCOMPARE(count("dian.liushui", "lei='销售单'"), 1);
+        QCOMPARE(count("dian.djxiaoshou"), 1);
+        QCOMPARE(count("dian.spxsmingxi"), 1);
+        QCOMPARE(value("SELECT shu FROM dian.spxs"), 6.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalesPosting)
+#include "tst_salesposting.moc"
