@@ -2,15 +2,20 @@
 // (DocumentSession::PostDocument, one transaction each) and through the whole
 // confirm of the screen (checks, question, reset), against the same rows
 // written in one transaction per document by plain prepared statements (one
-// statement per row) and by a set-based script (one statement per table). On
-// PostgreSQL also 4 connections at once, each posting its own products.
+// statement per row) and by a set-based script (one statement per table); 10-
+// line sales documents (stock out at the average cost and the sales
+// statistics of every line) through the engine against plain prepared
+// statements of the same rows. On PostgreSQL also 4 connections at once,
+// each posting its own products.
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
 #include "app/Prompt.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/SalesStats.h"
 #include "documents/kinds/PurchaseReceipt.h"
+#include "documents/kinds/SalesDocument.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -26,7 +31,10 @@ struct Line {
 };
 struct Ids {
     qint64 supplier = 0, warehouse = 0, employee = 0;
+    qint64 customer = 0, store = 0;  // of the sales
 };
+const QString kCash = QStringLiteral("现金付款");
+const QString kDiscount = QStringLiteral("90");
 
 // Quiet answers: no printing, messages kept for the report.
 struct Quiet final : Prompter {
@@ -54,6 +62,7 @@ QList<QList<Line>> makeDocuments(int n, qint64 spid0, qint64 products, quint32 s
 
 void fill(doc::DocumentSession& s, const Ids& ids, const QList<Line>& lines)
 {
+    const bool sale = s.behaviour().hasStore();
     doc::Document& d = s.document();
     d.lines.clear();
     for (const Line& l : lines) {
@@ -62,10 +71,17 @@ void fill(doc::DocumentSession& s, const Ids& ids, const QList<Line>& lines)
         x.shu = money::fmt(l.qty);
         x.jia = money::fmt(l.price);
         x.jine = money::fmt(money::round2(l.qty * l.price));
+        if (sale) {
+            x.zhekou = kDiscount;
+            // Sold into negative stock where the generated store has too little, as the user allowed.
+            s.allowedShortages().insert(QStringLiteral("%1/%2").arg(l.spid).arg(ids.warehouse));
+        }
         d.lines << x;
     }
     doc::Header& h = s.head();
-    h.dwid = ids.supplier;
+    h.dwid = sale ? ids.customer : ids.supplier;
+    h.did = sale ? ids.store : 0;
+    h.payMethod = kCash;
     h.ckid = ids.warehouse;
     h.handlerYgid = h.clerkYgid = ids.employee;
     h.date = s.m_serverDate;
@@ -78,6 +94,20 @@ bool postAll(const Ids& ids, const QList<QList<Line>>& docs, const QString& conn
 {
     doc::PurchaseReceipt behaviour;
     doc::DocumentSession s(doc::purchaseReceipt(), behaviour, connection);
+    s.m_serverDate = QDate::currentDate();
+    for (const QList<Line>& lines : docs) {
+        fill(s, ids, lines);
+        if (!s.PostDocument())
+            return false;
+    }
+    return true;
+}
+
+// The engine on sales documents.
+bool postSales(const Ids& ids, const QList<QList<Line>>& docs)
+{
+    doc::SalesDocument behaviour;
+    doc::DocumentSession s(*doc::kindByName(QStringLiteral("销售单")), behaviour);
     s.m_serverDate = QDate::currentDate();
     for (const QList<Line>& lines : docs) {
         fill(s, ids, lines);
@@ -183,6 +213,98 @@ public:
 
 private:
     std::unique_ptr<QSqlQuery> counter, line, product, warehouse, movement, journal, ledger, log, partner;
+};
+
+// The rows of a sale with plain prepared statements, one transaction per
+// document: counter, payment method, per line the line, product and
+// warehouse stock out at their average (not read), movement, detail, cost
+// lookup and cost row, the two totals and the year row by one insert-or-add
+// each; then journal, ledger, log, performance, receivable.
+class PlainSale : public Script {
+public:
+    explicit PlainSale(const QString& connection) : Script(connection)
+    {
+        const QString now = db.driverName() == QLatin1String("QPSQL") ? "now()" : "datetime('now','localtime')";
+        const QDate today = QDate::currentDate();
+        counter = prep("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=? AND userid=? RETURNING bianhao");
+        method = prep("SELECT fsid FROM dian.spxsfangshi WHERE fangshi=? AND userid=?");
+        line = prep("INSERT INTO dian.djxiaoshou (userid, bianhao, dwid, did, ygid1, ckid, spid, shu, zhekou, jia, jine, sjine, sjined, "
+                    "ldshijian, ygid2, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)");
+        product = prep("UPDATE dian.kucun SET kucun=kucun-?, zonge=ROUND(jia*(kucun-?), 2) WHERE spid=? AND userid=?");
+        warehouse = prep("UPDATE dian.ckkucun SET kucun=kucun-?, zonge=ROUND(jia*(kucun-?), 2) WHERE spid=? AND ckid=? AND userid=?");
+        movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
+                        "beizhu, hong) VALUES (?, ?, ?, ?, ?, 0, ?, 0, 0, ?, ?, '', 0)");
+        detail = prep("INSERT INTO dian.spxsmingxi (userid, spid, lei, bianhao, did, ygid1, fsid, ckid, dwid, hyid, xiaoshou, tuihuo, "
+                      "jine, jine2, hong, beizhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, 0, '')");
+        cost = prep("SELECT jia FROM dian.djjintui WHERE userid=? AND spid=? AND lei=? AND guozang=? ORDER BY djjtid DESC LIMIT 1");
+        margin = prep("INSERT INTO dian.spxschengben (userid, spid, lei, bianhao, did, ygid, jine, jinjia, maoli, maolilv, hong, beizhu) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '')");
+        const QString add = " DO UPDATE SET shu=t.shu+excluded.shu, jine=t.jine+excluded.jine, "
+                            "junjia=CASE WHEN t.shu+excluded.shu=0 THEN 0 ELSE (t.jine+excluded.jine)/(t.shu+excluded.shu) END";
+        total = prep("INSERT INTO dian.spxs AS t (userid, spid, shu, junjia, jine) VALUES (?, ?, ?, ?, ?) ON CONFLICT (userid, spid)" + add);
+        store = prep("INSERT INTO dian.spxsdian AS t (userid, spid, did, shu, junjia, jine) VALUES (?, ?, ?, ?, ?, ?) "
+                     "ON CONFLICT (userid, spid, did)" + add);
+        const QString mq = salesstats::monthQuantityColumn(today.month()), ma = salesstats::monthAmountColumn(today.month());
+        year = prep(QStringLiteral("INSERT INTO dian.spxsfenxi AS t (userid, spid, nian, nshu, njine, %1, %2) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                                   "ON CONFLICT (userid, spid, nian) DO UPDATE SET nshu=t.nshu+excluded.nshu, njine=t.njine+excluded.njine, "
+                                   "%1=t.%1+excluded.%1, %2=t.%2+excluded.%2").arg(mq, ma));
+        journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0)");
+        ledger = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')");
+        log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
+        performance = prep("UPDATE dian.ygyeji SET shu=shu+?, jine=jine+? WHERE ygid=? AND userid=?");
+        partner = prep("UPDATE dian.danwei SET yshou=yshou+?, yshoud=yshoud+? WHERE dwid=? AND userid=?");
+    }
+    bool post(const Ids& ids, const QList<Line>& lines, const QString& prefix)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        const QString kind = QStringLiteral("销售单");
+        const QString day = QDate::currentDate().toString(Qt::ISODate);
+        double sum = 0, qty = 0;
+        for (const Line& l : lines) {
+            sum += money::round2(l.qty * l.price);
+            qty += l.qty;
+        }
+        db.transaction();
+        bool ok = run(counter, {kind, user}) && counter->next();
+        const QString number = prefix + QString::number(ok ? counter->value(0).toLongLong() : 0);
+        counter->finish();
+        ok = ok && run(method, {kCash, user}) && method->next();
+        const qint64 fsid = ok ? method->value(0).toLongLong() : 0;
+        method->finish();
+        for (const Line& l : lines) {
+            const double amount = money::round2(l.qty * l.price);
+            ok = ok && run(line, {user, number, ids.customer, ids.store, ids.employee, ids.warehouse, l.spid, l.qty, kDiscount,
+                                  l.price, amount, sum, sum, day, ids.employee, doc::kPosted})
+                 && run(product, {l.qty, l.qty, l.spid, user}) && run(warehouse, {l.qty, l.qty, l.spid, ids.warehouse, user})
+                 && run(movement, {user, number, l.spid, kind, ids.warehouse, l.qty, l.price, amount})
+                 && run(detail, {user, l.spid, kind, number, ids.store, ids.employee, fsid, ids.warehouse, ids.customer, l.qty,
+                                 amount, sum})
+                 && run(cost, {user, l.spid, doc::purchaseReceipt().name, doc::kPosted});
+            const double unit = ok && cost->next() ? cost->value(0).toDouble() : 0;
+            cost->finish();
+            const double jinjia = money::round2(l.qty * unit);
+            ok = ok && run(margin, {user, l.spid, kind, number, ids.store, ids.employee, amount, jinjia, amount - jinjia,
+                                    amount == 0 ? 0 : money::round2((amount - jinjia) / amount * 100)})
+                 && run(total, {user, l.spid, l.qty, l.price, amount})
+                 && run(store, {user, l.spid, ids.store, l.qty, l.price, amount})
+                 && run(year, {user, l.spid, QDate::currentDate().year(), l.qty, amount, l.qty, amount});
+        }
+        ok = ok && run(journal, {user, number, ids.customer, kind, ids.employee, ids.employee, sum, sum})
+             && run(ledger, {user, QStringLiteral("收入"), number, kind, QStringLiteral("S001"), ids.employee, sum})
+             && run(log, {user, ids.employee, kind}) && run(performance, {qty, sum, ids.employee, user})
+             && run(partner, {sum, sum, ids.customer, user});
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        return db.commit();
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> counter, method, line, product, warehouse, movement, detail, cost, margin, total, store, year,
+        journal, ledger, log, performance, partner;
 };
 
 // The same rows with one statement per table: the limit of a set-based writer.
@@ -327,6 +449,12 @@ int main(int argc, char** argv)
     ids.supplier = conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid").bind("n", storegen::supplierName(1))).toLongLong();
     ids.warehouse = conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid").bind("n", storegen::warehouseName(0))).toLongLong();
     ids.employee = conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid").bind("n", storegen::employeeName(1))).toLongLong();
+    ids.customer = conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid").bind("n", storegen::customerName(1))).toLongLong();
+    // The sales' store and payment method, made once.
+    ids.store = conn.Scalar(Sql("SELECT did FROM dian.dian WHERE ming=:n AND userid=:userid").bind("n", QStringLiteral("总店"))).toLongLong();
+    if (ids.store == 0)
+        ids.store = conn.Insert(QStringLiteral("dian.dian"), {{"userid", 0}, {"ming", QStringLiteral("总店")}}, QStringLiteral("did"));
+    conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING").bind("f", kCash));
     const QString e = env.engineName();
     std::printf("%s: %lld products, %lld journal rows, %lld movements (generated in %.0f s); %d documents of %d lines per measurement\n",
                 qPrintable(e), sizes.products, sizes.documents, sizes.movements, gen.elapsed() / 1000.0, n, kLines);
@@ -338,16 +466,18 @@ int main(int argc, char** argv)
     };
     Plain plain(Database::centralName());
     SetBased set(Database::centralName());
+    PlainSale plainSale(Database::centralName());
     // Warm every path (statement caches, pages) before measuring.
     const auto warm = makeDocuments(50, spid0, sizes.products, 7);
     postAll(ids, warm);
+    postSales(ids, warm);
     for (const auto& d : warm)
-        plain.post(ids, d, "W-") && set.post(ids, d, "V-");
+        plain.post(ids, d, "W-") && set.post(ids, d, "V-") && plainSale.post(ids, d, "U-");
     // Five rounds, the writers taking turns in each, so that a machine whose
     // speed drifts slows them alike; figures are medians over the rounds.
     constexpr int kRounds = 5;
     const int per = std::max(1, n / kRounds);
-    std::vector<double> plainRate, setRate, engineRate, screenRate, vsPlain, vsSet, screenVsPlain;
+    std::vector<double> plainRate, setRate, engineRate, screenRate, vsPlain, vsSet, screenVsPlain, saleRate, plainSaleRate, saleVsPlain;
     for (int r = 0; r < kRounds; ++r) {
         const auto docs = makeDocuments(per, spid0, sizes.products, 100 + r);
         const double base = timed([&] {
@@ -364,7 +494,15 @@ int main(int argc, char** argv)
         });
         const double engine = timed([&] { return postAll(ids, docs); });
         const double screen = timed([&] { return confirmAll(makeDocuments(per, spid0, sizes.products, 200 + r)); });
-        if (base < 0 || setBase < 0 || engine < 0 || screen < 0) {
+        const auto sales = makeDocuments(per, spid0, sizes.products, 300 + r);
+        const double saleBase = timed([&] {
+            for (const auto& d : sales)
+                if (!plainSale.post(ids, d, QStringLiteral("R%1-").arg(r)))
+                    return false;
+            return true;
+        });
+        const double sale = timed([&] { return postSales(ids, sales); });
+        if (base < 0 || setBase < 0 || engine < 0 || screen < 0 || saleBase < 0 || sale < 0) {
             std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
             return 1;
         }
@@ -375,6 +513,9 @@ int main(int argc, char** argv)
         vsPlain.push_back(base / engine);
         vsSet.push_back(setBase / engine);
         screenVsPlain.push_back(base / screen);
+        saleRate.push_back(per / sale);
+        plainSaleRate.push_back(per / saleBase);
+        saleVsPlain.push_back(saleBase / sale);
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -390,6 +531,7 @@ int main(int argc, char** argv)
     report("posting engine / plain writer", engineRate, plainRate, vsPlain);
     report("posting engine / set-based script", engineRate, setRate, vsSet);
     report("screen confirm / plain writer", screenRate, plainRate, screenVsPlain);
+    report("sales posting engine / plain sales writer", saleRate, plainSaleRate, saleVsPlain);
 
     if (env.postgres) {
         // Four connections, each posting its own quarter of the products.

@@ -24,7 +24,7 @@ bool takes(doc::DocumentSession& s, const QString& key)
     if (key == QLatin1String("warehouse2")) return b.hasWarehouse2();
     if (key == QLatin1String("store")) return b.hasStore();
     if (key == QLatin1String("member")) return kindKeeps(s.kind(), QStringLiteral("hyid"));
-    if (key == QLatin1String("payMethod")) return kindKeeps(s.kind(), QStringLiteral("fsid"));
+    if (key == QLatin1String("payMethod")) return b.hasPayMethod() || kindKeeps(s.kind(), QStringLiteral("fsid"));
     return true;  // handler, memo, amounts
 }
 

@@ -242,9 +242,9 @@ private Q_SLOTS:
             << doc(ok + QStringLiteral(R"(,"paid":"6.01")"), line) << QStringLiteral("拒绝\t有问题,实际付款金额超过了应付金额!");
         QTest::newRow("unknown employee") << doc(ok + QStringLiteral(R"(,"as":"无此人")"), line)
                                           << QStringLiteral("拒绝\t没有这个员工: 无此人");
-        QTest::newRow("sale not built")
-            << QStringLiteral(R"({"documents":[{"kind":"销售单","partner":"客户甲","warehouse":"总仓","handler":"张三",%1}]})").arg(line)
-            << QStringLiteral("未实现\t销售单");
+        QTest::newRow("sales return not built")
+            << QStringLiteral(R"({"documents":[{"kind":"销售退货单","partner":"客户甲","warehouse":"总仓","handler":"张三",%1}]})").arg(line)
+            << QStringLiteral("未实现\t销售退货单");
         QTest::newRow("draft of a kind not built")
             << QStringLiteral(R"({"documents":[{"action":"draft","kind":"盘点单",%1}]})").arg(line) << QStringLiteral("未实现\t盘点单");
         QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
@@ -502,6 +502,28 @@ private Q_SLOTS:
         QVERIFY2(o.done(), qPrintable(o.refusal));
         QVERIFY(o.text().startsWith(QStringLiteral("JH-")));
         QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.liushui WHERE bianhao='%1' AND userid=:userid").arg(o.result)), 7.0);
+    }
+
+    // A sale with its store and payment method posts through the runner, its
+    // statistics with it.
+    void salePostsThroughTheRunner()
+    {
+        const scenario::Scenario s = parsed(QStringLiteral(
+            R"({"documents":[{"kind":"销售单","partner":"客户甲","store":"总店","warehouse":"总仓","handler":"张三",)"
+            R"("payMethod":"现金付款","lines":[{"product":"商品01","quantity":"2","discount":"50"}]}]})"));
+        scenario::Runner run;
+        const scenario::Outcome o = run.run(s.documents.first());
+        QVERIFY2(o.done(), qPrintable(o.text()));
+        QVERIFY(o.text().startsWith(QStringLiteral("XS-")));
+        const QString where = QStringLiteral(" WHERE bianhao='%1' AND userid=:userid").arg(o.result);
+        const double amount = value("SELECT jine FROM dian.liushui" + where);
+        QVERIFY(amount > 0);
+        QCOMPARE(value("SELECT jine FROM dian.spxsmingxi" + where), amount);
+        QCOMPARE(value("SELECT zhekou FROM dian.djxiaoshou" + where), 50.0);
+        QCOMPARE(value("SELECT fsid FROM dian.spxsmingxi" + where),
+                 value("SELECT fsid FROM dian.spxsfangshi WHERE fangshi='现金付款' AND userid=:userid"));
+        QCOMPARE(value("SELECT did FROM dian.djxiaoshou" + where), value("SELECT did FROM dian.dian WHERE ming='总店' AND userid=:userid"));
+        QCOMPARE(docfixture::invariantFault(), QString());
     }
 };
 
