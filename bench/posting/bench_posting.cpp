@@ -142,8 +142,19 @@ bool confirmAll(const QList<QList<Line>>& docs)
 // A baseline writer: prepared statements with positional values on one connection.
 class Script {
 protected:
-    explicit Script(const QString& connection) : db(Database::connection(connection)) {}
+    explicit Script(const QString& connection)
+        : db(Database::connection(connection)),
+          now(db.driverName() == QLatin1String("QPSQL") ? "now()" : "datetime('now','localtime')")
+    {
+        // The statements every document writes alike.
+        counter = prep("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=? AND userid=? RETURNING bianhao");
+        ledger = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')");
+        log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
+    }
     QSqlDatabase db;
+    QString now;
+    std::unique_ptr<QSqlQuery> counter, ledger, log;
     std::unique_ptr<QSqlQuery> prep(const QString& text)
     {
         auto q = std::make_unique<QSqlQuery>(db);
@@ -167,8 +178,6 @@ class Plain : public Script {
 public:
     explicit Plain(const QString& connection) : Script(connection)
     {
-        const QString now = db.driverName() == QLatin1String("QPSQL") ? "now()" : "datetime('now','localtime')";
-        counter = prep("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=? AND userid=? RETURNING bianhao");
         line = prep("INSERT INTO dian.djjintui (userid, bianhao, lei, dwid, ygid1, ckid, spid, shu, jia, jine, yfu, yfud, "
                     "ldshijian, ygid2, ygid3, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?)");
         product = prep("UPDATE dian.kucun SET kucun=kucun+?, zonge=zonge+?, jia=? WHERE spid=? AND userid=?");
@@ -177,9 +186,6 @@ public:
                         "beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, '', 0)");
         journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
                        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0) RETURNING lsid");
-        ledger = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')");
-        log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
         partner = prep("UPDATE dian.danwei SET yfu=yfu+?, yfud=yfud+? WHERE dwid=? AND userid=?");
     }
     bool post(const Ids& ids, const QList<Line>& lines, const QString& prefix)
@@ -212,7 +218,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QSqlQuery> counter, line, product, warehouse, movement, journal, ledger, log, partner;
+    std::unique_ptr<QSqlQuery> line, product, warehouse, movement, journal, partner;
 };
 
 // The rows of a sale with plain prepared statements, one transaction per
@@ -224,9 +230,7 @@ class PlainSale : public Script {
 public:
     explicit PlainSale(const QString& connection) : Script(connection)
     {
-        const QString now = db.driverName() == QLatin1String("QPSQL") ? "now()" : "datetime('now','localtime')";
         const QDate today = QDate::currentDate();
-        counter = prep("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=? AND userid=? RETURNING bianhao");
         method = prep("SELECT fsid FROM dian.spxsfangshi WHERE fangshi=? AND userid=?");
         line = prep("INSERT INTO dian.djxiaoshou (userid, bianhao, dwid, did, ygid1, ckid, spid, shu, zhekou, jia, jine, sjine, sjined, "
                     "ldshijian, ygid2, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)");
@@ -250,9 +254,6 @@ public:
                                    "%1=t.%1+excluded.%1, %2=t.%2+excluded.%2").arg(mq, ma));
         journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
                        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0)");
-        ledger = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')");
-        log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
         performance = prep("UPDATE dian.ygyeji SET shu=shu+?, jine=jine+? WHERE ygid=? AND userid=?");
         partner = prep("UPDATE dian.danwei SET yshou=yshou+?, yshoud=yshoud+? WHERE dwid=? AND userid=?");
     }
@@ -303,8 +304,8 @@ public:
     }
 
 private:
-    std::unique_ptr<QSqlQuery> counter, method, line, product, warehouse, movement, detail, cost, margin, total, store, year,
-        journal, ledger, log, performance, partner;
+    std::unique_ptr<QSqlQuery> method, line, product, warehouse, movement, detail, cost, margin, total, store, year, journal,
+        performance, partner;
 };
 
 // The same rows with one statement per table: the limit of a set-based writer.
@@ -313,13 +314,8 @@ public:
     explicit SetBased(const QString& connection) : Script(connection)
     {
         pg = db.driverName() == QLatin1String("QPSQL");
-        now = pg ? "now()" : "datetime('now','localtime')";
-        counter = prep("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=? AND userid=? RETURNING bianhao");
         journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
                        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0)");
-        ledger = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')");
-        log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
         partner = prep("UPDATE dian.danwei SET yfu=yfu+?, yfud=yfud+? WHERE dwid=? AND userid=?");
         const QString row10 = [] {
             QStringList r;
@@ -381,8 +377,7 @@ public:
 
 private:
     bool pg = false;
-    QString now;
-    std::unique_ptr<QSqlQuery> counter, lines, product, warehouse, movements, journal, ledger, log, partner;
+    std::unique_ptr<QSqlQuery> lines, product, warehouse, movements, journal, partner;
 };
 
 // Runs `work(part, connection)` on `threads` threads, each with its own connection.

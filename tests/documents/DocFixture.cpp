@@ -77,6 +77,14 @@ bool seed(QString* why)
 
 Ids ids() { return g_ids; }
 
+void putStock(qint64 spid, qint64 ckid, double qty, double jia)
+{
+    QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, %2, %3, %4)")
+                     .arg(spid).arg(qty).arg(jia).arg(qty * jia)));
+    QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, %3, %4, %5)")
+                     .arg(spid).arg(ckid).arg(qty).arg(jia).arg(qty * jia)));
+}
+
 void grantRights(const QList<QPair<QString, int>>& rights)
 {
     theApp.m_strJibie = QStringLiteral("一般用户");

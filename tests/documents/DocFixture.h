@@ -42,6 +42,9 @@ void seedStore();                // the seeded store, signed in
 // journal row. Empty when they hold, else what breaks them.
 QString invariantFault();
 
+// A product's stock: `qty` at `jia` in warehouse `ckid`, and its product row alike.
+void putStock(qint64 spid, qint64 ckid, double qty, double jia);
+
 // Signs in as an ordinary employee who holds exactly these rights
 // (function, level; a level of 0 grants nothing).
 void grantRights(const QList<QPair<QString, int>>& rights);

@@ -85,9 +85,7 @@ private Q_SLOTS:
         seedStore();
         // P: retail 20, wholesale 15; 5 in stock at 4; bought last at 6; sold 5 for 50 before.
         QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET linshou=20, pifajia=15 WHERE spid=%1").arg(sp())));
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 5, 4, 20)").arg(sp())));
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 5, 4, 20)")
-                         .arg(sp()).arg(ids().warehouse)));
+        putStock(ids().product, ids().warehouse, 5, 4);
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.djjintui (userid, bianhao, lei, spid, shu, jia, jine, guozang) "
                                     "VALUES (1, 'JH-1', '进货单', %1, 1, 6, 6, '过')").arg(sp())));
         QVERIFY(exec("INSERT INTO dian.liushui (userid, bianhao, lei, jine, jine2, hong) VALUES (1, 'JH-1', '进货单', 6, 6, 0)"));

@@ -127,9 +127,7 @@ private Q_SLOTS:
     // view gets the sale's lines with the form's payment method.
     void postAndPrintThroughTheScreen()
     {
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 5, 4, 20)").arg(ids().product)));
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 5, 4, 20)")
-                         .arg(ids().product).arg(ids().warehouse)));
+        putStock(ids().product, ids().warehouse, 5, 4);
         ScriptedPrompter p;
         p.answerYes();
         int opened = 0;
