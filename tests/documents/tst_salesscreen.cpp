@@ -10,6 +10,7 @@
 #include "controls/ui/FuzhuDlg.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DanxsView.h"
+#include "documents/ui/DocumentDialogs.h"
 #include "documents/ui/DocumentGrid.h"
 #include "printing/PrintData.h"
 #include "printing/PrintFixtures.h"
@@ -18,7 +19,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -30,6 +33,22 @@ using namespace docfixture;
 using namespace screendriver;
 
 namespace {
+// Runs `act` on the next widget of type T that a modal loop or a menu shows.
+template <typename T>
+void onNext(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        if (auto* t = qobject_cast<T*>(w)) {
+            poll->stop();
+            poll->deleteLater();
+            act(t);
+        }
+    });
+    poll->start(10);
+}
+
 QString cell(CDanxsView& v, int row, const char* field)
 {
     const QTableWidgetItem* it = v.grid()->item(row, v.columnOf(QLatin1String(field)));
@@ -168,6 +187,98 @@ private Q_SLOTS:
         for (const QString& shown : {number, QStringLiteral("客户甲"), QStringLiteral("总店"), QStringLiteral("刷卡"),
                                      QStringLiteral("可乐"), QStringLiteral("30.00")})
             QVERIFY2(text.contains(shown), qPrintable(shown + " not in " + text));
+    }
+
+    // A sale kept as a template through the menu, a new sale started from
+    // the template list and posted, then opened from the journal; a draft
+    // opens with its stamp.
+    void templateUsedAndSaleReopened()
+    {
+        putStock(ids().product, ids().warehouse, 50, 4);
+        ScriptedPrompter p;
+        QString number;
+        {
+            CDanxsView v;
+            v.show();
+            v.OnInitialUpdate();
+            typeText(v.partnerEdit(), QStringLiteral("客户甲"));
+            typeText(v.warehouseEdit(), QStringLiteral("总仓"));
+            typeText(v.searchEdit(), QStringLiteral("可"));
+            QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+            typeCell(v.grid(), 0, v.columnOf("shu"), "4");
+            number = v.numberEdit()->text();
+            onNext<QMenu>([](QMenu* m) {
+                for (QAction* a : m->actions())
+                    if (a->text() == QStringLiteral("模板单据"))
+                        m->setActiveAction(a);
+                QTest::keyClick(m, Qt::Key_Return);
+            });
+            onNext<CDanMobanDlg>([](CDanMobanDlg* d) {
+                d->nameEdit()->setText(QStringLiteral("常用销售"));
+                d->OnOK();
+            });
+            QTest::mouseClick(v.saveAsButton(), Qt::LeftButton);
+            QTRY_COMPARE(count("dian.moban", "ming='常用销售' AND lei='销售单'"), 1);
+            QCOMPARE(cell(v, 0, "spming"), QString());
+            QCOMPARE(v.numberEdit()->text(), number);
+        }
+        QString posted;
+        {
+            theApp.m_strOpenMode = doc::kModeTemplate;
+            theApp.m_strOpenBianhao = QStringLiteral("常用销售");
+            QString banner;
+            onNext<CDanjuTishiDlg>([&banner](CDanjuTishiDlg* d) {
+                banner = d->stampText();
+                d->accept();
+            });
+            CDanxsView t;
+            t.show();
+            t.OnInitialUpdate();
+            QCOMPARE(banner, QStringLiteral("模板"));
+            QCOMPARE(t.partnerEdit()->text(), QStringLiteral("客户甲"));
+            QCOMPARE(t.numberEdit()->text(), number);
+            QCOMPARE(cell(t, 0, "shu"), QStringLiteral("4"));
+            QVERIFY(t.saveAsButton()->isEnabled());
+            posted = t.numberEdit()->text();
+            QTest::mouseClick(t.confirmButton(), Qt::LeftButton);
+            QCOMPARE(p.questions, QStringList{QStringLiteral("交易完成,是否打印单据?")});
+            QCOMPARE(count("dian.djxiaoshou", "bianhao='" + posted + "' AND guozang='过' AND shu=4"), 1);
+        }
+        {
+            // From the journal: read-only, its store and payment method shown.
+            theApp.m_strOpenMode = doc::kModeView;
+            theApp.m_strOpenBianhao = posted;
+            CDanxsView j;
+            j.show();
+            j.OnInitialUpdate();
+            QCOMPARE(j.numberEdit()->text(), posted);
+            QCOMPARE(j.confirmButton()->text(), QStringLiteral("打印"));
+            QCOMPARE(j.storeEdit()->text(), QStringLiteral("总店"));
+            QCOMPARE(j.payMethodBox()->currentText(), QStringLiteral("现金付款"));
+            QVERIFY(!j.payMethodBox()->isEnabled());
+            QCOMPARE(cell(j, 0, "spming"), QStringLiteral("可乐"));
+            QCOMPARE(j.payableEdit()->text(), QStringLiteral("60"));
+            QVERIFY(j.prevButton()->isEnabled());
+        }
+        {
+            // A draft opens with its stamp, editable.
+            QVERIFY(exec("INSERT INTO dian.caogao (userid, bianhao, lei) VALUES (1, 'XS-DRAFT', '销售单')"));
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.djxiaoshou (userid, bianhao, dwid, did, spid, shu, jia, jine, guozang) "
+                                        "VALUES (1, 'XS-DRAFT', %1, %2, %3, 1, 15, 15, '草')")
+                             .arg(ids().customer).arg(ids().store).arg(ids().product)));
+            theApp.m_strOpenMode = doc::kModeDraft;
+            theApp.m_strOpenBianhao = QStringLiteral("XS-DRAFT");
+            onNext<CDanjuTishiDlg>([](CDanjuTishiDlg* d) { d->accept(); });
+            CDanxsView d;
+            d.show();
+            d.OnInitialUpdate();
+            bool stamped = false;
+            for (QLabel* l : d.findChildren<QLabel*>())
+                stamped = stamped || (l->isVisible() && l->text() == QStringLiteral("草稿"));
+            QVERIFY(stamped);
+            QCOMPARE(d.numberEdit()->text(), QStringLiteral("XS-DRAFT"));
+            QVERIFY(d.payMethodBox()->isEnabled());
+        }
     }
 
     // Changing the column settings keeps every line, also beyond the fifteenth.

@@ -63,6 +63,22 @@ bool SalesDocument::recordStatistics(Posting& p, const Line& l, int, QString* er
     return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
 }
 
+void SalesDocument::headerFromRow(DocumentSession& s, const CRecordset& rs)
+{
+    s.head().paid = money::fmt(rs.toDouble("sjined"));
+    if (!s.isReadOnly())
+        return;
+    const QString method = s.conn()
+                               .Scalar(Sql("SELECT f.fangshi FROM dian.spxsmingxi m JOIN dian.spxsfangshi f ON f.fsid=m.fsid "
+                                           "AND f.userid=m.userid WHERE m.bianhao=:b AND m.lei=:lei AND m.userid=:userid "
+                                           "ORDER BY m.xsmxid LIMIT 1")
+                                           .bind("b", rs.GetCollect("bianhao"))
+                                           .bind("lei", s.kind().name))
+                               .toString();
+    if (!method.isEmpty())
+        s.head().payMethod = method;
+}
+
 Sql SalesDocument::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
 {
     // Lines whose customer, store, warehouse, employee or product is gone still print, with an empty name.

@@ -20,6 +20,9 @@ public:
     QVariantMap lineColumns(const DocumentSession& s, const Line& l, int list) const override;
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
     bool recordStatistics(Posting& p, const Line& line, int list, QString* error) override;
+    // The received amount of the lines; the payment method of a posted or
+    // reversed sale from its first detail row (a draft keeps the first method).
+    void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
     Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const override;
 };
 }
