@@ -73,13 +73,20 @@ int Batch::issue(qint64 spid, qint64 ckid, double qty, double dealPrice)
     return queue(Kind::Issue, spid, ckid, qty, 0, money::round6(dealPrice));
 }
 
-int Batch::transfer(qint64 spid, qint64 from, qint64 to, double qty, double amount)
+int Batch::transfer(qint64 spid, qint64 from, qint64 to, double qty)
 {
-    const int sent = receive(spid, from, -qty, -amount);
+    // The value is known once the sending row is computed (compute() hands it on).
+    const int sent = queue(Kind::Transfer, spid, from, qty, 0, 0);
     m_ops[sent].productQuantity = false;
-    const int received = receive(spid, to, qty, amount);
-    m_ops[received].productQuantity = false;
+    shift(spid, to, qty, 0);
     return sent;
+}
+
+int Batch::shift(qint64 spid, qint64 ckid, double qty, double value)
+{
+    const int op = receive(spid, ckid, qty, value);
+    m_ops[op].productQuantity = false;
+    return op;
 }
 
 int Batch::setCount(qint64 spid, qint64 ckid, double count, double price)
@@ -180,17 +187,59 @@ double Batch::warehouseQuantity(qint64 spid, qint64 ckid) const { return m_wareh
 
 // ------------------------------------------------------------------ computing
 
-void Batch::compute(Op& op)
+void Batch::compute(int i)
 {
+    Op& op = m_ops[i];
+    if (op.computed)
+        return;
     if (op.kind == Kind::Issue)
         return computeIssue(op);
-    Row& p = m_products[op.spid];
-    Row& w = m_warehouses[{op.spid, op.ckid}];
-    double qty = op.qty, amount = op.amount;
-    if (op.kind == Kind::SetCount) {
-        qty = q4(op.qty - w.qty);
-        amount = money::round2(op.qty * op.price) - w.value;
+    if (op.kind == Kind::Transfer) {
+        // At the sending row's average as it stands now; all its goods take all its value.
+        const Row& from = m_warehouses[{op.spid, op.ckid}];
+        const double moved = qAbs(from.qty) < kTiny             ? 0
+                             : qAbs(op.qty - from.qty) < kTiny ? from.value
+                                                               : money::round2(op.qty * from.value / from.qty);
+        const double qty = op.qty;
+        op.qty = -qty;
+        op.amount = -moved;
+        op.kind = Kind::Receive;  // from here a shift of the sending row
+        compute(i);
+        // The receiving leg is computed with it, at the same value.
+        Op& to = m_ops[i + 1];
+        to.amount = moved;
+        compute(i + 1);
+        to.computed = true;
+        op.result.cost = to.result.cost = average(moved, qty);
+        op.result.moved = to.result.moved = moved;
+        return;
     }
+    Row& p = m_products[op.spid];
+    if (!op.productQuantity) {
+        // The product keeps its quantity and, until the shifts are settled
+        // in apply(), its jia.
+        p.value = money::round2(p.value + moveWarehouse(op, op.qty, op.amount));
+        p.shifted = true;
+    } else {
+        double qty = op.qty, amount = op.amount;
+        if (op.kind == Kind::SetCount) {
+            const Row& w = m_warehouses[{op.spid, op.ckid}];
+            qty = q4(op.qty - w.qty);
+            amount = money::round2(op.qty * op.price) - w.value;
+        }
+        const double delta = moveWarehouse(op, qty, amount);
+        p.qty = q4(p.qty + qty);
+        p.value = money::round2(p.value + delta);
+        p.price = average(p.value, p.qty);
+        p.touched = true;
+    }
+    op.result.after.total = p.qty;
+    op.result.average = p.price;
+}
+
+double Batch::moveWarehouse(Op& op, double qty, double amount)
+{
+    Row& w = m_warehouses[{op.spid, op.ckid}];
     const double newQty = q4(w.qty + qty);
     // A row that reaches 0 keeps no value.
     const double newValue = qAbs(newQty) < kTiny ? 0 : money::round2(w.value + amount);
@@ -199,16 +248,12 @@ void Batch::compute(Op& op)
     w.value = newValue;
     w.price = average(newValue, newQty);
     w.touched = true;
-    if (op.productQuantity)
-        p.qty = q4(p.qty + qty);
-    p.value = money::round2(p.value + delta);
-    p.price = average(p.value, p.qty);
-    p.touched = true;
     op.result.value = delta;
     op.result.quantity = qty;
+    op.result.moved = qAbs(delta);
     op.result.after.warehouse = newQty;
-    op.result.after.total = p.qty;
-    op.result.average = p.price;
+    op.result.warehouseAverage = w.price;
+    return delta;
 }
 
 void Batch::computeIssue(Op& op)
@@ -233,7 +278,9 @@ void Batch::computeIssue(Op& op)
     op.result.value = delta;
     op.result.quantity = -op.qty;
     op.result.cost = cost;
+    op.result.moved = qAbs(delta);
     op.result.average = p.price;
+    op.result.warehouseAverage = w.price;
     op.result.after.warehouse = newQty;
     op.result.after.total = p.qty;
 }
@@ -301,14 +348,27 @@ bool Batch::apply(QString* error)
         return true;
     if (!read({}, error))
         return false;
-    for (Op& op : m_ops)
-        compute(op);
+    for (int i = 0; i < m_ops.size(); ++i)
+        compute(i);
+    // A product whose warehouse rows were shifted is written only when its
+    // value changed (the legs of a transfer cancel out), and then keeps the
+    // average of what it holds.
+    for (Row& p : m_products)
+        if (p.shifted && (p.touched || qAbs(p.value - p.readValue) > 0.001)) {
+            p.price = average(p.value, p.qty);
+            p.touched = true;
+        }
     for (int i = 0; i < m_moves.size(); ++i) {
         if (m_moveOps[i] < 0)
             continue;
         const Change& c = m_ops[m_moveOps[i]].result;
-        m_moves[i].after = c.after;
-        m_moves[i].value = c.value;
+        Movement& m = m_moves[i];
+        m.after = c.after;
+        m.value = c.value;
+        if (m.priced != Movement::Priced::AsLine) {
+            m.amount = c.moved;
+            m.price = m.priced == Movement::Priced::AtCost ? c.cost : c.warehouseAverage;
+        }
     }
     return writeWarehouses(error) && writeProducts(error);
 }
@@ -375,11 +435,11 @@ bool issue(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double dealPric
     return single(conn, [&](Batch& b) { return b.issue(spid, ckid, qty, dealPrice); }, change, error);
 }
 
-bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, double amount, Change* sent,
-              Change* received, QString* error)
+bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, Change* sent, Change* received,
+              QString* error)
 {
     Batch b(conn);
-    const int op = b.transfer(spid, from, to, qty, amount);
+    const int op = b.transfer(spid, from, to, qty);
     if (!b.apply(error))
         return false;
     if (sent)

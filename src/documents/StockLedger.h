@@ -34,8 +34,10 @@ struct Change {
     Level after;
     double value = 0;     // signed change of the warehouse row's value
     double quantity = 0;  // signed change of its quantity
-    double cost = 0;      // unit cost the goods moved at (issue)
+    double cost = 0;      // unit cost the goods moved at (issue, transfer)
+    double moved = 0;     // value the goods moved at, unsigned (a transfer: both legs alike)
     double average = 0;   // the product row's jia after the change
+    double warehouseAverage = 0;  // the warehouse row's jia after the change
 };
 
 struct Movement {
@@ -46,6 +48,12 @@ struct Movement {
     Level after;
     QDateTime time;    // the posting's server time; the column default when invalid
     int hong = 0;      // 2: the counter row of a reversal
+    // What apply() fills in from the change besides its levels and value:
+    // nothing (the line's price and amount stand), or the value the goods
+    // moved at as the amount, with the warehouse's average after the change
+    // or the unit cost they moved at as the price.
+    enum class Priced { AsLine, WarehouseAverage, AtCost };
+    Priced priced = Priced::AsLine;
 };
 
 class Batch {
@@ -63,9 +71,18 @@ public:
     // jia × its new quantity, to the cent, and the product row's value moves
     // by exactly that change, so both rows move at the same cost.
     int issue(qint64 spid, qint64 ckid, double qty, double dealPrice);
-    // Goods moved between two warehouses at `amount`; the product row keeps
-    // its quantity. Returns the sending change; the receiving one follows it.
-    int transfer(qint64 spid, qint64 from, qint64 to, double qty, double amount);
+    // Goods moved between two warehouses at the sending warehouse's average
+    // cost, as that row stands when the change is computed: the moved value is
+    // round2(qty × value ÷ quantity), or the row's whole value when the goods
+    // are all it holds, so that no warehouse keeps value without goods. The
+    // sending row loses the quantity and the value, the receiving row (created
+    // when missing) gains them; the product row is not changed. Returns the
+    // sending change; the receiving one is the next (op + 1).
+    int transfer(qint64 spid, qint64 from, qint64 to, double qty);
+    // A warehouse row moved by exactly this quantity and value while the
+    // product row keeps its quantity (a transfer's leg taken back). The
+    // product's value follows what the warehouse rows' changes do not cancel.
+    int shift(qint64 spid, qint64 ckid, double qty, double value);
     // The warehouse row set to `count` valued at count × price; the product
     // row moves by the same quantity and value (Change::quantity).
     int setCount(qint64 spid, qint64 ckid, double count, double price);
@@ -88,16 +105,18 @@ public:
     const QList<Movement>& movements() const { return m_moves; }
 
 private:
-    enum class Kind { Receive, Issue, SetCount };
+    enum class Kind { Receive, Issue, SetCount, Transfer };
     struct Op {
         Kind kind = Kind::Receive;
         qint64 spid = 0, ckid = 0;
         double qty = 0, amount = 0, price = 0;
-        bool productQuantity = true;  // false: the product's quantity stays (a transfer)
+        bool productQuantity = true;  // false: the product's quantity stays (a transfer's leg)
+        bool computed = false;        // a transfer's receiving leg, computed with its sending one
         Change result;
     };
     struct Row {
         bool exists = false, touched = false;
+        bool shifted = false;  // its value moved by warehouse-only changes
         double qty = 0, value = 0, price = 0;  // now (computed; price as read until changed)
         double readQty = 0, readValue = 0;     // as read
     };
@@ -105,7 +124,8 @@ private:
 
     int queue(Kind kind, qint64 spid, qint64 ckid, double qty, double amount, double price);
     bool lockProducts(const QList<qint64>& spids, QString* error);
-    void compute(Op& op);
+    void compute(int i);
+    double moveWarehouse(Op& op, double qty, double amount);
     void computeIssue(Op& op);
     bool writeWarehouses(QString* error);
     bool writeProducts(QString* error);
@@ -123,8 +143,8 @@ private:
 bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Change* change, QString* error);
 bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount, Level* after, QString* error);
 bool issue(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double dealPrice, Change* change, QString* error);
-bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, double amount, Change* sent,
-              Change* received, QString* error);
+bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, Change* sent, Change* received,
+              QString* error);
 bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, double* quantity, Change* change,
               QString* error);
 // One spmingxi row (hong 0).

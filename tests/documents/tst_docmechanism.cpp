@@ -401,11 +401,11 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 3, 3.333333, 10)")
                          .arg(sp).arg(w1)));
         CAdoConn conn;
-        auto move = [&](const QString& number, qint64 from, qint64 to, double qty, double amount) {
+        auto move = [&](const QString& number, qint64 from, qint64 to, double qty) {
             UnitOfWork u(conn);
             stock::Change sent, received;
             QString error;
-            QVERIFY2(stock::transfer(conn, sp, from, to, qty, amount, &sent, &received, &error), qPrintable(error));
+            QVERIFY2(stock::transfer(conn, sp, from, to, qty, &sent, &received, &error), qPrintable(error));
             for (const auto& [ckid, change, in] : {std::tuple{from, sent, false}, std::tuple{to, received, true}}) {
                 stock::Movement m;
                 m.number = number;
@@ -413,18 +413,18 @@ private Q_SLOTS:
                 m.spid = sp;
                 m.ckid = ckid;
                 (in ? m.in : m.out) = qty;
-                m.amount = amount;
+                m.amount = change.moved;
                 m.value = change.value;
                 m.after = change.after;
                 QVERIFY2(stock::recordMovement(conn, m, &error), qPrintable(error));
             }
             QVERIFY(u.commit());
         };
-        move("DB-1", w1, w2, 1, 3.33);
+        move("DB-1", w1, w2, 1);
         QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(w1)), 6.67);
         QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(w2)), 3.33);
-        // The rest at a cent less than it is worth: the empty warehouse keeps no value.
-        move("DB-2", w1, w2, 2, 6.66);
+        // The rest takes the rest of the value: the empty warehouse keeps none.
+        move("DB-2", w1, w2, 2);
         QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE ckid=%1").arg(w1)), 0.0);
         QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(w1)), 0.0);
         QCOMPARE(value("SELECT kucun FROM dian.kucun"), 3.0);
