@@ -226,24 +226,32 @@ bool DocumentSession::OnConfirm()
         prompt::info(m_conn.lastError());
         return false;
     }
-    if (m_behaviour.hasPartner() && h.dwid == 0 && !(m_behaviour.partnerOptional() && h.partner.isEmpty()))
-        return refuse({msg::kUnknownPartner, Field::Partner}, focusField);
-    if (m_behaviour.hasStore() && h.did == 0)
-        return refuse({msg::kUnknownStore, Field::Store}, focusField);
-    if (h.handlerYgid == 0)
-        return refuse({msg::kUnknownHandler, Field::Handler}, focusField);
-    if (m_behaviour.hasWarehouse() && h.ckid == 0)
-        return refuse({msg::kUnknownWarehouse, Field::Warehouse}, focusField);
-    if (m_behaviour.hasWarehouse2() && h.ckid2 == 0)
-        return refuse({msg::kUnknownWarehouse, Field::Warehouse2}, focusField);
-    if (noLines)
-        return refuse({m_kind.noLinesText, Field::Search}, focusField);
-    if (!open) {
+    const auto booksClosed = [this] {
         prompt::info(books::kNotOpen);
         if (openBooksDialog)
             openBooksDialog();
         return false;
-    }
+    };
+    if (!open && m_behaviour.booksBeforeNames())
+        return booksClosed();
+    const auto unknown = [this](Field f) { return refuse(m_behaviour.unknownName(f), focusField); };
+    if (m_behaviour.hasPartner() && h.dwid == 0 && !(m_behaviour.partnerOptional() && h.partner.isEmpty()))
+        return unknown(Field::Partner);
+    if (m_behaviour.hasStore() && h.did == 0)
+        return unknown(Field::Store);
+    if (h.handlerYgid == 0)
+        return unknown(Field::Handler);
+    if (m_behaviour.hasWarehouse() && h.ckid == 0)
+        return unknown(Field::Warehouse);
+    if (m_behaviour.hasWarehouse2() && h.ckid2 == 0)
+        return unknown(Field::Warehouse2);
+    // Goods cannot move from a warehouse into itself.
+    if (m_behaviour.hasWarehouse() && m_behaviour.hasWarehouse2() && h.ckid == h.ckid2)
+        return refuse({msg::kSameWarehouses, Field::Warehouse2}, focusField);
+    if (noLines)
+        return refuse({m_kind.noLinesText, Field::Search}, focusField);
+    if (!open)
+        return booksClosed();
     if (!checkLines(&r))
         return refuse(r, focusField);
     if (!checkStock(&r))

@@ -122,9 +122,10 @@ QList<DocKind> makeKinds()
     d.printKey.clear(); d.printQuestion = "零售退货交易完成,是否打印小票?"; d.grid = salesGrid();
     l << d;
 
+    // Its no-lines text says 进货, as the transfer screen always has.
     d = k("调拨单", "CDiaoboDanView", "DB-", "diaobo", "djdiaobo", "djdbid");
     d.noLinesText = noun("进货"); d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
-    d.stock = S::Transfer;
+    d.stock = S::Transfer; d.templateKeepsDate = true;
     l << d;
 
     d = k("盘点单", "CDanpandianView", "PD-", "pandian", "djpandian", "djpdid");

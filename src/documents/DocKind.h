@@ -53,6 +53,9 @@ struct DocKind {
     bool modal = false;     // its screen is a modal dialog (retail, top-up)
     bool drafts = false;
     bool templates = false;
+    // A document opened from a template keeps the template's entry date
+    // (else it takes the server date); its number is on the server date.
+    bool templateKeepsDate = false;
     QStringList openModes;  // modes the screen knows
     QString states;         // line states the kind uses, e.g. "过红草模"
     // Numbering: where a number must be unused (liushui for journal kinds),

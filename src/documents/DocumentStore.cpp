@@ -229,7 +229,8 @@ bool DocumentSession::LoadTemplateDocument()
         m_doc.head.clerkYgid = me.toInt("ygid");
         m_doc.head.clerk = me.GetCollect("ming");
     }
-    m_doc.head.date = m_serverDate;
+    if (!m_kind.templateKeepsDate || !m_doc.head.date.isValid())
+        m_doc.head.date = m_serverDate;
     m_doc.head.memo.clear();
     MakeDocNumber();
     UpdateTotalsRow();

@@ -36,6 +36,16 @@ Refusal KindBehaviour::checkLine(const DocumentSession&, const Line& l, int, int
     return {};
 }
 
+Refusal KindBehaviour::unknownName(Field f) const
+{
+    switch (f) {
+    case Field::Partner: return {msg::kUnknownPartner, f};
+    case Field::Store: return {msg::kUnknownStore, f};
+    case Field::Handler: return {msg::kUnknownHandler, f};
+    default: return {msg::kUnknownWarehouse, f};
+    }
+}
+
 double KindBehaviour::lastPrice(DocumentSession&, qint64) { return 0; }
 
 double KindBehaviour::payableFromLines(const DocumentSession& s) const { return s.totalAmount(0); }
@@ -74,5 +84,49 @@ Sql KindBehaviour::printQuery(const DocumentSession& s, const QString& number, c
                                          : QString()));
     q += QStringLiteral(" ORDER BY a.") + t->key;
     return q.bind("memo", s.m_strMemoCopy);
+}
+}
+
+namespace doc {
+
+QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid)
+{
+    QList<StockNeed> needs;
+    const QList<Line>& lines = s.document().lines;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].isProduct())
+            needs.append({lines[i].spid, ckid, money::parse(lines[i].shu), 0, i, lines[i].name()});
+    return needs;
+}
+
+double lastPostedPrice(DocumentSession& s, qint64 spid)
+{
+    const LineTable* t = s.kind().table(0);
+    if (t && s.option(QStringLiteral("自动记忆价格"))) {
+        // Tables shared by two kinds tell them apart by lei.
+        const bool lei = tableHas(t->table, QStringLiteral("lei"));
+        const QVariant v = s.conn().Scalar(
+            Sql(QStringLiteral("SELECT jia FROM dian.%1 WHERE spid=:spid%3 AND guozang=:g AND userid=:userid ORDER BY %2 DESC LIMIT 1")
+                    .arg(t->table, t->key, lei ? QStringLiteral(" AND lei=:lei") : QString()))
+                .bind("spid", spid).bind("lei", s.kind().name).bind("g", kPosted));
+        if (v.isValid())
+            return qAbs(v.toDouble());
+    }
+    return qAbs(s.conn().Scalar(Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1")
+                                    .bind("spid", spid)).toDouble());
+}
+
+QString productPrintColumns()
+{
+    return QStringLiteral("c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, "
+                          "d.quan AS sp_quan, c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, "
+                          "c.linshou AS sp_linshou, c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, "
+                          "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia");
+}
+
+QString productPrintJoins()
+{
+    return QStringLiteral("LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
+                          "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid");
 }
 }

@@ -6,7 +6,8 @@
 //
 // Order of a confirm (DocumentSession::OnConfirm):
 //   checkRequired, lines present, names (or names, then lines present,
-//   where the kind asks so), books open, checkLine per line,
+//   where the kind asks so), books open (before the names where the kind
+//   asks so), checkLine per line,
 //   stock of goods that leave (stockNeeds/onShortage), checkAmounts,
 //   askBeforePosting                                   -- nothing written yet
 //   one unit: beginPosting, the products locked and the stock read again
@@ -113,6 +114,11 @@ public:
     virtual bool hasStore() const { return false; }
     virtual bool hasMember() const { return false; }
     virtual bool hasPayMethod() const { return false; }
+    // The refusal of a header name that matches no row; the shared texts
+    // unless the kind names its fields otherwise.
+    virtual Refusal unknownName(Field f) const;
+    // Whether the books are tested before the header's names.
+    virtual bool booksBeforeNames() const { return false; }
     // One line's own checks (product gone is shared); the default refuses a
     // quantity that is not above 0.
     virtual Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const;
@@ -178,4 +184,16 @@ public:
     // print table's columns; `rows` restricts to the shown state's lines.
     virtual Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const;
 };
+
+// Hooks that several kinds answer alike.
+// Each product line as goods leaving warehouse `ckid`.
+QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid);
+// With 自动记忆价格 on, the price of the newest posted line of the product
+// of this kind; else (or without one) the product's opening price; made
+// positive, 0 when there is none.
+double lastPostedPrice(DocumentSession& s, qint64 spid);
+// The product columns of a print row (sp_spming … sp_pifajia) from product
+// `c` and its category `d`, and the joins that bring them to lines `a`.
+QString productPrintColumns();
+QString productPrintJoins();
 }

@@ -18,6 +18,7 @@ inline const QString kUnknownPartner = QStringLiteral("错误:单位列表中无
 inline const QString kUnknownHandler = QStringLiteral("错误:员工列表中无此经手人信息,请查询并确认!");
 inline const QString kUnknownStore = QStringLiteral("错误:无此门店信息!");
 inline const QString kUnknownWarehouse = QStringLiteral("错误:仓库列表中无此仓库信息,请查询并确认!");
+inline const QString kSameWarehouses = QStringLiteral("错误:发货仓库与收货仓库同名,请查询并确认!");
 inline const QString kNumberTaken = QStringLiteral("错误:单据编号不可以重复!");
 inline const QString kPaidAbovePayable = QStringLiteral("有问题,实际付款金额超过了应付金额!");
 inline const QString kReceivedAboveDue = QStringLiteral("有问题,实际收款金额超过应收金额!");
@@ -67,6 +68,24 @@ inline QString lineReturnShortage(const QString& row, const QString& name)
 {
     return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name
            + QStringLiteral("退货数量大于指定仓库的库存或指定仓库无此商品信息!");
+}
+
+// Stock documents: the transfer names its two warehouses, the loss and
+// overflow reports their one.
+inline const QString kFillStockWarehouse = QStringLiteral("请填写仓库信息!");
+inline const QString kFillSendingWarehouse = QStringLiteral("请填写发货仓库信息!");
+inline const QString kFillReceivingWarehouse = QStringLiteral("请填写收货仓库信息!");
+inline const QString kUnknownSendingWarehouse = QStringLiteral("错误:仓库列表中无此发货仓库信息,请查询并确认!");
+inline const QString kUnknownReceivingWarehouse = QStringLiteral("错误:仓库列表中无此收货仓库信息,请查询并确认!");
+inline QString lineTransferShortage(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,指定发货仓库中没有") + name
+           + QStringLiteral("足够的库存可以调拨或没有此商品信息!");
+}
+inline QString lineLossShortage(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name
+           + QStringLiteral("报损数量大于指定仓库的库存或指定仓库无此商品信息!");
 }
 
 // Status banner sentences by open mode.
