@@ -1,6 +1,7 @@
 #include "documents/KindBehaviours.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
+#include "documents/kinds/StockTransfer.h"
 
 namespace doc {
 std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
@@ -10,6 +11,8 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
         return std::make_unique<PurchaseReceipt>();
     if (kindName == QStringLiteral("销售单"))
         return std::make_unique<SalesDocument>();
+    if (kindName == stockTransfer().name)
+        return std::make_unique<StockTransfer>();
     return nullptr;
 }
 }

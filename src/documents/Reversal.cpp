@@ -25,6 +25,7 @@ struct Entry {
 const Entry kBranches[] = {
     {"进货单", &reverseStockMovements},
     {"退货单", &reverseStockMovements},
+    {"调拨单", &reverseStockMovements},
 };
 
 Branch branchOf(const QString& kind)
@@ -70,6 +71,8 @@ bool undoMovements(Context& c, QString* error)
     if (rows.isEmpty())
         return true;
     stock::Batch batch(c.conn);
+    // A transfer moved goods between warehouses only: so does its undo.
+    const bool betweenWarehouses = c.kind.stock == StockEffect::Transfer;
     for (const MovementRow& m : rows) {
         // The row moved `in - out` into stock and changed its value by
         // `value`; the ledger takes exactly that back. Its counter row
@@ -80,7 +83,9 @@ bool undoMovements(Context& c, QString* error)
         counter.spid = m.spid;
         counter.ckid = m.ckid;
         counter.hong = 2;
-        batch.record(batch.receive(m.spid, m.ckid, -(m.in - m.out), -m.value), counter);
+        const double qty = -(m.in - m.out), value = -m.value;
+        batch.record(betweenWarehouses ? batch.shift(m.spid, m.ckid, qty, value) : batch.receive(m.spid, m.ckid, qty, value),
+                     counter);
     }
     if (!batch.apply(error)
         || !c.conn.ExecuteSQL(Sql("UPDATE dian.spmingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid")
