@@ -237,13 +237,17 @@ private Q_SLOTS:
         QVERIFY(!t.storeEdit()->isVisibleTo(&t));
         QVERIFY(!t.payableEdit()->isVisibleTo(&t));
         QVERIFY(!t.paidEdit()->isVisibleTo(&t));
-        QCOMPARE(t.activeField(), CDocumentEditor::Active::Handler);
+        // Without a partner the warehouses lead: sending, handler, receiving.
+        QCOMPARE(t.activeField(), CDocumentEditor::Active::Warehouse);
         // 查询 stands beside the first field the kind has.
         t.UpdateButtonsForMode();
         t.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t));
-        QCOMPARE(t.queryButton()->geometry().center().y(), t.handlerEdit()->geometry().center().y());
-        QVERIFY(t.queryButton()->geometry().left() >= t.handlerEdit()->geometry().right());
+        QCOMPARE(t.queryButton()->geometry().center().y(), t.warehouseEdit()->geometry().center().y());
+        QVERIFY(t.queryButton()->geometry().left() >= t.warehouseEdit()->geometry().right());
+        QVERIFY(t.warehouseEdit()->geometry().right() < t.handlerEdit()->geometry().left());
+        QVERIFY(t.handlerEdit()->geometry().right() < t.warehouse2Edit()->geometry().left());
+        QCOMPARE(t.warehouse2Edit()->geometry().center().y(), t.handlerEdit()->geometry().center().y());
 
         StandIn sale;
         sale.store = true;

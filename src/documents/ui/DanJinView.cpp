@@ -27,8 +27,7 @@ const QString kTishiQuick = QStringLiteral("快速进货");
 CDanJinView::CDanJinView(QWidget* parent) : CDocumentEditor(doc::purchaseReceipt(), doc::purchaseBehaviour(), parent)
 {
     setObjectName(QStringLiteral("CDanJinView"));
-    setLabels(QStringLiteral("供货单位:"), QStringLiteral("收货仓库:"),
-              QStringLiteral("***小提示,选中列表数据,对进货数量,单价进行修改,并可按\"Delete\"键删除"));
+    setLabels(QStringLiteral("供货单位:"), QStringLiteral("收货仓库:"), lineHint(QStringLiteral("进货")));
     setAmountCaptions(QStringLiteral("应付金额:"), QStringLiteral("已付金额:"));
     m_partnerPicker = kSupplierPicker;
     m_btnOrder = new QPushButton(QStringLiteral("进货订单"), this);

@@ -109,20 +109,26 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addWidget(m_btnPrev, 0, 6);
     head->addWidget(m_btnNext, 0, 7);
     head->addWidget(m_btnLocate, 0, 8);
-    head->addWidget(m_partnerLabel, 1, 0);
-    head->addLayout(fieldBox(m_partner), 1, 1);
+    // A kind without a partner starts with its warehouse: sending warehouse,
+    // handler, receiving warehouse.
+    const bool warehouseFirst = !behaviour.hasPartner() && behaviour.hasWarehouse();
+    QLabel* first = warehouseFirst ? m_warehouseLabel : m_partnerLabel;
+    QLabel* third = warehouseFirst ? m_warehouse2Label : m_warehouseLabel;
+    QLabel* second = warehouseFirst ? m_partnerLabel : m_warehouse2Label;
+    head->addWidget(first, 1, 0);
+    head->addLayout(fieldBox(warehouseFirst ? m_warehouse : m_partner), 1, 1);
     head->addWidget(new QLabel(QStringLiteral("经手人:"), this), 1, 2);
     head->addLayout(fieldBox(m_handler), 1, 3);
-    head->addWidget(m_warehouseLabel, 1, 4);
-    head->addLayout(fieldBox(m_warehouse), 1, 5);
+    head->addWidget(third, 1, 4);
+    head->addLayout(fieldBox(warehouseFirst ? m_warehouse2 : m_warehouse), 1, 5);
     head->addWidget(new QLabel(QStringLiteral("录单日期:"), this), 1, 7);
     head->addWidget(m_date, 1, 8);
     head->addWidget(m_storeLabel, 2, 0);
     head->addLayout(fieldBox(m_store), 2, 1);
     head->addWidget(m_memberLabel, 2, 2);
     head->addLayout(fieldBox(m_member), 2, 3);
-    head->addWidget(m_warehouse2Label, 2, 4);
-    head->addLayout(fieldBox(m_warehouse2), 2, 5);
+    head->addWidget(second, 2, 4);
+    head->addLayout(fieldBox(warehouseFirst ? m_partner : m_warehouse2), 2, 5);
     head->addWidget(m_payMethodLabel, 2, 6);
     head->addWidget(m_payMethod, 2, 7);
     head->addWidget(m_btnClearMethods, 2, 8);
@@ -170,8 +176,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
                        static_cast<QWidget*>(m_paidLabel), static_cast<QWidget*>(m_paid)})
         w->hide();
     // 查询 starts at the first header field the kind has.
-    if (!behaviour.hasPartner())
-        m_active = Active::Handler;
+    m_active = firstField();
     m_fieldBoxes.value(fieldOf(m_active))->addWidget(m_btnQuery);
 
     connect(m_btnOk, &QPushButton::clicked, this, &CDocumentEditor::OnConfirm);
@@ -253,6 +258,12 @@ QHBoxLayout* CDocumentEditor::fieldBox(QLineEdit* field)
     return box;
 }
 
+CDocumentEditor::Active CDocumentEditor::firstField() const
+{
+    const doc::KindBehaviour& b = m_session->behaviour();
+    return b.hasPartner() ? Active::Partner : b.hasWarehouse() ? Active::Warehouse : Active::Handler;
+}
+
 QLineEdit* CDocumentEditor::fieldOf(Active a) const
 {
     switch (a) {
@@ -284,6 +295,11 @@ void CDocumentEditor::setLabels(const QString& partnerLabel, const QString& ware
 }
 
 void CDocumentEditor::setWarehouse2Label(const QString& label) { m_warehouse2Label->setText(label); }
+
+QString CDocumentEditor::lineHint(const QString& noun)
+{
+    return QStringLiteral("***小提示,选中列表数据,对") + noun + QStringLiteral("数量,单价进行修改,并可按\"Delete\"键删除");
+}
 
 void CDocumentEditor::setAmountCaptions(const QString& booked, const QString& settled)
 {
@@ -454,7 +470,7 @@ void CDocumentEditor::showNewDocument()
 {
     // A cleared form starts again at the first header field.
     writeForm();
-    const Active first = m_session->behaviour().hasPartner() ? Active::Partner : Active::Handler;
+    const Active first = firstField();
     setActiveField(first);
     fieldOf(first)->setFocus();
 }

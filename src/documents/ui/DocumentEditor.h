@@ -118,6 +118,8 @@ protected:
     void focus(doc::Field f);
     void setLabels(const QString& partnerLabel, const QString& warehouseLabel, const QString& hint);
     void setWarehouse2Label(const QString& label);
+    // The hint above the grid of a kind whose lines are `noun` (进货, 调拨 ...).
+    static QString lineHint(const QString& noun);
     // Shows the booked and settled amounts under these captions ("应付金额:", "已付金额:" ...);
     // a kind that does not call it shows none.
     void setAmountCaptions(const QString& booked, const QString& settled);
@@ -157,6 +159,7 @@ private:
     void onCellChanged(int list, int row, int column);
     void applyColumnSettings();
     QLineEdit* fieldOf(Active a) const;
+    Active firstField() const;
     QHBoxLayout* fieldBox(QLineEdit* field);
     Active m_active = Active::Partner;
     int m_list = 0;  // the list the row buttons act on: the grid used last

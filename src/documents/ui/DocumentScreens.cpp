@@ -4,6 +4,7 @@
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DanTuiView.h"
 #include "documents/ui/DanxsView.h"
+#include "documents/ui/DiaoboDanView.h"
 
 namespace {
 // Opening takes the open request at once, before anything else can change it.
@@ -21,4 +22,5 @@ void registerDocumentScreens()
     ScreenRegistry::registerView(cmd::OnOpenDanJin, &openEditor<CDanJinView>);
     ScreenRegistry::registerView(cmd::OnOpenDanTui, &openEditor<CDanTuiView>);
     ScreenRegistry::registerView(cmd::OnOpenDanxs, &openEditor<CDanxsView>);
+    ScreenRegistry::registerView(cmd::OnOpenDiaoboDan, &openEditor<CDiaoboDanView>);
 }

@@ -1,0 +1,116 @@
+// The stock documents entered through their screens: warehouses chosen with
+// 查询, a product found by Enter, the quantity typed into the grid, and 确定.
+#include "DocFixture.h"
+#include "ScreenDriver.h"
+#include "app/MirlApp.h"
+#include "controls/ui/picker/PickerModel.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/ui/DiaoboDanView.h"
+#include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace docfixture;
+using namespace screendriver;
+
+namespace {
+// Chooses the row of `id` in the next picker.
+void pickRow(qint64 id, QString* kind = nullptr)
+{
+    answerPicker([id, kind](CXuanzeDlg* d) {
+        if (kind)
+            *kind = d->m_strKind;
+        for (int r = 0; r < d->model()->rowCount(); ++r)
+            if (d->model()->keyAt(r) == QString::number(id))
+                d->OnClickGrid(r);
+        d->OnOK();
+    });
+}
+
+QStringList visibleLabels(QWidget* w)
+{
+    QStringList out;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w))
+            out << l->text();
+    return out;
+}
+}
+
+class TestStockScreens : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 10, 5, 50)").arg(ids().product)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 10, 5, 50)")
+                         .arg(ids().product).arg(ids().warehouse)));
+    }
+
+    void transferThroughItsScreen()
+    {
+        ScriptedPrompter p;
+        CDiaoboDanView v;
+        v.show();
+        v.OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const QStringList labels = visibleLabels(&v);
+        for (const char* l : {"发货仓库:", "收货仓库:", "经手人:", "***小提示,选中列表数据,对调拨数量,单价进行修改,并可按\"Delete\"键删除"})
+            QVERIFY2(labels.contains(QString::fromUtf8(l)), l);
+        QVERIFY(!v.partnerEdit()->isVisibleTo(&v));
+        QCOMPARE(v.handlerEdit()->text(), QStringLiteral("张三"));
+        QVERIFY(v.numberEdit()->text().startsWith("DB-") && v.numberEdit()->text().endsWith("-001"));
+        // 查询 serves the sending warehouse first.
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Warehouse);
+
+        QString kind;
+        pickRow(ids().warehouse, &kind);
+        click(v.queryButton());
+        QCOMPARE(kind, QStringLiteral("选择仓库"));
+        QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
+        click(v.warehouse2Edit());
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Warehouse2);
+        pickRow(ids().warehouse2);
+        click(v.queryButton());
+        QCOMPARE(v.warehouse2Edit()->text(), QStringLiteral("分仓"));
+
+        click(v.searchEdit());
+        uitest::typeText(v.searchEdit(), QStringLiteral("可"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        QCOMPARE(v.grid()->item(0, v.columnOf("spming"))->text(), QStringLiteral("可乐"));
+        typeCell(v.grid(), 0, v.columnOf("shu"), "4");
+        typeCell(v.grid(), 0, v.columnOf("jia"), "5");
+        QTRY_COMPARE(v.totals()->item(0, v.columnOf("jine"))->text(), QStringLiteral("20"));
+
+        const QString number = v.numberEdit()->text();
+        p.answerNo();
+        QTest::mouseClick(v.confirmButton(), Qt::LeftButton);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("调拨单过账成功!是否打印单据?")});
+        QCOMPARE(count("dian.djdiaobo", QStringLiteral("bianhao='%1' AND shu=4 AND jine=20 AND guozang='过' AND ckid1=%2 AND ckid2=%3")
+                                            .arg(number).arg(ids().warehouse).arg(ids().warehouse2)),
+                 1);
+        QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE ckid=%1").arg(ids().warehouse2)), 4.0);
+        QCOMPARE(value("SELECT kucun FROM dian.kucun"), 10.0);
+        // Ready for the next transfer: both warehouses kept, 查询 at the sending one.
+        QVERIFY(v.numberEdit()->text().endsWith("-002"));
+        QCOMPARE(v.grid()->item(0, v.columnOf("spming"))->text(), QString());
+        QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
+        QCOMPARE(v.warehouse2Edit()->text(), QStringLiteral("分仓"));
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Warehouse);
+        QCOMPARE(invariantFault(), QString());
+    }
+};
+
+QTEST_MAIN(TestStockScreens)
+#include "tst_stockscreens.moc"
