@@ -5,8 +5,9 @@
 // statement per row) and by a set-based script (one statement per table); 10-
 // line sales documents (stock out at the average cost and the sales
 // statistics of every line) through the engine against plain prepared
-// statements of the same rows. On PostgreSQL also 4 connections at once,
-// each posting its own products.
+// statements of the same rows; 10-line stock transfers through the engine
+// against plain prepared statements of the same rows. On PostgreSQL also 4
+// connections at once, each posting its own products.
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
@@ -16,6 +17,7 @@
 #include "documents/SalesStats.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
+#include "documents/kinds/StockTransfer.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -32,6 +34,7 @@ struct Line {
 struct Ids {
     qint64 supplier = 0, warehouse = 0, employee = 0;
     qint64 customer = 0, store = 0;  // of the sales
+    qint64 warehouse2 = 0;           // receiving the transfers
 };
 const QString kCash = QStringLiteral("现金付款");
 const QString kDiscount = QStringLiteral("90");
@@ -117,6 +120,20 @@ bool postSales(const Ids& ids, const QList<QList<Line>>& docs)
     return true;
 }
 
+// Transfers of the lines' quantities from the first warehouse to the second.
+bool transferAll(const Ids& ids, const QList<QList<Line>>& docs)
+{
+    doc::DocumentSession s(doc::stockTransfer(), doc::stockTransferBehaviour());
+    s.m_serverDate = QDate::currentDate();
+    for (const QList<Line>& lines : docs) {
+        fill(s, ids, lines);
+        s.head().ckid2 = ids.warehouse2;
+        if (!s.PostDocument())
+            return false;
+    }
+    return true;
+}
+
 // The screen's confirm: names typed, every check, the print question, the reset.
 bool confirmAll(const QList<QList<Line>>& docs)
 {
@@ -155,6 +172,24 @@ protected:
     QSqlDatabase db;
     QString now;
     std::unique_ptr<QSqlQuery> counter, ledger, log;
+    // Opens the document's transaction and takes its number from the counter.
+    QString begin(const QString& kind, const QString& prefix, bool* ok)
+    {
+        db.transaction();
+        *ok = run(counter, {kind, theApp.m_strUserId.toLongLong()}) && counter->next();
+        const QString number = prefix + QString::number(*ok ? counter->value(0).toLongLong() : 0);
+        counter->finish();  // a statement still reading rows would hold the commit back
+        return number;
+    }
+    // Commits, or rolls back what failed.
+    bool end(bool ok)
+    {
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        return db.commit();
+    }
     std::unique_ptr<QSqlQuery> prep(const QString& text)
     {
         auto q = std::make_unique<QSqlQuery>(db);
@@ -192,10 +227,8 @@ public:
     {
         const qint64 user = theApp.m_strUserId.toLongLong();
         const QString kind = doc::purchaseReceipt().name;
-        db.transaction();
-        bool ok = run(counter, {kind, user}) && counter->next();
-        const QString number = prefix + QString::number(ok ? counter->value(0).toLongLong() : 0);
-        counter->finish();  // a statement still reading rows would hold the commit back
+        bool ok = false;
+        const QString number = begin(kind, prefix, &ok);
         double total = 0;
         for (const Line& l : lines) {
             const double amount = money::round2(l.qty * l.price);
@@ -210,11 +243,7 @@ public:
         journal->finish();
         ok = ok && run(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total})
              && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
-        if (!ok) {
-            db.rollback();
-            return false;
-        }
-        return db.commit();
+        return end(ok);
     }
 
 private:
@@ -267,10 +296,8 @@ public:
             sum += money::round2(l.qty * l.price);
             qty += l.qty;
         }
-        db.transaction();
-        bool ok = run(counter, {kind, user}) && counter->next();
-        const QString number = prefix + QString::number(ok ? counter->value(0).toLongLong() : 0);
-        counter->finish();
+        bool ok = false;
+        const QString number = begin(kind, prefix, &ok);
         ok = ok && run(method, {kCash, user}) && method->next();
         const qint64 fsid = ok ? method->value(0).toLongLong() : 0;
         method->finish();
@@ -296,16 +323,56 @@ public:
              && run(ledger, {user, QStringLiteral("收入"), number, kind, QStringLiteral("S001"), ids.employee, sum})
              && run(log, {user, ids.employee, kind}) && run(performance, {qty, sum, ids.employee, user})
              && run(partner, {sum, sum, ids.customer, user});
-        if (!ok) {
-            db.rollback();
-            return false;
-        }
-        return db.commit();
+        return end(ok);
     }
 
 private:
     std::unique_ptr<QSqlQuery> method, line, product, warehouse, movement, detail, cost, margin, total, store, year, journal,
         performance, partner;
+};
+
+// A transfer's rows with plain prepared statements, one transaction per
+// document: counter, per line the line, the sending and the receiving
+// warehouse row (created when missing) moved by the line's amount without
+// reading them, two movements; journal and log.
+class PlainTransfer : public Script {
+public:
+    explicit PlainTransfer(const QString& connection) : Script(connection)
+    {
+        line = prep("INSERT INTO dian.djdiaobo (userid, bianhao, lei, ckid1, ckid2, ygid1, spid, shu, jia, jine, ygid2, "
+                    "ldshijian, ygid3, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?)");
+        sending = prep("UPDATE dian.ckkucun SET kucun=kucun-?, zonge=zonge-?, jia=? WHERE spid=? AND ckid=? AND userid=?");
+        receiving = prep("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (?, ?, ?, ?, ?, ?) "
+                         "ON CONFLICT (userid, spid, ckid) DO UPDATE SET kucun=ckkucun.kucun+excluded.kucun, "
+                         "zonge=ckkucun.zonge+excluded.zonge, jia=excluded.jia");
+        movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
+                        "beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, '', 0)");
+        journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
+                       "VALUES (?, ?, 0, ?, ?, ?, 0, ?, ?, '', 0)");
+    }
+    bool post(const Ids& ids, const QList<Line>& lines, const QString& prefix)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        const QString kind = doc::stockTransfer().name;
+        bool ok = false;
+        const QString number = begin(kind, prefix, &ok);
+        double total = 0;
+        for (const Line& l : lines) {
+            const double amount = money::round2(l.qty * l.price);
+            total += amount;
+            ok = ok && run(line, {user, number, kind, ids.warehouse, ids.warehouse2, ids.employee, l.spid, l.qty, l.price, amount,
+                                  ids.employee, QDate::currentDate().toString(Qt::ISODate), doc::kPosted})
+                 && run(sending, {l.qty, amount, l.price, l.spid, ids.warehouse, user})
+                 && run(receiving, {user, l.spid, ids.warehouse2, l.qty, l.price, amount})
+                 && run(movement, {user, number, l.spid, kind, ids.warehouse, 0, l.qty, l.price, amount})
+                 && run(movement, {user, number, l.spid, kind, ids.warehouse2, l.qty, 0, l.price, amount});
+        }
+        ok = ok && run(journal, {user, number, kind, ids.employee, ids.employee, total, total}) && run(log, {user, ids.employee, kind});
+        return end(ok);
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> line, sending, receiving, movement, journal;
 };
 
 // The same rows with one statement per table: the limit of a set-based writer.
@@ -349,10 +416,8 @@ public:
     {
         const qint64 user = theApp.m_strUserId.toLongLong();
         const QString kind = doc::purchaseReceipt().name;
-        db.transaction();
-        bool ok = run(counter, {kind, user}) && counter->next();
-        const QString number = prefix + QString::number(ok ? counter->value(0).toLongLong() : 0);
-        counter->finish();
+        bool ok = false;
+        const QString number = begin(kind, prefix, &ok);
         double total = 0;
         QVariantList l, st, m;
         for (const Line& x : lines10) {
@@ -368,11 +433,7 @@ public:
              && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total})
              && run(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total})
              && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
-        if (!ok) {
-            db.rollback();
-            return false;
-        }
-        return db.commit();
+        return end(ok);
     }
 
 private:
@@ -444,6 +505,7 @@ int main(int argc, char** argv)
     ids.supplier = conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid").bind("n", storegen::supplierName(1))).toLongLong();
     ids.warehouse = conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid").bind("n", storegen::warehouseName(0))).toLongLong();
     ids.employee = conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid").bind("n", storegen::employeeName(1))).toLongLong();
+    ids.warehouse2 = conn.Scalar(Sql("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid").bind("n", storegen::warehouseName(1))).toLongLong();
     ids.customer = conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid").bind("n", storegen::customerName(1))).toLongLong();
     // The sales' store and payment method, made once.
     ids.store = conn.Scalar(Sql("SELECT did FROM dian.dian WHERE ming=:n AND userid=:userid").bind("n", QStringLiteral("总店"))).toLongLong();
@@ -527,6 +589,47 @@ int main(int argc, char** argv)
     report("posting engine / set-based script", engineRate, setRate, vsSet);
     report("screen confirm / plain writer", screenRate, plainRate, screenVsPlain);
     report("sales posting engine / plain sales writer", saleRate, plainSaleRate, saleVsPlain);
+
+    {
+        // Transfers out of the first warehouse of the products it holds
+        // (product i lies in warehouse (i - 1) % W), one unit a line.
+        const qint64 held = sizes.products / sizes.warehouses;
+        const auto transfers = [&](int docs, quint32 seed) {
+            auto list = makeDocuments(docs, 0, held, seed);
+            for (auto& lines : list) {
+                for (Line& l : lines) {
+                    l.spid = spid0 + l.spid * sizes.warehouses;
+                    l.qty = 1;
+                }
+                std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.spid < b.spid; });
+            }
+            return list;
+        };
+        PlainTransfer plainTransfer(Database::centralName());
+        const auto warmTransfers = transfers(50, 8);
+        transferAll(ids, warmTransfers);
+        for (const auto& d : warmTransfers)
+            plainTransfer.post(ids, d, "WT-");
+        std::vector<double> oursRate, baseRate, ratio;
+        for (int r = 0; r < kRounds; ++r) {
+            const auto docs = transfers(per, 300 + r);
+            const double base = timed([&] {
+                for (const auto& d : docs)
+                    if (!plainTransfer.post(ids, d, QStringLiteral("PT%1-").arg(r)))
+                        return false;
+                return true;
+            });
+            const double engine = timed([&] { return transferAll(ids, docs); });
+            if (base < 0 || engine < 0) {
+                std::fprintf(stderr, "transfer failed: %s\n", qPrintable(quiet.last));
+                return 1;
+            }
+            oursRate.push_back(per / engine);
+            baseRate.push_back(per / base);
+            ratio.push_back(base / engine);
+        }
+        report("transfer engine / plain writer", oursRate, baseRate, ratio);
+    }
 
     if (env.postgres) {
         // Four connections, each posting its own quarter of the products.

@@ -84,7 +84,15 @@ private Q_SLOTS:
         click(v.queryButton());
         QCOMPARE(v.warehouse2Edit()->text(), QStringLiteral("分仓"));
 
+        // The product pick list shows the stock of every warehouse.
         click(v.searchEdit());
+        QString ckid;
+        answerPicker([&ckid](CXuanzeDlg* d) {
+            ckid = d->m_strCkid;
+            d->reject();
+        });
+        click(v.queryButton());
+        QCOMPARE(ckid, QStringLiteral("0"));
         uitest::typeText(v.searchEdit(), QStringLiteral("可"));
         QTest::keyClick(v.searchEdit(), Qt::Key_Return);
         QCOMPARE(v.grid()->item(0, v.columnOf("spming"))->text(), QStringLiteral("可乐"));

@@ -344,6 +344,37 @@ private Q_SLOTS:
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 
+    // Transfers name the receiving warehouse in warehouse2; posted both ways
+    // and reversed, the warehouses keep adding up to the product.
+    void transfersPostAndReverse()
+    {
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"kind":"进货单","partner":"供货商甲","warehouse":"总仓","handler":"张三",
+             "lines":[{"product":"商品08","quantity":"6","amount":"10"}]},
+            {"kind":"调拨单","warehouse":"总仓","warehouse2":"分仓","handler":"张三",
+             "lines":[{"product":"商品08","quantity":"4","price":"1"}]},
+            {"kind":"调拨单","warehouse":"分仓","warehouse2":"总仓","handler":"张三",
+             "lines":[{"product":"商品08","quantity":"1"}]},
+            {"action":"reverse","number":"@2"},
+            {"kind":"调拨单","warehouse":"总仓","warehouse2":"总仓","handler":"张三",
+             "lines":[{"product":"商品08","quantity":"1"}]}]})"));
+        const double total = value("SELECT k.zonge FROM dian.kucun k JOIN dian.shangpin p ON p.spid=k.spid AND p.userid=k.userid "
+                                   "WHERE p.spming='商品08' AND k.userid=:userid");
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.size(), 5);
+        for (int i : {1, 2})
+            QVERIFY2(out[i].startsWith("DB-"), qPrintable(out[i]));
+        QCOMPARE(out[3], out[1]);
+        QCOMPARE(out[4], QStringLiteral("拒绝\t错误:发货仓库与收货仓库同名,请查询并确认!"));
+        QCOMPARE(countOf("liushui", QStringLiteral("lei='调拨单' AND hong=0")), 1);
+        QCOMPARE(countOf("spmingxi", QStringLiteral("lei='调拨单' AND hong=2")), 2);
+        QCOMPARE(value("SELECT k.zonge FROM dian.kucun k JOIN dian.shangpin p ON p.spid=k.spid AND p.userid=k.userid "
+                       "WHERE p.spming='商品08' AND k.userid=:userid"),
+                 money::round2(total + 10));
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
     void draftIsSavedThenPosted()
     {
         const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[

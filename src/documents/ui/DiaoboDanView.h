@@ -7,4 +7,8 @@ class CDiaoboDanView : public CDocumentEditor {
     Q_OBJECT
 public:
     explicit CDiaoboDanView(QWidget* parent = nullptr);
+
+protected:
+    // The pick list shows the product's stock over all warehouses.
+    qint64 pickerWarehouse() override { return 0; }
 };

@@ -105,6 +105,8 @@ protected:
     QStringList pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid);
     // The product pick list for the typed text; empty when cancelled.
     QList<qint64> pickProducts(const QString& search);
+    // The warehouse whose stock the product pick list shows (0: all warehouses).
+    virtual qint64 pickerWarehouse();
     // A header field's pick list: the chosen row's name into the field and its id into *id.
     void pickInto(QLineEdit* field, const PickerSpec& spec, const QString& search,
                   const std::function<QString(qint64)>& nameOf, qint64* id);

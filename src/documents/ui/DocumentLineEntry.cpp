@@ -71,11 +71,13 @@ QStringList CDocumentEditor::pick(const PickerSpec& spec, const QString& search,
     return ids;
 }
 
+qint64 CDocumentEditor::pickerWarehouse() { return m_session->warehouseId(m_session->head().warehouse); }
+
 QList<qint64> CDocumentEditor::pickProducts(const QString& search)
 {
     // Several products at once for a new document, one otherwise; the list
     // shows the stock of the warehouse on the form.
-    const qint64 ckid = m_session->warehouseId(m_session->head().warehouse);
+    const qint64 ckid = pickerWarehouse();
     const QString mode = m_session->m_strMode == doc::kModeNew ? QString() : QStringLiteral("dlg");
     QList<qint64> spids;
     for (const QString& id : pick(kProductPicker, wildcards(search), mode, QString::number(ckid)))
