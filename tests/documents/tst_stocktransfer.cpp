@@ -19,7 +19,6 @@
 #include "documents/kinds/StockTransfer.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QMutex>
 #include <QSqlRecord>
 #include <QtTest>
 #include <thread>
@@ -28,25 +27,6 @@ using namespace docfixture;
 namespace rv = doc::reversal;
 
 namespace {
-// Messages and captions from several threads.
-class SharedPrompter final : public Prompter {
-public:
-    SharedPrompter() : m_previous(&prompt::current()) { prompt::install(this); }
-    ~SharedPrompter() override { prompt::install(m_previous); }
-    QStringList messages, captions;
-    void message(const QString& text, const QString& caption) override
-    {
-        QMutexLocker lock(&m_mutex);
-        messages << text;
-        captions << caption;
-    }
-    Answer ask(const QString&, const QString&, bool) override { return No; }
-
-private:
-    QMutex m_mutex;
-    Prompter* m_previous;
-};
-
 const QString kA = QStringLiteral("总仓"), kB = QStringLiteral("分仓");
 QString shortage(int row) { return doc::msg::lineTransferShortage(QString::number(row), QStringLiteral("可乐")); }
 
@@ -248,7 +228,7 @@ private Q_SLOTS:
             theApp.m_strJibie = QStringLiteral("一般用户");
             QVERIFY(exec("INSERT INTO dian.qxian (userid, bianhao, lei, quanxian) VALUES (1, '001', '调拨单', " + set["right"] + ")"));
         }
-        SharedPrompter p;
+        ScriptedPrompter p;
         auto s = newTransfer(set.value("from", kA), set.value("to", kB));
         if (set.contains("handler"))
             s->head().handler = set["handler"];
@@ -283,7 +263,7 @@ private Q_SLOTS:
     void shortageFoundUnderTheLocks()
     {
         fixture();
-        SharedPrompter p;
+        ScriptedPrompter p;
         auto s = newTransfer();
         addLine(*s, 0, ids().product, "3", "5");
         addLine(*s, 1, ids().product, "3", "5");
@@ -304,7 +284,7 @@ private Q_SLOTS:
     void twoComputersAtOnce()
     {
         fixture();
-        SharedPrompter p;
+        ScriptedPrompter p;
         CAdoConn conn;
         const QDate today = servertime::now(conn).date();
         const auto sendSix = [today](const QString& connection) {

@@ -1,8 +1,10 @@
 #pragma once
 // Answers the program's questions from a script and records every message,
-// so that tests assert the exact texts a user would see.
+// so that tests assert the exact texts a user would see. Postings running on
+// several threads at once may report through it.
 #include "app/Prompt.h"
 
+#include <QMutex>
 #include <QQueue>
 #include <QStringList>
 
@@ -17,9 +19,10 @@ public:
     void answerNo() { answer(No); }
 
     QStringList messages;   // every text shown, in order
+    QStringList captions;   // the caption of each text shown
     QStringList questions;  // every question asked, in order
     QString last() const { return messages.isEmpty() ? QString() : messages.last(); }
-    void clear() { messages.clear(); questions.clear(); m_answers.clear(); }
+    void clear() { messages.clear(); captions.clear(); questions.clear(); m_answers.clear(); }
 
     void message(const QString& text, const QString& caption) override;
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
@@ -27,4 +30,5 @@ public:
 private:
     Prompter* m_previous;
     QQueue<Answer> m_answers;  // unanswered questions get No
+    QMutex m_mutex;
 };
