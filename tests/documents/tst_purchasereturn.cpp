@@ -15,7 +15,6 @@
 #include "support/Overlap.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QMutex>
 #include <QSqlRecord>
 #include <QtTest>
 #include <thread>
@@ -24,25 +23,6 @@ using namespace docfixture;
 namespace rv = doc::reversal;
 
 namespace {
-// Messages and captions from several threads.
-class SharedPrompter final : public Prompter {
-public:
-    SharedPrompter() : m_previous(&prompt::current()) { prompt::install(this); }
-    ~SharedPrompter() override { prompt::install(m_previous); }
-    QStringList messages, captions;
-    void message(const QString& text, const QString& caption) override
-    {
-        QMutexLocker lock(&m_mutex);
-        messages << text;
-        captions << caption;
-    }
-    Answer ask(const QString&, const QString&, bool) override { return No; }
-
-private:
-    QMutex m_mutex;
-    Prompter* m_previous;
-};
-
 QString shortage(int row) { return doc::msg::lineReturnShortage(QString::number(row), QStringLiteral("可乐")); }
 }
 
@@ -208,7 +188,7 @@ private Q_SLOTS:
             QVERIFY(exec("UPDATE dian.kucun SET kucun=1, zonge=10") && exec("UPDATE dian.ckkucun SET kucun=1, zonge=10"));
         if (set.contains("right"))
             grantRights({{QStringLiteral("退货单"), set["right"].toInt()}});
-        SharedPrompter p;
+        ScriptedPrompter p;
         auto s = newPurchase(doc::purchaseReturn());
         if (set.contains("warehouse"))
             s->head().warehouse = set["warehouse"];
@@ -243,7 +223,7 @@ private Q_SLOTS:
     void shortageFoundUnderTheLocks()
     {
         fixture(1, 10);
-        SharedPrompter p;
+        ScriptedPrompter p;
         auto s = newPurchase(doc::purchaseReturn());
         addLine(*s, 0, ids().product, "1", "10");
         addLine(*s, 1, ids().product, "1", "10");
@@ -284,7 +264,7 @@ private Q_SLOTS:
     void concurrentReturnsOfTheLastUnits()
     {
         fixture(2, 20);
-        SharedPrompter p;
+        ScriptedPrompter p;
         CAdoConn conn;
         const QDate today = servertime::now(conn).date();
         bool ok[2] = {false, false};
@@ -310,7 +290,7 @@ private Q_SLOTS:
     void returnWaitingForTheStockSeesItEmptied()
     {
         fixture(2, 20);
-        SharedPrompter p;
+        ScriptedPrompter p;
         CAdoConn conn;
         const QDate today = servertime::now(conn).date();
         bool ok[2] = {false, true};

@@ -275,6 +275,7 @@ private Q_SLOTS:
         const QString before = books();
         QVERIFY(!s->PostDocument());
         QCOMPARE(p.messages, QStringList{shortage(2)});
+        QCOMPARE(p.captions, QStringList{doc::msg::kErrorCaption});
         QCOMPARE(books(), before);
         QCOMPARE(s->document().productLines(), 2);
     }
@@ -313,6 +314,7 @@ private Q_SLOTS:
         t1.join();
         QVERIFY(ok[0] != ok[1]);
         QCOMPARE(p.messages, QStringList{shortage(1)});
+        QCOMPARE(p.captions, QStringList{doc::msg::kErrorCaption});
         QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("4/20/5"));
         QCOMPARE(warehouseRow(ids().warehouse2), QStringLiteral("6/30/5"));
         QCOMPARE(count("dian.spmingxi"), 2);

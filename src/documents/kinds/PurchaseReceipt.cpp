@@ -43,14 +43,7 @@ Refusal PurchaseReceipt::checkAmounts(const DocumentSession& s) const
 
 QList<StockNeed> PurchaseReceipt::stockNeeds(const DocumentSession& s) const
 {
-    QList<StockNeed> needs;
-    if (!goodsLeave(s))
-        return needs;
-    const QList<Line>& lines = s.document().lines;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].isProduct())
-            needs.append({lines[i].spid, s.head().ckid, money::parse(lines[i].shu), 0, i, lines[i].name()});
-    return needs;
+    return goodsLeave(s) ? linesLeaving(s, s.head().ckid) : QList<StockNeed>();
 }
 
 Shortage PurchaseReceipt::onShortage(const DocumentSession&, const StockNeed& n) const
@@ -111,17 +104,13 @@ Sql PurchaseReceipt::printQuery(const DocumentSession& s, const QString& number,
     const RowFilter rows = documentRows(s.kind(), QStringLiteral("djjintui"), number, state, QStringLiteral("a"));
     Sql q = rows.where(QStringLiteral("SELECT a.djjtid, a.bianhao, a.lei, b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, "
                "b.fax AS dw_fax, b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, "
-               "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid1 AND userid=a.userid) AS jingshou, e.cangku, "
-               "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, d.quan AS sp_quan, "
-               "c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, c.linshou AS sp_linshou, "
-               "c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, "
+               "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid1 AND userid=a.userid) AS jingshou, e.cangku, %1, "
                "a.shu, a.jia, a.jine, a.yfu, a.yfud, a.ldshijian, "
                "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid2 AND userid=a.userid) AS ldming, a.zzshijian, "
                "a.beizhu AS beizhu1, :memo AS beizhu2 "
-               "FROM dian.djjintui a LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
-               "LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
-               "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid "
-               "LEFT JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid"));
+               "FROM dian.djjintui a LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid %2 "
+               "LEFT JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid")
+                           .arg(productPrintColumns(), productPrintJoins()));
     q += QStringLiteral(" ORDER BY a.djjtid");
     return q.bind("memo", s.m_strMemoCopy);
 }

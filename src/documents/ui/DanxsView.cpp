@@ -15,8 +15,7 @@ doc::KindBehaviour& behaviour()
 CDanxsView::CDanxsView(QWidget* parent) : CDocumentEditor(*doc::kindByName(QStringLiteral("销售单")), behaviour(), parent)
 {
     setObjectName(QStringLiteral("CDanxsView"));
-    setLabels(QStringLiteral("购买单位:"), QStringLiteral("发货仓库:"),
-              QStringLiteral("***小提示,选中列表数据,对销售数量,单价进行修改,并可按\"Delete\"键删除"));
+    setLabels(QStringLiteral("购买单位:"), QStringLiteral("发货仓库:"), lineHint(QStringLiteral("销售")));
     setAmountCaptions(QStringLiteral("应收金额:"), QStringLiteral("已收金额:"));
     showPayMethodField(QStringLiteral("交易方式:"));
     m_partnerPicker = docedit::kCustomerPicker;
