@@ -8,6 +8,7 @@
 #include "documents/kinds/PurchaseReceipt.h"
 
 #include <cmath>
+#include <thread>
 
 #include <QSqlError>
 #include <QtTest>
@@ -137,6 +138,17 @@ QString invariantFault()
             return fault;
     }
     return fault;
+}
+
+void atOnce(const QString& name, const std::function<bool(const QString& connection)>& post, bool* ok)
+{
+    const auto one = [&](int i) {
+        ok[i] = post(name + QString::number(i));
+        Database::closeAll();
+    };
+    std::thread t0(one, 0), t1(one, 1);
+    t0.join();
+    t1.join();
 }
 
 qint64 count(const QString& table, const QString& where)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace doc {
@@ -48,6 +49,11 @@ void putStock(qint64 spid, qint64 ckid, double qty, double jia);
 // Signs in as an ordinary employee who holds exactly these rights
 // (function, level; a level of 0 grants nothing).
 void grantRights(const QList<QPair<QString, int>>& rights);
+
+// Runs `post` on two threads at once, each on its own connection ("<name>0",
+// "<name>1") as two computers would, closing its connections when done;
+// ok[i] receives what the i-th returned.
+void atOnce(const QString& name, const std::function<bool(const QString& connection)>& post, bool* ok);
 
 // Rows of a table for account 1 (no account rule: counts what is there).
 qint64 count(const QString& table, const QString& where = QString());

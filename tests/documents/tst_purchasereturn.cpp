@@ -6,7 +6,6 @@
 #include "app/MirlApp.h"
 #include "app/Rights.h"
 #include "data/AdoConn.h"
-#include "data/Database.h"
 #include "data/ServerTime.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
@@ -17,7 +16,6 @@
 
 #include <QSqlRecord>
 #include <QtTest>
-#include <thread>
 
 using namespace docfixture;
 namespace rv = doc::reversal;
@@ -268,13 +266,7 @@ private Q_SLOTS:
         CAdoConn conn;
         const QDate today = servertime::now(conn).date();
         bool ok[2] = {false, false};
-        auto returner = [&](int i) {
-            ok[i] = returnTwoOn(QStringLiteral("returner%1").arg(i), today);
-            Database::closeAll();
-        };
-        std::thread t0(returner, 0), t1(returner, 1);
-        t0.join();
-        t1.join();
+        atOnce(QStringLiteral("returner"), [&today](const QString& connection) { return returnTwoOn(connection, today); }, ok);
         QVERIFY(ok[0] != ok[1]);
         QCOMPARE(p.messages, QStringList{shortage(1)});
         expectStock(0, 0, 0);

@@ -9,7 +9,6 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "data/AdoConn.h"
-#include "data/Database.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
 #include "documents/DocumentSession.h"
@@ -21,7 +20,6 @@
 
 #include <QSqlRecord>
 #include <QtTest>
-#include <thread>
 
 using namespace docfixture;
 namespace rv = doc::reversal;
@@ -289,29 +287,21 @@ private Q_SLOTS:
         CAdoConn conn;
         const QDate today = servertime::now(conn).date();
         const auto sendSix = [today](const QString& connection) {
-            bool ok = false;
-            {
-                doc::DocumentSession s(doc::stockTransfer(), doc::stockTransferBehaviour(), connection);
-                s.m_strMode = doc::kModeNew;
-                s.m_serverDate = today;
-                doc::Header& h = s.head();
-                h.number = QStringLiteral("DB-") + connection;
-                h.ckid = ids().warehouse;
-                h.ckid2 = ids().warehouse2;
-                h.handlerYgid = h.clerkYgid = ids().employee;
-                if (s.setProduct(0, ids().product)) {
-                    s.setQuantity(0, "6");
-                    ok = s.PostDocument();
-                }
-            }
-            Database::closeAll();
-            return ok;
+            doc::DocumentSession s(doc::stockTransfer(), doc::stockTransferBehaviour(), connection);
+            s.m_strMode = doc::kModeNew;
+            s.m_serverDate = today;
+            doc::Header& h = s.head();
+            h.number = QStringLiteral("DB-") + connection;
+            h.ckid = ids().warehouse;
+            h.ckid2 = ids().warehouse2;
+            h.handlerYgid = h.clerkYgid = ids().employee;
+            if (!s.setProduct(0, ids().product))
+                return false;
+            s.setQuantity(0, "6");
+            return s.PostDocument();
         };
         bool ok[2] = {false, false};
-        std::thread t0([&] { ok[0] = sendSix(QStringLiteral("sender0")); });
-        std::thread t1([&] { ok[1] = sendSix(QStringLiteral("sender1")); });
-        t0.join();
-        t1.join();
+        atOnce(QStringLiteral("sender"), sendSix, ok);
         QVERIFY(ok[0] != ok[1]);
         QCOMPARE(p.messages, QStringList{shortage(1)});
         QCOMPARE(p.captions, QStringList{doc::msg::kErrorCaption});
