@@ -26,9 +26,20 @@ QString fmt(double v)
 
 double parse(const QString& text, bool* ok)
 {
+    // Full-width digits, signs and points read as their ASCII forms.
     bool good = false;
-    const double v = text.trimmed().toDouble(&good);
+    double v = text.normalized(QString::NormalizationForm_KC).trimmed().toDouble(&good);
+    good = good && std::isfinite(v) && std::fabs(v) <= kLargest;
+    if (!good)
+        v = 0.0;
     if (ok) *ok = good;
-    return good ? v : 0.0;
+    return v;
+}
+
+bool isNumber(const QString& text)
+{
+    bool ok = false;
+    parse(text, &ok);
+    return ok;
 }
 }

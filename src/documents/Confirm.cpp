@@ -219,6 +219,9 @@ bool DocumentSession::OnConfirm()
     const bool noLines = !m_kind.tables.isEmpty() && m_doc.productLines() == 0;
     if (noLines && m_behaviour.linesBeforeNames())
         return refuse({m_kind.noLinesText, Field::Search}, focusField);
+    r = checkEntries();
+    if (r.refused())
+        return refuse(r, focusField);
 
     Header& h = m_doc.head;
     bool open = false;

@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/Messages.h"
 
 namespace doc {
 
@@ -28,6 +29,15 @@ QVariantMap shared(const Header& h, const Posting& p, bool partner)
             {"shijian", p.time.toString(dialect::kTimeFormat)}};
 }
 
+// The row of a line in its list (for messages); -1 when it is not there.
+int rowOf(const QList<Line>& lines, const Line& l)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (&lines[i] == &l)
+            return i;
+    return -1;
+}
+
 void merge(QVariantMap& into, const QVariantMap& more)
 {
     for (auto it = more.cbegin(); it != more.cend(); ++it)
@@ -38,15 +48,26 @@ void merge(QVariantMap& into, const QVariantMap& more)
 QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, QString* error) const
 {
     const LineTable* t = m_kind.table(list);
+    // Whatever filled the line (the grid, the runner, a loaded draft): a
+    // figure that is no number or an over-long note stops the save.
+    const int at = rowOf(m_doc.list(list), l);
+    for (const char* f : {"shu", "jia", "jine", "zhekou", "beizhu"}) {
+        const QString field = QLatin1String(f);
+        if (const QString refusal = cellRefusal(l, list, at, field, cellText(l, field)); !refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return {};
+        }
+    }
     QVariantMap row = shared(m_doc.head, p, m_behaviour.hasPartner());
     row.insert(QStringLiteral("lei"), m_kind.name);
     row.insert(QStringLiteral("jyshijian"), p.time.toString(dialect::kTimeFormat));
     merge(row, {{"spid", l.spid},
                 {"km_bianhao", l.account},
-                {"shu", money::parse(l.shu)},
-                {"jia", money::round6(money::parse(l.jia))},
-                {"jine", money::round2(money::parse(l.jine))},
-                {"zhekou", money::round2(money::parse(l.zhekou))},
+                {"shu", money::quantity(l.shu)},
+                {"jia", money::price(l.jia)},
+                {"jine", money::amount(l.jine)},
+                {"zhekou", money::amount(l.zhekou)},
                 {"beizhu", l.beizhu}});
     return fitRow(t->table, row, m_behaviour.lineColumns(*this, l, list), error);
 }
@@ -54,10 +75,18 @@ QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, 
 QVariantMap DocumentSession::headerRow(const Posting& p, QString* error) const
 {
     const Header& h = m_doc.head;
+    bool ok = true;
+    const QString booked = m_behaviour.journalAmount(*this);
+    const double amount = money::amount(booked, &ok);
+    if (!ok && !booked.trimmed().isEmpty()) {
+        if (error)
+            *error = money::notANumber(m_behaviour.bookedCaption(*this));
+        return {};
+    }
     QVariantMap row = shared(h, p, m_behaviour.hasPartner());
     merge(row, {{"lei", m_kind.leiIn(m_kind.headerTable)},
                 {"ygid", h.handlerYgid},
-                {"jine", money::round2(money::parse(m_behaviour.journalAmount(*this)))},
+                {"jine", amount},
                 {"beizhu", h.memo}});
     return fitRow(m_kind.headerTable, row, m_behaviour.headerColumns(*this), error);
 }

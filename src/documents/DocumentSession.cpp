@@ -151,6 +151,11 @@ bool DocumentSession::editCell(int list, int row, const QString& field, const QS
     if (row < 0 || row >= lines.size() || !lines[row].isFilled())
         return false;
     Line& l = lines[row];
+    // Refused as typed: the line keeps what it had.
+    if (const QString refusal = cellRefusal(l, list, row, field, text); !refusal.isEmpty()) {
+        prompt::info(refusal, msg::kErrorCaption);
+        return false;
+    }
     if (const std::optional<bool> done = m_behaviour.editCell(*this, l, field, text)) {
         if (*done) {
             m_bModified = true;
@@ -255,8 +260,8 @@ double DocumentSession::totalQuantity(int list) const
     double q = 0;
     for (const Line& l : m_doc.list(list))
         if (l.isFilled())
-            q += money::parse(l.shu);
-    return q;
+            q += money::quantity(l.shu);
+    return money::round4(q);
 }
 
 double DocumentSession::totalAmount(int list) const
@@ -264,7 +269,7 @@ double DocumentSession::totalAmount(int list) const
     double a = 0;
     for (const Line& l : m_doc.list(list))
         if (l.isFilled())
-            a += money::round2(money::parse(l.jine));
+            a += money::amount(l.jine);
     return money::round2(a);
 }
 

@@ -94,6 +94,24 @@ public:
     double totalQuantity(int list = 0) const;
     double totalAmount(int list = 0) const;
 
+    // --- entries as their columns take them
+    // A figure that is no number or a text longer than its column, on the
+    // header or a line; a template save also checks its name. Nothing is
+    // written before it passed: drafts, templates and postings ask it first.
+    Refusal checkEntries(const QString& templateName = QString()) const;
+    // The caption of a line field that holds a number ("数量"); empty for a text field.
+    QString numberField(int list, const QString& field) const;
+    // The decimals a line field keeps when it holds a figure, else -1.
+    int figureDecimals(int list, const QString& field) const;
+    // The refusal of `text` typed into `field` of line `l` (row `row` of list
+    // `list`): no number where the field holds one, or longer than its
+    // column; empty when it may stay.
+    QString cellRefusal(const Line& l, int list, int row, const QString& field, const QString& text) const;
+    // How many characters a header column (beizhu, bianhao) may hold in every
+    // table the kind writes it to, and a line column in list `list`'s table.
+    int textWidth(const QString& column) const;
+    int lineTextWidth(int list, const QString& column) const;
+
     // --- actions
     bool OnConfirm();      // print in view/hong; else check, post, ask to print, reset
     bool PostDocument();   // one transaction; shows the error and keeps the form on failure
@@ -139,6 +157,7 @@ public:
 
 private:
     bool load(const QString& state, const QString& number, bool memoFromDraft);
+    bool entriesFit(const QString& templateName = QString());
     bool fillFromRows(const QString& number, const QString& state);
     void headerFromRecord(const CRecordset& rs, bool withClerk);
     bool resolveNames(bool* booksOpen);

@@ -25,9 +25,23 @@ void DocumentSession::prepareUnchecked()
     h.clerkYgid = employeeId(h.clerk);
 }
 
+bool DocumentSession::entriesFit(const QString& templateName)
+{
+    // A draft keeps what was typed unchecked, but only what its columns can hold.
+    const Refusal r = checkEntries(templateName);
+    if (!r.refused())
+        return true;
+    prompt::info(r.text, r.caption);
+    if (focusField)
+        focusField(r.field);
+    return false;
+}
+
 bool DocumentSession::SaveAsDraft()
 {
     if (!m_kind.drafts || !rights::check(m_kind.rightName(), rights::Operate))
+        return false;
+    if (!entriesFit())
         return false;
     prepareUnchecked();
     Header& h = m_doc.head;
@@ -97,6 +111,8 @@ bool DocumentSession::SaveAsTemplate(const QString& name)
         prompt::info(refusal);
         return false;
     }
+    if (!entriesFit(name))
+        return false;
     prepareUnchecked();
     Header& h = m_doc.head;
     QString error;

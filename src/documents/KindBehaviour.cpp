@@ -13,8 +13,8 @@ stock::Movement Posting::movement(const Line& l, qint64 ckid) const
     m.memo = s.head().memo;
     m.spid = l.spid;
     m.ckid = ckid;
-    m.price = money::round6(money::parse(l.jia));
-    m.amount = money::round2(money::parse(l.jine));
+    m.price = money::price(l.jia);
+    m.amount = money::amount(l.jine);
     return m;
 }
 
@@ -27,8 +27,9 @@ const stock::Change* Posting::stockChange(const Line& l) const
 Refusal KindBehaviour::checkLine(const DocumentSession&, const Line& l, int, int row) const
 {
     const QString r = QString::number(row + 1);
-    const double q = money::parse(l.shu);
-    if (qAbs(q) < 1e-12)
+    // The quantity as its column keeps it: 0.00001 is 0 on both engines.
+    const double q = money::quantity(l.shu);
+    if (q == 0)
         return {msg::lineQuantityZero(r, l.name()), Field::Lines, msg::kErrorCaption};
     // A line that moves stock needs a quantity above 0.
     if (q < 0)
@@ -57,14 +58,14 @@ QList<LedgerRow> KindBehaviour::ledgerRows(const DocumentSession& s) const
 {
     if (s.kind().ledgerCode.isEmpty())
         return {};
-    return {{s.kind().ledgerDirection, s.kind().ledgerCode, money::round2(money::parse(journalAmount(s)))}};
+    return {{s.kind().ledgerDirection, s.kind().ledgerCode, money::amount(journalAmount(s))}};
 }
 
-double KindBehaviour::draftAmount(const DocumentSession& s) const { return money::parse(journalAmount(s)); }
+double KindBehaviour::draftAmount(const DocumentSession& s) const { return money::amount(journalAmount(s)); }
 
 Performance KindBehaviour::performance(const DocumentSession& s) const
 {
-    return {s.totalQuantity(0), money::round2(money::parse(journalAmount(s)))};
+    return {s.totalQuantity(0), money::amount(journalAmount(s))};
 }
 
 Sql KindBehaviour::printQuery(const DocumentSession& s, const QString& number, const QString& state) const

@@ -163,6 +163,9 @@ public:
     // Anything else the kind writes once per document.
     virtual bool postDocument(Posting&, QString*) { return true; }
     virtual bool applyMemberEffects(Posting&, QString*) { return true; }
+    // How the form names the booked and settled amounts, for refusals.
+    virtual QString bookedCaption(const DocumentSession&) const { return QStringLiteral("金额"); }
+    virtual QString settledCaption(const DocumentSession&) const { return QStringLiteral("金额"); }
     // Journal amounts: booked (jine) and cash (jine2).
     virtual QString journalAmount(const DocumentSession& s) const;
     virtual QString journalCash(const DocumentSession& s) const;

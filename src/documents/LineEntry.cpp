@@ -36,8 +36,9 @@ bool recomputeLine(LineCell edited, LineNumbers* n)
             *s = QStringLiteral("0");
     if (v.discounted && v.discount.trimmed().isEmpty())
         v.discount = QStringLiteral("0");
-    const double qty = money::parse(v.quantity), amount = money::parse(v.amount);
-    double price = money::parse(v.price);
+    // Each figure as its column keeps it: a quantity below a ten-thousandth is 0.
+    const double qty = money::quantity(v.quantity), amount = money::amount(v.amount);
+    double price = money::price(v.price);
     switch (edited) {
     case LineCell::Quantity:
     case LineCell::Price:

@@ -1,7 +1,8 @@
 #pragma once
 // The arithmetic of a document line as it is typed into the grid: the cell
 // that was edited decides what is recomputed. Empty cells count as 0 and
-// read "0" afterwards. Amounts are kept to the cent. One function serves
+// read "0" afterwards. Each figure counts as its column keeps it: quantities
+// to four decimals, prices to six, amounts to the cent. One function serves
 // every kind: plain lines (quantity, price, amount) and the sales family's
 // lines priced from the retail price with a discount.
 #include <QString>

@@ -1,8 +1,22 @@
 #include "documents/LineLayout.h"
 #include "data/schema/TableDef.h"
+#include "data/TextLength.h"
 #include "documents/DocKind.h"
+#include "documents/Messages.h"
 
 namespace doc {
+
+namespace {
+// How a message names a column of a document row.
+QString fieldName(const QString& column)
+{
+    if (column == QLatin1String("beizhu"))
+        return msg::kMemoField;
+    if (column == QLatin1String("bianhao"))
+        return msg::kNumberField;
+    return column;
+}
+}
 
 bool tableHas(const QString& table, const QString& column)
 {
@@ -83,6 +97,18 @@ QVariantMap fitRow(const QString& table, const QVariantMap& candidates, const QV
             return {};
         }
         row.insert(it.key(), it.value());
+    }
+    // Every document row passes here: a text longer than its column is
+    // refused the same on both engines.
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (it.value().metaType().id() != QMetaType::QString)
+            continue;
+        const QString refusal = textlength::check(table, it.key(), fieldName(it.key()), it.value().toString());
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return {};
+        }
     }
     return row;
 }

@@ -69,6 +69,20 @@ inline QString lineReturnShortage(const QString& row, const QString& name)
     return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name
            + QStringLiteral("退货数量大于指定仓库的库存或指定仓库无此商品信息!");
 }
+// Ours: a typed figure that is no number, named by its column's caption.
+inline QString lineNotANumber(const QString& row, const QString& name, const QString& field)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("的") + field
+        + QStringLiteral("不是有效的数字!");
+}
+// Ours: a text longer than its column, on a line.
+inline QString lineTextTooLong(const QString& row, const QString& name, const QString& tooLong)
+{
+    return QStringLiteral("第") + row + QStringLiteral("行,") + name + QStringLiteral(": ") + tooLong;
+}
+inline const QString kMemoField = QStringLiteral("备注");
+inline const QString kNumberField = QStringLiteral("单据编号");
+inline const QString kTemplateNameField = QStringLiteral("模板名称");
 
 // Stock documents: the transfer names its two warehouses, the loss and
 // overflow reports their one.

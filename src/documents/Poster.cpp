@@ -80,8 +80,8 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
 bool DocumentSession::writeJournal(Posting& p, QString* err)
 {
     const Header& h = m_doc.head;
-    const double booked = money::round2(money::parse(m_behaviour.journalAmount(*this)));
-    const double cash = money::round2(money::parse(m_behaviour.journalCash(*this)));
+    const double booked = money::amount(m_behaviour.journalAmount(*this));
+    const double cash = money::amount(m_behaviour.journalCash(*this));
     const QString time = p.time.toString(dialect::kTimeFormat);
     if (!m_conn.InsertRows(QStringLiteral("dian.liushui"),
                            {{{"userid", 0}, {"bianhao", p.number}, {"dwid", m_behaviour.hasPartner() ? h.dwid : 0},

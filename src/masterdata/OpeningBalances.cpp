@@ -42,6 +42,20 @@ bool saveUnit(CAdoConn& conn, const QString& logText, const std::function<bool(Q
     return ok;
 }
 
+// A typed opening figure as its column keeps it: empty counts as 0, any
+// other text must be a number; a refusal names the field.
+bool readFigure(const QString& text, int decimals, const QString& field, double* v)
+{
+    *v = 0;
+    if (text.trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    *v = money::roundTo(money::parse(text, &ok), decimals);
+    if (!ok)
+        prompt::info(money::notANumber(field), kErrorCaption);
+    return ok;
+}
+
 }  // namespace
 
 // The opening figures may change only while the books are closed.
@@ -131,7 +145,7 @@ double leadingNumber(const QString& text)
 {
     static const QRegularExpression lead(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)"));
     const auto m = lead.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+    return m.hasMatch() ? money::parse(m.captured(0)) : 0.0;  // never "inf"
 }
 
 QString numberText(double v)
@@ -156,9 +170,11 @@ bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFig
 {
     if (!rights::check(kFnStock, rights::Operate) || !stillClosed(conn, kStockFrozen))
         return false;
-    const double kucun = leadingNumber(f.kucun);
-    const double jia = leadingNumber(f.jia);
-    const double zonge = leadingNumber(f.zonge);
+    double kucun = 0, jia = 0, zonge = 0;
+    if (!readFigure(f.kucun, money::kQuantityDecimals, kStockQuantityField, &kucun)
+        || !readFigure(f.jia, money::kPriceDecimals, kStockPriceField, &jia)
+        || !readFigure(f.zonge, money::kAmountDecimals, kStockAmountField, &zonge))
+        return false;
     if (!exists(conn, Sql("SELECT 1 FROM dian.qckucun WHERE qckcid=:id AND spid=:spid AND userid=:userid")
                           .bind("id", qckcid)
                           .bind("spid", spid))) {
@@ -194,7 +210,7 @@ bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFig
                               .bind("spid", spid),
                           [&](const QSqlRecord& r) {
                               ++rows;
-                              sumKucun += r.value(0).toDouble();
+                              sumKucun += money::round4(r.value(0).toDouble());
                               onlyJia = r.value(1).toDouble();
                               sumZonge += r.value(2).toDouble();
                               return true;
@@ -204,7 +220,7 @@ bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFig
         // up to the product even when the quantities cancel out.
         const double avg = rows == 1 ? onlyJia : (sumKucun != 0 ? money::round6(sumZonge / sumKucun) : 0.0);
         if (!conn.ExecuteSQL(Sql("UPDATE dian.qckucun SET kucun=:k, jia=:j, zonge=:z WHERE qckcid=:id AND userid=:userid")
-                                 .bind("k", sumKucun).bind("j", avg).bind("z", money::round2(sumZonge)).bind("id", qckcid)))
+                                 .bind("k", money::round4(sumKucun)).bind("j", avg).bind("z", money::round2(sumZonge)).bind("id", qckcid)))
             return fail(conn, err);
         return true;
     });
@@ -260,8 +276,10 @@ bool savePartner(CAdoConn& conn, qint64 qcysfid, const QString& amount, const QS
     }
     const bool customer = lei == kCustomer;
     const QString set = customer ? QStringLiteral("yshou=:a, yshoud=:s") : QStringLiteral("yfu=:a, yfud=:s");
-    const double a = money::round2(leadingNumber(amount));
-    const double s = money::round2(leadingNumber(settled));
+    double a = 0, s = 0;
+    if (!readFigure(amount, money::kAmountDecimals, customer ? kCustomerAmountField : kSupplierAmountField, &a)
+        || !readFigure(settled, money::kAmountDecimals, customer ? kCustomerSettledField : kSupplierSettledField, &s))
+        return false;
     return saveUnit(conn, kLogPartner, [&](QString* err) {
         if (!conn.ExecuteSQL(Sql("UPDATE dian.qcdanwei SET " + set + " WHERE qcysfid=:id AND userid=:userid")
                                  .bind("a", a).bind("s", s).bind("id", qcysfid))
@@ -295,6 +313,9 @@ bool saveAccount(CAdoConn& conn, const QString& function, qint64 kmid, const QSt
         prompt::info(kNoRecord);
         return false;
     }
+    double read = 0;
+    if (!readFigure(typed, money::kAmountDecimals, kAccountAmountField, &read))
+        return false;
     const double jine = storedAccountAmount(shuxing.toString(), typed);
     return saveUnit(conn, kLogAccount, [&](QString* err) {
         if (!conn.ExecuteSQL(Sql("UPDATE dian.qckemu SET jine=:j WHERE kmid=:id AND userid=:userid").bind("j", jine).bind("id", kmid)))

@@ -25,6 +25,16 @@ inline const QString kStockFrozen = QStringLiteral("您已经开账,不能再修
 inline const QString kPartnersFrozen = QStringLiteral("开账后,就不能修改期初应收应付了!");
 inline const QString kNoRecord = QStringLiteral("记录不存在!");
 inline const QString kNoWarehouse = QStringLiteral("请先设置仓库,再录入期初库存!");
+inline const QString kErrorCaption = QStringLiteral("报错信息");
+// The editors' captions of their figures, for the refusal of a text that is no number.
+inline const QString kStockQuantityField = QStringLiteral("期初库存");
+inline const QString kStockPriceField = QStringLiteral("进货均价");
+inline const QString kStockAmountField = QStringLiteral("合计金额");
+inline const QString kCustomerAmountField = QStringLiteral("应收款");
+inline const QString kCustomerSettledField = QStringLiteral("收款到账");
+inline const QString kSupplierAmountField = QStringLiteral("应付款");
+inline const QString kSupplierSettledField = QStringLiteral("付款到账");
+inline const QString kAccountAmountField = QStringLiteral("金额");
 
 inline const QString kLogOpenBooks = QStringLiteral("系统开帐");
 inline const QString kLogStock = QStringLiteral("修改期初库存");
@@ -45,7 +55,9 @@ bool stillClosed(CAdoConn& conn, const QString& refusal);
 OpenResult openBooks(CAdoConn& conn, const std::function<void(bool running)>& busy = {});
 
 // --- Opening stock editor arithmetic -------------------------------------
-// Texts count by their leading numeric part; empty or non-numeric is 0.
+// What the editors show while figures are typed: texts count by their
+// leading numeric part; empty, non-numeric or not finite is 0. A save reads
+// its figures strictly: a text that is no number is refused.
 double leadingNumber(const QString& text);
 // Standard text form of a double: up to 15 significant digits, no grouping.
 QString numberText(double v);

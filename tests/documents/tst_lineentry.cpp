@@ -34,6 +34,11 @@ private Q_SLOTS:
         QTest::newRow("amount at empty quantity is refused") << a << "" << "7" << "60" << false << "" << "7" << "60";
         QTest::newRow("negative quantity") << q << "-2" << "5" << "0" << true << "-2" << "5" << "-10";
         QTest::newRow("note changes no number") << o << "2" << "5" << "" << true << "2" << "5" << "0";
+        // Each figure counts as its column keeps it.
+        QTest::newRow("quantity below four decimals is 0") << q << "0.00004" << "5" << "" << true << "0.00004" << "5" << "0";
+        QTest::newRow("quantity to four decimals") << q << "1.00005" << "100" << "" << true << "1.00005" << "100" << "100.01";
+        QTest::newRow("amount at a quantity that rounds to 0") << a << "0.00001" << "7" << "60" << false << "0.00001" << "7" << "60";
+        QTest::newRow("not finite counts 0") << p << "inf" << "5" << "9" << true << "inf" << "5" << "0";
     }
     void recompute()
     {

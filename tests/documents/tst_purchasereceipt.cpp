@@ -130,7 +130,9 @@ private Q_SLOTS:
         QTest::newRow("unknown warehouse") << "warehouse=无名" << "错误:仓库列表中无此仓库信息,请查询并确认!" << int(doc::Field::Warehouse);
         QTest::newRow("books closed") << "books" << "错误:系统在开账之前不能录入账目!" << int(doc::Field::None);
         QTest::newRow("quantity zero") << "qty=0" << "错误:第1行,可乐数量为0!" << int(doc::Field::Lines);
-        QTest::newRow("quantity letters") << "qty=abc" << "错误:第1行,可乐数量为0!" << int(doc::Field::Lines);
+        QTest::newRow("quantity letters") << "qty=abc" << "错误:第1行,可乐的数量不是有效的数字!" << int(doc::Field::Lines);
+        QTest::newRow("quantity below its decimals") << "qty=0.00004" << "错误:第1行,可乐数量为0!" << int(doc::Field::Lines);
+        QTest::newRow("paid not a number") << "paid=nan" << "错误:已付金额不是有效的数字!" << int(doc::Field::Paid);
         QTest::newRow("quantity negative") << "qty=-2" << "错误:第1行,可乐数量不能小于0!" << int(doc::Field::Lines);
         QTest::newRow("product deleted") << "deleted" << "错误:第1行,可乐不存在或已被删除!" << int(doc::Field::Lines);
         QTest::newRow("paid above payable") << "paid=60.01" << "有问题,实际付款金额超过了应付金额!" << int(doc::Field::Paid);

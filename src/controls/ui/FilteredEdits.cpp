@@ -3,6 +3,8 @@
 #include "controls/TextRules.h"
 
 #include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 QValidator::State NumberTextValidator::validate(QString& input, int&) const
 {
@@ -90,3 +92,23 @@ CLimitEdit60::CLimitEdit60(QWidget* parent) : QLineEdit(parent) { setValidator(n
 CLimitEdit150::CLimitEdit150(QWidget* parent) : QLineEdit(parent) { setValidator(new GbkLengthValidator(150, this)); }
 
 CZimuEdit::CZimuEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new LettersDigitsValidator(this)); }
+
+void limitLength(QPlainTextEdit* edit, int maxChars)
+{
+    if (maxChars <= 0)
+        return;
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxChars] {
+        const QString text = edit->toPlainText();
+        const int over = int(text.size()) - maxChars;
+        if (over <= 0)
+            return;
+        // The characters just before the cursor are the ones just typed or pasted.
+        QTextCursor c = edit->textCursor();
+        const int end = c.position();
+        const int start = qMax(0, end - over);
+        c.setPosition(start);
+        c.setPosition(start + qMin(over, int(text.size()) - start), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        edit->setTextCursor(c);
+    });
+}

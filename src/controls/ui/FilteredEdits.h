@@ -75,3 +75,8 @@ class CZimuEdit : public QLineEdit {
 public:
     explicit CZimuEdit(QWidget* parent = nullptr);
 };
+
+class QPlainTextEdit;
+// Keeps a multi-line box to `maxChars` characters: what a keystroke or a
+// paste adds beyond that is cut off where it was inserted.
+void limitLength(QPlainTextEdit* edit, int maxChars);

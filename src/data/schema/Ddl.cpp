@@ -1,9 +1,12 @@
 #include "data/schema/Ddl.h"
+#include "data/Money.h"
 
 namespace schema {
 
 namespace {
 bool pg(Engine e) { return e == Engine::PostgreSQL; }
+
+QString numeric(int decimals) { return QStringLiteral("NUMERIC(18,%1)").arg(decimals); }
 
 QString sqliteNow() { return QStringLiteral("(datetime('now','localtime'))"); }
 
@@ -29,12 +32,12 @@ QString columnType(const Column& c, Engine e, Flavour f)
         case Kind::Account: return QStringLiteral("BIGINT") + notNull;
         case Kind::Id: return QStringLiteral("BIGINT") + notNull + QStringLiteral(" DEFAULT 0");
         case Kind::Int: return QStringLiteral("INTEGER") + notNull + QStringLiteral(" DEFAULT 0");
-        case Kind::Text: return QStringLiteral("VARCHAR(%1) DEFAULT ''").arg(c.width > 0 ? c.width : 200);
-        case Kind::Memo: return QStringLiteral("VARCHAR(2000) DEFAULT ''");
-        case Kind::Amount: return QStringLiteral("NUMERIC(18,2)") + notNull + QStringLiteral(" DEFAULT 0");
-        case Kind::Price: return QStringLiteral("NUMERIC(18,6)") + notNull + QStringLiteral(" DEFAULT 0");
+        case Kind::Text:
+        case Kind::Memo: return QStringLiteral("VARCHAR(%1) DEFAULT ''").arg(textWidth(c));
+        case Kind::Amount: return numeric(money::kAmountDecimals) + notNull + QStringLiteral(" DEFAULT 0");
+        case Kind::Price: return numeric(money::kPriceDecimals) + notNull + QStringLiteral(" DEFAULT 0");
         case Kind::Quantity:
-        case Kind::Number: return QStringLiteral("NUMERIC(18,4)") + notNull + QStringLiteral(" DEFAULT 0");
+        case Kind::Number: return numeric(money::kQuantityDecimals) + notNull + QStringLiteral(" DEFAULT 0");
         case Kind::Percent: return QStringLiteral("NUMERIC(9,2)") + notNull + QStringLiteral(" DEFAULT 0");
         case Kind::DateTime: return QStringLiteral("TIMESTAMP(0) WITHOUT TIME ZONE DEFAULT LOCALTIMESTAMP(0)");
         case Kind::Date: return QStringLiteral("DATE");

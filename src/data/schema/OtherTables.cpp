@@ -59,6 +59,14 @@ const Table* findStoreTable(const QString& name)
     return nullptr;
 }
 
+int storeTextWidth(const QString& table, const QString& column)
+{
+    const QString name = table.startsWith(QLatin1String("dian.")) ? table.mid(5) : table;
+    const Table* t = findStoreTable(name);
+    const Column* c = t ? t->column(column) : nullptr;
+    return c ? textWidth(*c) : 0;
+}
+
 const QList<Table>& accountTables()
 {
     static const QList<Table> all = [] {

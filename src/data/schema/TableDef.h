@@ -30,6 +30,18 @@ struct Column {
     int width = 0;  // Text: character width on PostgreSQL (0: default)
 };
 
+// The characters a text column keeps (VARCHAR(n) on PostgreSQL); 0 for a
+// column that holds no text. Editors and saves limit what they write to it,
+// so that both engines keep the same texts.
+inline int textWidth(const Column& c)
+{
+    if (c.kind == Kind::Memo)
+        return 2000;
+    if (c.kind == Kind::Text)
+        return c.width > 0 ? c.width : 200;
+    return 0;
+}
+
 struct Index {
     QStringList columns;
     bool unique = false;
@@ -114,6 +126,9 @@ const QList<Table>& smsTables();      // catalog duanxin
 const QList<Table>& cloudTables();    // catalog zdq
 QList<Table> centralTables();         // all four
 const Table* findStoreTable(const QString& name);
+// textWidth() of a column of a store table ("shangpin" or "dian.shangpin");
+// 0 when the table or the column is unknown or holds no text.
+int storeTextWidth(const QString& table, const QString& column);
 
 // Local SQLite files.
 QList<Table> qtsysTables();    // the templates first-run copies (store tables without userid)

@@ -36,9 +36,19 @@ bool goodsLeave(const DocumentSession& s) { return s.kind().stock == StockEffect
 Refusal PurchaseReceipt::checkAmounts(const DocumentSession& s) const
 {
     // Paid (or received) may equal the amount due, never exceed it.
-    if (money::round2(money::parse(s.head().payable)) < money::round2(money::parse(s.head().paid)))
+    if (money::amount(s.head().payable) < money::amount(s.head().paid))
         return {goodsLeave(s) ? msg::kReceivedAboveDue : msg::kPaidAbovePayable, Field::Paid};
     return {};
+}
+
+QString PurchaseReceipt::bookedCaption(const DocumentSession& s) const
+{
+    return goodsLeave(s) ? QStringLiteral("应收金额") : QStringLiteral("应付金额");
+}
+
+QString PurchaseReceipt::settledCaption(const DocumentSession& s) const
+{
+    return goodsLeave(s) ? QStringLiteral("已收金额") : QStringLiteral("已付金额");
 }
 
 QList<StockNeed> PurchaseReceipt::stockNeeds(const DocumentSession& s) const
@@ -54,7 +64,7 @@ Shortage PurchaseReceipt::onShortage(const DocumentSession&, const StockNeed& n)
 
 QVariantMap PurchaseReceipt::lineColumns(const DocumentSession& s, const Line&, int) const
 {
-    return {{"yfu", money::round2(money::parse(s.head().payable))}, {"yfud", money::round2(money::parse(s.head().paid))}};
+    return {{"yfu", money::amount(s.head().payable)}, {"yfud", money::amount(s.head().paid)}};
 }
 
 bool PurchaseReceipt::postLine(Posting& p, const Line& l, int, QString*)
@@ -62,7 +72,7 @@ bool PurchaseReceipt::postLine(Posting& p, const Line& l, int, QString*)
     // Both directions move value at the line amount: a return takes it out
     // at the return price, and the average of what stays follows.
     stock::Movement m = p.movement(l, p.s.head().ckid);
-    const double quantity = money::parse(l.shu);
+    const double quantity = money::quantity(l.shu);
     int op = 0;
     if (goodsLeave(p.s)) {
         m.out = quantity;
@@ -137,8 +147,13 @@ bool postQuickPurchase(QuickPurchase& q, Field* field, const QString& connection
         return false;
     if (q.number.isEmpty()) return refuse(msg::kFillNumber, Field::Number);
     if (q.supplier.isEmpty()) return refuse(kQuickFillSupplier, Field::Partner);
+    // Figures as their columns keep them; a text that is no number is refused by its caption.
+    const auto notNumber = [](const QString& text) { return !text.trimmed().isEmpty() && !money::isNumber(text); };
+    if (notNumber(q.quantity)) return refuse(money::notANumber(kQuickQuantityField), Field::Lines, msg::kErrorCaption);
     // Stock comes in only with a quantity above 0.
-    if (money::parse(q.quantity) < 1e-12) return refuse(kQuickFillQuantity, Field::Lines);
+    if (money::quantity(q.quantity) <= 0) return refuse(kQuickFillQuantity, Field::Lines);
+    if (notNumber(q.price)) return refuse(money::notANumber(kQuickPriceField), Field::Lines, msg::kErrorCaption);
+    if (notNumber(q.total)) return refuse(money::notANumber(kQuickTotalField), Field::Lines, msg::kErrorCaption);
 
     PurchaseReceipt behaviour;
     DocumentSession s(purchaseReceipt(), behaviour, connectionName);
@@ -163,11 +178,13 @@ bool postQuickPurchase(QuickPurchase& q, Field* field, const QString& connection
     l.spid = q.spid;
     l.shu = q.quantity;
     l.jia = q.price;
-    l.jine = money::fmt(money::round2(money::parse(q.total)));
+    l.jine = money::fmt(money::amount(q.total));
     s.document().lines = {l};
     h.payable = h.paid = l.jine;
     s.m_bPaidTouched = true;
     s.m_strLogText = kQuickPurchaseLog;
+    if (const Refusal r = s.checkEntries(); r.refused())
+        return refuse(r.text, r.field, r.caption);
     if (!s.PostDocument())
         return false;
     q.number = h.number;

@@ -20,6 +20,8 @@ public:
     double lastPrice(DocumentSession& s, qint64 spid) override;
     void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
     Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const override;
+    QString bookedCaption(const DocumentSession& s) const override;
+    QString settledCaption(const DocumentSession& s) const override;
 };
 
 // The instance the purchase screens share: the behaviour keeps no state.
@@ -39,6 +41,10 @@ inline const QString kQuickPurchaseLog = QStringLiteral("快速进货");
 inline const QString kQuickFillSupplier = QStringLiteral("请填写或选择供货单位!");
 inline const QString kQuickFillQuantity = QStringLiteral("请填写进货数量!");
 inline const QString kQuickUnknownSupplier = QStringLiteral("错误:单位数据库中无此单位信息,请查实!");
+// The dialog's captions of its figures, for refusals.
+inline const QString kQuickQuantityField = QStringLiteral("进货数量");
+inline const QString kQuickPriceField = QStringLiteral("进货单价");
+inline const QString kQuickTotalField = QStringLiteral("合计金额");
 
 // The number the dialog shows: the counter's serial on the server date.
 QString quickPurchaseNumber(CAdoConn& conn);

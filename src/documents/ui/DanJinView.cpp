@@ -2,7 +2,9 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "controls/ui/FilteredEdits.h"
 #include "data/Money.h"
+#include "data/schema/TableDef.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/ui/EditorParts.h"
@@ -61,11 +63,15 @@ CKuaisuJinhuoDlg::CKuaisuJinhuoDlg(QWidget* parent) : QDialog(parent)
         e->setMaxLength(maxLength);
         return e;
     };
-    m_number = edit(QStringLiteral("number"), QString(), 60);
+    m_number = edit(QStringLiteral("number"), QString(), schema::storeTextWidth(QStringLiteral("liushui"), QStringLiteral("bianhao")));
     m_supplier = edit(QStringLiteral("supplier"), QString(), 60);
     m_quantity = edit(QStringLiteral("quantity"), QStringLiteral("1"), 32);
     m_price = edit(QStringLiteral("price"), QStringLiteral("0"), 32);
     m_total = edit(QStringLiteral("total"), QStringLiteral("0"), 32);
+    // Figures only, to the decimals their columns keep.
+    m_quantity->setValidator(new NumberTextValidator(money::kQuantityDecimals, m_quantity));
+    m_price->setValidator(new NumberTextValidator(money::kPriceDecimals, m_price));
+    m_total->setValidator(new NumberTextValidator(money::kAmountDecimals, m_total));
     m_query = new QPushButton(QStringLiteral("查询"), this);
     m_autoLast = new QCheckBox(QStringLiteral("自动获得上次数据"), this);
     m_noMore = new QCheckBox(QStringLiteral("以后不再显示"), this);

@@ -2,8 +2,10 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "controls/ui/FilteredEdits.h"
 #include "controls/ui/FuzhuDlg.h"
 #include "controls/ui/picker/DjksczDlg.h"
+#include "data/Money.h"
 #include "data/schema/Defaults.h"
 #include "documents/Messages.h"
 #include "documents/PayMethods.h"
@@ -102,6 +104,17 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     for (int list = 0; list < 2; ++list)
         if (!kind.gridOf(list).isEmpty() || list == 0)
             m_grids << new CDocumentGrid(kind.gridOf(list), this);
+    // Cells, the number and the memo take what their columns hold; the paid
+    // amount takes a figure to the cent.
+    for (int list = 0; list < m_grids.size(); ++list)
+        for (const doc::GridColumn& c : kind.gridOf(list))
+            if (c.editable)
+                m_grids[list]->setCellRule(c.field, m_session->figureDecimals(list, c.field),
+                                           m_session->lineTextWidth(list, c.field));
+    if (const int width = m_session->textWidth(QStringLiteral("bianhao")); width > 0)
+        m_number->setMaxLength(width);
+    limitLength(m_memo, m_session->textWidth(QStringLiteral("beizhu")));
+    m_paid->setValidator(new NumberTextValidator(money::kAmountDecimals, m_paid));
 
     auto* head = new QGridLayout;
     head->addWidget(m_title, 0, 0, 1, 2);

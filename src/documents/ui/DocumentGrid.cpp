@@ -2,11 +2,42 @@
 #include "documents/DocumentSession.h"
 #include "documents/LineEntry.h"
 
+#include "controls/ui/FilteredEdits.h"
+
+#include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
+// The in-grid editor of a cell: a figure box that admits only a number of
+// its column's decimals, or a text box as long as its column.
+class CellEditorDelegate : public QStyledItemDelegate {
+public:
+    struct Rule {
+        int decimals = -1;
+        int maxLength = 0;
+    };
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QHash<int, Rule> rules;  // by grid column
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        const auto it = rules.constFind(index.column());
+        if (!edit || it == rules.cend())
+            return w;
+        if (it->decimals >= 0)
+            edit->setValidator(new NumberTextValidator(it->decimals, edit));
+        if (it->maxLength > 0)
+            edit->setMaxLength(it->maxLength);
+        return w;
+    }
+};
+
 // Names and free texts read from the left; codes, units and numbers are centred.
 bool leftAligned(const QString& field)
 {
@@ -33,6 +64,7 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
     m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_totals->setMaximumHeight(30);
     m_totals->setItem(0, kNoColumn, new QTableWidgetItem(QStringLiteral("合 计:")));
+    m_lines->setItemDelegate(m_cells = new CellEditorDelegate(m_lines));
     m_lines->setColumnHidden(kIdColumn, true);
     m_totals->setColumnHidden(kIdColumn, true);
     // The totals stay under the columns they add up.
@@ -70,6 +102,12 @@ bool CDocumentGrid::isProductColumn(int column) const
 {
     const QString f = fieldAt(column);
     return !f.isEmpty() && doc::kProductColumns.contains(f);
+}
+
+void CDocumentGrid::setCellRule(const QString& field, int decimals, int maxLength)
+{
+    if (const int c = columnOf(field); c >= 0)
+        static_cast<CellEditorDelegate*>(m_cells)->rules.insert(c, {decimals, maxLength});
 }
 
 void CDocumentGrid::setFieldHidden(const QString& field, bool hidden)

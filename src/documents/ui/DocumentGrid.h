@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QAbstractItemDelegate;
 class QTableWidget;
 
 namespace doc {
@@ -29,6 +30,9 @@ public:
     QString fieldAt(int column) const;
     bool isEditableAt(int column) const;
     bool isProductColumn(int column) const;
+    // What a cell of the field takes as it is typed or pasted: a figure of
+    // `decimals` decimals (-1: any text), at most `maxLength` characters (0: no limit).
+    void setCellRule(const QString& field, int decimals, int maxLength);
     // Hides or shows the field's column in the lines and the totals.
     void setFieldHidden(const QString& field, bool hidden);
     // Shows list `list` of the session's document: the lines as the session
@@ -42,5 +46,6 @@ private:
     QList<doc::GridColumn> m_columns;
     QTableWidget* m_lines;
     QTableWidget* m_totals;
+    QAbstractItemDelegate* m_cells = nullptr;
     bool m_filling = false;
 };

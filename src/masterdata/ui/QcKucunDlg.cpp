@@ -1,4 +1,5 @@
 #include "masterdata/ui/QcKucunDlg.h"
+#include "data/Money.h"
 
 #include "controls/ui/FilteredEdits.h"
 #include "data/AdoConn.h"
@@ -156,8 +157,9 @@ void CQcKucunDlg::OnAutoLastData()
 void CQcKucunDlg::OnOK()
 {
     readControls();
+    // A figure that reads 0 is saved as "0"; one that is no number is refused by the save.
     for (QString* s : {&m_strKucun, &m_strJia, &m_strZonge})
-        if (leadingNumber(*s) == 0)
+        if (s->trimmed().isEmpty() || (money::isNumber(*s) && money::parse(*s) == 0))
             *s = QStringLiteral("0");
     CAdoConn conn;
     const qint64 ckid = m_strCkid.toLongLong() > 0 ? m_strCkid.toLongLong() : warehouseForSave(conn, m_strCangku);
