@@ -1,6 +1,7 @@
 #include "app/SessionCommands.h"
 #include "app/MirlApp.h"
 #include "data/UnitOfWork.h"
+#include "masterdata/Books.h"
 
 #include <QSqlRecord>
 #include <QVector>
@@ -56,7 +57,6 @@ bool closingAvailable()
     if (theApp.m_strUserId.isEmpty())
         return false;
     CAdoConn conn;
-    CRecordset rs = conn.GetRecordSet(Sql("SELECT count(*) AS n FROM dian.kaizhang WHERE userid=:userid"));
-    return rs.IsOpen() && !rs.IsEOF() && rs.toInt("n") > 0;
+    return books::areOpen(conn);
 }
 }

@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "data/Database.h"
+#include "data/TextLength.h"
 #include "data/UnitOfWork.h"
 
 #include <QDir>
@@ -186,12 +187,31 @@ bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRec
     return true;
 }
 
+// A text longer than its store column: refused here on both engines alike
+// (SQLite would keep it whole, PostgreSQL refuse it in its own words). The
+// saves name their fields first; this names the column.
+bool AdoConnBase::textsFit(const QString& table, const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.value().metaType().id() != QMetaType::QString)
+            continue;
+        const QString refusal = textlength::check(table, it.key(), it.key(), it.value().toString());
+        if (!refusal.isEmpty()) {
+            fail(refusal, false);
+            return false;
+        }
+    }
+    return true;
+}
+
 qint64 AdoConnBase::Insert(const QString& table, const QVariantMap& values, const QString& keyColumn)
 {
     if (!isIdentifier(table) || !isIdentifier(keyColumn)) {
         fail(QStringLiteral("无效的表名或列名: ") + table, false);
         return 0;
     }
+    if (!textsFit(table, values))
+        return 0;
     QStringList cols, holders;
     Sql sql;
     int i = 0;
@@ -221,6 +241,9 @@ bool AdoConnBase::InsertRows(const QString& table, const QList<QVariantMap>& row
         fail(QStringLiteral("无效的表名或列名: ") + table, false);
         return false;
     }
+    for (const QVariantMap& r : rows)
+        if (!textsFit(table, r))
+            return false;
     // Rows with the same columns go into one statement, in their order.
     QList<QStringList> shapes;
     QList<QList<const QVariantMap*>> groups;

@@ -67,6 +67,7 @@ private:
     std::shared_ptr<QSqlQuery> prepared(const Sql& sql);
     bool run(const Sql& sql, QSqlQuery& q);
     void fail(const QString& text, bool retryable);
+    bool textsFit(const QString& table, const QVariantMap& values);
 
     QString m_fixedName;
     QString m_lastError;

@@ -33,6 +33,15 @@ inline QString catAskCopy(const QString& source) { return QStringLiteral("是否
 // Products.
 inline const QString kRecordMissing = QStringLiteral("记录不存在!");
 inline const QString kNameEmpty = QStringLiteral("商品名称不能为空!");
+// The product dialog's fields, as refusals name them.
+inline const QString kFieldName = QStringLiteral("商品名称");
+inline const QString kFieldCode = QStringLiteral("商品编码");
+inline const QString kFieldItem = QStringLiteral("货号");
+inline const QString kFieldSpec = QStringLiteral("规格");
+inline const QString kFieldAux = QStringLiteral("辅助类别");
+inline const QString kFieldUnit = QStringLiteral("计量单位");
+inline const QString kFieldOrigin = QStringLiteral("产地");
+inline const QString kFieldPinyin = QStringLiteral("拼音码");
 inline const QString kCategoryEmpty = QStringLiteral("商品类别不能为空!");
 inline const QString kUnitEmpty = QStringLiteral("计量单位不能为空!");
 inline const QString kDealEmpty = QStringLiteral("成交价不能为空!");
@@ -61,6 +70,8 @@ inline const QString kDefaultWarehouse = QStringLiteral("默认仓库");
 inline const QString kImportBooksOpen =
     QStringLiteral("系统已开账,只能导入商品基本信息而无法导入期初库存,是否继续?按是继续,按否退出!");
 inline const QString kImportNoName = QStringLiteral("导入遇到错误:商品信息不能为空!");
+inline const QString kImportError = QStringLiteral("导入遇到错误:");
+inline const QString kFieldCategory = QStringLiteral("商品类别");
 inline const QString kImportNoCategory = QStringLiteral("导入遇到错误:商品大类不能都为空!");
 inline const QString kImportBadRetail = QStringLiteral("导入遇到错误:零售价格式不合规范!");
 inline const QString kImportBadQty = QStringLiteral("导入遇到错误:期初库存格式不合规范!");

@@ -82,8 +82,9 @@ OpenResult openBooks(CAdoConn& conn, const std::function<void(bool)>& busy)
         prompt::info(kNoProducts);
         return OpenResult::NoProducts;
     }
-    // Any row of the account counts as open here, whatever its kai.
-    if (exists(conn, Sql("SELECT 1 FROM dian.kaizhang WHERE userid=:userid"))) {
+    // The postings' test: a row without the open mark opens now, so that a
+    // store the postings refuse can always be opened.
+    if (books::areOpen(conn)) {
         prompt::info(kAlreadyOpen);
         return OpenResult::AlreadyOpen;
     }
@@ -94,11 +95,16 @@ OpenResult openBooks(CAdoConn& conn, const std::function<void(bool)>& busy)
     const bool ok = runUnit(conn, [&](QString* err) {
         raced = false;
         // A second computer may have opened since the test above.
-        if (exists(conn, Sql("SELECT 1 FROM dian.kaizhang WHERE userid=:userid"))) {
+        if (books::areOpen(conn)) {
             raced = true;
             return false;
         }
-        if (conn.Insert("dian.kaizhang", {{"userid", conn.userId()}, {"kai", QStringLiteral("开")}}, "id") <= 0)
+        // Two computers opening at once: the second finds the mark set after
+        // the first's commit, updates nothing and meets the unique account key.
+        if (!conn.ExecuteSQL(Sql("UPDATE dian.kaizhang SET kai=:k WHERE kai<>:k AND userid=:userid").bind("k", books::kOpenMark)))
+            return fail(conn, err);
+        if (conn.numRowsAffected() == 0
+            && conn.Insert("dian.kaizhang", {{"userid", conn.userId()}, {"kai", books::kOpenMark}}, "id") <= 0)
             return fail(conn, err);
         if (!conn.ExecuteSQL(Sql("DELETE FROM dian.kucun WHERE userid=:userid"))
             || !conn.ExecuteSQL(Sql("DELETE FROM dian.ckkucun WHERE userid=:userid")))

@@ -47,8 +47,9 @@ enum class OpenResult { Opened, Refused, NoProducts, AlreadyOpen, Failed };
 // test) and returns false. The opening editors ask it before they open.
 bool stillClosed(CAdoConn& conn, const QString& refusal);
 
-// The whole opening: right 期初开账 at level 3, at least one product, no
-// kaizhang row yet; then flag row, current stock replaced by the opening stock
+// The whole opening: right 期初开账 at level 3, at least one product, the
+// books not open yet (books::areOpen); then the flag row (a row of the
+// account without the open mark gets it), current stock replaced by the opening stock
 // (one INSERT ... SELECT per table) and the log row, all in one unit. Shows
 // the refusal, the error or the success message itself. `busy` is told when
 // the unit starts (true) and ends (false), for a wait box around it.

@@ -2,6 +2,8 @@
 
 #include "app/Rights.h"
 #include "controls/TextRules.h"
+#include "data/Money.h"
+#include "data/TextLength.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/PartnerTexts.h"
 #include "masterdata/Partners.h"
@@ -19,14 +21,20 @@ const QString kTelEmpty = QStringLiteral("导入遇到错误:联系电话不能�
 const QString kContactEmpty = QStringLiteral("导入遇到错误:联系人不能为空!");
 const QString kAmountNotNumber = QStringLiteral("导入遇到错误:应收(付)金额必须为数字!");
 const QString kSettledNotNumber = QStringLiteral("导入遇到错误:应收(付)到账必须为数字!");
+const QString kImportError = QStringLiteral("导入遇到错误:");
+const QString kNameField = QStringLiteral("客户(单位)全称");
+const QString kAddressField = QStringLiteral("客户(单位)地址");
+const QString kTelField = QStringLiteral("联系电话");
+const QString kContactField = QStringLiteral("联系人");
 
 QString cell(const QStringList& row, int i) { return i < row.size() ? row.at(i) : QString(); }
 
-// Empty after trimming counts as 0; otherwise the numeric text test decides.
+// Empty after trimming counts as 0; otherwise the numeric text test decides,
+// for a number an amount column holds.
 bool amount(QString& text)
 {
     if (textrules::IsNumeric(text))
-        return true;
+        return money::isNumber(text);
     if (text.isEmpty()) {
         text = QStringLiteral("0");
         return true;
@@ -43,13 +51,18 @@ Outcome validate(QList<QStringList>& rows)
         while (r.size() < 6)
             r << QString();
         // Blanks-only texts are kept as they are: only an empty cell is empty.
-        const QString msg = r[0].isEmpty() ? kNameEmpty
-                            : r[1].isEmpty() ? kAddressEmpty
-                            : r[2].isEmpty() ? kTelEmpty
-                            : r[3].isEmpty() ? kContactEmpty
-                            : !amount(r[4])  ? kAmountNotNumber
-                            : !amount(r[5])  ? kSettledNotNumber
-                                             : QString();
+        const QString tooLong = textlength::check(QStringLiteral("danwei"), {{"danwei", kNameField, r[0]},
+                                                                             {"dizhi", kAddressField, r[1]},
+                                                                             {"tel", kTelField, r[2]},
+                                                                             {"lianxiren", kContactField, r[3]}});
+        const QString msg = r[0].isEmpty()       ? kNameEmpty
+                            : r[1].isEmpty()     ? kAddressEmpty
+                            : r[2].isEmpty()     ? kTelEmpty
+                            : r[3].isEmpty()     ? kContactEmpty
+                            : !tooLong.isEmpty() ? kImportError + tooLong
+                            : !amount(r[4])      ? kAmountNotNumber
+                            : !amount(r[5])      ? kSettledNotNumber
+                                                 : QString();
         if (!msg.isEmpty()) {
             out.failedRow = i + 2;
             out.message = msg;
@@ -84,13 +97,15 @@ Outcome write(CAdoConn& conn, const QString& kind, QList<QStringList> rows)
                 ++skipped;  // present already, or earlier in this sheet
                 continue;
             }
-            const double booked = r[4].toDouble();
-            const double settled = r[5].toDouble();
+            const double booked = money::amount(r[4]);
+            const double settled = money::amount(r[5]);
             const QVariantMap sums{{"yfu", customers ? 0.0 : booked},
                                    {"yfud", customers ? 0.0 : settled},
                                    {"yshou", customers ? booked : 0.0},
                                    {"yshoud", customers ? settled : 0.0}};
-            QVariantMap row{{"userid", conn.userId()}, {"danwei", r[0]}, {"lei", lei}, {"pinyin", QString("")},
+            // Found by their initials like partners entered in the dialog.
+            QVariantMap row{{"userid", conn.userId()}, {"danwei", r[0]}, {"lei", lei},
+                            {"pinyin", textrules::pinyinInitials(r[0])},
                             {"dizhi", r[1]}, {"tel", r[2]}, {"fax", QString("")}, {"youbian", QString("")},
                             {"youjian", QString("")}, {"lianxiren", r[3]}, {"kaihu", QString("")},
                             {"zhanghao", QString("")}, {"shuihao", QString("")}, {"beizhu", QString("")}};

@@ -4,6 +4,7 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/TextRules.h"
+#include "data/TextLength.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/Books.h"
 #include "masterdata/PartnerTexts.h"
@@ -79,6 +80,19 @@ bool save(CAdoConn& conn, const QString& kind, Partner& p)
 {
     if (!rights::check(kind, rights::Operate) || !requiredFilled(p))
         return false;
+    // Each text no longer than its column, named as the dialog names it.
+    const QString tooLong = textlength::check(
+        QStringLiteral("danwei"),
+        {{"danwei", QStringLiteral("名称"), p.danwei},     {"pinyin", QStringLiteral("拼音码"), p.pinyin},
+         {"tel", QStringLiteral("电话"), p.tel},           {"dizhi", QStringLiteral("地址"), p.dizhi},
+         {"lianxiren", QStringLiteral("联系人"), p.lianxiren}, {"fax", QStringLiteral("传真"), p.fax},
+         {"kaihu", QStringLiteral("开户行"), p.kaihu},     {"zhanghao", QStringLiteral("帐号"), p.zhanghao},
+         {"youbian", QStringLiteral("邮编"), p.youbian},   {"youjian", QStringLiteral("邮件"), p.youjian},
+         {"shuihao", QStringLiteral("税号"), p.shuihao},   {"beizhu", QStringLiteral("备注"), p.beizhu}});
+    if (!tooLong.isEmpty()) {
+        prompt::info(tooLong, kHint);
+        return false;
+    }
     const QString lei = leiOfKind(kind);
     const bool adding = p.dwid == 0;
     if (conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND lei=:lei AND dwid<>:id AND userid=:userid")

@@ -3,6 +3,8 @@
 #include "app/OperationLog.h"
 #include "app/Rights.h"
 #include "controls/TextRules.h"
+#include "data/Money.h"
+#include "data/TextLength.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
@@ -27,22 +29,39 @@ struct Normalised {
     QString retail, cost, qty;
 };
 
+// A plain decimal that is also a number a column holds (no 400-digit text).
+bool numeric(QString& text) { return textrules::IsNumeric(text) && money::isNumber(text); }
+
 // Checks one row; fills the normalised numbers.
 QString check(const QStringList& row, bool booksOpened, Normalised* n)
 {
-    if (cell(row, Name).isEmpty())
+    // A name of blanks only is no name, as in the product dialog.
+    if (cell(row, Name).trimmed().isEmpty())
         return kImportNoName;
     if (cell(row, Top).isEmpty())
         return kImportNoCategory;
+    const QString tooLong = textlength::check(QStringLiteral("shangpin"), {{"spming", kFieldName, cell(row, Name)},
+                                                                           {"bianma", kFieldCode, cell(row, Code)},
+                                                                           {"huohao", kFieldItem, cell(row, Item)},
+                                                                           {"guige", kFieldSpec, cell(row, Spec)},
+                                                                           {"fguige", kFieldAux, cell(row, Aux)},
+                                                                           {"danwei", kFieldUnit, cell(row, Unit)},
+                                                                           {"chandi", kFieldOrigin, cell(row, Origin)}});
+    if (!tooLong.isEmpty())
+        return kImportError + tooLong;
+    for (int c : {Top, Sub})
+        if (const QString t = textlength::check(QStringLiteral("lei"), QStringLiteral("lei"), kFieldCategory, cell(row, c));
+            !t.isEmpty())
+            return kImportError + t;
     n->retail = cell(row, Retail);
-    if (!textrules::IsNumeric(n->retail))
+    if (!numeric(n->retail))
         return kImportBadRetail;
     if (!booksOpened) {
         n->qty = cell(row, Qty);
-        if (!textrules::IsNumeric(n->qty))
+        if (!numeric(n->qty))
             return kImportBadQty;
         n->cost = cell(row, Cost);
-        if (!textrules::IsNumeric(n->cost))
+        if (!numeric(n->cost))
             return kImportBadCost;
     }
     return {};
@@ -129,7 +148,7 @@ Outcome write(CAdoConn& conn, const QList<QStringList>& rows, bool booksOpened, 
             const qint64 leiid = cats.idOf(cell(row, Top), cell(row, Sub));
             if (leiid <= 0)
                 return false;
-            const double retail = n.retail.toDouble();
+            const double retail = money::price(n.retail);
             const qint64 spid = conn.Insert(
                 "dian.shangpin",
                 {{"userid", conn.userId()}, {"spming", cell(row, Name)}, {"bianma", cell(row, Code)},
@@ -141,10 +160,11 @@ Outcome write(CAdoConn& conn, const QList<QStringList>& rows, bool booksOpened, 
                 "spid");
             if (spid <= 0)
                 return false;
-            const double qty = booksOpened ? 0 : n.qty.toDouble();
-            const double cost = booksOpened ? 0 : n.cost.toDouble();
+            // Figures as their columns keep them.
+            const double qty = booksOpened ? 0 : money::quantity(n.qty);
+            const double cost = booksOpened ? 0 : money::price(n.cost);
             const QVariantMap stock{{"userid", conn.userId()}, {"spid", spid}, {"kucun", qty}, {"jia", cost},
-                                    {"zonge", qty * cost}};
+                                    {"zonge", money::round2(qty * cost)}};
             QVariantMap perWarehouse = stock;
             perWarehouse.insert("ckid", ckid);
             if (conn.Insert("dian.qckucun", stock, "qckcid") <= 0

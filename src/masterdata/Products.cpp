@@ -3,7 +3,9 @@
 #include "app/OperationLog.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "data/TextLength.h"
 #include "data/UnitOfWork.h"
+#include "masterdata/Books.h"
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
 
@@ -85,8 +87,23 @@ QStringList listOf(CAdoConn& conn, const Sql& sql)
 
 Refusal checkSave(CAdoConn& conn, const Product& p, bool adding)
 {
-    if (p.spming.isEmpty())
+    // A name of blanks only is no name.
+    if (p.spming.trimmed().isEmpty())
         return {kNameEmpty, Field::Name};
+    if (const QString t = textlength::check(QStringLiteral("shangpin"), {{"spming", kFieldName, p.spming}}); !t.isEmpty())
+        return {t, Field::Name};
+    if (const QString t = textlength::check(QStringLiteral("shangpin"), {{"danwei", kFieldUnit, p.danwei}}); !t.isEmpty())
+        return {t, Field::Unit};
+    if (const QString t = textlength::check(QStringLiteral("shangpin"), {{"bianma", kFieldCode, p.bianma}}); !t.isEmpty())
+        return {t, Field::Code};
+    if (const QString t = textlength::check(QStringLiteral("shangpin"),
+                                            {{"pinyin", kFieldPinyin, p.pinyin},
+                                             {"huohao", kFieldItem, p.huohao},
+                                             {"guige", kFieldSpec, p.guige},
+                                             {"fguige", kFieldAux, p.fguige},
+                                             {"chandi", kFieldOrigin, p.chandi}});
+        !t.isEmpty())
+        return {t, Field::None};
     if (p.quan.isEmpty())
         return {kCategoryEmpty, Field::Category};
     if (p.danwei.isEmpty())
@@ -117,7 +134,8 @@ Refusal checkSave(CAdoConn& conn, const Product& p, bool adding)
 
 bool booksOpened(CAdoConn& conn)
 {
-    return has(conn, Sql("SELECT id FROM dian.kaizhang WHERE userid=:userid"));
+    // The postings' test: only the open mark counts.
+    return books::areOpen(conn);
 }
 
 bool add(CAdoConn& conn, Product& p, bool fromPicker, Added* out)

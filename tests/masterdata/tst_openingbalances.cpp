@@ -167,14 +167,18 @@ private Q_SLOTS:
         QCOMPARE(masterfixture::logTexts().count(kLogOpenBooks), 1);
     }
 
-    // Any row of the account blocks a second opening, whatever its kai.
-    void flagOtherThanOpenStillRefuses()
+    // A row of the account without the open mark is no open book: the
+    // opening sets the mark on it (the account keeps one row), and then refuses a second time.
+    void flagOtherThanOpenGetsOpened()
     {
         ScriptedPrompter prompter;
         qint64 qckcid = 0;
         product("A", &qckcid);
         QVERIFY(conn.Insert("dian.kaizhang", {{"userid", 1}, {"kai", QStringLiteral("关")}}, "id") > 0);
         QVERIFY(!books::areOpen(conn));
+        QCOMPARE(openBooks(conn), OpenResult::Opened);
+        QVERIFY(books::areOpen(conn));
+        QCOMPARE(rows("dian.kaizhang"), 1);
         QCOMPARE(openBooks(conn), OpenResult::AlreadyOpen);
         QCOMPARE(prompter.last(), kAlreadyOpen);
     }

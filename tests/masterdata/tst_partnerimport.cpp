@@ -35,6 +35,9 @@ private Q_SLOTS:
         QTest::newRow("contact") << QStringList{"n", "a", "t", ""} << "导入遇到错误:联系人不能为空!";
         QTest::newRow("negative") << QStringList{"n", "a", "t", "c", "-50"} << "导入遇到错误:应收(付)金额必须为数字!";
         QTest::newRow("thousands") << QStringList{"n", "a", "t", "c", "0", "1,200"} << "导入遇到错误:应收(付)到账必须为数字!";
+        QTest::newRow("no column holds it") << QStringList{"n", "a", "t", "c", QString(400, '9')} << "导入遇到错误:应收(付)金额必须为数字!";
+        QTest::newRow("phone longer than its column")
+            << QStringList{"n", "a", QString(51, '1'), "c"} << "导入遇到错误:联系电话的内容过长,最多可填50个字!";
     }
     void refusedSheetWritesNothing()
     {
@@ -70,6 +73,9 @@ private Q_SLOTS:
             QCOMPARE(partnerfixture::count(table, where + " AND " + booked + "=12.5 AND " + settled + "=7"), 1);
         }
         QCOMPARE(partnerfixture::count("dian.danwei", "danwei='乙' AND dizhi=' '"), 1);
+        // Found by their initials, as partners entered in the dialog.
+        QCOMPARE(partnerfixture::count("dian.danwei", "danwei='甲' AND pinyin='J'"), 1);
+        QCOMPARE(partnerfixture::count("dian.danwei", "danwei='乙' AND pinyin='Y'"), 1);
     }
 
     void presentNamesSkippedPerKind()

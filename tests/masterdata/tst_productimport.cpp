@@ -2,6 +2,7 @@
 // nothing written, categories found or created by path, stock rows by the
 // state of the books, and a sheet of 10,000 rows that lands whole or not at all.
 #include "MasterFixture.h"
+#include "data/TextLength.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/ProductImport.h"
 #include "support/ScriptedPrompter.h"
@@ -52,6 +53,14 @@ private Q_SLOTS:
         QTest::newRow("empty quantity") << row("A", "Food", "", "1", "1", "") << false << kImportBadQty;
         QTest::newRow("empty cost") << row("A", "Food", "", "1", "", "1") << false << kImportBadCost;
         QTest::newRow("blank formatted row") << QStringList(12) << true << kImportNoName;
+        QTest::newRow("name of blanks") << row("   ") << false << kImportNoName;
+        QTest::newRow("name longer than its column")
+            << row(QString(201, QLatin1Char('n'))) << false << kImportError + textlength::refusal(kFieldName, 200);
+        QTest::newRow("category longer than its column")
+            << row("A", QString(101, QLatin1Char('c'))) << false << kImportError + textlength::refusal(kFieldCategory, 100);
+        QTest::newRow("retail no column holds") << row("A", "Food", "", QString(400, QLatin1Char('9'))) << false << kImportBadRetail;
+        QTest::newRow("quantity no column holds") << row("A", "Food", "", "1", "1", "1" + QString(20, QLatin1Char('0'))) << false
+                                                  << kImportBadQty;
     }
     void refusals()
     {

@@ -3,6 +3,8 @@
 // by the state of the books and the origin, edits that touch no stock, and
 // deletes behind the use test, single and batch, each one unit.
 #include "MasterFixture.h"
+#include "data/TextLength.h"
+#include "masterdata/Books.h"
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/Products.h"
@@ -64,6 +66,10 @@ private Q_SLOTS:
         QTest::newRow("unknown category") << "quan" << " Food/Meat" << kCategoryMissing;
         QTest::newRow("path without blank") << "quan" << "Food/Fruit" << kCategoryMissing;
         QTest::newRow("negative deal passes") << "chengjiao" << "-5" << "";
+        QTest::newRow("name of blanks") << "spming" << "   " << kNameEmpty;
+        QTest::newRow("name longer than its column") << "spming" << QString(201, QChar(0x68A8)) << textlength::refusal(kFieldName, 200);
+        QTest::newRow("name as long as its column") << "spming" << QString(200, QChar(0x68A8)) << "";
+        QTest::newRow("unit longer than its column") << "danwei" << QString(51, QLatin1Char('x')) << textlength::refusal(kFieldUnit, 50);
     }
     void checks()
     {
@@ -76,6 +82,21 @@ private Q_SLOTS:
         if (field == "danwei") p.danwei = value;
         if (field == "chengjiao") p.prices.chengjiao = value;
         QCOMPARE(products::checkSave(conn, p, true).text, message);
+    }
+
+    // A name longer than its column is refused with our message before the
+    // dialog writes, and the save itself refuses it too: nothing is written.
+    void longNameWritesNothing()
+    {
+        ScriptedPrompter prompter;
+        Product p = pear();
+        p.spming = QString(201, QLatin1Char('x'));
+        QCOMPARE(products::checkSave(conn, p, true).field, products::Field::Name);
+        QVERIFY(!products::add(conn, p, false, nullptr));
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.last().contains(QStringLiteral("过长")), qPrintable(prompter.last()));
+        QCOMPARE(masterfixture::count("dian.shangpin"), 0);
+        QCOMPARE(masterfixture::count("dian.qckucun"), 0);
     }
 
     void codeRequiredOnlyWhenSwitchedOnAndAdding()
@@ -144,7 +165,7 @@ private Q_SLOTS:
         QFETCH(int, followUp);
         QFETCH(int, kucunRows);
         ScriptedPrompter pr;
-        QVERIFY(conn.Insert("dian.kaizhang", {{"userid", 1}, {"kai", "1"}}, "id") > 0);
+        QVERIFY(conn.Insert("dian.kaizhang", {{"userid", 1}, {"kai", books::kOpenMark}}, "id") > 0);
         if (promptOff)
             QVERIFY(conn.Insert("dian.tishi", {{"userid", 1}, {"lei", QStringLiteral("快速进货")}, {"caozuo", 1}}, "tsid") > 0);
         products::Added a;
@@ -158,7 +179,7 @@ private Q_SLOTS:
     void modifyKeepsStockAndAddsAuxOnly()
     {
         ScriptedPrompter pr;
-        QVERIFY(conn.Insert("dian.kaizhang", {{"userid", 1}, {"kai", "1"}}, "id") > 0);
+        QVERIFY(conn.Insert("dian.kaizhang", {{"userid", 1}, {"kai", books::kOpenMark}}, "id") > 0);
         const qint64 spid = addOk(pear(), true);
         QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.kucun SET kucun=5 WHERE spid=:s AND userid=:userid").bind("s", spid)));
         Product p = *products::load(conn, spid);

@@ -1,6 +1,7 @@
 #include "controls/ui/FilteredEdits.h"
 
 #include "controls/TextRules.h"
+#include "data/schema/TableDef.h"
 
 #include <QFocusEvent>
 #include <QPlainTextEdit>
@@ -111,4 +112,15 @@ void limitLength(QPlainTextEdit* edit, int maxChars)
         c.removeSelectedText();
         edit->setTextCursor(c);
     });
+}
+
+void limitToColumn(QLineEdit* edit, const QString& table, const QString& column)
+{
+    if (const int width = schema::storeTextWidth(table, column); width > 0)
+        edit->setMaxLength(width);
+}
+
+void limitToColumn(QPlainTextEdit* edit, const QString& table, const QString& column)
+{
+    limitLength(edit, schema::storeTextWidth(table, column));
 }

@@ -80,3 +80,7 @@ class QPlainTextEdit;
 // Keeps a multi-line box to `maxChars` characters: what a keystroke or a
 // paste adds beyond that is cut off where it was inserted.
 void limitLength(QPlainTextEdit* edit, int maxChars);
+// Limits a box that writes `column` of store table `table` to the characters
+// the column keeps, as the schema description gives them.
+void limitToColumn(QLineEdit* edit, const QString& table, const QString& column);
+void limitToColumn(QPlainTextEdit* edit, const QString& table, const QString& column);

@@ -1,4 +1,5 @@
 #include "masterdata/ui/DanweiDlg.h"
+#include "data/Money.h"
 
 #include "controls/TextRules.h"
 #include "controls/ui/FilteredEdits.h"
@@ -52,6 +53,7 @@ CDanweiDlg::CDanweiDlg(QWidget* parent) : QDialog(parent)
             if (f.kind == Field::Digits)
                 e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         }
+        limitToColumn(e, QStringLiteral("danwei"), QString::fromLatin1(f.column));
         m_edits.insert(QString::fromLatin1(f.column), e);
         return e;
     };
@@ -68,6 +70,7 @@ CDanweiDlg::CDanweiDlg(QWidget* parent) : QDialog(parent)
     auto* note = new QGroupBox(QStringLiteral("备注"), this);
     auto* nl = new QVBoxLayout(note);
     m_beizhu = new QPlainTextEdit(this);
+    limitToColumn(m_beizhu, QStringLiteral("danwei"), QStringLiteral("beizhu"));
     nl->addWidget(m_beizhu);
     lay->addWidget(note);
     recorddialog::addSaveCancel(this, lay, [this] { OnOK(); });
@@ -133,10 +136,10 @@ Partner CDanweiDlg::gathered() const
         {&p.kaihu, "kaihu"},     {&p.zhanghao, "zhanghao"}, {&p.shuihao, "shuihao"}};
     for (const auto& t : texts)
         *t.first = edit(QString::fromLatin1(t.second))->text();
-    p.yshou = edit("yshou")->text().toDouble();
-    p.yfu = edit("yfu")->text().toDouble();
-    p.yshoud = edit("yshoud")->text().toDouble();
-    p.yfud = edit("yfud")->text().toDouble();
+    p.yshou = money::amount(edit("yshou")->text());
+    p.yfu = money::amount(edit("yfu")->text());
+    p.yshoud = money::amount(edit("yshoud")->text());
+    p.yfud = money::amount(edit("yfud")->text());
     p.beizhu = m_beizhu->toPlainText();
     return p;
 }

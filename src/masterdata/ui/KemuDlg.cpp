@@ -22,6 +22,9 @@ CKemuDlg::CKemuDlg(const QString& lei, QWidget* parent) : QDialog(parent), m_lei
     m_shuxing = new QComboBox(this);
     m_shuxing->addItems(financeaccounts::properties(lei));
     m_beizhu = new CLimitEdit150(this);
+    limitToColumn(m_kemu, QStringLiteral("kemu"), QStringLiteral("kemu"));
+    limitToColumn(m_bianhao, QStringLiteral("kemu"), QStringLiteral("bianhao"));
+    limitToColumn(m_beizhu, QStringLiteral("kemu"), QStringLiteral("beizhu"));
     form->addRow(QStringLiteral("科目:"), m_kemu);
     form->addRow(QStringLiteral("编号:"), m_bianhao);
     form->addRow(QStringLiteral("属性:"), m_shuxing);

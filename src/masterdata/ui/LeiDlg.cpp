@@ -186,6 +186,7 @@ CLeiAddDlg::CLeiAddDlg(QWidget* parent) : QDialog(parent)
     m_parentLabel = new QLabel(this);
     m_parentLabel->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     m_name = new CLimitEdit60(this);
+    limitToColumn(m_name, QStringLiteral("lei"), QStringLiteral("lei"));
     form->addRow(QStringLiteral("上级类别:"), m_parentLabel);
     form->addRow(QStringLiteral("类    别:"), m_name);
     lay->addLayout(form);

@@ -44,6 +44,9 @@ CCangkuDlg::CCangkuDlg(QWidget* parent) : QDialog(parent)
     m_tel = new QLineEdit(this);
     m_tel->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_tel));
     m_dizhi = new QPlainTextEdit(this);
+    limitToColumn(m_name, QStringLiteral("cangku"), QStringLiteral("cangku"));
+    limitToColumn(m_tel, QStringLiteral("cangku"), QStringLiteral("tel"));
+    limitToColumn(m_dizhi, QStringLiteral("cangku"), QStringLiteral("dizhi"));
     m_bind = new QCheckBox(QStringLiteral("绑定本机"), this);
     form->addRow(QStringLiteral("仓库全称:"), m_name);
     form->addRow(QStringLiteral("电    话:"), m_tel);
@@ -113,6 +116,10 @@ CShangdianDlg::CShangdianDlg(QWidget* parent) : QDialog(parent)
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_tel = new QLineEdit(this);
     m_dizhi = new QPlainTextEdit(this);
+    limitToColumn(m_name, QStringLiteral("dian"), QStringLiteral("ming"));
+    limitToColumn(m_combo->lineEdit(), QStringLiteral("dian"), QStringLiteral("ming"));
+    limitToColumn(m_tel, QStringLiteral("dian"), QStringLiteral("tel"));
+    limitToColumn(m_dizhi, QStringLiteral("dian"), QStringLiteral("dizhi"));
     auto* nameRow = new QVBoxLayout;
     nameRow->addWidget(m_name);
     nameRow->addWidget(m_combo);

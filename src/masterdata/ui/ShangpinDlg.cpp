@@ -44,6 +44,8 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
         if (kind == Percent)
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         e->setObjectName(field);
+        if (kind == Text || kind == Plain)
+            limitToColumn(e, QStringLiteral("shangpin"), field);
         m_edits.insert(field, e);
         return e;
     };
@@ -62,6 +64,7 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     f1->addRow(QStringLiteral("拼音码"), mk("pinyin", Plain));
     m_danwei = new QComboBox(this);
     m_danwei->setEditable(true);
+    limitToColumn(m_danwei->lineEdit(), QStringLiteral("shangpin"), QStringLiteral("danwei"));
     auto* unitRow = new QHBoxLayout;
     unitRow->addWidget(m_danwei);
     auto* clearUnit = new QPushButton(QStringLiteral("清空"), this);
@@ -88,6 +91,7 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     option(QStringLiteral("huohao"), QStringLiteral("货号"), mk("huohao"));
     m_fguige = new QComboBox(this);
     m_fguige->setEditable(true);
+    limitToColumn(m_fguige->lineEdit(), QStringLiteral("shangpin"), QStringLiteral("fguige"));
     auto* auxBox = new QWidget(this);
     auto* auxRow = new QHBoxLayout(auxBox);
     auxRow->setContentsMargins(0, 0, 0, 0);

@@ -31,6 +31,7 @@ CYuangongDlg::CYuangongDlg(QWidget* parent) : QDialog(parent)
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     auto add = [&](const char* column, const char* caption, QLineEdit* e) {
+        limitToColumn(e, QStringLiteral("yuangong"), QString::fromLatin1(column));
         m_edits.insert(QString::fromLatin1(column), e);
         form->addRow(QString::fromUtf8(caption), e);
         return e;
