@@ -7,7 +7,12 @@
 #include "data/InitDb.h"
 #include "support/TestDb.h"
 
+#include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <future>
+#include <thread>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -43,6 +48,55 @@ private Q_SLOTS:
         log.clear();
         QVERIFY2(initdb::run(&log, &err), qPrintable(err));
         QCOMPARE(log, QStringList());
+    }
+
+    // Another program holds a write transaction on the store (a till on the
+    // embedded files; a computer setting up the server): the start-up's
+    // schema check waits for it and then goes through, instead of failing.
+    void startWaitsForAWriter()
+    {
+        QString err;
+        QVERIFY2(initdb::run(nullptr, &err), qPrintable(err));
+        const ConnectionSettings s = db.settings();
+        std::promise<QString> holding;
+        std::future<QString> held = holding.get_future();
+        std::thread writer([&s, &holding] {
+            const QString name = QStringLiteral("other-writer");
+            QString why;
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(s.engine == Engine::PostgreSQL ? "QPSQL" : "QSQLITE", name);
+                if (s.engine == Engine::PostgreSQL) {
+                    other.setHostName(s.host);
+                    other.setPort(s.port);
+                    other.setDatabaseName(s.database);
+                    other.setUserName(s.user);
+                    other.setPassword(s.password);
+                } else {
+                    other.setDatabaseName(s.sqliteFolder + QStringLiteral("dian.db"));
+                }
+                QSqlQuery q(other);
+                const bool locked = other.open()
+                    && (s.engine == Engine::PostgreSQL
+                            ? q.exec("BEGIN") && q.exec("SELECT pg_advisory_xact_lock(74630517)")
+                            : q.exec("BEGIN IMMEDIATE") && q.exec("UPDATE shangpin SET spming=spming"));
+                holding.set_value(locked ? QString() : q.lastError().text() + other.lastError().text());
+                if (locked) {
+                    QThread::msleep(1500);
+                    q.exec("COMMIT");
+                }
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        const QString why = held.get();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QElapsedTimer waited;
+        waited.start();
+        const bool started = initdb::run(nullptr, &err);
+        const qint64 ms = waited.elapsed();
+        writer.join();
+        QVERIFY2(started, qPrintable(err));
+        QVERIFY2(ms >= 1000, qPrintable(QString::number(ms)));
     }
 
     void unreachableServerIsReported()

@@ -262,15 +262,24 @@ bool Migrator::checkVersion(const QString& part, const QString& catalog, int ver
 bool Migrator::run(const QString& part, const QString& versionCatalog, const QList<Table>& tables, int version,
                    const std::function<bool(QString*)>& seed, QString* error)
 {
-    if (!m_db.transaction()) {
-        *error = m_db.lastError().text();
+    // The check reads the schema, then may write. On SQLite the write lock is
+    // taken up front (BEGIN IMMEDIATE), so that a start while another
+    // program or till writes the store waits within the busy timeout: a
+    // deferred transaction that has read can only fail at once when it
+    // comes to write. On PostgreSQL two computers setting up one server
+    // take turns on the advisory lock.
+    if (pg(m_engine) ? !m_db.transaction() : !exec(QStringLiteral("BEGIN IMMEDIATE"), error)) {
+        if (pg(m_engine))
+            *error = m_db.lastError().text();
         return false;
     }
     auto rollback = [&] {
-        m_db.rollback();
+        if (pg(m_engine))
+            m_db.rollback();
+        else
+            exec(QStringLiteral("ROLLBACK"), nullptr);
         return false;
     };
-    // Two computers setting up one server at once take turns.
     if (pg(m_engine) && !exec(QStringLiteral("SELECT pg_advisory_xact_lock(74630517)"), error))
         return rollback();
 
@@ -315,8 +324,9 @@ bool Migrator::run(const QString& part, const QString& versionCatalog, const QLi
         }
         note(QStringLiteral("结构版本 %1: %2 -> %3").arg(part).arg(qMax(stored, 0)).arg(version));
     }
-    if (!m_db.commit()) {
-        *error = m_db.lastError().text();
+    if (pg(m_engine) ? !m_db.commit() : !exec(QStringLiteral("COMMIT"), error)) {
+        if (pg(m_engine))
+            *error = m_db.lastError().text();
         return rollback();
     }
     return true;
