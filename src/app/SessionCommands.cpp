@@ -16,15 +16,17 @@ struct OptionRow {
 
 bool restoreDefaultSettings(QString* error)
 {
+    // In the template's order: the readers of a group by position (the
+    // product columns) take the rows by sid.
     QVector<OptionRow> rows;
     CAdoConnQtsys templ;
-    const bool read = templ.ForEach(Sql("SELECT lei, ming, canshu FROM shezhi ORDER BY lei, ming"), [&](const QSqlRecord& r) {
+    const bool read = templ.ForEach(Sql("SELECT lei, ming, canshu FROM shezhi ORDER BY sid"), [&](const QSqlRecord& r) {
         rows.push_back({r.value(0).toString(), r.value(1).toString(), r.value(2)});
         return true;
     });
-    if (!read) {
+    if (!read || rows.isEmpty()) {
         if (error)
-            *error = templ.lastError();
+            *error = read ? kRestoreNoTemplate : kRestoreNoTemplate + QLatin1Char('\n') + templ.lastError();
         return false;
     }
 

@@ -1,7 +1,9 @@
 // Restoring the defaults and the state of the closing command, on both engines.
 #include "app/MirlApp.h"
+#include "app/Shezhi.h"
 #include "data/AdoConn.h"
 #include "app/SessionCommands.h"
+#include "data/InitDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 
@@ -35,9 +37,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         MIRL_TEST_DB_SETUP_SCHEMA(db);
-        QDir().mkpath(QFileInfo(CAdoConnQtsys::path()).absolutePath());
-        CAdoConnQtsys qtsys;
-        exec(qtsys, QStringLiteral("CREATE TABLE IF NOT EXISTS shezhi (id INTEGER PRIMARY KEY AUTOINCREMENT, lei TEXT, ming TEXT, canshu INTEGER)"));
+        // The settings template as the program makes it.
+        QString error;
+        QVERIFY2(initdb::atStart(nullptr, &error), qPrintable(error));
     }
     void cleanupTestCase() { db.tearDown(); }
 
@@ -78,19 +80,42 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT count(*) FROM dian.zhazhanglist WHERE userid=2 AND moren=2"), 2);
     }
 
-    void emptyTemplateLeavesNoOptions()
+    // The rows come back in the template's order, which the product columns
+    // are read by; the template's rows here are not in the order of their names.
+    void restoreKeepsTheTemplatesOrder()
+    {
+        const QStringList order{"商品编码", "货号", "辅助类别", "规格", "零售价", "折扣", "会员价", "批发价"};
+        QStringList rows;
+        for (const QString& ming : order)
+            rows << "shangpin:" + ming + ":1";
+        QStringList sorted = order;
+        sorted.sort();
+        QVERIFY(sorted != order);
+        fillTemplate(rows);
+        QString error;
+        QVERIFY2(session::restoreDefaultSettings(&error), qPrintable(error));
+        QStringList read;
+        for (const ShezhiSwitch& s : Shezhi().group(QStringLiteral("shangpin")))
+            read << s.ming;
+        QCOMPARE(read, order);
+    }
+
+    // An empty template would leave no option at all: refused, and said so.
+    void emptyTemplateChangesNothing()
     {
         fillTemplate({});
         QString error;
-        QVERIFY(session::restoreDefaultSettings(&error));
-        QCOMPARE(count("SELECT count(*) FROM dian.shezhi WHERE userid=1"), 0);
-        QCOMPARE(count("SELECT count(*) FROM dian.tishi WHERE userid=1"), 0);
+        QVERIFY(!session::restoreDefaultSettings(&error));
+        QCOMPARE(error, session::kRestoreNoTemplate);
+        QCOMPARE(count("SELECT count(*) FROM dian.shezhi WHERE userid=1"), 2);
+        QCOMPARE(count("SELECT count(*) FROM dian.tishi WHERE userid=1"), 1);
+        QCOMPARE(count("SELECT count(*) FROM dian.zhazhanglist WHERE userid=1 AND moren=2"), 2);
     }
 
     void failedRestoreChangesNothing()
     {
-        // Two template rows for one option: the second insert fails half-way.
-        fillTemplate({"danju:显示成本:1", "danju:显示成本:0"});
+        // An option name longer than the store's column: the second insert fails half-way.
+        fillTemplate({"danju:显示成本:1", "danju:" + QString(51, QLatin1Char('x')) + ":0"});
         ScriptedPrompter prompts;
         QString error;
         QVERIFY(!session::restoreDefaultSettings(&error));
