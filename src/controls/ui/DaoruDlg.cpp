@@ -72,7 +72,17 @@ void CDaoruDlg::OnBrowse()
         m_path->setText(QDir::toNativeSeparators(path));
 }
 
-void CDaoruDlg::OnOpenTemplate() { QDesktopServices::openUrl(QUrl::fromLocalFile(templatePath())); }
+void CDaoruDlg::OnOpenTemplate()
+{
+    // A template that did not ship, or that nothing opens, is said so.
+    const QString path = templatePath();
+    if (!QFileInfo::exists(path)) {
+        prompt::info(kTemplateMissing + QDir::toNativeSeparators(path));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        prompt::info(kTemplateNotOpened + QDir::toNativeSeparators(path));
+}
 
 bool CDaoruDlg::readSheet(ExcelSheet* out, const QString& caption) const
 {

@@ -8,6 +8,9 @@
 #include <QDialog>
 
 struct ExcelSheet;
+
+inline const QString kTemplateMissing = QStringLiteral("找不到导入模板文件:");
+inline const QString kTemplateNotOpened = QStringLiteral("无法打开导入模板文件:");
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
@@ -25,7 +28,9 @@ public:
     // reads its "Sheet1"; a file that cannot be read shows why, under `caption`.
     bool readSheet(ExcelSheet* out, const QString& caption) const;
 
-    // The template file of the kind, shipped under the share folder ("templates/").
+    // The template file of the kind, shipped under the share folder
+    // ("templates/", made by scripts/make-import-templates.py): installed
+    // with the program, else the source tree's when run from the build tree.
     QString templatePath() const;
     QLineEdit* pathEdit() const { return m_path; }
     QPushButton* templateButton() const { return m_template; }
