@@ -82,11 +82,24 @@ bool atStart(QStringList* log, QString* error)
     return locals(log, error);
 }
 
+Options addOptions(QCommandLineParser& cli)
+{
+    Options o{QCommandLineOption(QStringLiteral("settings"), QStringLiteral("使用指定的设置文件"), QStringLiteral("FILE")),
+              QCommandLineOption(QStringLiteral("init-db"),
+                                 QStringLiteral("建立或升级数据库结构后退出(设置中央服务器时使用)"))};
+    cli.addHelpOption();
+    cli.addOption(o.settings);
+    cli.addOption(o.initDb);
+    return o;
+}
+
 bool requested(int argc, char** argv)
 {
+    // "--help" too: it needs no display, on a server without one as well.
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--init-db") == 0)
-            return true;
+        for (const char* o : {"--init-db", "--help", "-h", "-?", "--help-all"})
+            if (std::strcmp(argv[i], o) == 0)
+                return true;
     return false;
 }
 
@@ -96,14 +109,10 @@ int commandLine(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("mirl"));
     QCoreApplication::setOrganizationName(QStringLiteral("mirl"));
     QCommandLineParser cli;
-    cli.addHelpOption();
-    QCommandLineOption settingsOpt(QStringLiteral("settings"), QStringLiteral("使用指定的设置文件"), QStringLiteral("FILE"));
-    QCommandLineOption initOpt(QStringLiteral("init-db"), QStringLiteral("建立或升级数据库结构后退出"));
-    cli.addOption(settingsOpt);
-    cli.addOption(initOpt);
+    const Options opts = addOptions(cli);
     cli.process(app);
 
-    theApp.useSettings(ConnectionSettings::load(cli.value(settingsOpt)));
+    theApp.useSettings(ConnectionSettings::load(cli.value(opts.settings)));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const ConnectionSettings& s = Database::settings();

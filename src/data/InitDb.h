@@ -4,6 +4,8 @@
 // the print database and the closing archive template.
 #include "data/ConnectionSettings.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QStringList>
 
 namespace initdb {
@@ -17,8 +19,16 @@ bool run(QStringList* log, QString* error);
 // central files on the embedded default (a server is set up with --init-db).
 bool atStart(QStringList* log, QString* error);
 
-// The "--init-db" command line: QCoreApplication only (no display needed),
-// reads "--settings FILE", prints what it did; returns the exit code.
+// The "--init-db" (or "--help") command line: QCoreApplication only (no
+// display needed), reads "--settings FILE", prints what it did; returns the exit code.
 bool requested(int argc, char** argv);
 int commandLine(int argc, char** argv);
+
+// The program's options, for the window and the "--init-db" run alike, so
+// that "--help" lists both: "--settings FILE" and "--init-db".
+struct Options {
+    QCommandLineOption settings;
+    QCommandLineOption initDb;
+};
+Options addOptions(QCommandLineParser& cli);
 }

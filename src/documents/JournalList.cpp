@@ -62,7 +62,9 @@ ListSpec spec(const QString& kind, int pageSize)
                        {"ludan", QStringLiteral("录单人")},    {"shenhe", QStringLiteral("审核人")},
                        {"jine", QStringLiteral("金额")},       {"shijian", QStringLiteral("做帐时间")},
                        {"beizhu", QStringLiteral("备注")}};
-    s.exportRight = title(kind);
+    // The journal's own function: a per-kind title ("进货单流水") is no
+    // function that could be granted.
+    s.exportRight = kTitle;
     s.exportFolderName = QStringLiteral("导出") + title(kind);
     return s;
 }

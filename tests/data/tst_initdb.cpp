@@ -99,6 +99,18 @@ private Q_SLOTS:
         QVERIFY2(ms >= 1000, qPrintable(QString::number(ms)));
     }
 
+    // "--help" lists how to set up a server's schema, and needs no display.
+    void helpListsInitDb()
+    {
+        QCommandLineParser cli;
+        initdb::addOptions(cli);
+        QVERIFY2(cli.helpText().contains("--init-db"), qPrintable(cli.helpText()));
+        QVERIFY(cli.helpText().contains("--settings <FILE>"));
+        char program[] = "mirl", help[] = "--help";
+        char* argv[] = {program, help};
+        QVERIFY(initdb::requested(2, argv));
+    }
+
     void unreachableServerIsReported()
     {
         ConnectionSettings bad = db.settings();

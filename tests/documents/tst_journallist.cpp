@@ -3,6 +3,8 @@
 // template deletes touch only their own state's rows.
 #include "DocFixture.h"
 #include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "data/schema/Defaults.h"
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
 #include "documents/DraftLists.h"
@@ -180,6 +182,22 @@ private Q_SLOTS:
         for (const ExportColumn& c : s.exportColumns)
             captions << c.caption;
         QCOMPARE(captions, (QStringList{"单据编号", "往来单位", "单据类别", "经手人", "录单人", "审核人", "金额", "做帐时间", "备注"}));
+    }
+
+    // Every journal's export tests a function of the list that can be
+    // granted at the export level: an ordinary employee with it exports.
+    void exportRightCanBeGranted()
+    {
+        theApp.m_strJibie = QStringLiteral("一般用户");
+        QVERIFY(exec("INSERT INTO dian.qxian (userid, bianhao, ming, lei, quanxian) VALUES (1, '001', '张三', '单据流水', 2)"));
+        for (const QString& kind : {QString(), QStringLiteral("进货单"), QStringLiteral("销售单")}) {
+            const QString right = journal::spec(kind).exportRight;
+            bool offered = false;
+            for (const schema::defaults::Function& f : schema::defaults::functions())
+                offered = offered || (QString::fromUtf8(f.ming) == right && f.dayin == 2);
+            QVERIFY2(offered, qPrintable(right));
+            QVERIFY2(rights::allowed(right, 2), qPrintable(right));
+        }
     }
 
     void titles()

@@ -36,9 +36,7 @@ int runProgram(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("mirl"));
 
     QCommandLineParser cli;
-    cli.addHelpOption();
-    QCommandLineOption settingsOpt(QStringLiteral("settings"), QStringLiteral("使用指定的设置文件"), QStringLiteral("FILE"));
-    cli.addOption(settingsOpt);
+    const initdb::Options opts = initdb::addOptions(cli);
     cli.process(app);
 
     MessageBoxPrompter boxes;
@@ -47,7 +45,7 @@ int runProgram(int argc, char** argv)
         ~Uninstall() { prompt::install(nullptr); }
     } uninstall;
 
-    theApp.useSettings(ConnectionSettings::load(cli.value(settingsOpt)));
+    theApp.useSettings(ConnectionSettings::load(cli.value(opts.settings)));
 
     // The lock of the single instance lives as long as `startup`.
     Startup startup;
