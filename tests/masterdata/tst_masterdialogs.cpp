@@ -522,6 +522,72 @@ private Q_SLOTS:
         QCOMPARE(p.last(), kRefused);
     }
 
+    // The steps after a product is added: a step that is left ends the chain
+    // and writes and logs nothing more; the opening stock is logged only
+    // when it was saved; with the books open, leaving the warehouse choice
+    // offers no quick purchase.
+    void followUpsLeftWriteNothing_data()
+    {
+        QTest::addColumn<int>("warehouses");
+        QTest::addColumn<bool>("booksOpen");
+        QTest::addColumn<bool>("entrySaves");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("logged");
+        QTest::addColumn<int>("kucunRows");
+        QTest::newRow("books closed, warehouse choice left") << 2 << false << true << 0 << 0 << 0;
+        QTest::newRow("books closed, opening stock left") << 1 << false << false << 1 << 0 << 0;
+        QTest::newRow("books closed, opening stock saved") << 1 << false << true << 1 << 1 << 0;
+        QTest::newRow("books open, warehouse choice left") << 2 << true << true << 0 << 0 << 1;
+    }
+    void followUpsLeftWriteNothing()
+    {
+        QFETCH(int, warehouses);
+        QFETCH(bool, booksOpen);
+        QFETCH(bool, entrySaves);
+        QFETCH(int, entries);
+        QFETCH(int, logged);
+        QFETCH(int, kucunRows);
+        ScriptedPrompter p;
+        categories::add(conn, 0, "Food");
+        for (int i = 0; i < warehouses; ++i)
+            QVERIFY(conn.Insert("dian.cangku", {{"userid", 1}, {"cangku", QStringLiteral("仓%1").arg(i)}}, "ckid") > 0);
+        if (booksOpen)
+            QVERIFY(conn.Insert("dian.kaizhang", {{"userid", 1}, {"kai", QStringLiteral("开")}}, "id") > 0);
+        int entered = 0;
+        CShangpinDlg::openingStockEntry = [&](QWidget*, const products::Product&, qint64, const QString&) {
+            ++entered;
+            return entrySaves;
+        };
+        bool quickOffered = false;
+        CShangpinView view;
+        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+            type(d->edit("spming"), "Pear");
+            d->edit("quan")->setText(QStringLiteral(" Food"));
+            d->unitCombo()->setEditText(QStringLiteral("箱"));
+            type(d->edit("chengjiao"), "9");
+            if (warehouses > 1)
+                whenOpen<QDialog>([&](QDialog*) {  // the warehouse choice, left
+                    QTimer::singleShot(0, [&] {
+                        QWidget* w = QApplication::activeModalWidget();
+                        if (w && w->inherits("CKuaisuJinhuoDlg")) {
+                            quickOffered = true;
+                            static_cast<QDialog*>(w)->done(QDialog::Rejected);
+                        }
+                    });
+                });
+            d->OnSave();
+        });
+        view.OnAddRecord();
+        CShangpinDlg::openingStockEntry = nullptr;
+        QCOMPARE(masterfixture::count("dian.shangpin"), qint64(1));
+        QCOMPARE(entered, entries);
+        QCOMPARE(int(masterfixture::logTexts().count(kLogOpeningStock)), logged);
+        QVERIFY(!quickOffered);
+        QCOMPARE(masterfixture::count("dian.kucun"), qint64(kucunRows));
+        QCOMPARE(masterfixture::count("dian.ckkucun"), qint64(0));
+        QCOMPARE(masterfixture::count("dian.qcckkucun"), qint64(0));
+    }
+
     void optionalFieldsFollowTheSwitches()
     {
         ScriptedPrompter p;

@@ -28,7 +28,7 @@ void registerOpeningScreens()
     ScreenRegistry::registerDialog(cmd::OnOpenKaizhang, [](QWidget* parent) { runKaizhangDlg(parent); });
 
     // A product added while the books are closed gets its opening stock at once.
-    CShangpinDlg::openingStockEntry = [](QWidget* parent, const products::Product& p, qint64 qckcid, const QString& warehouse) {
+    CShangpinDlg::openingStockEntry = [](QWidget* parent, const products::Product& p, qint64 qckcid, const QString& warehouse) -> bool {
         CQcKucunDlg dlg(parent);
         dlg.m_strQckcid = QString::number(qckcid);
         dlg.m_strSpid = QString::number(p.spid);
@@ -40,6 +40,6 @@ void registerOpeningScreens()
         dlg.m_strFguige = p.fguige;
         dlg.m_strChandi = p.chandi;
         dlg.m_strCangku = warehouse;
-        dlg.DoModal();
+        return dlg.DoModal() == QDialog::Accepted;
     };
 }

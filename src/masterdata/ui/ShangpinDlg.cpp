@@ -9,6 +9,7 @@
 #include "controls/ui/FuzhuDlg.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
+#include "documents/kinds/PurchaseReceipt.h"
 #include "documents/ui/DanJinView.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/ui/ScreenButtons.h"
@@ -31,7 +32,7 @@
 
 using namespace mastertexts;
 
-std::function<void(QWidget*, const products::Product&, qint64, const QString&)> CShangpinDlg::openingStockEntry;
+std::function<bool(QWidget*, const products::Product&, qint64, const QString&)> CShangpinDlg::openingStockEntry;
 
 CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
 {
@@ -367,7 +368,7 @@ void CShangpinDlg::OnSave()
     toFields();
 }
 
-QString CShangpinDlg::chooseWarehouse(bool quickPurchase)
+std::optional<QString> CShangpinDlg::chooseWarehouse()
 {
     CAdoConn conn;
     int count = 0;
@@ -376,23 +377,29 @@ QString CShangpinDlg::chooseWarehouse(bool quickPurchase)
         return sole;
     CXuanzeDlg dlg(this);
     dlg.m_strKind = QStringLiteral("选择仓库");
-    if (dlg.DoModal() == QDialog::Accepted && !dlg.m_strId.isEmpty()) {
-        return conn.Scalar(Sql("SELECT cangku FROM dian.cangku WHERE ckid=:id AND userid=:userid").bind("id", dlg.m_strId.toLongLong()))
+    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strId.isEmpty())
+        return std::nullopt;
+    const QString name =
+        conn.Scalar(Sql("SELECT cangku FROM dian.cangku WHERE ckid=:id AND userid=:userid").bind("id", dlg.m_strId.toLongLong()))
             .toString();
-    }
-    if (!quickPurchase)
-        return QString();
-    return conn.Scalar(Sql("SELECT cangku FROM dian.cangku WHERE userid=:userid ORDER BY ckid")).toString();
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
 void CShangpinDlg::afterAdd(const products::Added& added)
 {
+    // A step that is left ends the chain: nothing more is written or logged.
     if (added.followUp == products::FollowUp::OpeningStock) {
-        const QString warehouse = chooseWarehouse(false);
-        if (!warehouse.isEmpty() && openingStockEntry)
-            openingStockEntry(this, m_product, added.qckcid, warehouse);
-        operationlog::write(kLogOpeningStock);
+        const std::optional<QString> warehouse = chooseWarehouse();
+        if (warehouse && openingStockEntry && openingStockEntry(this, m_product, added.qckcid, *warehouse))
+            operationlog::write(kLogOpeningStock);
     } else if (added.followUp == products::FollowUp::QuickPurchase) {
+        const std::optional<QString> warehouse = chooseWarehouse();
+        if (!warehouse) {
+            // As when the quick purchase itself is left: the product's empty stock row.
+            CAdoConn conn;
+            doc::addEmptyStock(conn, added.spid, QString());
+            return;
+        }
         CKuaisuJinhuoDlg dlg(this);
         dlg.m_strSpid = QString::number(added.spid);
         dlg.m_strProductName = m_product.spming;
@@ -400,7 +407,7 @@ void CShangpinDlg::afterAdd(const products::Added& added)
         dlg.m_strCategory = m_product.quan;
         dlg.m_strAuxCategory = m_product.fguige;
         dlg.m_strOrigin = m_product.chandi;
-        dlg.m_strWarehouse = chooseWarehouse(true);
+        dlg.m_strWarehouse = *warehouse;
         dlg.DoModal();
     }
 }

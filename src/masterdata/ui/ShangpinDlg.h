@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 #include <functional>
+#include <optional>
 class QLineEdit;
 class QComboBox;
 class QCheckBox;
@@ -25,8 +26,9 @@ public:
     products::Product m_product;                // the fields handed in and saved
     std::function<void()> onAdded;              // the list's refresh, newest first
     // Opening stock of a product added before the books are opened, for one
-    // warehouse (set by the opening-stock screens; nothing happens without it).
-    static std::function<void(QWidget* parent, const products::Product&, qint64 qckcid, const QString& warehouse)>
+    // warehouse (set by the opening-stock screens; nothing happens without
+    // it). True when the figures were saved, false when the entry was left.
+    static std::function<bool(QWidget* parent, const products::Product&, qint64 qckcid, const QString& warehouse)>
         openingStockEntry;
 
     int DoModal();
@@ -51,7 +53,9 @@ private:
     void fromFields();
     void loadLists();
     void afterAdd(const products::Added& added);
-    QString chooseWarehouse(bool quickPurchase);
+    // The warehouse of a follow-up: the only one (or the default name when
+    // there is none), else the one picked; nullopt when the picker was left.
+    std::optional<QString> chooseWarehouse();
     QHash<QString, QLineEdit*> m_edits;
     QComboBox* m_danwei;
     QComboBox* m_fguige;
