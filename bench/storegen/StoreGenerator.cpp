@@ -341,9 +341,16 @@ bool Gen::history()
                               "FROM dian.liushui WHERE userid=:userid ORDER BY lsid")
                               .bind("dir", doc::purchaseReceipt().ledgerDirection)
                               .bind("code", doc::purchaseReceipt().ledgerCode))
+        // Each movement keeps the levels after it: the warehouse's and the
+        // product's opening stock (still in the stock rows) plus the lines so far.
         && exec("movements", Sql("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, "
-                                 "jia, jine, hong, shijian, beizhu) SELECT userid, bianhao, spid, lei, ckid, shu, 0, shu, "
-                                 "shu, jia, jine, 0, zzshijian, '' FROM dian.djjintui WHERE userid=:userid ORDER BY djjtid"))
+                                 "jia, jine, hong, shijian, beizhu) SELECT a.userid, a.bianhao, a.spid, a.lei, a.ckid, a.shu, 0, "
+                                 "COALESCE(w.kucun, 0) + sum(a.shu) OVER (PARTITION BY a.spid, a.ckid ORDER BY a.djjtid), "
+                                 "COALESCE(k.kucun, 0) + sum(a.shu) OVER (PARTITION BY a.spid ORDER BY a.djjtid), "
+                                 "a.jia, a.jine, 0, a.zzshijian, '' FROM dian.djjintui a "
+                                 "LEFT JOIN dian.ckkucun w ON w.userid=a.userid AND w.spid=a.spid AND w.ckid=a.ckid "
+                                 "LEFT JOIN dian.kucun k ON k.userid=a.userid AND k.spid=a.spid "
+                                 "WHERE a.userid=:userid ORDER BY a.djjtid"))
         && exec("kinds", Sql("INSERT INTO dian.djlei (userid, lei) VALUES (:userid, :lei) ON CONFLICT DO NOTHING").bind("lei", kind))
         // Stock and payables take the history in, as the postings would have.
         && exec("stock", Sql("UPDATE dian.ckkucun SET kucun = ckkucun.kucun + m.q, zonge = ckkucun.zonge + m.v "
