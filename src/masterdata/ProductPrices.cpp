@@ -1,15 +1,17 @@
 #include "masterdata/ProductPrices.h"
-
 #include "data/Money.h"
 #include "masterdata/MasterTexts.h"
 
 #include <QByteArray>
+#include <cmath>
 #include <cstdlib>
 
 double ProductPrices::realOf(const QString& text)
 {
+    // The leading number; "nan", "inf" or a magnitude no price column holds reads 0.
     const QByteArray b = text.toLatin1();
-    return std::atof(b.constData());
+    const double v = std::atof(b.constData());
+    return std::isfinite(v) && std::fabs(v) <= money::kLargest ? money::round6(v) : 0.0;
 }
 
 int ProductPrices::intOf(const QString& text)

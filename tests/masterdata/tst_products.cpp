@@ -66,6 +66,8 @@ private Q_SLOTS:
         QTest::newRow("unknown category") << "quan" << " Food/Meat" << kCategoryMissing;
         QTest::newRow("path without blank") << "quan" << "Food/Fruit" << kCategoryMissing;
         QTest::newRow("negative deal passes") << "chengjiao" << "-5" << "";
+        QTest::newRow("deal not a number") << "chengjiao" << "nan" << kDealEmpty;
+        QTest::newRow("deal not finite") << "chengjiao" << "1e309" << kDealEmpty;
         QTest::newRow("name of blanks") << "spming" << "   " << kNameEmpty;
         QTest::newRow("name longer than its column") << "spming" << QString(201, QChar(0x68A8)) << textlength::refusal(kFieldName, 200);
         QTest::newRow("name as long as its column") << "spming" << QString(200, QChar(0x68A8)) << "";

@@ -1,4 +1,5 @@
 #include "documents/ui/DocumentDialogs.h"
+#include "controls/ui/FilteredEdits.h"
 #include "app/Prompt.h"
 #include "documents/DocKind.h"
 #include "documents/DocumentSession.h"
@@ -115,6 +116,7 @@ CDanMobanDlg::CDanMobanDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("模板名称"));
     m_edit = new QLineEdit(this);
+    limitToColumn(m_edit, QStringLiteral("moban"), QStringLiteral("ming"));
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CDanMobanDlg::OnOK);
