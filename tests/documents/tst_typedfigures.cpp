@@ -135,6 +135,14 @@ class TestTypedFigures : public QObject {
         QTest::newRow("plain") << " 3.5 " << true << 3.5;
     }
 
+    // The store as seeded, again where a case left rows behind (a refused
+    // case leaves none, and the next one goes on from there).
+    static void reseedIfChanged()
+    {
+        if (count("dian.liushui") + count("dian.qckucun") + count("dian.qcckkucun") > 0 || count("dian.kaizhang") != 1)
+            seedStore();
+    }
+
 private Q_SLOTS:
     void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
@@ -146,7 +154,7 @@ private Q_SLOTS:
     {
         const Case c = current();
         for (Figure f : {Figure::Quantity, Figure::Price, Figure::Amount, Figure::Paid}) {
-            seedStore();
+            reseedIfChanged();
             ScriptedPrompter p;
             doc::PurchaseReceipt b;
             doc::DocumentSession s(doc::purchaseReceipt(), b);
@@ -186,7 +194,7 @@ private Q_SLOTS:
     {
         const Case c = current();
         for (Figure f : {Figure::Quantity, Figure::Price, Figure::Amount, Figure::Paid}) {
-            seedStore();
+            reseedIfChanged();
             scenario::DocSpec d;
             d.kind = QStringLiteral("进货单");
             d.header = {{QStringLiteral("partner"), QStringLiteral("供货商甲")}, {QStringLiteral("warehouse"), QStringLiteral("总仓")}};
@@ -217,7 +225,7 @@ private Q_SLOTS:
     {
         const Case c = current();
         for (Figure f : {Figure::Quantity, Figure::Price, Figure::Amount}) {
-            seedStore();
+            reseedIfChanged();
             ScriptedPrompter p;
             doc::QuickPurchase q;
             q.spid = ids().product;
@@ -256,7 +264,7 @@ private Q_SLOTS:
     {
         const Case c = current();
         for (int f = 0; f < 3; ++f) {
-            seedStore();
+            reseedIfChanged();
             QVERIFY(exec("DELETE FROM dian.kaizhang"));
             CAdoConn conn;
             const qint64 qckcid = conn.Insert("dian.qckucun", {{"userid", 1}, {"spid", ids().product}, {"kucun", 0}, {"jia", 0}, {"zonge", 0}}, "qckcid");

@@ -21,7 +21,7 @@ Refusal SalesDocument::checkRequired(const DocumentSession& s) const
 
 Refusal SalesDocument::checkLine(const DocumentSession& s, const Line& l, int list, int row) const
 {
-    if (qAbs(money::parse(l.shu)) < 1e-12)
+    if (money::quantity(l.shu) == 0)
         return {msg::lineSaleQuantityZero(QString::number(row + 1), l.name()), Field::Lines, msg::kErrorCaption};
     return KindBehaviour::checkLine(s, l, list, row);
 }
@@ -36,7 +36,7 @@ Shortage SalesDocument::onShortage(const DocumentSession&, const StockNeed& n) c
 Refusal SalesDocument::checkAmounts(const DocumentSession& s) const
 {
     // Received may equal the receivable, never exceed it.
-    if (money::round2(money::parse(s.head().payable)) < money::round2(money::parse(s.head().paid)))
+    if (money::amount(s.head().payable) < money::amount(s.head().paid))
         return {msg::kReceivedAboveReceivable, Field::Paid};
     return {};
 }
@@ -44,8 +44,8 @@ Refusal SalesDocument::checkAmounts(const DocumentSession& s) const
 QVariantMap SalesDocument::lineColumns(const DocumentSession& s, const Line& l, int) const
 {
     // Every line carries the document's receivable and received amounts; the discount is a whole percent.
-    return {{"sjine", money::round2(money::parse(s.head().payable))},
-            {"sjined", money::round2(money::parse(s.head().paid))},
+    return {{"sjine", money::amount(s.head().payable)},
+            {"sjined", money::amount(s.head().paid)},
             {"zhekou", std::trunc(money::parse(l.zhekou))}};
 }
 
@@ -58,7 +58,7 @@ bool SalesDocument::postLine(Posting& p, const Line& l, int, QString*)
 bool SalesDocument::recordStatistics(Posting& p, const Line& l, int, QString* error)
 {
     salesstats::Entry e = entry(p, l, p.s.head().ckid);
-    e.received = money::round2(money::parse(p.s.head().paid));
+    e.received = money::amount(p.s.head().paid);
     const stock::Change* c = p.stockChange(l);
     return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
 }

@@ -24,5 +24,7 @@ public:
     // reversed sale from its first detail row (a draft keeps the first method).
     void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
     Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const override;
+    QString bookedCaption(const DocumentSession&) const override { return QStringLiteral("应收金额"); }
+    QString settledCaption(const DocumentSession&) const override { return QStringLiteral("已收金额"); }
 };
 }

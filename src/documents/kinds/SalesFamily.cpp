@@ -42,14 +42,14 @@ QList<StockNeed> SalesFamily::goodsOut(const DocumentSession& s, int list, qint6
     const QList<Line>& lines = s.document().list(list);
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].isProduct())
-            out.append({lines[i].spid, ckid, money::parse(lines[i].shu), list, i, lines[i].name()});
+            out.append({lines[i].spid, ckid, money::quantity(lines[i].shu), list, i, lines[i].name()});
     return out;
 }
 
 void SalesFamily::issue(Posting& p, const Line& l, qint64 ckid)
 {
     stock::Movement m = p.movement(l, ckid);
-    m.out = money::parse(l.shu);
+    m.out = money::quantity(l.shu);
     p.stock->record(p.noteStock(l, p.stock->issue(l.spid, ckid, m.out, m.price)), m);
 }
 
@@ -67,9 +67,9 @@ salesstats::Entry SalesFamily::entry(const Posting& p, const Line& l, qint64 cki
     e.dwid = h.dwid;
     e.hyid = h.hyid;
     e.fsid = h.fsid;
-    e.quantity = money::parse(l.shu);
-    e.price = money::round6(money::parse(l.jia));
-    e.amount = money::round2(money::parse(l.jine));
+    e.quantity = money::quantity(l.shu);
+    e.price = money::price(l.jia);
+    e.amount = money::amount(l.jine);
     e.memo = h.memo;
     return e;
 }
