@@ -41,7 +41,7 @@ void answerPicker(std::function<void(CXuanzeDlg*)> choose)
     poll->start(10);
 }
 
-void typeCell(QTableWidget* g, int row, int column, const QString& text)
+QLineEdit* cellEditor(QTableWidget* g, int row, int column)
 {
     g->setCurrentCell(row, column);
     g->editItem(g->item(row, column));
@@ -50,6 +50,12 @@ void typeCell(QTableWidget* g, int row, int column, const QString& text)
     for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
         if (e->isVisible())
             editor = e;
+    return editor;
+}
+
+void typeCell(QTableWidget* g, int row, int column, const QString& text)
+{
+    QLineEdit* editor = cellEditor(g, row, column);
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, text);

@@ -5,6 +5,7 @@
 #include <functional>
 
 class CXuanzeDlg;
+class QLineEdit;
 class QTableWidget;
 class QWidget;
 
@@ -14,6 +15,8 @@ void typeText(QWidget* w, const QString& text);
 // Answers the next modal picker once its list has rows: `choose` picks (or
 // ticks) and confirms; a picker that shows no row is cancelled.
 void answerPicker(std::function<void(CXuanzeDlg*)> choose);
+// Opens a grid cell's editor as a double-click does; nullptr when the cell takes no edit.
+QLineEdit* cellEditor(QTableWidget* g, int row, int column);
 // Types into a grid cell through its editor, as a double-click and the keyboard do.
 void typeCell(QTableWidget* g, int row, int column, const QString& text);
 void click(QWidget* w);

@@ -23,11 +23,8 @@ class TestBooksOpen : public QObject {
     // A receipt of one line; whether it posted, and whether it offered to open the books.
     static bool post(bool* offered)
     {
-        doc::PurchaseReceipt b;
-        doc::DocumentSession s(doc::purchaseReceipt(), b);
-        s.open();
-        s.head().partner = QStringLiteral("供货商甲");
-        s.head().warehouse = QStringLiteral("总仓");
+        const auto receipt = newPurchase(doc::purchaseReceipt());
+        doc::DocumentSession& s = *receipt;
         s.openBooksDialog = [offered] { *offered = true; };
         if (!s.setProduct(0, ids().product))
             return false;

@@ -55,11 +55,8 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         const QString action = field.section('/', 0, 0), what = field.section('/', 1);
         ScriptedPrompter p;
-        doc::PurchaseReceipt b;
-        doc::DocumentSession s(doc::purchaseReceipt(), b);
-        s.open();
-        s.head().partner = QStringLiteral("供货商甲");
-        s.head().warehouse = QStringLiteral("总仓");
+        const auto receipt = newPurchase(doc::purchaseReceipt());
+        doc::DocumentSession& s = *receipt;
         QVERIFY(s.setProduct(0, ids().product));
         s.setQuantity(0, QStringLiteral("2"));
         const QString typed(length, QChar(0x5907));  // 备
@@ -86,11 +83,8 @@ private Q_SLOTS:
     void lineNote()
     {
         ScriptedPrompter p;
-        doc::PurchaseReceipt b;
-        doc::DocumentSession s(doc::purchaseReceipt(), b);
-        s.open();
-        s.head().partner = QStringLiteral("供货商甲");
-        s.head().warehouse = QStringLiteral("总仓");
+        const auto receipt = newPurchase(doc::purchaseReceipt());
+        doc::DocumentSession& s = *receipt;
         QVERIFY(s.setProduct(0, ids().product));
         const int width = schema::storeTextWidth("djjintui", "beizhu");
         QVERIFY(!s.editCell(0, 0, QStringLiteral("beizhu"), QString(width + 1, QLatin1Char('n'))));

@@ -3,10 +3,10 @@
 // purchase's figures likewise, and texts no longer than their columns
 // (the lengths read from the schema description).
 #include "DocFixture.h"
+#include "ScreenDriver.h"
 #include "data/schema/TableDef.h"
 #include "documents/ui/DanJinView.h"
 #include "support/ScriptedPrompter.h"
-#include "support/UiHelpers.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,20 +23,14 @@ class TestEntryLimits : public QObject {
     // Types into a grid cell through its editor and commits; the cell's text afterwards.
     static QString typeCell(QTableWidget* g, int row, int column, const QString& text, bool paste = false)
     {
-        g->setCurrentCell(row, column);
-        g->editItem(g->item(row, column));
-        QCoreApplication::processEvents();
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
+        QLineEdit* editor = screendriver::cellEditor(g, row, column);
         if (!editor)
             return QStringLiteral("<no editor>");
         editor->selectAll();
         if (paste)
             editor->insert(text);
         else
-            uitest::typeText(editor, text);
+            screendriver::typeText(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

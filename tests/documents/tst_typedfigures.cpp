@@ -156,11 +156,8 @@ private Q_SLOTS:
         for (Figure f : {Figure::Quantity, Figure::Price, Figure::Amount, Figure::Paid}) {
             reseedIfChanged();
             ScriptedPrompter p;
-            doc::PurchaseReceipt b;
-            doc::DocumentSession s(doc::purchaseReceipt(), b);
-            s.open();
-            s.head().partner = QStringLiteral("供货商甲");
-            s.head().warehouse = QStringLiteral("总仓");
+            const auto receipt = newPurchase(doc::purchaseReceipt());
+            doc::DocumentSession& s = *receipt;
             QVERIFY(s.setProduct(0, ids().product));
             s.setQuantity(0, kQty);
             s.setPrice(0, kPrice);
