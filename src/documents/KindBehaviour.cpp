@@ -96,7 +96,7 @@ QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid)
     const QList<Line>& lines = s.document().lines;
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].isProduct())
-            needs.append({lines[i].spid, ckid, money::parse(lines[i].shu), 0, i, lines[i].name()});
+            needs.append({lines[i].spid, ckid, money::quantity(lines[i].shu), 0, i, lines[i].name()});
     return needs;
 }
 

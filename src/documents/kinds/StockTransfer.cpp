@@ -45,7 +45,7 @@ bool StockTransfer::postLine(Posting& p, const Line& l, int, QString*)
     // Two movement rows, the sending one first; each keeps the value moved
     // and the average it moved at, which the reversal takes back.
     const Header& h = p.s.head();
-    const double qty = money::parse(l.shu);
+    const double qty = money::quantity(l.shu);
     const int sent = p.stock->transfer(l.spid, h.ckid, h.ckid2, qty);
     stock::Movement out = p.movement(l, h.ckid);
     out.out = qty;
