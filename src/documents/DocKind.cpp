@@ -86,6 +86,7 @@ QList<DocKind> makeKinds()
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1; d.performanceSign = +1;
     d.printQuestion = "交易完成,是否打印单据?"; d.grid = salesGrid();
+    d.stockAtCost = true;
     l << d;
 
     d = k("销售退货单", "CDanxsTuiView", "XST-", "xiaoshou", "djxiaoshoutui", "djstid");
@@ -93,6 +94,7 @@ QList<DocKind> makeKinds()
     d.ledgerDirection = expense; d.ledgerCode = "Z001"; d.stock = S::In;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = -1; d.performanceSign = -1;
     d.printQuestion = "交易完成,是否打印单据?"; d.grid = salesGrid();
+    d.stockAtCost = true;
     l << d;
 
     // The exchange keeps its state on its header row; its two line tables
@@ -104,6 +106,7 @@ QList<DocKind> makeKinds()
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Exchange;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1; d.performanceSign = +1;
     d.printKey.clear(); d.grid = d.grid2 = exchangeGrid();
+    d.stockAtCost = true;
     l << d;
 
     d = k("零售单", "CDanlinshouDlg", "LS-", "lingshou", "djlinshou", "djlsid");
@@ -113,6 +116,7 @@ QList<DocKind> makeKinds()
     d.numberTable = "djlinshou"; d.numberTakenText = "错误:零售单据编号不可以重复!";
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out; d.performanceSign = +1;
     d.printKey.clear(); d.printQuestion = "交易完成,是否打印小票?"; d.grid = salesGrid();
+    d.stockAtCost = true;
     l << d;
 
     d = k("零售退货单", "CDanlinshouTuiDlg", "LST-", "lingshoutui", "djlinshoutui", "djltid");
@@ -120,6 +124,7 @@ QList<DocKind> makeKinds()
     d.numberTable = "djlinshoutui"; d.numberTakenText = "错误:零售退货单据编号不可以重复!";
     d.ledgerDirection = expense; d.ledgerCode = "Z001"; d.stock = S::In; d.performanceSign = -1;
     d.printKey.clear(); d.printQuestion = "零售退货交易完成,是否打印小票?"; d.grid = salesGrid();
+    d.stockAtCost = true;
     l << d;
 
     // Its no-lines text says 进货, as the transfer screen always has.

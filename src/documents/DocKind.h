@@ -70,6 +70,10 @@ struct DocKind {
     QString ledgerDirection;  // "收入" / "支出"
     QString ledgerCode;       // "Z003"
     StockEffect stock = StockEffect::None;
+    // Its goods move at the warehouse's average cost, not at the line amount
+    // (the sales family): its reversal takes them back at the average cost
+    // of that time.
+    bool stockAtCost = false;
     // Partner balance: booked and settled columns of danwei, and the sign.
     QString partnerBooked;  // "yfu" / "yshou"
     QString partnerPaid;    // "yfud" / "yshoud"

@@ -6,6 +6,7 @@
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
 #include "documents/PostingRows.h"
+#include "documents/SalesStats.h"
 #include "documents/StockLedger.h"
 #include "documents/KindBehaviours.h"
 
@@ -26,6 +27,7 @@ const Entry kBranches[] = {
     {"进货单", &reverseStockMovements},
     {"退货单", &reverseStockMovements},
     {"调拨单", &reverseStockMovements},
+    {"销售单", &reverseSalesFamily},
 };
 
 Branch branchOf(const QString& kind)
@@ -45,7 +47,7 @@ bool failed(CAdoConn& conn, QString* error)
 
 struct MovementRow {
     qint64 spmxid = 0, spid = 0, ckid = 0;
-    double in = 0, out = 0, value = 0;
+    double in = 0, out = 0, value = 0, price = 0;
 };
 }
 
@@ -57,13 +59,13 @@ bool undoMovements(Context& c, QString* error)
     // them), then in the order they were written.
     QVector<MovementRow> rows;
     const bool read = c.conn.ForEach(
-        Sql("SELECT spmxid, spid, ckid, ruku, chuku, bdjine FROM dian.spmingxi "
+        Sql("SELECT spmxid, spid, ckid, ruku, chuku, bdjine, jia FROM dian.spmingxi "
             "WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid ORDER BY spid, spmxid")
             .bind("b", c.number)
             .bind("lei", c.kind.name),
         [&](const QSqlRecord& r) {
             rows.append({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toLongLong(), r.value(3).toDouble(),
-                         r.value(4).toDouble(), r.value(5).toDouble()});
+                         r.value(4).toDouble(), r.value(5).toDouble(), r.value(6).toDouble()});
             return true;
         });
     if (!read)
@@ -74,9 +76,11 @@ bool undoMovements(Context& c, QString* error)
     // A transfer moved goods between warehouses only: so does its undo.
     const bool betweenWarehouses = c.kind.stock == StockEffect::Transfer;
     for (const MovementRow& m : rows) {
-        // The row moved `in - out` into stock and changed its value by
-        // `value`; the ledger takes exactly that back. Its counter row
-        // records the levels after the undo and moves no quantity.
+        // The row moved `in - out` into stock. Goods that moved at their
+        // amount take back exactly the value it changed; goods that moved
+        // at the average cost go back at the warehouse's average now (its
+        // deal price only where no cost is known). Its counter row records
+        // the levels after the undo and moves no quantity.
         stock::Movement counter;
         counter.number = c.number;
         counter.kind = c.kind.name;
@@ -84,8 +88,10 @@ bool undoMovements(Context& c, QString* error)
         counter.ckid = m.ckid;
         counter.hong = 2;
         const double qty = -(m.in - m.out), value = -m.value;
-        batch.record(betweenWarehouses ? batch.shift(m.spid, m.ckid, qty, value) : batch.receive(m.spid, m.ckid, qty, value),
-                     counter);
+        const int op = c.kind.stockAtCost  ? batch.issue(m.spid, m.ckid, m.in - m.out, m.price)
+                       : betweenWarehouses ? batch.shift(m.spid, m.ckid, qty, value)
+                                           : batch.receive(m.spid, m.ckid, qty, value);
+        batch.record(op, counter);
     }
     if (!batch.apply(error)
         || !c.conn.ExecuteSQL(Sql("UPDATE dian.spmingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid")
@@ -115,16 +121,22 @@ bool flagLines(Context& c, QString* error)
 
 bool takeBackPerformance(Context& c, KindBehaviour& behaviour, QString* error)
 {
-    if (c.kind.performanceSign == 0 || !c.document || c.document->head().handlerYgid == 0)
+    // The quantity of the document's own posted lines; the amount the journal booked.
+    if (c.kind.performanceSign == 0 || !c.document || c.handler == 0)
         return true;
-    const Performance p = behaviour.performance(*c.document);
+    const double quantity = behaviour.performance(*c.document).quantity;
     const double sign = -c.kind.performanceSign;
-    return postingrows::addPerformance(c.conn, c.document->head().handlerYgid, sign * p.quantity, sign * p.amount, error);
+    return postingrows::addPerformance(c.conn, c.handler, sign * quantity, sign * c.booked, error);
 }
 
 bool reverseStockMovements(Context& c, QString* error)
 {
     return flagLines(c, error) && undoMovements(c, error);
+}
+
+bool reverseSalesFamily(Context& c, QString* error)
+{
+    return flagLines(c, error) && undoMovements(c, error) && salesstats::takeBack(c.conn, c.kind.name, c.number, c.time, error);
 }
 
 Outcome reverse(const QString& number, const QString& kindName, const QString& connectionName)
@@ -155,10 +167,12 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
             return false;
         }
         const CRecordset head = conn.GetRecordSet(
-            Sql("SELECT dwid, jine, jine2 FROM dian.liushui WHERE bianhao=:b AND lei=:lei AND userid=:userid").bind("b", number).bind("lei", kindName));
+            Sql("SELECT dwid, jine, jine2, ygid1, shijian FROM dian.liushui WHERE bianhao=:b AND lei=:lei AND userid=:userid")
+                .bind("b", number).bind("lei", kindName));
         if (!head.IsOpen() || head.IsEOF())
             return failed(conn, err);
-        Context c{conn, *kind, number, head.toInt("dwid"), head.toDouble("jine"), head.toDouble("jine2")};
+        Context c{conn, *kind, number, head.toInt("dwid"), head.toDouble("jine"), head.toDouble("jine2"), head.toInt("ygid1"),
+                  QDateTime::fromString(dialect::timeText(head.value("shijian")), dialect::kTimeFormat)};
         // The posted document as its posting saw it, for the kind's undo.
         const std::unique_ptr<KindBehaviour> behaviour = behaviourFor(kindName);
         std::unique_ptr<DocumentSession> doc;

@@ -8,15 +8,20 @@
 //
 // A kind adds only its branch: a function on the Context, listed in the
 // dispatch table of Reversal.cpp. Branches that moved stock through the
-// stock ledger undo it with undoMovements(), which takes back the quantity
-// and the value each movement row recorded and adds one counter movement row
-// (hong 2) per undone row. The frame also takes back the handler's
-// performance, computed by the kind from the posted document as its posting
-// computed it.
+// stock ledger undo it with undoMovements(), which adds one counter movement
+// row (hong 2) per undone row: kinds that move goods at their line amount
+// take back the quantity and the value each movement row recorded; the sales
+// family, whose goods move at the average cost, moves each row's quantity
+// back at the warehouse's average cost of the reversal's time. The sales
+// family's branch also takes its statistics back (salesstats::takeBack). The
+// frame takes back the handler's performance by the kind's sign: the posted
+// document's quantity and the journal row's amount, on the journal row's
+// handler.
 #include "data/AdoConn.h"
 #include "documents/DocKind.h"
 #include "documents/DocumentSession.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace doc::reversal {
@@ -37,11 +42,15 @@ struct Context {
     qint64 dwid = 0;
     double booked = 0;  // liushui.jine: added to the partner's booked balance
     double cash = 0;    // liushui.jine2: added to the partner's settled balance
+    qint64 handler = 0;  // liushui.ygid1, whose performance the posting changed
+    QDateTime time;      // liushui.shijian: the posting's time, the period of its statistics
     DocumentSession* document = nullptr;  // the posted document as it was read (lines still '过')
 };
 
 // The stock restoration step: every movement row of the document (hong 0) is
-// undone through the stock ledger, flagged hong 1, and gets a counter row.
+// undone through the stock ledger (by its value, or for the sales family at
+// the average cost), flagged hong 1, and gets a counter row. A warehouse row
+// that is gone is made again, so that the warehouses keep adding up.
 bool undoMovements(Context& c, QString* error);
 // The document's rows in the kind's tables: '过' becomes '红' on the rows
 // (or the header row) that keep the state.
@@ -51,6 +60,9 @@ bool takeBackPerformance(Context& c, KindBehaviour& behaviour, QString* error);
 // The branch of the kinds whose posting only moved stock: rows '红', the
 // movements undone.
 bool reverseStockMovements(Context& c, QString* error);
+// The sales family's part: rows '红', the movements undone at the average
+// cost, the statistics taken back exactly as the posting changed them.
+bool reverseSalesFamily(Context& c, QString* error);
 
 enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Failed, Cancelled, Denied };
 

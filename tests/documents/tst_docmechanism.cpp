@@ -465,7 +465,8 @@ private Q_SLOTS:
         const QString number = text("SELECT bianhao FROM dian.liushui");
         doc::DocumentSession posted(k, b);
         QVERIFY(posted.readStored(number, doc::kPosted));
-        doc::reversal::Context c{conn, k, number};
+        // As the frame reads it: the journal row's handler and amount.
+        doc::reversal::Context c{conn, k, number, 0, value("SELECT jine FROM dian.liushui"), 0, ids().employee};
         c.document = &posted;
         UnitOfWork u(conn);
         QString error;

@@ -160,19 +160,22 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("warehouseAfter");
         QTest::addColumn<QList<double>>("productAfter");
         QTest::addColumn<double>("cost");
+        // The product row after the reversal where it is not as before: the
+        // quantity back at the cost the rows have by then.
+        QTest::addColumn<QList<double>>("productBack");
         using L = QList<double>;
         QTest::newRow("out at the row's cost, not the deal price")
-            << L{5, 4, 20} << L{5, 4, 20} << L{} << 1 << 2.0 << 15.0 << L{3, 4, 12} << L{3, 4, 12} << 4.0;
+            << L{5, 4, 20} << L{5, 4, 20} << L{} << 1 << 2.0 << 15.0 << L{3, 4, 12} << L{3, 4, 12} << 4.0 << L{};
         QTest::newRow("all of it: value 0, jia kept")
-            << L{5, 4, 20} << L{5, 4, 20} << L{} << 1 << 5.0 << 15.0 << L{0, 4, 0} << L{0, 4, 0} << 4.0;
+            << L{5, 4, 20} << L{5, 4, 20} << L{} << 1 << 5.0 << 15.0 << L{0, 4, 0} << L{0, 4, 0} << 4.0 << L{};
         QTest::newRow("one of two warehouses: the product moves by the warehouse's change")
-            << L{20, 8, 160} << L{10, 10, 100} << L{10, 6, 60} << 1 << 5.0 << 15.0 << L{5, 10, 50} << L{15, 8, 110} << 10.0;
+            << L{20, 8, 160} << L{10, 10, 100} << L{10, 6, 60} << 1 << 5.0 << 15.0 << L{5, 10, 50} << L{15, 8, 110} << 10.0 << L{};
         QTest::newRow("a warehouse without a row takes the product's cost")
-            << L{5, 4, 20} << L{5, 4, 20} << L{} << 2 << 3.0 << 15.0 << L{-3, 4, -12} << L{2, 4, 8} << 4.0;
+            << L{5, 4, 20} << L{5, 4, 20} << L{} << 2 << 3.0 << 15.0 << L{-3, 4, -12} << L{2, 4, 8} << 4.0 << L{};
         QTest::newRow("no cost anywhere: the deal price")
-            << L{5, 0, 0} << L{5, 0, 0} << L{} << 1 << 2.0 << 15.0 << L{3, 15, 45} << L{3, 15, 45} << 15.0;
+            << L{5, 0, 0} << L{5, 0, 0} << L{} << 1 << 2.0 << 15.0 << L{3, 15, 45} << L{3, 15, 45} << 15.0 << L{5, 15, 75};
         QTest::newRow("back into a warehouse without a row")
-            << L{5, 4, 20} << L{5, 4, 20} << L{} << 2 << -2.0 << 15.0 << L{2, 4, 8} << L{7, 4, 28} << 4.0;
+            << L{5, 4, 20} << L{5, 4, 20} << L{} << 2 << -2.0 << 15.0 << L{2, 4, 8} << L{7, 4, 28} << 4.0 << L{};
     }
 
     void issueAtAverageCost()
@@ -186,6 +189,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, warehouseAfter);
         QFETCH(QList<double>, productAfter);
         QFETCH(double, cost);
+        QFETCH(QList<double>, productBack);
         stockRows(product, w1, w2);
         const QString before = stockLevels();
         const qint64 ckid = from == 1 ? ids().warehouse : ids().warehouse2;
@@ -220,11 +224,15 @@ private Q_SLOTS:
         QCOMPARE(change.value, productAfter[2] - product[2]);
         QCOMPARE(invariantFault(), QString());
 
-        // The reversal takes back what the movement row recorded.
+        // The reversal moves the quantity back at the warehouse's cost: the
+        // rows as they were, their cost unchanged in between.
         CAdoConn conn;
         doc::reversal::Context c{conn, *doc::kindByName(kSale), QStringLiteral("XS-1")};
         QVERIFY2(inUnit([&](CAdoConn&, QString* err) { return doc::reversal::undoMovements(c, err); }, &error), qPrintable(error));
-        QCOMPARE(stockLevels(), before);
+        if (productBack.isEmpty())
+            QCOMPARE(stockLevels(), before);
+        else
+            QCOMPARE(row("kucun", QStringLiteral("spid=%1").arg(sp())), productBack);
         QCOMPARE(invariantFault(), QString());
     }
 
