@@ -4,6 +4,7 @@
 // written; a posting whose last statement fails leaving nothing; two
 // computers selling the last unit.
 #include "DocFixture.h"
+#include "SaleFixture.h"
 #include "app/MirlApp.h"
 #include "app/Rights.h"
 #include "data/Dialect.h"
@@ -22,9 +23,10 @@
 #include <functional>
 
 using namespace docfixture;
+using salefixture::fill;
+using salefixture::sale;
 
 namespace {
-const doc::DocKind& sale() { return *doc::kindByName(QStringLiteral("销售单")); }
 QString sp() { return QString::number(ids().product); }
 
 // A prompter that keeps each text with its caption.
@@ -58,19 +60,6 @@ QString written()
         << QString::number(value("SELECT shu FROM dian.ygyeji"));
     return out.join(' ');
 }
-
-// A new sale of the fixture's customer, store and warehouse: product P at
-// the quantities given (deal price 15, its wholesale price).
-void fill(doc::DocumentSession& s, const QStringList& quantities)
-{
-    s.open();
-    s.head().partner = QStringLiteral("客户甲");
-    s.head().warehouse = QStringLiteral("总仓");
-    for (int i = 0; i < quantities.size(); ++i) {
-        QVERIFY(s.setProduct(i, ids().product));
-        QVERIFY(s.editCell(0, i, QStringLiteral("shu"), quantities[i]));
-    }
-}
 }
 
 class TestSalesPosting : public QObject {
@@ -83,15 +72,7 @@ private Q_SLOTS:
     void init()
     {
         seedStore();
-        // P: retail 20, wholesale 15; 5 in stock at 4; bought last at 6; sold 5 for 50 before.
-        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET linshou=20, pifajia=15 WHERE spid=%1").arg(sp())));
-        putStock(ids().product, ids().warehouse, 5, 4);
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.djjintui (userid, bianhao, lei, spid, shu, jia, jine, guozang) "
-                                    "VALUES (1, 'JH-1', '进货单', %1, 1, 6, 6, '过')").arg(sp())));
-        QVERIFY(exec("INSERT INTO dian.liushui (userid, bianhao, lei, jine, jine2, hong) VALUES (1, 'JH-1', '进货单', 6, 6, 0)"));
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxs (userid, spid, shu, junjia, jine) VALUES (1, %1, 5, 10, 50)").arg(sp())));
-        QVERIFY(exec("INSERT INTO dian.bianhao (userid, lei, bianhao) VALUES (1, '销售单', 1)"));
-        QVERIFY(exec("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (1, '现金付款'), (1, '刷卡')"));
+        salefixture::seed();
     }
 
     void saleWritesEveryRow()

@@ -555,6 +555,16 @@ private Q_SLOTS:
                  value("SELECT fsid FROM dian.spxsfangshi WHERE fangshi='现金付款' AND userid=:userid"));
         QCOMPARE(value("SELECT did FROM dian.djxiaoshou" + where), value("SELECT did FROM dian.dian WHERE ming='总店' AND userid=:userid"));
         QCOMPARE(docfixture::invariantFault(), QString());
+
+        // Reversed by number as the journal's command does it.
+        scenario::DocSpec reverse;
+        reverse.action = scenario::kReverse;
+        reverse.number = o.result;
+        const scenario::Outcome back = run.run(reverse);
+        QVERIFY2(back.done(), qPrintable(back.text()));
+        QCOMPARE(value("SELECT hong FROM dian.liushui" + where), 1.0);
+        QCOMPARE(value("SELECT min(hong) FROM dian.spxsmingxi" + where), 1.0);
+        QCOMPARE(docfixture::invariantFault(), QString());
     }
 };
 
