@@ -5,8 +5,10 @@
 #include "data/schema/TableDef.h"
 #include "documents/DocKind.h"
 #include "documents/DocumentSession.h"
+#include "documents/Reversal.h"
 #include "documents/kinds/PurchaseReceipt.h"
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -84,6 +86,43 @@ void putStock(qint64 spid, qint64 ckid, double qty, double jia)
                      .arg(spid).arg(qty).arg(jia).arg(qty * jia)));
     QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, %3, %4, %5)")
                      .arg(spid).arg(ckid).arg(qty).arg(jia).arg(qty * jia)));
+}
+
+RefusingTable::RefusingTable(const QString& catalog, const QString& table, const QString& event)
+    : m_catalog(catalog), m_table(table),
+      m_pg(Database::connection(Database::centralName()).driverName() == QLatin1String("QPSQL"))
+{
+    if (m_pg) {
+        QVERIFY(exec("CREATE FUNCTION public.refuse_row() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"));
+        QVERIFY(exec(QStringLiteral("CREATE TRIGGER refuse_row BEFORE %1 ON %2.%3 FOR EACH ROW EXECUTE FUNCTION public.refuse_row()")
+                         .arg(event, catalog, table)));
+    } else {
+        QVERIFY(exec(QStringLiteral("CREATE TRIGGER %1.refuse_row BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(catalog, event, table)));
+    }
+}
+
+RefusingTable::~RefusingTable()
+{
+    if (m_pg) {
+        exec(QStringLiteral("DROP TRIGGER refuse_row ON %1.%2").arg(m_catalog, m_table));
+        exec("DROP FUNCTION public.refuse_row()");
+    } else {
+        exec(QStringLiteral("DROP TRIGGER %1.refuse_row").arg(m_catalog));
+    }
+}
+
+bool reversedOnceOfTwo(const QString& number, const QString& kind)
+{
+    std::atomic<int> reversed{0}, already{0};
+    bool ok[2] = {false, false};
+    atOnce(QStringLiteral("reverser"), [&](const QString& connection) {
+        const doc::reversal::Outcome o = doc::reversal::reverse(number, kind, connection);
+        reversed += o == doc::reversal::Outcome::Reversed;
+        already += o == doc::reversal::Outcome::AlreadyReversed;
+        return o == doc::reversal::Outcome::Reversed;
+    }, ok);
+    return reversed == 1 && already == 1;
 }
 
 void grantRights(const QList<QPair<QString, int>>& rights)

@@ -55,6 +55,22 @@ void grantRights(const QList<QPair<QString, int>>& rights);
 // ok[i] receives what the i-th returned.
 void atOnce(const QString& name, const std::function<bool(const QString& connection)>& post, bool* ok);
 
+// While it lives, every `event` ("INSERT", "UPDATE") on catalog.table
+// fails with the error "refused": a statement that fails inside a unit.
+class RefusingTable {
+public:
+    RefusingTable(const QString& catalog, const QString& table, const QString& event);
+    ~RefusingTable();
+
+private:
+    QString m_catalog, m_table;
+    bool m_pg = false;
+};
+
+// Reverses the document on two connections at once; true when exactly one
+// reversed it and the other found it reversed already.
+bool reversedOnceOfTwo(const QString& number, const QString& kind);
+
 // Rows of a table for account 1 (no account rule: counts what is there).
 qint64 count(const QString& table, const QString& where = QString());
 double value(const QString& sql);

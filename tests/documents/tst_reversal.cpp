@@ -5,7 +5,6 @@
 #include "app/MirlApp.h"
 #include "app/Rights.h"
 #include "data/AdoConn.h"
-#include "data/Database.h"
 #include "documents/DocumentSession.h"
 #include "documents/Reversal.h"
 #include "documents/kinds/PurchaseReceipt.h"
@@ -14,7 +13,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
-#include <thread>
 
 using namespace docfixture;
 namespace rv = doc::reversal;
@@ -231,16 +229,7 @@ private Q_SLOTS:
         const QString before = balances();
         const QString number = post({{ids().product, "10", "50"}}, "30");
         QVERIFY(!number.isEmpty());
-        rv::Outcome outcome[2] = {rv::Outcome::Failed, rv::Outcome::Failed};
-        auto run = [&](int i) {
-            outcome[i] = rv::reverse(number, QStringLiteral("进货单"), QStringLiteral("reverser%1").arg(i));
-            Database::closeAll();
-        };
-        std::thread t0(run, 0), t1(run, 1);
-        t0.join();
-        t1.join();
-        QVERIFY((outcome[0] == rv::Outcome::Reversed) != (outcome[1] == rv::Outcome::Reversed));
-        QVERIFY(outcome[0] == rv::Outcome::AlreadyReversed || outcome[1] == rv::Outcome::AlreadyReversed);
+        QVERIFY(reversedOnceOfTwo(number, QStringLiteral("进货单")));
         QCOMPARE(balances(), before);
         QCOMPARE(count("dian.spmingxi", "hong=2"), 1);
         QCOMPARE(count("yonghu.rizhi", "neirong='单据红冲'"), 1);

@@ -250,22 +250,16 @@ private Q_SLOTS:
     // where it was, the form as typed, no print question.
     void failingLastStatementLeavesNothing()
     {
-        const bool pg = db.isPostgres();
-        QVERIFY(exec(pg ? "CREATE FUNCTION public.refuse_change() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
-                          "LANGUAGE plpgsql"
-                        : "CREATE TRIGGER dian.refuse_change BEFORE UPDATE ON danwei BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        if (pg)
-            QVERIFY(exec("CREATE TRIGGER refuse_change BEFORE UPDATE ON dian.danwei FOR EACH ROW EXECUTE FUNCTION public.refuse_change()"));
         const QString before = written();
         ScriptedPrompter p;
         doc::SalesDocument b;
         doc::DocumentSession s(sale(), b);
         fill(s, {"2"});
         const QString number = s.head().number;
-        QVERIFY(!s.OnConfirm());
-        QVERIFY(exec(pg ? "DROP TRIGGER refuse_change ON dian.danwei" : "DROP TRIGGER dian.refuse_change"));
-        if (pg)
-            QVERIFY(exec("DROP FUNCTION public.refuse_change()"));
+        {
+            RefusingTable refused(QStringLiteral("dian"), QStringLiteral("danwei"), QStringLiteral("UPDATE"));
+            QVERIFY(!s.OnConfirm());
+        }
         QVERIFY2(p.last().contains("refused"), qPrintable(p.last()));
         QCOMPARE(p.questions, QStringList());
         QCOMPARE(written(), before);

@@ -5,7 +5,6 @@
 // two computers reversing at once; a failing last statement changing nothing.
 #include "SaleFixture.h"
 #include "app/MirlApp.h"
-#include "data/Database.h"
 #include "data/Dialect.h"
 #include "documents/Reversal.h"
 #include "documents/SalesStats.h"
@@ -15,7 +14,6 @@
 
 #include <QSqlRecord>
 #include <QtTest>
-#include <thread>
 
 using namespace docfixture;
 namespace rv = doc::reversal;
@@ -214,16 +212,7 @@ private Q_SLOTS:
         const QString before = state();
         const QString number = salefixture::post({"2"});
         ScriptedPrompter p;
-        rv::Outcome outcome[2] = {rv::Outcome::Failed, rv::Outcome::Failed};
-        auto run = [&](int i) {
-            outcome[i] = rv::reverse(number, QStringLiteral("销售单"), QStringLiteral("reverser%1").arg(i));
-            Database::closeAll();
-        };
-        std::thread t0(run, 0), t1(run, 1);
-        t0.join();
-        t1.join();
-        QVERIFY((outcome[0] == rv::Outcome::Reversed) != (outcome[1] == rv::Outcome::Reversed));
-        QVERIFY(outcome[0] == rv::Outcome::AlreadyReversed || outcome[1] == rv::Outcome::AlreadyReversed);
+        QVERIFY(reversedOnceOfTwo(number, QStringLiteral("销售单")));
         QCOMPARE(p.messages, QStringList{rv::kAlreadyReversed});
         QCOMPARE(state(), before);
         QCOMPARE(count("dian.spmingxi", "hong=2"), 1);
@@ -235,17 +224,12 @@ private Q_SLOTS:
     {
         const QString number = salefixture::post({"2"});
         const QString posted = state(), rows = rowsOf(number);
-        const bool pg = db.isPostgres();
-        QVERIFY(exec(pg ? "CREATE FUNCTION public.refuse_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
-                          "LANGUAGE plpgsql"
-                        : "CREATE TRIGGER yonghu.refuse_log BEFORE INSERT ON rizhi BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        if (pg)
-            QVERIFY(exec("CREATE TRIGGER refuse_log BEFORE INSERT ON yonghu.rizhi FOR EACH ROW EXECUTE FUNCTION public.refuse_log()"));
         ScriptedPrompter p;
-        const rv::Outcome o = rv::reverse(number, QStringLiteral("销售单"));
-        QVERIFY(exec(pg ? "DROP TRIGGER refuse_log ON yonghu.rizhi" : "DROP TRIGGER yonghu.refuse_log"));
-        if (pg)
-            QVERIFY(exec("DROP FUNCTION public.refuse_log()"));
+        rv::Outcome o = rv::Outcome::Reversed;
+        {
+            RefusingTable refused(QStringLiteral("yonghu"), QStringLiteral("rizhi"), QStringLiteral("INSERT"));
+            o = rv::reverse(number, QStringLiteral("销售单"));
+        }
         QCOMPARE(o, rv::Outcome::Failed);
         QVERIFY2(p.last().contains("refused"), qPrintable(p.last()));
         QCOMPARE(state(), posted);
