@@ -271,8 +271,10 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) co
 bool ListPager::fetch(const Sql& sql, bool reversed)
 {
     // The prepared statement is kept by the connection; a page is small and
-    // goes straight into the rows.
-    const int nOrder = order().size();
+    // goes straight into the rows. The order's values are columns of the
+    // list, or hidden ones after them.
+    const QList<int> shown = orderColumns(m_query.columns, order());
+    const int nOrder = int(shown.count(-1));
     QStringList columns;
     QVector<QVector<QVariant>> rows;
     const bool ok = m_conn.Read(sql, [&](QSqlQuery& q) {
@@ -300,8 +302,12 @@ bool ListPager::fetch(const Sql& sql, bool reversed)
     m_lastKey.clear();
     if (!rows.isEmpty()) {
         const int base = rows.first().size() - nOrder;
-        m_firstKey = rows.first().mid(base);
-        m_lastKey = rows.last().mid(base);
+        int hidden = base;
+        for (const int at : shown) {
+            const int c = at >= 0 ? at : hidden++;
+            m_firstKey << rows.first().value(c);
+            m_lastKey << rows.last().value(c);
+        }
         for (auto& r : rows)
             r.resize(base);
     }

@@ -46,6 +46,18 @@ QString orderText(const QList<OrderTerm>& terms, bool reversed)
     return parts.join(QStringLiteral(", "));
 }
 
+QList<int> orderColumns(const QString& columns, const QList<OrderTerm>& order)
+{
+    // The select list split at its own commas, as an order clause is.
+    QStringList items;
+    for (const OrderTerm& t : parseOrder(columns))
+        items << t.expr;
+    QList<int> at;
+    for (const OrderTerm& t : order)
+        at << int(items.indexOf(t.expr));
+    return at;
+}
+
 namespace {
 QString fullOrder(const PagedQuery& q)
 {
@@ -185,9 +197,12 @@ Sql PagedQuery::pageSql(int pageIndex, int pageSize, Engine engine) const
 Sql PagedQuery::page(const PageShape& shape) const
 {
     QStringList hidden;
-    if (shape.orderValues)
+    if (shape.orderValues) {
+        const QList<int> shown = orderColumns(columns, shape.order);
         for (int i = 0; i < shape.order.size(); ++i)
-            hidden.append(shape.order[i].expr + QStringLiteral(" AS mirl_o") + QString::number(i));
+            if (shown[i] < 0)
+                hidden.append(shape.order[i].expr + QStringLiteral(" AS mirl_o") + QString::number(i));
+    }
     const QString select = QStringLiteral("SELECT ") + columns
                            + (hidden.isEmpty() ? QString() : QStringLiteral(", ") + hidden.join(QStringLiteral(", ")));
     const QString orderBy = shape.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText(shape.order, shape.reversed);

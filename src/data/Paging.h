@@ -19,6 +19,10 @@ QList<OrderTerm> parseOrder(const QString& orderBy);
 // The terms as an order clause, each direction turned round when `reversed`.
 QString orderText(const QList<OrderTerm>& terms, bool reversed);
 
+// For each term of the order, the place of its expression in the select list
+// ("a.lsid" in "a.lsid, a.bianhao, ..."), or -1 when the list does not show it.
+QList<int> orderColumns(const QString& columns, const QList<OrderTerm>& order);
+
 // What a page statement reads besides the query itself.
 struct PageShape {
     QList<OrderTerm> order;  // the whole order, ending with the key
@@ -26,7 +30,9 @@ struct PageShape {
     bool reversed = false;   // read the order backwards (the rows come last row first)
     int limit = 100;
     qint64 offset = 0;
-    bool orderValues = false;  // the order's values as the last columns (mirl_o0, mirl_o1, ...)
+    // The values of the order's terms that the select list does not show, as
+    // the last columns (mirl_o0, mirl_o1, ..., see orderColumns).
+    bool orderValues = false;
     // SQLite joins the names in the order it walks the list's own table: a
     // page ordered by the key alone joins them row by row as it goes and
     // needs no second sort; PostgreSQL keeps the order of a page picked first.

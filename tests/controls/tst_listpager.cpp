@@ -383,7 +383,7 @@ private Q_SLOTS:
             QVERIFY2(walked, qPrintable(p.lastError()));
             QVERIFY2(p.pages() >= 5, qPrintable(QString::number(p.pages())));
             walks.append(walk);
-            pageTexts.append(conn.texts.filter(QStringLiteral("mirl_o0")));
+            pageTexts.append(conn.texts.filter(QStringLiteral(" LIMIT ")));
         }
         QCOMPARE(walks[1], walks[0]);
         QCOMPARE(pageTexts[1].size(), 9);
