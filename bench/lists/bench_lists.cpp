@@ -6,7 +6,7 @@
 // of period. Each beside the bare indexed statement that reads the same rows
 // (literal values, the list's table alone).
 //   bench_lists --engine sqlite|postgres [--folder DIR] [--products N]
-//               [--documents N] [--movements N]
+//               [--documents N] [--movements N] [--searches 0]
 // A store already in the folder (SQLite) or on the server (PostgreSQL, see
 // MIRL_BENCH_PGDIR in bench/run.sh) is used as it is.
 #include "BenchStore.h"
@@ -17,12 +17,13 @@
 namespace {
 constexpr int kWarm = 6;  // runs before the measured ones: pages, caches, the server's plan cache
 constexpr int kRuns = 9;
+constexpr int kTurns = 31;  // runs of a page turn: under a millisecond, and a busy machine's noise
 
-double bare(const QString& sql)
+double bare(const QString& sql, int runs = kRuns)
 {
     for (int i = 0; i < kWarm; ++i)
         bench::readAll(sql);
-    return bench::medianMicros(kRuns, [&] { bench::readAll(sql); });
+    return bench::medianMicros(runs, [&] { bench::readAll(sql); });
 }
 double bare(const QStringList& sqls)
 {
@@ -31,12 +32,12 @@ double bare(const QStringList& sqls)
         t += bare(s);
     return t;
 }
-double ours(const std::function<bool()>& fn)
+double ours(const std::function<bool()>& fn, int runs = kRuns)
 {
     bool ok = true;
     for (int i = 0; i < kWarm; ++i)
         ok = fn() && ok;
-    const double t = bench::medianMicros(kRuns, [&] { ok = fn() && ok; });
+    const double t = bench::medianMicros(runs, [&] { ok = fn() && ok; });
     if (!ok)
         std::fprintf(stderr, "a list step failed\n");
     return t;
@@ -50,13 +51,13 @@ void pageTurns(const QString& e, const QString& list, ListPager& p, CAdoConn& co
     const QString from = QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2").arg(table, theApp.m_strUserId);
     const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid").arg(key, table))).toLongLong();
     p.firstPage();
-    bench::report(e, list + ": next page", ours([&] { return p.nextPage(); }),
-                  bare(from + QStringLiteral(" AND %1 > %2 ORDER BY %1 LIMIT 100").arg(key).arg(last / 2)));
+    bench::report(e, list + ": next page", ours([&] { return p.nextPage(); }, kTurns),
+                  bare(from + QStringLiteral(" AND %1 > %2 ORDER BY %1 LIMIT 100").arg(key).arg(last / 2), kTurns));
     p.lastPage();
-    bench::report(e, list + ": previous page", ours([&] { return p.previousPage(); }),
-                  bare(from + QStringLiteral(" AND %1 < %2 ORDER BY %1 DESC LIMIT 100").arg(key).arg(last - 500)));
-    bench::report(e, list + ": last page", ours([&] { return p.lastPage(); }),
-                  bare(from + QStringLiteral(" ORDER BY %1 DESC LIMIT 100").arg(key)));
+    bench::report(e, list + ": previous page", ours([&] { return p.previousPage(); }, kTurns),
+                  bare(from + QStringLiteral(" AND %1 < %2 ORDER BY %1 DESC LIMIT 100").arg(key).arg(last - 500), kTurns));
+    bench::report(e, list + ": last page", ours([&] { return p.lastPage(); }, kTurns),
+                  bare(from + QStringLiteral(" ORDER BY %1 DESC LIMIT 100").arg(key), kTurns));
 }
 }  // namespace
 
@@ -88,9 +89,10 @@ int main(int argc, char** argv)
                       bare({"SELECT count(*) FROM dian.shangpin WHERE userid=" + u,
                             "SELECT * FROM dian.shangpin WHERE userid=" + u + " ORDER BY spid LIMIT 100"}));
         pageTurns(e, "products", p, conn, "shangpin", "spid");
-        // The search box: count and first page for texts of every length.
+        // The search box: count and first page for texts of every length
+        // (--searches 0 leaves them out, for a quick run of the rest).
         const QString op = dialect::likeOp(conn.engine());
-        for (const bench::SearchText& s : bench::searchTexts()) {
+        for (const bench::SearchText& s : env.arg("--searches", "1") == "0" ? QList<bench::SearchText>() : bench::searchTexts()) {
             p.setSpec(productlist::spec(100));
             p.setSearch(productlist::spec(100).searchFields, s.text);
             const QString like = "'" + dialect::containsPattern(s.text) + "'";
