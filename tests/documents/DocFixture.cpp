@@ -190,6 +190,38 @@ void atOnce(const QString& name, const std::function<bool(const QString& connect
     t1.join();
 }
 
+QString stockRow(qint64 spid, qint64 ckid)
+{
+    CAdoConnYonghu any;
+    const CRecordset rs = any.GetRecordSet(
+        ckid ? Sql(QStringLiteral("SELECT kucun, zonge, jia FROM dian.ckkucun WHERE spid=%1 AND ckid=%2").arg(spid).arg(ckid))
+             : Sql(QStringLiteral("SELECT kucun, zonge, jia FROM dian.kucun WHERE spid=%1").arg(spid)));
+    if (rs.IsEOF())
+        return QStringLiteral("none");
+    const auto n = [&rs](const char* c) { return QString::number(rs.toDouble(QLatin1String(c)), 'g', 10); };
+    return n("kucun") + QLatin1Char('/') + n("zonge") + QLatin1Char('/') + n("jia");
+}
+
+QString books(const QStringList& lineTables)
+{
+    QStringList sql;
+    for (const QString& t : QStringList{"liushui", "spmingxi", "mingxi", "caogao"} + lineTables)
+        sql << QStringLiteral("SELECT count(*), 0, 0 FROM dian.") + t;
+    sql << QStringLiteral("SELECT count(*), 0, 0 FROM yonghu.rizhi") << QStringLiteral("SELECT bianhao, 0, 0 FROM dian.bianhao ORDER BY lei")
+        << QStringLiteral("SELECT kucun, zonge, jia FROM dian.kucun ORDER BY spid")
+        << QStringLiteral("SELECT kucun, zonge, jia FROM dian.ckkucun ORDER BY spid, ckid");
+    QString out;
+    CAdoConnYonghu any;
+    for (const QString& q : sql)
+        any.ForEach(Sql(q), [&out](const QSqlRecord& r) {
+            for (int i = 0; i < r.count(); ++i)
+                out += QString::number(r.value(i).toDouble(), 'f', 4) + QLatin1Char(' ');
+            out += QLatin1Char('\n');
+            return true;
+        });
+    return out;
+}
+
 qint64 count(const QString& table, const QString& where)
 {
     CAdoConnYonghu any;

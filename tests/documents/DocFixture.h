@@ -71,6 +71,14 @@ private:
 // reversed it and the other found it reversed already.
 bool reversedOnceOfTwo(const QString& number, const QString& kind);
 
+// A stock row as "quantity/value/jia": of warehouse `ckid`, or (ckid 0) the
+// product's; "none" when it has none.
+QString stockRow(qint64 spid, qint64 ckid = 0);
+// What a posting or a reversal writes, as one text: the rows of the journal,
+// the line tables named, movements, ledger, log and drafts counted, the
+// counters, and every stock row. A refused action leaves it as it was.
+QString books(const QStringList& lineTables);
+
 // Rows of a table for account 1 (no account rule: counts what is there).
 qint64 count(const QString& table, const QString& where = QString());
 double value(const QString& sql);

@@ -28,42 +28,9 @@ namespace {
 const QString kA = QStringLiteral("总仓"), kB = QStringLiteral("分仓");
 QString shortage(int row) { return doc::msg::lineTransferShortage(QString::number(row), QStringLiteral("可乐")); }
 
-// One stock row as "quantity/value/jia".
-QString row(const QString& where)
-{
-    CAdoConnYonghu any;
-    const CRecordset rs = any.GetRecordSet(Sql(QStringLiteral("SELECT kucun, zonge, jia FROM ") + where));
-    if (rs.IsEOF())
-        return QStringLiteral("none");
-    const auto n = [&rs](const char* c) { return QString::number(rs.toDouble(QLatin1String(c)), 'g', 10); };
-    return n("kucun") + QLatin1Char('/') + n("zonge") + QLatin1Char('/') + n("jia");
-}
-QString warehouseRow(qint64 ckid, qint64 spid = 0)
-{
-    return row(QStringLiteral("dian.ckkucun WHERE spid=%1 AND ckid=%2").arg(spid ? spid : ids().product).arg(ckid));
-}
-QString productRow(qint64 spid = 0) { return row(QStringLiteral("dian.kucun WHERE spid=%1").arg(spid ? spid : ids().product)); }
-
-// Everything a posting or a reversal changes, as one text.
-QString books()
-{
-    QString out;
-    CAdoConnYonghu any;
-    for (const char* sql : {"SELECT count(*), 0, 0 FROM dian.liushui", "SELECT count(*), 0, 0 FROM dian.djdiaobo",
-                            "SELECT count(*), 0, 0 FROM dian.spmingxi", "SELECT count(*), 0, 0 FROM dian.mingxi",
-                            "SELECT count(*), 0, 0 FROM yonghu.rizhi", "SELECT count(*), 0, 0 FROM dian.caogao",
-                            "SELECT bianhao, 0, 0 FROM dian.bianhao",
-                            "SELECT kucun, zonge, jia FROM dian.kucun ORDER BY spid",
-                            "SELECT kucun, zonge, jia FROM dian.ckkucun ORDER BY spid, ckid"}) {
-        any.ForEach(Sql(sql), [&out](const QSqlRecord& r) {
-            for (int i = 0; i < r.count(); ++i)
-                out += QString::number(r.value(i).toDouble(), 'f', 4) + QLatin1Char(' ');
-            out += QLatin1Char('\n');
-            return true;
-        });
-    }
-    return out;
-}
+QString warehouseRow(qint64 ckid, qint64 spid = 0) { return stockRow(spid ? spid : ids().product, ckid); }
+QString productRow(qint64 spid = 0) { return stockRow(spid ? spid : ids().product); }
+QString books() { return docfixture::books({QStringLiteral("djdiaobo")}); }
 }
 
 class TestStockTransfer : public QObject {
