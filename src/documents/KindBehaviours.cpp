@@ -1,4 +1,5 @@
 #include "documents/KindBehaviours.h"
+#include "documents/kinds/LossOverflow.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/StockTransfer.h"
@@ -13,6 +14,9 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
         return std::make_unique<SalesDocument>();
     if (kindName == stockTransfer().name)
         return std::make_unique<StockTransfer>();
+    // The loss and overflow reports are one behaviour; the kind gives the direction.
+    if (kindName == lossReport().name || kindName == overflowReport().name)
+        return std::make_unique<LossOverflow>();
     return nullptr;
 }
 }

@@ -1,0 +1,70 @@
+#include "documents/kinds/LossOverflow.h"
+#include "data/Money.h"
+#include "documents/DocumentSession.h"
+#include "documents/Messages.h"
+
+namespace doc {
+
+const DocKind& lossReport() { return *kindByName(QStringLiteral("报损单")); }
+const DocKind& overflowReport() { return *kindByName(QStringLiteral("报溢单")); }
+
+LossOverflow& lossOverflowBehaviour()
+{
+    static LossOverflow b;
+    return b;
+}
+
+namespace {
+bool goodsLeave(const DocumentSession& s) { return s.kind().stock == StockEffect::Out; }
+}
+
+Refusal LossOverflow::checkRequired(const DocumentSession& s) const
+{
+    const Header& h = s.head();
+    if (h.warehouse.isEmpty()) return {msg::kFillStockWarehouse, Field::Warehouse};
+    if (h.handler.isEmpty()) return {msg::kFillHandler, Field::Handler};
+    if (h.number.isEmpty()) return {msg::kFillNumber, Field::Number};
+    return {};
+}
+
+QList<StockNeed> LossOverflow::stockNeeds(const DocumentSession& s) const
+{
+    return goodsLeave(s) ? linesLeaving(s, s.head().ckid) : QList<StockNeed>();
+}
+
+Shortage LossOverflow::onShortage(const DocumentSession&, const StockNeed& n) const
+{
+    // What the warehouse does not hold cannot be written off.
+    return {Shortage::Refuse, msg::lineLossShortage(QString::number(n.row + 1), n.name)};
+}
+
+double LossOverflow::lastPrice(DocumentSession& s, qint64 spid) { return lastPostedPrice(s, spid); }
+
+bool LossOverflow::postLine(Posting& p, const Line& l, int, QString*)
+{
+    // The movement row keeps the value the warehouse row actually moved
+    // (all it held when the loss empties it) and the warehouse's average after.
+    stock::Movement m = p.movement(l, p.s.head().ckid);
+    m.priced = stock::Movement::Priced::WarehouseAverage;
+    const double qty = money::quantity(l.shu);
+    const double sign = goodsLeave(p.s) ? -1 : 1;
+    (sign < 0 ? m.out : m.in) = qty;
+    p.stock->record(p.stock->receive(l.spid, m.ckid, sign * qty, sign * m.amount), m);
+    return true;
+}
+
+Sql LossOverflow::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
+{
+    const RowFilter rows = documentRows(s.kind(), QStringLiteral("djbsby"), number, state, QStringLiteral("a"));
+    Sql q = rows.where(
+        QStringLiteral("SELECT a.djbsid, a.bianhao, a.lei, "
+                       "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid1 AND userid=a.userid) AS jingshou, "
+                       "(SELECT cangku FROM dian.cangku WHERE ckid=a.ckid AND userid=a.userid) AS cangku, %1, "
+                       "a.shu, a.jia, a.jine, a.ldshijian, "
+                       "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid2 AND userid=a.userid) AS ldming, a.zzshijian, "
+                       "a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.djbsby a %2")
+            .arg(productPrintColumns(), productPrintJoins()));
+    q += QStringLiteral(" ORDER BY a.djbsid");
+    return q.bind("memo", s.m_strMemoCopy);
+}
+}
