@@ -1,11 +1,13 @@
 // The stock documents entered through their screens: warehouses chosen with
-// 查询, a product found by Enter, the quantity typed into the grid, and 确定.
+// 查询, a product found by Enter, the quantity typed into the grid, and 确定;
+// the loss and overflow reports are one screen with their own texts.
 #include "DocFixture.h"
 #include "ScreenDriver.h"
 #include "app/MirlApp.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DiaoboDanView.h"
+#include "documents/ui/SunyiViews.h"
 #include "support/ScriptedPrompter.h"
 #include "support/UiHelpers.h"
 
@@ -116,6 +118,63 @@ private Q_SLOTS:
         QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
         QCOMPARE(v.warehouse2Edit()->text(), QStringLiteral("分仓"));
         QCOMPARE(v.activeField(), CDocumentEditor::Active::Warehouse);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    void lossAndOverflowThroughTheirScreens_data()
+    {
+        QTest::addColumn<bool>("loss");
+        QTest::newRow("报损单") << true;
+        QTest::newRow("报溢单") << false;
+    }
+    void lossAndOverflowThroughTheirScreens()
+    {
+        QFETCH(bool, loss);
+        const QString noun = loss ? QStringLiteral("报损") : QStringLiteral("报溢");
+        ScriptedPrompter p;
+        std::unique_ptr<CDocumentEditor> v;
+        if (loss)
+            v = std::make_unique<CBaosunDanView>();
+        else
+            v = std::make_unique<CDanBaoyiView>();
+        v->show();
+        v->OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        const QStringList labels = visibleLabels(v.get());
+        QVERIFY(labels.contains(noun + QStringLiteral("仓库:")));
+        QVERIFY(labels.contains(QStringLiteral("***小提示,选中列表数据,对") + noun + QStringLiteral("数量,单价进行修改,并可按\"Delete\"键删除")));
+        QVERIFY(!v->partnerEdit()->isVisibleTo(v.get()));
+        QVERIFY(!v->warehouse2Edit()->isVisibleTo(v.get()));
+        QVERIFY(v->numberEdit()->text().startsWith(loss ? "BS-" : "BY-"));
+        QCOMPARE(v->saveAsButton()->text(), QStringLiteral("保存为草稿"));
+        QCOMPARE(v->activeField(), CDocumentEditor::Active::Warehouse);
+
+        // Nothing typed yet: the kind's own no-lines text, the form kept.
+        v->warehouseEdit()->setText(QStringLiteral("总仓"));
+        QTest::mouseClick(v->confirmButton(), Qt::LeftButton);
+        QCOMPARE(p.messages, QStringList{QStringLiteral("没有可") + noun + QStringLiteral("的商品信息!")});
+        p.clear();
+
+        v->warehouseEdit()->clear();
+        pickRow(ids().warehouse);
+        click(v->queryButton());
+        QCOMPARE(v->warehouseEdit()->text(), QStringLiteral("总仓"));
+        click(v->searchEdit());
+        uitest::typeText(v->searchEdit(), QStringLiteral("可"));
+        QTest::keyClick(v->searchEdit(), Qt::Key_Return);
+        QCOMPARE(v->grid()->item(0, v->columnOf("spming"))->text(), QStringLiteral("可乐"));
+        typeCell(v->grid(), 0, v->columnOf("shu"), "2");
+        typeCell(v->grid(), 0, v->columnOf("jia"), "5");
+        const QString number = v->numberEdit()->text();
+        p.answerNo();
+        QTest::mouseClick(v->confirmButton(), Qt::LeftButton);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(p.questions, QStringList{noun + QStringLiteral("单过账成功!是否打印单据?")});
+        QCOMPARE(count("dian.djbsby", QStringLiteral("bianhao='%1' AND lei='%2单' AND shu=2 AND jine=10 AND guozang='过'").arg(number, noun)), 1);
+        QCOMPARE(value("SELECT kucun FROM dian.ckkucun"), loss ? 8.0 : 12.0);
+        QCOMPARE(value("SELECT kucun FROM dian.kucun"), loss ? 8.0 : 12.0);
+        QVERIFY(v->numberEdit()->text().endsWith("-002"));
+        QCOMPARE(v->warehouseEdit()->text(), QStringLiteral("总仓"));
         QCOMPARE(invariantFault(), QString());
     }
 };

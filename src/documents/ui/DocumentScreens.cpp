@@ -5,6 +5,7 @@
 #include "documents/ui/DanTuiView.h"
 #include "documents/ui/DanxsView.h"
 #include "documents/ui/DiaoboDanView.h"
+#include "documents/ui/SunyiViews.h"
 
 namespace {
 // Opening takes the open request at once, before anything else can change it.
@@ -23,4 +24,6 @@ void registerDocumentScreens()
     ScreenRegistry::registerView(cmd::OnOpenDanTui, &openEditor<CDanTuiView>);
     ScreenRegistry::registerView(cmd::OnOpenDanxs, &openEditor<CDanxsView>);
     ScreenRegistry::registerView(cmd::OnOpenDiaoboDan, &openEditor<CDiaoboDanView>);
+    ScreenRegistry::registerView(cmd::OnOpenBaosunDan, &openEditor<CBaosunDanView>);
+    ScreenRegistry::registerView(cmd::OnOpenDanBaoyi, &openEditor<CDanBaoyiView>);
 }
