@@ -375,6 +375,30 @@ private Q_SLOTS:
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 
+    // Loss and overflow reports post from the file without fields of their
+    // own, book their expense or income, and are reversed by number.
+    void lossAndOverflowPostAndReverse()
+    {
+        const QString head = QStringLiteral(R"("warehouse":"总仓","handler":"张三")");
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"kind":"进货单","partner":"供货商甲",%1,"lines":[{"product":"商品09","quantity":"6","amount":"12"}]},
+            {"kind":"报损单",%1,"lines":[{"product":"商品09","quantity":"2","price":"2"}]},
+            {"kind":"报溢单",%1,"lines":[{"product":"商品09","quantity":"1","price":"3"}]},
+            {"action":"reverse","number":"@2"},
+            {"kind":"报损单",%1,"lines":[{"product":"商品09","quantity":"100000","price":"1"}]}]})").arg(head));
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.size(), 5);
+        QVERIFY2(out[1].startsWith("BS-"), qPrintable(out[1]));
+        QVERIFY2(out[2].startsWith("BY-"), qPrintable(out[2]));
+        QCOMPARE(out[3], out[1]);
+        QCOMPARE(out[4], QStringLiteral("拒绝\t错误:第1行,商品09报损数量大于指定仓库的库存或指定仓库无此商品信息!"));
+        QCOMPARE(countOf("mingxi", QStringLiteral("bianhao='%1' AND shouzhi='支出' AND km_bianhao='Z002' AND jine=4 AND hong=1").arg(out[1])), 1);
+        QCOMPARE(countOf("mingxi", QStringLiteral("bianhao='%1' AND shouzhi='收入' AND km_bianhao='S002' AND jine=3 AND hong=0").arg(out[2])), 1);
+        QCOMPARE(countOf("spmingxi", QStringLiteral("bianhao='%1' AND hong=2").arg(out[1])), 1);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
     void draftIsSavedThenPosted()
     {
         const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
