@@ -117,17 +117,29 @@ double lastPostedPrice(DocumentSession& s, qint64 spid)
                                     .bind("spid", spid)).toDouble());
 }
 
-QString productPrintColumns()
+Sql productPrintRows(const DocumentSession& s, const QString& table, const QString& number, const QString& state,
+                     const QString& head, const QString& more, const QString& joins)
 {
-    return QStringLiteral("c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, "
-                          "d.quan AS sp_quan, c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, "
-                          "c.linshou AS sp_linshou, c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, "
-                          "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia");
+    const QString key = tableKey(table);
+    const RowFilter rows = documentRows(s.kind(), table, number, state, QStringLiteral("a"));
+    Sql q = rows.where(
+        QStringLiteral("SELECT a.%1, a.bianhao, a.lei, %2, "
+                       "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, "
+                       "d.quan AS sp_quan, c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, "
+                       "c.linshou AS sp_linshou, c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, "
+                       "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, a.shu, a.jia, a.jine, %3a.ldshijian, %4, "
+                       "a.zzshijian, a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.%5 a "
+                       "LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
+                       "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid %6")
+            .arg(key, head, more.isEmpty() ? QString() : more + QStringLiteral(", "),
+                 printName("yuangong", "ming", "ygid", "ygid2", "ldming"), table, joins));
+    q += QStringLiteral(" ORDER BY a.") + key;
+    return q.bind("memo", s.m_strMemoCopy);
 }
 
-QString productPrintJoins()
+QString printName(const char* table, const char* name, const char* key, const char* column, const char* as)
 {
-    return QStringLiteral("LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
-                          "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid");
+    return QStringLiteral("(SELECT %2 FROM dian.%1 WHERE %3=a.%4 AND userid=a.userid) AS %5")
+        .arg(QLatin1String(table), QLatin1String(name), QLatin1String(key), QLatin1String(column), QLatin1String(as));
 }
 }

@@ -195,8 +195,13 @@ QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid);
 // of this kind; else (or without one) the product's opening price; made
 // positive, 0 when there is none.
 double lastPostedPrice(DocumentSession& s, qint64 spid);
-// The product columns of a print row (sp_spming … sp_pifajia) from product
-// `c` and its category `d`, and the joins that bring them to lines `a`.
-QString productPrintColumns();
-QString productPrintJoins();
+// The print rows of a product document's lines `a` in `table` (key `key`)
+// of the shown state: key, number and kind, the document's names `head`,
+// the products' columns (sp_spming … sp_pifajia), quantity, price and
+// amount, `more`, the entry date, clerk, posting time and both notes;
+// `joins` brings what `head` and `more` read.
+Sql productPrintRows(const DocumentSession& s, const QString& table, const QString& number, const QString& state,
+                     const QString& head, const QString& more = QString(), const QString& joins = QString());
+// A print column: the name in `table`.`name` of the row whose `key` is the line's `column`.
+QString printName(const char* table, const char* name, const char* key, const char* column, const char* as);
 }

@@ -55,16 +55,8 @@ bool LossOverflow::postLine(Posting& p, const Line& l, int, QString*)
 
 Sql LossOverflow::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
 {
-    const RowFilter rows = documentRows(s.kind(), QStringLiteral("djbsby"), number, state, QStringLiteral("a"));
-    Sql q = rows.where(
-        QStringLiteral("SELECT a.djbsid, a.bianhao, a.lei, "
-                       "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid1 AND userid=a.userid) AS jingshou, "
-                       "(SELECT cangku FROM dian.cangku WHERE ckid=a.ckid AND userid=a.userid) AS cangku, %1, "
-                       "a.shu, a.jia, a.jine, a.ldshijian, "
-                       "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid2 AND userid=a.userid) AS ldming, a.zzshijian, "
-                       "a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.djbsby a %2")
-            .arg(productPrintColumns(), productPrintJoins()));
-    q += QStringLiteral(" ORDER BY a.djbsid");
-    return q.bind("memo", s.m_strMemoCopy);
+    return productPrintRows(s, QStringLiteral("djbsby"), number, state,
+                            printName("yuangong", "ming", "ygid", "ygid1", "jingshou") + QStringLiteral(", ")
+                                + printName("cangku", "cangku", "ckid", "ckid", "cangku"));
 }
 }

@@ -111,18 +111,13 @@ void PurchaseReceipt::headerFromRow(DocumentSession& s, const CRecordset& rs)
 
 Sql PurchaseReceipt::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
 {
-    const RowFilter rows = documentRows(s.kind(), QStringLiteral("djjintui"), number, state, QStringLiteral("a"));
-    Sql q = rows.where(QStringLiteral("SELECT a.djjtid, a.bianhao, a.lei, b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, "
-               "b.fax AS dw_fax, b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, "
-               "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid1 AND userid=a.userid) AS jingshou, e.cangku, %1, "
-               "a.shu, a.jia, a.jine, a.yfu, a.yfud, a.ldshijian, "
-               "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid2 AND userid=a.userid) AS ldming, a.zzshijian, "
-               "a.beizhu AS beizhu1, :memo AS beizhu2 "
-               "FROM dian.djjintui a LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid %2 "
-               "LEFT JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid")
-                           .arg(productPrintColumns(), productPrintJoins()));
-    q += QStringLiteral(" ORDER BY a.djjtid");
-    return q.bind("memo", s.m_strMemoCopy);
+    return productPrintRows(s, QStringLiteral("djjintui"), number, state,
+                            QStringLiteral("b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, b.fax AS dw_fax, "
+                                           "b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, ")
+                                + printName("yuangong", "ming", "ygid", "ygid1", "jingshou") + QStringLiteral(", e.cangku"),
+                            QStringLiteral("a.yfu, a.yfud"),
+                            QStringLiteral("LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
+                                           "LEFT JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid"));
 }
 
 // ------------------------------------------------------------------ quick purchase

@@ -60,17 +60,9 @@ bool StockTransfer::postLine(Posting& p, const Line& l, int, QString*)
 
 Sql StockTransfer::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
 {
-    const RowFilter rows = documentRows(s.kind(), QStringLiteral("djdiaobo"), number, state, QStringLiteral("a"));
-    Sql q = rows.where(
-        QStringLiteral("SELECT a.djdbid, a.bianhao, a.lei, "
-                       "(SELECT cangku FROM dian.cangku WHERE ckid=a.ckid1 AND userid=a.userid) AS cangku1, "
-                       "(SELECT cangku FROM dian.cangku WHERE ckid=a.ckid2 AND userid=a.userid) AS cangku2, "
-                       "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid1 AND userid=a.userid) AS jingshou, %1, "
-                       "a.shu, a.jia, a.jine, a.ldshijian, "
-                       "(SELECT ming FROM dian.yuangong WHERE ygid=a.ygid2 AND userid=a.userid) AS ldming, a.zzshijian, "
-                       "a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.djdiaobo a %2")
-            .arg(productPrintColumns(), productPrintJoins()));
-    q += QStringLiteral(" ORDER BY a.djdbid");
-    return q.bind("memo", s.m_strMemoCopy);
+    return productPrintRows(s, QStringLiteral("djdiaobo"), number, state,
+                            printName("cangku", "cangku", "ckid", "ckid1", "cangku1") + QStringLiteral(", ")
+                                + printName("cangku", "cangku", "ckid", "ckid2", "cangku2") + QStringLiteral(", ")
+                                + printName("yuangong", "ming", "ygid", "ygid1", "jingshou"));
 }
 }
