@@ -133,13 +133,14 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     for (const QString& c : kProductColumns)
         l.product.insert(c, p.GetCollect(c));
     l.product.insert(QStringLiteral("linshou"), p.toDouble("linshou"));
-    const double price = qAbs(m_behaviour.lastPrice(*this, spid));
+    const std::optional<KindBehaviour::StartPrice> own = m_behaviour.startPrice(*this, spid);
+    const double price = own ? own->price : qAbs(m_behaviour.lastPrice(*this, spid));
     l.shu = QStringLiteral("1");
     // Quantity 1: the amount is the price.
     l.jia = numberText(price);
     l.jine = numberText(money::round2(price));
     if (showsDiscount(list))
-        l.zhekou = QString::number(discountOf(price, p.toDouble("linshou")));
+        l.zhekou = QString::number(own ? own->discount : discountOf(price, p.toDouble("linshou")));
     m_bModified = true;
     UpdateTotalsRow();
     return true;

@@ -133,6 +133,14 @@ public:
     virtual bool askBeforePosting(DocumentSession&) { return true; }
     // The price a new line starts with.
     virtual double lastPrice(DocumentSession& s, qint64 spid);
+    // The deal price and discount a new line starts with where the kind
+    // prices by its own rules (the counter's member prices); nullopt:
+    // lastPrice and the discount that price gives.
+    struct StartPrice {
+        double price = 0;
+        int discount = 0;
+    };
+    virtual std::optional<StartPrice> startPrice(DocumentSession&, qint64 /*spid*/) { return std::nullopt; }
     // A typed cell the kind computes itself (a discount, a count); nullopt
     // leaves it to the shared quantity, price and amount arithmetic.
     virtual std::optional<bool> editCell(DocumentSession&, Line&, const QString& /*field*/, const QString& /*text*/)
