@@ -1,13 +1,11 @@
 #include "documents/ui/DocumentEditor.h"
 #include "app/Prompt.h"
-#include "controls/ui/picker/XuanzeDlg.h"
-#include "data/Dialect.h"
 #include "documents/Messages.h"
+#include "documents/ProductSearch.h"
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/EditorParts.h"
 
 #include <QLineEdit>
-#include <QSqlRecord>
 #include <QTableWidget>
 
 // Line entry of the document editor: grid edits, the product search and the pick lists.
@@ -56,19 +54,7 @@ void CDocumentEditor::OnDblClickGrid(int row, int column, int list)
 
 QStringList CDocumentEditor::pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid)
 {
-    CXuanzeDlg dlg(this);
-    dlg.m_strKind = spec.kind;
-    dlg.m_arrCriteria = spec.criteria;
-    dlg.m_nCriteria = int(spec.criteria.size());
-    dlg.m_strMode = mode;
-    dlg.m_strCkid = ckid;
-    // The picker reads blanks as "anything between", which the % on the form stands for.
-    dlg.m_strSearch = QString(search).replace(QLatin1Char('%'), QLatin1Char(' '));
-    if (dlg.DoModal() != QDialog::Accepted)
-        return {};
-    QStringList ids = dlg.m_arrIds.isEmpty() ? QStringList{dlg.m_strId} : dlg.m_arrIds;
-    ids.removeAll(QString());
-    return ids;
+    return docedit::pick(this, spec, search, mode, ckid);
 }
 
 qint64 CDocumentEditor::pickerWarehouse() { return m_session->warehouseId(m_session->head().warehouse); }
@@ -152,22 +138,11 @@ void CDocumentEditor::SearchProduct()
     readForm();
     m_search->setText(wildcards(m_search->text()));
     const QString text = m_search->text();
-    QList<qint64> found;
-    if (!text.trimmed().isEmpty()) {
-        const QString like = dialect::likeOp(m_session->conn().engine());
-        // The % that stands for a space keeps its meaning; any other character matches as typed.
-        const QString pattern = dialect::containsPattern(QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
-        QString sql = QStringLiteral("SELECT spid FROM dian.shangpin WHERE (spming %1 :p%2 OR pinyin %1 :p%2 OR bianma %1 :p%2 "
-                                     "OR huohao %1 :p%2 OR guige %1 :p%2) AND userid=:userid ORDER BY spid LIMIT 2")
-                          .arg(like, dialect::kEscape);
-        m_session->conn().ForEach(Sql(sql).bind("p", pattern), [&found](const QSqlRecord& r) {
-            found << r.value(0).toLongLong();
-            return true;
-        });
-        if (found.size() > 1) {
-            found = pickProducts(text);
-            m_search->setFocus();
-        }
+    // The % that stands for a space keeps its meaning; any other character matches as typed.
+    QList<qint64> found = doc::findProducts(m_session->conn(), QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
+    if (found.size() > 1) {
+        found = pickProducts(text);
+        m_search->setFocus();
     }
     placeProducts(found);
 }

@@ -1,4 +1,5 @@
 #include "documents/ui/EditorParts.h"
+#include "controls/ui/picker/XuanzeDlg.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -50,6 +51,23 @@ const QList<DisplayColumn> kDisplayColumns{
     {QStringLiteral("显示商品类别"), QStringLiteral("quan")},   {QStringLiteral("显示辅助类别"), QStringLiteral("fguige")},
     {QStringLiteral("显示规格"), QStringLiteral("guige")},      {QStringLiteral("显示产地"), QStringLiteral("chandi")},
     {QStringLiteral("显示商品备注"), QStringLiteral("beizhu")}};
+
+QStringList pick(QWidget* parent, const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid)
+{
+    CXuanzeDlg dlg(parent);
+    dlg.m_strKind = spec.kind;
+    dlg.m_arrCriteria = spec.criteria;
+    dlg.m_nCriteria = int(spec.criteria.size());
+    dlg.m_strMode = mode;
+    dlg.m_strCkid = ckid;
+    // The picker reads blanks as "anything between", which the % on the form stands for.
+    dlg.m_strSearch = QString(search).replace(QLatin1Char('%'), QLatin1Char(' '));
+    if (dlg.DoModal() != QDialog::Accepted)
+        return {};
+    QStringList ids = dlg.m_arrIds.isEmpty() ? QStringList{dlg.m_strId} : dlg.m_arrIds;
+    ids.removeAll(QString());
+    return ids;
+}
 
 QString wildcards(const QString& text)
 {

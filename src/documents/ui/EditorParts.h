@@ -35,6 +35,10 @@ struct DisplayColumn {
 };
 extern const QList<DisplayColumn> kDisplayColumns;
 
+// Runs the entity picker: the chosen ids (several when `mode` is empty and
+// the kind allows it), empty when cancelled.
+QStringList pick(QWidget* parent, const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid);
+
 // Spaces in a typed name search for the words in order with anything between.
 QString wildcards(const QString& text);
 }

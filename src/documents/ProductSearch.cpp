@@ -1,0 +1,31 @@
+#include "documents/ProductSearch.h"
+#include "data/TextSearch.h"
+
+#include <QSqlRecord>
+
+namespace doc {
+
+QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit)
+{
+    QList<qint64> found;
+    if (typed.trimmed().isEmpty())
+        return found;
+    const QString from = QStringLiteral("dian.shangpin a");
+    Sql sql;
+    int n = 0;
+    const QString condition = textsearch::containsAny(
+        conn.engine(), {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"}, typed, from, [&](const QVariant& v) {
+            const QString name = QStringLiteral("t%1").arg(n++);
+            sql.bind(name, v);
+            return QLatin1Char(':') + name;
+        });
+    sql += QStringLiteral("SELECT a.spid FROM %1 WHERE (%2) AND a.userid=:userid ORDER BY a.spid LIMIT %3")
+               .arg(from, condition)
+               .arg(limit);
+    conn.ForEach(sql, [&found](const QSqlRecord& r) {
+        found << r.value(0).toLongLong();
+        return true;
+    });
+    return found;
+}
+}

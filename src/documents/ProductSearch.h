@@ -1,0 +1,14 @@
+#pragma once
+// The product entry of the document screens and the counter: the products
+// whose name, pinyin, code, item number or specification hold the typed
+// text (blanks stand for anything between), through the products' text
+// search that serves the picker. A screen reads at most two to decide: one
+// goes onto a line at once, more open the picker.
+#include "data/AdoConn.h"
+
+#include <QList>
+#include <QString>
+
+namespace doc {
+QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit = 2);
+}
