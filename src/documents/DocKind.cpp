@@ -28,6 +28,16 @@ QList<GridColumn> salesGrid()  // with the retail price and the discount
                          << col("jia", "成交单价", true) << col("jine", "金  额", true) << col("beizhu", "备  注", true);
 }
 
+// The counter's lines: the product, then quantity, retail price, discount,
+// deal price and amount; no note.
+QList<GridColumn> retailGrid()
+{
+    QList<GridColumn> g = productGrid();
+    g.last().caption = QStringLiteral("单位");
+    return g << col("shu", "数 量", true) << col("linshou", "零售价") << col("zhekou", "折扣", true)
+             << col("jia", "成交价", true) << col("jine", "金  额", true);
+}
+
 QList<GridColumn> exchangeGrid()
 {
     return productGrid() << col("shu", "数  量", true) << col("jia", "单  价", true) << col("jine", "金  额", true);
@@ -115,7 +125,7 @@ QList<DocKind> makeKinds()
     d.states = kPosted + kReversed + kUnsettled;
     d.numberTable = "djlinshou"; d.numberTakenText = "错误:零售单据编号不可以重复!";
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out; d.performanceSign = +1;
-    d.printKey.clear(); d.printQuestion = "交易完成,是否打印小票?"; d.grid = salesGrid();
+    d.printKey.clear(); d.printQuestion = "交易完成,是否打印小票?"; d.grid = retailGrid();
     d.stockAtCost = true;
     l << d;
 

@@ -1,0 +1,34 @@
+#include "documents/retail/MemberPrice.h"
+#include "documents/LineEntry.h"
+#include "members/CounterService.h"
+#include "members/MemberRules.h"
+
+#include <cmath>
+
+namespace retail {
+
+bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, LinePrice* out)
+{
+    const CRecordset p = conn.GetRecordSet(
+        Sql("SELECT linshou, huiyuanjia, zhekou, chengjiao FROM dian.shangpin WHERE spid=:spid AND userid=:userid").bind("spid", spid));
+    if (!p.IsOpen() || p.IsEOF())
+        return false;
+    LinePrice l;
+    l.retail = p.toDouble("linshou");
+    const members::CardMatch m = members::findForSale(conn, memberText);
+    if (m.card && m.card->discount) {
+        // The card type's percent, read as a whole number.
+        l.discount = int(std::trunc(m.card->percent));
+        l.price = members::dealPrice(l.discount, l.retail);
+    } else if (const double memberPrice = p.toDouble("huiyuanjia");
+               m.card && memberPrice > 0 && memberPrice < l.retail) {
+        l.price = memberPrice;
+        l.discount = doc::discountOf(memberPrice, l.retail);
+    } else {
+        l.discount = int(std::trunc(p.toDouble("zhekou")));
+        l.price = p.toDouble("chengjiao");
+    }
+    *out = l;
+    return true;
+}
+}

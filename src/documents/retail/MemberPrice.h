@@ -1,0 +1,22 @@
+#pragma once
+// The price a counter line starts with (LookupRetailPrice): the member typed
+// or picked in 会员 is found by card number, name or telephone among valid
+// cards; a card type that grants its discount prices at its percent of the
+// retail price; else a member price strictly between 0 and the retail price;
+// else the product's own discount and deal price. The price is fixed when the
+// line is added: a member typed later does not reprice it.
+#include "data/AdoConn.h"
+
+#include <QString>
+
+namespace retail {
+
+struct LinePrice {
+    double retail = 0;  // the product's retail price (linshou)
+    int discount = 0;   // whole percent
+    double price = 0;   // the deal price
+};
+
+// False when the product is not there (or the read failed).
+bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, LinePrice* out);
+}

@@ -1,0 +1,195 @@
+#include "documents/retail/RetailCounter.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "data/Money.h"
+#include "documents/LineEntry.h"
+#include "documents/Messages.h"
+#include "documents/ProductSearch.h"
+#include "documents/retail/RetailTexts.h"
+
+namespace retail {
+
+QString changeText(double tendered, double received)
+{
+    double v = money::roundTo(money::round2(tendered - received), 1);
+    if (v == 0)
+        v = 0;  // no "-0.0"
+    return QString::number(v, 'f', 1);
+}
+
+Counter::Counter(const QString& connectionName)
+    : m_session(std::make_unique<doc::DocumentSession>(*doc::kindByName(msg::kTitle), m_behaviour, connectionName))
+{
+}
+
+Counter::~Counter() = default;
+
+// ------------------------------------------------------------------ opening
+
+bool Counter::open(const QString& mode, const QString& number)
+{
+    // The counter's own request goes through the shared open request.
+    theApp.m_strOpenMode = mode;
+    theApp.m_strOpenBianhao = number;
+    const bool ok = m_session->open();
+    theApp.m_strOpenMode.clear();
+    theApp.m_strOpenBianhao.clear();
+    m_loaded = ok && !mode.isEmpty();
+    updateTotals();
+    return ok;
+}
+
+QString Counter::readOnlyText() const
+{
+    const QString m = mode();
+    if (m == doc::kModeView || m == doc::kModeReversed)
+        return doc::msg::kPostedReadOnly;
+    if (m == doc::kModeUnsettled)
+        return msg::kUnsettledReadOnly;
+    return {};
+}
+
+// ------------------------------------------------------------------ lines
+
+QList<qint64> Counter::search(const QString& typed)
+{
+    return doc::findProducts(m_session->conn(), QString(typed).replace(QLatin1Char('%'), QLatin1Char(' ')));
+}
+
+bool Counter::addProduct(qint64 spid)
+{
+    const QList<doc::Line>& l = lines();
+    int row = 0;
+    while (row < l.size() && l[row].isFilled())
+        ++row;
+    return setProduct(row, spid);
+}
+
+bool Counter::setProduct(int row, qint64 spid)
+{
+    const bool ok = m_session->setProduct(row, spid);
+    updateTotals();
+    return ok;
+}
+
+QString Counter::editRefusal(const QString& field) const { return RetailSale::editRefusal(*m_session, field); }
+
+bool Counter::editCell(int row, const QString& field, const QString& text)
+{
+    const bool ok = m_session->editCell(0, row, field, text);
+    updateTotals();
+    return ok;
+}
+
+void Counter::clearRow(int row)
+{
+    m_session->clearRow(row);
+    updateTotals();
+}
+
+// ------------------------------------------------------------------ the money panel
+
+double Counter::linesTotal() const { return m_session->totalAmount(0); }
+
+void Counter::updateTotals()
+{
+    m_session->UpdateTotalsRow();
+    const double total = money::amount(head().payable);
+    const double received = m_roundOff ? double(money::roundWhole(total)) : total;
+    head().paid = doc::numberText(received);
+    double value = 0;
+    for (const doc::Line& l : lines())
+        if (l.isProduct())
+            value += money::quantity(l.shu) * l.product.value(QStringLiteral("linshou")).toDouble();
+    value = money::round2(value);
+    m_totalQuantity = doc::numberText(m_session->totalQuantity(0));
+    m_receivable = doc::numberText(value);
+    // A retail value of 0 gives no percentage.
+    m_totalDiscount = option(msg::kAutoTotalDiscount) && value != 0 ? QString::number(money::roundWhole(total / value * 100))
+                                                                       : QStringLiteral("0");
+    if (!m_tenderedByHand)
+        m_tendered = head().paid;
+    // A stored sale shows the change it was given.
+    if (!m_loaded)
+        m_change = changeText(money::amount(m_tendered), received);
+}
+
+void Counter::setRoundOff(bool on)
+{
+    m_roundOff = on;
+    updateTotals();
+}
+
+void Counter::setTendered(const QString& text)
+{
+    m_tendered = text;
+    m_tenderedByHand = true;
+    m_change = changeText(money::amount(text), money::amount(received()));
+}
+
+void Counter::setLineAmount(doc::Line& l, double amount)
+{
+    doc::LineNumbers n{l.shu, l.jia, doc::numberText(money::round2(amount))};
+    n.discounted = true;
+    n.discount = l.zhekou;
+    n.retail = l.product.value(QStringLiteral("linshou")).toDouble();
+    if (doc::recomputeLine(doc::LineCell::Amount, &n)) {
+        l.jia = n.price;
+        l.zhekou = n.discount;
+    }
+    l.jine = n.amount;
+    m_session->m_bModified = true;
+}
+
+bool Counter::reduceLine(double gap, QString* refusal)
+{
+    // The first line that covers the gap takes it, even when a later one is larger.
+    for (doc::Line& l : m_session->document().lines)
+        if (l.isProduct() && money::amount(l.jine) >= gap) {
+            setLineAmount(l, money::amount(l.jine) - gap);
+            return true;
+        }
+    *refusal = msg::kReductionTooLarge;
+    return false;
+}
+
+bool Counter::applyReceivedAmount(const QString& text)
+{
+    const double gap = money::round2(linesTotal() - money::amount(text));
+    if (gap < 0) {
+        prompt::info(msg::kReceivedAboveTotal);
+        return false;
+    }
+    if (gap == 0)
+        return true;
+    QString refusal;
+    if (!reduceLine(gap, &refusal)) {
+        prompt::info(refusal);
+        return false;
+    }
+    updateTotals();
+    return true;
+}
+
+bool Counter::foldRoundOff(QString* refusal)
+{
+    if (!m_roundOff)
+        return true;
+    const double total = linesTotal();
+    const double gap = money::round2(total - double(money::roundWhole(total)));
+    if (gap == 0)
+        return true;
+    if (gap > 0) {
+        if (!reduceLine(gap, refusal))
+            return false;
+    } else {
+        for (doc::Line& l : m_session->document().lines)
+            if (l.isProduct()) {
+                setLineAmount(l, money::amount(l.jine) - gap);
+                break;
+            }
+    }
+    updateTotals();
+    return true;
+}
+}

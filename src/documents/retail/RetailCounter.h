@@ -1,0 +1,104 @@
+#pragma once
+// The retail counter without widgets: one counter sale ("零售单") on a
+// DocumentSession with the RetailSale behaviour, and the money panel beside
+// its lines. The counter dialog drives it; tests and the scenario runner
+// sell through the same object.
+//
+//     retail::Counter c;
+//     c.open();                          // a new sale, "LS-<server date>-<serial>"
+//     c.head().member = "V001";          // priced for the member as lines are added
+//     c.addProduct(spid);  c.editCell(0, "shu", "5");
+//     c.setTendered("100");              // 找零 follows
+//
+// The panel: 合计数量, 应收金额 (the lines' retail value), 总折扣 (the total
+// as a percentage of that value), 实收金额 (the lines' total, whole units
+// while 抹零 is ticked), 收款金额 (follows 实收金额 until the cashier types
+// it) and 找零.
+#include "documents/DocumentSession.h"
+#include "documents/retail/RetailSale.h"
+
+#include <memory>
+
+namespace retail {
+
+class Counter {
+public:
+    explicit Counter(const QString& connectionName = QString());
+    ~Counter();
+
+    doc::DocumentSession& session() { return *m_session; }
+    const doc::DocumentSession& session() const { return *m_session; }
+    doc::Header& head() { return m_session->head(); }
+    const doc::Header& head() const { return m_session->head(); }
+    const QList<doc::Line>& lines() const { return m_session->document().lines; }
+
+    // --- opening
+    // A new sale (mode ""), or the stored sale `number` shown in mode "view",
+    // "hong" or "jiecun"; false when it is not there (the message was shown).
+    bool open(const QString& mode = QString(), const QString& number = QString());
+    QString mode() const { return m_session->m_strMode; }
+    // A stored sale is shown: read-only, F3 prints its receipt again.
+    bool isLoaded() const { return m_loaded; }
+    // What an entry of this mode is refused with; empty for a new sale.
+    QString readOnlyText() const;
+    bool option(const QString& name) const { return m_session->option(name); }
+
+    // --- lines
+    // The products the entry text finds, at most two.
+    QList<qint64> search(const QString& typed);
+    // The product on the first free line (quantity 1, priced for the member field).
+    bool addProduct(qint64 spid);
+    bool setProduct(int row, qint64 spid);
+    // The refusal of editing `field` of a priced line under the switches; empty when allowed.
+    QString editRefusal(const QString& field) const;
+    bool editCell(int row, const QString& field, const QString& text);
+    void clearRow(int row);
+    int lineCount() const { return m_session->document().productLines(); }
+
+    // --- the money panel
+    QString totalQuantity() const { return m_totalQuantity; }
+    QString receivable() const { return m_receivable; }
+    QString totalDiscount() const { return m_totalDiscount; }
+    QString received() const { return head().paid; }
+    QString tendered() const { return m_tendered; }
+    QString change() const { return m_change; }
+    bool roundOff() const { return m_roundOff; }
+    bool tenderedByHand() const { return m_tenderedByHand; }
+    // 抹零: while ticked, 实收金额 is the lines' total in whole units.
+    void setRoundOff(bool on);
+    // 收款金额 typed: it no longer follows 实收金额.
+    void setTendered(const QString& text);
+    // F12 or a click into 收款金额: it no longer follows 实收金额.
+    void takeTenderedByHand() { m_tenderedByHand = true; }
+    // ApplyReceivedAmount: the gap between the lines' total and `text` is
+    // taken off the first line whose amount covers it. A refusal is shown.
+    bool applyReceivedAmount(const QString& text);
+    // The totals after any change of the lines.
+    void updateTotals();
+
+    // The round-off of a ticked 抹零 booked onto one line (a reduction on the
+    // line ApplyReceivedAmount would choose, a raise on the first line), so
+    // that the lines add up to 实收金额; the refusal when no line can take it.
+    bool foldRoundOff(QString* refusal);
+
+private:
+    // The line amounts' total and their retail value.
+    double linesTotal() const;
+    bool reduceLine(double gap, QString* refusal);
+    void setLineAmount(doc::Line& l, double amount);
+
+    RetailSale m_behaviour;
+    std::unique_ptr<doc::DocumentSession> m_session;
+    bool m_loaded = false;
+    bool m_roundOff = false;
+    bool m_tenderedByHand = false;
+    QString m_tendered = QStringLiteral("0");
+    QString m_change = QStringLiteral("0.0");
+    QString m_totalQuantity = QStringLiteral("0");
+    QString m_receivable = QStringLiteral("0");
+    QString m_totalDiscount = QStringLiteral("0");
+};
+
+// "%1.1f" of the change, half away from zero, its minus sign kept.
+QString changeText(double tendered, double received);
+}
