@@ -3,6 +3,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DanTuiView.h"
+#include "documents/ui/DanlinshouDlg.h"
 #include "documents/ui/DanxsView.h"
 #include "documents/ui/DiaoboDanView.h"
 #include "documents/ui/SunyiViews.h"
@@ -26,4 +27,10 @@ void registerDocumentScreens()
     ScreenRegistry::registerView(cmd::OnOpenDiaoboDan, &openEditor<CDiaoboDanView>);
     ScreenRegistry::registerView(cmd::OnOpenBaosunDan, &openEditor<CBaosunDanView>);
     ScreenRegistry::registerView(cmd::OnOpenDanBaoyi, &openEditor<CDanBaoyiView>);
+    // The counter takes the open request as it is made; a sale that is not there shows nothing.
+    ScreenRegistry::registerDialog(cmd::OnOpenDanlinshou, [](QWidget* parent) {
+        CDanlinshouDlg dlg(parent);
+        if (dlg.OnInitDialog())
+            dlg.DoModal();
+    });
 }

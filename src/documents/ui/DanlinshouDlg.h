@@ -1,0 +1,129 @@
+#pragma once
+// The counter screen "零售单": a modal dialog that fills the screen, over a
+// retail::Counter. The cashier scans or types products into the entry box,
+// enters the member (F2), the amount received (F8) and the money tendered
+// (F12); the panel on the right shows the totals and the change. A posted,
+// reversed or unsettled sale opens read-only in the same dialog.
+//
+// Keys: F2 member with 查询 beside it, F3 checkout, F5 cash drawer, F6 card,
+// F8 实收金额, F12 收款金额, Delete clears the current line, Enter searches
+// (entry box) or applies the amount received (its box) and never closes the
+// dialog, Esc closes it without asking.
+#include "documents/retail/RetailCounter.h"
+
+#include <QDialog>
+#include <QHash>
+
+class CDocumentGrid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+class CDanlinshouDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDanlinshouDlg(QWidget* parent = nullptr);
+    ~CDanlinshouDlg() override;
+
+    // The open request, taken from theApp when the dialog is made.
+    QString m_strMode;
+    QString m_strBianhao;
+
+    // Loads or starts the sale; false when the sale asked for is not there
+    // (the dialog is then not shown).
+    bool OnInitDialog();
+    // Runs the dialog modally (after OnInitDialog).
+    int DoModal();
+
+    retail::Counter& counter() { return m_counter; }
+
+    // Roles behind the keys and buttons.
+    void SearchProduct();
+    void ApplyReceivedAmount();
+    void OnQuery();
+    void OnClearRow();
+    void OnAddRow();
+    void OnSumRows();
+    void OnRoundOff();
+    void OnConfigColumns();
+    void OnClearPayMethods();
+    void OnHelpPage();
+    void OnDblClickGrid(int row, int column);
+    void UpdateButtonsForMode();
+
+    // The header field 查询 serves.
+    enum class Query { Store, Handler, Warehouse, Member };
+    Query queryField() const { return m_query; }
+    void setQueryField(Query q);
+
+    // Controls (tests drive them as a person would).
+    QLineEdit* entryEdit() const { return m_entry; }
+    QLineEdit* receivedEdit() const { return m_received; }
+    QLineEdit* tenderedEdit() const { return m_tendered; }
+    QLineEdit* storeEdit() const { return m_store; }
+    QLineEdit* handlerEdit() const { return m_handler; }
+    QLineEdit* warehouseEdit() const { return m_warehouse; }
+    QLineEdit* memberEdit() const { return m_member; }
+    QLineEdit* numberEdit() const { return m_number; }
+    QLineEdit* clerkEdit() const { return m_clerk; }
+    QPlainTextEdit* noteEdit() const { return m_note; }
+    QComboBox* payMethodBox() const { return m_payMethod; }
+    QCheckBox* roundOffBox() const { return m_roundOff; }
+    QLabel* totalQuantityLabel() const { return m_totalQty; }
+    QLabel* receivableLabel() const { return m_receivable; }
+    QLabel* totalDiscountLabel() const { return m_totalDiscount; }
+    QLabel* receivedLabel() const { return m_receivedShow; }
+    QLabel* changeLabel() const { return m_change; }
+    QLabel* stamp() const { return m_stamp; }
+    QTableWidget* grid() const;
+    int columnOf(const QString& field) const;
+    QPushButton* checkoutButton() const { return m_btnCheckout; }
+    QPushButton* cardButton() const { return m_btnCard; }
+    QPushButton* drawerButton() const { return m_btnDrawer; }
+    QPushButton* receiptButton() const { return m_btnReceipt; }
+    QPushButton* queryButton() const { return m_btnQuery; }
+    QPushButton* prevButton() const { return m_btnPrev; }
+    QPushButton* nextButton() const { return m_btnNext; }
+    QPushButton* locateButton() const { return m_btnLocate; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void buildLayout();
+    void applyColumnSettings();
+    void fillPayMethods();
+    void readForm();
+    void writeForm();
+    void refreshLines();
+    void refreshPanel();
+    void focusField(doc::Field f);
+    bool handleKey(QObject* o, int key);
+    QLineEdit* fieldOf(Query q) const;
+    void placeProducts(const QList<qint64>& spids);
+
+    retail::Counter m_counter;
+    QHash<QLineEdit*, QHBoxLayout*> m_boxes;  // each header field's row, where 查询 goes
+    Query m_query = Query::Member;
+    bool m_filterInstalled = false;
+
+    QLabel *m_title, *m_stamp, *m_cardHint;
+    QLabel *m_totalQty, *m_receivable, *m_totalDiscount, *m_receivedShow, *m_change;
+    QLineEdit *m_entry, *m_received, *m_tendered, *m_store, *m_handler, *m_warehouse, *m_member, *m_clerk, *m_number;
+    QPlainTextEdit* m_note;
+    QDateEdit* m_date;
+    QComboBox* m_payMethod;
+    QCheckBox* m_roundOff;
+    CDocumentGrid* m_grid;
+    QPushButton *m_btnCheckout, *m_btnCard, *m_btnDrawer, *m_btnClearMethods, *m_btnReceipt, *m_btnConfig, *m_btnHelp,
+        *m_btnQuery, *m_btnPrev, *m_btnNext, *m_btnLocate, *m_btnAdd, *m_btnClear, *m_btnSum;
+};
