@@ -1,0 +1,157 @@
+// The counter dialog offscreen, as a cashier uses it: products found by the
+// entry, the member by F2 and its picker, a quantity typed into the grid,
+// the amount received (F8) taken off a line, the money tendered (F12) and
+// its change, a line cleared with Delete; Enter never closes the dialog and
+// Esc does.
+#include "RetailFixture.h"
+#include "ScreenDriver.h"
+#include "controls/ui/picker/PickerModel.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/ui/DanlinshouDlg.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace docfixture;
+using namespace screendriver;
+
+namespace {
+QString cell(CDanlinshouDlg& d, int row, const char* field)
+{
+    const QTableWidgetItem* it = d.grid()->item(row, d.columnOf(QLatin1String(field)));
+    return it ? it->text() : QString();
+}
+
+void enter(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->setText(text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+}
+
+class TestRetailScreen : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        retailfixture::seed();
+        retailfixture::setPrices(ids().product2, 10, 0, 100, 10);
+    }
+
+    void sellAtTheCounter()
+    {
+        ScriptedPrompter p;
+        CDanlinshouDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.windowTitle(), QStringLiteral("零售单"));
+        QCOMPARE(d.storeEdit()->text(), QStringLiteral("总店"));
+        QCOMPARE(d.handlerEdit()->text(), QStringLiteral("张三"));
+        QCOMPARE(d.warehouseEdit()->text(), QString());  // two warehouses, none bound to this computer
+        QVERIFY(d.numberEdit()->text().startsWith(QStringLiteral("LS-")));
+        QVERIFY(d.numberEdit()->text().endsWith(QStringLiteral("-001")));
+        QCOMPARE(d.checkoutButton()->text(), QStringLiteral("结账开票(F3)"));
+        QVERIFY(!d.prevButton()->isEnabled());
+
+        // F2: the member field, 查询 beside it, and the picker of members.
+        QTest::keyClick(d.entryEdit(), Qt::Key_F2);
+        QCOMPARE(QApplication::focusWidget(), d.memberEdit());
+        QCOMPARE(d.queryField(), CDanlinshouDlg::Query::Member);
+        QVERIFY(d.queryButton()->isVisible());
+        d.memberEdit()->setText(QStringLiteral("张"));
+        answerPicker([](CXuanzeDlg* picker) {
+            QCOMPARE(picker->m_strKind, QStringLiteral("选择会员"));
+            picker->OnOK();
+        });
+        click(d.queryButton());
+        QCOMPARE(d.memberEdit()->text(), QStringLiteral("M001"));
+        // Offscreen, the counter is active again once the picker is gone.
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+
+        // Two products by the entry, the member's price on the first.
+        enter(d.entryEdit(), QStringLiteral("可乐"));
+        enter(d.entryEdit(), QStringLiteral("雪碧"));
+        QCOMPARE(cell(d, 0, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(cell(d, 0, "jia"), QStringLiteral("18"));
+        QCOMPARE(cell(d, 0, "zhekou"), QStringLiteral("90"));
+        QCOMPARE(cell(d, 1, "spming"), QStringLiteral("雪碧"));
+        QCOMPARE(d.receivedLabel()->text(), QStringLiteral("28"));
+
+        typeCell(d.grid(), 0, d.columnOf(QStringLiteral("shu")), QStringLiteral("2"));
+        QTRY_COMPARE(cell(d, 0, "jine"), QStringLiteral("36"));
+        QCOMPARE(d.receivedLabel()->text(), QStringLiteral("46"));
+        QCOMPARE(d.totalQuantityLabel()->text(), QStringLiteral("3"));
+        QCOMPARE(d.receivableLabel()->text(), QStringLiteral("50"));
+        QCOMPARE(d.totalDiscountLabel()->text(), QStringLiteral("92"));
+
+        // F8: a lower amount received, taken off the first line that covers it.
+        QTest::keyClick(d.grid(), Qt::Key_F8);
+        QCOMPARE(QApplication::focusWidget(), d.receivedEdit());
+        d.receivedEdit()->setText(QStringLiteral("45"));
+        QTest::keyClick(d.receivedEdit(), Qt::Key_Return);
+        QCOMPARE(cell(d, 0, "jine"), QStringLiteral("35"));
+        QCOMPARE(cell(d, 0, "jia"), QStringLiteral("17.50"));
+        QCOMPARE(d.receivedLabel()->text(), QStringLiteral("45"));
+
+        // F12: the money tendered and its change.
+        QTest::keyClick(d.receivedEdit(), Qt::Key_F12);
+        QCOMPARE(QApplication::focusWidget(), d.tenderedEdit());
+        QTest::keyClicks(d.tenderedEdit(), QStringLiteral("50"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("5.0"));
+
+        // Delete clears the current line; the money tendered stays.
+        d.grid()->setCurrentCell(1, d.columnOf(QStringLiteral("spming")));
+        QTest::keyClick(d.grid(), Qt::Key_Delete);
+        QCOMPARE(cell(d, 1, "spming"), QString());
+        QCOMPARE(d.receivedLabel()->text(), QStringLiteral("35"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("15.0"));
+
+        // Enter in a header field does nothing; Esc closes without asking.
+        QTest::keyClick(d.handlerEdit(), Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QVERIFY(p.questions.isEmpty());
+        QTest::keyClick(d.handlerEdit(), Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+
+    void readOnlyModesRefuseEntries_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("view") << "view" << QStringLiteral("该单据已过账不能修改了!");
+        QTest::newRow("unsettled") << "jiecun" << QStringLiteral("未结存单据只能删除和查看不能修改!");
+    }
+    void readOnlyModesRefuseEntries()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, refusal);
+        ScriptedPrompter p;
+        CDanlinshouDlg d;
+        d.m_strMode = mode;
+        d.m_strBianhao = QStringLiteral("LS-X");
+        d.counter().session().m_strMode = mode;
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        enter(d.entryEdit(), QStringLiteral("可乐"));
+        enter(d.receivedEdit(), QStringLiteral("1"));
+        QCOMPARE(p.messages, (QStringList{refusal, refusal}));
+    }
+};
+
+QTEST_MAIN(TestRetailScreen)
+#include "tst_retailscreen.moc"
