@@ -1,0 +1,170 @@
+#include "printing/ReceiptPrinter.h"
+#include "app/Gbk.h"
+#include "printing/PdfTextMap.h"
+#include "printing/ReportTemplate.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace receipt {
+
+namespace {
+const QString kRule = QStringLiteral("------------------------------------");
+constexpr int kTitleLeft = 2, kTitleRight = 400, kTitleBottom = 2000;
+constexpr int kNoteRight = 400;
+// The box a long goods name wraps in: x 2 to 240.
+constexpr int kNameWidth = 238;
+
+QFont fontOf(const QString& face, int tenths)
+{
+    QFont f(report::resolveFamily(face));
+    f.setPointSizeF(tenths > 0 ? tenths / 10.0 : 9.0);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+}
+
+QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const Columns& c, const LineCount& lines)
+{
+    const int h = qMax(1, m.lineHeight), w = m.charWidth;
+    const int y0 = l.logo == 1 ? 155 : 2;
+    // Lines per page.
+    const int perPage = qMax(8, m.pageHeight / h - 3);
+    QList<Row> rows;
+    const int titleTop = l.logo == 1 ? 200 : 0;
+    rows.append({Row::Title, -1, 0, QRect(QPoint(kTitleLeft, titleTop), QPoint(kTitleRight, kTitleBottom)), v.store + l.title});
+
+    const auto y = [&](int line) { return y0 + (line % perPage) * h; };
+    const auto text = [&](int line, int x, const QString& t) {
+        rows.append({Row::Text, line, line / perPage, QRect(x, y(line), qMax(kTitleRight, 40 * w), h), t});
+    };
+    // A block of `count` lines starting at `line` stays on one page.
+    const auto fit = [&](int line, int count) {
+        const int left = perPage - line % perPage;
+        return count > left && count <= perPage ? line + left : line;
+    };
+    const auto wrapped = [&](int line, int width, int count, const QString& t) {
+        rows.append({Row::Wrapped, line, line / perPage, QRect(2, y(line), width, count * h), t});
+    };
+
+    text(3, 2, l.number + v.number);
+    text(4, 2, l.cashier + v.cashier);
+    text(5, 2, l.payMethod + v.payMethod);
+    text(6, 2, l.time + v.time);
+    text(7, 2, kRule);
+    text(8, 2, l.nameColumn);
+    text(8, c.quantityCaption * w + 2, l.quantityColumn);
+    text(8, c.amount * w + 2, l.amountColumn);
+
+    int line = 9;
+    for (const Item& it : v.items) {
+        const bool shortName = gbk::encode(it.name).size() <= c.nameBytes;
+        const int count = shortName ? 1 : qMax(1, lines(it.name, kNameWidth));
+        line = fit(line, count);
+        if (shortName)
+            text(line, 2, it.name);
+        else
+            wrapped(line, kNameWidth, count, it.name);
+        text(line, c.quantity * w + 2, it.quantity);
+        text(line, c.amount * w + 2, it.amount);
+        line += count;
+    }
+    // Two empty rows, then the rule and the totals.
+    line += 2;
+    text(line++, 2, kRule);
+    text(line++, 2, l.discount + v.discount);
+    if (v.card) {
+        text(line++, 2, kCardBefore + v.cardBefore);
+        text(line++, 2, kCardPaid + v.cardPaid);
+        text(line++, 2, kCardAfter + v.cardAfter);
+    } else {
+        text(line++, 2, l.received + v.received);
+        text(line++, 2, l.tendered + v.tendered);
+        text(line++, 2, l.change + v.change);
+    }
+    if (v.memberBlock) {
+        const QString none = QStringLiteral("-");
+        text(line++, 2, l.memberCard + (v.hasMember ? v.memberCard : none));
+        text(line++, 2, l.memberName + (v.hasMember ? v.memberName : none));
+        text(line++, 2, l.memberSpent + (v.hasMember ? v.memberSpent : none));
+        text(line++, 2, l.memberPoints + (v.hasMember ? v.memberPoints : none));
+    }
+    if (!l.note.isEmpty()) {
+        const int count = qMax(1, lines(l.note, kNoteRight - 2));
+        line = fit(line, count);
+        wrapped(line, kNoteRight - 2, count, l.note);
+    }
+    return rows;
+}
+
+QRect picturePlacement(int width, int height)
+{
+    const int x = width <= 100 ? 48 : 30;
+    if (width <= 200 || width == 300)
+        return QRect(x, 0, width, height);
+    if (width < 300)
+        return QRect(x, 0, width / 2, height / 2);
+    return QRect(x, 0, width / 3, height / 3);
+}
+
+bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Columns& c, QString* error)
+{
+    QPainter p;
+    if (!p.begin(device)) {
+        if (error)
+            *error = QStringLiteral("无法开始打印小票");
+        return false;
+    }
+    // H and W of the device's own font, before the receipt's fonts.
+    const QFontMetrics deviceFont(p.font(), device);
+    const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), device->height()};
+    if (l.logo == 1) {
+        const QImage picture = QImage::fromData(l.picture);
+        if (!picture.isNull())
+            p.drawImage(picturePlacement(picture.width(), picture.height()), picture);
+    }
+    const QFont title = fontOf(l.titleFace, l.titleSize), body = fontOf(l.bodyFace, l.bodySize);
+    const QFontMetrics bodyMetrics(body, device);
+    const LineCount lines = [&](const QString& text, int width) {
+        const QRect r = bodyMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWrapAnywhere, text);
+        return (r.height() + bodyMetrics.height() - 1) / qMax(1, bodyMetrics.height());
+    };
+    int page = 0;
+    for (const Row& r : layoutRows(l, v, m, c, lines)) {
+        while (r.page > page) {
+            device->newPage();
+            ++page;
+        }
+        p.setFont(r.kind == Row::Title ? title : body);
+        switch (r.kind) {
+        case Row::Title: p.drawText(r.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, r.text); break;
+        case Row::Text: p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, r.text); break;
+        case Row::Wrapped: p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, r.text); break;
+        }
+    }
+    return p.end();
+}
+
+bool printPdf(const QString& path, const Layout& l, const Values& v, const Columns& c, QString* error)
+{
+    {
+        QPdfWriter writer(path);
+        // A till printer's resolution on 80 mm paper.
+        writer.setResolution(203);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+        writer.setCreator(QStringLiteral("mirl"));
+        if (!paint(&writer, l, v, c, error))
+            return false;
+    }
+    if (QFileInfo(path).size() <= 0) {
+        if (error)
+            *error = path;
+        return false;
+    }
+    return pdftext::repair(path, {fontOf(l.titleFace, l.titleSize), fontOf(l.bodyFace, l.bodySize)}, error);
+}
+}

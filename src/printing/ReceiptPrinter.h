@@ -1,0 +1,70 @@
+#pragma once
+// Prints a till receipt on any paged paint device (the receipt printer, a
+// PDF): the row model says where each text of the receipt goes, in device
+// pixels, on which page; the painting draws those rows.
+//
+// The frame of every receipt: the line height H and the character width W
+// come from the device's default font, taken before the receipt's fonts;
+// row r stands at y0 + r·H, y0 being 155 when the logo switch is on and 2
+// otherwise. The store name and title, in the title font, are centred and
+// wrapped in the box from x 2 to 400 (top 200 with the logo, 0 without);
+// everything else is in the body font: rows 3 to 6 the header lines, 7 the
+// rule of 36 dashes, 8 the column captions, the goods from row 9 (a name
+// longer than the column wraps in its box and moves the rows after it down),
+// two empty rows, the rule, the discount, the three cash lines (or the three
+// card lines), the member lines, and the note, wrapped, last. A receipt
+// longer than a page goes on on the next page.
+#include "printing/ReceiptData.h"
+
+#include <QList>
+#include <QRect>
+#include <functional>
+
+class QPagedPaintDevice;
+
+namespace receipt {
+
+// Where the quantity and amount columns stand (in character widths W, their
+// captions' and their values'), and how many GBK bytes a goods name may
+// have before it wraps.
+struct Columns {
+    int quantityCaption = 13, quantity = 14, amount = 18;
+    int nameBytes = 12;
+};
+inline constexpr Columns kSaleColumns{13, 14, 18, 12};
+// The settings dialog's sample receipt.
+inline constexpr Columns kSampleColumns{11, 11, 17, 10};
+
+struct Metrics {
+    int lineHeight = 0;  // H
+    int charWidth = 0;   // W
+    int pageHeight = 0;  // device pixels
+};
+
+// One text of the receipt.
+struct Row {
+    enum Kind { Title, Text, Wrapped };
+    Kind kind = Text;
+    int line = -1;  // the receipt row it stands on (-1: the title)
+    int page = 0;
+    QRect box;      // a Text starts at the box's top left; Title and Wrapped fill it
+    QString text;
+};
+
+// How many lines `text` takes in the body font within `width` pixels.
+using LineCount = std::function<int(const QString& text, int width)>;
+
+// The rows of a receipt, in drawing order.
+QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const Columns& c, const LineCount& lines);
+
+// Where the logo of a picture `width` × `height` pixels is drawn (at y 0):
+// x 48 for a picture at most 100 wide, else 30; as it is up to 200 wide, at
+// half size below 300, as it is at 300, at a third above.
+QRect picturePlacement(int width, int height);
+
+// Paints the receipt on a device whose painter is not active yet (the logo
+// first, decoded in memory; a picture that does not decode draws nothing).
+bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Columns& c, QString* error = nullptr);
+// The same into a PDF at a receipt printer's resolution, its text readable.
+bool printPdf(const QString& path, const Layout& l, const Values& v, const Columns& c, QString* error = nullptr);
+}
