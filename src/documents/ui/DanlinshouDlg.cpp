@@ -250,6 +250,7 @@ void CDanlinshouDlg::buildLayout()
     connect(m_btnConfig, &QPushButton::clicked, this, &CDanlinshouDlg::OnConfigColumns);
     connect(m_btnClearMethods, &QPushButton::clicked, this, &CDanlinshouDlg::OnClearPayMethods);
     connect(m_btnHelp, &QPushButton::clicked, this, &CDanlinshouDlg::OnHelpPage);
+    connect(m_btnReceipt, &QPushButton::clicked, this, &CDanlinshouDlg::OnReceiptSettings);
     connect(m_roundOff, &QCheckBox::clicked, this, &CDanlinshouDlg::OnRoundOff);
     connect(m_tendered, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_counter.setTendered(text);

@@ -54,6 +54,11 @@ public:
     void OnConfigColumns();
     void OnClearPayMethods();
     void OnHelpPage();
+    // 小票设置: the sale receipt's layout, for those who hold 收银小票设置 at level 3.
+    void OnReceiptSettings();
+    // The receipt of the sale on the form (stored under its number), with the
+    // money the panel shows; false when nothing was printed (the reason shown).
+    bool PrintReceipt();
     void OnDblClickGrid(int row, int column);
     void UpdateButtonsForMode();
 

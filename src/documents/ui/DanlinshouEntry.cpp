@@ -6,7 +6,10 @@
 #include "controls/ui/FuzhuDlg.h"
 #include "data/schema/Defaults.h"
 #include "documents/PayMethods.h"
+#include "documents/retail/RetailReceipt.h"
 #include "documents/retail/RetailTexts.h"
+#include "printing/ui/ReceiptOutput.h"
+#include "printing/ui/XiaopiaoDlg.h"
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/EditorParts.h"
 
@@ -233,6 +236,35 @@ void CDanlinshouDlg::OnHelpPage()
 {
     const QString fallback = QStringLiteral("http://www.tavrin.com/help/lingshou.html");
     QDesktopServices::openUrl(QUrl(theApp.m_settings.value(QStringLiteral("web/help_lingshou"), fallback).toString()));
+}
+
+void CDanlinshouDlg::OnReceiptSettings()
+{
+    if (!rights::check(receipt::kSettingsRight, rights::Operate))
+        return;
+    CXiaopiaoDlg dlg(receipt::kSale, m_store->text(), this);
+    if (dlg.OnInitDialog())
+        dlg.exec();
+}
+
+bool CDanlinshouDlg::PrintReceipt()
+{
+    // The options and the layout are read again for every receipt.
+    CAdoConn& conn = m_counter.session().conn();
+    const retail::ShownMoney shown{m_counter.head().store, m_counter.head().payMethod, m_counter.totalDiscount(),
+                                   m_counter.received(),   m_counter.tendered(),        m_counter.change()};
+    receipt::Values values;
+    receipt::Layout layout;
+    QString error;
+    if (!retail::saleReceipt(conn, m_counter.head().number, shown, &values, &error)) {
+        prompt::info(error);
+        return false;
+    }
+    if (!receipt::loadLayout(conn, receipt::kSale, &layout)) {
+        prompt::info(conn.lastError().isEmpty() ? receipt::kNoDefaultRows : conn.lastError());
+        return false;
+    }
+    return receiptoutput::print(layout, values, receipt::kSaleColumns);
 }
 
 // ------------------------------------------------------------------ keyboard
