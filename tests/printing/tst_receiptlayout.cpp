@@ -1,0 +1,184 @@
+// The till receipt's row model, apart from the painting: where the header,
+// the goods, the totals, the member lines and the note of a receipt stand;
+// the logo's offset; a long goods name that wraps; a receipt longer than a
+// page; the goods name with its options; where the logo picture is drawn.
+#include "printing/ReceiptPrinter.h"
+
+#include <QtTest>
+
+using namespace receipt;
+
+namespace {
+Layout layout(int logo = 0)
+{
+    Layout l;
+    l.title = QStringLiteral("欢迎光临");
+    l.number = QStringLiteral("单号:");
+    l.discount = QStringLiteral("折让:");
+    l.received = QStringLiteral("应收:");
+    l.tendered = QStringLiteral("实收:");
+    l.change = QStringLiteral("找零:");
+    l.memberCard = QStringLiteral("会员卡号:");
+    l.memberName = QStringLiteral("会员姓名:");
+    l.memberSpent = QStringLiteral("本次消费:");
+    l.memberPoints = QStringLiteral("累计积分:");
+    l.note = QStringLiteral("谢谢惠顾");
+    l.logo = logo;
+    return l;
+}
+
+Values threeItems(bool memberBlock)
+{
+    Values v;
+    v.store = QStringLiteral("总店");
+    v.number = QStringLiteral("LS-1");
+    v.items = {{QStringLiteral("可乐"), "1", "3"}, {QStringLiteral("雪碧"), "2", "5"}, {QStringLiteral("水"), "1", "1"}};
+    v.discount = "90";
+    v.received = v.tendered = "9";
+    v.change = "0.0";
+    v.memberBlock = memberBlock;
+    return v;
+}
+
+const Metrics kMetrics{20, 10, 4000};
+// A text of n characters wraps every 10 characters.
+const LineCount kTenPerLine = [](const QString& t, int) { return int((t.size() + 9) / 10); };
+
+// The receipt row of the first text that starts with `text`; -2 when none.
+int lineOf(const QList<Row>& rows, const QString& text)
+{
+    for (const Row& r : rows)
+        if (r.text.startsWith(text))
+            return r.line;
+    return -2;
+}
+}
+
+class TestReceiptLayout : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rows_data()
+    {
+        QTest::addColumn<bool>("members");
+        QTest::addColumn<QList<int>>("items");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("discount");
+        QTest::addColumn<QList<int>>("money");
+        QTest::addColumn<int>("note");
+        QTest::newRow("cash sale, member lines off") << false << QList<int>{9, 10, 11} << 14 << 15 << QList<int>{16, 17, 18} << 19;
+        QTest::newRow("member lines on, no member") << true << QList<int>{9, 10, 11} << 14 << 15 << QList<int>{16, 17, 18} << 23;
+    }
+    void rows()
+    {
+        QFETCH(bool, members);
+        QFETCH(QList<int>, items);
+        QFETCH(int, rule);
+        QFETCH(int, discount);
+        QFETCH(QList<int>, money);
+        QFETCH(int, note);
+        const QList<Row> rows = layoutRows(layout(), threeItems(members), kMetrics, kSaleColumns, kTenPerLine);
+        QCOMPARE((QList<int>{lineOf(rows, QStringLiteral("可乐")), lineOf(rows, QStringLiteral("雪碧")), lineOf(rows, QStringLiteral("水"))}),
+                 items);
+        QCOMPARE(lineOf(rows, QStringLiteral("单号:LS-1")), 3);
+        int rules = 0;
+        for (const Row& r : rows)
+            if (r.text.startsWith(QStringLiteral("----")))
+                QCOMPARE(r.line, rules++ == 0 ? 7 : rule);
+        QCOMPARE(lineOf(rows, QStringLiteral("折让:90")), discount);
+        QCOMPARE((QList<int>{lineOf(rows, QStringLiteral("应收:9")), lineOf(rows, QStringLiteral("实收:9")), lineOf(rows, QStringLiteral("找零:0.0"))}),
+                 money);
+        QCOMPARE(lineOf(rows, QStringLiteral("谢谢惠顾")), note);
+        if (members) {
+            QCOMPARE(lineOf(rows, QStringLiteral("会员卡号:-")), 19);
+            QCOMPARE(lineOf(rows, QStringLiteral("会员姓名:-")), 20);
+            QCOMPARE(lineOf(rows, QStringLiteral("本次消费:-")), 21);
+            QCOMPARE(lineOf(rows, QStringLiteral("累计积分:-")), 22);
+        }
+        // Row r stands at 2 + r·H; the quantity and amount in their columns.
+        for (const Row& r : rows) {
+            if (r.kind == Row::Title)
+                QCOMPARE(r.box, QRect(QPoint(2, 0), QPoint(400, 2000)));
+            else
+                QCOMPARE(r.box.top(), 2 + r.line * 20);
+            if (r.line == 10 && r.text == QStringLiteral("2"))
+                QCOMPARE(r.box.left(), 14 * 10 + 2);
+            if (r.line == 10 && r.text == QStringLiteral("5"))
+                QCOMPARE(r.box.left(), 18 * 10 + 2);
+        }
+    }
+
+    void logoMovesEveryRowDown()
+    {
+        const QList<Row> plain = layoutRows(layout(0), threeItems(true), kMetrics, kSaleColumns, kTenPerLine);
+        const QList<Row> withLogo = layoutRows(layout(1), threeItems(true), kMetrics, kSaleColumns, kTenPerLine);
+        QCOMPARE(plain.size(), withLogo.size());
+        QCOMPARE(withLogo.first().box.top(), 200);
+        QCOMPARE(withLogo.first().text, QStringLiteral("总店欢迎光临"));
+        for (int i = 1; i < plain.size(); ++i)
+            QCOMPARE(withLogo[i].box.top() - plain[i].box.top(), 153);
+    }
+
+    void longNameWrapsAndMovesTheRest()
+    {
+        Values v = threeItems(false);
+        v.items[0].name = QStringLiteral("特大号超值装可口可乐饮料二十四瓶");  // 16 characters: two lines
+        const QList<Row> rows = layoutRows(layout(), v, kMetrics, kSaleColumns, kTenPerLine);
+        const Row& name = rows[std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.kind == Row::Wrapped; }) - rows.begin()];
+        QCOMPARE(name.line, 9);
+        QCOMPARE(name.box, QRect(2, 2 + 9 * 20, 238, 40));
+        QCOMPARE(lineOf(rows, QStringLiteral("雪碧")), 11);
+        QCOMPARE(lineOf(rows, QStringLiteral("折让:")), 16);
+    }
+
+    void longReceiptGoesOnOnANewPage()
+    {
+        Values v = threeItems(false);
+        for (int i = 0; i < 60; ++i)
+            v.items.append({QStringLiteral("水"), "1", "1"});
+        // 20 rows a page: 400 pixels at 20.
+        const QList<Row> rows = layoutRows(layout(), v, Metrics{20, 10, 460}, kSaleColumns, kTenPerLine);
+        int lastPage = 0;
+        for (const Row& r : rows) {
+            QVERIFY(r.page >= lastPage);
+            lastPage = r.page;
+            QVERIFY2(r.box.top() < 460, qPrintable(r.text));
+        }
+        QVERIFY(lastPage >= 3);
+    }
+
+    void itemNameWithItsOptions()
+    {
+        Options o;
+        QCOMPARE(itemName(o, QStringLiteral("可乐"), "6901", "A1", QStringLiteral("大")), QStringLiteral("可乐"));
+        o.code = o.itemNo = true;
+        QCOMPARE(itemName(o, QStringLiteral("可乐"), "6901", "A1", QStringLiteral("大")), QStringLiteral("可乐6901A1"));
+        o.aux = true;
+        QCOMPARE(itemName(o, QStringLiteral("可乐"), "6901", "A1", QStringLiteral("大")), QStringLiteral("可乐6901A1大"));
+    }
+
+    void picturePlacement_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("height");
+        QTest::newRow("100") << 100 << 48 << 100 << 90;
+        QTest::newRow("101") << 101 << 30 << 101 << 90;
+        QTest::newRow("200") << 200 << 30 << 200 << 90;
+        QTest::newRow("201") << 201 << 30 << 100 << 45;
+        QTest::newRow("299") << 299 << 30 << 149 << 45;
+        QTest::newRow("300") << 300 << 30 << 300 << 90;
+        QTest::newRow("301") << 301 << 30 << 100 << 30;
+    }
+    void picturePlacement()
+    {
+        QFETCH(int, width);
+        QFETCH(int, x);
+        QFETCH(int, drawn);
+        QFETCH(int, height);
+        QCOMPARE(receipt::picturePlacement(width, 90), QRect(x, 0, drawn, height));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceiptLayout)
+#include "tst_receiptlayout.moc"
