@@ -135,6 +135,8 @@ bool DocumentSession::checkLines(Refusal* r)
             *r = m_behaviour.checkLine(*this, l, t.list, i);
             if (r->refused())
                 return false;
+            if (!m_behaviour.askAboutLine(*this, l, t.list, i))
+                return false;
         }
     }
     return true;
@@ -256,7 +258,7 @@ bool DocumentSession::OnConfirm()
     if (!open)
         return booksClosed();
     if (!checkLines(&r))
-        return refuse(r, focusField);
+        return r.refused() ? refuse(r, focusField) : false;
     if (!checkStock(&r))
         return r.refused() ? refuse(r, focusField) : false;
     r = m_behaviour.checkAmounts(*this);

@@ -7,7 +7,7 @@
 // Order of a confirm (DocumentSession::OnConfirm):
 //   checkRequired, lines present, names (or names, then lines present,
 //   where the kind asks so), books open (before the names where the kind
-//   asks so), checkLine per line,
+//   asks so), checkLine and askAboutLine per line,
 //   stock of goods that leave (stockNeeds/onShortage), checkAmounts,
 //   askBeforePosting                                   -- nothing written yet
 //   one unit: beginPosting, the products locked and the stock read again
@@ -122,6 +122,10 @@ public:
     // One line's own checks (product gone is shared); the default refuses a
     // quantity that is not above 0.
     virtual Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const;
+    // Questions about one line once its checks passed, before the next line
+    // is checked; false stops with nothing written (the kind may point the
+    // screen at a field through s.focusField).
+    virtual bool askAboutLine(DocumentSession&, const Line&, int /*list*/, int /*row*/) { return true; }
     // Checks that come after the line checks (amounts and the like).
     virtual Refusal checkAmounts(const DocumentSession&) const { return {}; }
     // Goods that leave stock; the session sums them and tests them before
