@@ -46,11 +46,12 @@ QList<StockNeed> SalesFamily::goodsOut(const DocumentSession& s, int list, qint6
     return out;
 }
 
-void SalesFamily::issue(Posting& p, const Line& l, qint64 ckid)
+void SalesFamily::issue(Posting& p, const Line& l, qint64 ckid, bool back)
 {
     stock::Movement m = p.movement(l, ckid);
-    m.out = money::quantity(l.shu);
-    p.stock->record(p.noteStock(l, p.stock->issue(l.spid, ckid, m.out, m.price)), m);
+    const double q = money::quantity(l.shu);
+    (back ? m.in : m.out) = q;
+    p.stock->record(p.noteStock(l, p.stock->issue(l.spid, ckid, back ? -q : q, m.price)), m);
 }
 
 salesstats::Entry SalesFamily::entry(const Posting& p, const Line& l, qint64 ckid)

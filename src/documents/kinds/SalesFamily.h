@@ -26,8 +26,9 @@ protected:
     // The product lines of list `list` as goods that leave warehouse `ckid`.
     static QList<StockNeed> goodsOut(const DocumentSession& s, int list, qint64 ckid);
     // A line's goods out of warehouse `ckid` at its average cost (the deal
-    // price where no cost is known), with its movement row.
-    static void issue(Posting& p, const Line& l, qint64 ckid);
+    // price where no cost is known), with its movement row; `back` takes
+    // them back in at that cost (a return).
+    static void issue(Posting& p, const Line& l, qint64 ckid, bool back = false);
     // A line as the statistics see it, with the header's store, handler,
     // warehouse, customer, member and payment method; received is the
     // caller's.
