@@ -57,6 +57,29 @@ inline QString saleStockShort(const QString& row, const QString& name)
     return QStringLiteral("提醒:第") + row + QStringLiteral("行,指定仓库") + name + QStringLiteral("的库存不足,强行通过会出现负库存,是否继续?");
 }
 inline const QString kReceivedAboveReceivable = QStringLiteral("有问题,实际收款金额超过应收金额!");
+// The sales return: its refund paid above the refund due, and the questions
+// about goods the sales records do not show as sold.
+inline const QString kRefundPaidAboveDue = QStringLiteral("有问题,实际付款金额超过应付金额!");
+inline const QString kAccountQuery = QStringLiteral("账目疑问");
+inline QString returnNeverSold(const QString& row, const QString& name)
+{
+    return QStringLiteral("第") + row + QStringLiteral("行,没有") + name + QStringLiteral("商品的销售记录,按是强行通过,按否返回修改!");
+}
+inline QString returnNotSoldInStore(const QString& row, const QString& store, const QString& name)
+{
+    return QStringLiteral("第") + row + QStringLiteral("行,门店") + store + QStringLiteral("没有商品") + name
+           + QStringLiteral("的销售记录,按是强行通过,按否返回修改!");
+}
+inline QString returnAboveStoreSales(const QString& row, const QString& store, const QString& name)
+{
+    return QStringLiteral("第") + row + QStringLiteral("行,门店") + store + QStringLiteral("中退货的商品") + name
+           + QStringLiteral("数量超过其在该店的所有销售数量,按是强行通过,按否返回修改!");
+}
+inline QString returnNotBoughtByCustomer(const QString& row, const QString& customer, const QString& name)
+{
+    return QStringLiteral("第") + row + QStringLiteral("行,没有购买单位") + customer + QStringLiteral("购买商品") + name
+           + QStringLiteral("的销售记录,按是强行通过,按否返回修改!");
+}
 // Ours: stock moves only with a quantity above 0.
 inline QString lineQuantityNegative(const QString& row, const QString& name)
 {

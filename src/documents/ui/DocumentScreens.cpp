@@ -4,6 +4,7 @@
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DanTuiView.h"
 #include "documents/ui/DanlinshouDlg.h"
+#include "documents/ui/DanxsTuiView.h"
 #include "documents/ui/DanxsView.h"
 #include "documents/ui/DiaoboDanView.h"
 #include "documents/ui/SunyiViews.h"
@@ -24,6 +25,7 @@ void registerDocumentScreens()
     ScreenRegistry::registerView(cmd::OnOpenDanJin, &openEditor<CDanJinView>);
     ScreenRegistry::registerView(cmd::OnOpenDanTui, &openEditor<CDanTuiView>);
     ScreenRegistry::registerView(cmd::OnOpenDanxs, &openEditor<CDanxsView>);
+    ScreenRegistry::registerView(cmd::OnOpenDanxsTui, &openEditor<CDanxsTuiView>);
     ScreenRegistry::registerView(cmd::OnOpenDiaoboDan, &openEditor<CDiaoboDanView>);
     ScreenRegistry::registerView(cmd::OnOpenBaosunDan, &openEditor<CBaosunDanView>);
     ScreenRegistry::registerView(cmd::OnOpenDanBaoyi, &openEditor<CDanBaoyiView>);
