@@ -266,4 +266,26 @@ void addLine(doc::DocumentSession& s, int row, qint64 spid, const QString& qty, 
     s.setQuantity(row, qty);
     QVERIFY(s.setAmount(row, amount));
 }
+
+void changeForm(doc::DocumentSession& s, const QString& change)
+{
+    doc::Header& h = s.head();
+    for (const QString& part : change.split(';')) {
+        const QString key = part.section('=', 0, 0), v = part.section('=', 1);
+        if (key == "partner") h.partner = v;
+        if (key == "store") h.store = v;
+        if (key == "handler") h.handler = v;
+        if (key == "warehouse") h.warehouse = v;
+        if (key == "number") h.number = v;
+        if (key == "lines") s.clearRow(0);
+        if (key == "books") QVERIFY(exec("UPDATE dian.kaizhang SET kai='关'"));
+        if (key == "deleted") QVERIFY(exec(QStringLiteral("DELETE FROM dian.shangpin WHERE spid=%1").arg(g_ids.product)));
+        if (key == "shu" || key == "jia" || key == "jine") QVERIFY(s.editCell(0, 0, key, v));
+        if (key == "paid") {
+            h.paid = v;
+            s.m_bPaidTouched = true;
+        }
+        if (key == "right") grantRights({{s.kind().name, v.toInt()}});
+    }
+}
 }

@@ -85,6 +85,14 @@ double value(const QString& sql);
 QString text(const QString& sql);
 bool exec(const QString& sql);
 
+// Changes a filled form as a refusal case names it, "key=value;...": a
+// header field (partner, store, handler, warehouse, number), a cell of the
+// first line (shu, jia, jine), the paid amount typed (paid), the first line
+// cleared (lines=), the books closed (books=), the product deleted
+// (deleted=), or the signed-in employee holding the kind's right at level N
+// only (right=N).
+void changeForm(doc::DocumentSession& s, const QString& change);
+
 // A new purchase document of `kind` (receipt or return) with 供货商甲 and
 // 总仓, as the screen starts it; and a product line typed into it.
 std::unique_ptr<doc::DocumentSession> newPurchase(const doc::DocKind& kind);

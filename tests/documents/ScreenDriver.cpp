@@ -1,10 +1,14 @@
 #include "ScreenDriver.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "printing/PrintData.h"
+#include "printing/PrintFixtures.h"
+#include "printing/ReportRenderer.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -65,4 +69,19 @@ void typeCell(QTableWidget* g, int row, int column, const QString& text)
 }
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+QString printedText(const QString& key, const QString& title, int* rows)
+{
+    CAdoConnPrint print;
+    PrintData data;
+    report::ReportTemplate t;
+    QString error;
+    QTemporaryDir out;
+    const QString pdf = out.path() + QStringLiteral("/printed.pdf");
+    if (!printdata::load(print, key, &data, &error) || !report::load(printstyle::shareFolder() + "rpt/" + key + ".json", &t, &error)
+        || !ReportRenderer(t, data, title).renderPdf(pdf, &error))
+        return error;
+    *rows = int(data.rows.size());
+    return fixture::pdfText(pdf);
+}
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Driving a document screen offscreen as a person would: typing Chinese
-// text, answering the next pick list, typing into a grid cell, clicking.
+// text, answering the next pick list, typing into a grid cell, clicking;
+// and reading what a document printed.
 #include <QString>
 #include <functional>
 
@@ -20,4 +21,7 @@ QLineEdit* cellEditor(QTableWidget* g, int row, int column);
 // Types into a grid cell through its editor, as a double-click and the keyboard do.
 void typeCell(QTableWidget* g, int row, int column, const QString& text);
 void click(QWidget* w);
+// The text of the PDF that the shipped template of print key `key` makes of
+// the print table `key` as the print view reads it; *rows: its rows.
+QString printedText(const QString& key, const QString& title, int* rows);
 }

@@ -29,24 +29,6 @@ using salefixture::sale;
 namespace {
 QString sp() { return QString::number(ids().product); }
 
-// A prompter that keeps each text with its caption.
-class Captions final : public Prompter {
-public:
-    Captions() : m_previous(&prompt::current()) { prompt::install(this); }
-    ~Captions() override { prompt::install(m_previous); }
-    QStringList shown;  // "caption|text"
-    QList<Answer> answers;
-    void message(const QString& text, const QString& caption) override { shown << caption + '|' + text; }
-    Answer ask(const QString& text, const QString& caption, bool) override
-    {
-        shown << caption + '|' + text;
-        return answers.isEmpty() ? No : answers.takeFirst();
-    }
-
-private:
-    Prompter* m_previous;
-};
-
 // Every row a sale may write, counted: nothing written leaves it as it was.
 QString written()
 {
@@ -147,8 +129,8 @@ private Q_SLOTS:
     {
         const QString before = written();
         for (const bool yes : {false, true}) {
-            Captions c;
-            c.answers = {yes ? Prompter::Yes : Prompter::No, Prompter::No};
+            ScriptedPrompter c;
+            c.answer(yes ? Prompter::Yes : Prompter::No);
             doc::SalesDocument b;
             doc::DocumentSession s(sale(), b);
             fill(s, {"3"});
@@ -219,28 +201,11 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(QString, shown);
         const QString before = written();
-        Captions c;
+        ScriptedPrompter c;
         doc::SalesDocument b;
         doc::DocumentSession s(sale(), b);
         fill(s, {"2"});
-        doc::Header& h = s.head();
-        for (const QString& part : change.split(';')) {
-            const QString key = part.section('=', 0, 0), v = part.section('=', 1);
-            if (key == "partner") h.partner = v;
-            if (key == "store") h.store = v;
-            if (key == "handler") h.handler = v;
-            if (key == "warehouse") h.warehouse = v;
-            if (key == "number") h.number = v;
-            if (key == "lines") s.clearRow(0);
-            if (key == "books") QVERIFY(exec("UPDATE dian.kaizhang SET kai='关'"));
-            if (key == "deleted") QVERIFY(exec("DELETE FROM dian.shangpin WHERE spid=" + sp()));
-            if (key == "shu" || key == "jine") QVERIFY(s.editCell(0, 0, key, v));
-            if (key == "paid") {
-                h.paid = v;
-                s.m_bPaidTouched = true;
-            }
-            if (key == "right") grantRights({{QStringLiteral("销售单"), v.toInt()}});
-        }
+        changeForm(s, change);
         QVERIFY(!s.OnConfirm());
         QCOMPARE(c.shown, QStringList{shown});
         QCOMPARE(written(), before);

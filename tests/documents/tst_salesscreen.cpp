@@ -12,9 +12,6 @@
 #include "documents/ui/DanxsView.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "documents/ui/DocumentGrid.h"
-#include "printing/PrintData.h"
-#include "printing/PrintFixtures.h"
-#include "printing/ReportRenderer.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -24,7 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -173,17 +169,9 @@ private Q_SLOTS:
         QCOMPARE(v.payMethodBox()->currentText(), QStringLiteral("刷卡"));
 
         // The print table as the print view reads it, through the shipped template.
-        CAdoConnPrint print;
-        PrintData data;
-        QString error;
-        QVERIFY2(printdata::load(print, QStringLiteral("djxiaoshou"), &data, &error), qPrintable(error));
-        QCOMPARE(data.rows.size(), 1);
-        report::ReportTemplate t;
-        QVERIFY2(report::load(printstyle::shareFolder() + "rpt/djxiaoshou.json", &t, &error), qPrintable(error));
-        QTemporaryDir out;
-        ReportRenderer r(t, data, QStringLiteral("销售单"));
-        QVERIFY2(r.renderPdf(out.path() + "/xs.pdf", &error), qPrintable(error));
-        const QString text = fixture::pdfText(out.path() + "/xs.pdf");
+        int rows = 0;
+        const QString text = printedText(QStringLiteral("djxiaoshou"), QStringLiteral("销售单"), &rows);
+        QCOMPARE(rows, 1);
         for (const QString& shown : {number, QStringLiteral("客户甲"), QStringLiteral("总店"), QStringLiteral("刷卡"),
                                      QStringLiteral("可乐"), QStringLiteral("30.00")})
             QVERIFY2(text.contains(shown), qPrintable(shown + " not in " + text));

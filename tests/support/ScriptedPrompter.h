@@ -21,8 +21,9 @@ public:
     QStringList messages;   // every text shown, in order
     QStringList captions;   // the caption of each text shown
     QStringList questions;  // every question asked, in order
+    QStringList shown;      // every message and question in order, as "caption|text"
     QString last() const { return messages.isEmpty() ? QString() : messages.last(); }
-    void clear() { messages.clear(); captions.clear(); questions.clear(); m_answers.clear(); }
+    void clear() { messages.clear(); captions.clear(); questions.clear(); shown.clear(); m_answers.clear(); }
 
     void message(const QString& text, const QString& caption) override;
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
