@@ -9,6 +9,7 @@
 #include "app/Rights.h"
 #include "data/AdoConn.h"
 #include "data/Money.h"
+#include "documents/Messages.h"
 #include "documents/DocFixture.h"
 #include "support/TestDb.h"
 
@@ -242,9 +243,9 @@ private Q_SLOTS:
             << doc(ok + QStringLiteral(R"(,"paid":"6.01")"), line) << QStringLiteral("拒绝\t有问题,实际付款金额超过了应付金额!");
         QTest::newRow("unknown employee") << doc(ok + QStringLiteral(R"(,"as":"无此人")"), line)
                                           << QStringLiteral("拒绝\t没有这个员工: 无此人");
-        QTest::newRow("sales return not built")
-            << QStringLiteral(R"({"documents":[{"kind":"销售退货单","partner":"客户甲","warehouse":"总仓","handler":"张三",%1}]})").arg(line)
-            << QStringLiteral("未实现\t销售退货单");
+        QTest::newRow("sales exchange not built")
+            << QStringLiteral(R"({"documents":[{"kind":"销售换货单","partner":"客户甲","warehouse":"总仓","handler":"张三",%1}]})").arg(line)
+            << QStringLiteral("未实现\t销售换货单");
         QTest::newRow("draft of a kind not built")
             << QStringLiteral(R"({"documents":[{"action":"draft","kind":"盘点单",%1}]})").arg(line) << QStringLiteral("未实现\t盘点单");
         QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
@@ -588,6 +589,38 @@ private Q_SLOTS:
         QVERIFY2(back.done(), qPrintable(back.text()));
         QCOMPARE(value("SELECT hong FROM dian.liushui" + where), 1.0);
         QCOMPARE(value("SELECT min(hong) FROM dian.spxsmingxi" + where), 1.0);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    // Sales returns post through the runner: goods the records show as sold
+    // to the customer in the store ask nothing; more than the store sold is
+    // asked about, refused on No and posted when the entry answers Yes.
+    void salesReturnPostsThroughTheRunner()
+    {
+        const QString head = QStringLiteral(R"("partner":"客户甲","store":"总店","warehouse":"总仓","handler":"张三","payMethod":"现金付款")");
+        const scenario::Scenario s = parsed(QStringLiteral(
+            R"({"documents":[{"kind":"销售单",%1,"yes":["%3"],"lines":[{"product":"商品02","quantity":"3","price":"5"}]},)"
+            R"({"kind":"销售退货单",%1,"lines":[{"product":"商品02","quantity":"2","price":"5"}]},)"
+            R"({"kind":"销售退货单",%1,"lines":[{"product":"商品02","quantity":"2","price":"5"}]},)"
+            R"({"kind":"销售退货单",%1,"yes":["%2"],"lines":[{"product":"商品02","quantity":"2","price":"5"}]}]})")
+                                                .arg(head, doc::msg::returnAboveStoreSales("1", QStringLiteral("总店"), QStringLiteral("商品02")),
+                                                     doc::msg::saleStockShort("1", QStringLiteral("商品02"))));
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.size(), qsizetype(4));
+        QVERIFY2(out[0].startsWith(QStringLiteral("XS-")), qPrintable(out[0]));
+        QVERIFY2(out[1].startsWith(QStringLiteral("XST-")), qPrintable(out[1]));
+        QCOMPARE(out[2], QStringLiteral("拒绝\t") + doc::msg::returnAboveStoreSales("1", QStringLiteral("总店"), QStringLiteral("商品02")));
+        QVERIFY2(out[3].startsWith(QStringLiteral("XST-")) && out[3] != out[1], qPrintable(out[3]));
+        const QString where = QStringLiteral(" WHERE bianhao='%1' AND userid=:userid").arg(out[3]);
+        QCOMPARE(value("SELECT jine FROM dian.liushui" + where), 10.0);
+        QCOMPARE(value("SELECT tuihuo FROM dian.spxsmingxi" + where), 2.0);
+        QCOMPARE(value("SELECT fjine FROM dian.djxiaoshoutui" + where), 10.0);
+        QCOMPARE(value(QStringLiteral("SELECT ruku FROM dian.spmingxi WHERE bianhao='%1' AND hong=0 AND userid=:userid").arg(out[3])), 2.0);
+        // The sale's 3 less the two returns of 2.
+        QCOMPARE(value("SELECT s.shu FROM dian.spxsdian s JOIN dian.shangpin p ON p.spid=s.spid AND p.userid=s.userid "
+                       "WHERE p.spming='商品02' AND s.userid=:userid"),
+                 -1.0);
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 };

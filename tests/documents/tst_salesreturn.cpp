@@ -1,0 +1,231 @@
+// Posting a sales return, on both engines: every row of one return with
+// exact values (goods back at the average cost into a warehouse that never
+// held the product, the statistics, balances and performance lowered); the
+// questions about goods the sales records do not show as sold, asked before
+// anything is written; every refusal with its text and nothing written; the
+// numbering of the first return.
+#include "DocFixture.h"
+#include "ReturnFixture.h"
+#include "data/ServerTime.h"
+#include "documents/DocumentSession.h"
+#include "documents/Messages.h"
+#include "documents/Numbering.h"
+#include "documents/kinds/SalesReturn.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QtTest>
+
+using namespace docfixture;
+using returnfixture::fill;
+using returnfixture::salesReturn;
+
+namespace {
+QString sp() { return QString::number(ids().product); }
+
+// Every row a return may write, counted, and the figures it changes.
+QString written()
+{
+    QStringList out;
+    for (const char* t : {"dian.djxiaoshoutui", "dian.liushui", "dian.mingxi", "dian.spmingxi", "dian.spxsmingxi",
+                          "dian.spxschengben", "dian.spxsfenxi", "dian.ckkucun", "yonghu.rizhi", "dian.djlei"})
+        out << QString::number(count(QString::fromLatin1(t)));
+    for (const char* v : {"SELECT kucun FROM dian.kucun", "SELECT zonge FROM dian.kucun", "SELECT shu FROM dian.spxs",
+                          "SELECT jine FROM dian.spxsdian", "SELECT bianhao FROM dian.bianhao WHERE lei='销售退货单'",
+                          "SELECT yshou FROM dian.danwei WHERE danwei='客户甲'", "SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'",
+                          "SELECT shu FROM dian.ygyeji", "SELECT jine FROM dian.ygyeji"})
+        out << QString::number(value(QString::fromUtf8(v)));
+    return out.join(' ');
+}
+}
+
+class TestSalesReturn : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        returnfixture::seed();
+    }
+
+    void returnWritesEveryRow()
+    {
+        ScriptedPrompter p;
+        doc::SalesReturn b;
+        doc::DocumentSession s(salesReturn(), b);
+        QCOMPARE(count("dian.bianhao", "lei='销售退货单'"), 0);
+        fill(s, {"2"}, QStringLiteral("10"));
+        // The first return of the account: the counter row made, serial 1 on the server date.
+        const QDate server = servertime::now(s.conn()).date();
+        const QString n = numbering::format(QStringLiteral("XST-"), server, 1);
+        QCOMPARE(s.head().number, n);
+        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='销售退货单'"), 1.0);
+        QCOMPARE(s.head().store, QStringLiteral("总店"));
+        QCOMPARE(s.head().payMethod, QStringLiteral("现金付款"));
+        const doc::Line& l = s.document().lines[0];
+        QCOMPARE((QStringList{l.shu, s.cellText(l, QStringLiteral("linshou")), l.zhekou, l.jia, l.jine}), (QStringList{"2", "10", "85", "8.5", "17"}));
+        QCOMPARE(s.head().payable, QStringLiteral("17"));
+        // Entered on another day: the next number still takes the day the screen opened.
+        s.head().date = QDate(2024, 2, 3);
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("交易完成,是否打印单据?")});
+        QCOMPARE(s.head().number, numbering::format(QStringLiteral("XST-"), server, 2));
+
+        const QString line = QStringLiteral("bianhao='%1' AND spid=%2").arg(n, sp());
+        const QString w = QString::number(ids().warehouse2);
+        QCOMPARE(count("dian.djxiaoshoutui", line + QStringLiteral(" AND shu=2 AND zhekou=85 AND jia=8.5 AND jine=17 AND fjine=17 "
+                                                                  "AND fjined=10 AND guozang='过' AND dwid=%1 AND did=%2 AND ckid=%3 "
+                                                                  "AND ygid1=%4 AND ygid2=%4")
+                                                       .arg(ids().customer).arg(ids().store).arg(w).arg(ids().employee)),
+                 1);
+        QCOMPARE(text(QStringLiteral("SELECT ldshijian FROM dian.djxiaoshoutui WHERE %1").arg(line)).left(10), QStringLiteral("2024-02-03"));
+        // Goods back at the average cost 4, whatever the deal price; the
+        // warehouse that never held the product gets its row at that cost.
+        QCOMPARE(value("SELECT kucun FROM dian.kucun"), 7.0);
+        QCOMPARE(value("SELECT zonge FROM dian.kucun"), 28.0);
+        QCOMPARE(value("SELECT jia FROM dian.kucun"), 4.0);
+        QCOMPARE(count("dian.ckkucun", "ckid=" + w + " AND kucun=2 AND jia=4 AND zonge=8"), 1);
+        QCOMPARE(count("dian.ckkucun", QStringLiteral("ckid=%1 AND kucun=5 AND jia=4 AND zonge=20").arg(ids().warehouse)), 1);
+        QCOMPARE(count("dian.spmingxi", line + " AND lei='销售退货单' AND ckid=" + w
+                                            + " AND ruku=2 AND chuku=0 AND kucun=2 AND kucun1=7 AND jia=8.5 AND jine=17 AND hong=0"),
+                 1);
+        const QString fsid = text("SELECT fsid FROM dian.spxsfangshi WHERE fangshi='现金付款'");
+        QCOMPARE(count("dian.spxsmingxi", line + QStringLiteral(" AND lei='销售退货单' AND xiaoshou=0 AND tuihuo=2 AND jine=17 "
+                                                                "AND jine2=10 AND hyid=0 AND fsid=%1 AND did=%2 AND dwid=%3 AND ckid=%4 "
+                                                                "AND ygid1=%5 AND hong=0")
+                                                     .arg(fsid).arg(ids().store).arg(ids().customer).arg(w).arg(ids().employee)),
+                 1);
+        for (const char* t : {"spxs", "spxsdian"})
+            QCOMPARE(count(QStringLiteral("dian.") + QLatin1String(t), "shu=8 AND jine=83 AND junjia=10.375"), 1);
+        QCOMPARE(count("dian.spxschengben"), 0);
+        QCOMPARE(count("dian.spxsfenxi"), 0);
+        QCOMPARE(count("dian.liushui", QStringLiteral("bianhao='%1' AND lei='销售退货单' AND jine=17 AND jine2=10 AND hong=0 AND dwid=%2 "
+                                                      "AND ygid1=%3")
+                                           .arg(n).arg(ids().customer).arg(ids().employee)),
+                 1);
+        QCOMPARE(count("dian.mingxi", QStringLiteral("bianhao='%1' AND lei='销售退货单' AND shouzhi='支出' AND km_bianhao='Z001' "
+                                                     "AND jine=17 AND hong=0").arg(n)),
+                 1);
+        QCOMPARE(count("yonghu.rizhi", "neirong='销售退货单'"), 1);
+        QCOMPARE(value("SELECT yshou FROM dian.danwei WHERE danwei='客户甲'"), 983.0);
+        QCOMPARE(value("SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'"), 790.0);
+        QCOMPARE(value("SELECT shu FROM dian.ygyeji"), 48.0);
+        QCOMPARE(value("SELECT jine FROM dian.ygyeji"), 483.0);
+        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='销售退货单'"), 2.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // Goods the sales records do not show as sold: asked in the line's
+    // order with caption 账目疑问, before anything is written. No stops with
+    // every table as it was; Yes to each posts.
+    void historyQuestions_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("quantities");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<int>("focus");  // the field No points at
+        const auto store = [](const char* row, const char* n) {
+            return doc::msg::returnAboveStoreSales(QLatin1String(row), QStringLiteral("总店"), QString::fromUtf8(n));
+        };
+        const QString cola = QStringLiteral("可乐");
+        QTest::newRow("within what was sold") << "" << QStringList{"2"} << QStringList() << 0;
+        QTest::newRow("exactly the store's sales") << "" << QStringList{"10"} << QStringList() << 0;
+        QTest::newRow("one more than the store sold") << "" << QStringList{"11"} << QStringList{store("1", "可乐")} << 0;
+        QTest::newRow("two lines passing the store's sales at the second")
+            << "" << QStringList{"6", "5", "1"} << QStringList{store("2", "可乐")} << 0;
+        QTest::newRow("not bought by the customer") << "DELETE FROM dian.spxsmingxi" << QStringList{"2"}
+                                                    << QStringList{doc::msg::returnNotBoughtByCustomer("1", QStringLiteral("客户甲"), cola)}
+                                                    << 0;
+        QTest::newRow("not sold in the store") << "DELETE FROM dian.spxsdian" << QStringList{"2", "20"}
+                                               << QStringList{doc::msg::returnNotSoldInStore("1", QStringLiteral("总店"), cola)}
+                                               << int(doc::Field::Store);
+        QTest::newRow("never sold")
+            << "DELETE FROM dian.spxs; DELETE FROM dian.spxsdian; DELETE FROM dian.spxsmingxi" << QStringList{"2"}
+            << QStringList{doc::msg::returnNeverSold("1", cola), doc::msg::returnNotSoldInStore("1", QStringLiteral("总店"), cola),
+                           doc::msg::returnNotBoughtByCustomer("1", QStringLiteral("客户甲"), cola)}
+            << 0;
+    }
+    void historyQuestions()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, quantities);
+        QFETCH(QStringList, asked);
+        QFETCH(int, focus);
+        for (const QString& sql : setup.split(';', Qt::SkipEmptyParts))
+            QVERIFY(exec(sql));
+        doc::SalesReturn b;
+        if (!asked.isEmpty()) {
+            // No to the first question: nothing written, the screen pointed at the field.
+            ScriptedPrompter c;
+            doc::DocumentSession s(salesReturn(), b);
+            fill(s, quantities);
+            const QString before = written();
+            int focused = 0;
+            s.focusField = [&focused](doc::Field f) { focused = int(f); };
+            QVERIFY(!s.OnConfirm());
+            QCOMPARE(c.shown, QStringList{doc::msg::kAccountQuery + '|' + asked.first()});
+            QCOMPARE(focused, focus);
+            QCOMPARE(written(), before);
+        }
+        ScriptedPrompter c;
+        for (int i = 0; i < asked.size(); ++i)
+            c.answerYes();
+        doc::DocumentSession s(salesReturn(), b);
+        fill(s, quantities);
+        QVERIFY(s.OnConfirm());
+        QStringList expected;
+        for (const QString& q : asked)
+            expected << doc::msg::kAccountQuery + '|' + q;
+        expected << QStringLiteral("询问信息|交易完成,是否打印单据?");
+        QCOMPARE(c.shown, expected);
+        QCOMPARE(count("dian.liushui", "lei='销售退货单'"), 1);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // Every refusal of 确定, in its order, with its text and caption; nothing written.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("change");  // what differs from a return that posts
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no customer") << "partner=" << "提示信息|请填写购买单位!";
+        QTest::newRow("no store") << "store=" << "提示信息|请填写销售门店名称!";
+        QTest::newRow("no handler") << "handler=" << "提示信息|请填写经手人!";
+        QTest::newRow("no warehouse") << "warehouse=" << "提示信息|请填写出货仓库!";
+        QTest::newRow("no number") << "number=" << "提示信息|请填写单据编号!";
+        QTest::newRow("no lines, before the names") << "lines=;partner=无此单位" << "提示信息|没有可退货的商品!";
+        QTest::newRow("unknown customer") << "partner=无此单位" << "提示信息|错误:单位列表中无此单位信息,请查询并确认!";
+        QTest::newRow("unknown store") << "store=无此门店" << "提示信息|错误:无此门店信息!";
+        QTest::newRow("unknown handler") << "handler=无此人" << "提示信息|错误:员工列表中无此经手人信息,请查询并确认!";
+        QTest::newRow("unknown warehouse") << "warehouse=无此仓" << "提示信息|错误:仓库列表中无此仓库信息,请查询并确认!";
+        QTest::newRow("books not open") << "books=" << "提示信息|错误:系统在开账之前不能录入账目!";
+        QTest::newRow("product deleted") << "deleted=" << "报错信息|错误:第1行,可乐不存在或已被删除!";
+        QTest::newRow("quantity 0") << "shu=0" << "报错信息|错误:第1行,可乐销售数量不能为0!";
+        QTest::newRow("quantity below 0") << "shu=-1" << "报错信息|错误:第1行,可乐数量不能小于0!";
+        QTest::newRow("paid a cent above the refund due") << "paid=17.01" << "提示信息|有问题,实际付款金额超过应付金额!";
+        QTest::newRow("no right to return") << "right=2" << "提示信息|对不起,您没有此权限!";
+    }
+    void refusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, shown);
+        ScriptedPrompter c;
+        doc::SalesReturn b;
+        doc::DocumentSession s(salesReturn(), b);
+        fill(s, {"2"});
+        const QString before = written();
+        doc::Field focused = doc::Field::None;
+        s.focusField = [&focused](doc::Field f) { focused = f; };
+        changeForm(s, change);
+        QVERIFY(!s.OnConfirm());
+        QCOMPARE(c.shown, QStringList{shown});
+        QCOMPARE(written(), before);
+        if (change.startsWith("paid"))
+            QCOMPARE(focused, doc::Field::Paid);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalesReturn)
+#include "tst_salesreturn.moc"
