@@ -122,17 +122,20 @@ Sql productPrintRows(const DocumentSession& s, const QString& table, const QStri
 {
     const QString key = tableKey(table);
     const RowFilter rows = documentRows(s.kind(), table, number, state, QStringLiteral("a"));
+    // Tables shared by two kinds name the kind; the posting time is zzshijian where the table keeps one.
+    const QString lei = tableHas(table, QStringLiteral("lei")) ? QStringLiteral("a.lei, ") : QString();
+    const QString time = tableHas(table, QStringLiteral("zzshijian")) ? QStringLiteral("zzshijian") : QStringLiteral("shijian");
     Sql q = rows.where(
-        QStringLiteral("SELECT a.%1, a.bianhao, a.lei, %2, "
+        QStringLiteral("SELECT a.%1, a.bianhao, %7%2, "
                        "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, "
                        "d.quan AS sp_quan, c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, "
                        "c.linshou AS sp_linshou, c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, "
                        "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, a.shu, a.jia, a.jine, %3a.ldshijian, %4, "
-                       "a.zzshijian, a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.%5 a "
+                       "a.%8, a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.%5 a "
                        "LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
                        "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid %6")
             .arg(key, head, more.isEmpty() ? QString() : more + QStringLiteral(", "),
-                 printName("yuangong", "ming", "ygid", "ygid2", "ldming"), table, joins));
+                 printName("yuangong", "ming", "ygid", "ygid2", "ldming"), table, joins, lei, time));
     q += QStringLiteral(" ORDER BY a.") + key;
     return q.bind("memo", s.m_strMemoCopy);
 }

@@ -208,9 +208,10 @@ QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid);
 // positive, 0 when there is none.
 double lastPostedPrice(DocumentSession& s, qint64 spid);
 // The print rows of a product document's lines `a` in `table` (key `key`)
-// of the shown state: key, number and kind, the document's names `head`,
-// the products' columns (sp_spming … sp_pifajia), quantity, price and
-// amount, `more`, the entry date, clerk, posting time and both notes;
+// of the shown state: key, number and kind (where the table names it), the
+// document's names `head`, the products' columns (sp_spming … sp_pifajia),
+// quantity, price and amount, `more`, the entry date, clerk, posting time
+// (zzshijian, else shijian) and both notes;
 // `joins` brings what `head` and `more` read.
 Sql productPrintRows(const DocumentSession& s, const QString& table, const QString& number, const QString& state,
                      const QString& head, const QString& more = QString(), const QString& joins = QString());

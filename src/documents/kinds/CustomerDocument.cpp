@@ -61,27 +61,15 @@ void CustomerDocument::headerFromRow(DocumentSession& s, const CRecordset& rs)
 Sql CustomerDocument::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
 {
     // The print table's columns are the lines' own names (its key, the two
-    // amounts). Lines whose customer, store, warehouse, employee or product
-    // is gone still print, with an empty name.
-    const LineTable* t = s.kind().table(0);
-    const RowFilter rows = documentRows(s.kind(), t->table, number, state, QStringLiteral("a"));
-    Sql q = rows.where(QStringLiteral(
-        "SELECT a.%1, a.bianhao, b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, b.fax AS dw_fax, "
-        "b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, g.ming AS dian_ming, h.ming AS jingshou, e.cangku, "
-        "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, d.quan AS sp_quan, "
-        "c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, c.linshou AS sp_linshou, "
-        "c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, "
-        "a.shu, a.zhekou, a.jia, a.jine, a.%3, a.%4, a.ldshijian, k.ming AS ldming, a.shijian, "
-        "a.beizhu AS beizhu1, :memo AS beizhu2, :fangshi AS fangshi "
-        "FROM dian.%2 a LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
-        "LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
-        "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid "
-        "LEFT JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid "
-        "LEFT JOIN dian.dian g ON g.did=a.did AND g.userid=a.userid "
-        "LEFT JOIN dian.yuangong h ON h.ygid=a.ygid1 AND h.userid=a.userid "
-        "LEFT JOIN dian.yuangong k ON k.ygid=a.ygid2 AND k.userid=a.userid")
-                           .arg(t->key, t->table, m_amounts.booked, m_amounts.settled));
-    q += QStringLiteral(" ORDER BY a.") + t->key;
-    return q.bind("memo", s.m_strMemoCopy).bind("fangshi", s.head().payMethod);
+    // amounts); the note and the payment method are the form's.
+    return productPrintRows(s, s.kind().table(0)->table, number, state,
+                            QStringLiteral("b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, b.fax AS dw_fax, "
+                                           "b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, ")
+                                + printName("dian", "ming", "did", "did", "dian_ming") + QStringLiteral(", ")
+                                + printName("yuangong", "ming", "ygid", "ygid1", "jingshou") + QStringLiteral(", ")
+                                + printName("cangku", "cangku", "ckid", "ckid", "cangku"),
+                            QStringLiteral("a.zhekou, a.%1, a.%2, :fangshi AS fangshi").arg(m_amounts.booked, m_amounts.settled),
+                            QStringLiteral("LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid"))
+        .bind("fangshi", s.head().payMethod);
 }
 }
