@@ -3,6 +3,7 @@
 // text, answering the next pick list, typing into a grid cell, clicking;
 // and reading what a document printed.
 #include <QString>
+#include <QTableWidget>
 #include <functional>
 
 class CXuanzeDlg;
@@ -21,6 +22,13 @@ QLineEdit* cellEditor(QTableWidget* g, int row, int column);
 // Types into a grid cell through its editor, as a double-click and the keyboard do.
 void typeCell(QTableWidget* g, int row, int column, const QString& text);
 void click(QWidget* w);
+// What the screen's grid shows in row `row` of the column of `field` ("" for no item).
+template <typename Screen>
+QString cell(Screen& screen, int row, const char* field)
+{
+    const QTableWidgetItem* it = screen.grid()->item(row, screen.columnOf(QLatin1String(field)));
+    return it ? it->text() : QString();
+}
 // The text of the PDF that the shipped template of print key `key` makes of
 // the print table `key` as the print view reads it; *rows: its rows.
 QString printedText(const QString& key, const QString& title, int* rows);

@@ -20,12 +20,6 @@ using namespace docfixture;
 using namespace screendriver;
 
 namespace {
-QString cell(CDanlinshouDlg& d, int row, const char* field)
-{
-    const QTableWidgetItem* it = d.grid()->item(row, d.columnOf(QLatin1String(field)));
-    return it ? it->text() : QString();
-}
-
 void enter(QLineEdit* e, const QString& text)
 {
     e->setFocus();

@@ -24,12 +24,6 @@ using namespace docfixture;
 using namespace screendriver;
 
 namespace {
-QString cell(CDanxsTuiView& v, int row, const char* field)
-{
-    const QTableWidgetItem* it = v.grid()->item(row, v.columnOf(QLatin1String(field)));
-    return it ? it->text() : QString();
-}
-
 bool shows(QWidget& w, const QString& label)
 {
     for (QLabel* l : w.findChildren<QLabel*>())

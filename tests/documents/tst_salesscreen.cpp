@@ -45,11 +45,6 @@ void onNext(std::function<void(T*)> act)
     poll->start(10);
 }
 
-QString cell(CDanxsView& v, int row, const char* field)
-{
-    const QTableWidgetItem* it = v.grid()->item(row, v.columnOf(QLatin1String(field)));
-    return it ? it->text() : QString();
-}
 }
 
 class TestSalesScreen : public QObject {
