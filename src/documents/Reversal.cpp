@@ -28,6 +28,7 @@ const Entry kBranches[] = {
     {"退货单", &reverseStockMovements},
     {"调拨单", &reverseStockMovements},
     {"销售单", &reverseSalesFamily},
+    {"销售退货单", &reverseSalesFamily},
     {"报损单", &reverseStockMovements},
     {"报溢单", &reverseStockMovements},
 };

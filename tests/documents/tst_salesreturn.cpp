@@ -3,13 +3,14 @@
 // held the product, the statistics, balances and performance lowered); the
 // questions about goods the sales records do not show as sold, asked before
 // anything is written; every refusal with its text and nothing written; the
-// numbering of the first return.
+// numbering of the first return; its reversal from the journal.
 #include "DocFixture.h"
 #include "ReturnFixture.h"
 #include "data/ServerTime.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
+#include "documents/Reversal.h"
 #include "documents/kinds/SalesReturn.h"
 #include "support/ScriptedPrompter.h"
 
@@ -116,6 +117,44 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT jine FROM dian.ygyeji"), 483.0);
         QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='销售退货单'"), 2.0);
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // The return reversed from the journal: its goods leave the warehouse
+    // again at its average cost, the statistics, the customer's balances and
+    // the handler's performance regain what it took off; once only.
+    void returnReversedExactly()
+    {
+        ScriptedPrompter p;
+        doc::SalesReturn b;
+        doc::DocumentSession s(salesReturn(), b);
+        fill(s, {"2"}, QStringLiteral("10"));
+        const QString n = s.head().number;
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        namespace rv = doc::reversal;
+        QCOMPARE(rv::reverse(n, salesReturn().name), rv::Outcome::Reversed);
+        QCOMPARE(stockRow(ids().product), QStringLiteral("5/20/4"));
+        QCOMPARE(stockRow(ids().product, ids().warehouse2), QStringLiteral("0/0/4"));
+        QCOMPARE(stockRow(ids().product, ids().warehouse), QStringLiteral("5/20/4"));
+        for (const char* t : {"spxs", "spxsdian"})
+            QCOMPARE(count(QStringLiteral("dian.") + QLatin1String(t), "shu=10 AND jine=100 AND junjia=10"), 1);
+        QCOMPARE(value("SELECT yshou FROM dian.danwei WHERE danwei='客户甲'"), 1000.0);
+        QCOMPARE(value("SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'"), 800.0);
+        QCOMPARE(value("SELECT shu FROM dian.ygyeji"), 50.0);
+        QCOMPARE(value("SELECT jine FROM dian.ygyeji"), 500.0);
+        const QString of = QStringLiteral("bianhao='%1' AND ").arg(n);
+        QCOMPARE(count("dian.djxiaoshoutui", of + "guozang='红'"), 1);
+        QCOMPARE(count("dian.spxsmingxi", of + "hong=1"), 1);
+        QCOMPARE(count("dian.mingxi", of + "hong=1"), 1);
+        QCOMPARE(count("dian.spmingxi", of + "hong=1 AND ruku=2"), 1);
+        QCOMPARE(count("dian.spmingxi", of + "hong=2 AND ruku=0 AND chuku=0 AND kucun=0 AND kucun1=5 AND jia=0 AND jine=0 AND ckid="
+                                            + QString::number(ids().warehouse2)),
+                 1);
+        QCOMPARE(count("yonghu.rizhi", "neirong='单据红冲'"), 1);
+        QCOMPARE(invariantFault(), QString());
+
+        p.clear();
+        QCOMPARE(rv::reverse(n, salesReturn().name), rv::Outcome::AlreadyReversed);
+        QCOMPARE(p.messages, QStringList{rv::kAlreadyReversed});
     }
 
     // Goods the sales records do not show as sold: asked in the line's
