@@ -1,4 +1,6 @@
 #include "documents/ui/DanxsTuiView.h"
+#include "controls/ui/picker/DjksczDlg.h"
+#include "documents/kinds/SaleTakeOver.h"
 #include "documents/kinds/SalesReturn.h"
 #include "documents/ui/EditorParts.h"
 
@@ -21,7 +23,19 @@ CDanxsTuiView::CDanxsTuiView(QWidget* parent)
     showPayMethodField(QStringLiteral("交易方式:"));
     m_partnerPicker = docedit::kCustomerPicker;
     m_btnSale = new QPushButton(QStringLiteral("销售单"), this);
-    // Taking over a posted sale comes with the return's drafts and browsing.
-    m_btnSale->setEnabled(false);
-    addButton(m_btnSale);
+    connect(m_btnSale, &QPushButton::clicked, this, &CDanxsTuiView::OnLoadSale);
+    addButton(m_btnSale, true);
+}
+
+void CDanxsTuiView::OnLoadSale()
+{
+    CDjksczDlg dlg(this);
+    dlg.m_strLabel = QStringLiteral("销售单");
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    // What was typed stays where the sale does not replace it.
+    readForm();
+    if (doc::takeOverSale(session(), dlg.m_strNumber))
+        writeForm();
+    UpdateButtonsForMode();
 }

@@ -355,8 +355,10 @@ void CDocumentEditor::OnClearPayMethods()
     fillPayMethods();
 }
 
-void CDocumentEditor::addButton(QPushButton* button)
+void CDocumentEditor::addButton(QPushButton* button, bool whileEditable)
 {
+    if (whileEditable)
+        m_editButtons << button;
     button->setParent(this);
     m_buttonRow->insertWidget(m_buttonRow->indexOf(m_btnOk) + 1, button);
 }
@@ -462,6 +464,8 @@ void CDocumentEditor::UpdateButtonsForMode()
     m_stamp->setVisible(hong || draft);
     m_stamp->setText(hong ? QStringLiteral("红冲") : draft ? QStringLiteral("草稿") : QString());
     for (QPushButton* b : {m_btnAdd, m_btnClear, m_btnSum})
+        b->setEnabled(editable);
+    for (QPushButton* b : std::as_const(m_editButtons))
         b->setEnabled(editable);
     for (QPushButton* b : {m_btnPrev, m_btnNext, m_btnLocate})
         b->setEnabled(view);

@@ -130,8 +130,9 @@ protected:
     void showPayMethodField(const QString& label);
     // Fills the payment-method box from the account's methods, keeping the document's.
     void fillPayMethods();
-    // A button of the kind's own, placed after 确定.
-    void addButton(QPushButton* button);
+    // A button of the kind's own, placed after 确定; `whileEditable`: enabled
+    // only while the document may be changed (new, draft, template).
+    void addButton(QPushButton* button, bool whileEditable = false);
 
     // The partner pick list of the kind (suppliers, customers ...).
     PickerSpec m_partnerPicker;
@@ -167,4 +168,5 @@ private:
     int m_list = 0;  // the list the row buttons act on: the grid used last
     QHash<QLineEdit*, QHBoxLayout*> m_fieldBoxes;
     QHBoxLayout* m_buttonRow = nullptr;
+    QList<QPushButton*> m_editButtons;  // the kind's buttons that change the document
 };

@@ -1,0 +1,16 @@
+#pragma once
+// A sales return started from the posted sale the customer brings back.
+#include "documents/DocumentSession.h"
+
+namespace doc {
+
+// Fills the return `s` from the posted sale `number`: the sale's customer,
+// handler, warehouse, entry date, clerk, store, note, payment method and
+// received amount, and one line per sale line with its quantity, discount,
+// deal price, amount and note (the retail price is today's); the sale's
+// lines replace the form's. The return keeps its own number, open mode and
+// loaded number, so that a draft posted after a take-over still removes its
+// own draft rows. False, with "该单据不存在!" shown and the form unchanged,
+// when no posted sale of the account has that number.
+bool takeOverSale(DocumentSession& s, const QString& number);
+}
