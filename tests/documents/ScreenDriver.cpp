@@ -1,4 +1,5 @@
 #include "ScreenDriver.h"
+#include "controls/ui/picker/DjksczDlg.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "printing/PrintData.h"
@@ -27,22 +28,22 @@ void typeText(QWidget* w, const QString& text)
 
 void answerPicker(std::function<void(CXuanzeDlg*)> choose)
 {
-    auto* poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, choose] {
-        auto* dlg = qobject_cast<CXuanzeDlg*>(QApplication::activeModalWidget());
-        if (!dlg && ++*tries < 200)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (!dlg)
-            return;
+    onNext<CXuanzeDlg>([choose](CXuanzeDlg* dlg) {
         if (dlg->model()->rowCount() == 0)
             dlg->reject();
         else
             choose(dlg);
     });
-    poll->start(10);
+}
+
+void answerNumber(const QString& number, QString* label)
+{
+    onNext<CDjksczDlg>([number, label](CDjksczDlg* dlg) {
+        if (label)
+            *label = dlg->m_strLabel;
+        typeText(dlg->numberEdit(), number);
+        dlg->OnOK();
+    });
 }
 
 QLineEdit* cellEditor(QTableWidget* g, int row, int column)

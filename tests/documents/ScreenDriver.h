@@ -2,9 +2,12 @@
 // Driving a document screen offscreen as a person would: typing Chinese
 // text, answering the next pick list, typing into a grid cell, clicking;
 // and reading what a document printed.
+#include <QApplication>
 #include <QString>
 #include <QTableWidget>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 class CXuanzeDlg;
 class QLineEdit;
@@ -14,9 +17,31 @@ class QWidget;
 namespace screendriver {
 // Chinese text as key events carrying the characters.
 void typeText(QWidget* w, const QString& text);
+// Runs `act` on the next widget of type T that a modal loop or a menu shows
+// (waiting five seconds at most).
+template <typename T>
+void onNext(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+        QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        auto* t = qobject_cast<T*>(w);
+        if (!t && ++*tries < 500)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (t)
+            act(t);
+    });
+    poll->start(10);
+}
 // Answers the next modal picker once its list has rows: `choose` picks (or
 // ticks) and confirms; a picker that shows no row is cancelled.
 void answerPicker(std::function<void(CXuanzeDlg*)> choose);
+// Types `number` into the next quick number dialog and confirms it; *label:
+// the label it showed.
+void answerNumber(const QString& number, QString* label = nullptr);
 // Opens a grid cell's editor as a double-click does; nullptr when the cell takes no edit.
 QLineEdit* cellEditor(QTableWidget* g, int row, int column);
 // Types into a grid cell through its editor, as a double-click and the keyboard do.

@@ -1,10 +1,12 @@
 // The sales return entered through its screen: the customer and the store
 // from their pick lists, a product found by the search, the quantity typed
 // with the refund due and paid following, a question about the store's
-// sales answered Yes, posted; and the fixture's return printed through the
-// shipped template.
+// sales answered Yes, posted; a posted sale taken over through 销售单, one of
+// its lines cleared and the rest posted; and the fixture's return printed
+// through the shipped template.
 #include "DocFixture.h"
 #include "ReturnFixture.h"
+#include "SaleFixture.h"
 #include "ScreenDriver.h"
 #include "app/MirlApp.h"
 #include "controls/ui/picker/XuanzeDlg.h"
@@ -111,6 +113,53 @@ private Q_SLOTS:
         QCOMPARE(cell(v, 0, "spming"), QString());
         QCOMPARE(v.storeEdit()->text(), QStringLiteral("总店"));
         QCOMPARE(invariantFault(), QString());
+    }
+
+    void takeOverASaleThroughTheScreen()
+    {
+        const QString sale = salefixture::post({"1", "2", "1"});
+        QVERIFY(sale.startsWith("XS-"));
+        ScriptedPrompter p;
+        p.answerNo();  // no print
+        CDanxsTuiView v;
+        v.show();
+        v.OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(v.loadSaleButton()->isEnabled());
+        QString label;
+        answerNumber(sale, &label);
+        click(v.loadSaleButton());
+        QCOMPARE(label, QStringLiteral("销售单"));
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(v.partnerEdit()->text(), QStringLiteral("客户甲"));
+        QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
+        QCOMPARE((QStringList{cell(v, 0, "shu"), cell(v, 1, "shu"), cell(v, 2, "shu"), cell(v, 3, "spming")}),
+                 (QStringList{"1", "2", "1", ""}));
+        QCOMPARE(v.payableEdit()->text(), QStringLiteral("32"));
+        // A product searched afterwards goes to the first free row.
+        click(v.searchEdit());
+        typeText(v.searchEdit(), QStringLiteral("可"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        QCOMPARE(cell(v, 3, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(v.payableEdit()->text(), QStringLiteral("40"));
+
+        // The second line cleared with Delete, as the main window hands it on.
+        v.grid()->setCurrentCell(1, v.columnOf(QStringLiteral("shu")));
+        v.deleteKey();
+        QCOMPARE(v.payableEdit()->text(), QStringLiteral("24"));
+        const QString number = v.numberEdit()->text();
+        QTest::mouseClick(v.confirmButton(), Qt::LeftButton);
+        QCOMPARE(p.questions, QStringList{QStringLiteral("交易完成,是否打印单据?")});
+        QCOMPARE(count("dian.djxiaoshoutui", QStringLiteral("bianhao='%1' AND guozang='过' AND shu=1 AND fjine=24").arg(number)), 3);
+        QCOMPARE(invariantFault(), QString());
+
+        // A posted return shown takes over nothing.
+        theApp.m_strOpenMode = doc::kModeView;
+        theApp.m_strOpenBianhao = number;
+        CDanxsTuiView shown;
+        shown.OnInitialUpdate();
+        QCOMPARE(shown.numberEdit()->text(), number);
+        QVERIFY(!shown.loadSaleButton()->isEnabled());
     }
 
     // The fixture's return posted, printed on Yes: the print table holds its

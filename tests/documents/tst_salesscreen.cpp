@@ -28,25 +28,6 @@
 using namespace docfixture;
 using namespace screendriver;
 
-namespace {
-// Runs `act` on the next widget of type T that a modal loop or a menu shows.
-template <typename T>
-void onNext(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-        if (auto* t = qobject_cast<T*>(w)) {
-            poll->stop();
-            poll->deleteLater();
-            act(t);
-        }
-    });
-    poll->start(10);
-}
-
-}
-
 class TestSalesScreen : public QObject {
     Q_OBJECT
     TestDb db;
