@@ -251,6 +251,18 @@ void seedStore()
     QVERIFY2(seed(&why), qPrintable(why));
 }
 
+std::unique_ptr<doc::DocumentSession> openAs(const doc::DocKind& kind, doc::KindBehaviour& behaviour, const QString& mode,
+                                             const QString& number, QStringList* banners)
+{
+    theApp.m_strOpenMode = mode;
+    theApp.m_strOpenBianhao = number;
+    auto s = std::make_unique<doc::DocumentSession>(kind, behaviour);
+    if (banners)
+        s->showBanner = [banners](const QString& m) { *banners << m; };
+    s->open();
+    return s;
+}
+
 std::unique_ptr<doc::DocumentSession> newPurchase(const doc::DocKind& kind)
 {
     auto s = std::make_unique<doc::DocumentSession>(kind, doc::purchaseBehaviour());

@@ -14,6 +14,7 @@
 
 namespace doc {
 class DocumentSession;
+class KindBehaviour;
 struct DocKind;
 }
 
@@ -92,6 +93,11 @@ bool exec(const QString& sql);
 // (deleted=), or the signed-in employee holding the kind's right at level N
 // only (right=N).
 void changeForm(doc::DocumentSession& s, const QString& change);
+
+// A document of `kind` opened as a list screen opens it (mode and number);
+// the banners it shows are added to *banners.
+std::unique_ptr<doc::DocumentSession> openAs(const doc::DocKind& kind, doc::KindBehaviour& behaviour, const QString& mode,
+                                             const QString& number, QStringList* banners = nullptr);
 
 // A new purchase document of `kind` (receipt or return) with 供货商甲 and
 // 总仓, as the screen starts it; and a product line typed into it.

@@ -18,12 +18,7 @@ class TestDrafts : public QObject {
 
     std::unique_ptr<doc::DocumentSession> openAs(const QString& mode, const QString& number)
     {
-        theApp.m_strOpenMode = mode;
-        theApp.m_strOpenBianhao = number;
-        auto s = std::make_unique<doc::DocumentSession>(doc::purchaseReceipt(), behaviour);
-        s->showBanner = [this](const QString& m) { banners << m; };
-        s->open();
-        return s;
+        return docfixture::openAs(doc::purchaseReceipt(), behaviour, mode, number, &banners);
     }
     QStringList banners;
 

@@ -27,12 +27,7 @@ class TestSalesDrafts : public QObject {
 
     std::unique_ptr<doc::DocumentSession> openAs(const QString& mode, const QString& number)
     {
-        theApp.m_strOpenMode = mode;
-        theApp.m_strOpenBianhao = number;
-        auto s = std::make_unique<doc::DocumentSession>(sale(), behaviour);
-        s->showBanner = [this](const QString& m) { banners << m; };
-        s->open();
-        return s;
+        return docfixture::openAs(sale(), behaviour, mode, number, &banners);
     }
 
     // A new sale to the customer from the main warehouse: P × 2 (at 15) and P2 × 1 (at 8).

@@ -29,12 +29,7 @@ class TestSalesReturnDrafts : public QObject {
 
     std::unique_ptr<doc::DocumentSession> openAs(const QString& mode, const QString& number)
     {
-        theApp.m_strOpenMode = mode;
-        theApp.m_strOpenBianhao = number;
-        auto s = std::make_unique<doc::DocumentSession>(salesReturn(), behaviour);
-        s->showBanner = [this](const QString& m) { banners << m; };
-        s->open();
-        return s;
+        return docfixture::openAs(salesReturn(), behaviour, mode, number, &banners);
     }
 
     // A new return of the fixture's customer into 分仓: P at the quantities given, each at 8.5.
