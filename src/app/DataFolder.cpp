@@ -1,6 +1,7 @@
 #include "app/DataFolder.h"
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
+#include "data/ConnectionSettings.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 
@@ -10,13 +11,6 @@
 #include <QFileInfo>
 
 namespace {
-QString withSlash(QString p)
-{
-    if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')))
-        p += QLatin1Char('/');
-    return p;
-}
-
 // Points the settings and every local file connection at `root`.
 void useRoot(const QString& root)
 {

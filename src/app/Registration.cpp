@@ -8,8 +8,6 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kDone = QStringLiteral("完成信息");
-
 // Empty fields are stored as empty text, never NULL.
 QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
@@ -105,6 +103,6 @@ bool Registration::submit(const RegistrationForm& form, const QString& shibie)
         return false;
     }
     theApp.m_strUserId = m_strYhid;
-    prompt::info(QStringLiteral("用户信息注册成功!"), kDone);
+    prompt::info(QStringLiteral("用户信息注册成功!"), prompt::kDoneInfo);
     return true;
 }

@@ -6,14 +6,14 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace {
-QString withSlash(QString p)
+QString withSlash(QString folder)
 {
-    if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')))
-        p += QLatin1Char('/');
-    return p;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
+namespace {
 void restrictToOwner(const QString& file)
 {
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -39,3 +39,5 @@ struct ConnectionSettings {
 };
 
 QString engineName(Engine e);
+// The folder path with a trailing '/' (an empty path stays empty).
+QString withSlash(QString folder);

@@ -207,7 +207,7 @@ bool rename(CAdoConn& conn, qint64 leiid, const QString& name)
         showError(error);
         return false;
     }
-    prompt::info(kCatRenamed, kDone);
+    prompt::info(kCatRenamed, kDoneInfo);
     return true;
 }
 

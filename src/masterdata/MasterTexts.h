@@ -10,7 +10,7 @@ namespace mastertexts {
 inline const QString kHint = QStringLiteral("提示信息");
 inline const QString kAsk = QStringLiteral("询问信息");
 inline const QString kError = QStringLiteral("报错信息");
-inline const QString kDone = QStringLiteral("完成信息");
+inline const QString kDoneInfo = QStringLiteral("完成信息");
 
 // Rights functions.
 inline const QString kFnProducts = QStringLiteral("商品信息");

@@ -9,9 +9,9 @@ namespace partnertexts {
 // The captions every master-data screen shares.
 using mastertexts::kError;
 using mastertexts::kHint;
+using mastertexts::kDoneInfo;
 using mastertexts::kRecordMissing;
 inline const QString kDone = QStringLiteral("完成");
-inline const QString kDoneInfo = QStringLiteral("完成信息");
 
 // Partners and customers: the kind is the caption and the rights function.
 inline const QString kKindPartner = QStringLiteral("单位信息");

@@ -4,8 +4,6 @@
 namespace schema {
 
 namespace {
-bool pg(Engine e) { return e == Engine::PostgreSQL; }
-
 QString numeric(int decimals) { return QStringLiteral("NUMERIC(18,%1)").arg(decimals); }
 
 QString sqliteNow() { return QStringLiteral("(datetime('now','localtime'))"); }

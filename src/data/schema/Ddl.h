@@ -8,6 +8,8 @@
 
 namespace schema {
 
+inline bool pg(Engine e) { return e == Engine::PostgreSQL; }
+
 enum class Flavour {
     Central,  // the shared server tables: identities, NOT NULL, uniques
     Local,    // local SQLite files (settings templates, print styles)

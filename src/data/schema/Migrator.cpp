@@ -9,8 +9,6 @@
 namespace schema {
 
 namespace {
-bool pg(Engine e) { return e == Engine::PostgreSQL; }
-
 QString versionTable(const QString& catalog)
 {
     return catalog.isEmpty() ? QStringLiteral("schema_version") : catalog + QStringLiteral(".schema_version");

@@ -8,7 +8,7 @@
 #include "masterdata/ui/KemuDlg.h"
 
 namespace {
-CRecordListView::Setup setupOf(const QString& lei)
+CRecordListView::Setup accountListSetup(const QString& lei)
 {
     CRecordListView::Setup s;
     s.spec = partnerlist::accountSpec(lei, theApp.m_nPageDanwei);
@@ -23,7 +23,7 @@ CRecordListView::Setup setupOf(const QString& lei)
 }
 }  // namespace
 
-CKemuView::CKemuView(const QString& lei, QWidget* parent) : CRecordListView(setupOf(lei), parent), m_lei(lei) {}
+CKemuView::CKemuView(const QString& lei, QWidget* parent) : CRecordListView(accountListSetup(lei), parent), m_lei(lei) {}
 
 CKemuShouruView::CKemuShouruView(QWidget* parent) : CKemuView(partnertexts::kLeiIncome, parent) {}
 

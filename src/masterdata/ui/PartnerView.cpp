@@ -26,7 +26,7 @@ using namespace partnertexts;
 namespace {
 const QString kAskDelete = QStringLiteral("真的要删除该单位信息吗?");
 
-CRecordListView::Setup setupOf(const QString& kind)
+CRecordListView::Setup partnerListSetup(const QString& kind)
 {
     const bool customers = kind == kKindCustomer;
     CRecordListView::Setup s;
@@ -50,7 +50,7 @@ CRecordListView::Setup setupOf(const QString& kind)
 }  // namespace
 
 CPartnerListView::CPartnerListView(const QString& kind, QWidget* parent)
-    : CRecordListView(setupOf(kind), parent), m_kind(kind)
+    : CRecordListView(partnerListSetup(kind), parent), m_kind(kind)
 {
     m_sms = frame()->addButton(QStringLiteral("发送短信"), [this] { OnSendSms(); });
     m_exportImport = frame()->addButton(QStringLiteral("▲导出/导入"), [this] { OnExportImportMenu(); });

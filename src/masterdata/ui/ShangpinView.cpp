@@ -326,7 +326,7 @@ void CShangpinView::OnImportExcel()
         prompt::info(o.message, kError);
         return;
     }
-    prompt::info(kImportDone, kDone);
+    prompt::info(kImportDone, kDoneInfo);
     RefreshGrid();
     BuildCategoryTree();
 }

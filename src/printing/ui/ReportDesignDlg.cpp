@@ -167,7 +167,7 @@ void ReportDesignDlg::fillColumns()
     t->setRowCount(0);
     t->setRowCount(m_tmpl.columns.size());
     for (int r = 0; r < m_tmpl.columns.size(); ++r) {
-        const Column& c = m_tmpl.columns.at(r);
+        const report::Column& c = m_tmpl.columns.at(r);
         QComboBox* field = fieldCombo(c.field);
         connect(field, &QComboBox::currentTextChanged, this, [this, r](const QString& v) {
             m_tmpl.columns[r].field = v;
@@ -268,7 +268,7 @@ QWidget* ReportDesignDlg::buildFieldsTab(Part part)
     return page;
 }
 
-QList<Field>& ReportDesignDlg::fields(Part part) { return part == Part::Header ? m_tmpl.header : m_tmpl.footer; }
+QList<report::Field>& ReportDesignDlg::fields(Part part) { return part == Part::Header ? m_tmpl.header : m_tmpl.footer; }
 
 QTableWidget* ReportDesignDlg::table(Part part) const
 {
@@ -278,7 +278,7 @@ QTableWidget* ReportDesignDlg::table(Part part) const
 void ReportDesignDlg::fillFields(Part part)
 {
     QTableWidget* t = table(part);
-    const QList<Field>& list = fields(part);
+    const QList<report::Field>& list = fields(part);
     t->setRowCount(0);
     t->setRowCount(list.size());
     for (int r = 0; r < list.size(); ++r) {
@@ -310,7 +310,7 @@ void ReportDesignDlg::fillFields(Part part)
 
 void ReportDesignDlg::addColumn(const QString& field)
 {
-    Column c;
+    report::Column c;
     c.field = field;
     c.caption = field;
     m_tmpl.columns.append(c);
