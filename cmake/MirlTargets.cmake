@@ -18,6 +18,16 @@ function(mirl_core_guard target)
   target_compile_options(${target} PRIVATE -include ${MIRL_ROOT}/cmake/core_guard.h)
 endfunction()
 
+# Libraries and test programs are compiled in batches of files (unity build):
+# each batch reads the shared headers once. MIRL_UNITY_BUILD=OFF compiles file
+# by file, to find a name two files of one batch both define.
+option(MIRL_UNITY_BUILD "Compile libraries and tests in batches of files" ON)
+function(mirl_unity target)
+  if(MIRL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  endif()
+endfunction()
+
 # mirl_add_test(name SOURCES a.cpp ... [DB] [UI] [RENDER])
 # DB tests are registered twice: once on SQLite and once on the PostgreSQL
 # server that ./test starts (MIRL_TEST_PG* in the environment).
