@@ -28,36 +28,72 @@ function(mirl_unity target)
   endif()
 endfunction()
 
-# mirl_add_test(name SOURCES a.cpp ... [DB] [UI] [RENDER])
+# mirl_add_test(name SOURCES name.cpp ... [DB] [UI] [RENDER] [LIBS ...] [INCLUDES ...])
+# The tests of one folder are linked into one program, tests_<folder>, so that
+# the libraries are linked once per folder (support/TestMain.h); CTest still
+# runs each test on its own, as `tests_<folder> name`. A folder's core, window
+# and render tests are compiled apart (object libraries) with their own flags.
 # DB tests are registered twice: once on SQLite and once on the PostgreSQL
 # server that ./test starts (MIRL_TEST_PG* in the environment).
 function(mirl_add_test name)
-  cmake_parse_arguments(T "DB;UI;RENDER" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  mirl_test_flags(${name})
-  # A test's moc output is included by its own source, which leaves the
-  # target's moc collection nearly empty: loading the headers there would
-  # cost more than compiling it without them.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  target_link_libraries(${name} PRIVATE mirl_testsupport Qt6::Test ${T_LIBS})
-  if(T_UI)
-    target_link_libraries(${name} PRIVATE mirl_ui mirl_testsupport_ui)
-    target_precompile_headers(${name} REUSE_FROM mirl_pch_ui)
-  elseif(T_RENDER)
-    target_link_libraries(${name} PRIVATE mirl_render)
-  else()
-    mirl_core_guard(${name})
-    target_precompile_headers(${name} REUSE_FROM mirl_pch_core)
+  cmake_parse_arguments(T "DB;UI;RENDER" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  list(GET T_SOURCES 0 main_source)
+  get_filename_component(main_source ${main_source} ABSOLUTE)
+  get_filename_component(main_name ${main_source} NAME_WE)
+  if(NOT main_name STREQUAL name)
+    message(FATAL_ERROR "test ${name}: its first source must be ${name}.cpp, the name the program finds it by")
   endif()
+  file(STRINGS ${main_source} lone_main REGEX "^QTEST_[A-Z_]*MAIN")
+  if(lone_main)
+    message(FATAL_ERROR "${main_source}: end with MIRL_TEST_MAIN(Class) or MIRL_TEST_GUILESS_MAIN(Class) "
+                        "from support/TestMain.h instead of ${lone_main}")
+  endif()
+
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(program tests_${folder})
+  if(T_UI)
+    set(objects ${program}_ui)
+  elseif(T_RENDER)
+    set(objects ${program}_render)
+  else()
+    set(objects ${program}_core)
+  endif()
+  if(NOT TARGET ${program})
+    add_executable(${program})
+    target_link_libraries(${program} PRIVATE mirl_testmain)
+  endif()
+  if(NOT TARGET ${objects})
+    add_library(${objects} OBJECT)
+    mirl_test_flags(${objects})
+    # A test's moc output is included by its own source, which leaves the
+    # target's moc collection nearly empty: loading the headers there would
+    # cost more than compiling it without them.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${objects}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    target_link_libraries(${objects} PUBLIC mirl_testsupport Qt6::Test)
+    if(T_UI)
+      target_link_libraries(${objects} PUBLIC mirl_ui mirl_testsupport_ui)
+      target_precompile_headers(${objects} REUSE_FROM mirl_pch_ui)
+    elseif(T_RENDER)
+      target_link_libraries(${objects} PUBLIC mirl_render)
+    else()
+      mirl_core_guard(${objects})
+      target_precompile_headers(${objects} REUSE_FROM mirl_pch_core)
+    endif()
+    target_link_libraries(${program} PRIVATE ${objects})
+  endif()
+  target_sources(${objects} PRIVATE ${T_SOURCES})
+  target_link_libraries(${objects} PUBLIC ${T_LIBS})
+  target_include_directories(${objects} PRIVATE ${T_INCLUDES})
+
   set(env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;MIRL_TEST_SHARE=${MIRL_ROOT}/share")
   if(T_DB)
-    add_test(NAME ${name}_sqlite COMMAND ${name})
+    add_test(NAME ${name}_sqlite COMMAND ${program} ${name})
     set_tests_properties(${name}_sqlite PROPERTIES ENVIRONMENT "${env};MIRL_TEST_ENGINE=sqlite" LABELS "db;sqlite" TIMEOUT 600)
-    add_test(NAME ${name}_pg COMMAND ${name})
+    add_test(NAME ${name}_pg COMMAND ${program} ${name})
     set_tests_properties(${name}_pg PROPERTIES ENVIRONMENT "${env};MIRL_TEST_ENGINE=postgres" LABELS "db;postgres" TIMEOUT 600)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${program} ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   endif()
 endfunction()

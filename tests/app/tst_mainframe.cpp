@@ -14,6 +14,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -434,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainFrame)
+MIRL_TEST_MAIN(TestMainFrame)
 #include "tst_mainframe.moc"

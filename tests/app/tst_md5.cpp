@@ -2,6 +2,7 @@
 // GBK bytes that stored digests were made from.
 #include "app/Gbk.h"
 #include "app/Md5.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -72,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMd5)
+MIRL_TEST_GUILESS_MAIN(TestMd5)
 #include "tst_md5.moc"

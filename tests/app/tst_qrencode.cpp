@@ -3,6 +3,7 @@
 // format and version information shows up as a failed or wrong decode.
 #include "app/QrEncode.h"
 #include "printing/QrPicture.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -223,5 +224,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQrEncode)
+MIRL_TEST_MAIN(TestQrEncode)
 #include "tst_qrencode.moc"

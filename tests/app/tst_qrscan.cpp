@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
 #include <QCheckBox>
@@ -521,5 +522,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQrScan)
+MIRL_TEST_MAIN(TestQrScan)
 #include "tst_qrscan.moc"

@@ -6,6 +6,7 @@
 #include "app/Rights.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRights)
+MIRL_TEST_GUILESS_MAIN(TestRights)
 #include "tst_rights.moc"

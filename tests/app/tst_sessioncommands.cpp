@@ -6,6 +6,7 @@
 #include "data/InitDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QtTest>
@@ -137,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionCommands)
+MIRL_TEST_GUILESS_MAIN(TestSessionCommands)
 #include "tst_sessioncommands.moc"

@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -404,5 +405,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignIn)
+MIRL_TEST_GUILESS_MAIN(TestSignIn)
 #include "tst_signin.moc"

@@ -14,6 +14,7 @@
 #include "data/AdoConn.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -373,5 +374,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartup)
+MIRL_TEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"

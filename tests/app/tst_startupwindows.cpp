@@ -17,6 +17,7 @@
 #include "masterdata/ui/PlaceDlgs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
 #include <QtTest>
@@ -159,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStartupWindows)
+MIRL_TEST_MAIN(TestStartupWindows)
 #include "tst_startupwindows.moc"

@@ -13,6 +13,7 @@
 #include "support/Rows.h"
 #include "support/RecordingConn.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -382,5 +383,5 @@ private:
     QStringList m_added;
 };
 
-QTEST_GUILESS_MAIN(TestContainsSearch)
+MIRL_TEST_GUILESS_MAIN(TestContainsSearch)
 #include "tst_containssearch.moc"

@@ -5,6 +5,7 @@
 #include "controls/ui/FilteredEdits.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/XzsjdDlg.h"
+#include "support/TestMain.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -251,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEdits)
+MIRL_TEST_MAIN(TestEdits)
 #include "tst_edits.moc"

@@ -6,6 +6,7 @@
 #include "controls/XlsxExport.h"
 #include "support/BiffWriter.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -201,5 +202,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExcel)
+MIRL_TEST_GUILESS_MAIN(TestExcel)
 #include "tst_excel.moc"

@@ -8,6 +8,7 @@
 #include "data/AdoConn.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -281,5 +282,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFindDlg)
+MIRL_TEST_MAIN(TestFindDlg)
 #include "tst_finddlg.moc"

@@ -6,6 +6,7 @@
 #include "data/AdoConn.h"
 #include "data/Database.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QSqlQuery>
@@ -380,5 +381,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFindFilters)
+MIRL_TEST_GUILESS_MAIN(TestFindFilters)
 #include "tst_findfilters.moc"

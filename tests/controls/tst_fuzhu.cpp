@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QTreeWidget>
@@ -150,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFuzhu)
+MIRL_TEST_MAIN(TestFuzhu)
 #include "tst_fuzhu.moc"

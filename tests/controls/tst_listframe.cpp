@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,5 +108,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestListFrame)
+MIRL_TEST_MAIN(TestListFrame)
 #include "tst_listframe.moc"

@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "support/RecordingConn.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -419,5 +420,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestListPager)
+MIRL_TEST_GUILESS_MAIN(TestListPager)
 #include "tst_listpager.moc"

@@ -1,5 +1,6 @@
 // Pinyin codes of names and the plain-number test.
 #include "controls/TextRules.h"
+#include "support/TestMain.h"
 
 #include <QStringEncoder>
 #include <QtTest>
@@ -100,5 +101,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextRules)
+MIRL_TEST_GUILESS_MAIN(TestTextRules)
 #include "tst_textrules.moc"

@@ -9,6 +9,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/Rows.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -340,5 +341,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestXuanzeDlg)
+MIRL_TEST_MAIN(TestXuanzeDlg)
 #include "tst_xuanzedlg.moc"

@@ -5,6 +5,7 @@
 #include "data/ArchiveCopier.h"
 #include "data/Database.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -253,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArchiveCopier)
+MIRL_TEST_GUILESS_MAIN(TestArchiveCopier)
 #include "tst_archivecopier.moc"

@@ -8,6 +8,7 @@
 #include "data/UnitOfWork.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -343,5 +344,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataAccess)
+MIRL_TEST_GUILESS_MAIN(TestDataAccess)
 #include "tst_dataaccess.moc"

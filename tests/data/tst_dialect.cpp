@@ -1,4 +1,5 @@
 #include "data/Dialect.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -52,5 +53,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDialect)
+MIRL_TEST_GUILESS_MAIN(TestDialect)
 #include "tst_dialect.moc"

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/InitDb.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -231,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInitDb)
+MIRL_TEST_GUILESS_MAIN(TestInitDb)
 #include "tst_initdb.moc"

@@ -8,6 +8,7 @@
 #include "data/TextSearch.h"
 #include "members/Members.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -498,5 +499,5 @@ void TestSchema::keysRefuseDuplicates()
         QVERIFY2(run(fill(insert, 101, 2), &err), qPrintable(err));
 }
 
-QTEST_GUILESS_MAIN(TestSchema)
+MIRL_TEST_GUILESS_MAIN(TestSchema)
 #include "tst_schema.moc"

@@ -12,6 +12,7 @@
 #include "documents/Reversal.h"
 #include "documents/StockLedger.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <functional>
 #include <tuple>
@@ -498,5 +499,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocMechanism)
+MIRL_TEST_GUILESS_MAIN(TestDocMechanism)
 #include "tst_docmechanism.moc"

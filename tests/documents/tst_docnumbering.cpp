@@ -7,6 +7,7 @@
 #include "documents/Numbering.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 #include <thread>
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocNumbering)
+MIRL_TEST_GUILESS_MAIN(TestDocNumbering)
 #include "tst_docnumbering.moc"

@@ -15,6 +15,7 @@
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/OpenDocument.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -399,5 +400,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDocumentEditor)
+MIRL_TEST_MAIN(TestDocumentEditor)
 #include "tst_documenteditor.moc"

@@ -6,6 +6,7 @@
 #include "documents/Messages.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -164,5 +165,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDrafts)
+MIRL_TEST_GUILESS_MAIN(TestDrafts)
 #include "tst_drafts.moc"

@@ -10,6 +10,7 @@
 #include "documents/DraftLists.h"
 #include "documents/JournalList.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -245,5 +246,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJournalList)
+MIRL_TEST_GUILESS_MAIN(TestJournalList)
 #include "tst_journallist.moc"

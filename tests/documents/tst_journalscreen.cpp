@@ -5,6 +5,7 @@
 #include "controls/ui/ListFrame.h"
 #include "documents/ui/DanLiushuiView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestJournalScreen)
+MIRL_TEST_MAIN(TestJournalScreen)
 #include "tst_journalscreen.moc"

@@ -1,6 +1,7 @@
 // Line arithmetic as it is typed into a document grid: what each edited cell
 // recomputes, the text forms, and the amount that cannot give a price.
 #include "documents/LineEntry.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -144,5 +145,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLineEntry)
+MIRL_TEST_GUILESS_MAIN(TestLineEntry)
 #include "tst_lineentry.moc"

@@ -8,6 +8,7 @@
 #include "documents/Messages.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -368,5 +369,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchaseReceipt)
+MIRL_TEST_GUILESS_MAIN(TestPurchaseReceipt)
 #include "tst_purchasereceipt.moc"

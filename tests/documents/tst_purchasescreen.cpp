@@ -10,6 +10,7 @@
 #include "documents/ui/DocumentGrid.h"
 #include "ScreenDriver.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -374,5 +375,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPurchaseScreen)
+MIRL_TEST_MAIN(TestPurchaseScreen)
 #include "tst_purchasescreen.moc"

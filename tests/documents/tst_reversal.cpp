@@ -9,6 +9,7 @@
 #include "documents/Reversal.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -236,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReversal)
+MIRL_TEST_GUILESS_MAIN(TestReversal)
 #include "tst_reversal.moc"

@@ -11,6 +11,7 @@
 #include "documents/PayMethods.h"
 #include "documents/kinds/SalesDocument.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -146,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesPricing)
+MIRL_TEST_GUILESS_MAIN(TestSalesPricing)
 #include "tst_salespricing.moc"

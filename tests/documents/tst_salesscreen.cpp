@@ -13,6 +13,7 @@
 #include "documents/ui/DocumentDialogs.h"
 #include "documents/ui/DocumentGrid.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -298,5 +299,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSalesScreen)
+MIRL_TEST_MAIN(TestSalesScreen)
 #include "tst_salesscreen.moc"

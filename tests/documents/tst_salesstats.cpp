@@ -17,6 +17,7 @@
 #include "documents/StockLedger.h"
 #include "support/Overlap.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -563,5 +564,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesStats)
+MIRL_TEST_GUILESS_MAIN(TestSalesStats)
 #include "tst_salesstats.moc"

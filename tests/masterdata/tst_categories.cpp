@@ -6,6 +6,7 @@
 #include "masterdata/MasterTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -179,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCategories)
+MIRL_TEST_GUILESS_MAIN(TestCategories)
 #include "tst_categories.moc"

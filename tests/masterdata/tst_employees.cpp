@@ -9,6 +9,7 @@
 #include "masterdata/PartnerTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -245,5 +246,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEmployees)
+MIRL_TEST_GUILESS_MAIN(TestEmployees)
 #include "tst_employees.moc"

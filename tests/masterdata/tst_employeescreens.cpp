@@ -16,6 +16,7 @@
 #include "masterdata/ui/YuangongView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
 #include <QComboBox>
@@ -366,5 +367,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEmployeeScreens)
+MIRL_TEST_MAIN(TestEmployeeScreens)
 #include "tst_employeescreens.moc"

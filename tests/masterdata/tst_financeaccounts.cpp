@@ -7,6 +7,7 @@
 #include "masterdata/PartnerTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -146,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFinanceAccounts)
+MIRL_TEST_GUILESS_MAIN(TestFinanceAccounts)
 #include "tst_financeaccounts.moc"

@@ -17,6 +17,7 @@
 #include "masterdata/ui/ShangpinView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
 #include <QApplication>
@@ -720,5 +721,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMasterDialogs)
+MIRL_TEST_MAIN(TestMasterDialogs)
 #include "tst_masterdialogs.moc"

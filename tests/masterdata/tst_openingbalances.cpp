@@ -10,6 +10,7 @@
 #include "controls/ListPager.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -355,5 +356,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOpeningBalances)
+MIRL_TEST_GUILESS_MAIN(TestOpeningBalances)
 #include "tst_openingbalances.moc"

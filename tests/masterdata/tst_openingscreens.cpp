@@ -17,6 +17,7 @@
 #include "masterdata/ui/QckemuViews.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -352,5 +353,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOpeningScreens)
+MIRL_TEST_MAIN(TestOpeningScreens)
 #include "tst_openingscreens.moc"

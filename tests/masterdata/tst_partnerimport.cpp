@@ -6,6 +6,7 @@
 #include "masterdata/PartnerImport.h"
 #include "masterdata/PartnerTexts.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -102,5 +103,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPartnerImport)
+MIRL_TEST_GUILESS_MAIN(TestPartnerImport)
 #include "tst_partnerimport.moc"

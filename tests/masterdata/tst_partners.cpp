@@ -10,6 +10,7 @@
 #include "masterdata/Partners.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -185,5 +186,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPartners)
+MIRL_TEST_GUILESS_MAIN(TestPartners)
 #include "tst_partners.moc"

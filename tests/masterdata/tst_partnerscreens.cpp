@@ -22,6 +22,7 @@
 #include "support/BiffWriter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
 #include <QLabel>
@@ -490,5 +491,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPartnerScreens)
+MIRL_TEST_MAIN(TestPartnerScreens)
 #include "tst_partnerscreens.moc"

@@ -6,6 +6,7 @@
 #include "masterdata/Places.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -174,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlaces)
+MIRL_TEST_GUILESS_MAIN(TestPlaces)
 #include "tst_places.moc"

@@ -7,6 +7,7 @@
 #include "masterdata/ProductImport.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -153,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProductImport)
+MIRL_TEST_GUILESS_MAIN(TestProductImport)
 #include "tst_productimport.moc"

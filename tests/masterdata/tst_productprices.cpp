@@ -2,6 +2,7 @@
 // a save applies before writing.
 #include "masterdata/MasterTexts.h"
 #include "masterdata/ProductPrices.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -111,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProductPrices)
+MIRL_TEST_GUILESS_MAIN(TestProductPrices)
 #include "tst_productprices.moc"

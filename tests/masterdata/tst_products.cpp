@@ -10,6 +10,7 @@
 #include "masterdata/Products.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -250,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProducts)
+MIRL_TEST_GUILESS_MAIN(TestProducts)
 #include "tst_products.moc"

@@ -7,6 +7,7 @@
 #include "support/Overlap.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -398,5 +399,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCounterService)
+MIRL_TEST_GUILESS_MAIN(TestCounterService)
 #include "tst_counterservice.moc"

@@ -1,6 +1,7 @@
 // The card types' discount and points rules and the member's pinyin code.
 #include "members/MemberRules.h"
 #include "members/Members.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -88,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemberRules)
+MIRL_TEST_GUILESS_MAIN(TestMemberRules)
 #include "tst_memberrules.moc"

@@ -1,6 +1,7 @@
 // The lunar calendar: the converter's examples and edges, its table, and
 // every day from 1929 to 2100 against the Chinese calendar of ICU.
 #include "members/Nongli.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 #include <unicode/ucal.h>
@@ -193,5 +194,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNongli)
+MIRL_TEST_GUILESS_MAIN(TestNongli)
 #include "tst_nongli.moc"

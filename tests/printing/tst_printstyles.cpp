@@ -7,6 +7,7 @@
 #include "printing/PrintHandOff.h"
 #include "printing/PrintTexts.h"
 #include "printing/ReportRenderer.h"
+#include "support/TestMain.h"
 
 #include <QGuiApplication>
 #include <QSqlRecord>
@@ -231,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrintStyles)
+MIRL_TEST_MAIN(TestPrintStyles)
 #include "tst_printstyles.moc"

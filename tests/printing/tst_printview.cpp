@@ -10,6 +10,7 @@
 #include "printing/ui/PrintStyleDlg.h"
 #include "printing/ui/PrintView.h"
 #include "printing/ui/ReportDesignDlg.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -305,5 +306,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrintView)
+MIRL_TEST_MAIN(TestPrintView)
 #include "tst_printview.moc"

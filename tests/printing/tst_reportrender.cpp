@@ -5,6 +5,7 @@
 #include "printing/PrintData.h"
 #include "printing/PrintHandOff.h"
 #include "printing/ReportRenderer.h"
+#include "support/TestMain.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -214,5 +215,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportRender)
+MIRL_TEST_MAIN(TestReportRender)
 #include "tst_reportrender.moc"

@@ -12,6 +12,7 @@
 #include "documents/Messages.h"
 #include "documents/DocFixture.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -625,5 +626,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScenarioRunner)
+MIRL_TEST_GUILESS_MAIN(TestScenarioRunner)
 #include "tst_scenariorunner.moc"

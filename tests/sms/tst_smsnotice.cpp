@@ -10,6 +10,7 @@
 #include "support/Rows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 using namespace smsfixture;
 using namespace smstexts;
@@ -151,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSmsNotice)
+MIRL_TEST_GUILESS_MAIN(TestSmsNotice)
 #include "tst_smsnotice.moc"

@@ -19,6 +19,7 @@
 #include "support/Rows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
 #include <QApplication>
@@ -256,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSmsScreens)
+MIRL_TEST_MAIN(TestSmsScreens)
 #include "tst_smsscreens.moc"

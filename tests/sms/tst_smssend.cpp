@@ -11,6 +11,7 @@
 #include "support/Rows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <thread>
 
@@ -247,5 +248,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSmsSend)
+MIRL_TEST_GUILESS_MAIN(TestSmsSend)
 #include "tst_smssend.moc"

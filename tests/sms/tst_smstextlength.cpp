@@ -1,5 +1,6 @@
 // The SMS length rule on GBK bytes: characters, messages and the limit.
 #include "sms/TextLength.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -38,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSmsTextLength)
+MIRL_TEST_GUILESS_MAIN(TestSmsTextLength)
 #include "tst_smstextlength.moc"
