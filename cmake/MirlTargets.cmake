@@ -65,6 +65,7 @@ function(mirl_add_test name)
   if(NOT TARGET ${objects})
     add_library(${objects} OBJECT)
     mirl_test_flags(${objects})
+    mirl_unity(${objects})
     # A test's moc output is included by its own source, which leaves the
     # target's moc collection nearly empty: loading the headers there would
     # cost more than compiling it without them.

@@ -21,7 +21,7 @@
 using namespace find;
 
 namespace {
-void add(const QString& table, QVariantMap v, const QString& key)
+void addRow(const QString& table, QVariantMap v, const QString& key)
 {
     CAdoConn conn;
     v.insert("userid", 1);
@@ -58,11 +58,11 @@ private Q_SLOTS:
         QString why;
         if (!db.setUp(&why) || !db.createSchema(&why))
             QFAIL(qPrintable(why));
-        add("dian", {{"ming", "总店"}, {"shibie", "pc-1"}}, "did");
-        add("dian", {{"ming", "分店"}, {"shibie", ""}}, "did");
-        add("yuangong", {{"bianhao", "001"}, {"ming", "张三"}}, "ygid");
-        add("djlei", {{"lei", "进货单"}}, "djleiid");
-        add("djlei", {{"lei", "销售单"}}, "djleiid");
+        addRow("dian", {{"ming", "总店"}, {"shibie", "pc-1"}}, "did");
+        addRow("dian", {{"ming", "分店"}, {"shibie", ""}}, "did");
+        addRow("yuangong", {{"bianhao", "001"}, {"ming", "张三"}}, "ygid");
+        addRow("djlei", {{"lei", "进货单"}}, "djleiid");
+        addRow("djlei", {{"lei", "销售单"}}, "djleiid");
     }
     void cleanupTestCase() { db.tearDown(); }
 

@@ -12,11 +12,11 @@
 #include <QtTest>
 
 namespace {
-QSqlDatabase central() { return Database::connection(Database::centralName()); }
+QSqlDatabase centralDb() { return Database::connection(Database::centralName()); }
 
-bool run(const QString& sql)
+bool runSql(const QString& sql)
 {
-    QSqlQuery q(central());
+    QSqlQuery q(centralDb());
     if (!q.exec(sql)) {
         qWarning() << q.lastError().text() << sql;
         return false;
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QFETCH(QString, stopInGroup);
         QFETCH(QString, breakTable);
         if (!breakTable.isEmpty())
-            QVERIFY(run("ALTER TABLE dian." + breakTable + " RENAME TO " + breakTable + "_away"));
+            QVERIFY(runSql("ALTER TABLE dian." + breakTable + " RENAME TO " + breakTable + "_away"));
         CAdoConn c;
         c.setUserId("1");
         archive::ArchiveCopier copier(c);
@@ -232,7 +232,7 @@ private Q_SLOTS:
                                     },
                                     &err);
         if (!breakTable.isEmpty())
-            QVERIFY(run("ALTER TABLE dian." + breakTable + "_away RENAME TO " + breakTable));
+            QVERIFY(runSql("ALTER TABLE dian." + breakTable + "_away RENAME TO " + breakTable));
         QVERIFY(!ok);
         QVERIFY(!err.isEmpty());
         QVERIFY(!QFile::exists(path));

@@ -41,7 +41,7 @@ const QString kRefused = QStringLiteral("对不起,您没有此权限!");
 // Runs `step` on the modal dialog of type Dlg once it shows; whatever
 // happens, the dialog is closed afterwards so that no test can hang.
 template <class Dlg>
-void whenOpen(const std::function<void(Dlg*)>& step)
+void whenModal(const std::function<void(Dlg*)>& step)
 {
     QTimer::singleShot(0, [step] {
         QWidget* w = QApplication::activeModalWidget();
@@ -128,7 +128,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         QVERIFY(conn.Insert("dian.yuangong", {{"userid", 1}, {"bianhao", "E1"}, {"ming", "Li"}, {"did", 0}}, "ygid") > 0);
-        whenOpen<CShangdianDlg>([&p](CShangdianDlg* dlg) {
+        whenModal<CShangdianDlg>([&p](CShangdianDlg* dlg) {
             QCOMPARE(dlg->windowTitle(), QStringLiteral("门店信息"));
             QCOMPARE(dlg->heading()->text(), kConfirmStore);
             QVERIFY(!dlg->nameEdit()->isVisible());
@@ -160,7 +160,7 @@ private Q_SLOTS:
         theApp.m_strShibie = QStringLiteral("PC-B");
         QVERIFY(stores::save(conn, s));  // bound to PC-B
         theApp.m_strShibie = QStringLiteral("PC-A");
-        whenOpen<CShangdianDlg>([](CShangdianDlg* dlg) {
+        whenModal<CShangdianDlg>([](CShangdianDlg* dlg) {
             QCOMPARE(dlg->heading()->text(), kConfirmStore);
             QCOMPARE(dlg->storeCombo()->count(), 1);
             dlg->OnSelchangeStore(0);
@@ -176,7 +176,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CShangdianView view;
-        whenOpen<CShangdianDlg>([&](CShangdianDlg* d) {
+        whenModal<CShangdianDlg>([&](CShangdianDlg* d) {
             d->OnOK();
             QCOMPARE(p.last(), kStoreNameEmpty);
             d->nameEdit()->setText(QStringLiteral("总店"));
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(stores::ofThisComputer(conn)->name, QStringLiteral("总店"));
 
         view.grid()->setCurrentCell(0, 1);
-        whenOpen<CShangdianDlg>([](CShangdianDlg* d) {
+        whenModal<CShangdianDlg>([](CShangdianDlg* d) {
             QCOMPARE(d->nameEdit()->text(), QStringLiteral("总店"));
             d->telEdit()->setText(QStringLiteral("888"));
             d->OnOK();
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(conn.Insert("dian.cangku", {{"userid", 1}, {"cangku", "Theirs"}, {"tel", ""}, {"dizhi", ""}, {"shibie", "PC-B"}},
                             "ckid") > 0);
         CCangkuView view;
-        whenOpen<CCangkuDlg>([&](CCangkuDlg* d) {
+        whenModal<CCangkuDlg>([&](CCangkuDlg* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("仓库信息"));
             d->OnOK();
             QCOMPARE(p.last(), kWhNameEmpty);
@@ -261,7 +261,7 @@ private Q_SLOTS:
         // Renaming to another warehouse's name is refused; saving unticked
         // clears the other computer's binding.
         view.grid()->setCurrentCell(0, 1);
-        whenOpen<CCangkuDlg>([&](CCangkuDlg* d) {
+        whenModal<CCangkuDlg>([&](CCangkuDlg* d) {
             QVERIFY(!d->bindBox()->isChecked());
             d->nameEdit()->setText("A");
             d->OnOK();
@@ -299,10 +299,10 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CLeiDlg dlg;
-        whenOpen<CLeiDlg>([&](CLeiDlg* d) {
+        whenModal<CLeiDlg>([&](CLeiDlg* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("类别设置"));
             QCOMPARE(d->pathLabel(), QStringLiteral("主类别"));
-            whenOpen<CLeiAddDlg>([&](CLeiAddDlg* a) {
+            whenModal<CLeiAddDlg>([&](CLeiAddDlg* a) {
                 QCOMPARE(a->windowTitle(), QStringLiteral("添加类别"));
                 a->OnOK();
                 QCOMPARE(p.last(), kCatNameEmpty);
@@ -325,7 +325,7 @@ private Q_SLOTS:
             d->OnDblClickGrid(rowOf(d->grid(), 2, "Food"));
             QCOMPARE(d->pathLabel(), QStringLiteral("Food"));
             QCOMPARE(d->grid()->rowCount(), 0);
-            whenOpen<CLeiAddDlg>([](CLeiAddDlg* a) {
+            whenModal<CLeiAddDlg>([](CLeiAddDlg* a) {
                 a->nameEdit()->setText("Fruit");
                 a->OnOK();
             });
@@ -338,7 +338,7 @@ private Q_SLOTS:
             d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Food"), 2);
             Q_EMIT d->grid()->cellClicked(d->grid()->currentRow(), 2);
             p.answerYes();
-            whenOpen<CLeiAddDlg>([](CLeiAddDlg* a) {
+            whenModal<CLeiAddDlg>([](CLeiAddDlg* a) {
                 a->nameEdit()->setText("Snacks");
                 a->OnOK();
             });
@@ -348,7 +348,7 @@ private Q_SLOTS:
 
             // Rename Food: its subtree's paths follow.
             d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Food"), 2);
-            whenOpen<CLeiAddDlg>([&](CLeiAddDlg* a) {
+            whenModal<CLeiAddDlg>([&](CLeiAddDlg* a) {
                 QCOMPARE(a->windowTitle(), QStringLiteral("修改类别"));
                 QCOMPARE(a->nameEdit()->text(), QStringLiteral("Food"));
                 a->nameEdit()->setText("Drinks");
@@ -393,7 +393,7 @@ private Q_SLOTS:
         categories::add(conn, 0, "Food");
         CLeiDlg dlg;
         dlg.m_strMode = QStringLiteral("dlg");
-        whenOpen<CLeiDlg>([&](CLeiDlg* d) {
+        whenModal<CLeiDlg>([&](CLeiDlg* d) {
             d->OnOK();
             QCOMPARE(p.last(), kCatNotChosen);
             QVERIFY(d->isVisible());
@@ -411,7 +411,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         categories::add(conn, 0, "Food");
         CShangpinDlg dlg;
-        whenOpen<CShangpinDlg>([&p](CShangpinDlg* d) {
+        whenModal<CShangpinDlg>([&p](CShangpinDlg* d) {
             type(d->edit("zhekou"), "90");
             type(d->edit("linshou"), "12.5");
             QCOMPARE(d->edit("chengjiao")->text(), QStringLiteral("11.25"));
@@ -438,7 +438,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         categories::add(conn, 0, "Food");
         CShangpinView view;
-        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+        whenModal<CShangpinDlg>([&](CShangpinDlg* d) {
             const QList<QPair<std::function<void()>, QString>> steps = {
                 {[] {}, kNameEmpty},
                 {[d] { d->edit("spming")->setText(QStringLiteral("梨")); }, kCategoryEmpty},
@@ -463,7 +463,7 @@ private Q_SLOTS:
         categories::add(conn, food, "Fruit");
         CShangpinView view;
         view.tree()->setCurrentItem(treeItem(view.tree(), "Food/Fruit"));
-        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+        whenModal<CShangpinDlg>([&](CShangpinDlg* d) {
             QCOMPARE(d->edit("quan")->text(), QStringLiteral(" Food/Fruit"));  // the tree's category
             QVERIFY(d->copyBox()->isVisible());
             for (const char* n : {"Pear", "Apple"}) {
@@ -493,7 +493,7 @@ private Q_SLOTS:
 
         // Copy-add from the first row (none chosen): every field of the source.
         const QString source = column(view.frame(), "spming").first();
-        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+        whenModal<CShangpinDlg>([&](CShangpinDlg* d) {
             QVERIFY(d->copyBox()->isChecked());
             QCOMPARE(d->edit("spming")->text(), source);
             QCOMPARE(d->unitCombo()->currentText(), QStringLiteral("件"));
@@ -506,7 +506,7 @@ private Q_SLOTS:
 
         // Edit: the dialog closes after its confirmation.
         view.frame()->grid()->setCurrentIndex(view.frame()->grid()->model()->index(0, 1));
-        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+        whenModal<CShangpinDlg>([&](CShangpinDlg* d) {
             QVERIFY(!d->copyBox()->isVisible());
             type(d->edit("spming"), "Peach");
             d->OnSave();
@@ -607,7 +607,7 @@ private Q_SLOTS:
         CShangpinView view;
         QVERIFY(!view.frame()->grid()->isColumnHidden(3));   // 商品编码 on
         QVERIFY(view.frame()->grid()->isColumnHidden(4));    // 货号 has no switch row
-        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+        whenModal<CShangpinDlg>([&](CShangpinDlg* d) {
             QVERIFY(d->edit("bianma")->isVisible());
             QVERIFY(!d->edit("guige")->isVisible());
             d->edit("bianma")->clear();
@@ -621,7 +621,7 @@ private Q_SLOTS:
         QCOMPARE(masterfixture::count("dian.shangpin", "bianma='691' AND guige='' AND huohao='H1'"), qint64(1));
         // Editing shows every field whatever the switches say.
         view.frame()->grid()->setCurrentIndex(view.frame()->grid()->model()->index(0, 1));
-        whenOpen<CShangpinDlg>([](CShangpinDlg* d) { QVERIFY(d->edit("guige")->isVisible()); });
+        whenModal<CShangpinDlg>([](CShangpinDlg* d) { QVERIFY(d->edit("guige")->isVisible()); });
         view.EditSelectedProduct();
     }
 
