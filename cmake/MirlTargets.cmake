@@ -18,13 +18,21 @@ function(mirl_core_guard target)
   target_compile_options(${target} PRIVATE -include ${MIRL_ROOT}/cmake/core_guard.h)
 endfunction()
 
-# Libraries and test programs are compiled in batches of files (unity build):
-# each batch reads the shared headers once. MIRL_UNITY_BUILD=OFF compiles file
-# by file, to find a name two files of one batch both define.
+# Libraries and tests compile in batches of files (unity build): a batch reads
+# the shared headers once. Batches of eight library files or four test files
+# keep the rebuild after a change to one file short. The files of a batch are
+# one unit: names that two sources define in an anonymous namespace, or bring
+# in with `using namespace`, clash once the two meet in a batch. Configure with
+# -DMIRL_UNITY_BATCH=0 (each target one unit) to see every such clash at once,
+# or with -DMIRL_UNITY_BUILD=OFF to compile file by file.
 option(MIRL_UNITY_BUILD "Compile libraries and tests in batches of files" ON)
-function(mirl_unity target)
+set(MIRL_UNITY_BATCH "" CACHE STRING "Files a batch for every target (empty: 8 a library, 4 a test folder; 0: all)")
+function(mirl_unity target size)
   if(MIRL_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    if(NOT MIRL_UNITY_BATCH STREQUAL "")
+      set(size ${MIRL_UNITY_BATCH})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   endif()
 endfunction()
 
@@ -65,7 +73,7 @@ function(mirl_add_test name)
   if(NOT TARGET ${objects})
     add_library(${objects} OBJECT)
     mirl_test_flags(${objects})
-    mirl_unity(${objects})
+    mirl_unity(${objects} 4)
     # A test's moc output is included by its own source, which leaves the
     # target's moc collection nearly empty: loading the headers there would
     # cost more than compiling it without them.
