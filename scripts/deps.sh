@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need.
 # Quick when everything is already there.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config
+pkgs=(cmake ninja-build g++ pkg-config mold
       qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql libqt6opengl6-dev
       libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev libsodium-dev
       postgresql fonts-noto-cjk poppler-utils zbar-tools xvfb libbenchmark-dev
