@@ -10,8 +10,13 @@ set(MIRL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 # Qt defines QT_TESTCASE_BUILDDIR/SOURCEDIR per directory (for QFINDTESTDATA,
 # which the tests do not use); GCC refuses a precompiled header built under
 # other values, so test targets and their shared headers go without them.
+# A test's moc output is included by its own source, which leaves the
+# target's moc collection nearly empty: loading the headers there would cost
+# more than compiling it without them.
 function(mirl_test_flags target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 function(mirl_core_guard target)
@@ -68,26 +73,22 @@ function(mirl_add_test name)
   endif()
   if(NOT TARGET ${program})
     add_executable(${program})
+    set_target_properties(${program} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${program} PRIVATE mirl_testmain)
   endif()
   if(NOT TARGET ${objects})
     add_library(${objects} OBJECT)
     mirl_test_flags(${objects})
     mirl_unity(${objects} 4)
-    # A test's moc output is included by its own source, which leaves the
-    # target's moc collection nearly empty: loading the headers there would
-    # cost more than compiling it without them.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${objects}_autogen/mocs_compilation.cpp
-                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_link_libraries(${objects} PUBLIC mirl_testsupport Qt6::Test)
     if(T_UI)
       target_link_libraries(${objects} PUBLIC mirl_ui mirl_testsupport_ui)
-      target_precompile_headers(${objects} REUSE_FROM mirl_pch_ui)
+      target_precompile_headers(${objects} REUSE_FROM mirl_testsupport_ui)
     elseif(T_RENDER)
       target_link_libraries(${objects} PUBLIC mirl_render)
     else()
       mirl_core_guard(${objects})
-      target_precompile_headers(${objects} REUSE_FROM mirl_pch_core)
+      target_precompile_headers(${objects} REUSE_FROM mirl_testsupport)
     endif()
     target_link_libraries(${program} PRIVATE ${objects})
   endif()

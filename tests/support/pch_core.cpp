@@ -1,1 +1,0 @@
-// precompiled headers of the core tests
