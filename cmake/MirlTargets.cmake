@@ -41,15 +41,17 @@ function(mirl_unity target size)
   endif()
 endfunction()
 
-# mirl_add_test(name SOURCES name.cpp ... [DB] [UI] [RENDER] [LIBS ...] [INCLUDES ...])
+# mirl_add_test(name SOURCES name.cpp ... [DB] [UI] [RENDER] [LONG] [LIBS ...] [INCLUDES ...])
 # The tests of one folder are linked into one program, tests_<folder>, so that
 # the libraries are linked once per folder (support/TestMain.h); CTest still
 # runs each test on its own, as `tests_<folder> name`. A folder's core, window
 # and render tests are compiled apart (object libraries) with their own flags.
 # DB tests are registered twice: once on SQLite and once on the PostgreSQL
-# server that ./test starts (MIRL_TEST_PG* in the environment).
+# server that ./test starts (MIRL_TEST_PG* in the environment). LONG marks a
+# test of many seconds: CTest starts it among the first, not last, where it
+# would run on alone while the other cores idle.
 function(mirl_add_test name)
-  cmake_parse_arguments(T "DB;UI;RENDER" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "DB;UI;RENDER;LONG" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   list(GET T_SOURCES 0 main_source)
   get_filename_component(main_source ${main_source} ABSOLUTE)
   get_filename_component(main_name ${main_source} NAME_WE)
@@ -102,8 +104,14 @@ function(mirl_add_test name)
     set_tests_properties(${name}_sqlite PROPERTIES ENVIRONMENT "${env};MIRL_TEST_ENGINE=sqlite" LABELS "db;sqlite" TIMEOUT 600)
     add_test(NAME ${name}_pg COMMAND ${program} ${name})
     set_tests_properties(${name}_pg PROPERTIES ENVIRONMENT "${env};MIRL_TEST_ENGINE=postgres" LABELS "db;postgres" TIMEOUT 600)
+    set(tests ${name}_sqlite ${name}_pg)
   else()
     add_test(NAME ${name} COMMAND ${program} ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    set(tests ${name})
+  endif()
+  # CTest starts the costliest first; after a run it goes by measured times.
+  if(T_LONG)
+    set_tests_properties(${tests} PROPERTIES COST 100)
   endif()
 endfunction()
