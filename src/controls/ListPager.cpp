@@ -6,7 +6,7 @@
 #include <QSqlRecord>
 
 namespace {
-QString andJoin(const QStringList& parts)
+QString joinConditions(const QStringList& parts)
 {
     QStringList wrapped;
     for (const QString& p : parts)
@@ -99,7 +99,7 @@ const PagedQuery& ListPager::filtered() const
             return QLatin1Char(':') + name;
         });
     }
-    q.where = andJoin(parts);
+    q.where = joinConditions(parts);
     q.orderBy = orderText(order(), false);
     m_filtered = q;
     return *m_filtered;

@@ -36,7 +36,7 @@ QString fillNotice(const QString& templateText, const Notice& n)
 }
 
 namespace {
-NoticeResult refuse(const QString& text)
+NoticeResult refuseNotice(const QString& text)
 {
     prompt::info(text, kHint);
     return NoticeResult::Refused;
@@ -60,9 +60,9 @@ NoticeResult sendNotice(const Notice& n, const QString& connectionName)
     if (!account)
         return NoticeResult::Failed;
     if (!account->on)
-        return refuse(kSwitchedOff);
+        return refuseNotice(kSwitchedOff);
     if (!elevenLong(n.phone))
-        return refuse(kNoticeBadPhone);
+        return refuseNotice(kNoticeBadPhone);
     const std::optional<int> left = allowance(connectionName);
     if (!left)
         return NoticeResult::Failed;
@@ -71,10 +71,10 @@ NoticeResult sendNotice(const Notice& n, const QString& connectionName)
     if (!tpl.IsOpen())
         return NoticeResult::Failed;
     if (tpl.IsEOF())
-        return refuse(kNoTemplate.arg(n.templateName));
+        return refuseNotice(kNoTemplate.arg(n.templateName));
     const QString text = fillNotice(tpl.GetCollect("neirong"), n);
     if (measure(text).messages() > *left)
-        return refuse(kNoAllowance);
+        return refuseNotice(kNoAllowance);
     QString error;
     if (!queueRows({{n.phone, text}}, 1, {}, &error, connectionName)) {
         prompt::info(error);

@@ -1,10 +1,12 @@
 #pragma once
 // Captions, messages and names of the SMS screens and services, in one
 // place; tests assert them.
+#include "masterdata/MasterTexts.h"
+
 #include <QString>
 
 namespace smstexts {
-inline const QString kHint = QStringLiteral("提示信息");
+using mastertexts::kHint;
 
 // Rights functions.
 inline const QString kFnSend = QStringLiteral("发送短信");

@@ -13,6 +13,8 @@ namespace smsfixture {
 using partnerfixture::grant;   // a right of employee E01
 using partnerfixture::signIn;  // account 1, employee E01
 
+inline const QString kPhone = QStringLiteral("13800000000");  // a customer's mobile number
+
 struct Row {
     qint64 fslbid = 0;
     qint64 yhid = 0;

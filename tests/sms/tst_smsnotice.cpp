@@ -17,7 +17,6 @@ using namespace smstexts;
 
 namespace {
 const QString kTopUpText = QStringLiteral("尊敬的{客户}:您于{时间}充值{充值金额}元,实收现金{现金}元,卡内现有金额{现有金额}元。");
-const QString kPhone = QStringLiteral("13800000000");
 
 sms::Notice topUp(const QString& phone = kPhone)
 {

@@ -46,7 +46,6 @@ public Q_SLOTS:
 };
 
 namespace {
-const QString kPhone = QStringLiteral("13800000000");
 const QString kBase = QStringLiteral("http://sms.example.test/");
 
 // Opens the send dialog from its command; `step` runs inside it.

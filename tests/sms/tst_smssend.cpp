@@ -19,8 +19,6 @@ using namespace smsfixture;
 using namespace smstexts;
 
 namespace {
-const QString kPhone = QStringLiteral("13800000000");
-
 sms::Draft typed(const QString& number, const QString& text) { return {{}, number, text}; }
 
 sms::Draft group(const QString& lei, const QList<qint64>& ids, const QString& text)

@@ -1,11 +1,10 @@
 #include "data/schema/PieceIndex.h"
+#include "data/schema/Ddl.h"
 
 namespace schema {
 
 namespace {
 constexpr int kLongestText = 2000;  // the widest text column (Memo); SQLite does not cut longer ones
-
-bool pg(Engine e) { return e == Engine::PostgreSQL; }
 
 // A table of the catalog as the statement names it: SQLite trigger bodies
 // name the tables of their own file without the file.

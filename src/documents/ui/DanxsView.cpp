@@ -5,14 +5,14 @@
 #include <QPushButton>
 
 namespace {
-doc::KindBehaviour& behaviour()
+doc::KindBehaviour& salesBehaviour()
 {
     static doc::SalesDocument b;  // stateless
     return b;
 }
 }
 
-CDanxsView::CDanxsView(QWidget* parent) : CDocumentEditor(*doc::kindByName(QStringLiteral("销售单")), behaviour(), parent)
+CDanxsView::CDanxsView(QWidget* parent) : CDocumentEditor(*doc::kindByName(QStringLiteral("销售单")), salesBehaviour(), parent)
 {
     setObjectName(QStringLiteral("CDanxsView"));
     setLabels(QStringLiteral("购买单位:"), QStringLiteral("发货仓库:"), lineHint(QStringLiteral("销售")));
