@@ -13,6 +13,7 @@
 #include "documents/kinds/PurchaseReceipt.h"
 #include "support/Overlap.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -362,5 +363,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchaseReturn)
+MIRL_TEST_GUILESS_MAIN(TestPurchaseReturn)
 #include "tst_purchasereturn.moc"

@@ -15,6 +15,7 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "printing/ui/PrintView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -208,5 +209,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReturnScreen)
+MIRL_TEST_MAIN(TestReturnScreen)
 #include "tst_returnscreen.moc"
