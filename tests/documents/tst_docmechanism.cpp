@@ -136,8 +136,9 @@ private:
 };
 
 const doc::DocKind& kind(const char* name) { return *doc::kindByName(QString::fromUtf8(name)); }
-}
 
+// In the anonymous namespace with its helpers: members of a class outside it
+// may not hold them, once the file is compiled inside a batch of files.
 class TestDocMechanism : public QObject {
     Q_OBJECT
     TestDb db;
@@ -498,6 +499,7 @@ private Q_SLOTS:
         QCOMPARE(count("dian.djdingdan"), 1);
     }
 };
+}
 
 MIRL_TEST_GUILESS_MAIN(TestDocMechanism)
 #include "tst_docmechanism.moc"
