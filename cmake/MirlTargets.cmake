@@ -10,11 +10,14 @@ set(MIRL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 # Qt defines QT_TESTCASE_BUILDDIR/SOURCEDIR per directory (for QFINDTESTDATA,
 # which the tests do not use); GCC refuses a precompiled header built under
 # other values, so test targets and their shared headers go without them.
+# Test code is optimized with -Og: it spends its time waiting for the
+# libraries and the database, and -O2 made its compilation half again longer.
 # A test's moc output is included by its own source, which leaves the
 # target's moc collection nearly empty: loading the headers there would cost
 # more than compiling it without them.
 function(mirl_test_flags target)
-  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR
+                         $<$<NOT:$<CONFIG:Debug>>:-Og>)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
