@@ -8,6 +8,7 @@
 #include "masterdata/PartnerImport.h"
 #include "masterdata/ProductImport.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QRadioButton>
@@ -73,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImportTemplates)
+MIRL_TEST_MAIN(TestImportTemplates)
 #include "tst_importtemplates.moc"

@@ -11,6 +11,7 @@
 #include "masterdata/OpeningBalances.h"
 #include "masterdata/Products.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -63,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBooksOpen)
+MIRL_TEST_GUILESS_MAIN(TestBooksOpen)
 #include "tst_booksopen.moc"

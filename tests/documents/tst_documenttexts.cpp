@@ -10,6 +10,7 @@
 #include "documents/Messages.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -99,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentTexts)
+MIRL_TEST_GUILESS_MAIN(TestDocumentTexts)
 #include "tst_documenttexts.moc"

@@ -7,6 +7,7 @@
 #include "data/schema/TableDef.h"
 #include "documents/ui/DanJinView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryLimits)
+MIRL_TEST_MAIN(TestEntryLimits)
 #include "tst_entrylimits.moc"

@@ -10,6 +10,7 @@
 #include "documents/Messages.h"
 #include "documents/kinds/SalesDocument.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -251,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesDrafts)
+MIRL_TEST_GUILESS_MAIN(TestSalesDrafts)
 #include "tst_salesdrafts.moc"

@@ -17,6 +17,7 @@
 #include "masterdata/Books.h"
 #include "support/Overlap.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -270,5 +271,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesPosting)
+MIRL_TEST_GUILESS_MAIN(TestSalesPosting)
 #include "tst_salesposting.moc"

@@ -11,6 +11,7 @@
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -238,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesReversal)
+MIRL_TEST_GUILESS_MAIN(TestSalesReversal)
 #include "tst_salesreversal.moc"

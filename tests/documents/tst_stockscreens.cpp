@@ -9,6 +9,7 @@
 #include "documents/ui/DiaoboDanView.h"
 #include "documents/ui/SunyiViews.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
 #include <QLabel>
@@ -179,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStockScreens)
+MIRL_TEST_MAIN(TestStockScreens)
 #include "tst_stockscreens.moc"

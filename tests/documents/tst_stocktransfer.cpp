@@ -17,6 +17,7 @@
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/StockTransfer.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -514,5 +515,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockTransfer)
+MIRL_TEST_GUILESS_MAIN(TestStockTransfer)
 #include "tst_stocktransfer.moc"

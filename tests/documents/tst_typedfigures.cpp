@@ -14,6 +14,7 @@
 #include "documents/kinds/PurchaseReceipt.h"
 #include "masterdata/OpeningBalances.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -290,5 +291,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTypedFigures)
+MIRL_TEST_GUILESS_MAIN(TestTypedFigures)
 #include "tst_typedfigures.moc"

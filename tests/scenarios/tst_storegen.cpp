@@ -5,6 +5,7 @@
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
 #include "support/TestDb.h"
+#include "support/TestMain.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -77,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreGen)
+MIRL_TEST_GUILESS_MAIN(TestStoreGen)
 #include "tst_storegen.moc"
