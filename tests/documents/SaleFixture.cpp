@@ -23,6 +23,8 @@ void seed()
 
 const doc::DocKind& sale() { return *doc::kindByName(QStringLiteral("销售单")); }
 
+QString sp() { return QString::number(ids().product); }
+
 void fill(doc::DocumentSession& s, const QStringList& quantities)
 {
     s.open();

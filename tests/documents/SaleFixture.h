@@ -9,6 +9,8 @@
 namespace salefixture {
 void seed();
 const doc::DocKind& sale();
+// The fixture product's key as text.
+QString sp();
 // A new sale of the fixture's customer from the main warehouse: P at the
 // quantities given (deal price 15, its wholesale price).
 void fill(doc::DocumentSession& s, const QStringList& quantities);

@@ -17,7 +17,7 @@
 using namespace docfixture;
 
 namespace {
-qint64 written()
+qint64 rowsWritten()
 {
     return count("dian.liushui") + count("dian.djjintui") + count("dian.spmingxi") + count("dian.caogao")
            + count("dian.moban") + count("dian.mingxi");
@@ -65,7 +65,7 @@ private Q_SLOTS:
             s.head().memo = typed;
         if (what == "number")
             s.head().number = QString(length, QLatin1Char('9'));
-        const qint64 before = written();
+        const qint64 before = rowsWritten();
         const bool saved = action == "post"    ? s.OnConfirm()
                            : action == "draft" ? s.SaveAsDraft()
                                                : s.SaveAsTemplate(what == "name" ? QString(length, QLatin1Char('m')) : QStringLiteral("模板1"));
@@ -77,7 +77,7 @@ private Q_SLOTS:
         }
         QVERIFY(!saved);
         QCOMPARE(p.messages, QStringList{refusal});
-        QCOMPARE(written(), before);
+        QCOMPARE(rowsWritten(), before);
     }
 
     // A note typed into the grid stops at its column; one set otherwise is refused by the save.
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(!s.SaveAsDraft());
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.last().contains(textlength::refusal(QStringLiteral("备注"), width)));
-        QCOMPARE(written(), 0);
+        QCOMPARE(rowsWritten(), 0);
     }
 };
 

@@ -5,6 +5,7 @@
 // amount, payment method and current retail prices; browsing over the valid
 // sales, the quick locate and printing the sale shown.
 #include "DocFixture.h"
+#include "SaleFixture.h"
 #include "app/MirlApp.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
@@ -15,10 +16,7 @@
 #include <QtTest>
 
 using namespace docfixture;
-
-namespace {
-const doc::DocKind& sale() { return *doc::kindByName(QStringLiteral("销售单")); }
-}
+using salefixture::sale;
 
 class TestSalesDrafts : public QObject {
     Q_OBJECT

@@ -26,9 +26,9 @@
 using namespace docfixture;
 using salefixture::fill;
 using salefixture::sale;
+using salefixture::sp;
 
 namespace {
-QString sp() { return QString::number(ids().product); }
 
 // Every row a sale may write, counted: nothing written leaves it as it was.
 QString written()

@@ -4,6 +4,7 @@
 // refuses; and the clearing of the payment methods with its right and its
 // refusal once the books were opened.
 #include "DocFixture.h"
+#include "SaleFixture.h"
 #include "app/MirlApp.h"
 #include "app/Rights.h"
 #include "documents/DocumentSession.h"
@@ -16,9 +17,9 @@
 #include <QtTest>
 
 using namespace docfixture;
+using salefixture::sale;
 
 namespace {
-const doc::DocKind& sale() { return *doc::kindByName(QStringLiteral("销售单")); }
 
 void salesLine(const QString& customer, qint64 spid, double price, const QString& state)
 {

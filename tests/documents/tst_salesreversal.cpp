@@ -18,10 +18,9 @@
 
 using namespace docfixture;
 namespace rv = doc::reversal;
+using salefixture::sp;
 
 namespace {
-QString sp() { return QString::number(ids().product); }
-
 // Stock, statistics and balances as one text, to compare before and after.
 QString state()
 {

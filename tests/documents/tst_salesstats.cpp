@@ -5,6 +5,7 @@
 // product at once, and the statistics of a posting that reads its lines'
 // stock changes.
 #include "DocFixture.h"
+#include "SaleFixture.h"
 #include "data/AdoConn.h"
 #include "data/Dialect.h"
 #include "data/Money.h"
@@ -23,12 +24,11 @@
 #include <QtTest>
 
 using namespace docfixture;
+using salefixture::sp;
 
 namespace {
 const QString kSale = QStringLiteral("销售单");
 const QDateTime kMarch(QDate(2024, 3, 10), QTime(10, 30, 0));
-
-QString sp() { return QString::number(ids().product); }
 
 // A product's stock row and its warehouse rows (quantity, jia, value; an
 // empty list: no row).

@@ -27,11 +27,11 @@ namespace rv = doc::reversal;
 
 namespace {
 const QString kA = QStringLiteral("总仓"), kB = QStringLiteral("分仓");
-QString shortage(int row) { return doc::msg::lineTransferShortage(QString::number(row), QStringLiteral("可乐")); }
+QString transferShortage(int row) { return doc::msg::lineTransferShortage(QString::number(row), QStringLiteral("可乐")); }
 
 QString warehouseRow(qint64 ckid, qint64 spid = 0) { return stockRow(spid ? spid : ids().product, ckid); }
 QString productRow(qint64 spid = 0) { return stockRow(spid ? spid : ids().product); }
-QString books() { return docfixture::books({QStringLiteral("djdiaobo")}); }
+QString booksState() { return docfixture::books({QStringLiteral("djdiaobo")}); }
 }
 
 class TestStockTransfer : public QObject {
@@ -173,9 +173,9 @@ private Q_SLOTS:
         QTest::newRow("product deleted") << "deleted" << "错误:第1行,可乐不存在或已被删除!" << error << int(F::Lines);
         QTest::newRow("quantity zero") << "lines=0" << "错误:第1行,可乐数量为0!" << error << int(F::Lines);
         QTest::newRow("quantity negative") << "lines=-1" << "错误:第1行,可乐数量不能小于0!" << error << int(F::Lines);
-        QTest::newRow("stock short") << "lines=11" << shortage(1) << error << int(F::Lines);
-        QTest::newRow("two lines pass the stock together") << "lines=6+6" << shortage(2) << error << int(F::Lines);
-        QTest::newRow("no row in the sending warehouse") << "from=分仓,to=总仓" << shortage(1) << error << int(F::Lines);
+        QTest::newRow("stock short") << "lines=11" << transferShortage(1) << error << int(F::Lines);
+        QTest::newRow("two lines pass the stock together") << "lines=6+6" << transferShortage(2) << error << int(F::Lines);
+        QTest::newRow("no row in the sending warehouse") << "from=分仓,to=总仓" << transferShortage(1) << error << int(F::Lines);
         QTest::newRow("print level only") << "right=2" << rights::kRefusal << info << int(F::None);
     }
     void refusals()
@@ -211,14 +211,14 @@ private Q_SLOTS:
         s->openBooksDialog = [&dialog] { dialog = true; };
         int focused = int(doc::Field::None);
         s->focusField = [&focused](doc::Field f) { focused = int(f); };
-        const QString before = books();
+        const QString before = booksState();
         const QString number = s->head().number;
         QVERIFY(!s->OnConfirm());
         QCOMPARE(p.messages, QStringList{text});
         QCOMPARE(p.captions, QStringList{caption});
         QCOMPARE(focused, field);
         QCOMPARE(dialog, set.contains("books"));
-        QCOMPARE(books(), before);
+        QCOMPARE(booksState(), before);
         // The form keeps what was typed.
         QCOMPARE(s->head().number, number);
         QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(quantities.size()));
@@ -238,11 +238,11 @@ private Q_SLOTS:
         s->head().ckid2 = ids().warehouse2;
         s->head().handlerYgid = s->head().clerkYgid = ids().employee;
         QVERIFY(exec("UPDATE dian.ckkucun SET kucun=5, zonge=25") && exec("UPDATE dian.kucun SET kucun=5, zonge=25"));
-        const QString before = books();
+        const QString before = booksState();
         QVERIFY(!s->PostDocument());
-        QCOMPARE(p.messages, QStringList{shortage(2)});
+        QCOMPARE(p.messages, QStringList{transferShortage(2)});
         QCOMPARE(p.captions, QStringList{doc::msg::kErrorCaption});
-        QCOMPARE(books(), before);
+        QCOMPARE(booksState(), before);
         QCOMPARE(s->document().productLines(), 2);
     }
 
@@ -271,7 +271,7 @@ private Q_SLOTS:
         bool ok[2] = {false, false};
         atOnce(QStringLiteral("sender"), sendSix, ok);
         QVERIFY(ok[0] != ok[1]);
-        QCOMPARE(p.messages, QStringList{shortage(1)});
+        QCOMPARE(p.messages, QStringList{transferShortage(1)});
         QCOMPARE(p.captions, QStringList{doc::msg::kErrorCaption});
         QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("4/20/5"));
         QCOMPARE(warehouseRow(ids().warehouse2), QStringLiteral("6/30/5"));
@@ -300,10 +300,10 @@ private Q_SLOTS:
         QCOMPARE(count("yonghu.rizhi", "neirong='单据红冲'"), 1);
         QCOMPARE(invariantFault(), QString());
 
-        const QString after = books();
+        const QString after = booksState();
         QCOMPARE(rv::reverse(number, QStringLiteral("调拨单")), rv::Outcome::AlreadyReversed);
         QCOMPARE(p.messages, QStringList{rv::kAlreadyReversed});
-        QCOMPARE(books(), after);
+        QCOMPARE(booksState(), after);
     }
 
     // Receipts into both warehouses, transfers both ways (a product twice on
