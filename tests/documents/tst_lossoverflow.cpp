@@ -16,6 +16,7 @@
 #include "documents/Reversal.h"
 #include "documents/kinds/LossOverflow.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -393,5 +394,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLossOverflow)
+MIRL_TEST_GUILESS_MAIN(TestLossOverflow)
 #include "tst_lossoverflow.moc"

@@ -9,6 +9,7 @@
 #include "documents/retail/RetailTexts.h"
 #include "members/CounterService.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -272,5 +273,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRetailCounter)
+MIRL_TEST_GUILESS_MAIN(TestRetailCounter)
 #include "tst_retailcounter.moc"

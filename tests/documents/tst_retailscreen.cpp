@@ -9,6 +9,7 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DanlinshouDlg.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -147,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRetailScreen)
+MIRL_TEST_MAIN(TestRetailScreen)
 #include "tst_retailscreen.moc"
