@@ -90,6 +90,8 @@ Sql KindBehaviour::printQuery(const DocumentSession& s, const QString& number, c
 
 namespace doc {
 
+bool goodsLeave(const DocumentSession& s) { return s.kind().stock == StockEffect::Out; }
+
 QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid)
 {
     QList<StockNeed> needs;

@@ -201,6 +201,8 @@ public:
 };
 
 // Hooks that several kinds answer alike.
+// Whether the kind's goods leave the warehouse (a return, a loss).
+bool goodsLeave(const DocumentSession& s);
 // Each product line as goods leaving warehouse `ckid`.
 QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid);
 // With 自动记忆价格 on, the price of the newest posted line of the product

@@ -202,6 +202,10 @@ QString stockRow(qint64 spid, qint64 ckid)
     return n("kucun") + QLatin1Char('/') + n("zonge") + QLatin1Char('/') + n("jia");
 }
 
+QString productRow(qint64 spid) { return stockRow(spid ? spid : ids().product); }
+
+QString warehouseRow(qint64 ckid, qint64 spid) { return stockRow(spid ? spid : ids().product, ckid); }
+
 QString books(const QStringList& lineTables)
 {
     QStringList sql;

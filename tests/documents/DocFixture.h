@@ -75,6 +75,9 @@ bool reversedOnceOfTwo(const QString& number, const QString& kind);
 // A stock row as "quantity/value/jia": of warehouse `ckid`, or (ckid 0) the
 // product's; "none" when it has none.
 QString stockRow(qint64 spid, qint64 ckid = 0);
+// The same for the fixture's product unless `spid` is given.
+QString productRow(qint64 spid = 0);
+QString warehouseRow(qint64 ckid, qint64 spid = 0);
 // What a posting or a reversal writes, as one text: the rows of the journal,
 // the line tables named, movements, ledger, log and drafts counted, the
 // counters, and every stock row. A refused action leaves it as it was.

@@ -28,9 +28,7 @@ namespace {
 const QString kLoss = QStringLiteral("报损单"), kOverflow = QStringLiteral("报溢单");
 const doc::DocKind& kindOf(const QString& name) { return *doc::kindByName(name); }
 
-QString warehouseRow(qint64 ckid) { return stockRow(ids().product, ckid); }
-QString productRow() { return stockRow(ids().product); }
-QString books() { return docfixture::books({QStringLiteral("djbsby")}); }
+QString lossBooks() { return docfixture::books({QStringLiteral("djbsby")}); }
 }
 
 class TestLossOverflow : public QObject {
@@ -210,13 +208,13 @@ private Q_SLOTS:
             QVERIFY(exec("DELETE FROM dian.shangpin WHERE spming='苹果'"));
         int focused = int(doc::Field::None);
         s->focusField = [&focused](doc::Field f) { focused = int(f); };
-        const QString before = books();
+        const QString before = lossBooks();
         const QString number = s->head().number;
         QVERIFY(!s->OnConfirm());
         QCOMPARE(p.messages, QStringList{text});
         QCOMPARE(p.captions, QStringList{caption});
         QCOMPARE(focused, field);
-        QCOMPARE(books(), before);
+        QCOMPARE(lossBooks(), before);
         // The form keeps its lines and number, whichever field was missing.
         QCOMPARE(s->head().number, number);
         QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(quantities.size()));

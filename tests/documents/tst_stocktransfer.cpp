@@ -29,9 +29,7 @@ namespace {
 const QString kA = QStringLiteral("总仓"), kB = QStringLiteral("分仓");
 QString transferShortage(int row) { return doc::msg::lineTransferShortage(QString::number(row), QStringLiteral("可乐")); }
 
-QString warehouseRow(qint64 ckid, qint64 spid = 0) { return stockRow(spid ? spid : ids().product, ckid); }
-QString productRow(qint64 spid = 0) { return stockRow(spid ? spid : ids().product); }
-QString booksState() { return docfixture::books({QStringLiteral("djdiaobo")}); }
+QString transferBooks() { return docfixture::books({QStringLiteral("djdiaobo")}); }
 }
 
 class TestStockTransfer : public QObject {
@@ -211,14 +209,14 @@ private Q_SLOTS:
         s->openBooksDialog = [&dialog] { dialog = true; };
         int focused = int(doc::Field::None);
         s->focusField = [&focused](doc::Field f) { focused = int(f); };
-        const QString before = booksState();
+        const QString before = transferBooks();
         const QString number = s->head().number;
         QVERIFY(!s->OnConfirm());
         QCOMPARE(p.messages, QStringList{text});
         QCOMPARE(p.captions, QStringList{caption});
         QCOMPARE(focused, field);
         QCOMPARE(dialog, set.contains("books"));
-        QCOMPARE(booksState(), before);
+        QCOMPARE(transferBooks(), before);
         // The form keeps what was typed.
         QCOMPARE(s->head().number, number);
         QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(quantities.size()));
@@ -238,11 +236,11 @@ private Q_SLOTS:
         s->head().ckid2 = ids().warehouse2;
         s->head().handlerYgid = s->head().clerkYgid = ids().employee;
         QVERIFY(exec("UPDATE dian.ckkucun SET kucun=5, zonge=25") && exec("UPDATE dian.kucun SET kucun=5, zonge=25"));
-        const QString before = booksState();
+        const QString before = transferBooks();
         QVERIFY(!s->PostDocument());
         QCOMPARE(p.messages, QStringList{transferShortage(2)});
         QCOMPARE(p.captions, QStringList{doc::msg::kErrorCaption});
-        QCOMPARE(booksState(), before);
+        QCOMPARE(transferBooks(), before);
         QCOMPARE(s->document().productLines(), 2);
     }
 
@@ -300,10 +298,10 @@ private Q_SLOTS:
         QCOMPARE(count("yonghu.rizhi", "neirong='单据红冲'"), 1);
         QCOMPARE(invariantFault(), QString());
 
-        const QString after = booksState();
+        const QString after = transferBooks();
         QCOMPARE(rv::reverse(number, QStringLiteral("调拨单")), rv::Outcome::AlreadyReversed);
         QCOMPARE(p.messages, QStringList{rv::kAlreadyReversed});
-        QCOMPARE(booksState(), after);
+        QCOMPARE(transferBooks(), after);
     }
 
     // Receipts into both warehouses, transfers both ways (a product twice on

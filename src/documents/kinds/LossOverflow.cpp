@@ -14,10 +14,6 @@ LossOverflow& lossOverflowBehaviour()
     return b;
 }
 
-namespace {
-bool goodsLeave(const DocumentSession& s) { return s.kind().stock == StockEffect::Out; }
-}
-
 Refusal LossOverflow::checkRequired(const DocumentSession& s) const
 {
     const Header& h = s.head();

@@ -28,11 +28,6 @@ PurchaseReceipt& purchaseBehaviour()
     return b;
 }
 
-namespace {
-// A return: goods leave the warehouse instead of coming in.
-bool goodsLeave(const DocumentSession& s) { return s.kind().stock == StockEffect::Out; }
-}
-
 Refusal PurchaseReceipt::checkAmounts(const DocumentSession& s) const
 {
     // Paid (or received) may equal the amount due, never exceed it.
