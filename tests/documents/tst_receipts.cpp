@@ -11,6 +11,7 @@
 #include "printing/ui/ReceiptOutput.h"
 #include "printing/ui/XiaopiaoDlg.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -251,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReceipts)
+MIRL_TEST_MAIN(TestReceipts)
 #include "tst_receipts.moc"

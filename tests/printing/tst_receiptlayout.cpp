@@ -3,6 +3,7 @@
 // the logo's offset; a long goods name that wraps; a receipt longer than a
 // page; the goods name with its options; where the logo picture is drawn.
 #include "printing/ReceiptPrinter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -180,5 +181,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiptLayout)
+MIRL_TEST_GUILESS_MAIN(TestReceiptLayout)
 #include "tst_receiptlayout.moc"
