@@ -561,13 +561,13 @@ private Q_SLOTS:
         };
         bool quickOffered = false;
         CShangpinView view;
-        whenOpen<CShangpinDlg>([&](CShangpinDlg* d) {
+        whenModal<CShangpinDlg>([&](CShangpinDlg* d) {
             type(d->edit("spming"), "Pear");
             d->edit("quan")->setText(QStringLiteral(" Food"));
             d->unitCombo()->setEditText(QStringLiteral("箱"));
             type(d->edit("chengjiao"), "9");
             if (warehouses > 1)
-                whenOpen<QDialog>([&](QDialog*) {  // the warehouse choice, left
+                whenModal<QDialog>([&](QDialog*) {  // the warehouse choice, left
                     QTimer::singleShot(0, [&] {
                         QWidget* w = QApplication::activeModalWidget();
                         if (w && w->inherits("CKuaisuJinhuoDlg")) {
