@@ -16,8 +16,6 @@
 using namespace docfixture;
 
 namespace {
-QString sp() { return QString::number(retailfixture::ids().product); }
-
 // A new sale whose lines have these amounts (quantity 1 each).
 void linesOf(retail::Counter& c, const QStringList& amounts)
 {

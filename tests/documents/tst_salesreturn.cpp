@@ -6,6 +6,7 @@
 // numbering of the first return; its reversal from the journal.
 #include "DocFixture.h"
 #include "ReturnFixture.h"
+#include "SaleFixture.h"
 #include "data/ServerTime.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
@@ -13,18 +14,18 @@
 #include "documents/Reversal.h"
 #include "documents/kinds/SalesReturn.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
 using namespace docfixture;
 using returnfixture::fill;
 using returnfixture::salesReturn;
+using salefixture::sp;
 
 namespace {
-QString sp() { return QString::number(ids().product); }
-
 // Every row a return may write, counted, and the figures it changes.
-QString written()
+QString returnWritten()
 {
     QStringList out;
     for (const char* t : {"dian.djxiaoshoutui", "dian.liushui", "dian.mingxi", "dian.spmingxi", "dian.spxsmingxi",
@@ -201,13 +202,13 @@ private Q_SLOTS:
             ScriptedPrompter c;
             doc::DocumentSession s(salesReturn(), b);
             fill(s, quantities);
-            const QString before = written();
+            const QString before = returnWritten();
             int focused = 0;
             s.focusField = [&focused](doc::Field f) { focused = int(f); };
             QVERIFY(!s.OnConfirm());
             QCOMPARE(c.shown, QStringList{doc::msg::kAccountQuery + '|' + asked.first()});
             QCOMPARE(focused, focus);
-            QCOMPARE(written(), before);
+            QCOMPARE(returnWritten(), before);
         }
         ScriptedPrompter c;
         for (int i = 0; i < asked.size(); ++i)
@@ -254,17 +255,17 @@ private Q_SLOTS:
         doc::SalesReturn b;
         doc::DocumentSession s(salesReturn(), b);
         fill(s, {"2"});
-        const QString before = written();
+        const QString before = returnWritten();
         doc::Field focused = doc::Field::None;
         s.focusField = [&focused](doc::Field f) { focused = f; };
         changeForm(s, change);
         QVERIFY(!s.OnConfirm());
         QCOMPARE(c.shown, QStringList{shown});
-        QCOMPARE(written(), before);
+        QCOMPARE(returnWritten(), before);
         if (change.startsWith("paid"))
             QCOMPARE(focused, doc::Field::Paid);
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesReturn)
+MIRL_TEST_GUILESS_MAIN(TestSalesReturn)
 #include "tst_salesreturn.moc"

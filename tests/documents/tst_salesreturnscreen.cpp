@@ -14,6 +14,7 @@
 #include "documents/kinds/SalesReturn.h"
 #include "documents/ui/DanxsTuiView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -188,5 +189,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSalesReturnScreen)
+MIRL_TEST_MAIN(TestSalesReturnScreen)
 #include "tst_salesreturnscreen.moc"
