@@ -15,6 +15,7 @@
 #include "documents/kinds/SaleTakeOver.h"
 #include "documents/kinds/SalesReturn.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -238,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesReturnDrafts)
+MIRL_TEST_GUILESS_MAIN(TestSalesReturnDrafts)
 #include "tst_salesreturndrafts.moc"
