@@ -20,6 +20,16 @@ bool load(CAdoConn& conn, const QString& lei, QList<DisplaySwitch>* out, QString
     return ok;
 }
 
+QList<bool> flags(CAdoConn& conn, const QString& lei)
+{
+    QList<DisplaySwitch> rows;
+    QList<bool> out;
+    if (load(conn, lei, &rows, nullptr))
+        for (const DisplaySwitch& s : rows)
+            out.append(s.on);
+    return out;
+}
+
 bool save(CAdoConn& conn, const QString& lei, const QList<DisplaySwitch>& changed, QString* error)
 {
     if (changed.isEmpty())

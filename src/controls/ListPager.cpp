@@ -116,7 +116,7 @@ Sql ListPager::statement(const QString& name, const std::function<Sql()>& make) 
     return *it;
 }
 
-Sql ListPager::allRowsSql(const QString& onlyWhere) const
+Sql ListPager::allRowsSql(const QString& onlyWhere, const QString& orderBy) const
 {
     const PagedQuery q = filtered();
     QString text = QStringLiteral("SELECT ") + q.columns + QStringLiteral(" FROM ") + q.from;
@@ -126,7 +126,7 @@ Sql ListPager::allRowsSql(const QString& onlyWhere) const
             where << QStringLiteral("(") + w + QStringLiteral(")");
     if (!where.isEmpty())
         text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    text += QStringLiteral(" ORDER BY ") + q.orderBy;
+    text += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? q.orderBy : orderBy);
     Sql s(text);
     for (const auto& b : q.binds)
         s.bind(b.first, b.second);

@@ -80,8 +80,9 @@ public:
     QString lastError() const { return m_lastError; }
 
     // The statement of the whole filtered, ordered set (for the export),
-    // narrowed by `onlyWhere` when given (a condition without placeholders).
-    Sql allRowsSql(const QString& onlyWhere = QString()) const;
+    // narrowed by `onlyWhere` when given (a condition without placeholders),
+    // in `orderBy` when given instead of the order on screen.
+    Sql allRowsSql(const QString& onlyWhere = QString(), const QString& orderBy = QString()) const;
     // The whole order, ending with the key.
     QList<OrderTerm> order() const;
 

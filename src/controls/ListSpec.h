@@ -49,6 +49,10 @@ struct ListSpec {
     QList<ExportColumn> exportColumns;
     // Rows the export keeps: a condition without placeholders (empty: all rows listed).
     QString exportWhere;
+    // The export's own order (empty: the list's order on screen).
+    QString exportOrderBy;
+    // A field whose value 1 marks a reversed row: drawn red (empty: none).
+    QString reversedField;
 };
 
 // A condition that the find dialog, a category tree or a period adds to the

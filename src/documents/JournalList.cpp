@@ -57,6 +57,7 @@ ListSpec spec(const QString& kind, int pageSize)
     s.searchFields = {QStringLiteral("a.bianhao"), QStringLiteral("e.danwei")};
     // The export leaves reversed documents out.
     s.exportWhere = QStringLiteral("a.hong=0");
+    s.reversedField = QStringLiteral("hong");
     s.exportColumns = {{"bianhao", QStringLiteral("单据编号")}, {"danwei", QStringLiteral("往来单位")},
                        {"lei", QStringLiteral("单据类别")},    {"jingshou", QStringLiteral("经手人")},
                        {"ludan", QStringLiteral("录单人")},    {"shenhe", QStringLiteral("审核人")},

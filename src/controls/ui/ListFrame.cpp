@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,6 +29,25 @@ QFont titleFont()
     f.setBold(true);
     return f;
 }
+
+// Paints every cell of a reversed row red.
+class ReversedRowDelegate final : public QStyledItemDelegate {
+public:
+    ReversedRowDelegate(int column, QObject* parent) : QStyledItemDelegate(parent), m_column(column) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, index);
+        if (index.model()->index(index.row(), m_column).data(Qt::EditRole).toInt() == 1) {
+            o->palette.setColor(QPalette::Text, QColor(255, 0, 0));
+            o->palette.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
+        }
+    }
+
+private:
+    int m_column;
+};
 
 struct WaitCursor {
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -124,6 +144,8 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
             m_grid->setColumnHidden(section, true);
         else
             m_grid->setColumnWidth(section, c.width);
+        if (!m_spec.reversedField.isEmpty() && c.field == m_spec.reversedField)
+            m_grid->setItemDelegate(new ReversedRowDelegate(section, this));
         ++section;
     }
 }
@@ -175,7 +197,17 @@ void CListFrame::setFindKind(const QString& kind, const find::ColumnMap& columns
 
 void CListFrame::setExtraFilter(const ListFilter& f)
 {
+    if (m_oneCondition)
+        clearConditions();
     m_extraFilter = f;
+}
+
+void CListFrame::clearConditions()
+{
+    m_findFilter = ListFilter();
+    m_extraFilter = ListFilter();
+    if (m_search)
+        m_search->clear();
 }
 
 void CListFrame::setColumnVisible(const QString& field, bool visible)
@@ -218,7 +250,8 @@ bool CListFrame::RefreshPage()
 {
     WaitCursor wait;
     applyFilters();
-    const int page = m_pager.page();
+    // The page on screen: a new spec or filter has reset the pager's.
+    const int page = m_shownPage;
     bool ok = m_pager.refresh();
     if (ok && page > 0 && m_pager.pages() > 0)
         ok = m_pager.goToPage(qMin(page, m_pager.pages() - 1));
@@ -233,6 +266,7 @@ void CListFrame::showPage(bool ok)
         return;
     }
     m_model->reload();
+    m_shownPage = m_pager.page();
     m_status->setText(m_pager.statusText());
     const bool any = m_pager.pages() > 0;
     m_pageButtons[0]->setEnabled(any);
@@ -243,10 +277,7 @@ void CListFrame::showPage(bool ok)
 
 void CListFrame::OnShowAll()
 {
-    m_findFilter = ListFilter();
-    m_extraFilter = ListFilter();
-    if (m_search)
-        m_search->clear();
+    clearConditions();
     m_sortSection = -1;
     m_pager.clearSort();
     RefreshGrid();
@@ -257,13 +288,22 @@ void CListFrame::OnPrevPage() { showPage(m_pager.previousPage()); }
 void CListFrame::OnNextPage() { showPage(m_pager.nextPage()); }
 void CListFrame::OnLastPage() { showPage(m_pager.lastPage()); }
 
-void CListFrame::ApplySearchText() { RefreshGrid(); }
+void CListFrame::ApplySearchText()
+{
+    if (m_oneCondition) {
+        m_findFilter = ListFilter();
+        m_extraFilter = ListFilter();
+    }
+    RefreshGrid();
+}
 
 void CListFrame::OnFind()
 {
     ListFilter f;
     if (!m_find || !m_find(&f))
         return;  // Cancel changes nothing
+    if (m_oneCondition)
+        clearConditions();
     m_findFilter = f;
     RefreshGrid();
 }
@@ -316,7 +356,8 @@ QString CListFrame::OnExportExcel(bool openAfterwards)
     {
         WaitCursor wait;
         applyFilters();
-        if (!exportQuery(m_conn, m_pager.allRowsSql(m_spec.exportWhere), columns, path, &error)) {
+        if (!exportQuery(m_conn, m_pager.allRowsSql(m_spec.exportWhere, m_spec.exportOrderBy), columns, path,
+                         &error)) {
             prompt::info(error);
             return {};
         }

@@ -48,6 +48,11 @@ public:
     void setFindKind(const QString& kind, const find::ColumnMap& columns);
     // The condition of another control (category tree, period) that stays until showAll().
     void setExtraFilter(const ListFilter& f);
+    // Reports hold one product condition at a time: a search, a find or a
+    // category (setExtraFilter) replaces the others.
+    void setOneConditionAtATime(bool on) { m_oneCondition = on; }
+    // Forgets the search text, the find dialog's and the extra condition; the sort stays.
+    void clearConditions();
     void setColumnVisible(const QString& field, bool visible);
     // Another query over the same columns (for example one warehouse's figures);
     // filters, search text and sort stay. Shown at the next refresh.
@@ -96,6 +101,8 @@ private:
     CIconButton* m_pageButtons[4] = {};
     std::function<bool(ListFilter*)> m_find;
     ListFilter m_findFilter, m_extraFilter;
+    bool m_oneCondition = false;
+    int m_shownPage = 0;
     int m_sortSection = -1;
     bool m_sortDesc = false;
 };

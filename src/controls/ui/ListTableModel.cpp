@@ -74,9 +74,12 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
             return QString();
         double sum = 0;
         if (subtotal) {
+            // A reversed row counts 0, as in the whole filter's totals.
             const int pc = m_map.value(c, -1);
+            const int hong = m_spec.reversedField.isEmpty() ? -1 : m_pager.columnIndex(m_spec.reversedField);
             for (int i = 0; pc >= 0 && i < m_rows; ++i)
-                sum += m_pager.rows()[i][pc].toDouble();
+                if (hong < 0 || m_pager.rows()[i][hong].toInt() != 1)
+                    sum += m_pager.rows()[i][pc].toDouble();
         } else {
             sum = m_pager.total(col.field).toDouble();
         }

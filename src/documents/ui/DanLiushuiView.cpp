@@ -11,30 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
-#include <QStyledItemDelegate>
 #include <QTableView>
-
-namespace {
-// Paints every cell of a reversed document's row red.
-class ReversedRowDelegate final : public QStyledItemDelegate {
-public:
-    ReversedRowDelegate(int hongColumn, QObject* parent) : QStyledItemDelegate(parent), m_hong(hongColumn) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(o, index);
-        if (index.model()->index(index.row(), m_hong).data().toInt() == 1) {
-            o->palette.setColor(QPalette::Text, QColor(255, 0, 0));
-            o->palette.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
-        }
-    }
-
-private:
-    int m_hong;
-};
-}
 
 CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
 {
@@ -51,16 +28,6 @@ CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
     m_periodLabel = new QLabel(m_strPeriodText, this);
     m_periodLabel->setStyleSheet(QStringLiteral("color: blue"));
     m_frame->topBar()->addWidget(m_periodLabel);
-
-    // Column of hong in the grid: the running number comes first.
-    const ListSpec& s = m_frame->spec();
-    int hong = s.numbered ? 1 : 0;
-    for (const ListColumn& c : s.columns) {
-        if (c.field == QLatin1String("hong"))
-            break;
-        ++hong;
-    }
-    m_frame->grid()->setItemDelegate(new ReversedRowDelegate(hong, this));
 
     m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
