@@ -5,12 +5,25 @@
 // part stays headless so that services and tests use the same state.
 #include "data/AdoConn.h"
 #include "data/ConnectionSettings.h"
+#include "data/Dialect.h"
 #include "app/Md5.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
+
+// Hand-over from a report to the more detailed report it opens (a product's
+// stock movement, a customer's sales lines): the opened report takes it,
+// which leaves it empty, so that a later opening from the menu starts clean.
+struct ReportRequest {
+    QString tag;  // who hands over: "kucun", "danwei", "xiaoshou", "yeji"
+    qint64 spid = 0, ckid = 0, did = 0, ygid = 0, dwid = 0;  // 0: not narrowed
+    std::optional<dialect::Period> period;                   // none: every period
+    bool isEmpty() const { return tag.isEmpty(); }
+};
 
 class CMirlApp {
 public:
@@ -62,8 +75,8 @@ public:
     // commands that need every screen closed test that this is empty.
     QList<QObject*> m_listViews;
     bool m_bNavigationOpen = false;
-    QString m_strKucunSpid = QStringLiteral("0");     // stock screens -> stock movement
-    QString m_strXiaoshouSpid = QStringLiteral("0");  // sales status -> sales lines
+    ReportRequest m_reportRequest;
+    ReportRequest takeReportRequest() { return std::exchange(m_reportRequest, ReportRequest()); }
     QString m_strFindDocKind;  // document kind handed to the find dialog
 
     // Chosen period ("%Y-%m-%d 00:00:00" .. "%Y-%m-%d 23:59:59"), year and month.

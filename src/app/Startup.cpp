@@ -168,7 +168,7 @@ Startup::Outcome Startup::run(StartupUi& ui)
     if (!defaultWarehouse(&error))
         return stop(1, error);
 
-    theApp.m_strXiaoshouSpid = theApp.m_strKucunSpid = QStringLiteral("0");
+    theApp.m_reportRequest = ReportRequest();
     theApp.m_nVersion = 8000;
     switch (upgrade::checkAtStartup()) {
     case upgrade::Action::ForceUpdate:

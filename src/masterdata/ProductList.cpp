@@ -48,10 +48,10 @@ ListSpec spec(int pageSize)
     return s;
 }
 
-ListFilter categoryFilter(const QString& quan)
+ListFilter categoryFilter(const QString& quan, const QString& leiidColumn)
 {
     ListFilter f;
-    f.where = categories::subtreeCondition(QStringLiteral("a.leiid"), QStringLiteral("cat"));
+    f.where = categories::subtreeCondition(leiidColumn, QStringLiteral("cat"));
     f.bind("cat", quan).bind("cat_below", dialect::prefixPattern(quan + QLatin1Char('/')));
     return f;
 }

@@ -5,5 +5,6 @@
 
 namespace productlist {
 ListSpec spec(int pageSize);
-ListFilter categoryFilter(const QString& quan);
+// `leiidColumn`: the product's category column in the list's query.
+ListFilter categoryFilter(const QString& quan, const QString& leiidColumn = QStringLiteral("a.leiid"));
 }

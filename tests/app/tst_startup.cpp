@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(ui.stores, 1);
         QCOMPARE(ui.bindingPrompts, 1);
         QCOMPARE(theApp.m_strDianMing, QStringLiteral("店m1"));
-        QCOMPARE(theApp.m_strKucunSpid, QStringLiteral("0"));
+        QVERIFY(theApp.m_reportRequest.isEmpty());
         QCOMPARE(theApp.m_nVersion, 8000);
         const QString account = theApp.m_strUserId;
 

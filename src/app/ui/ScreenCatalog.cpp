@@ -9,6 +9,7 @@
 #include "printing/ui/PrintScreens.h"
 #include "documents/ui/DocumentScreens.h"
 #include "sms/ui/SmsScreens.h"
+#include "reports/ui/ReportScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -25,4 +26,5 @@ void registerScreens()
     registerPrintScreens();
     registerDocumentScreens();
     registerSmsScreens();
+    registerReportScreens();
 }
