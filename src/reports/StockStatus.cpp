@@ -1,0 +1,108 @@
+#include "reports/StockStatus.h"
+
+#include "data/Recordset.h"
+
+#include <QSqlRecord>
+
+namespace stockstatus {
+
+namespace {
+// The products listed: those with a stock row and a category. shangpin leads
+// so that the product's own indexes serve the order, the search and the tree.
+const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
+                      "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid";
+}
+
+ListSpec spec(int pageSize, qint64 ckid)
+{
+    ListSpec s;
+    s.title = kTitle;
+    QString figures = QStringLiteral("a.kucun, a.jia, a.zonge");
+    QString from = QString::fromLatin1(kListed);
+    QString qty = QStringLiteral("a.kucun"), value = QStringLiteral("a.zonge");
+    if (ckid > 0) {
+        // The warehouse row is unique per product and warehouse: the outer
+        // join keeps every listed product once.
+        from += QStringLiteral(" LEFT JOIN dian.ckkucun d ON d.userid=b.userid AND d.spid=b.spid AND d.ckid=:ckid");
+        figures = QStringLiteral("COALESCE(d.kucun,0) AS kucun, COALESCE(d.jia,0) AS jia, COALESCE(d.zonge,0) AS zonge");
+        qty = QStringLiteral("COALESCE(d.kucun,0)");
+        value = QStringLiteral("COALESCE(d.zonge,0)");
+        s.query.bind(QStringLiteral("ckid"), ckid);
+        s.query.countFrom = QString::fromLatin1(kListed);
+        s.query.outerAliases = {QStringLiteral("d")};
+    }
+    s.query.columns = QStringLiteral("a.kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, "
+                                     "b.chandi, b.danwei, ") + figures;
+    s.query.from = from;
+    s.query.where = QStringLiteral("b.userid=:userid");
+    s.query.orderBy = QStringLiteral("b.spid");
+    s.query.key = QStringLiteral("b.spid");
+    s.columns = {{"kcid", "", 0},
+                 {"spid", "", 0},
+                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "b.spming"},
+                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "b.bianma"},
+                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "b.huohao"},
+                 // The category column sorts by the category's id, not its path.
+                 {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "b.leiid"},
+                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "b.fguige"},
+                 {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "b.guige"},
+                 {"chandi", QStringLiteral("产地"), 100},
+                 {"danwei", QStringLiteral("单位"), 80},
+                 {"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, qty, true},
+                 {"jia", QStringLiteral("均价"), 100, ListColumn::Number},
+                 {"zonge", QStringLiteral("商品总价"), 100, ListColumn::Money, value, true}};
+    s.searchFields = {"b.spming", "b.pinyin", "b.bianma", "b.huohao", "b.guige"};
+    s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.totalsRow = true;
+    s.pageSubtotalRow = true;
+    s.exportRight = kFunction;
+    s.exportFolderName = QStringLiteral("导出库存状况信息");
+    // Every column whatever the switches and the level, in product order.
+    s.exportColumns = {{"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "商品货号"}, {"guige", "规格"},
+                       {"quan", "类别"},       {"fguige", "辅助类别"}, {"chandi", "产地"},     {"danwei", "单位"},
+                       {"kucun", "商品库存"},  {"jia", "均价"},        {"zonge", "商品总价"}};
+    s.exportOrderBy = QStringLiteral("b.spid");
+    return s;
+}
+
+QList<QPair<int, QString>> switchedColumns()
+{
+    return {{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
+            {4, QStringLiteral("guige")}};
+}
+
+QStringList costColumns() { return {QStringLiteral("jia"), QStringLiteral("zonge")}; }
+
+bool productName(AdoConnBase& conn, qint64 spid, QString* name, bool* found)
+{
+    *found = false;
+    bool ok = conn.ForEach(Sql("SELECT spming FROM dian.shangpin WHERE spid=:spid AND userid=:userid").bind("spid", spid),
+                           [&](const QSqlRecord& r) {
+                               *name = r.value(0).toString();
+                               *found = true;
+                               return false;
+                           });
+    return ok;
+}
+
+bool byWarehouse(AdoConnBase& conn, qint64 spid, QList<WarehouseStock>* out)
+{
+    out->clear();
+    return conn.ForEach(Sql("SELECT w.ckid, w.cangku, COALESCE(k.kucun,0) AS shu FROM dian.cangku w "
+                            "LEFT JOIN dian.ckkucun k ON k.userid=w.userid AND k.ckid=w.ckid AND k.spid=:spid "
+                            "WHERE w.userid=:userid ORDER BY w.ckid")
+                            .bind("spid", spid),
+                        [&](const QSqlRecord& r) {
+                            out->append({r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toDouble()});
+                            return true;
+                        });
+}
+
+QString warehouseName(AdoConnBase& conn, qint64 ckid)
+{
+    return conn.Scalar(Sql("SELECT cangku FROM dian.cangku WHERE ckid=:ckid AND userid=:userid").bind("ckid", ckid))
+        .toString();
+}
+
+}

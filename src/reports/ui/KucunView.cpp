@@ -1,0 +1,120 @@
+#include "reports/ui/KucunView.h"
+
+#include "app/Commands.h"
+#include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "app/ui/ScreenRegistry.h"
+#include "controls/find/Filter.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ui/XzsjdDlg.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "masterdata/ui/ScreenButtons.h"
+#include "reports/StockStatus.h"
+#include "reports/ui/CkkcfbDlg.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+CKucunView::CKucunView(QWidget* parent) : CReportView(stockstatus::spec(theApp.m_nPageShangpin, 0), parent)
+{
+    setSwitchedColumns(stockstatus::switchedColumns());
+    setCostColumns(stockstatus::costColumns());
+    addWarehouseCaption(stockstatus::kAllWarehouses);
+    addCategoryTree(QStringLiteral("b.leiid"));
+    onResetScope = [this] {
+        m_ckid = 0;
+        frame()->setSpec(stockstatus::spec(theApp.m_nPageShangpin, 0));
+    };
+
+    CListFrame* f = frame();
+    f->setFindKind(stockstatus::kFindKind,
+                   find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi", "fguige"}, "b")
+                       .set("quan", "c.quan")
+                       .searchIn(f->spec().query.from));
+    f->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
+    m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });
+    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addExportButton();
+    f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("kucun")); });
+    connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });
+
+    m_menu = new QMenu(this);
+    QAction* movement = m_menu->addAction(QStringLiteral("库存变动明细"), this, [this] { OnShowDetail(); });
+    m_menu->addAction(stockstatus::kByWarehouseTitle, this, [this] { OnStockByWarehouse(); });
+    // The movement detail opens once its screen is part of the program.
+    const bool detail = ScreenRegistry::isRegistered(cmd::OpenSpMingxiView);
+    m_detail->setEnabled(detail);
+    movement->setEnabled(detail);
+    f->grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(f->grid(), &QWidget::customContextMenuRequested, this, &CKucunView::showRowMenu);
+}
+
+void CKucunView::OnInitialUpdate()
+{
+    if (passBooksTest(stockstatus::kBooksNotOpen))
+        RefreshGrid();
+}
+
+void CKucunView::OnChooseWarehouse()
+{
+    CXuanzeDlg dlg(this);
+    dlg.m_strKind = QStringLiteral("选择仓库");
+    dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"),
+                         QStringLiteral("地址")};
+    dlg.m_nCriteria = 4;
+    if (dlg.DoModal() == QDialog::Accepted && !dlg.m_strId.isEmpty())
+        chooseWarehouse(dlg.m_strId.toLongLong());
+}
+
+void CKucunView::chooseWarehouse(qint64 ckid)
+{
+    const QString name = ckid > 0 ? stockstatus::warehouseName(frame()->conn(), ckid) : stockstatus::kAllWarehouses;
+    if (name.isEmpty())
+        return;
+    m_ckid = ckid;
+    // The warehouse changes the figures, not the rows: the page stays.
+    frame()->setSpec(stockstatus::spec(theApp.m_nPageShangpin, ckid));
+    frame()->RefreshPage();
+    setWarehouseCaption(name);
+}
+
+void CKucunView::OnShowDetail()
+{
+    if (!rights::check(stockstatus::kDetailFunction, rights::View))
+        return;
+    frame()->ensureCurrentRow();
+    const QVariant kcid = frame()->currentValue(QStringLiteral("kcid"));
+    if (!kcid.isValid() || kcid.toString().isEmpty())
+        return;  // a totals row, or no rows
+    ReportRequest r;
+    r.tag = QStringLiteral("kucun");
+    r.spid = frame()->currentValue(QStringLiteral("spid")).toLongLong();
+    r.ckid = m_ckid;
+    // This screen has no period: the user picks one, Cancel meaning every period.
+    CXzsjdDlg dlg(this);
+    if (dlg.exec() == QDialog::Accepted)
+        r.period = dlg.m_nMode == 1 ? dialect::Period::month(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt())
+                                    : dialect::Period::days(dlg.m_dtFrom, dlg.m_dtTo);
+    theApp.m_reportRequest = r;
+    ScreenRegistry::open(cmd::OpenSpMingxiView);
+}
+
+void CKucunView::OnStockByWarehouse()
+{
+    frame()->ensureCurrentRow();
+    const QVariant kcid = frame()->currentValue(QStringLiteral("kcid"));
+    if (!kcid.isValid() || kcid.toString().isEmpty())
+        return;
+    CCkkcfbDlg dlg(frame()->currentValue(QStringLiteral("spid")).toLongLong(), this);
+    dlg.DoModal();
+}
+
+void CKucunView::showRowMenu(const QPoint& at)
+{
+    QTableView* g = frame()->grid();
+    const QModelIndex i = g->indexAt(at);
+    if (i.isValid())
+        g->setCurrentIndex(i);
+    m_menu->popup(g->viewport()->mapToGlobal(at));
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Makes the stock and sales report screens reachable by their commands.
+void registerReportScreens();

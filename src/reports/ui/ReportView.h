@@ -1,0 +1,61 @@
+#pragma once
+// What the stock and sales report screens add to the list frame: the books
+// test at opening, the category tree beside the grid, the product columns
+// switched by the settings group 'shangpin' (read again at every refresh),
+// the cost columns an ordinary user does not see, and the warehouse choice
+// with its caption in the top bar. A report screen derives from it, gives
+// its ListSpec and adds its own buttons to frame().
+#include "controls/ListSpec.h"
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+#include <functional>
+
+class CListFrame;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CReportView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CReportView(const ListSpec& spec, QWidget* parent = nullptr);
+
+    CListFrame* frame() const { return m_frame; }
+    QTreeWidget* categoryTree() const { return m_tree; }
+    QLabel* warehouseLabel() const { return m_warehouse; }
+
+    // Re-reads the switches, counts again and shows the first page.
+    virtual bool RefreshGrid();
+    // Clears the filters, the category and the warehouse; the sort stays.
+    virtual void OnShowAll();
+
+protected:
+    // False, after showing `text` and closing the screen, when the books are not open.
+    bool passBooksTest(const QString& text);
+    // The category tree on the left: a category lists itself and its subtree
+    // (`leiidColumn` is the product's category column of the query); the root
+    // "全部商品" shows all.
+    void addCategoryTree(const QString& leiidColumn);
+    // Column switches (switch number from 1, field) and cost columns.
+    void setSwitchedColumns(const QList<QPair<int, QString>>& columns) { m_switched = columns; }
+    void setCostColumns(const QStringList& fields) { m_cost = fields; }
+    // The warehouse caption in the top bar, reset to `allCaption` by OnShowAll().
+    void addWarehouseCaption(const QString& allCaption);
+    void setWarehouseCaption(const QString& caption);
+    // Called by OnShowAll() before the frame refreshes: the screen's own state goes back.
+    std::function<void()> onResetScope;
+
+private:
+    void applyColumnRules();
+    void categoryChosen(QTreeWidgetItem* item);
+
+    CListFrame* m_frame = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QLabel* m_warehouse = nullptr;
+    QString m_allWarehouses;
+    QString m_leiidColumn;
+    QList<QPair<int, QString>> m_switched;
+    QStringList m_cost;
+};

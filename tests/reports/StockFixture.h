@@ -1,0 +1,29 @@
+#pragma once
+// The stock report tests' store: the document fixture's account with its two
+// warehouses, and instead of its products three of their own in the
+// categories "衣" and "内衣/袜":
+//   衬衫 (衣): 5 at 10 in 总仓, 3 at 10 in 分仓 (8, 80 over both);
+//   棉袜 (内衣/袜): 2.5 at 4 in 分仓 only (no row in 总仓);
+//   帽子 (衣): no stock row at all, so no stock report lists it.
+#include "../documents/DocFixture.h"
+
+#include <optional>
+
+namespace stockfixture {
+
+struct Ids {
+    qint64 clothes = 0, underwear = 0, socks = 0;  // categories 衣, 内衣, 内衣/袜
+    qint64 shirt = 0, sock = 0, hat = 0;
+    qint64 wh1 = 0, wh2 = 0;                       // 总仓, 分仓
+};
+
+// Seeds the store afresh (signed in as administrator) and returns its ids.
+Ids seed();
+// A product of `category` named `name`, with a stock row when `qty` is given
+// (all of it in warehouse `ckid` at `jia`); returns its id.
+qint64 addProduct(const QString& name, qint64 category, std::optional<double> qty = {}, qint64 ckid = 0,
+                  double jia = 1);
+// The stored name path of a category.
+QString pathOf(qint64 leiid);
+
+}
