@@ -1,4 +1,4 @@
-// The product list and the document journal on a generated store (default
+// The product list, the document journal and the current stock report on a generated store (default
 // 1,000,000 products, 1,000,000 journal rows and 10,000,000 movements),
 // through ListPager with each list's own spec, as the list screens page them:
 // opening (count, totals and first page), page turns (next, previous, last),
@@ -13,6 +13,7 @@
 #include "controls/ListPager.h"
 #include "documents/JournalList.h"
 #include "masterdata/ProductList.h"
+#include "reports/StockStatus.h"
 
 namespace {
 constexpr int kWarm = 6;  // runs before the measured ones: pages, caches, the server's plan cache
@@ -123,6 +124,57 @@ int main(int argc, char** argv)
                               return p.refresh();
                           }),
                           bare({sums + range, "SELECT * FROM dian.liushui WHERE userid=" + u + range + " ORDER BY lsid LIMIT 100"}));
+        }
+    }
+    {   // Current stock, over all warehouses and in one.
+        const QString listed = "FROM dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
+                               "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid WHERE b.userid=" + u;
+        const qint64 ckid = conn.Scalar(Sql("SELECT min(ckid) FROM dian.cangku WHERE userid=:userid")).toLongLong();
+        const QString one = " LEFT JOIN dian.ckkucun d ON d.userid=b.userid AND d.spid=b.spid AND d.ckid=" + QString::number(ckid);
+        const QString oneListed = QString(listed).replace(" WHERE ", one + " WHERE ");
+        const qint64 lastSpid = conn.Scalar(Sql("SELECT max(spid) FROM dian.kucun WHERE userid=:userid")).toLongLong();
+        struct Mode {
+            const char* name;
+            qint64 ckid;
+            QString from, figures;
+        };
+        for (const Mode& m : {Mode{"all warehouses", 0, listed, "a.kucun, a.jia, a.zonge"},
+                              Mode{"one warehouse", ckid, oneListed, "COALESCE(d.kucun,0), COALESCE(d.jia,0), COALESCE(d.zonge,0)"}}) {
+            const QString list = QStringLiteral("stock, %1").arg(QString::fromLatin1(m.name));
+            const QString sums = m.ckid ? "COALESCE(sum(COALESCE(d.kucun,0)),0), COALESCE(sum(COALESCE(d.zonge,0)),0)"
+                                        : "COALESCE(sum(a.kucun),0), COALESCE(sum(a.zonge),0)";
+            const QString page = "SELECT a.kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, b.chandi, b.danwei, "
+                                 + m.figures + " " + m.from;
+            ListPager p(conn);
+            p.setSpec(stockstatus::spec(100, m.ckid));
+            bench::report(e, list + ": open (count + totals + first page)", ours([&] { return p.refresh(); }),
+                          bare({"SELECT count(*), " + sums + " " + m.from, page + " ORDER BY b.spid LIMIT 100"}));
+            p.firstPage();
+            bench::report(e, list + ": next page", ours([&] { return p.nextPage(); }, kTurns),
+                          bare(page + QStringLiteral(" AND b.spid > %1 ORDER BY b.spid LIMIT 100").arg(lastSpid / 2), kTurns));
+            bench::report(e, list + ": last page", ours([&] { return p.lastPage(); }, kTurns),
+                          bare(page + " ORDER BY b.spid DESC LIMIT 100", kTurns));
+            // A top category and its subtree.
+            const QString quan = conn.Scalar(Sql("SELECT quan FROM dian.lei WHERE userid=:userid AND jishu=1 ORDER BY leiid")).toString();
+            const QString below = "'" + dialect::prefixPattern(quan + "/") + "'" + dialect::kEscape;
+            const QString subtree = QStringLiteral(" AND b.leiid IN (SELECT leiid FROM dian.lei WHERE userid=%1 AND (quan='%2' OR quan LIKE %3))")
+                                        .arg(u, QString(quan).replace("'", "''"), below);
+            p.setFilter(productlist::categoryFilter(quan, QStringLiteral("b.leiid")));
+            bench::report(e, QStringLiteral("%1: category \"%2\" (%3 rows)").arg(list, quan.trimmed()).arg(p.rowCount()),
+                          ours([&] { return p.refresh(); }),
+                          bare({"SELECT count(*), " + sums + " " + m.from + subtree, page + subtree + " ORDER BY b.spid LIMIT 100"}));
+            p.setFilter(ListFilter());
+            const QList<bench::SearchText> texts = bench::searchTexts();
+            if (env.arg("--searches", "1") != "0" && !texts.isEmpty()) {
+                const bench::SearchText& s = texts.first();
+                p.setSearch(stockstatus::spec(100, m.ckid).searchFields, s.text);
+                const QString like = "'" + dialect::containsPattern(s.text) + "'";
+                const QString op = dialect::likeOp(conn.engine());
+                const QString any = QStringLiteral(" AND (b.spming %2 %1 OR b.pinyin %2 %1 OR b.bianma %2 %1 OR b.huohao %2 %1 OR b.guige %2 %1)").arg(like, op);
+                const double t = ours([&] { return p.refresh(); });
+                bench::report(e, QStringLiteral("%1: search %2 \"%3\" (%4 rows)").arg(list, s.what, s.text).arg(p.rowCount()), t,
+                              bare({"SELECT count(*), " + sums + " " + m.from + any, page + any + " ORDER BY b.spid LIMIT 100"}));
+            }
         }
     }
     Database::closeAll();
