@@ -158,6 +158,15 @@ private Q_SLOTS:
         QVERIFY(frame->paneText(ID_INDICATOR_DATE).contains(QStringLiteral("年")));
     }
 
+    // A menu command whose screen is not part of the program yet (empty once every one is).
+    static QString unbuiltScreen()
+    {
+        for (const commands::Command& c : commands::all())
+            if (!c.menu.isEmpty() && !c.shell && !c.right.isEmpty() && !ScreenRegistry::isRegistered(QString::fromLatin1(c.id)))
+                return QString::fromLatin1(c.id);
+        return {};
+    }
+
     void commandsOpenOrRefuse_data()
     {
         QTest::addColumn<QString>("level");
@@ -171,7 +180,8 @@ private Q_SLOTS:
         QTest::newRow("administrator without rows") << admin << cmd::OnOpenKehu << QStringLiteral("客户信息") << QString();
         QTest::newRow("empty level with no row") << QString() << cmd::OnOpenCangku << QString() << rights::kRefusal;
         QTest::newRow("unknown level with no row") << QStringLiteral("店长") << cmd::OnOpenCangku << QString() << rights::kRefusal;
-        QTest::newRow("not built yet: nothing") << admin << cmd::OnOpenKucun << QString() << QString();
+        if (!unbuiltScreen().isEmpty())
+            QTest::newRow("not built yet: nothing") << admin << unbuiltScreen() << QString() << QString();
         QTest::newRow("initialisation: ordinary") << user << cmd::OnOpenChushihua << QString() << QString();
     }
     void commandsOpenOrRefuse()
@@ -238,7 +248,8 @@ private Q_SLOTS:
     void unbuiltCommandsAreDisabled()
     {
         QVERIFY(frame->action(cmd::OnOpenShangpin)->isEnabled());
-        QVERIFY(!frame->action(cmd::OnOpenKucun)->isEnabled());
+        if (!unbuiltScreen().isEmpty())
+            QVERIFY(!frame->action(unbuiltScreen())->isEnabled());
         QVERIFY(!frame->action(cmd::OnOpenChushihua)->isEnabled());
         QVERIFY(frame->action(cmd::OnAppAbout)->isEnabled());
         QVERIFY(frame->action(cmd::OnChangeOperator)->isEnabled());
