@@ -1,4 +1,5 @@
 #include "masterdata/OpeningLists.h"
+#include "masterdata/ProductList.h"
 
 #include "data/Dialect.h"
 #include "masterdata/Categories.h"
@@ -33,21 +34,13 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("a.qckcid");
     const int cost = showCosts ? 100 : 0;
-    s.columns = {{"qckcid", "", 0},
-                 {"spid", "", 0},
-                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "b.spming"},
-                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "b.bianma"},
-                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "b.huohao"},
-                 {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "b.leiid"},
-                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "b.fguige"},
-                 {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "b.guige"},
-                 {"chandi", QStringLiteral("产地"), 100},
-                 {"danwei", QStringLiteral("单位"), 80},
-                 {"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, kucun, true},
-                 {"jia", QStringLiteral("进货均价"), cost, ListColumn::Number},
-                 {"zonge", QStringLiteral("商品总价"), cost, ListColumn::Money, zonge, true}};
-    s.searchFields = {"b.spming", "b.pinyin", "b.bianma", "b.huohao", "b.guige"};
-    s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
+    s.columns = {{"qckcid", "", 0}, {"spid", "", 0}};
+    s.columns += productlist::stockProductColumns();
+    s.columns += {{"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, kucun, true},
+                  {"jia", QStringLiteral("进货均价"), cost, ListColumn::Number},
+                  {"zonge", QStringLiteral("商品总价"), cost, ListColumn::Money, zonge, true}};
+    s.searchFields = productlist::kStockSearch;
+    s.searchPrompt = productlist::kSearchPrompt;
     s.pageSize = pageSize > 0 ? pageSize : 100;
     s.totalsRow = true;
     s.pageSubtotalRow = true;

@@ -37,7 +37,7 @@ ListSpec spec(int pageSize)
                  {"huiyuanjia", QStringLiteral("会员价"), 100},
                  {"pifajia", QStringLiteral("批发价"), 100}};
     s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
-    s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
+    s.searchPrompt = kSearchPrompt;
     s.pageSize = pageSize > 0 ? pageSize : 100;
     s.exportRight = kFnProducts;
     s.exportFolderName = QStringLiteral("导出商品信息");
@@ -46,6 +46,18 @@ ListSpec spec(int pageSize)
                        {"linshou", "零售价"}, {"zhekou", "折扣"},   {"chengjiao", "成交价"}, {"huiyuanjia", "会员价"},
                        {"pifajia", "批发价"}};
     return s;
+}
+
+QList<ListColumn> stockProductColumns()
+{
+    return {{"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "b.spming"},
+            {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "b.bianma"},
+            {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "b.huohao"},
+            {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "b.leiid"},
+            {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "b.fguige"},
+            {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "b.guige"},
+            {"chandi", QStringLiteral("产地"), 100},
+            {"danwei", QStringLiteral("单位"), 80}};
 }
 
 ListFilter categoryFilter(const QString& quan, const QString& leiidColumn)

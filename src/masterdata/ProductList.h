@@ -5,6 +5,12 @@
 
 namespace productlist {
 ListSpec spec(int pageSize);
+// The product columns of a stock list whose products stand under the alias
+// "b" and their categories under "c": name to unit, each sorted by its own
+// column (the category by its id). Its search box looks in kStockSearch.
+QList<ListColumn> stockProductColumns();
+inline const QStringList kStockSearch{"b.spming", "b.pinyin", "b.bianma", "b.huohao", "b.guige"};
+inline const QString kSearchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
 // `leiidColumn`: the product's category column in the list's query.
 ListFilter categoryFilter(const QString& quan, const QString& leiidColumn = QStringLiteral("a.leiid"));
 }

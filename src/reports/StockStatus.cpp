@@ -1,6 +1,7 @@
 #include "reports/StockStatus.h"
 
 #include "data/Recordset.h"
+#include "masterdata/ProductList.h"
 
 #include <QSqlRecord>
 
@@ -37,22 +38,13 @@ ListSpec spec(int pageSize, qint64 ckid)
     s.query.where = QStringLiteral("b.userid=:userid");
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");
-    s.columns = {{"kcid", "", 0},
-                 {"spid", "", 0},
-                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "b.spming"},
-                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "b.bianma"},
-                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "b.huohao"},
-                 // The category column sorts by the category's id, not its path.
-                 {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "b.leiid"},
-                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "b.fguige"},
-                 {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "b.guige"},
-                 {"chandi", QStringLiteral("产地"), 100},
-                 {"danwei", QStringLiteral("单位"), 80},
-                 {"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, qty, true},
-                 {"jia", QStringLiteral("均价"), 100, ListColumn::Number},
-                 {"zonge", QStringLiteral("商品总价"), 100, ListColumn::Money, value, true}};
-    s.searchFields = {"b.spming", "b.pinyin", "b.bianma", "b.huohao", "b.guige"};
-    s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
+    s.columns = {{"kcid", "", 0}, {"spid", "", 0}};
+    s.columns += productlist::stockProductColumns();
+    s.columns += {{"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, qty, true},
+                  {"jia", QStringLiteral("均价"), 100, ListColumn::Number},
+                  {"zonge", QStringLiteral("商品总价"), 100, ListColumn::Money, value, true}};
+    s.searchFields = productlist::kStockSearch;
+    s.searchPrompt = productlist::kSearchPrompt;
     s.pageSize = pageSize > 0 ? pageSize : 100;
     s.totalsRow = true;
     s.pageSubtotalRow = true;
