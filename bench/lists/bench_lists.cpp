@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     }
     {   // Current stock, over all warehouses and in one.
         const QString listed = "FROM dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
-                               "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid WHERE b.userid=" + u;
+                               "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid WHERE b.userid=" + u;
         const qint64 ckid = conn.Scalar(Sql("SELECT min(ckid) FROM dian.cangku WHERE userid=:userid")).toLongLong();
         const QString one = " LEFT JOIN dian.ckkucun d ON d.userid=b.userid AND d.spid=b.spid AND d.ckid=" + QString::number(ckid);
         const QString oneListed = QString(listed).replace(" WHERE ", one + " WHERE ");

@@ -9,9 +9,11 @@ namespace stockstatus {
 
 namespace {
 // The products listed: those with a stock row and a category. shangpin leads
-// so that the product's own indexes serve the order, the search and the tree.
+// so that the product's own indexes serve the order, the search and the tree;
+// the unary plus keeps SQLite from driving the statement from the small
+// category table, which would read every product of a category and sort.
 const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
-                      "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid";
+                      "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid";
 }
 
 ListSpec spec(int pageSize, qint64 ckid)
