@@ -9,6 +9,8 @@
 #include "reports/StockStatus.h"
 
 #include <QSet>
+#include "support/TestMain.h"
+
 #include <QtTest>
 
 using namespace stockfixture;
@@ -182,5 +184,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockStatus)
+MIRL_TEST_GUILESS_MAIN(TestStockStatus)
 #include "tst_stockstatus.moc"

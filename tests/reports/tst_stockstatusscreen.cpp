@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include "support/TestMain.h"
+
 #include <QtTest>
 
 using namespace stockfixture;
@@ -257,5 +259,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStockStatusScreen)
+MIRL_TEST_MAIN(TestStockStatusScreen)
 #include "tst_stockstatusscreen.moc"
