@@ -19,7 +19,8 @@ namespace doc {
 namespace {
 bool refuse(const Refusal& r, const std::function<void(Field)>& focus)
 {
-    prompt::info(r.text, r.caption);
+    if (!r.text.isEmpty())
+        prompt::info(r.text, r.caption);
     if (focus)
         focus(r.field);
     return false;

@@ -42,7 +42,9 @@ struct Refusal {
     QString text;
     Field field = Field::None;
     QString caption = QStringLiteral("提示信息");
-    bool refused() const { return !text.isEmpty(); }
+    // Stops the confirm without a message (a question answered No).
+    bool stop = false;
+    bool refused() const { return stop || !text.isEmpty(); }
 };
 
 // What a running posting (or draft or template save) works on.
@@ -166,6 +168,10 @@ public:
     virtual QVariantMap headerColumns(const DocumentSession&) const { return {}; }
 
     // --- inside the posting's unit
+    // The state a confirm writes: posted, or kept unsettled (the lines and
+    // header row, the log and the member's effects; no stock, statistics,
+    // journal, ledger or performance).
+    virtual QString postingState(const DocumentSession&) const { return kPosted; }
     // Rows the lines need before they are written (the payment method's id).
     virtual bool beginPosting(Posting&, QString*) { return true; }
     // The stock effect of one posted line, its movement row included: queued

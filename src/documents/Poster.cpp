@@ -110,13 +110,16 @@ bool DocumentSession::writeJournal(Posting& p, QString* err)
 // number, so it runs before the number is taken.
 bool DocumentSession::postStock(Posting& p, QString* err)
 {
-    if (!lockStock(p, err))
+    // A document kept unsettled moves no stock until it is settled.
+    const bool posted = p.state == kPosted;
+    if (posted && !lockStock(p, err))
         return false;
     // Stock changes in product order, so that two postings lock rows alike.
-    for (const PostedLine& i : postedLines())
-        if (!m_behaviour.postLine(p, *i.line, i.list, err))
-            return false;
-    if (!p.stock->apply(err))
+    if (posted)
+        for (const PostedLine& i : postedLines())
+            if (!m_behaviour.postLine(p, *i.line, i.list, err))
+                return false;
+    if (posted && !p.stock->apply(err))
         return false;
     // The log row shares the posting's connection and transaction.
     if (!m_conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
@@ -124,7 +127,7 @@ bool DocumentSession::postStock(Posting& p, QString* err)
                                .bind("ygid", theApp.m_strYgid.toLongLong())
                                .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText)))
         return fail(m_conn, err);
-    if (m_kind.performanceSign == 0)
+    if (m_kind.performanceSign == 0 || !posted)
         return true;
     const Performance perf = m_behaviour.performance(*this);
     const double sign = m_kind.performanceSign;
@@ -134,7 +137,11 @@ bool DocumentSession::postStock(Posting& p, QString* err)
 // Everything that carries the number, once it is taken.
 bool DocumentSession::postNumbered(Posting& p, QString* err)
 {
-    if (!writeRows(p, err) || !p.stock->writeMovements(p.number, p.time, err))
+    if (!writeRows(p, err))
+        return false;
+    if (p.state != kPosted)
+        return m_behaviour.postDocument(p, err) && m_behaviour.applyMemberEffects(p, err);
+    if (!p.stock->writeMovements(p.number, p.time, err))
         return false;
     for (const PostedLine& i : postedLines())
         if (!m_behaviour.recordStatistics(p, *i.line, i.list, err))
@@ -191,7 +198,7 @@ bool DocumentSession::postOnce()
             return false;
         }
         stock::Batch batch(m_conn);
-        Posting p{*this, m_conn, h.number, kPosted, QDateTime(), &batch};
+        Posting p{*this, m_conn, h.number, m_behaviour.postingState(*this), QDateTime(), &batch};
         if (m_kind.journal
             && !m_conn.ExecuteSQL(Sql("INSERT INTO dian.djlei (userid, lei) VALUES (:userid, :lei) ON CONFLICT DO NOTHING")
                                       .bind("lei", m_kind.name)))
