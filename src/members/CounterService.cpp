@@ -117,4 +117,38 @@ bool takeBack(CAdoConn& conn, qint64 hyid, double amount, Credit* credit, QStrin
 {
     return applySale(conn, hyid, amount, -1, credit, error);
 }
+
+bool undoSaleCredit(CAdoConn& conn, qint64 hyid, double amount, std::optional<qint64> points, Credit* credit,
+                    QString* error)
+{
+    *credit = {};
+    const double a = money::round2(amount);
+    if (!points) {
+        qint64 p = 0;
+        const bool read = conn.ForEach(
+            Sql("SELECT b.jifen AS jfflag, j.bili FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid AND b.userid=a.userid "
+                "LEFT JOIN dian.hyjifen j ON j.hylid=a.hylid AND j.userid=a.userid WHERE a.hyid=:id AND a.userid=:userid")
+                .bind("id", hyid),
+            [&](const QSqlRecord& r) {
+                if (r.value("jfflag").toInt() == 1)
+                    p = pointsEarned(r.value("bili").toDouble(), a);
+                return false;
+            });
+        if (!read) {
+            *error = conn.lastError();
+            return false;
+        }
+        points = p;
+    }
+    if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET jine=ROUND(jine-:a, 2), jifen=jifen-:p WHERE hyid=:id AND userid=:userid")
+                             .bind("a", a)
+                             .bind("p", *points)
+                             .bind("id", hyid))) {
+        *error = conn.lastError();
+        return false;
+    }
+    credit->applied = conn.numRowsAffected() > 0;
+    credit->points = credit->applied ? *points : 0;
+    return true;
+}
 }

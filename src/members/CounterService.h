@@ -53,6 +53,12 @@ struct Credit {
 bool creditSale(CAdoConn& conn, qint64 hyid, double collected, Credit* credit, QString* error);
 // The same taken away again (a return, a voided or reversed sale).
 bool takeBack(CAdoConn& conn, qint64 hyid, double amount, Credit* credit, QString* error);
+// Undoes a sale's credit exactly: `amount` off the spending and the `points`
+// the sale gave, whatever became of the card since (a card made void after
+// the sale still loses them). A sale that kept no points (nullopt) loses what
+// its card type's rate gives on the amount now.
+bool undoSaleCredit(CAdoConn& conn, qint64 hyid, double amount, std::optional<qint64> points, Credit* credit,
+                    QString* error);
 
 // A payment from the stored value for a retail document.
 struct CardPayment {

@@ -11,6 +11,8 @@
 // the statistics from there, so no extra column is needed on the lines. A
 // sales detail row keeps the amount its line changed each sales total by
 // (a sale that empties a total clears its amount), which its reversal takes back.
+// A counter sale keeps on its lines the points it gave its member (`jifen`,
+// NULL on sales stored before it was kept), which a void or reversal takes back.
 #include "data/schema/TableDef.h"
 
 namespace schema {
@@ -121,7 +123,7 @@ QList<Table> storeDocumentTables()
                {key("djlsid"), acct(), txt("bianhao", 50), id("hyid"), id("did"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), pct("zhekou"), price("jia"), amt("jine"), amt("ssjine"), amt("skjine"),
                 amt("chongzhi"), amt("zhaoling"), id("fsid"), dt("ldshijian"), id("ygid2"), dt("jyshijian"),
-                memo("beizhu"), txt("guozang", 10)},
+                memo("beizhu"), txt("guozang", 10), integer("jifen")},
                lineIndexes() << idx(L{"userid", "guozang", "bianhao"}) << idx(L{"userid", "hyid"})
                              << idx(L{"userid", "ckid"}));
     t << store(QStringLiteral("djlinshoutui"),
