@@ -1,9 +1,12 @@
 #include "documents/retail/RetailCounter.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "app/Rights.h"
 #include "data/Money.h"
 #include "documents/LineEntry.h"
 #include "documents/Messages.h"
+#include "documents/PayMethods.h"
+#include "documents/retail/CashDrawer.h"
 #include "documents/ProductSearch.h"
 #include "documents/retail/RetailTexts.h"
 
@@ -20,6 +23,7 @@ QString changeText(double tendered, double received)
 Counter::Counter(const QString& connectionName)
     : m_session(std::make_unique<doc::DocumentSession>(*doc::kindByName(msg::kTitle), m_behaviour, connectionName))
 {
+    m_behaviour.onPosted = [this](doc::DocumentSession& s) { afterSale(s); };
 }
 
 Counter::~Counter() = default;
@@ -191,5 +195,91 @@ bool Counter::foldRoundOff(QString* refusal)
     }
     updateTotals();
     return true;
+}
+
+// ------------------------------------------------------------------ card and checkout
+
+void Counter::setCardPayment(qint64 hyid, const QString& cardNumber, double amount)
+{
+    m_cardHyid = hyid;
+    m_cardAmount = money::round2(amount);
+    head().member = cardNumber;
+    head().payMethod = msg::kCardMethod;
+    setTendered(doc::numberText(m_cardAmount));
+}
+
+void Counter::cancelCardPayment()
+{
+    m_cardHyid = 0;
+    m_cardAmount = 0;
+    head().payMethod = msg::kCashMethod;
+}
+
+bool Counter::startCardPayment()
+{
+    if (money::amount(received()) == 0) {
+        prompt::info(msg::kNoCardSale);
+        return false;
+    }
+    if (cardPayment()) {
+        prompt::info(msg::kCardCancelled);
+        cancelCardPayment();
+        return false;
+    }
+    return true;
+}
+
+bool Counter::checkout()
+{
+    doc::DocumentSession& s = *m_session;
+    if (m_loaded) {
+        // A stored sale only prints again.
+        if (rights::check(s.kind().rightName(), rights::Print) && printReceipt)
+            printReceipt();
+        return false;
+    }
+    if (!rights::check(s.kind().rightName(), rights::Operate))
+        return false;
+    QString refusal;
+    if (!foldRoundOff(&refusal)) {
+        prompt::info(refusal);
+        return false;
+    }
+    updateTotals();
+    doc::Header& h = head();
+    h.extra.insert(kTendered, m_tendered);
+    h.extra.insert(kChange, m_change);
+    h.extra.insert(kCardAmount, doc::numberText(m_cardAmount));
+    h.extra.insert(kCardHyid, m_cardHyid);
+    if (!s.OnConfirm())
+        return false;
+    // The session cleared the form for the next sale; the counter's money goes too.
+    resetMoney();
+    h.payMethod = paymethods::first(s.conn());
+    updateTotals();
+    return true;
+}
+
+void Counter::afterSale(doc::DocumentSession& s)
+{
+    // After the commit: the receipt (the drawer first), then the member's notice.
+    if (prompt::yes(msg::kPrintQuestion)) {
+        if (option(msg::kDrawerOnCheckout))
+            cashdrawer::open();
+        if (printReceipt)
+            printReceipt();
+    }
+    if (sendNotice)
+        sendNotice(s);
+}
+
+void Counter::resetMoney()
+{
+    m_cardAmount = 0;
+    m_cardHyid = 0;
+    m_tenderedByHand = false;
+    m_roundOff = false;
+    m_tendered = QStringLiteral("0");
+    m_change = QStringLiteral("0.0");
 }
 }

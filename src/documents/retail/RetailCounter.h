@@ -17,6 +17,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/retail/RetailSale.h"
 
+#include <functional>
 #include <memory>
 
 namespace retail {
@@ -76,12 +77,37 @@ public:
     // The totals after any change of the lines.
     void updateTotals();
 
+    // --- the card (F6) and the checkout (F3)
+    // Paying `amount` from the card `cardNumber` of member `hyid`: 会员 is
+    // the card, 收款金额 the amount, 交易方式 "充值卡", and the money
+    // tendered no longer follows the total.
+    void setCardPayment(qint64 hyid, const QString& cardNumber, double amount);
+    // Back to cash ("现金付款").
+    void cancelCardPayment();
+    bool cardPayment() const { return m_cardAmount != 0; }
+    double cardAmount() const { return m_cardAmount; }
+    // F6 before the card dialog: the refusal of a sale without money, or the
+    // card payment taken off ("充值卡付款模式取消!"); true when the dialog may open.
+    bool startCardPayment();
+    // F3: a stored sale prints its receipt again (print level); a new one is
+    // checked and posted or kept, then the receipt question (the drawer
+    // first), the SMS, and the form cleared for the next customer. False
+    // when nothing was written.
+    bool checkout();
+    // Prints the receipt of the sale on the form; the dialog prints through
+    // the receipt printer, tests through its PDF seam.
+    std::function<bool()> printReceipt;
+    // Sends the member's notice after a sale committed (its issue sets it).
+    std::function<void(const doc::DocumentSession&)> sendNotice;
+
     // The round-off of a ticked 抹零 booked onto one line (a reduction on the
     // line ApplyReceivedAmount would choose, a raise on the first line), so
     // that the lines add up to 实收金额; the refusal when no line can take it.
     bool foldRoundOff(QString* refusal);
 
 private:
+    void afterSale(doc::DocumentSession& s);
+    void resetMoney();
     // The line amounts' total and their retail value.
     double linesTotal() const;
     bool reduceLine(double gap, QString* refusal);
@@ -92,6 +118,8 @@ private:
     bool m_loaded = false;
     bool m_roundOff = false;
     bool m_tenderedByHand = false;
+    double m_cardAmount = 0;
+    qint64 m_cardHyid = 0;
     QString m_tendered = QStringLiteral("0");
     QString m_change = QStringLiteral("0.0");
     QString m_totalQuantity = QStringLiteral("0");

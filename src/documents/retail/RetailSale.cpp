@@ -5,13 +5,19 @@
 #include "documents/Messages.h"
 #include "documents/retail/MemberPrice.h"
 #include "documents/retail/RetailTexts.h"
+#include "members/CounterService.h"
 
 namespace retail {
 
 using doc::Field;
 
+namespace {
+double extraAmount(const doc::DocumentSession& s, const QString& key) { return money::amount(s.head().extra.value(key).toString()); }
+}
+
 doc::Refusal RetailSale::checkRequired(const doc::DocumentSession& s) const
 {
+    m_freeRows.clear();  // a new confirm asks again
     const doc::Header& h = s.head();
     if (h.store.isEmpty()) return {doc::msg::kFillStore, Field::Store};
     if (h.handler.isEmpty()) return {doc::msg::kFillSaleHandler, Field::Handler};
@@ -19,6 +25,65 @@ doc::Refusal RetailSale::checkRequired(const doc::DocumentSession& s) const
     if (h.number.isEmpty()) return {doc::msg::kFillNumber, Field::Number};
     if (h.payMethod.trimmed().isEmpty()) return {doc::msg::kFillPayMethod, Field::PayMethod};
     return {};
+}
+
+doc::Refusal RetailSale::checkLine(const doc::DocumentSession& s, const doc::Line& l, int list, int row) const
+{
+    const QString n = QString::number(row + 1);
+    if (money::quantity(l.shu) == 0)
+        return {doc::msg::lineSaleQuantityZero(n, l.name()), Field::Lines, doc::msg::kErrorCaption};
+    if (const doc::Refusal r = KindBehaviour::checkLine(s, l, list, row); r.refused())
+        return r;
+    if (money::price(l.jia) == 0) {
+        if (!prompt::yes(msg::zeroPriceAsk(n, l.name())))
+            return {QString(), Field::Lines, prompt::kAsk, true};
+        m_freeRows.insert(row);
+        return {};
+    }
+    const QVariant v = const_cast<doc::DocumentSession&>(s).conn().Scalar(
+        Sql("SELECT count(*) FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
+            .bind("spid", l.spid)
+            .bind("ckid", s.head().ckid));
+    if (v.toLongLong() == 0)
+        return {msg::noWarehouseRow(n, l.name()), Field::Lines, doc::msg::kErrorCaption};
+    return {};
+}
+
+QList<doc::StockNeed> RetailSale::stockNeeds(const doc::DocumentSession& s) const
+{
+    QList<doc::StockNeed> out;
+    for (const doc::StockNeed& n : goodsOut(s, 0, s.head().ckid))
+        if (!m_freeRows.contains(n.row))
+            out << n;
+    return out;
+}
+
+doc::Shortage RetailSale::onShortage(const doc::DocumentSession&, const doc::StockNeed& n) const
+{
+    return {doc::Shortage::Ask, msg::stockShort(QString::number(n.row + 1), n.name), prompt::kAsk};
+}
+
+bool RetailSale::askBeforePosting(doc::DocumentSession& s)
+{
+    doc::Header& h = s.head();
+    const auto refuse = [&s](const QString& text, Field f) {
+        prompt::info(text);
+        if (s.focusField)
+            s.focusField(f);
+        return false;
+    };
+    h.hyid = 0;
+    if (!h.member.isEmpty()) {
+        const members::CardMatch m = members::findForSale(s.conn(), h.member);
+        if (m.matches > 1)
+            return refuse(msg::kMemberAmbiguous, Field::Member);
+        if (!m.card)
+            return refuse(msg::kMemberUnknown, Field::Member);
+        h.hyid = m.card->hyid;
+    }
+    if (money::round2(extraAmount(s, kTendered)) < money::round2(money::amount(h.paid)))
+        return refuse(msg::kTenderedShort, Field::Paid);
+    return true;
 }
 
 std::optional<RetailSale::StartPrice> RetailSale::startPrice(doc::DocumentSession& s, qint64 spid)
@@ -48,9 +113,108 @@ std::optional<bool> RetailSale::editCell(doc::DocumentSession& s, doc::Line&, co
     return std::nullopt;
 }
 
+QString RetailSale::postingState(const doc::DocumentSession& s) const
+{
+    return s.option(msg::kDirectPost) ? doc::kPosted : doc::kUnsettled;
+}
+
+QVariantMap RetailSale::lineColumns(const doc::DocumentSession& s, const doc::Line&, int) const
+{
+    // The sale's money on every line; the first line's is read back.
+    return {{"beizhu", s.head().memo},
+            {"ssjine", money::amount(s.head().paid)},
+            {"skjine", extraAmount(s, kTendered)},
+            {"chongzhi", extraAmount(s, kCardAmount)},
+            {"zhaoling", extraAmount(s, kChange)}};
+}
+
+QVariantMap RetailSale::headerColumns(const doc::DocumentSession& s) const
+{
+    return {{"jine", money::amount(s.head().paid)}, {"caozuo", 0}};
+}
+
 bool RetailSale::postLine(doc::Posting& p, const doc::Line& l, int, QString*)
 {
     issue(p, l, p.s.head().ckid);
     return true;
+}
+
+bool RetailSale::recordStatistics(doc::Posting& p, const doc::Line& l, int, QString* error)
+{
+    salesstats::Entry e = entry(p, l, p.s.head().ckid);
+    e.dwid = 0;
+    e.received = e.amount;  // each line counts as received in full
+    const stock::Change* c = p.stockChange(l);
+    return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
+}
+
+bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
+{
+    doc::Header& h = p.s.head();
+    h.extra.remove(kPointsEarned);
+    h.extra.remove(kCardBalance);
+    if (h.hyid != 0) {
+        members::Credit credit;
+        if (!members::creditSale(p.conn, h.hyid, money::amount(h.paid), &credit, error))
+            return false;
+        // Kept with the sale, so that a void or reversal takes back exactly these.
+        if (credit.applied) {
+            if (!p.conn.ExecuteSQL(Sql("UPDATE dian.djlinshou SET jifen=:p WHERE bianhao=:b AND guozang=:g AND userid=:userid")
+                                       .bind("p", credit.points)
+                                       .bind("b", p.number)
+                                       .bind("g", p.state))) {
+                *error = p.conn.lastError();
+                return false;
+            }
+            h.extra.insert(kPointsEarned, credit.points);
+        }
+    }
+    const double card = extraAmount(p.s, kCardAmount);
+    if (card == 0)
+        return true;
+    members::CardPayment pay{p.number, h.extra.value(kCardHyid).toLongLong(), h.handlerYgid, card, h.memo, p.state != doc::kPosted};
+    double balance = 0;
+    switch (members::payFromCard(p.conn, pay, &balance, error)) {
+    case members::PayResult::Paid:
+        h.extra.insert(kCardBalance, balance);
+        return true;
+    case members::PayResult::Refused:
+        *error = msg::kCardShort;
+        return false;
+    default:
+        return false;
+    }
+}
+
+QString RetailSale::journalAmount(const doc::DocumentSession& s) const { return s.head().paid; }
+QString RetailSale::journalCash(const doc::DocumentSession& s) const { return s.head().paid; }
+
+QList<doc::LedgerRow> RetailSale::ledgerRows(const doc::DocumentSession& s) const
+{
+    return {{s.kind().ledgerDirection, s.kind().ledgerCode, money::round2(money::amount(s.head().paid) - extraAmount(s, kCardAmount))}};
+}
+
+void RetailSale::afterPosting(doc::DocumentSession& s)
+{
+    if (onPosted)
+        onPosted(s);
+}
+
+void RetailSale::headerFromRow(doc::DocumentSession& s, const CRecordset& rs)
+{
+    // The sale's money as its first line keeps it.
+    if (rs.columnIndex(QStringLiteral("ssjine")) < 0)
+        return;
+    doc::Header& h = s.head();
+    h.paid = money::fmt(rs.toDouble("ssjine"));
+    h.extra.insert(kTendered, money::fmt(rs.toDouble("skjine")));
+    h.extra.insert(kChange, QString::number(rs.toDouble("zhaoling"), 'f', 1));
+    h.extra.insert(kCardAmount, money::fmt(rs.toDouble("chongzhi")));
+    h.memo = rs.GetCollect("beizhu");
+    // The member's card number, even when the card became void since.
+    h.member = h.hyid == 0 ? QString()
+                           : s.conn().Scalar(Sql("SELECT bianhao FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", h.hyid)).toString();
+    if (rs.columnIndex(QStringLiteral("jifen")) >= 0 && !rs.value("jifen").isNull())
+        h.extra.insert(kPointsEarned, rs.value("jifen").toLongLong());
 }
 }

@@ -2,10 +2,28 @@
 // The counter sale ("零售单"): goods out of one warehouse for one store, to a
 // walk-in customer or a member, priced by the member's card when the line is
 // added. The money of the checkout (amount received, money tendered, change,
-// card payment) is the counter's; it travels in the header's own values.
+// card payment) is the counter's; it travels in the header's own values
+// (Header::extra, keys below) and is written on every line.
+//
+// A confirm either posts the sale (直接结存过账) or keeps it unsettled ('结'
+// lines and a djlinshoujc row, the member's points, spending and card
+// payment, nothing else). The points the sale gave are kept on its lines
+// (jifen) for a void or reversal to take back exactly.
 #include "documents/kinds/SalesFamily.h"
 
+#include <QSet>
+#include <functional>
+
 namespace retail {
+
+// Header::extra keys of the counter's money.
+inline const QString kTendered = QStringLiteral("skjine");
+inline const QString kChange = QStringLiteral("zhaoling");
+inline const QString kCardAmount = QStringLiteral("chongzhi");
+inline const QString kCardHyid = QStringLiteral("cardHyid");
+// Set by the posting: the card's balance after the payment and the points earned.
+inline const QString kCardBalance = QStringLiteral("cardBalance");
+inline const QString kPointsEarned = QStringLiteral("jifen");
 
 class RetailSale : public doc::SalesFamily {
 public:
@@ -13,13 +31,39 @@ public:
     bool linesBeforeNames() const override { return false; }
     bool hasPartner() const override { return false; }
     bool hasMember() const override { return true; }
+    // Quantity 0 or below refused; a deal price of 0 asked about (Yes: the
+    // line's stock is not tested); a warehouse without the product refused.
+    doc::Refusal checkLine(const doc::DocumentSession& s, const doc::Line& l, int list, int row) const override;
+    QList<doc::StockNeed> stockNeeds(const doc::DocumentSession& s) const override;
+    doc::Shortage onShortage(const doc::DocumentSession& s, const doc::StockNeed& n) const override;
+    // The member (one valid card by number, name or phone) and the money tendered.
+    bool askBeforePosting(doc::DocumentSession& s) override;
     // LookupRetailPrice for the member field, whole units with 成交价抹零.
     std::optional<StartPrice> startPrice(doc::DocumentSession& s, qint64 spid) override;
     // The deal price, amount and discount follow the switches of the counter.
     std::optional<bool> editCell(doc::DocumentSession& s, doc::Line& l, const QString& field, const QString& text) override;
+
+    QString postingState(const doc::DocumentSession& s) const override;
+    QVariantMap lineColumns(const doc::DocumentSession& s, const doc::Line& l, int list) const override;
+    QVariantMap headerColumns(const doc::DocumentSession& s) const override;
     bool postLine(doc::Posting& p, const doc::Line& line, int list, QString* error) override;
+    bool recordStatistics(doc::Posting& p, const doc::Line& l, int list, QString* error) override;
+    bool applyMemberEffects(doc::Posting& p, QString* error) override;
+    // 实收 in the journal; the ledger takes the card's part off (it was booked at top-up).
+    QString journalAmount(const doc::DocumentSession& s) const override;
+    QString journalCash(const doc::DocumentSession& s) const override;
+    QList<doc::LedgerRow> ledgerRows(const doc::DocumentSession& s) const override;
+    void afterPosting(doc::DocumentSession& s) override;
+    void headerFromRow(doc::DocumentSession& s, const CRecordset& rs) override;
 
     // The refusal of an edit of `field` under the account's switches; empty when allowed.
     static QString editRefusal(const doc::DocumentSession& s, const QString& field);
+
+    // Called after the sale committed (the receipt question, the drawer, the SMS).
+    std::function<void(doc::DocumentSession&)> onPosted;
+
+private:
+    // Rows whose deal price of 0 was accepted in this confirm: their stock is not tested.
+    mutable QSet<int> m_freeRows;
 };
 }

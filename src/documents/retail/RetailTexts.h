@@ -12,6 +12,29 @@ inline const QString kDiscountFixed = QStringLiteral("对不起,系统已设置�
 inline const QString kReceivedAboveTotal = QStringLiteral("实收金额超过商品合计金额");
 inline const QString kReductionTooLarge =
     QStringLiteral("操作有问题:优惠金额超过任何一商品的成交价,如果你需要强制过账,请在下面列表中修改成交价格!");
+inline const QString kMemberAmbiguous = QStringLiteral("该会员卡号、姓名或电话指向多个会员，请准确填写并确认会员的唯一!");
+inline const QString kMemberUnknown = QStringLiteral("会员编号有误或已作废!");
+inline const QString kTenderedShort = QStringLiteral("收款金额不足!");
+inline const QString kPrintQuestion = QStringLiteral("交易完成,是否打印小票?");
+// Ours: the card no longer covers the payment when the sale is written.
+inline const QString kCardShort = QStringLiteral("卡上余额不足,请重新刷充值卡!");
+inline const QString kNoCardSale = QStringLiteral("无法使用充值卡,没有销售商品或销售总额为0!");
+inline const QString kCardCancelled = QStringLiteral("充值卡付款模式取消!");
+inline const QString kCashMethod = QStringLiteral("现金付款");
+inline const QString kCardMethod = QStringLiteral("充值卡");
+inline QString zeroPriceAsk(const QString& row, const QString& name)
+{
+    return QStringLiteral("提醒:第") + row + QStringLiteral("行,") + name + QStringLiteral("的成交价为0,是否要继续?按是继续,按否返回!");
+}
+inline QString noWarehouseRow(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,指定仓库没有") + name + QStringLiteral("的商品信息,请仔细查询!");
+}
+inline QString stockShort(const QString& row, const QString& name)
+{
+    return QStringLiteral("提醒:第") + row + QStringLiteral("行,指定仓库") + name
+           + QStringLiteral("的库存不足,强行操作会产生负库存,按是继续,按否返回!");
+}
 
 // The settings of group 'lingshou'.
 inline const QString kEditStore = QStringLiteral("允许修改销售门店");
