@@ -251,6 +251,9 @@ void CDanlinshouDlg::buildLayout()
     connect(m_btnClearMethods, &QPushButton::clicked, this, &CDanlinshouDlg::OnClearPayMethods);
     connect(m_btnHelp, &QPushButton::clicked, this, &CDanlinshouDlg::OnHelpPage);
     connect(m_btnReceipt, &QPushButton::clicked, this, &CDanlinshouDlg::OnReceiptSettings);
+    connect(m_btnCheckout, &QPushButton::clicked, this, &CDanlinshouDlg::OnConfirm);
+    connect(m_btnDrawer, &QPushButton::clicked, this, &CDanlinshouDlg::OnOpenCashDrawer);
+    connect(m_btnCard, &QPushButton::clicked, this, &CDanlinshouDlg::OnCard);
     connect(m_roundOff, &QCheckBox::clicked, this, &CDanlinshouDlg::OnRoundOff);
     connect(m_tendered, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_counter.setTendered(text);
@@ -268,6 +271,7 @@ void CDanlinshouDlg::buildLayout()
     for (QWidget* w : {m_entry, m_received, m_tendered, m_store, m_handler, m_warehouse, m_member})
         w->installEventFilter(this);
 
+    m_counter.printReceipt = [this] { return PrintReceipt(); };
     auto& s = m_counter.session();
     s.focusField = [this](doc::Field f) { focusField(f); };
     s.showBanner = [this](const QString& mode) {

@@ -54,6 +54,12 @@ public:
     void OnConfigColumns();
     void OnClearPayMethods();
     void OnHelpPage();
+    // F3: checkout of a new sale, or the receipt again of a stored one.
+    bool OnConfirm();
+    // F5: the cash drawer.
+    void OnOpenCashDrawer();
+    // F6: pay from the member's stored-value card, or back to cash.
+    void OnCard();
     // 小票设置: the sale receipt's layout, for those who hold 收银小票设置 at level 3.
     void OnReceiptSettings();
     // The receipt of the sale on the form (stored under its number), with the

@@ -4,6 +4,7 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/ui/FuzhuDlg.h"
+#include "data/Money.h"
 #include "data/schema/Defaults.h"
 #include "documents/PayMethods.h"
 #include "documents/retail/RetailReceipt.h"
@@ -12,6 +13,8 @@
 #include "printing/ui/XiaopiaoDlg.h"
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/EditorParts.h"
+#include "documents/ui/HyczkDlg.h"
+#include "documents/retail/CashDrawer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,12 +29,6 @@
 #include <QUrl>
 
 using namespace docedit;
-
-namespace {
-const PickerSpec kMemberPicker{QStringLiteral("选择会员"),
-                               {QStringLiteral("选择类别查找"), QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人"),
-                                QStringLiteral("联系电话")}};
-}
 
 // ------------------------------------------------------------------ lines
 
@@ -312,6 +309,13 @@ bool CDanlinshouDlg::handleKey(QObject* o, int key)
         m_received->setFocus();
         m_received->selectAll();
         return true;
+    case Qt::Key_F3:
+        // Leaving a cell's editor commits what was typed.
+        m_entry->setFocus();
+        OnConfirm();
+        return true;
+    case Qt::Key_F5: OnOpenCashDrawer(); return true;
+    case Qt::Key_F6: OnCard(); return true;
     case Qt::Key_F2:
         m_member->setFocus();
         setQueryField(Query::Member);
@@ -364,4 +368,39 @@ bool CDanlinshouDlg::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ checkout
+
+bool CDanlinshouDlg::OnConfirm()
+{
+    readForm();
+    const bool done = m_counter.checkout();
+    if (done) {
+        writeForm();
+        UpdateButtonsForMode();
+        m_entry->setFocus();
+    } else {
+        refreshLines();
+    }
+    return done;
+}
+
+void CDanlinshouDlg::OnOpenCashDrawer() { cashdrawer::open(); }
+
+void CDanlinshouDlg::OnCard()
+{
+    if (m_counter.mode() != doc::kModeNew)
+        return;
+    readForm();
+    if (!m_counter.startCardPayment()) {
+        writeForm();
+        return;
+    }
+    CHyczkDlg dlg(this);
+    dlg.m_dAmount = money::amount(m_counter.received());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_counter.setCardPayment(dlg.m_nHyid, dlg.m_strCard, dlg.m_dAmount);
+    writeForm();
 }

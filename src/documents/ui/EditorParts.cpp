@@ -40,6 +40,9 @@ const PickerSpec kHandlerPicker{QStringLiteral("选择经手人"),
                                  QStringLiteral("电话"), QStringLiteral("地址")}};
 const PickerSpec kWarehousePicker{QStringLiteral("选择仓库"),
                                   {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"), QStringLiteral("地址")}};
+const PickerSpec kMemberPicker{QStringLiteral("选择会员"),
+                               {QStringLiteral("选择类别查找"), QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人"),
+                                QStringLiteral("联系电话")}};
 const PickerSpec kStorePicker{QStringLiteral("选择门店"),
                               {QStringLiteral("选择类别查找"), QStringLiteral("门店名称"), QStringLiteral("门店地址")}};
 const PickerSpec kProductPicker{QStringLiteral("选择商品"),

@@ -27,6 +27,8 @@ extern const PickerSpec kHandlerPicker;
 extern const PickerSpec kWarehousePicker;
 extern const PickerSpec kStorePicker;
 extern const PickerSpec kProductPicker;
+// Members by card number, holder or phone (the counter and its card dialog).
+extern const PickerSpec kMemberPicker;
 
 // The display switches of the settings group and the line field each one shows.
 struct DisplayColumn {
