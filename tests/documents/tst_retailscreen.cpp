@@ -7,7 +7,13 @@
 #include "ScreenDriver.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "data/InitDb.h"
+#include "documents/retail/RetailTexts.h"
+#include "printing/ReceiptData.h"
 #include "documents/ui/DanlinshouDlg.h"
+#include "documents/ui/HyczkDlg.h"
+#include "printing/PrintFixtures.h"
+#include "printing/ui/ReceiptOutput.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -15,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace docfixture;
@@ -145,6 +152,86 @@ private Q_SLOTS:
         enter(d.entryEdit(), QStringLiteral("可乐"));
         enter(d.receivedEdit(), QStringLiteral("1"));
         QCOMPARE(p.messages, (QStringList{refusal, refusal}));
+    }
+
+    void sellWithTheKeyboardOnly()
+    {
+        retailfixture::setOption(retail::msg::kDirectPost, true);
+        QString error;
+        CAdoConn conn;
+        QVERIFY2(initdb::atStart(nullptr, &error) && receipt::restoreDefaults(conn, &error), qPrintable(error));
+        // The main warehouse is this computer's.
+        QVERIFY(exec(QStringLiteral("UPDATE dian.cangku SET shibie='%1' WHERE ckid=%2").arg(kThisComputer).arg(ids().warehouse)));
+        QTemporaryDir dir;
+        receiptoutput::redirectToPdf(dir.filePath("receipt.pdf"));
+        ScriptedPrompter p;
+        p.answerYes();  // the receipt
+        CDanlinshouDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QString number = d.numberEdit()->text();
+        d.entryEdit()->setFocus();
+        QTest::keyClicks(d.entryEdit(), QStringLiteral("KL01"));
+        QTest::keyClick(d.entryEdit(), Qt::Key_Return);
+        QCOMPARE(cell(d, 0, "spming"), QStringLiteral("可乐"));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F2);
+        QTest::keyClicks(d.memberEdit(), QStringLiteral("M001"));
+        QTest::keyClick(d.memberEdit(), Qt::Key_F12);
+        QTest::keyClicks(d.tenderedEdit(), QStringLiteral("20"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("3.0"));
+        QTest::keyClick(d.tenderedEdit(), Qt::Key_F3);
+        receiptoutput::redirectToPdf(QString());
+
+        QVERIFY2(p.questions == QStringList{retail::msg::kPrintQuestion}, qPrintable(p.messages.join('|')));
+        QCOMPARE(text(QStringLiteral("SELECT guozang FROM dian.djlinshou WHERE bianhao='%1'").arg(number)), QStringLiteral("过"));
+        QCOMPARE(value("SELECT hyid FROM dian.djlinshou"), double(retailfixture::ids().memberM));
+        QVERIFY(fixture::pdfText(dir.filePath("receipt.pdf")).contains(number));
+        // The counter waits for the next customer.
+        QVERIFY(d.isVisible());
+        QVERIFY(d.numberEdit()->text() != number);
+        QCOMPARE(cell(d, 0, "spming"), QString());
+        QCOMPARE(d.memberEdit()->text(), QString());
+    }
+
+    void cardDialog()
+    {
+        ScriptedPrompter p;
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=30 WHERE hyid=%1").arg(retailfixture::ids().memberD)));
+        CHyczkDlg d;
+        d.m_dAmount = 50;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+
+        // A void card is no card.
+        enter(d.cardEdit(), QStringLiteral("8009"));
+        click(d.okButton());
+        QCOMPARE(p.last(), QStringLiteral("没有充值卡,请输入会员编号按回车继续"));
+        QVERIFY(d.isVisible());
+
+        enter(d.cardEdit(), QStringLiteral("8001"));
+        QCOMPARE(d.nameEdit()->text(), QStringLiteral("赵六"));
+        QCOMPARE(d.totalEdit()->text(), QStringLiteral("30"));
+        QCOMPARE(d.balanceEdit()->text(), QStringLiteral("-20"));
+        // Short, no top-up: the dialog stays.
+        click(d.okButton());
+        QCOMPARE(p.questions, QStringList{QStringLiteral("卡上余额不足,须充值才能结账,是否继续?")});
+        QVERIFY(d.isVisible());
+
+        // A top-up that posts: the balance read again, the dialog still open; then OK closes it.
+        CHyczkDlg::topUp() = [](QWidget*, qint64 hyid, double shortfall, double) {
+            return exec(QStringLiteral("UPDATE dian.hy SET yfjine=yfjine+%1 WHERE hyid=%2").arg(shortfall).arg(hyid));
+        };
+        p.answerYes();
+        click(d.okButton());
+        CHyczkDlg::topUp() = nullptr;
+        QCOMPARE(d.balanceEdit()->text(), QStringLiteral("0"));
+        QVERIFY(d.isVisible());
+        click(d.okButton());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.m_nHyid, retailfixture::ids().memberD);
+        QCOMPARE(d.m_strCard, QStringLiteral("8001"));
     }
 };
 

@@ -1,0 +1,380 @@
+// The counter's checkout on both engines: a member's sale posted at once
+// with every row it writes, the points it earns, a stored-value card paying
+// it, a sale kept unsettled, the refusals before anything is written, two
+// tills selling the last unit or paying from one card at once, a top-up
+// made meanwhile, and a posting whose last statement fails.
+#include "RetailFixture.h"
+#include "documents/retail/RetailCounter.h"
+#include "documents/retail/RetailTexts.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QMutex>
+#include <QtTest>
+
+using namespace docfixture;
+
+namespace {
+const QStringList kRetailTables{"djlinshou", "djlinshoujc", "hyczmx"};
+
+qint64 productP() { return retailfixture::ids().product; }
+qint64 memberM() { return retailfixture::ids().memberM; }
+
+// A new sale at the counter, from the main warehouse.
+bool openSale(retail::Counter& c)
+{
+    if (!c.open())
+        return false;
+    c.head().warehouse = text(QStringLiteral("SELECT cangku FROM dian.cangku WHERE ckid=%1").arg(docfixture::ids().warehouse));
+    return true;
+}
+
+// A new sale at the counter: the member typed, P searched, its quantity and the money tendered.
+void fillSale(retail::Counter& c, const QString& member, const QString& quantity, const QString& tendered = QString())
+{
+    QVERIFY(openSale(c));
+    c.head().member = member;
+    const QList<qint64> found = c.search(QStringLiteral("可乐"));
+    QCOMPARE(found.size(), 1);
+    QVERIFY(c.addProduct(found.first()));
+    QVERIFY(c.editCell(0, QStringLiteral("shu"), quantity));
+    if (!tendered.isEmpty())
+        c.setTendered(tendered);
+}
+
+// The first row's figures of `columns`, as "a/b/c" with plain numbers.
+QString figures(const QString& table, const QStringList& columns, const QString& where = QStringLiteral("1=1"))
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << QString::number(value(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c, table, where)));
+    return out.join(QLatin1Char('/'));
+}
+
+QString hyRow(qint64 hyid)
+{
+    return figures(QStringLiteral("dian.hy"), {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(hyid));
+}
+double hy(const char* column, qint64 hyid) { return value(QStringLiteral("SELECT %1 FROM dian.hy WHERE hyid=%2").arg(QLatin1String(column)).arg(hyid)); }
+
+// Two counters opened one after the other (opening goes through the shared open request).
+QMutex g_opening;
+}
+
+class TestRetailCheckout : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        retailfixture::seed();
+        retailfixture::setOption(retail::msg::kDirectPost, true);
+        retailfixture::setOption(retail::msg::kEditDealPrice, true);
+    }
+
+    void memberSalePostedAtOnce()
+    {
+        ScriptedPrompter p;
+        const double performance = value("SELECT jine FROM dian.ygyeji");
+        retail::Counter c;
+        fillSale(c, QStringLiteral("M001"), QStringLiteral("5"), QStringLiteral("100"));
+        QCOMPARE(c.lines()[0].jia, QStringLiteral("18"));
+        QCOMPARE(c.lines()[0].zhekou, QStringLiteral("90"));
+        QCOMPARE(c.received(), QStringLiteral("90"));
+        QCOMPARE(c.change(), QStringLiteral("10.0"));
+        const QString number = c.head().number;
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(p.questions, QStringList{retail::msg::kPrintQuestion});
+
+        QCOMPARE(value("SELECT shu FROM dian.djlinshou"), 5.0);
+        QCOMPARE(count("dian.djlinshou"), 1);
+        QCOMPARE(value("SELECT zhekou FROM dian.djlinshou"), 90.0);
+        QCOMPARE(value("SELECT jia FROM dian.djlinshou"), 18.0);
+        QCOMPARE(value("SELECT jine FROM dian.djlinshou"), 90.0);
+        QCOMPARE(value("SELECT ssjine FROM dian.djlinshou"), 90.0);
+        QCOMPARE(value("SELECT skjine FROM dian.djlinshou"), 100.0);
+        QCOMPARE(value("SELECT chongzhi FROM dian.djlinshou"), 0.0);
+        QCOMPARE(value("SELECT zhaoling FROM dian.djlinshou"), 10.0);
+        QCOMPARE(value("SELECT hyid FROM dian.djlinshou"), double(memberM()));
+        QCOMPARE(text("SELECT guozang FROM dian.djlinshou"), QStringLiteral("过"));
+        QCOMPARE(value("SELECT jifen FROM dian.djlinshou"), 9.0);
+        QVERIFY(!text("SELECT jyshijian FROM dian.djlinshou").isEmpty());
+
+        QCOMPARE(stockRow(productP()), QStringLiteral("5/60/12"));
+        QCOMPARE(figures("dian.spmingxi", {"chuku", "kucun", "kucun1"}), QStringLiteral("5/5/5"));
+        QCOMPARE(text("SELECT lei FROM dian.spmingxi"), QStringLiteral("零售单"));
+        QCOMPARE(value("SELECT dwid FROM dian.spxsmingxi"), 0.0);
+        QCOMPARE(value("SELECT hyid FROM dian.spxsmingxi"), double(memberM()));
+        QCOMPARE(value("SELECT jine FROM dian.spxsmingxi"), 90.0);
+        QCOMPARE(value("SELECT jine2 FROM dian.spxsmingxi"), 90.0);
+        QCOMPARE(value("SELECT dwid FROM dian.liushui"), 0.0);
+        QCOMPARE(value("SELECT jine FROM dian.liushui"), 90.0);
+        QCOMPARE(value("SELECT jine2 FROM dian.liushui"), 90.0);
+        QCOMPARE(text("SELECT shouzhi || km_bianhao FROM dian.mingxi"), QStringLiteral("收入S001"));
+        QCOMPARE(value("SELECT jine FROM dian.mingxi"), 90.0);
+        QCOMPARE(value("SELECT jine FROM dian.ygyeji"), performance + 90);
+        QCOMPARE(value("SELECT shu FROM dian.ygyeji"), 5.0);
+        QCOMPARE(hy("jifen", memberM()), 9.0);
+        QCOMPARE(hy("jine", memberM()), 90.0);
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(count("yonghu.rizhi", "neirong='零售单'"), 1);
+        QCOMPARE(invariantFault(), QString());
+
+        // The counter is ready for the next customer.
+        QVERIFY(c.head().number != number);
+        QCOMPARE(c.lineCount(), 0);
+        QCOMPARE(c.head().member, QString());
+        QCOMPARE(c.head().handler, QStringLiteral("张三"));
+    }
+
+    void pointsEarned_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<double>("points");
+        QTest::newRow("90") << "90" << 9.0;
+        QTest::newRow("125") << "125" << 13.0;
+        QTest::newRow("4") << "4" << 0.0;
+    }
+    void pointsEarned()
+    {
+        QFETCH(QString, amount);
+        QFETCH(double, points);
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillSale(c, QStringLiteral("M001"), QStringLiteral("5"));
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), amount));
+        c.setTendered(amount);
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(hy("jifen", memberM()), points);
+        QCOMPARE(value("SELECT jifen FROM dian.djlinshou"), points);
+    }
+
+    void refusedBeforeAnythingIsWritten_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("tendered");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("question");
+
+        const QString none;
+        QTest::newRow("tendered a cent short") << "M001" << "5" << none << "89.99" << retail::msg::kTenderedShort << none;
+        QTest::newRow("quantity 0") << "" << "0" << none << none << QStringLiteral("错误:第1行,可乐销售数量不能为0!") << none;
+        QTest::newRow("quantity below 0") << "" << "-1" << none << none << QStringLiteral("错误:第1行,可乐数量不能小于0!") << none;
+        QTest::newRow("deal price 0 answered No") << "" << "1" << "0" << none << none << retail::msg::zeroPriceAsk("1", QStringLiteral("可乐"));
+        QTest::newRow("shortage answered No") << "" << "11" << none << none << none << retail::msg::stockShort("1", QStringLiteral("可乐"));
+        QTest::newRow("no such member") << "9999" << "1" << none << none << retail::msg::kMemberUnknown << none;
+        QTest::newRow("void member") << "8009" << "1" << none << none << retail::msg::kMemberUnknown << none;
+        QTest::newRow("two members by phone") << "13900000001" << "1" << none << none << retail::msg::kMemberAmbiguous << none;
+    }
+    void refusedBeforeAnythingIsWritten()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, tendered);
+        QFETCH(QString, message);
+        QFETCH(QString, question);
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET dianhua='13900000001' WHERE hyid=%1").arg(retailfixture::ids().memberD)));
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillSale(c, member, QStringLiteral("1"), tendered);
+        const QString before = books(kRetailTables) + hyRow(memberM());
+        c.editCell(0, QStringLiteral("shu"), quantity);
+        if (!price.isEmpty())
+            QVERIFY(c.editCell(0, QStringLiteral("jia"), price));
+        QVERIFY(!c.checkout());
+        QCOMPARE(p.last(), message);
+        QCOMPARE(p.questions, question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(books(kRetailTables) + hyRow(memberM()), before);
+        QCOMPARE(c.lineCount(), 1);
+    }
+
+    void zeroPriceAcceptedSkipsTheStockTests()
+    {
+        // Yes to a deal price of 0: no question about the stock it lacks.
+        ScriptedPrompter p;
+        p.answerYes();
+        retail::Counter c;
+        fillSale(c, QString(), QStringLiteral("12"));
+        QVERIFY(c.editCell(0, QStringLiteral("jia"), QStringLiteral("0")));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(p.questions, (QStringList{retail::msg::zeroPriceAsk("1", QStringLiteral("可乐")), retail::msg::kPrintQuestion}));
+        QCOMPARE(stockRow(productP(), docfixture::ids().warehouse).section('/', 0, 0), QStringLiteral("-2"));
+    }
+
+    void productMissingInTheWarehouse()
+    {
+        retailfixture::setPrices(docfixture::ids().product2, 10, 0, 100, 10);
+        ScriptedPrompter p;
+        retail::Counter c;
+        QVERIFY(openSale(c));
+        QVERIFY(c.addProduct(docfixture::ids().product2));
+        QVERIFY(!c.checkout());
+        QCOMPARE(p.last(), retail::msg::noWarehouseRow("1", QStringLiteral("雪碧")));
+        QCOMPARE(p.captions.last(), QStringLiteral("报错信息"));
+        QCOMPARE(count("dian.djlinshou"), 0);
+    }
+
+    void paidByCard()
+    {
+        ScriptedPrompter p;
+        retail::Counter c;
+        QVERIFY(openSale(c));
+        QVERIFY(!c.startCardPayment());
+        QCOMPARE(p.last(), retail::msg::kNoCardSale);
+
+        fillSale(c, QString(), QStringLiteral("5"));
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
+        QVERIFY(c.startCardPayment());
+        c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
+        QCOMPARE(c.head().payMethod, retail::msg::kCardMethod);
+        QCOMPARE(c.tendered(), QStringLiteral("100"));
+        QCOMPARE(c.change(), QStringLiteral("0.0"));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+
+        QCOMPARE(value("SELECT chongzhi FROM dian.djlinshou"), 100.0);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi"), 0.0);
+        QCOMPARE(value("SELECT jine FROM dian.liushui"), 100.0);
+        QCOMPARE(value("SELECT jine2 FROM dian.liushui"), 100.0);
+        QCOMPARE(text("SELECT lei FROM dian.hyczmx"), QStringLiteral("消费"));
+        QCOMPARE(figures("dian.hyczmx", {"jine0", "jine1", "jine2", "jine3", "hong"}), QStringLiteral("0/0/100/80/0"));
+        QCOMPARE(hy("yfjine", memberM()), 80.0);
+        QCOMPARE(hy("jifen", memberM()), 10.0);
+        QCOMPARE(hy("jine", memberM()), 100.0);
+
+        // F6 again with a card payment on: back to cash.
+        fillSale(c, QString(), QStringLiteral("1"));
+        c.setCardPayment(memberM(), QStringLiteral("M001"), 17);
+        QVERIFY(!c.startCardPayment());
+        QCOMPARE(p.last(), retail::msg::kCardCancelled);
+        QVERIFY(!c.cardPayment());
+        QCOMPARE(c.head().payMethod, retail::msg::kCashMethod);
+    }
+
+    void topUpMeanwhileIsKept()
+    {
+        // The card dialog saw 180; a top-up of 50 commits before F3.
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillSale(c, QString(), QStringLiteral("5"));
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
+        c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=yfjine+50 WHERE hyid=%1").arg(memberM())));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(hy("yfjine", memberM()), 130.0);
+        QCOMPARE(value("SELECT jine3 FROM dian.hyczmx"), 130.0);
+    }
+
+    void keptUnsettled()
+    {
+        retailfixture::setOption(retail::msg::kDirectPost, false);
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=200 WHERE hyid=%1").arg(memberM())));
+        ScriptedPrompter p;
+        const QString untouched = QStringLiteral("SELECT (SELECT count(*) FROM dian.spxsmingxi) + (SELECT count(*) FROM dian.spxschengben) "
+                                                 "+ (SELECT count(*) FROM dian.spxs) + (SELECT count(*) FROM dian.spxsdian) "
+                                                 "+ (SELECT count(*) FROM dian.spxsfenxi) + (SELECT sum(jine) FROM dian.ygyeji)");
+        const double statistics = value(untouched);
+        const qint64 logRows = count("yonghu.rizhi");
+        retail::Counter c;
+        QVERIFY(openSale(c));
+        for (const char* amount : {"20", "20", "10"}) {
+            QVERIFY(c.addProduct(productP()));
+            QVERIFY(c.editCell(c.lineCount() - 1, QStringLiteral("jine"), QLatin1String(amount)));
+        }
+        c.setCardPayment(memberM(), QStringLiteral("M001"), 50);
+        const QString number = c.head().number;
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+
+        QCOMPARE(count("dian.djlinshou", "guozang='结'"), 3);
+        QCOMPARE(count("dian.djlinshou"), 3);
+        QCOMPARE(text("SELECT bianhao FROM dian.djlinshoujc"), number);
+        QCOMPARE(figures("dian.djlinshoujc", {"count(*)", "caozuo", "jine"}), QStringLiteral("1/0/50"));
+        QCOMPARE(figures("dian.hyczmx", {"jine2", "jine3", "hong"}), QStringLiteral("50/150/2"));
+        QCOMPARE(hy("yfjine", memberM()), 150.0);
+        QCOMPARE(hy("jifen", memberM()), 5.0);
+        QCOMPARE(hy("jine", memberM()), 50.0);
+        QCOMPARE(value("SELECT min(jifen) FROM dian.djlinshou"), 5.0);
+        QCOMPARE(count("yonghu.rizhi"), logRows + 1);
+        QCOMPARE(count("dian.liushui") + count("dian.mingxi") + count("dian.spmingxi"), 0);
+        QCOMPARE(value(untouched), statistics);
+        QCOMPARE(stockRow(productP()), QStringLiteral("10/120/12"));
+        QCOMPARE(stockRow(productP(), docfixture::ids().warehouse), QStringLiteral("10/120/12"));
+    }
+
+    void twoTillsSellTheLastUnit()
+    {
+        for (const char* t : {"kucun", "ckkucun"})
+            QVERIFY(exec(QStringLiteral("UPDATE dian.%1 SET kucun=1, zonge=12 WHERE spid=%2").arg(QLatin1String(t)).arg(productP())));
+        ScriptedPrompter p;  // the shortage found under the locks is answered No
+        bool ok[2] = {false, false};
+        atOnce(QStringLiteral("till"), [](const QString& connection) {
+            retail::Counter c(connection);
+            {
+                QMutexLocker lock(&g_opening);
+                if (!openSale(c))
+                    return false;
+            }
+            c.head().member.clear();
+            if (!c.addProduct(productP()))
+                return false;
+            return c.checkout();
+        }, ok);
+        QCOMPARE(int(ok[0]) + int(ok[1]), 1);
+        QCOMPARE(stockRow(productP()).section('/', 0, 0), QStringLiteral("0"));
+        QCOMPARE(count("dian.liushui"), 1);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    void twoTillsPayFromOneCard()
+    {
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=150 WHERE hyid=%1").arg(memberM())));
+        ScriptedPrompter p;
+        bool ok[2] = {false, false};
+        atOnce(QStringLiteral("card"), [](const QString& connection) {
+            retail::Counter c(connection);
+            {
+                QMutexLocker lock(&g_opening);
+                if (!openSale(c))
+                    return false;
+            }
+            if (!c.addProduct(productP()) || !c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")))
+                return false;
+            c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
+            return c.checkout();
+        }, ok);
+        QCOMPARE(int(ok[0]) + int(ok[1]), 1);
+        QVERIFY(p.messages.contains(retail::msg::kCardShort));
+        QCOMPARE(hy("yfjine", memberM()), 50.0);
+        QCOMPARE(count("dian.hyczmx"), 1);
+        QCOMPARE(count("dian.liushui"), 1);
+    }
+
+    void failedLastStatementWritesNothing()
+    {
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillSale(c, QString(), QStringLiteral("5"));
+        const QString before = books(kRetailTables) + hyRow(memberM());
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
+        c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
+        const QString number = c.head().number;
+        {
+            RefusingTable refuse(QStringLiteral("dian"), QStringLiteral("hyczmx"), QStringLiteral("INSERT"));
+            QVERIFY(!c.checkout());
+        }
+        QVERIFY(p.questions.isEmpty());
+        QCOMPARE(books(kRetailTables) + hyRow(memberM()), before);
+        // The sale stays on the counter as it was.
+        QCOMPARE(c.head().number, number);
+        QCOMPARE(c.lineCount(), 1);
+        QVERIFY(c.cardPayment());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRetailCheckout)
+#include "tst_retailcheckout.moc"
