@@ -129,6 +129,26 @@ bool loadMaster(CAdoConn& conn, const QJsonObject& m, QString* error)
                 return false;
         }
     }
+    // Card types with their rules: a discount percent and a points rate.
+    for (const QJsonValue& v : m.value(QStringLiteral("cardTypes")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const qint64 hylid = members::ensureCardType(conn, textOf(o, "name"), error);
+        if (hylid == 0)
+            return false;
+        const QString percent = textOf(o, "discount"), rate = textOf(o, "points");
+        const auto rule = [&](const char* text, const QString& value) {
+            return value.isEmpty() || conn.ExecuteSQL(Sql(text).bind("id", hylid).bind("v", value.toDouble()));
+        };
+        if (!rule("UPDATE dian.hylei SET zhekou=1 WHERE hylid=:id AND userid=:userid AND :v=:v", percent)
+            || !rule("INSERT INTO dian.hyzhekou (userid, hylid, zhekou) SELECT :userid, :id, :v WHERE NOT EXISTS "
+                     "(SELECT 1 FROM dian.hyzhekou WHERE hylid=:id AND userid=:userid)", percent)
+            || !rule("UPDATE dian.hylei SET jifen=1 WHERE hylid=:id AND userid=:userid AND :v=:v", rate)
+            || !rule("INSERT INTO dian.hyjifen (userid, hylid, jine, jifen, bili) SELECT :userid, :id, 1, 1, :v WHERE NOT EXISTS "
+                     "(SELECT 1 FROM dian.hyjifen WHERE hylid=:id AND userid=:userid)", rate)) {
+            *error = conn.lastError();
+            return false;
+        }
+    }
     // Members hold a card type, by name: the one the entry names, else the
     // default one; a missing type is added with neither discount nor points.
     for (const QJsonValue& v : m.value(QStringLiteral("members")).toArray()) {
@@ -143,6 +163,7 @@ bool loadMaster(CAdoConn& conn, const QJsonObject& m, QString* error)
         h.pinyin = members::pinyinCode(h.ming);
         h.dianhua = textOf(o, "phone");
         h.chusheng = QStringLiteral("1980-01-01");
+        h.yfjine = textOf(o, "stored").toDouble();
         if (h.hylid == 0 || members::add(conn, h, error) == 0)
             return false;
     }

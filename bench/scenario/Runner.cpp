@@ -131,6 +131,8 @@ Outcome Runner::onDocument(const DocSpec& d, Recorder& r)
             return out;
         }
     }
+    if (out.kind == kCounterSale && d.action == kPost)
+        return onCounterSale(d, r);
     const doc::DocKind* kind = doc::kindByName(out.kind);
     std::unique_ptr<doc::KindBehaviour> behaviour = kind ? behaviours(*kind) : nullptr;
     if (!behaviour) {

@@ -29,12 +29,15 @@ inline const QString kTemplate = QStringLiteral("template");
 inline const QString kPostDraft = QStringLiteral("postDraft");
 inline const QString kPostTemplate = QStringLiteral("postTemplate");
 inline const QString kReverse = QStringLiteral("reverse");
+// The kind posted through the counter rather than a plain form.
+inline const QString kCounterSale = QStringLiteral("零售单");
 
 // The header fields an entry may type, by their key in the file.
 inline const QStringList kHeaderKeys{QStringLiteral("partner"),   QStringLiteral("handler"),   QStringLiteral("warehouse"),
                                      QStringLiteral("warehouse2"), QStringLiteral("store"),    QStringLiteral("member"),
                                      QStringLiteral("payMethod"), QStringLiteral("memo"),      QStringLiteral("payable"),
-                                     QStringLiteral("paid")};
+                                     QStringLiteral("paid"),      QStringLiteral("tendered"), QStringLiteral("cardAmount"),
+                                     QStringLiteral("directPost")};
 
 struct DocSpec {
     QString action = kPost;  // one of the actions above

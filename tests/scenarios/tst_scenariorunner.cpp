@@ -624,6 +624,42 @@ private Q_SLOTS:
                  -1.0);
         QCOMPARE(docfixture::invariantFault(), QString());
     }
+
+    // Counter sales through the counter: a member's card type with points,
+    // a sale posted at once and paid from the stored value, one kept unsettled.
+    void counterSalesPostThroughTheRunner()
+    {
+        CAdoConn conn;
+        QString error;
+        QVERIFY2(scenario::loadMaster(conn, QJsonObject{{"cardTypes", QJsonArray{QJsonObject{{"name", QStringLiteral("积分卡")}, {"points", "0.1"}}}},
+                                                        {"members", QJsonArray{QJsonObject{{"number", "H0009"}, {"name", QStringLiteral("会员丙")},
+                                                                                           {"cardType", QStringLiteral("积分卡")},
+                                                                                           {"stored", "500"}}}}},
+                                      &error),
+                 qPrintable(error));
+        const double price = value("SELECT chengjiao FROM dian.shangpin WHERE spming='商品01' AND userid=:userid");
+        const QString amount = QString::number(2 * price);
+        const scenario::Scenario s = parsed(QStringLiteral(
+            R"({"documents":[{"kind":"进货单","partner":"供货商甲","warehouse":"总仓","handler":"张三",)"
+            R"("lines":[{"product":"商品01","quantity":"5","amount":"10"}]},)"
+            R"({"kind":"零售单","store":"总店","warehouse":"总仓","handler":"张三","member":"H0009",)"
+            R"("directPost":"true","cardAmount":"%1","lines":[{"product":"商品01","quantity":"2"}]},)"
+            R"({"kind":"零售单","store":"总店","warehouse":"总仓","handler":"张三","directPost":"false","tendered":"1000",)"
+            R"("lines":[{"product":"商品01","quantity":"1"}]}]})").arg(amount));
+        scenario::Runner run;
+        QVERIFY(run.run(s.documents[0]).done());
+        const scenario::Outcome posted = run.run(s.documents[1]);
+        QVERIFY2(posted.done(), qPrintable(posted.text()));
+        QVERIFY(posted.text().startsWith(QStringLiteral("LS-")));
+        const QString where = QStringLiteral(" WHERE bianhao='%1' AND userid=:userid").arg(posted.result);
+        QCOMPARE(value("SELECT jine FROM dian.liushui" + where), 2 * price);
+        QCOMPARE(value("SELECT jine2 FROM dian.hyczmx" + where), 2 * price);
+        QCOMPARE(value("SELECT yfjine FROM dian.hy WHERE bianhao='H0009' AND userid=:userid"), 500 - 2 * price);
+        const scenario::Outcome kept = run.run(s.documents[2]);
+        QVERIFY2(kept.done(), qPrintable(kept.text()));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM dian.djlinshoujc WHERE bianhao='%1' AND userid=:userid").arg(kept.result)), 1.0);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
 };
 
 MIRL_TEST_GUILESS_MAIN(TestScenarioRunner)
