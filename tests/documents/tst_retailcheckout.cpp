@@ -56,8 +56,13 @@ QString hyRow(qint64 hyid)
 }
 double hy(const char* column, qint64 hyid) { return value(QStringLiteral("SELECT %1 FROM dian.hy WHERE hyid=%2").arg(QLatin1String(column)).arg(hyid)); }
 
-// Two counters opened one after the other (opening goes through the shared open request).
+// Two tills open their counters one after the other (opening goes through the shared open request).
 QMutex g_opening;
+bool openTill(retail::Counter& c)
+{
+    QMutexLocker lock(&g_opening);
+    return openSale(c);
+}
 }
 
 class TestRetailCheckout : public QObject {
@@ -314,11 +319,8 @@ private Q_SLOTS:
         bool ok[2] = {false, false};
         atOnce(QStringLiteral("till"), [](const QString& connection) {
             retail::Counter c(connection);
-            {
-                QMutexLocker lock(&g_opening);
-                if (!openSale(c))
-                    return false;
-            }
+            if (!openTill(c))
+                return false;
             c.head().member.clear();
             if (!c.addProduct(productP()))
                 return false;
@@ -337,11 +339,8 @@ private Q_SLOTS:
         bool ok[2] = {false, false};
         atOnce(QStringLiteral("card"), [](const QString& connection) {
             retail::Counter c(connection);
-            {
-                QMutexLocker lock(&g_opening);
-                if (!openSale(c))
-                    return false;
-            }
+            if (!openTill(c))
+                return false;
             if (!c.addProduct(productP()) || !c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")))
                 return false;
             c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
