@@ -7,6 +7,7 @@
 #include "documents/KindBehaviours.h"
 #include "documents/Messages.h"
 #include "documents/Reversal.h"
+#include "documents/retail/RetailSale.h"
 
 #include <QRegularExpression>
 
@@ -131,14 +132,15 @@ Outcome Runner::onDocument(const DocSpec& d, Recorder& r)
             return out;
         }
     }
-    if (out.kind == kCounterSale && d.action == kPost)
-        return onCounterSale(d, r);
     const doc::DocKind* kind = doc::kindByName(out.kind);
     std::unique_ptr<doc::KindBehaviour> behaviour = kind ? behaviours(*kind) : nullptr;
     if (!behaviour) {
         out.notBuilt = true;
         return out;
     }
+    // The counter's sale is sold through the counter.
+    if (d.action == kPost && dynamic_cast<retail::RetailSale*>(behaviour.get()))
+        return onCounterSale(d, r);
     // A kind without drafts or templates has no button for them.
     if ((d.action == kDraft && !kind->drafts) || (d.action == kTemplate && !kind->templates)) {
         out.refusal = (d.action == kDraft ? QStringLiteral("没有草稿: ") : QStringLiteral("没有模板: ")) + kind->name;

@@ -29,8 +29,6 @@ inline const QString kTemplate = QStringLiteral("template");
 inline const QString kPostDraft = QStringLiteral("postDraft");
 inline const QString kPostTemplate = QStringLiteral("postTemplate");
 inline const QString kReverse = QStringLiteral("reverse");
-// The kind posted through the counter rather than a plain form.
-inline const QString kCounterSale = QStringLiteral("零售单");
 
 // The header fields an entry may type, by their key in the file.
 inline const QStringList kHeaderKeys{QStringLiteral("partner"),   QStringLiteral("handler"),   QStringLiteral("warehouse"),

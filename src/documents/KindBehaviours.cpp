@@ -4,6 +4,7 @@
 #include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/SalesReturn.h"
 #include "documents/kinds/StockTransfer.h"
+#include "documents/retail/RetailSale.h"
 
 namespace doc {
 std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
@@ -20,6 +21,8 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
     // The loss and overflow reports are one behaviour; the kind gives the direction.
     if (kindName == lossReport().name || kindName == overflowReport().name)
         return std::make_unique<LossOverflow>();
+    if (kindName == QStringLiteral("零售单"))
+        return std::make_unique<retail::RetailSale>();
     return nullptr;
 }
 }
