@@ -7,6 +7,7 @@
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QMutex>
 #include <QtTest>
@@ -14,10 +15,10 @@
 using namespace docfixture;
 
 namespace {
-const QStringList kRetailTables{"djlinshou", "djlinshoujc", "hyczmx"};
+const QStringList kCheckoutTables{"djlinshou", "djlinshoujc", "hyczmx"};
 
-qint64 productP() { return retailfixture::ids().product; }
-qint64 memberM() { return retailfixture::ids().memberM; }
+qint64 checkoutProduct() { return retailfixture::ids().product; }
+qint64 checkoutMember() { return retailfixture::ids().memberM; }
 
 // A new sale at the counter, from the main warehouse.
 bool openSale(retail::Counter& c)
@@ -29,7 +30,7 @@ bool openSale(retail::Counter& c)
 }
 
 // A new sale at the counter: the member typed, P searched, its quantity and the money tendered.
-void fillSale(retail::Counter& c, const QString& member, const QString& quantity, const QString& tendered = QString())
+void fillCheckout(retail::Counter& c, const QString& member, const QString& quantity, const QString& tendered = QString())
 {
     QVERIFY(openSale(c));
     c.head().member = member;
@@ -42,7 +43,7 @@ void fillSale(retail::Counter& c, const QString& member, const QString& quantity
 }
 
 // The first row's figures of `columns`, as "a/b/c" with plain numbers.
-QString figures(const QString& table, const QStringList& columns, const QString& where = QStringLiteral("1=1"))
+QString checkoutFigures(const QString& table, const QStringList& columns, const QString& where = QStringLiteral("1=1"))
 {
     QStringList out;
     for (const QString& c : columns)
@@ -50,17 +51,17 @@ QString figures(const QString& table, const QStringList& columns, const QString&
     return out.join(QLatin1Char('/'));
 }
 
-QString hyRow(qint64 hyid)
+QString checkoutMemberRow(qint64 hyid)
 {
-    return figures(QStringLiteral("dian.hy"), {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(hyid));
+    return checkoutFigures(QStringLiteral("dian.hy"), {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(hyid));
 }
-double hy(const char* column, qint64 hyid) { return value(QStringLiteral("SELECT %1 FROM dian.hy WHERE hyid=%2").arg(QLatin1String(column)).arg(hyid)); }
+double checkoutMemberFigure(const char* column, qint64 hyid) { return value(QStringLiteral("SELECT %1 FROM dian.hy WHERE hyid=%2").arg(QLatin1String(column)).arg(hyid)); }
 
 // Two tills open their counters one after the other (opening goes through the shared open request).
-QMutex g_opening;
-bool openTill(retail::Counter& c)
+QMutex g_checkoutOpening;
+bool openCheckoutTill(retail::Counter& c)
 {
-    QMutexLocker lock(&g_opening);
+    QMutexLocker lock(&g_checkoutOpening);
     return openSale(c);
 }
 }
@@ -85,7 +86,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         const double performance = value("SELECT jine FROM dian.ygyeji");
         retail::Counter c;
-        fillSale(c, QStringLiteral("M001"), QStringLiteral("5"), QStringLiteral("100"));
+        fillCheckout(c, QStringLiteral("M001"), QStringLiteral("5"), QStringLiteral("100"));
         QCOMPARE(c.lines()[0].jia, QStringLiteral("18"));
         QCOMPARE(c.lines()[0].zhekou, QStringLiteral("90"));
         QCOMPARE(c.received(), QStringLiteral("90"));
@@ -103,16 +104,16 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT skjine FROM dian.djlinshou"), 100.0);
         QCOMPARE(value("SELECT chongzhi FROM dian.djlinshou"), 0.0);
         QCOMPARE(value("SELECT zhaoling FROM dian.djlinshou"), 10.0);
-        QCOMPARE(value("SELECT hyid FROM dian.djlinshou"), double(memberM()));
+        QCOMPARE(value("SELECT hyid FROM dian.djlinshou"), double(checkoutMember()));
         QCOMPARE(text("SELECT guozang FROM dian.djlinshou"), QStringLiteral("过"));
         QCOMPARE(value("SELECT jifen FROM dian.djlinshou"), 9.0);
         QVERIFY(!text("SELECT jyshijian FROM dian.djlinshou").isEmpty());
 
-        QCOMPARE(stockRow(productP()), QStringLiteral("5/60/12"));
-        QCOMPARE(figures("dian.spmingxi", {"chuku", "kucun", "kucun1"}), QStringLiteral("5/5/5"));
+        QCOMPARE(stockRow(checkoutProduct()), QStringLiteral("5/60/12"));
+        QCOMPARE(checkoutFigures("dian.spmingxi", {"chuku", "kucun", "kucun1"}), QStringLiteral("5/5/5"));
         QCOMPARE(text("SELECT lei FROM dian.spmingxi"), QStringLiteral("零售单"));
         QCOMPARE(value("SELECT dwid FROM dian.spxsmingxi"), 0.0);
-        QCOMPARE(value("SELECT hyid FROM dian.spxsmingxi"), double(memberM()));
+        QCOMPARE(value("SELECT hyid FROM dian.spxsmingxi"), double(checkoutMember()));
         QCOMPARE(value("SELECT jine FROM dian.spxsmingxi"), 90.0);
         QCOMPARE(value("SELECT jine2 FROM dian.spxsmingxi"), 90.0);
         QCOMPARE(value("SELECT dwid FROM dian.liushui"), 0.0);
@@ -122,8 +123,8 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT jine FROM dian.mingxi"), 90.0);
         QCOMPARE(value("SELECT jine FROM dian.ygyeji"), performance + 90);
         QCOMPARE(value("SELECT shu FROM dian.ygyeji"), 5.0);
-        QCOMPARE(hy("jifen", memberM()), 9.0);
-        QCOMPARE(hy("jine", memberM()), 90.0);
+        QCOMPARE(checkoutMemberFigure("jifen", checkoutMember()), 9.0);
+        QCOMPARE(checkoutMemberFigure("jine", checkoutMember()), 90.0);
         QCOMPARE(count("dian.hyczmx"), 0);
         QCOMPARE(count("yonghu.rizhi", "neirong='零售单'"), 1);
         QCOMPARE(invariantFault(), QString());
@@ -149,11 +150,11 @@ private Q_SLOTS:
         QFETCH(double, points);
         ScriptedPrompter p;
         retail::Counter c;
-        fillSale(c, QStringLiteral("M001"), QStringLiteral("5"));
+        fillCheckout(c, QStringLiteral("M001"), QStringLiteral("5"));
         QVERIFY(c.editCell(0, QStringLiteral("jine"), amount));
         c.setTendered(amount);
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
-        QCOMPARE(hy("jifen", memberM()), points);
+        QCOMPARE(checkoutMemberFigure("jifen", checkoutMember()), points);
         QCOMPARE(value("SELECT jifen FROM dian.djlinshou"), points);
     }
 
@@ -187,15 +188,15 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET dianhua='13900000001' WHERE hyid=%1").arg(retailfixture::ids().memberD)));
         ScriptedPrompter p;
         retail::Counter c;
-        fillSale(c, member, QStringLiteral("1"), tendered);
-        const QString before = books(kRetailTables) + hyRow(memberM());
+        fillCheckout(c, member, QStringLiteral("1"), tendered);
+        const QString before = books(kCheckoutTables) + checkoutMemberRow(checkoutMember());
         c.editCell(0, QStringLiteral("shu"), quantity);
         if (!price.isEmpty())
             QVERIFY(c.editCell(0, QStringLiteral("jia"), price));
         QVERIFY(!c.checkout());
         QCOMPARE(p.last(), message);
         QCOMPARE(p.questions, question.isEmpty() ? QStringList() : QStringList{question});
-        QCOMPARE(books(kRetailTables) + hyRow(memberM()), before);
+        QCOMPARE(books(kCheckoutTables) + checkoutMemberRow(checkoutMember()), before);
         QCOMPARE(c.lineCount(), 1);
     }
 
@@ -205,11 +206,11 @@ private Q_SLOTS:
         ScriptedPrompter p;
         p.answerYes();
         retail::Counter c;
-        fillSale(c, QString(), QStringLiteral("12"));
+        fillCheckout(c, QString(), QStringLiteral("12"));
         QVERIFY(c.editCell(0, QStringLiteral("jia"), QStringLiteral("0")));
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
         QCOMPARE(p.questions, (QStringList{retail::msg::zeroPriceAsk("1", QStringLiteral("可乐")), retail::msg::kPrintQuestion}));
-        QCOMPARE(stockRow(productP(), docfixture::ids().warehouse).section('/', 0, 0), QStringLiteral("-2"));
+        QCOMPARE(stockRow(checkoutProduct(), docfixture::ids().warehouse).section('/', 0, 0), QStringLiteral("-2"));
     }
 
     void productMissingInTheWarehouse()
@@ -233,10 +234,10 @@ private Q_SLOTS:
         QVERIFY(!c.startCardPayment());
         QCOMPARE(p.last(), retail::msg::kNoCardSale);
 
-        fillSale(c, QString(), QStringLiteral("5"));
+        fillCheckout(c, QString(), QStringLiteral("5"));
         QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
         QVERIFY(c.startCardPayment());
-        c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
+        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
         QCOMPARE(c.head().payMethod, retail::msg::kCardMethod);
         QCOMPARE(c.tendered(), QStringLiteral("100"));
         QCOMPARE(c.change(), QStringLiteral("0.0"));
@@ -247,14 +248,14 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT jine FROM dian.liushui"), 100.0);
         QCOMPARE(value("SELECT jine2 FROM dian.liushui"), 100.0);
         QCOMPARE(text("SELECT lei FROM dian.hyczmx"), QStringLiteral("消费"));
-        QCOMPARE(figures("dian.hyczmx", {"jine0", "jine1", "jine2", "jine3", "hong"}), QStringLiteral("0/0/100/80/0"));
-        QCOMPARE(hy("yfjine", memberM()), 80.0);
-        QCOMPARE(hy("jifen", memberM()), 10.0);
-        QCOMPARE(hy("jine", memberM()), 100.0);
+        QCOMPARE(checkoutFigures("dian.hyczmx", {"jine0", "jine1", "jine2", "jine3", "hong"}), QStringLiteral("0/0/100/80/0"));
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 80.0);
+        QCOMPARE(checkoutMemberFigure("jifen", checkoutMember()), 10.0);
+        QCOMPARE(checkoutMemberFigure("jine", checkoutMember()), 100.0);
 
         // F6 again with a card payment on: back to cash.
-        fillSale(c, QString(), QStringLiteral("1"));
-        c.setCardPayment(memberM(), QStringLiteral("M001"), 17);
+        fillCheckout(c, QString(), QStringLiteral("1"));
+        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 17);
         QVERIFY(!c.startCardPayment());
         QCOMPARE(p.last(), retail::msg::kCardCancelled);
         QVERIFY(!c.cardPayment());
@@ -266,19 +267,19 @@ private Q_SLOTS:
         // The card dialog saw 180; a top-up of 50 commits before F3.
         ScriptedPrompter p;
         retail::Counter c;
-        fillSale(c, QString(), QStringLiteral("5"));
+        fillCheckout(c, QString(), QStringLiteral("5"));
         QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
-        c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
-        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=yfjine+50 WHERE hyid=%1").arg(memberM())));
+        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=yfjine+50 WHERE hyid=%1").arg(checkoutMember())));
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
-        QCOMPARE(hy("yfjine", memberM()), 130.0);
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 130.0);
         QCOMPARE(value("SELECT jine3 FROM dian.hyczmx"), 130.0);
     }
 
     void keptUnsettled()
     {
         retailfixture::setOption(retail::msg::kDirectPost, false);
-        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=200 WHERE hyid=%1").arg(memberM())));
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=200 WHERE hyid=%1").arg(checkoutMember())));
         ScriptedPrompter p;
         const QString untouched = QStringLiteral("SELECT (SELECT count(*) FROM dian.spxsmingxi) + (SELECT count(*) FROM dian.spxschengben) "
                                                  "+ (SELECT count(*) FROM dian.spxs) + (SELECT count(*) FROM dian.spxsdian) "
@@ -288,67 +289,67 @@ private Q_SLOTS:
         retail::Counter c;
         QVERIFY(openSale(c));
         for (const char* amount : {"20", "20", "10"}) {
-            QVERIFY(c.addProduct(productP()));
+            QVERIFY(c.addProduct(checkoutProduct()));
             QVERIFY(c.editCell(c.lineCount() - 1, QStringLiteral("jine"), QLatin1String(amount)));
         }
-        c.setCardPayment(memberM(), QStringLiteral("M001"), 50);
+        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 50);
         const QString number = c.head().number;
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
 
         QCOMPARE(count("dian.djlinshou", "guozang='结'"), 3);
         QCOMPARE(count("dian.djlinshou"), 3);
         QCOMPARE(text("SELECT bianhao FROM dian.djlinshoujc"), number);
-        QCOMPARE(figures("dian.djlinshoujc", {"count(*)", "caozuo", "jine"}), QStringLiteral("1/0/50"));
-        QCOMPARE(figures("dian.hyczmx", {"jine2", "jine3", "hong"}), QStringLiteral("50/150/2"));
-        QCOMPARE(hy("yfjine", memberM()), 150.0);
-        QCOMPARE(hy("jifen", memberM()), 5.0);
-        QCOMPARE(hy("jine", memberM()), 50.0);
+        QCOMPARE(checkoutFigures("dian.djlinshoujc", {"count(*)", "caozuo", "jine"}), QStringLiteral("1/0/50"));
+        QCOMPARE(checkoutFigures("dian.hyczmx", {"jine2", "jine3", "hong"}), QStringLiteral("50/150/2"));
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 150.0);
+        QCOMPARE(checkoutMemberFigure("jifen", checkoutMember()), 5.0);
+        QCOMPARE(checkoutMemberFigure("jine", checkoutMember()), 50.0);
         QCOMPARE(value("SELECT min(jifen) FROM dian.djlinshou"), 5.0);
         QCOMPARE(count("yonghu.rizhi"), logRows + 1);
         QCOMPARE(count("dian.liushui") + count("dian.mingxi") + count("dian.spmingxi"), 0);
         QCOMPARE(value(untouched), statistics);
-        QCOMPARE(stockRow(productP()), QStringLiteral("10/120/12"));
-        QCOMPARE(stockRow(productP(), docfixture::ids().warehouse), QStringLiteral("10/120/12"));
+        QCOMPARE(stockRow(checkoutProduct()), QStringLiteral("10/120/12"));
+        QCOMPARE(stockRow(checkoutProduct(), docfixture::ids().warehouse), QStringLiteral("10/120/12"));
     }
 
     void twoTillsSellTheLastUnit()
     {
         for (const char* t : {"kucun", "ckkucun"})
-            QVERIFY(exec(QStringLiteral("UPDATE dian.%1 SET kucun=1, zonge=12 WHERE spid=%2").arg(QLatin1String(t)).arg(productP())));
+            QVERIFY(exec(QStringLiteral("UPDATE dian.%1 SET kucun=1, zonge=12 WHERE spid=%2").arg(QLatin1String(t)).arg(checkoutProduct())));
         ScriptedPrompter p;  // the shortage found under the locks is answered No
         bool ok[2] = {false, false};
         atOnce(QStringLiteral("till"), [](const QString& connection) {
             retail::Counter c(connection);
-            if (!openTill(c))
+            if (!openCheckoutTill(c))
                 return false;
             c.head().member.clear();
-            if (!c.addProduct(productP()))
+            if (!c.addProduct(checkoutProduct()))
                 return false;
             return c.checkout();
         }, ok);
         QCOMPARE(int(ok[0]) + int(ok[1]), 1);
-        QCOMPARE(stockRow(productP()).section('/', 0, 0), QStringLiteral("0"));
+        QCOMPARE(stockRow(checkoutProduct()).section('/', 0, 0), QStringLiteral("0"));
         QCOMPARE(count("dian.liushui"), 1);
         QCOMPARE(invariantFault(), QString());
     }
 
     void twoTillsPayFromOneCard()
     {
-        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=150 WHERE hyid=%1").arg(memberM())));
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=150 WHERE hyid=%1").arg(checkoutMember())));
         ScriptedPrompter p;
         bool ok[2] = {false, false};
         atOnce(QStringLiteral("card"), [](const QString& connection) {
             retail::Counter c(connection);
-            if (!openTill(c))
+            if (!openCheckoutTill(c))
                 return false;
-            if (!c.addProduct(productP()) || !c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")))
+            if (!c.addProduct(checkoutProduct()) || !c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")))
                 return false;
-            c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
+            c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
             return c.checkout();
         }, ok);
         QCOMPARE(int(ok[0]) + int(ok[1]), 1);
         QVERIFY(p.messages.contains(retail::msg::kCardShort));
-        QCOMPARE(hy("yfjine", memberM()), 50.0);
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 50.0);
         QCOMPARE(count("dian.hyczmx"), 1);
         QCOMPARE(count("dian.liushui"), 1);
     }
@@ -357,17 +358,17 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         retail::Counter c;
-        fillSale(c, QString(), QStringLiteral("5"));
-        const QString before = books(kRetailTables) + hyRow(memberM());
+        fillCheckout(c, QString(), QStringLiteral("5"));
+        const QString before = books(kCheckoutTables) + checkoutMemberRow(checkoutMember());
         QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
-        c.setCardPayment(memberM(), QStringLiteral("M001"), 100);
+        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
         const QString number = c.head().number;
         {
             RefusingTable refuse(QStringLiteral("dian"), QStringLiteral("hyczmx"), QStringLiteral("INSERT"));
             QVERIFY(!c.checkout());
         }
         QVERIFY(p.questions.isEmpty());
-        QCOMPARE(books(kRetailTables) + hyRow(memberM()), before);
+        QCOMPARE(books(kCheckoutTables) + checkoutMemberRow(checkoutMember()), before);
         // The sale stays on the counter as it was.
         QCOMPARE(c.head().number, number);
         QCOMPARE(c.lineCount(), 1);
@@ -375,5 +376,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRetailCheckout)
+MIRL_TEST_GUILESS_MAIN(TestRetailCheckout)
 #include "tst_retailcheckout.moc"
