@@ -124,6 +124,7 @@ QList<DocKind> makeKinds()
     d.noLinesText = "没有可销售的商品!"; d.openModes = retail + QStringList{kModeUnsettled};
     d.states = kPosted + kReversed + kUnsettled;
     d.numberTable = "djlinshou"; d.numberTakenText = "错误:零售单据编号不可以重复!";
+    d.locateMissingText = "该单据不存在!";
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out; d.performanceSign = +1;
     d.printKey.clear(); d.printQuestion = "交易完成,是否打印小票?"; d.grid = retailGrid();
     d.stockAtCost = true;

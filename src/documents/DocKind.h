@@ -66,6 +66,8 @@ struct DocKind {
     QString numberTakenText;
     // The refusal of a document without lines.
     QString noLinesText;
+    // 快速定位 of a number that is not posted (empty: the shared "编号不存在!").
+    QString locateMissingText;
     // Finance ledger: shouzhi and account code; empty when none (or per line).
     QString ledgerDirection;  // "收入" / "支出"
     QString ledgerCode;       // "Z003"

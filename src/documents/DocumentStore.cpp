@@ -293,7 +293,7 @@ bool DocumentSession::OnQuickLocate(const QString& number)
     const Document keep = m_doc;
     if (!fillFromRows(number, kPosted)) {
         m_doc = keep;
-        prompt::info(msg::kNumberUnknown);
+        prompt::info(m_kind.locateMissingText.isEmpty() ? msg::kNumberUnknown : m_kind.locateMissingText);
         return false;
     }
     showPosted(number);
