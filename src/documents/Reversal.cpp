@@ -31,6 +31,7 @@ const Entry kBranches[] = {
     {"销售退货单", &reverseSalesFamily},
     {"报损单", &reverseStockMovements},
     {"报溢单", &reverseStockMovements},
+    {"零售单", &reverseRetailSale},
 };
 
 Branch branchOf(const QString& kind)

@@ -64,6 +64,10 @@ bool reverseStockMovements(Context& c, QString* error);
 // cost, the statistics taken back exactly as the posting changed them.
 bool reverseSalesFamily(Context& c, QString* error);
 
+// The counter sale's: the sales family's part, then the member's spending,
+// the points the sale gave, and its card payment given back.
+bool reverseRetailSale(Context& c, QString* error);
+
 enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Failed, Cancelled, Denied };
 
 // The transaction alone (no right test, no question); the refusal or error is
