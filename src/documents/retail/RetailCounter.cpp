@@ -39,9 +39,34 @@ bool Counter::open(const QString& mode, const QString& number)
     theApp.m_strOpenMode.clear();
     theApp.m_strOpenBianhao.clear();
     m_loaded = ok && !mode.isEmpty();
+    if (m_loaded)
+        showStoredMoney();
     updateTotals();
     return ok;
 }
+
+void Counter::showStoredMoney()
+{
+    const QVariantMap& x = head().extra;
+    m_tenderedByHand = true;
+    m_tendered = x.value(kTendered, QStringLiteral("0")).toString();
+    m_change = x.value(kChange, QStringLiteral("0.0")).toString();
+    m_cardAmount = money::amount(x.value(kCardAmount).toString());
+    m_cardHyid = x.value(kCardHyid).toLongLong();
+}
+
+bool Counter::shown(bool loaded)
+{
+    if (loaded) {
+        showStoredMoney();
+        updateTotals();
+    }
+    return loaded;
+}
+
+bool Counter::previous() { return shown(m_session->OnPrevDocument()); }
+bool Counter::next() { return shown(m_session->OnNextDocument()); }
+bool Counter::locate(const QString& number) { return shown(m_session->OnQuickLocate(number)); }
 
 QString Counter::readOnlyText() const
 {

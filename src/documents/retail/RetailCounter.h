@@ -40,6 +40,11 @@ public:
     QString mode() const { return m_session->m_strMode; }
     // A stored sale is shown: read-only, F3 prints its receipt again.
     bool isLoaded() const { return m_loaded; }
+    // 上一张, 下一张 and 快速定位 over posted sales (mode "view"); false
+    // when there is none (the message was shown).
+    bool previous();
+    bool next();
+    bool locate(const QString& number);
     // What an entry of this mode is refused with; empty for a new sale.
     QString readOnlyText() const;
     bool option(const QString& name) const { return m_session->option(name); }
@@ -107,6 +112,9 @@ public:
 
 private:
     void afterSale(doc::DocumentSession& s);
+    // A stored sale: 收款金额, 找零 and the card amount as it was given.
+    void showStoredMoney();
+    bool shown(bool loaded);
     void resetMoney();
     // The line amounts' total and their retail value.
     double linesTotal() const;

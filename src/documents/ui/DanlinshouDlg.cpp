@@ -254,6 +254,9 @@ void CDanlinshouDlg::buildLayout()
     connect(m_btnCheckout, &QPushButton::clicked, this, &CDanlinshouDlg::OnConfirm);
     connect(m_btnDrawer, &QPushButton::clicked, this, &CDanlinshouDlg::OnOpenCashDrawer);
     connect(m_btnCard, &QPushButton::clicked, this, &CDanlinshouDlg::OnCard);
+    connect(m_btnPrev, &QPushButton::clicked, this, &CDanlinshouDlg::OnPrevDocument);
+    connect(m_btnNext, &QPushButton::clicked, this, &CDanlinshouDlg::OnNextDocument);
+    connect(m_btnLocate, &QPushButton::clicked, this, &CDanlinshouDlg::OnQuickLocate);
     connect(m_roundOff, &QCheckBox::clicked, this, &CDanlinshouDlg::OnRoundOff);
     connect(m_tendered, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_counter.setTendered(text);

@@ -60,6 +60,10 @@ public:
     void OnOpenCashDrawer();
     // F6: pay from the member's stored-value card, or back to cash.
     void OnCard();
+    // 上一张, 下一张, 快速定位 (mode "view").
+    void OnPrevDocument();
+    void OnNextDocument();
+    void OnQuickLocate();
     // 小票设置: the sale receipt's layout, for those who hold 收银小票设置 at level 3.
     void OnReceiptSettings();
     // The receipt of the sale on the form (stored under its number), with the

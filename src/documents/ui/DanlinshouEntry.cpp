@@ -15,6 +15,7 @@
 #include "documents/ui/EditorParts.h"
 #include "documents/ui/HyczkDlg.h"
 #include "documents/retail/CashDrawer.h"
+#include "controls/ui/picker/DjksczDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -403,4 +404,27 @@ void CDanlinshouDlg::OnCard()
         return;
     m_counter.setCardPayment(dlg.m_nHyid, dlg.m_strCard, dlg.m_dAmount);
     writeForm();
+}
+
+// ------------------------------------------------------------------ browsing
+
+void CDanlinshouDlg::OnPrevDocument()
+{
+    if (m_counter.previous())
+        writeForm();
+}
+
+void CDanlinshouDlg::OnNextDocument()
+{
+    if (m_counter.next())
+        writeForm();
+}
+
+void CDanlinshouDlg::OnQuickLocate()
+{
+    CDjksczDlg dlg(this);
+    dlg.m_strLabel = m_counter.session().kind().name;
+    dlg.m_strNumber = m_counter.head().number;
+    if (dlg.DoModal() == QDialog::Accepted && m_counter.locate(dlg.m_strNumber))
+        writeForm();
 }
