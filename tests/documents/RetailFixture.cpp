@@ -1,7 +1,10 @@
 #include "RetailFixture.h"
 #include "data/AdoConn.h"
 #include "data/schema/Defaults.h"
+#include "members/CounterService.h"
 #include "members/Members.h"
+#include "documents/retail/RetailCounter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QtTest>
 
@@ -66,5 +69,37 @@ void setPrices(qint64 spid, double linshou, double huiyuanjia, double zhekou, do
 {
     QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET linshou=%2, huiyuanjia=%3, zhekou=%4, chengjiao=%5 WHERE spid=%1")
                      .arg(spid).arg(linshou).arg(huiyuanjia).arg(zhekou).arg(chengjiao)));
+}
+
+bool openSale(retail::Counter& c)
+{
+    if (!c.open())
+        return false;
+    c.head().warehouse = text(QStringLiteral("SELECT cangku FROM dian.cangku WHERE ckid=%1").arg(docfixture::ids().warehouse));
+    return true;
+}
+
+QString sell(const QString& member, const QString& quantity, const QString& amount, double card)
+{
+    ScriptedPrompter p;
+    retail::Counter c;
+    if (!openSale(c))
+        return QString();
+    c.head().member = member;
+    if (!c.addProduct(g_ids.product) || !c.editCell(0, QStringLiteral("shu"), quantity)
+        || (!amount.isEmpty() && !c.editCell(0, QStringLiteral("jine"), amount)))
+        return QString();
+    if (card != 0) {
+        CAdoConn conn;
+        const auto holder = members::cardByNumber(conn, member);
+        if (!holder)
+            return QString();
+        c.setCardPayment(holder->hyid, member, card);
+    }
+    if (!c.checkout()) {
+        qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));
+        return QString();
+    }
+    return c.session().m_strPostingNumber;
 }
 }

@@ -9,6 +9,10 @@
 
 #include <QString>
 
+namespace retail {
+class Counter;
+}
+
 namespace retailfixture {
 struct Ids {
     qint64 product = 0, pointsType = 0, discountType = 0, memberM = 0, memberD = 0, voidMember = 0;
@@ -18,6 +22,12 @@ Ids ids();
 
 // A switch of the counter's group 'lingshou' (or another group) on or off.
 void setOption(const QString& name, bool on, const QString& group = QStringLiteral("lingshou"));
+// A new counter sale from the main warehouse.
+bool openSale(retail::Counter& c);
+// A sale posted at the counter: P × `quantity` (its amount typed when given)
+// for `member`, paid in cash or, with `card`, from the member's card; its
+// number, empty when it was refused.
+QString sell(const QString& member, const QString& quantity, const QString& amount = QString(), double card = 0);
 // A product's prices.
 void setPrices(qint64 spid, double linshou, double huiyuanjia, double zhekou, double chengjiao);
 }

@@ -20,19 +20,10 @@ const QStringList kCheckoutTables{"djlinshou", "djlinshoujc", "hyczmx"};
 qint64 checkoutProduct() { return retailfixture::ids().product; }
 qint64 checkoutMember() { return retailfixture::ids().memberM; }
 
-// A new sale at the counter, from the main warehouse.
-bool openSale(retail::Counter& c)
-{
-    if (!c.open())
-        return false;
-    c.head().warehouse = text(QStringLiteral("SELECT cangku FROM dian.cangku WHERE ckid=%1").arg(docfixture::ids().warehouse));
-    return true;
-}
-
 // A new sale at the counter: the member typed, P searched, its quantity and the money tendered.
 void fillCheckout(retail::Counter& c, const QString& member, const QString& quantity, const QString& tendered = QString())
 {
-    QVERIFY(openSale(c));
+    QVERIFY(retailfixture::openSale(c));
     c.head().member = member;
     const QList<qint64> found = c.search(QStringLiteral("可乐"));
     QCOMPARE(found.size(), 1);
@@ -62,7 +53,7 @@ QMutex g_checkoutOpening;
 bool openCheckoutTill(retail::Counter& c)
 {
     QMutexLocker lock(&g_checkoutOpening);
-    return openSale(c);
+    return retailfixture::openSale(c);
 }
 }
 
@@ -218,7 +209,7 @@ private Q_SLOTS:
         retailfixture::setPrices(docfixture::ids().product2, 10, 0, 100, 10);
         ScriptedPrompter p;
         retail::Counter c;
-        QVERIFY(openSale(c));
+        QVERIFY(retailfixture::openSale(c));
         QVERIFY(c.addProduct(docfixture::ids().product2));
         QVERIFY(!c.checkout());
         QCOMPARE(p.last(), retail::msg::noWarehouseRow("1", QStringLiteral("雪碧")));
@@ -230,7 +221,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         retail::Counter c;
-        QVERIFY(openSale(c));
+        QVERIFY(retailfixture::openSale(c));
         QVERIFY(!c.startCardPayment());
         QCOMPARE(p.last(), retail::msg::kNoCardSale);
 
@@ -287,7 +278,7 @@ private Q_SLOTS:
         const double statistics = value(untouched);
         const qint64 logRows = count("yonghu.rizhi");
         retail::Counter c;
-        QVERIFY(openSale(c));
+        QVERIFY(retailfixture::openSale(c));
         for (const char* amount : {"20", "20", "10"}) {
             QVERIFY(c.addProduct(checkoutProduct()));
             QVERIFY(c.editCell(c.lineCount() - 1, QStringLiteral("jine"), QLatin1String(amount)));

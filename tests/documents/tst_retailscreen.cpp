@@ -4,6 +4,7 @@
 // its change, a line cleared with Delete; Enter never closes the dialog and
 // Esc does.
 #include "RetailFixture.h"
+#include "app/MirlApp.h"
 #include "ScreenDriver.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
@@ -28,6 +29,14 @@ using namespace docfixture;
 using namespace screendriver;
 
 namespace {
+// The receipt's layout rows of the settings template.
+void retailReceiptLayout()
+{
+    QString error;
+    CAdoConn conn;
+    QVERIFY2(initdb::atStart(nullptr, &error) && receipt::restoreDefaults(conn, &error), qPrintable(error));
+}
+
 void enter(QLineEdit* e, const QString& text)
 {
     e->setFocus();
@@ -157,9 +166,7 @@ private Q_SLOTS:
     void sellWithTheKeyboardOnly()
     {
         retailfixture::setOption(retail::msg::kDirectPost, true);
-        QString error;
-        CAdoConn conn;
-        QVERIFY2(initdb::atStart(nullptr, &error) && receipt::restoreDefaults(conn, &error), qPrintable(error));
+        retailReceiptLayout();
         // The main warehouse is this computer's.
         QVERIFY(exec(QStringLiteral("UPDATE dian.cangku SET shibie='%1' WHERE ckid=%2").arg(kThisComputer).arg(ids().warehouse)));
         QTemporaryDir dir;
@@ -193,6 +200,38 @@ private Q_SLOTS:
         QVERIFY(d.numberEdit()->text() != number);
         QCOMPARE(cell(d, 0, "spming"), QString());
         QCOMPARE(d.memberEdit()->text(), QString());
+    }
+
+    void postedSaleFromTheJournal()
+    {
+        retailfixture::setOption(retail::msg::kDirectPost, true);
+        retailReceiptLayout();
+        const QString l1 = retailfixture::sell(QString(), QStringLiteral("1"));
+        const QString l2 = retailfixture::sell(QString(), QStringLiteral("2"));
+        QVERIFY(!l1.isEmpty() && !l2.isEmpty());
+        QTemporaryDir dir;
+        receiptoutput::redirectToPdf(dir.filePath("again.pdf"));
+        ScriptedPrompter p;
+        // As the journal opens it.
+        theApp.m_strOpenMode = doc::kModeView;
+        theApp.m_strOpenBianhao = l1;
+        CDanlinshouDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.numberEdit()->text(), l1);
+        QCOMPARE(d.checkoutButton()->text(), QStringLiteral("打印(F3)"));
+        QVERIFY(d.nextButton()->isEnabled());
+        click(d.nextButton());
+        QCOMPARE(d.numberEdit()->text(), l2);
+        QCOMPARE(cell(d, 0, "shu"), QStringLiteral("2"));
+        QTest::keyClick(d.grid(), Qt::Key_F3);
+        receiptoutput::redirectToPdf(QString());
+        QVERIFY(p.questions.isEmpty());
+        QVERIFY(fixture::pdfText(dir.filePath("again.pdf")).contains(l2));
+        QCOMPARE(count("dian.djlinshou"), 2);
+        QCOMPARE(count("dian.liushui"), 2);
     }
 
     void cardDialog()
