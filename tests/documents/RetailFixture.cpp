@@ -71,6 +71,14 @@ void setPrices(qint64 spid, double linshou, double huiyuanjia, double zhekou, do
                      .arg(spid).arg(linshou).arg(huiyuanjia).arg(zhekou).arg(chengjiao)));
 }
 
+void seedCounter(bool directPost)
+{
+    docfixture::seedStore();
+    seed();
+    setOption(QStringLiteral("直接结存过账"), directPost);
+    setOption(QStringLiteral("允许修改成交价"), true);
+}
+
 bool openSale(retail::Counter& c)
 {
     if (!c.open())

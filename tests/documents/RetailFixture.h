@@ -22,6 +22,9 @@ Ids ids();
 
 // A switch of the counter's group 'lingshou' (or another group) on or off.
 void setOption(const QString& name, bool on, const QString& group = QStringLiteral("lingshou"));
+// The store seeded for counter sales: seed(), 直接结存过账 as `directPost`,
+// and the deal price and amount editable.
+void seedCounter(bool directPost);
 // A new counter sale from the main warehouse.
 bool openSale(retail::Counter& c);
 // A sale posted at the counter: P × `quantity` (its amount typed when given)

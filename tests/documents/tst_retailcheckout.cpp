@@ -64,13 +64,7 @@ class TestRetailCheckout : public QObject {
 private Q_SLOTS:
     void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
-    void init()
-    {
-        seedStore();
-        retailfixture::seed();
-        retailfixture::setOption(retail::msg::kDirectPost, true);
-        retailfixture::setOption(retail::msg::kEditDealPrice, true);
-    }
+    void init() { retailfixture::seedCounter(true); }
 
     void memberSalePostedAtOnce()
     {

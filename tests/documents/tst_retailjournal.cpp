@@ -30,13 +30,7 @@ class TestRetailJournal : public QObject {
 private Q_SLOTS:
     void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
-    void init()
-    {
-        seedStore();
-        retailfixture::seed();
-        retailfixture::setOption(retail::msg::kDirectPost, true);
-        retailfixture::setOption(retail::msg::kEditDealPrice, true);
-    }
+    void init() { retailfixture::seedCounter(true); }
 
     void reversalGivesBackWhatTheSaleGave_data()
     {
