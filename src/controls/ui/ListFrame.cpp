@@ -82,9 +82,11 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     outer->addLayout(head);
 
     m_topBar = new QHBoxLayout;
-    auto* findButton = new QPushButton(QStringLiteral("快速查询"), this);
-    connect(findButton, &QPushButton::clicked, this, &CListFrame::OnFind);
-    m_topBar->addWidget(findButton);
+    // Shown once the screen gives its find dialog.
+    m_findButton = new QPushButton(QStringLiteral("快速查询"), this);
+    m_findButton->hide();
+    connect(m_findButton, &QPushButton::clicked, this, &CListFrame::OnFind);
+    m_topBar->addWidget(m_findButton);
     if (!m_spec.searchFields.isEmpty()) {
         m_search = new QLineEdit(this);
         m_search->setPlaceholderText(m_spec.searchPrompt);
@@ -178,7 +180,11 @@ QPushButton* CListFrame::addShowAllButton() { return addButton(QStringLiteral("�
 
 QPushButton* CListFrame::addExportButton() { return addButton(QStringLiteral("导出EXCEL"), [this] { OnExportExcel(); }); }
 
-void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find) { m_find = find; }
+void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find)
+{
+    m_find = find;
+    m_findButton->setVisible(bool(find));
+}
 
 void CListFrame::setFindKind(const QString& kind, const find::ColumnMap& columns)
 {

@@ -95,6 +95,7 @@ private:
     QTableView* m_grid = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_status = nullptr;
+    QPushButton* m_findButton = nullptr;
     QLineEdit* m_search = nullptr;
     QHBoxLayout* m_topBar = nullptr;
     QHBoxLayout* m_buttons = nullptr;

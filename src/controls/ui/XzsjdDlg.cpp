@@ -125,3 +125,22 @@ void CXzsjdDlg::accept()
         period::setAppRange(m_dtFrom, m_dtTo);
     QDialog::accept();
 }
+
+std::optional<ChosenPeriod> askPeriod(QWidget* parent)
+{
+    CXzsjdDlg dlg(parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    ChosenPeriod c;
+    c.byMonth = dlg.m_nMode == 1;
+    if (c.byMonth) {
+        c.year = dlg.m_strYear.toInt();
+        c.month = dlg.m_strMonth.toInt();
+        c.period = dialect::Period::month(c.year, c.month);
+    } else {
+        c.from = dlg.m_dtFrom;
+        c.to = dlg.m_dtTo;
+        c.period = dialect::Period::days(c.from, c.to);
+    }
+    return c;
+}

@@ -7,9 +7,11 @@
 //     CXzsjdDlg dlg(this);
 //     if (dlg.exec() == QDialog::Accepted) { const auto p = period::appPeriod(); ... }
 #include "data/AdoConn.h"
+#include "data/Dialect.h"
 
 #include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QDateEdit;
 class QRadioButton;
@@ -48,3 +50,15 @@ private:
     QSpinBox* m_year = nullptr;
     QComboBox* m_month = nullptr;
 };
+
+// A period chosen in the dialog: the half-open range and how it was chosen
+// (the screens word their captions from it).
+struct ChosenPeriod {
+    dialect::Period period;
+    bool byMonth = false;
+    int year = 0, month = 0;  // by month
+    QDate from, to;           // by range
+};
+// Runs the dialog; nothing when it was cancelled ("all periods").
+std::optional<ChosenPeriod> askPeriod(QWidget* parent);
+
