@@ -13,6 +13,7 @@
 #include "controls/ListPager.h"
 #include "documents/JournalList.h"
 #include "masterdata/ProductList.h"
+#include "reports/StockMovements.h"
 #include "reports/StockStatus.h"
 
 namespace {
@@ -176,6 +177,39 @@ int main(int argc, char** argv)
                               bare({"SELECT count(*), " + sums + " " + m.from + any, page + any + " ORDER BY b.spid LIMIT 100"}));
             }
         }
+    }
+    {   // Stock movement detail: a month from the menu, one product handed over, a late page.
+        const QString base = "SELECT a.spmxid, a.bianhao, b.spming, c.quan, d.cangku, a.ruku, a.chuku, a.jia, a.shijian, a.hong "
+                             "FROM dian.spmingxi a LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
+                             "LEFT JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid "
+                             "LEFT JOIN dian.cangku d ON d.userid=a.userid AND d.ckid=a.ckid WHERE a.userid=" + u + " AND a.hong<>2";
+        const QString sums = "SELECT count(*), sum(CASE WHEN hong=1 THEN 0 ELSE ruku END), sum(CASE WHEN hong=1 THEN 0 ELSE chuku END) "
+                             "FROM dian.spmingxi a WHERE userid=" + u + " AND hong<>2";
+        ListPager p(conn);
+        p.setSpec(stockmoves::spec(100));
+        const QDate m = QDate::currentDate().addMonths(-1);
+        const dialect::Period month = dialect::Period::month(m.year(), m.month());
+        const QString range = QStringLiteral(" AND a.shijian >= '%1' AND a.shijian < '%2'").arg(month.from, month.toExclusive);
+        bench::report(e, QStringLiteral("movements: month %1-%2 (count + totals + first page)").arg(m.year()).arg(m.month()),
+                      ours([&] {
+                          p.setFilter(stockmoves::ofPeriod(month));
+                          return p.refresh();
+                      }),
+                      bare({sums + range, base + range + " ORDER BY a.spmxid LIMIT 100"}));
+        const qint64 spid = conn.Scalar(Sql("SELECT max(spid) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();
+        const QString one = QStringLiteral(" AND a.spid=%1").arg(spid);
+        bench::report(e, "movements: one product handed over (count + totals + first page)",
+                      ours([&] {
+                          p.setFilter(stockmoves::handOver(spid, 0, std::nullopt));
+                          return p.refresh();
+                      }),
+                      bare({sums + one, base + one + " ORDER BY a.spmxid LIMIT 100"}));
+        p.setFilter(stockmoves::ofPeriod(std::nullopt));
+        p.refresh();
+        const qint64 last = conn.Scalar(Sql("SELECT max(spmxid) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();
+        p.lastPage();
+        bench::report(e, "movements: previous page near the end", ours([&] { return p.previousPage(); }, kTurns),
+                      bare(base + QStringLiteral(" AND a.spmxid < %1 ORDER BY a.spmxid DESC LIMIT 100").arg(last - 500), kTurns));
     }
     Database::closeAll();
     return 0;

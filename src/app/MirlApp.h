@@ -22,6 +22,7 @@ struct ReportRequest {
     QString tag;  // who hands over: "kucun", "danwei", "xiaoshou", "yeji"
     qint64 spid = 0, ckid = 0, did = 0, ygid = 0, dwid = 0;  // 0: not narrowed
     std::optional<dialect::Period> period;                   // none: every period
+    int year = 0, month = 0;  // the period was chosen as this year and month (else as a range)
     bool isEmpty() const { return tag.isEmpty(); }
 };
 

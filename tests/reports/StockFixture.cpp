@@ -69,4 +69,32 @@ Ids seed()
     return i;
 }
 
+void addMovement(const QString& number, const QString& kind, qint64 spid, qint64 ckid, double in, double out,
+                 double jia, int hong, const QString& time, bool journal, double storedAmount)
+{
+    CAdoConn c;
+    const double amount = storedAmount >= 0 ? storedAmount : jia * (in != 0 ? in : out);
+    QVERIFY(c.Insert("dian.spmingxi", {{"userid", 1}, {"bianhao", number}, {"spid", spid}, {"lei", kind}, {"ckid", ckid},
+                                       {"ruku", in}, {"chuku", out}, {"kucun", 0}, {"kucun1", 0}, {"jia", jia},
+                                       {"jine", amount}, {"hong", hong}, {"shijian", time}, {"beizhu", QString()},
+                                       {"bdjine", 0}},
+                     "spmxid") > 0);
+    if (journal && docfixture::count("dian.liushui", QStringLiteral("bianhao='%1'").arg(QString(number).replace("'", "''"))) == 0)
+        QVERIFY(c.Insert("dian.liushui", {{"userid", 1}, {"bianhao", number}, {"dwid", 0}, {"lei", kind}, {"ygid1", 0},
+                                          {"ygid2", 0}, {"ygid3", 0}, {"jine", amount}, {"jine2", 0},
+                                          {"hong", hong == 1 ? 1 : 0}, {"shijian", time}, {"beizhu", QString()}},
+                         "lsid") > 0);
+}
+
+void addMovements(const Ids& i)
+{
+    addMovement("JH-1", QStringLiteral("进货单"), i.shirt, i.wh1, 2.5, 0, 10, 0, "2024-05-02 09:00:00", true, 24.99);
+    addMovement("JH-2", QStringLiteral("进货单"), i.shirt, i.wh1, 4, 0, 10, 1, "2024-05-10 09:00:00");
+    addMovement("JH-2", QStringLiteral("进货单"), i.shirt, i.wh1, 0, 4, 10, 1, "2024-05-11 09:00:00");
+    addMovement("XS-1", QStringLiteral("销售单"), i.shirt, i.wh2, 0, 1, 10, 0, "2024-06-01 09:00:00");
+    addMovement("JH-3", QStringLiteral("进货单"), i.sock, i.wh2, 1, 0, 4, 0, "2024-05-20 09:00:00");
+    addMovement("DB-1", QStringLiteral("调拨单"), i.sock, i.wh1, 9, 0, 4, 2, "2024-06-04 09:00:00");
+    addMovement("Q'%_1", QStringLiteral("报溢单"), i.sock, i.wh2, 0.5, 0, 4, 0, "2024-07-01 09:00:00");
+}
+
 }

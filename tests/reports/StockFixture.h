@@ -26,4 +26,17 @@ qint64 addProduct(const QString& name, qint64 category, std::optional<double> qt
 // The stored name path of a category.
 QString pathOf(qint64 leiid);
 
+// Movement rows in this order (spmxid), each document with its journal row:
+//   JH-1   进货单 衬衫 总仓 in 2.5 at 10 (stored amount 24.99)  2024-05-02
+//   JH-2   进货单 衬衫 总仓 in 4 at 10, reversed                 2024-05-10
+//   JH-2   its counter row, out 4, reversed                       2024-05-11
+//   XS-1   销售单 衬衫 分仓 out 1 at 10                           2024-06-01
+//   JH-3   进货单 棉袜 分仓 in 1 at 4                             2024-05-20
+//   DB-1   调拨单 棉袜 总仓 in 9, state 2 (never listed)          2024-06-04
+//   Q'%_1  报溢单 棉袜 分仓 in 0.5 at 4                           2024-07-01
+void addMovements(const Ids& ids);
+// A movement of `spid` in warehouse `ckid` (journal row included when `journal`).
+void addMovement(const QString& number, const QString& kind, qint64 spid, qint64 ckid, double in, double out,
+                 double jia, int hong, const QString& time, bool journal = true, double storedAmount = -1);
+
 }

@@ -92,10 +92,11 @@ void CKucunView::OnShowDetail()
     r.spid = frame()->currentValue(QStringLiteral("spid")).toLongLong();
     r.ckid = m_ckid;
     // This screen has no period: the user picks one, Cancel meaning every period.
-    CXzsjdDlg dlg(this);
-    if (dlg.exec() == QDialog::Accepted)
-        r.period = dlg.m_nMode == 1 ? dialect::Period::month(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt())
-                                    : dialect::Period::days(dlg.m_dtFrom, dlg.m_dtTo);
+    if (const auto chosen = choosePeriod ? choosePeriod() : std::nullopt) {
+        r.period = chosen->period;
+        r.year = chosen->byMonth ? chosen->year : 0;
+        r.month = chosen->byMonth ? chosen->month : 0;
+    }
     theApp.m_reportRequest = r;
     ScreenRegistry::open(cmd::OpenSpMingxiView);
 }

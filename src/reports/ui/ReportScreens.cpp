@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/ui/ScreenRegistry.h"
 #include "reports/ui/KucunView.h"
+#include "reports/ui/SpMingxiView.h"
 
 #include <QTimer>
 
@@ -14,4 +15,11 @@ void registerReportScreens()
         QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
         return v;
     });
+    // From the menu (its right tested by the command) and from a stock report's hand-over.
+    for (const char* id : {cmd::OnOpenSpMingxi, cmd::OpenSpMingxiView})
+        ScreenRegistry::registerView(QString::fromLatin1(id), [] {
+            auto* v = new CSpMingxiView;
+            QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
+            return v;
+        });
 }

@@ -4,6 +4,7 @@
 #include "app/Rights.h"
 #include "controls/DisplaySwitches.h"
 #include "controls/ui/ListFrame.h"
+#include "controls/ui/XzsjdDlg.h"
 #include "masterdata/Books.h"
 #include "masterdata/ProductList.h"
 #include "masterdata/ui/CategoryTree.h"
@@ -23,6 +24,7 @@ CReportView::CReportView(const ListSpec& spec, QWidget* parent) : QWidget(parent
     m_frame->setOneConditionAtATime(true);
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击或右键显示详细信息"));
     connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreen(this); });
+    choosePeriod = [this] { return askPeriod(this); };
 }
 
 bool CReportView::passBooksTest(const QString& text)

@@ -11,8 +11,10 @@
 #include <QPair>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class CListFrame;
+struct ChosenPeriod;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -30,6 +32,9 @@ public:
     virtual bool RefreshGrid();
     // Clears the filters, the category and the warehouse; the sort stays.
     virtual void OnShowAll();
+
+    // The period dialog, replaceable by tests; nothing when cancelled ("all periods").
+    std::function<std::optional<ChosenPeriod>()> choosePeriod;
 
 protected:
     // False, after showing `text` and closing the screen, when the books are not open.

@@ -1,0 +1,187 @@
+#include "reports/StockMovements.h"
+
+#include "data/ServerTime.h"
+#include "data/TextSearch.h"
+#include "masterdata/ProductList.h"
+
+#include <QSqlRecord>
+
+namespace stockmoves {
+
+namespace {
+// Outer joins on unique keys: the count and a page's rows come from the
+// movement table alone unless a condition names a joined table. A movement
+// whose product or warehouse row is gone is still listed and counted.
+const char* kFrom = "dian.spmingxi a LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
+                    "LEFT JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid "
+                    "LEFT JOIN dian.cangku d ON d.userid=a.userid AND d.ckid=a.ckid";
+
+void addPeriod(ListFilter* f, QStringList* where, const std::optional<dialect::Period>& period)
+{
+    if (!period)
+        return;
+    where->append(QStringLiteral("a.shijian >= :mv_from AND a.shijian < :mv_to"));
+    f->bind(QStringLiteral("mv_from"), period->from).bind(QStringLiteral("mv_to"), period->toExclusive);
+}
+}
+
+ListSpec spec(int pageSize, Amount amount)
+{
+    ListSpec s;
+    s.title = kTitle;
+    const QString jine = amount == Amount::Stored
+                             ? QStringLiteral("a.jine")
+                             : QStringLiteral("(CASE WHEN a.ruku=0 THEN a.jia*a.chuku ELSE a.jia*a.ruku END) AS jine");
+    s.query.columns = QStringLiteral("a.spmxid, a.bianhao, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, "
+                                     "b.chandi, b.danwei, a.lei, d.cangku, a.ruku, a.chuku, a.kucun, a.jia, ")
+                      + jine + QStringLiteral(", a.shijian, a.hong, a.beizhu");
+    s.query.from = QString::fromLatin1(kFrom);
+    s.query.countFrom = QStringLiteral("dian.spmingxi a");
+    s.query.outerAliases = {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    s.query.where = QStringLiteral("a.userid=:userid AND a.hong<>2");
+    s.query.orderBy = QStringLiteral("a.spmxid");
+    s.query.key = QStringLiteral("a.spmxid");
+    s.columns = {{"spmxid", "", 0}, {"bianhao", QStringLiteral("单据编号"), 180}};
+    // Not sortable: the movements stay in the order they were written.
+    for (ListColumn c : productlist::stockProductColumns()) {
+        c.expr.clear();
+        s.columns.append(c);
+    }
+    s.columns += {{"lei", QStringLiteral("单据类别"), 120},
+                  {"cangku", QStringLiteral("仓库"), 180},
+                  {"ruku", QStringLiteral("入库"), 100, ListColumn::Number, "CASE WHEN a.hong=1 THEN 0 ELSE a.ruku END", true},
+                  {"chuku", QStringLiteral("出库"), 100, ListColumn::Number, "CASE WHEN a.hong=1 THEN 0 ELSE a.chuku END", true},
+                  {"kucun", QStringLiteral("当前库存"), 0, ListColumn::Number},
+                  {"jia", QStringLiteral("单价"), 100, ListColumn::Number},
+                  {"jine", QStringLiteral("金额"), 100, ListColumn::Number},
+                  {"shijian", QStringLiteral("入账时间"), 180, ListColumn::Time},
+                  {"hong", QString(), 0, ListColumn::Integer},
+                  {"beizhu", QStringLiteral("备注"), 180}};
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.totalsRow = true;
+    s.reversedField = QStringLiteral("hong");
+    s.exportRight = kFunction;
+    s.exportFolderName = QStringLiteral("导出商品明细");
+    s.exportWhere = QStringLiteral("a.hong=0");
+    s.exportColumns = {{"bianhao", "单据编号"}, {"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "商品货号"},
+                       {"guige", "规格"},       {"quan", "类别"},       {"fguige", "辅助类别"}, {"chandi", "产地"},
+                       {"danwei", "单位"},      {"lei", "单据类别"},   {"cangku", "仓库"},      {"ruku", "入库"},
+                       {"chuku", "出库"},       {"kucun", "当前库存"}, {"jia", "单价"},         {"jine", "金额"},
+                       {"shijian", "入账时间"}, {"beizhu", "备注"}};
+    return s;
+}
+
+ListFilter handOver(qint64 spid, qint64 ckid, const std::optional<dialect::Period>& period)
+{
+    ListFilter f;
+    QStringList where{QStringLiteral("a.spid=:mv_spid")};
+    f.bind(QStringLiteral("mv_spid"), spid);
+    if (ckid > 0) {
+        where << QStringLiteral("a.ckid=:mv_ckid");
+        f.bind(QStringLiteral("mv_ckid"), ckid);
+    }
+    addPeriod(&f, &where, period);
+    f.where = where.join(QStringLiteral(" AND "));
+    return f;
+}
+
+ListFilter ofPeriod(const std::optional<dialect::Period>& period)
+{
+    ListFilter f;
+    QStringList where;
+    addPeriod(&f, &where, period);
+    f.where = where.join(QStringLiteral(" AND "));
+    return f;
+}
+
+ListFilter ofQuery(Engine engine, const Query& q)
+{
+    ListFilter f;
+    QStringList where;
+    int n = 0;
+    const auto bind = [&](const QVariant& v) {
+        const QString name = QStringLiteral("mq%1").arg(n++);
+        f.bind(name, v);
+        return QLatin1Char(':') + name;
+    };
+    const QString from = QString::fromLatin1(kFrom);
+    if (!q.product.isEmpty()) {
+        const textsearch::Match m = textsearch::match(engine, {"b.spming", "b.bianma", "b.pinyin", "b.huohao"},
+                                                      q.product, from, bind);
+        where << QLatin1Char('(') + m.condition + QLatin1Char(')');
+        f.planForValues = f.planForValues || m.planForValues;
+    }
+    if (!q.number.isEmpty())
+        where << textsearch::containsAny(engine, {"a.bianhao"}, q.number, from, bind);
+    if (!q.category.trimmed().isEmpty()) {
+        // Stored paths start with one blank; a typed one may not.
+        const QString path = QLatin1Char(' ') + q.category.trimmed();
+        const ListFilter c = productlist::categoryFilter(path, QStringLiteral("b.leiid"));
+        where << c.where;
+        f.binds += c.binds;
+    }
+    if (!q.kind.isEmpty())
+        where << QStringLiteral("a.lei=") + bind(q.kind);
+    if (!q.warehouse.isEmpty())
+        where << textsearch::containsAny(engine, {"d.cangku"}, q.warehouse, from, bind);
+    addPeriod(&f, &where, dialect::Period::days(q.from, q.to));
+    f.where = where.join(QStringLiteral(" AND "));
+    return f;
+}
+
+QString monthCaption(int year, int month)
+{
+    return QStringLiteral("查询时间段:%1年%2月").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+QString rangeCaption(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("查询时间段:从") + from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00至")
+           + to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
+
+QString periodCaption(const std::optional<dialect::Period>& period, int year, int month)
+{
+    if (!period)
+        return kAllPeriods;
+    if (year > 0)
+        return monthCaption(year, month);
+    const QDate from = QDate::fromString(period->from.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate to = QDate::fromString(period->toExclusive.left(10), QStringLiteral("yyyy-MM-dd")).addDays(-1);
+    return rangeCaption(from, to);
+}
+
+QStringList documentKinds(AdoConnBase& conn)
+{
+    QStringList out;
+    conn.ForEach(Sql("SELECT lei FROM dian.djlei WHERE lei<>:pay AND lei<>:receive AND userid=:userid ORDER BY djleiid")
+                     .bind("pay", QStringLiteral("收款单"))
+                     .bind("receive", QStringLiteral("付款单")),
+                 [&](const QSqlRecord& r) {
+                     out << r.value(0).toString();
+                     return true;
+                 });
+    return out;
+}
+
+QDate serverYearStart(AdoConnBase& conn)
+{
+    const QDateTime now = servertime::now(conn);
+    const int year = now.isValid() ? now.date().year() : QDate::currentDate().year();
+    return QDate(year, 1, 1);
+}
+
+bool journalEntry(AdoConnBase& conn, const QString& number, QString* kind, int* hong)
+{
+    bool found = false;
+    conn.ForEach(Sql("SELECT lei, hong FROM dian.liushui WHERE bianhao=:bianhao AND userid=:userid").bind("bianhao", number),
+                 [&](const QSqlRecord& r) {
+                     *kind = r.value(0).toString();
+                     *hong = r.value(1).toInt();
+                     found = true;
+                     return false;
+                 });
+    return found;
+}
+
+}

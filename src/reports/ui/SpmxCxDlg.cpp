@@ -1,0 +1,104 @@
+#include "reports/ui/SpmxCxDlg.h"
+
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "data/AdoConn.h"
+#include "masterdata/ui/LeiDlg.h"
+#include "reports/StockStatus.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CSpmxCxDlg::CSpmxCxDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("查询条件"));
+    auto* form = new QFormLayout(this);
+    m_number = new QLineEdit(this);
+    form->addRow(QStringLiteral("单据编号:"), m_number);
+    m_product = new QLineEdit(this);
+    form->addRow(QStringLiteral("名称/编码/货号:"), m_product);
+    auto* hint = new QLabel(QStringLiteral("***支持拼音模糊查询"), this);
+    hint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    form->addRow(QString(), hint);
+
+    const auto withPick = [this](QLineEdit* edit, void (CSpmxCxDlg::*pick)()) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        auto* b = new QPushButton(QStringLiteral("查询"), this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, pick);
+        row->addWidget(b);
+        return row;
+    };
+    m_category = new QLineEdit(this);
+    form->addRow(QStringLiteral("商品类别:"), withPick(m_category, &CSpmxCxDlg::OnPickCategory));
+    m_kind = new QComboBox(this);
+    m_kind->setEditable(true);
+    form->addRow(QStringLiteral("单据类别:"), m_kind);
+    m_warehouse = new QLineEdit(this);
+    form->addRow(QStringLiteral("仓    库:"), withPick(m_warehouse, &CSpmxCxDlg::OnPickWarehouse));
+
+    CAdoConn conn;
+    m_kind->addItems(stockmoves::documentKinds(conn));
+    m_kind->setCurrentIndex(-1);
+    m_kind->setEditText(QString());
+    m_from = new QDateEdit(stockmoves::serverYearStart(conn), this);
+    m_to = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit* d : {m_from, m_to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(new QLabel(QStringLiteral("从"), this));
+    dates->addWidget(m_from, 1);
+    dates->addWidget(new QLabel(QStringLiteral("至"), this));
+    dates->addWidget(m_to, 1);
+    form->addRow(QStringLiteral("时间段:"), dates);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("查询"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    form->addRow(buttons);
+}
+
+stockmoves::Query CSpmxCxDlg::query() const
+{
+    stockmoves::Query q;
+    q.number = m_number->text().trimmed();
+    q.product = m_product->text().trimmed();
+    q.category = m_category->text();
+    q.kind = m_kind->currentText().trimmed();
+    q.warehouse = m_warehouse->text().trimmed();
+    q.from = m_from->date();
+    q.to = m_to->date();
+    return q;
+}
+
+void CSpmxCxDlg::OnPickCategory()
+{
+    CLeiDlg dlg(this);
+    dlg.m_strMode = QStringLiteral("dlg");
+    if (dlg.DoModal() == QDialog::Accepted)
+        m_category->setText(dlg.m_strQuan);
+}
+
+void CSpmxCxDlg::OnPickWarehouse()
+{
+    CXuanzeDlg dlg(this);
+    dlg.m_strKind = QStringLiteral("选择仓库");
+    dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"),
+                         QStringLiteral("地址")};
+    dlg.m_nCriteria = 4;
+    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strId.isEmpty())
+        return;
+    CAdoConn conn;
+    const QString name = stockstatus::warehouseName(conn, dlg.m_strId.toLongLong());
+    if (!name.isEmpty())  // only the name stays: the list matches it as text
+        m_warehouse->setText(name);
+}
