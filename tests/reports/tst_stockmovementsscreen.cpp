@@ -2,7 +2,7 @@
 // month or every period, from the current stock's "显示明细" and paged, a
 // hand-over without movements that closes the screen, the query dialog and
 // its Cancel, a line's document opened in its mode, and the export's right.
-#include "StockFixture.h"
+#include "ReportWindow.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/Rights.h"
@@ -66,20 +66,10 @@ class TestStockMovementsScreen : public QObject {
     CMainFrame* frame = nullptr;
     Ids ids;
 
-    int screens() const { return int(frame->mdiArea()->subWindowList().size()); }
-
-    // Opens `command`; `prepare` runs on the new view before its opening step.
     template <typename View>
     View* open(const char* command, const std::function<void(View*)>& prepare = {})
     {
-        const int before = screens();
-        if (!ScreenRegistry::open(QString::fromLatin1(command)))
-            return nullptr;
-        auto* v = qobject_cast<View*>(ScreenRegistry::lastView());
-        if (v && prepare)
-            prepare(v);
-        QCoreApplication::processEvents();
-        return screens() == before ? nullptr : v;
+        return reportwindow::open<View>(frame, command, prepare);
     }
 
     CSpMingxiView* openFromMenu(std::optional<ChosenPeriod> period)
@@ -90,29 +80,16 @@ class TestStockMovementsScreen : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        docfixture::openDatabase(db);
-        docfixture::seedStore();
-        theApp.m_strDataRoot = db.folder() + QLatin1Char('/');
-        frame = showMainFrame();
+        frame = reportwindow::start(db);
         QVERIFY(frame);
     }
-    void cleanupTestCase()
-    {
-        if (frame)
-            frame->close();
-        db.tearDown();
-    }
+    void cleanupTestCase() { reportwindow::stop(frame, db); }
     void init()
     {
         ids = seed();
         addMovements(ids);
     }
-    void cleanup()
-    {
-        frame->mdiArea()->closeAllSubWindows();
-        QCoreApplication::processEvents();
-        registerScreens();  // the real screens again after a stand-in
-    }
+    void cleanup() { reportwindow::closeScreens(frame); }
 
     void menuOpening_data()
     {

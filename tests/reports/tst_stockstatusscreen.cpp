@@ -3,7 +3,7 @@
 // back; what an ordinary user sees and may export; the books test that
 // closes it; page buttons and running numbers; the stock in every
 // warehouse from the row menu.
-#include "StockFixture.h"
+#include "ReportWindow.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/ui/MainFrame.h"
@@ -72,42 +72,17 @@ class TestStockStatusScreen : public QObject {
     Ids ids;
 
     // Opens the screen by its command and lets its books test run.
-    CKucunView* open()
-    {
-        const int before = int(frame->mdiArea()->subWindowList().size());
-        if (!ScreenRegistry::open(QString::fromLatin1(cmd::OnOpenKucun)))
-            return nullptr;
-        QCoreApplication::processEvents();
-        if (frame->mdiArea()->subWindowList().size() == before)
-            return nullptr;  // it closed itself
-        return qobject_cast<CKucunView*>(ScreenRegistry::lastView());
-    }
-
-    void closeScreens()
-    {
-        for (QMdiSubWindow* w : frame->mdiArea()->subWindowList())
-            if (qobject_cast<CKucunView*>(w->widget()))
-                w->close();
-        QCoreApplication::processEvents();
-    }
+    CKucunView* open() { return reportwindow::open<CKucunView>(frame, cmd::OnOpenKucun); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        docfixture::openDatabase(db);
-        docfixture::seedStore();
-        theApp.m_strDataRoot = db.folder() + QLatin1Char('/');
-        frame = showMainFrame();
+        frame = reportwindow::start(db);
         QVERIFY(frame);
     }
-    void cleanupTestCase()
-    {
-        if (frame)
-            frame->close();
-        db.tearDown();
-    }
+    void cleanupTestCase() { reportwindow::stop(frame, db); }
     void init() { ids = seed(); }
-    void cleanup() { closeScreens(); }
+    void cleanup() { reportwindow::closeScreens(frame); }
 
     void warehouseCategoryPageAndExport()
     {

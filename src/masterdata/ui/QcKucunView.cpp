@@ -91,16 +91,10 @@ void CQcKucunView::OnSelchangedTree(QTreeWidgetItem* item)
 
 void CQcKucunView::OnChooseWarehouse()
 {
-    CXuanzeDlg dlg(this);
-    dlg.m_strKind = QStringLiteral("选择仓库");
-    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strId.isEmpty())
+    const auto w = pickWarehouse(this);
+    if (!w)
         return;
-    CAdoConn conn;
-    const QVariant name = conn.Scalar(
-        Sql("SELECT cangku FROM dian.cangku WHERE ckid=:id AND userid=:userid").bind("id", dlg.m_strId.toLongLong()));
-    if (!name.isValid())
-        return;
-    showWarehouse(dlg.m_strId.toLongLong(), QStringLiteral("仓库:") + name.toString());
+    showWarehouse(w->ckid, QStringLiteral("仓库:") + w->name);
     m_frame->RefreshPage();
 }
 

@@ -58,13 +58,8 @@ void CKucunView::OnInitialUpdate()
 
 void CKucunView::OnChooseWarehouse()
 {
-    CXuanzeDlg dlg(this);
-    dlg.m_strKind = QStringLiteral("选择仓库");
-    dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"),
-                         QStringLiteral("地址")};
-    dlg.m_nCriteria = 4;
-    if (dlg.DoModal() == QDialog::Accepted && !dlg.m_strId.isEmpty())
-        chooseWarehouse(dlg.m_strId.toLongLong());
+    if (const auto w = pickWarehouse(this))
+        chooseWarehouse(w->ckid);
 }
 
 void CKucunView::chooseWarehouse(qint64 ckid)

@@ -3,7 +3,6 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "masterdata/ui/LeiDlg.h"
-#include "reports/StockStatus.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -90,15 +89,7 @@ void CSpmxCxDlg::OnPickCategory()
 
 void CSpmxCxDlg::OnPickWarehouse()
 {
-    CXuanzeDlg dlg(this);
-    dlg.m_strKind = QStringLiteral("选择仓库");
-    dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"),
-                         QStringLiteral("地址")};
-    dlg.m_nCriteria = 4;
-    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strId.isEmpty())
-        return;
-    CAdoConn conn;
-    const QString name = stockstatus::warehouseName(conn, dlg.m_strId.toLongLong());
-    if (!name.isEmpty())  // only the name stays: the list matches it as text
-        m_warehouse->setText(name);
+    // Only the name stays: the list matches it as text.
+    if (const auto w = pickWarehouse(this))
+        m_warehouse->setText(w->name);
 }

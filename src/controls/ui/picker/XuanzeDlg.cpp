@@ -261,3 +261,21 @@ void CXuanzeDlg::OnAdd()
     // The record just saved, by the key its dialog returned; row 1 is it.
     showList(picker::byKey(*m_kind, options(), key));
 }
+
+std::optional<PickedWarehouse> pickWarehouse(QWidget* parent)
+{
+    CXuanzeDlg dlg(parent);
+    dlg.m_strKind = QStringLiteral("选择仓库");
+    dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"),
+                         QStringLiteral("地址")};
+    dlg.m_nCriteria = 4;
+    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strId.isEmpty())
+        return std::nullopt;
+    CAdoConn conn;
+    const QVariant name = conn.Scalar(
+        Sql("SELECT cangku FROM dian.cangku WHERE ckid=:id AND userid=:userid").bind("id", dlg.m_strId.toLongLong()));
+    if (!name.isValid())
+        return std::nullopt;
+    return PickedWarehouse{dlg.m_strId.toLongLong(), name.toString()};
+}
+

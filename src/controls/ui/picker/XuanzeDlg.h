@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -90,3 +91,12 @@ private:
     QPushButton* m_btnCancel;
     PickerModel* m_model;
 };
+
+// The warehouse picker "选择仓库" with its four criteria: the chosen
+// warehouse's id and name, or nothing when cancelled or not the account's.
+struct PickedWarehouse {
+    qint64 ckid = 0;
+    QString name;
+};
+std::optional<PickedWarehouse> pickWarehouse(QWidget* parent);
+

@@ -1,0 +1,57 @@
+#pragma once
+// The report window tests' main window on the stock fixture's store: report
+// screens opened by their commands as the menu opens them.
+#include "StockFixture.h"
+#include "app/MirlApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/ScreenCatalog.h"
+#include "app/ui/ScreenRegistry.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QtTest>
+#include <functional>
+
+namespace reportwindow {
+
+// Opens the database, seeds the store, points the exports at the test's
+// folder and shows the main window.
+inline CMainFrame* start(TestDb& db)
+{
+    docfixture::openDatabase(db);
+    docfixture::seedStore();
+    theApp.m_strDataRoot = db.folder() + QLatin1Char('/');
+    return showMainFrame();
+}
+
+inline void stop(CMainFrame* frame, TestDb& db)
+{
+    if (frame)
+        frame->close();
+    db.tearDown();
+}
+
+// Closes every screen and puts back the real screens after a stand-in.
+inline void closeScreens(CMainFrame* frame)
+{
+    frame->mdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    registerScreens();
+}
+
+// Opens `command`; `prepare` runs on the new view before its opening step.
+// Nothing when the screen did not open or closed itself at once.
+template <typename View>
+View* open(CMainFrame* frame, const char* command, const std::function<void(View*)>& prepare = {})
+{
+    const auto before = frame->mdiArea()->subWindowList().size();
+    if (!ScreenRegistry::open(QString::fromLatin1(command)))
+        return nullptr;
+    auto* v = qobject_cast<View*>(ScreenRegistry::lastView());
+    if (v && prepare)
+        prepare(v);
+    QCoreApplication::processEvents();
+    return frame->mdiArea()->subWindowList().size() == before ? nullptr : v;
+}
+
+}
