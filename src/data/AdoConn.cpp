@@ -263,26 +263,32 @@ bool AdoConnBase::InsertRows(const QString& table, const QList<QVariantMap>& row
                 fail(QStringLiteral("无效的列名: ") + c, false);
                 return false;
             }
-        Sql sql;
-        QStringList tuples;
-        int i = 0;
-        for (const QVariantMap* r : groups[g]) {
-            QStringList holders;
-            for (auto it = r->cbegin(); it != r->cend(); ++it) {
-                // The store database fills the account itself.
-                if (bindsAccount() && it.key() == QLatin1String("userid")) {
-                    holders << QStringLiteral(":userid");
-                    continue;
+        // As many rows a statement as its parameters allow (SQLite takes
+        // 32766, PostgreSQL 65535).
+        const qsizetype per = qMax<qsizetype>(1, 30000 / qMax<qsizetype>(1, shapes[g].size()));
+        const QList<const QVariantMap*>& group = groups[g];
+        for (qsizetype from = 0; from < group.size(); from += per) {
+            Sql sql;
+            QStringList tuples;
+            int i = 0;
+            for (const QVariantMap* r : group.mid(from, per)) {
+                QStringList holders;
+                for (auto it = r->cbegin(); it != r->cend(); ++it) {
+                    // The store database fills the account itself.
+                    if (bindsAccount() && it.key() == QLatin1String("userid")) {
+                        holders << QStringLiteral(":userid");
+                        continue;
+                    }
+                    const QString ph = QStringLiteral("r%1").arg(i++);
+                    holders << QLatin1Char(':') + ph;
+                    sql.bind(ph, it.value());
                 }
-                const QString ph = QStringLiteral("r%1").arg(i++);
-                holders << QLatin1Char(':') + ph;
-                sql.bind(ph, it.value());
+                tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
             }
-            tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
+            sql += QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, shapes[g].join(QLatin1Char(',')), tuples.join(QLatin1Char(',')));
+            if (!ExecuteSQL(sql))
+                return false;
         }
-        sql += QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, shapes[g].join(QLatin1Char(',')), tuples.join(QLatin1Char(',')));
-        if (!ExecuteSQL(sql))
-            return false;
     }
     return true;
 }

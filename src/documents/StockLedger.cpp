@@ -4,10 +4,13 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <functional>
 
 namespace stock {
 namespace {
 constexpr double kTiny = 1e-9;
+// Parameters one statement binds at most (SQLite allows 32766, PostgreSQL 65535).
+constexpr int kMaxParameters = 30000;
 
 bool failed(CAdoConn& conn, QString* error)
 {
@@ -28,6 +31,17 @@ QString marks(Sql& sql, const QString& prefix, const QList<qint64>& values)
         m << QLatin1Char(':') + prefix + QString::number(i);
     }
     return m.join(QLatin1Char(','));
+}
+
+// Runs `write` on parts of `rows` small enough for one statement's
+// parameters (both engines cap them), in their order.
+bool inParts(const QList<QVariantList>& rows, int columns, const std::function<bool(const QList<QVariantList>&)>& write)
+{
+    const int per = qMax(1, kMaxParameters / qMax(1, columns));
+    for (qsizetype i = 0; i < rows.size(); i += per)
+        if (!write(rows.mid(i, per)))
+            return false;
+    return true;
 }
 
 // A VALUES list of typed rows, bound on `sql`: each row's values in the
@@ -228,6 +242,12 @@ void Batch::compute(int i)
             amount = money::round2(op.qty * op.price) - w.value;
         }
         const double delta = moveWarehouse(op, qty, amount);
+        if (op.kind == Kind::SetCount) {
+            // The counted warehouse keeps the price it was counted at.
+            Row& w = m_warehouses[{op.spid, op.ckid}];
+            w.price = money::round6(op.price);
+            op.result.warehouseAverage = w.price;
+        }
         p.qty = q4(p.qty + qty);
         p.value = money::round2(p.value + delta);
         p.price = average(p.value, p.qty);
@@ -302,25 +322,22 @@ bool Batch::writeWarehouses(QString* error)
     }
     const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"),
                             QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC")};
-    if (!created.isEmpty()) {
+    const bool ok = inParts(created, int(types.size()), [&](const QList<QVariantList>& part) {
         Sql sql;
         sql += QStringLiteral("WITH v(spid, ckid, kucun, jia, zonge) AS (VALUES %1) "
                               "INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
                               "SELECT :userid, v.spid, v.ckid, v.kucun, v.jia, v.zonge FROM v")
-                   .arg(valuesRows(sql, types, created));
-        if (!m_conn.ExecuteSQL(sql))
-            return failed(m_conn, error);
-    }
-    if (!changed.isEmpty()) {
+                   .arg(valuesRows(sql, types, part));
+        return m_conn.ExecuteSQL(sql);
+    }) && inParts(changed, int(types.size()), [&](const QList<QVariantList>& part) {
         Sql sql;
         sql += QStringLiteral("WITH v(spid, ckid, dq, dz, jia) AS (VALUES %1) "
                               "UPDATE dian.ckkucun AS c SET kucun=c.kucun+v.dq, zonge=c.zonge+v.dz, jia=v.jia FROM v "
                               "WHERE c.userid=:userid AND c.spid=v.spid AND c.ckid=v.ckid")
-                   .arg(valuesRows(sql, types, changed));
-        if (!m_conn.ExecuteSQL(sql))
-            return failed(m_conn, error);
-    }
-    return true;
+                   .arg(valuesRows(sql, types, part));
+        return m_conn.ExecuteSQL(sql);
+    });
+    return ok || failed(m_conn, error);
 }
 
 bool Batch::writeProducts(QString* error)
@@ -330,16 +347,17 @@ bool Batch::writeProducts(QString* error)
         if (it.value().touched)
             changed << QVariantList{it.key(), q4(it.value().qty - it.value().readQty),
                                     money::round2(it.value().value - it.value().readValue), it.value().price};
-    if (changed.isEmpty())
-        return true;
-    Sql sql;
-    sql += QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
-                          "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
-                          "WHERE k.userid=:userid AND k.spid=v.spid")
-               .arg(valuesRows(sql, {QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
-                                     QStringLiteral("NUMERIC")},
-                               changed));
-    return m_conn.ExecuteSQL(sql) || failed(m_conn, error);
+    const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
+                            QStringLiteral("NUMERIC")};
+    return inParts(changed, int(types.size()), [&](const QList<QVariantList>& part) {
+               Sql sql;
+               sql += QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
+                                     "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
+                                     "WHERE k.userid=:userid AND k.spid=v.spid")
+                          .arg(valuesRows(sql, types, part));
+               return m_conn.ExecuteSQL(sql);
+           })
+           || failed(m_conn, error);
 }
 
 bool Batch::apply(QString* error)
@@ -358,18 +376,33 @@ bool Batch::apply(QString* error)
             p.price = average(p.value, p.qty);
             p.touched = true;
         }
+    QList<Movement> moves;
+    QList<int> moveOps;
     for (int i = 0; i < m_moves.size(); ++i) {
-        if (m_moveOps[i] < 0)
-            continue;
-        const Change& c = m_ops[m_moveOps[i]].result;
-        Movement& m = m_moves[i];
-        m.after = c.after;
-        m.value = c.value;
-        if (m.priced != Movement::Priced::AsLine) {
-            m.amount = c.moved;
-            m.price = m.priced == Movement::Priced::AtCost ? c.cost : c.warehouseAverage;
+        Movement m = m_moves[i];
+        if (m_moveOps[i] >= 0) {
+            const Op& op = m_ops[m_moveOps[i]];
+            const Change& c = op.result;
+            m.after = c.after;
+            m.value = c.value;
+            if (m.priced != Movement::Priced::AsLine) {
+                m.amount = c.moved;
+                m.price = m.priced == Movement::Priced::AtCost ? c.cost : c.warehouseAverage;
+            }
+            // A count moves what it found: its movement says so, and a count
+            // that changed nothing leaves none.
+            if (op.kind == Kind::SetCount) {
+                if (qAbs(c.quantity) < kTiny && qAbs(c.value) < 0.005)
+                    continue;
+                m.in = c.quantity > 0 ? c.quantity : 0;
+                m.out = c.quantity < 0 ? -c.quantity : 0;
+            }
         }
+        moves << m;
+        moveOps << m_moveOps[i];
     }
+    m_moves = moves;
+    m_moveOps = moveOps;
     return writeWarehouses(error) && writeProducts(error);
 }
 
@@ -385,17 +418,22 @@ bool Batch::writeMovements(const QString& number, const QDateTime& time, QString
                              money::round2(m.value), m.memo, m.hong};
     const QString T = QStringLiteral("VARCHAR"), B = QStringLiteral("BIGINT"), N = QStringLiteral("NUMERIC"),
                   I = QStringLiteral("INTEGER");
-    Sql sql;
-    const QString values = valuesRows(sql, {T, B, T, B, N, N, N, N, N, N, N, T, I}, rows);
-    sql += QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES %3) "
-                          "INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
-                          "bdjine, beizhu, hong%1) SELECT :userid, v.b, v.spid, v.lei, v.ckid, v.ruku, v.chuku, v.kc, v.kc1, "
-                          "v.jia, v.jine, v.bd, v.bz, v.hong%2 FROM v")
-               .arg(t.isEmpty() ? QString() : QStringLiteral(", shijian"), t.isEmpty() ? QString() : QStringLiteral(", ") + dialect::timeParam(m_conn.engine(), QStringLiteral(":t")),
-                    values);
-    if (!t.isEmpty())
-        sql.bind("t", t);
-    return m_conn.ExecuteSQL(sql) || failed(m_conn, error);
+    const QStringList types{T, B, T, B, N, N, N, N, N, N, N, T, I};
+    return inParts(rows, int(types.size()), [&](const QList<QVariantList>& part) {
+               Sql sql;
+               const QString values = valuesRows(sql, types, part);
+               sql += QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES %3) "
+                                     "INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, "
+                                     "jine, bdjine, beizhu, hong%1) SELECT :userid, v.b, v.spid, v.lei, v.ckid, v.ruku, v.chuku, "
+                                     "v.kc, v.kc1, v.jia, v.jine, v.bd, v.bz, v.hong%2 FROM v")
+                          .arg(t.isEmpty() ? QString() : QStringLiteral(", shijian"),
+                               t.isEmpty() ? QString() : QStringLiteral(", ") + dialect::timeParam(m_conn.engine(), QStringLiteral(":t")),
+                               values);
+               if (!t.isEmpty())
+                   sql.bind("t", t);
+               return m_conn.ExecuteSQL(sql);
+           })
+           || failed(m_conn, error);
 }
 
 // ------------------------------------------------------------------ single changes

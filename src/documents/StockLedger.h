@@ -83,8 +83,13 @@ public:
     // product row keeps its quantity (a transfer's leg taken back). The
     // product's value follows what the warehouse rows' changes do not cancel.
     int shift(qint64 spid, qint64 ckid, double qty, double value);
-    // The warehouse row set to `count` valued at count × price; the product
-    // row moves by the same quantity and value (Change::quantity).
+    // The warehouse row (created when missing) set to `count` valued at
+    // round2(count × price), its jia the price; the product row moves by the
+    // same quantity and value (Change::quantity, Change::value) and keeps the
+    // average of what it holds. What the warehouse held is read under the
+    // product's lock, whatever a screen showed. A movement recorded for the
+    // count takes its in or out from what it moved, and is left out when the
+    // count changed neither quantity nor value.
     int setCount(qint64 spid, qint64 ckid, double count, double price);
     // A movement row for change `op`, with its levels and value filled in
     // by apply(); number and time by writeMovements().
