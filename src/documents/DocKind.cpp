@@ -43,11 +43,18 @@ QList<GridColumn> exchangeGrid()
     return productGrid() << col("shu", "数  量", true) << col("jia", "单  价", true) << col("jine", "金  额", true);
 }
 
-QList<GridColumn> countGrid()  // stocktaking: book and counted quantity, gains
+QList<GridColumn> countGrid()  // stocktaking: book and counted quantity, gains, the shared-code flag
 {
-    return productGrid() << col("book", "库存数量") << col("shu", "盘点数量", true) << col("gain", "库存盈亏")
-                         << col("jia", "均  价", true) << col("bookAmount", "库存金额") << col("jine", "盘点金额")
-                         << col("amountGain", "金额盈亏") << col("beizhu", "备  注", true);
+    const auto summed = [](GridColumn c) {
+        c.total = true;
+        return c;
+    };
+    GridColumn flag = col("flag", "");
+    flag.hidden = true;
+    return productGrid() << summed(col("book", "库存数量")) << summed(col("shu", "盘点数量", true))
+                         << summed(col("gain", "库存盈亏")) << col("jia", "均  价", true)
+                         << summed(col("bookAmount", "库存金额")) << summed(col("jine", "盘点金额"))
+                         << summed(col("amountGain", "金额盈亏")) << col("beizhu", "备  注", true) << flag;
 }
 
 QList<GridColumn> accountGrid()

@@ -33,6 +33,10 @@ struct GridColumn {
     QString field;    // "spming", "shu", "jia", "jine", "zhekou", "book", "beizhu", "linshou", ...
     QString caption;  // "数  量"
     bool editable = false;
+    // The totals row adds it up (quantity and amount always are).
+    bool total = false;
+    // Kept for the session, never shown (a flag the grid draws otherwise).
+    bool hidden = false;
 };
 
 struct DocKind {

@@ -25,6 +25,8 @@ struct Line {
     QString accountName;   // its name, for the screen
     // Values of the kind's own line columns, by column name.
     QVariantMap extra;
+    // Drawn red: its code matched several products, the first was taken (stocktaking).
+    bool flagged = false;
 
     bool isProduct() const { return spid > 0; }
     bool isAccount() const { return !account.isEmpty(); }

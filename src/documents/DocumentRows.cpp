@@ -69,7 +69,9 @@ QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, 
                 {"jine", money::amount(l.jine)},
                 {"zhekou", money::amount(l.zhekou)},
                 {"beizhu", l.beizhu}});
-    return fitRow(t->table, row, m_behaviour.lineColumns(*this, l, list), error);
+    QVariantMap own = m_behaviour.lineColumns(*this, l, list);
+    merge(own, m_behaviour.savedColumns(p, &l, list));
+    return fitRow(t->table, row, own, error);
 }
 
 QVariantMap DocumentSession::headerRow(const Posting& p, QString* error) const
@@ -88,7 +90,9 @@ QVariantMap DocumentSession::headerRow(const Posting& p, QString* error) const
                 {"ygid", h.handlerYgid},
                 {"jine", amount},
                 {"beizhu", h.memo}});
-    return fitRow(m_kind.headerTable, row, m_behaviour.headerColumns(*this), error);
+    QVariantMap own = m_behaviour.headerColumns(*this);
+    merge(own, m_behaviour.savedColumns(p, nullptr, 0));
+    return fitRow(m_kind.headerTable, row, own, error);
 }
 
 bool DocumentSession::writeRows(Posting& p, QString* error)

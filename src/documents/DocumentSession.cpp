@@ -135,10 +135,7 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     l.product.insert(QStringLiteral("linshou"), p.toDouble("linshou"));
     const std::optional<KindBehaviour::StartPrice> own = m_behaviour.startPrice(*this, spid);
     const double price = own ? own->price : qAbs(m_behaviour.lastPrice(*this, spid));
-    l.shu = QStringLiteral("1");
-    // Quantity 1: the amount is the price.
-    l.jia = numberText(price);
-    l.jine = numberText(money::round2(price));
+    m_behaviour.startLine(*this, l, price);
     if (showsDiscount(list))
         l.zhekou = QString::number(own ? own->discount : discountOf(price, p.toDouble("linshou")));
     m_bModified = true;
@@ -263,6 +260,19 @@ double DocumentSession::totalQuantity(int list) const
         if (l.isFilled())
             q += money::quantity(l.shu);
     return money::round4(q);
+}
+
+double DocumentSession::columnTotal(int list, const QString& field) const
+{
+    if (field == QLatin1String("shu"))
+        return totalQuantity(list);
+    if (field == QLatin1String("jine"))
+        return totalAmount(list);
+    double t = 0;
+    for (const Line& l : m_doc.list(list))
+        if (l.isFilled())
+            t += money::parse(cellText(l, field));
+    return money::round6(t);
 }
 
 double DocumentSession::totalAmount(int list) const

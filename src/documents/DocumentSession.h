@@ -93,6 +93,8 @@ public:
     void UpdateTotalsRow();
     double totalQuantity(int list = 0) const;
     double totalAmount(int list = 0) const;
+    // The sum the totals row shows under a field of list `list`.
+    double columnTotal(int list, const QString& field) const;
 
     // --- entries as their columns take them
     // A figure that is no number or a text longer than its column, on the

@@ -105,6 +105,9 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
     const bool withClerk = state != kTemplate;
     // The kind's header row, where it keeps one for this state.
     bool found = false, header = false;
+    // What a header row does not keep (the stocktaking's has no entry date
+    // and no clerk) its first line gives.
+    bool headerDated = false, headerClerk = false;
     if (!m_kind.headerTable.isEmpty()
         && (m_kind.writesHeaderIn(state) || tableHas(m_kind.headerTable, QStringLiteral("guozang")))) {
         const CRecordset head = m_conn.GetRecordSet(documentRows(m_kind, m_kind.headerTable, number, state)
@@ -113,6 +116,8 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
             return false;
         if (!head.IsEOF()) {
             header = true;
+            headerDated = has(head, "ldshijian");
+            headerClerk = has(head, "ygid2");
             headerFromRecord(head, withClerk);
             if (has(head, "beizhu"))
                 m_doc.head.memo = head.GetCollect("beizhu");
@@ -129,6 +134,15 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
             continue;
         if (!header && !found)
             headerFromRecord(rs, withClerk);
+        if (header && !found) {
+            Header& h = m_doc.head;
+            if (!headerDated && has(rs, "ldshijian"))
+                h.date = QDate::fromString(dialect::dateText(rs.value("ldshijian")), dialect::kDateFormat);
+            if (withClerk && !headerClerk && has(rs, "ygid2")) {
+                h.clerkYgid = rs.toInt("ygid2");
+                h.clerk = employeeName(h.clerkYgid);
+            }
+        }
         for (; !rs.IsEOF(); rs.MoveNext()) {
             Line l;
             if (has(rs, "spid")) {

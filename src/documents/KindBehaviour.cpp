@@ -2,6 +2,7 @@
 #include "documents/KindBehaviour.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/LineEntry.h"
 #include "documents/Messages.h"
 
 namespace doc {
@@ -48,6 +49,14 @@ Refusal KindBehaviour::unknownName(Field f) const
 }
 
 double KindBehaviour::lastPrice(DocumentSession&, qint64) { return 0; }
+
+void KindBehaviour::startLine(DocumentSession&, Line& l, double price)
+{
+    // Quantity 1: the amount is the price.
+    l.shu = QStringLiteral("1");
+    l.jia = numberText(price);
+    l.jine = numberText(money::round2(price));
+}
 
 double KindBehaviour::payableFromLines(const DocumentSession& s) const { return s.totalAmount(0); }
 
@@ -102,7 +111,7 @@ QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid)
     return needs;
 }
 
-double lastPostedPrice(DocumentSession& s, qint64 spid)
+double lastPostedPrice(DocumentSession& s, qint64 spid, bool averageCost)
 {
     const LineTable* t = s.kind().table(0);
     if (t && s.option(QStringLiteral("自动记忆价格"))) {
@@ -115,12 +124,15 @@ double lastPostedPrice(DocumentSession& s, qint64 spid)
         if (v.isValid())
             return qAbs(v.toDouble());
     }
-    return qAbs(s.conn().Scalar(Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1")
-                                    .bind("spid", spid)).toDouble());
+    const Sql fallback = averageCost
+                             ? Sql("SELECT jia FROM dian.kucun WHERE spid=:spid AND userid=:userid")
+                             : Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1");
+    Sql q = fallback;
+    return qAbs(s.conn().Scalar(q.bind("spid", spid)).toDouble());
 }
 
 Sql productPrintRows(const DocumentSession& s, const QString& table, const QString& number, const QString& state,
-                     const QString& head, const QString& more, const QString& joins)
+                     const QString& head, const QString& more, const QString& joins, const QString& figures)
 {
     const QString key = tableKey(table);
     const RowFilter rows = documentRows(s.kind(), table, number, state, QStringLiteral("a"));
@@ -132,12 +144,13 @@ Sql productPrintRows(const DocumentSession& s, const QString& table, const QStri
                        "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, "
                        "d.quan AS sp_quan, c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, "
                        "c.linshou AS sp_linshou, c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, "
-                       "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, a.shu, a.jia, a.jine, %3a.ldshijian, %4, "
+                       "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, %9, %3a.ldshijian, %4, "
                        "a.%8, a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.%5 a "
                        "LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
                        "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid %6")
             .arg(key, head, more.isEmpty() ? QString() : more + QStringLiteral(", "),
-                 printName("yuangong", "ming", "ygid", "ygid2", "ldming"), table, joins, lei, time));
+                 printName("yuangong", "ming", "ygid", "ygid2", "ldming"), table, joins, lei, time,
+                 figures.isEmpty() ? QStringLiteral("a.shu, a.jia, a.jine") : figures));
     q += QStringLiteral(" ORDER BY a.") + key;
     return q.bind("memo", s.m_strMemoCopy);
 }

@@ -147,6 +147,9 @@ public:
         int discount = 0;
     };
     virtual std::optional<StartPrice> startPrice(DocumentSession&, qint64 /*spid*/) { return std::nullopt; }
+    // A new line's figures once its product is chosen, `price` made
+    // positive; by default quantity 1 at that price.
+    virtual void startLine(DocumentSession& s, Line& l, double price);
     // A typed cell the kind computes itself (a discount, a count); nullopt
     // leaves it to the shared quantity, price and amount arithmetic.
     virtual std::optional<bool> editCell(DocumentSession&, Line&, const QString& /*field*/, const QString& /*text*/)
@@ -166,6 +169,10 @@ public:
     virtual QVariantMap lineColumns(const DocumentSession&, const Line&, int /*list*/) const { return {}; }
     // The kind's own header-row columns.
     virtual QVariantMap headerColumns(const DocumentSession&) const { return {}; }
+    // Columns a save writes from what it did itself (a posting's stock
+    // changes, once applied): of line `l`, or of the header row when `l` is
+    // null. They take the place of lineColumns and headerColumns of that name.
+    virtual QVariantMap savedColumns(const Posting&, const Line* /*l*/, int /*list*/) const { return {}; }
 
     // --- inside the posting's unit
     // The state a confirm writes: posted, or kept unsettled (the lines and
@@ -212,17 +219,18 @@ bool goodsLeave(const DocumentSession& s);
 // Each product line as goods leaving warehouse `ckid`.
 QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid);
 // With 自动记忆价格 on, the price of the newest posted line of the product
-// of this kind; else (or without one) the product's opening price; made
-// positive, 0 when there is none.
-double lastPostedPrice(DocumentSession& s, qint64 spid);
+// of this kind; else (or without one) the product's opening price, or with
+// `averageCost` its current average cost; made positive, 0 when there is none.
+double lastPostedPrice(DocumentSession& s, qint64 spid, bool averageCost = false);
 // The print rows of a product document's lines `a` in `table` (key `key`)
 // of the shown state: key, number and kind (where the table names it), the
 // document's names `head`, the products' columns (sp_spming … sp_pifajia),
-// quantity, price and amount, `more`, the entry date, clerk, posting time
-// (zzshijian, else shijian) and both notes;
-// `joins` brings what `head` and `more` read.
+// the figures (quantity, price and amount unless `figures` names others),
+// `more`, the entry date, clerk, posting time (zzshijian, else shijian) and
+// both notes; `joins` brings what `head` and `more` read.
 Sql productPrintRows(const DocumentSession& s, const QString& table, const QString& number, const QString& state,
-                     const QString& head, const QString& more = QString(), const QString& joins = QString());
+                     const QString& head, const QString& more = QString(), const QString& joins = QString(),
+                     const QString& figures = QString());
 // A print column: the name in `table`.`name` of the row whose `key` is the line's `column`.
 QString printName(const char* table, const char* name, const char* key, const char* column, const char* as);
 }

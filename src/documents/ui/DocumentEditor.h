@@ -40,19 +40,19 @@ public:
 
     // Opening: takes theApp's open request, shows the banner, loads, sets the buttons.
     void OnInitialUpdate();
-    void UpdateButtonsForMode();
+    virtual void UpdateButtonsForMode();
 
     // Roles behind the buttons (public so that tests and the shell can drive them).
     void OnConfirm();
     void OnAddRow();
-    void OnClearRow();
+    virtual void OnClearRow();
     void OnSumRows();
-    void SearchProduct();
+    virtual void SearchProduct();
     // 查询: the pick list of the active field (a header name or the product entry).
     void OnQuery();
     void PickProduct();
     // A double-click on a product column of list `list` chooses that line's product.
-    void OnDblClickGrid(int row, int column, int list = 0);
+    virtual void OnDblClickGrid(int row, int column, int list = 0);
     // 配置: the display settings of the kind's group, for those who may operate the kind.
     void OnConfigColumns();
     void OnHelpPage();
@@ -107,6 +107,9 @@ protected:
     QList<qint64> pickProducts(const QString& search);
     // The warehouse whose stock the product pick list shows (0: all warehouses).
     virtual qint64 pickerWarehouse();
+    // Whether products may be entered now; a kind that needs a header field
+    // first says so (and points at it) and answers false.
+    virtual bool readyForLines() { return true; }
     // A header field's pick list: the chosen row's name into the field and its id into *id.
     void pickInto(QLineEdit* field, const PickerSpec& spec, const QString& search,
                   const std::function<QString(qint64)>& nameOf, qint64* id);

@@ -67,6 +67,11 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
     m_lines->setItemDelegate(m_cells = new CellEditorDelegate(m_lines));
     m_lines->setColumnHidden(kIdColumn, true);
     m_totals->setColumnHidden(kIdColumn, true);
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].hidden) {
+            m_lines->setColumnHidden(kFirstField + i, true);
+            m_totals->setColumnHidden(kFirstField + i, true);
+        }
     // The totals stay under the columns they add up.
     connect(m_lines->horizontalHeader(), &QHeaderView::sectionResized, m_totals,
             [this](int column, int, int width) { m_totals->setColumnWidth(column, width); });
@@ -113,7 +118,7 @@ void CDocumentGrid::setCellRule(const QString& field, int decimals, int maxLengt
 void CDocumentGrid::setFieldHidden(const QString& field, bool hidden)
 {
     const int c = columnOf(field);
-    if (c < 0)
+    if (c < 0 || m_columns[c - kFirstField].hidden)
         return;
     m_lines->setColumnHidden(c, hidden);
     m_totals->setColumnHidden(c, hidden);
@@ -133,6 +138,8 @@ void CDocumentGrid::fill(const doc::DocumentSession& s, int list)
                 it->setFlags(it->flags() & ~Qt::ItemIsEditable);
             if (!leftAligned(fieldAt(c)))
                 it->setTextAlignment(Qt::AlignCenter);
+            if (l.flagged)
+                it->setForeground(Qt::red);
             m_lines->setItem(r, c, it);
         };
         set(kNoColumn, QString::number(r + 1), false);
@@ -140,9 +147,10 @@ void CDocumentGrid::fill(const doc::DocumentSession& s, int list)
         for (int i = 0; i < m_columns.size(); ++i)
             set(kFirstField + i, s.cellText(l, m_columns[i].field), lineEditable && m_columns[i].editable);
     }
-    if (const int c = columnOf(QStringLiteral("shu")); c >= 0)
-        m_totals->setItem(0, c, new QTableWidgetItem(doc::numberText(s.totalQuantity(list))));
-    if (const int c = columnOf(QStringLiteral("jine")); c >= 0)
-        m_totals->setItem(0, c, new QTableWidgetItem(doc::numberText(s.totalAmount(list))));
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString& f = m_columns[i].field;
+        if (m_columns[i].total || f == QLatin1String("shu") || f == QLatin1String("jine"))
+            m_totals->setItem(0, kFirstField + i, new QTableWidgetItem(doc::numberText(s.columnTotal(list, f))));
+    }
     m_filling = false;
 }

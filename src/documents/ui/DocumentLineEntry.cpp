@@ -87,6 +87,8 @@ void CDocumentEditor::placeProducts(const QList<qint64>& spids, int list)
 void CDocumentEditor::PickProduct()
 {
     readForm();
+    if (!readyForLines())
+        return;
     // The entry shows the wildcards that were searched for.
     m_search->setText(wildcards(m_search->text()));
     placeProducts(pickProducts(m_search->text()));
@@ -136,6 +138,8 @@ void CDocumentEditor::OnQuery()
 void CDocumentEditor::SearchProduct()
 {
     readForm();
+    if (!readyForLines())
+        return;
     m_search->setText(wildcards(m_search->text()));
     const QString text = m_search->text();
     // The % that stands for a space keeps its meaning; any other character matches as typed.
