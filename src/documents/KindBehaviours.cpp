@@ -5,6 +5,7 @@
 #include "documents/kinds/SalesReturn.h"
 #include "documents/kinds/StockTransfer.h"
 #include "documents/retail/RetailSale.h"
+#include "documents/kinds/Stocktaking.h"
 
 namespace doc {
 std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
@@ -23,6 +24,8 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
         return std::make_unique<LossOverflow>();
     if (kindName == QStringLiteral("零售单"))
         return std::make_unique<retail::RetailSale>();
+    if (kindName == stocktaking().name)
+        return std::make_unique<Stocktaking>();
     return nullptr;
 }
 }

@@ -125,6 +125,27 @@ inline QString lineLossShortage(const QString& row, const QString& name)
            + QStringLiteral("报损数量大于指定仓库的库存或指定仓库无此商品信息!");
 }
 
+// Stocktaking.
+inline const QString kCountHint = QStringLiteral("***小提示,当设置批量盘点时,红色列表项表示编码有重复,或对应不止一个商品");
+inline const QString kCountComputed = QStringLiteral("盘点单据中库存数量、金额及盈亏由系统自动计算不能手动修改!");
+inline const QString kCountWarehouseFirst = QStringLiteral("请先填写或选择仓库信息!");
+inline const QString kCountNotNumeric = QStringLiteral("导入的盘点库存数字不合规范!");
+inline const QString kCountDifferencesOnly = QStringLiteral("系统将自动选出盘点数量与库存数量不符的信息,是否继续?");
+inline const QString kCountImportTip = QStringLiteral("点此导入盘点数据");
+inline const QString kCountFilterTip = QStringLiteral("点此筛选显示库存误差的商品");
+inline const QString kImportBadEntry = QStringLiteral("无效的导入格式!");
+inline const QString kImportOpenFailed = QStringLiteral("文件打开失败。");
+inline const QString kImportDone = QStringLiteral("数据导入成功!");
+inline const QString kImportDoneCaption = QStringLiteral("完成信息");
+// Ours: one product counted on two lines would set its stock twice.
+inline QString lineCountedTwice(const QString& row, const QString& name, const QString& earlier)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("与第") + earlier
+           + QStringLiteral("行商品重复,请合并盘点数量!");
+}
+// Ours: codes of an import that match no product, named before the success.
+inline const QString kImportSkippedCodes = QStringLiteral("以下编码没有对应的商品,已跳过:");
+
 // Status banner sentences by open mode.
 QString bannerText(const QString& mode);
 }

@@ -32,6 +32,7 @@ const Entry kBranches[] = {
     {"报损单", &reverseStockMovements},
     {"报溢单", &reverseStockMovements},
     {"零售单", &reverseRetailSale},
+    {"盘点单", &reverseStocktaking},
 };
 
 Branch branchOf(const QString& kind)
@@ -141,6 +142,14 @@ bool reverseStockMovements(Context& c, QString* error)
 bool reverseSalesFamily(Context& c, QString* error)
 {
     return flagLines(c, error) && undoMovements(c, error) && salesstats::takeBack(c.conn, c.kind.name, c.number, c.time, error);
+}
+
+bool reverseStocktaking(Context& c, QString* error)
+{
+    if (!flagLines(c, error) || !undoMovements(c, error))
+        return false;
+    return c.conn.ExecuteSQL(Sql("DELETE FROM dian.pandian WHERE bianhao=:b AND userid=:userid").bind("b", c.number))
+           || failed(c.conn, error);
 }
 
 Outcome reverse(const QString& number, const QString& kindName, const QString& connectionName)

@@ -63,6 +63,9 @@ bool reverseStockMovements(Context& c, QString* error);
 // The sales family's part: rows '红', the movements undone at the average
 // cost, the statistics taken back exactly as the posting changed them.
 bool reverseSalesFamily(Context& c, QString* error);
+// The stocktaking's part: rows '红', each count's change of quantity and
+// value taken back from its movement row, the header row (pandian) deleted.
+bool reverseStocktaking(Context& c, QString* error);
 
 // The counter sale's: the sales family's part, then the member's spending,
 // the points the sale gave, and its card payment given back.

@@ -1,0 +1,516 @@
+// Stocktaking: a count sets the warehouse's stock to what was counted at the
+// line's price, the product row follows exactly what the warehouse row
+// moved, and the book side is what the warehouse held when the count was
+// posted; every row the posting writes; every refusal (exact text, nothing
+// written, the form kept); two computers counting at once; the reversal;
+// drafts counted again against today's stock; printing, loading, browsing
+// and the remembered price.
+#include "DocFixture.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "data/AdoConn.h"
+#include "data/Money.h"
+#include "data/ServerTime.h"
+#include "documents/DocumentSession.h"
+#include "documents/Messages.h"
+#include "documents/Reversal.h"
+#include "documents/kinds/PurchaseReceipt.h"
+#include "documents/kinds/Stocktaking.h"
+#include "masterdata/Books.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace docfixture;
+namespace rv = doc::reversal;
+
+namespace {
+const QString kKind = QStringLiteral("盘点单");
+
+QString written() { return docfixture::books({QStringLiteral("djpandian"), QStringLiteral("pandian")}); }
+QString warehouseRow(qint64 ckid) { return stockRow(ids().product, ckid); }
+QString productRow() { return stockRow(ids().product); }
+
+// A new stocktaking of `warehouse`, as its screen starts it.
+std::unique_ptr<doc::DocumentSession> newCount(const QString& warehouse = QStringLiteral("总仓"),
+                                               const QString& connection = QString())
+{
+    auto s = std::make_unique<doc::DocumentSession>(doc::stocktaking(), doc::stocktakingBehaviour(), connection);
+    s->open();
+    s->head().warehouse = warehouse;
+    return s;
+}
+
+// A product counted on row `row`, at the price offered unless one is typed.
+void count(doc::DocumentSession& s, int row, qint64 spid, const QString& n, const QString& price = QString())
+{
+    QVERIFY(s.setProduct(row, spid));
+    QVERIFY(s.editCell(0, row, QStringLiteral("shu"), n));
+    if (!price.isEmpty())
+        QVERIFY(s.editCell(0, row, QStringLiteral("jia"), price));
+}
+
+// What the grid shows of a line: book, count, gain, price, book amount, amount, amount gain.
+QString shown(const doc::DocumentSession& s, int row)
+{
+    QStringList out;
+    for (const char* f : {"book", "shu", "gain", "jia", "bookAmount", "jine", "amountGain"})
+        out << s.cellText(s.document().lines[row], QLatin1String(f));
+    return out.join(QLatin1Char('/'));
+}
+
+// Posts one count of 可乐 in 总仓; the number, or empty when refused.
+QString post(const QString& n, const QString& price = QString())
+{
+    ScriptedPrompter p;
+    auto s = newCount();
+    count(*s, 0, ids().product, n, price);
+    return s->OnConfirm() ? s->m_strPostingNumber : QString();
+}
+
+// Goods into 总仓 through a purchase receipt.
+void receive(const QString& qty, const QString& amount)
+{
+    ScriptedPrompter p;
+    auto r = newPurchase(doc::purchaseReceipt());
+    addLine(*r, 0, ids().product, qty, amount);
+    QVERIFY(r->OnConfirm());
+}
+
+QString mine(const QString& number) { return QStringLiteral("bianhao='%1'").arg(number); }
+}
+
+class TestStocktaking : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init() { seedStore(); }
+
+    void countingALoss()
+    {
+        putStock(ids().product, ids().warehouse, 10, 5);
+        ScriptedPrompter p;
+        p.answerNo();  // no print
+        auto s = newCount();
+        CAdoConn conn;
+        const QString today = servertime::now(conn).date().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(s->head().number, QStringLiteral("PD-%1-001").arg(today));
+        count(*s, 0, ids().product, "8");
+        QCOMPARE(shown(*s, 0), QStringLiteral("10/8/-2/5/50/40/-10"));
+        s->head().memo = QStringLiteral("月末");
+        const QString number = s->head().number;
+        QVERIFY(s->OnConfirm());
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("盘点单过账成功!是否打印单据?")});
+
+        QCOMPARE(count("dian.djpandian", mine(number) + QStringLiteral(" AND shu1=10 AND shu2=8 AND jia=5 AND jine1=50 AND jine2=40 "
+                                                                       "AND guozang='过' AND ckid=%1 AND ygid1=%2 AND ygid2=%2")
+                                                         .arg(ids().warehouse).arg(ids().employee)),
+                 1);
+        QCOMPARE(productRow(), QStringLiteral("8/40/5"));
+        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
+        QCOMPARE(count("dian.spmingxi"), 1);
+        QCOMPARE(count("dian.spmingxi", mine(number) + QStringLiteral(" AND lei='盘点单' AND ckid=%1 AND ruku=0 AND chuku=2 "
+                                                                      "AND kucun=8 AND kucun1=8 AND jia=5 AND jine=40 "
+                                                                      "AND bdjine=-10 AND hong=0 AND beizhu='月末'")
+                                                        .arg(ids().warehouse)),
+                 1);
+        QCOMPARE(count("dian.pandian", mine(number) + QStringLiteral(" AND shu1=10 AND shu2=8 AND jine1=50 AND jine2=40 AND ckid=%1 "
+                                                                     "AND ygid1=%2 AND beizhu='月末'")
+                                                       .arg(ids().warehouse).arg(ids().employee)),
+                 1);
+        QCOMPARE(count("dian.liushui", mine(number) + " AND lei='盘点单' AND dwid=0 AND jine=-10 AND jine2=-10 AND hong=0"), 1);
+        QCOMPARE(count("dian.mingxi"), 1);
+        QCOMPARE(count("dian.mingxi", mine(number) + QStringLiteral(" AND lei='盘点单' AND shouzhi='支出' AND km_bianhao='Z002' "
+                                                                    "AND jine=10 AND ygid=%1").arg(ids().employee)),
+                 1);
+        QCOMPARE(count("yonghu.rizhi", QStringLiteral("lid=2 AND neirong='盘点单' AND ygid=%1").arg(ids().employee)), 1);
+        QCOMPARE(s->head().number, QStringLiteral("PD-%1-002").arg(today));
+        QCOMPARE(s->head().warehouse, QStringLiteral("总仓"));
+        QCOMPARE(invariantFault(), QString());
+
+        // Reversed: every figure back, the header gone, one counter row.
+        QCOMPARE(rv::reverse(number, kKind), rv::Outcome::Reversed);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(productRow(), QStringLiteral("10/50/5"));
+        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("10/50/5"));
+        QCOMPARE(count("dian.pandian"), 0);
+        QCOMPARE(count("dian.djpandian", mine(number) + " AND guozang='红'"), 1);
+        QCOMPARE(count("dian.spmingxi", mine(number) + " AND hong=1 AND chuku=2"), 1);
+        QCOMPARE(count("dian.spmingxi", mine(number) + " AND hong=2 AND kucun=10 AND kucun1=10 AND ruku=0 AND chuku=0"), 1);
+        QCOMPARE(count("dian.mingxi", mine(number) + " AND hong=1"), 1);
+        QCOMPARE(count("dian.liushui", mine(number) + " AND hong=1"), 1);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A line counted as booked moves nothing and leaves no movement.
+    void aLineCountedAsBookedMovesNothing()
+    {
+        putStock(ids().product, ids().warehouse, 10, 5);
+        putStock(ids().product2, ids().warehouse, 4, 2);
+        ScriptedPrompter p;
+        auto s = newCount();
+        count(*s, 0, ids().product, "8");
+        count(*s, 1, ids().product2, "4");
+        QCOMPARE(shown(*s, 1), QStringLiteral("4/4/0/2/8/8/0"));
+        const QString number = s->head().number;
+        QVERIFY(s->OnConfirm());
+        QCOMPARE(count("dian.spmingxi", QStringLiteral("spid=%1").arg(ids().product2)), 0);
+        QCOMPARE(count("dian.spmingxi"), 1);
+        QCOMPARE(count("dian.djpandian", QStringLiteral("spid=%1 AND shu1=4 AND shu2=4 AND jine1=8 AND jine2=8").arg(ids().product2)), 1);
+        QCOMPARE(stockRow(ids().product2, ids().warehouse), QStringLiteral("4/8/2"));
+        QCOMPARE(count("dian.pandian", mine(number) + " AND shu1=14 AND shu2=12 AND jine1=58 AND jine2=48"), 1);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // The book side is what the warehouse holds when the count is posted,
+    // not what the screen showed when the line was entered.
+    void bookReadWhenPosted()
+    {
+        putStock(ids().product, ids().warehouse, 10, 5);
+        ScriptedPrompter p;
+        auto s = newCount();
+        count(*s, 0, ids().product, "8");
+        QCOMPARE(s->document().lines[0].book, QStringLiteral("10"));
+        receive("5", "25");
+        const QString number = s->head().number;
+        QVERIFY(s->OnConfirm());
+        QCOMPARE(count("dian.djpandian", mine(number) + " AND shu1=15 AND jine1=75 AND shu2=8 AND jine2=40"), 1);
+        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
+        QCOMPARE(productRow(), QStringLiteral("8/40/5"));
+        QCOMPARE(count("dian.spmingxi", mine(number) + " AND chuku=7 AND bdjine=-35"), 1);
+        QCOMPARE(count("dian.liushui", mine(number) + " AND jine=-35"), 1);
+        QCOMPARE(count("dian.mingxi", mine(number) + " AND km_bianhao='Z002' AND jine=35"), 1);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // One of two warehouses counted at a price off its own average: the
+    // warehouse is valued at the count, the product row follows it exactly.
+    void countingOneOfTwoWarehouses()
+    {
+        const QString sp = QString::number(ids().product);
+        QVERIFY(exec("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, " + sp + ", 20, 5, 100)"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES "
+                                    "(1, %1, %2, 10, 4, 40), (1, %1, %3, 10, 6, 60)")
+                         .arg(sp).arg(ids().warehouse).arg(ids().warehouse2)));
+        ScriptedPrompter p;
+        auto s = newCount();
+        count(*s, 0, ids().product, "8");
+        QCOMPARE(s->document().lines[0].jia, QStringLiteral("5"));
+        const QString number = s->head().number;
+        QVERIFY(s->OnConfirm());
+        QCOMPARE(count("dian.djpandian", mine(number) + " AND shu1=10 AND jine1=40 AND shu2=8 AND jine2=40"), 1);
+        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
+        QCOMPARE(warehouseRow(ids().warehouse2), QStringLiteral("10/60/6"));
+        QCOMPARE(productRow(), QStringLiteral("18/100/5.555556"));
+        QCOMPARE(count("dian.liushui", mine(number) + " AND jine=0 AND jine2=0"), 1);
+        QCOMPARE(count("dian.mingxi"), 0);
+        QCOMPARE(count("dian.spmingxi", mine(number) + " AND chuku=2 AND bdjine=0"), 1);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // What a count does to the stock rows, the movement and the ledger, and
+    // that its reversal takes back exactly that.
+    void countsAndTheirReversal_data()
+    {
+        QTest::addColumn<bool>("stock");  // 总仓 holds 10 at 5
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("after");     // warehouse row, product row
+        QTest::addColumn<QString>("movement");  // ruku/chuku/bdjine, or none
+        QTest::addColumn<QString>("ledger");    // shouzhi km_bianhao jine, or none
+        QTest::addColumn<QString>("reversed");  // warehouse row, product row
+        QTest::newRow("count 0 empties the warehouse") << true << "0" << "5" << "0/0/5 0/0/0" << "0/10/-50" << "支出 Z002 50"
+                                                       << "10/50/5 10/50/5";
+        QTest::newRow("a gain at another price") << true << "12" << "6" << "12/72/6 12/72/6" << "2/0/22" << "收入 S002 22"
+                                                 << "10/50/5 10/50/5";
+        QTest::newRow("the quantity kept, a new price") << true << "10" << "6" << "10/60/6 10/60/6" << "0/0/10"
+                                                        << "收入 S002 10" << "10/50/5 10/50/5";
+        QTest::newRow("no stock rows yet") << false << "3" << "5" << "3/15/5 3/15/5" << "3/0/15" << "收入 S002 15"
+                                           << "0/0/0 0/0/0";
+        QTest::newRow("counted as booked") << true << "10" << "5" << "10/50/5 10/50/5" << "none" << "none"
+                                           << "10/50/5 10/50/5";
+    }
+    void countsAndTheirReversal()
+    {
+        QFETCH(bool, stock);
+        QFETCH(QString, counted);
+        QFETCH(QString, price);
+        QFETCH(QString, after);
+        QFETCH(QString, movement);
+        QFETCH(QString, ledger);
+        QFETCH(QString, reversed);
+        if (stock)
+            putStock(ids().product, ids().warehouse, 10, 5);
+        const QString number = post(counted, price);
+        QVERIFY(!number.isEmpty());
+        QCOMPARE(warehouseRow(ids().warehouse) + ' ' + productRow(), after);
+        CAdoConnYonghu any;
+        const CRecordset m = any.GetRecordSet(Sql(QStringLiteral("SELECT ruku, chuku, bdjine FROM dian.spmingxi WHERE %1").arg(mine(number))));
+        QCOMPARE(m.IsEOF() ? QStringLiteral("none")
+                           : QStringLiteral("%1/%2/%3").arg(m.toDouble("ruku")).arg(m.toDouble("chuku")).arg(m.toDouble("bdjine")),
+                 movement);
+        const CRecordset l = any.GetRecordSet(Sql(QStringLiteral("SELECT shouzhi, km_bianhao, jine FROM dian.mingxi WHERE %1").arg(mine(number))));
+        QCOMPARE(l.IsEOF() ? QStringLiteral("none")
+                           : QStringLiteral("%1 %2 %3").arg(l.GetCollect("shouzhi"), l.GetCollect("km_bianhao")).arg(l.toDouble("jine")),
+                 ledger);
+        QCOMPARE(invariantFault(), QString());
+        ScriptedPrompter p;
+        QCOMPARE(rv::reverse(number, kKind), rv::Outcome::Reversed);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(warehouseRow(ids().warehouse) + ' ' + productRow(), reversed);
+        QCOMPARE(count("dian.spmingxi", mine(number) + " AND hong=2"), movement == QLatin1String("none") ? 0 : 1);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("field");
+        const QString error = doc::msg::kErrorCaption, info = prompt::kInfo;
+        using F = doc::Field;
+        QTest::newRow("no warehouse") << "warehouse=" << "请填写仓库信息!" << info << int(F::Warehouse);
+        QTest::newRow("no handler") << "handler=" << "请填写单据经手人!" << info << int(F::Handler);
+        QTest::newRow("no number") << "number=" << "请填写单据编号!" << info << int(F::Number);
+        QTest::newRow("no counted line") << "nolines" << "没有可盘点的商品信息!" << info << int(F::Search);
+        QTest::newRow("unknown handler") << "handler=无名" << "错误:员工列表中无此经手人信息,请查询并确认!" << info << int(F::Handler);
+        QTest::newRow("unknown warehouse") << "warehouse=无名" << "错误:仓库列表中无此仓库信息,请查询并确认!" << info
+                                           << int(F::Warehouse);
+        QTest::newRow("books closed") << "books" << books::kNotOpen << info << int(F::None);
+        QTest::newRow("product deleted") << "deleted" << "错误:第1行,苹果不存在或已被删除!" << error << int(F::Lines);
+        QTest::newRow("count below 0") << "lines=-1" << "错误:第1行,苹果数量不能小于0!" << error << int(F::Lines);
+        QTest::newRow("one product on two lines") << "lines=3+5" << "错误:第2行,苹果与第1行商品重复,请合并盘点数量!" << error
+                                                  << int(F::Lines);
+        QTest::newRow("print level only") << "right=2" << rights::kRefusal << info << int(F::None);
+    }
+    void refusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QFETCH(int, field);
+        QMap<QString, QString> set;
+        for (const QString& c : change.split(','))
+            set[c.section('=', 0, 0)] = c.section('=', 1);
+        putStock(ids().product, ids().warehouse, 10, 5);
+        QVERIFY(exec("UPDATE dian.shangpin SET spming='苹果' WHERE spming='可乐'"));
+        if (set.contains("books"))
+            QVERIFY(exec("DELETE FROM dian.kaizhang"));
+        if (set.contains("right"))
+            grantRights({{kKind, set["right"].toInt()}});
+        ScriptedPrompter p;
+        auto s = newCount(set.value("warehouse", QStringLiteral("总仓")));
+        if (set.contains("handler"))
+            s->head().handler = set["handler"];
+        if (set.contains("number"))
+            s->head().number = set["number"];
+        const QStringList counts = set.value("lines", "8").split('+');
+        for (int i = 0; i < counts.size(); ++i)
+            count(*s, i, ids().product, counts[i]);
+        if (set.contains("nolines"))
+            s->clearRow(0);
+        if (set.contains("deleted"))
+            QVERIFY(exec("DELETE FROM dian.shangpin WHERE spming='苹果'"));
+        int focused = int(doc::Field::None);
+        s->focusField = [&focused](doc::Field f) { focused = int(f); };
+        const QString before = written();
+        const QString number = s->head().number;
+        QVERIFY(!s->OnConfirm());
+        QCOMPARE(p.messages, QStringList{text});
+        QCOMPARE(p.captions, QStringList{caption});
+        QCOMPARE(focused, field);
+        QCOMPARE(written(), before);
+        // The form keeps its lines and number, whichever check refused.
+        QCOMPARE(s->head().number, number);
+        QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(counts.size()));
+    }
+
+    // Two computers count the same product at once: each reads the stock
+    // under the product's lock, so the second counts against what the first
+    // left, and the rows keep adding up.
+    void twoComputersCountAtOnce()
+    {
+        putStock(ids().product, ids().warehouse, 10, 5);
+        ScriptedPrompter p;
+        CAdoConn conn;
+        const QDate today = servertime::now(conn).date();
+        const auto countAs = [today](const QString& connection) {
+            doc::DocumentSession s(doc::stocktaking(), doc::stocktakingBehaviour(), connection);
+            s.m_strMode = doc::kModeNew;
+            s.m_serverDate = today;
+            doc::Header& h = s.head();
+            h.number = QStringLiteral("PD-") + connection;
+            h.warehouse = QStringLiteral("总仓");
+            h.ckid = ids().warehouse;
+            h.handlerYgid = h.clerkYgid = ids().employee;
+            if (!s.setProduct(0, ids().product))
+                return false;
+            const QString n = connection.endsWith('0') ? QStringLiteral("8") : QStringLiteral("6");
+            return s.editCell(0, 0, QStringLiteral("shu"), n) && s.PostDocument();
+        };
+        bool ok[2] = {false, false};
+        atOnce(QStringLiteral("counter"), countAs, ok);
+        QVERIFY(ok[0] && ok[1]);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        // The one posted second found the other's count as its book.
+        const QString last = text("SELECT shu2 FROM dian.djpandian ORDER BY djpdid DESC LIMIT 1");
+        const double first = value("SELECT shu2 FROM dian.djpandian ORDER BY djpdid LIMIT 1");
+        QCOMPARE(value("SELECT shu1 FROM dian.djpandian ORDER BY djpdid LIMIT 1"), 10.0);
+        QCOMPARE(value("SELECT shu1 FROM dian.djpandian ORDER BY djpdid DESC LIMIT 1"), first);
+        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("%1/%2/5").arg(last.toDouble()).arg(last.toDouble() * 5));
+        QCOMPARE(count("dian.liushui"), 2);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A draft keeps the screen's figures and notes; reopened, it counts
+    // against the stock as it is then; posted, it leaves no draft row.
+    void draftCountedAgainstTodaysStock()
+    {
+        putStock(ids().product, ids().warehouse, 10, 5);
+        ScriptedPrompter p;
+        auto s = newCount();
+        count(*s, 0, ids().product, "8");
+        QVERIFY(s->editCell(0, 0, QStringLiteral("beizhu"), QStringLiteral("破损两瓶")));
+        const QString number = s->head().number;
+        QVERIFY(s->SaveAsDraft());
+        QCOMPARE(count("dian.caogao", mine(number) + QStringLiteral(" AND lei='盘点单' AND dwid=0 AND ckid=%1 AND jine=-10")
+                                                      .arg(ids().warehouse)),
+                 1);
+        QCOMPARE(count("dian.djpandian", mine(number) + " AND guozang='草' AND shu1=10 AND shu2=8 AND jia=5 AND jine1=50 "
+                                                        "AND jine2=40 AND beizhu='破损两瓶'"),
+                 1);
+        QCOMPARE(count("dian.pandian"), 0);
+        const double counter = value("SELECT bianhao FROM dian.bianhao WHERE lei='盘点单'");
+        receive("5", "25");
+
+        theApp.m_strOpenMode = doc::kModeDraft;
+        theApp.m_strOpenBianhao = number;
+        doc::DocumentSession d(doc::stocktaking(), doc::stocktakingBehaviour());
+        QVERIFY(d.open());
+        QCOMPARE(d.head().warehouse, QStringLiteral("总仓"));
+        QCOMPARE(shown(d, 0), QStringLiteral("15/8/-7/5/75/40/-35"));
+        QCOMPARE(d.document().lines[0].beizhu, QStringLiteral("破损两瓶"));
+        QVERIFY(d.m_bModified);
+        QVERIFY(d.OnConfirm());
+        QCOMPARE(count("dian.caogao"), 0);
+        QCOMPARE(count("dian.djpandian", "guozang='草'"), 0);
+        QCOMPARE(count("dian.djpandian", mine(number) + " AND guozang='过' AND shu1=15 AND beizhu='破损两瓶'"), 1);
+        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='盘点单'"), counter);
+        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A posted stocktaking shows what was posted, its header from its lines;
+    // its print takes its own state's lines with the gains.
+    void postedShownAndPrinted()
+    {
+        const QString sp = QString::number(ids().product);
+        QVERIFY(exec("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, " + sp + ", 20, 5, 100)"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES "
+                                    "(1, %1, %2, 10, 4, 40), (1, %1, %3, 10, 6, 60)")
+                         .arg(sp).arg(ids().warehouse).arg(ids().warehouse2)));
+        const QString number = post("8");
+        QVERIFY(!number.isEmpty());
+        const QDate date = QDate::fromString(text("SELECT ldshijian FROM dian.djpandian").left(10), Qt::ISODate);
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.djpandian (userid, bianhao, ckid, spid, shu1, shu2, jia, jine1, jine2, guozang) "
+                                    "VALUES (1, '%1', %2, %3, 1, 2, 1, 1, 2, '红')")
+                         .arg(number).arg(ids().warehouse).arg(ids().product2)));
+        ScriptedPrompter p;
+        int opened = 0;
+        theApp.m_openPrintView = [&opened] { ++opened; };
+        theApp.m_strOpenMode = doc::kModeView;
+        theApp.m_strOpenBianhao = number;
+        doc::DocumentSession s(doc::stocktaking(), doc::stocktakingBehaviour());
+        QVERIFY(s.open());
+        QCOMPARE(s.document().productLines(), 1);
+        // The book amount is the value the warehouse held, not book × price.
+        QCOMPARE(shown(s, 0), QStringLiteral("10/8/-2/5/40/40/0"));
+        QCOMPARE(s.head().warehouse, QStringLiteral("总仓"));
+        QCOMPARE(s.head().handler, QStringLiteral("张三"));
+        QCOMPARE(s.head().clerk, QStringLiteral("张三"));
+        QCOMPARE(s.head().date, date);
+        s.head().memo = QStringLiteral("复盘");
+        QVERIFY(!s.OnConfirm());
+        theApp.m_openPrintView = nullptr;
+        QCOMPARE(opened, 1);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(theApp.m_strPrintTitle, kKind);
+        QCOMPARE(theApp.m_strPrintMulu, QStringLiteral("djpandian"));
+        CAdoConnPrint pr;
+        const CRecordset rows = pr.GetRecordSet(Sql("SELECT * FROM djpandian"));
+        QCOMPARE(rows.GetRecordCount(), 1);
+        QCOMPARE(rows.GetCollect("cangku"), QStringLiteral("总仓"));
+        QCOMPARE(rows.GetCollect("jingshou"), QStringLiteral("张三"));
+        QCOMPARE(rows.GetCollect("sp_spming"), QStringLiteral("可乐"));
+        QCOMPARE(rows.GetCollect("beizhu2"), QStringLiteral("复盘"));
+        QCOMPARE(rows.toDouble("shu1"), 10.0);
+        QCOMPARE(rows.toDouble("shu2"), 8.0);
+        QCOMPARE(rows.toDouble("shu3"), -2.0);
+        QCOMPARE(rows.toDouble("jine1"), 40.0);
+        QCOMPARE(rows.toDouble("jine3"), 0.0);
+        for (const char* c : {"djpdid", "bianhao", "sp_pifajia", "jia", "jine2", "ldshijian", "ldming", "zzshijian", "beizhu1"})
+            QVERIFY2(rows.columnIndex(QLatin1String(c)) >= 0, c);
+    }
+
+    // Browsing reaches posted stocktakings only, with their posted lines.
+    void browsingSkipsReversedCounts()
+    {
+        putStock(ids().product, ids().warehouse, 10, 5);
+        const QString a = post("9"), b = post("8"), c = post("7");
+        QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty());
+        {
+            ScriptedPrompter p;
+            QCOMPARE(rv::reverse(b, kKind), rv::Outcome::Reversed);
+        }
+        ScriptedPrompter p;
+        theApp.m_strOpenMode = doc::kModeView;
+        theApp.m_strOpenBianhao = a;
+        doc::DocumentSession s(doc::stocktaking(), doc::stocktakingBehaviour());
+        QVERIFY(s.open());
+        QVERIFY(s.OnNextDocument());
+        QCOMPARE(s.head().number, c);
+        QCOMPARE(s.document().lines[0].shu, QStringLiteral("7"));
+        QVERIFY(!s.OnQuickLocate(b));
+        QCOMPARE(p.messages, QStringList{doc::msg::kNumberUnknown});
+        QCOMPARE(s.head().number, c);
+    }
+
+    void rememberedPrice_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::addColumn<bool>("stock");
+        QTest::addColumn<double>("price");
+        QTest::newRow("option off: the average cost, made positive") << false << true << 5.0;
+        QTest::newRow("option on: the newest posted count, any warehouse") << true << true << 7.0;
+        QTest::newRow("option off, no stock row: 0") << false << false << 0.0;
+    }
+    void rememberedPrice()
+    {
+        QFETCH(bool, remember);
+        QFETCH(bool, stock);
+        QFETCH(double, price);
+        const QString sp = QString::number(ids().product);
+        if (stock)
+            QVERIFY(exec("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, " + sp + ", 0, -5, 0)"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.djpandian (userid, bianhao, ckid, spid, shu1, shu2, jia, jine1, jine2, guozang) "
+                                    "VALUES (1, 'a', %1, %2, 0, 0, 3, 0, 0, '过'), (1, 'b', %3, %2, 0, 0, -7, 0, 0, '过'), "
+                                    "(1, 'c', %1, %2, 0, 0, 9, 0, 0, '草'), (1, 'd', %1, %2, 0, 0, 11, 0, 0, '红')")
+                         .arg(ids().warehouse).arg(sp).arg(ids().warehouse2)));
+        if (remember)
+            QVERIFY(exec("INSERT INTO dian.shezhi (userid, lei, ming, canshu) VALUES (1, 'pandian', '自动记忆价格', 1)"));
+        auto s = newCount();
+        QVERIFY(s->setProduct(0, ids().product));
+        QCOMPARE(money::parse(s->document().lines[0].jia), price);
+        QCOMPARE(s->document().lines[0].shu, QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStocktaking)
+#include "tst_stocktaking.moc"
