@@ -17,6 +17,7 @@
 #include "documents/Reversal.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/Stocktaking.h"
+#include "documents/kinds/StocktakingEntry.h"
 #include "masterdata/Books.h"
 #include "support/ScriptedPrompter.h"
 
@@ -80,6 +81,13 @@ void receive(const QString& qty, const QString& amount)
 }
 
 QString mine(const QString& number) { return QStringLiteral("bianhao='%1'").arg(number); }
+
+// The product columns, book, count, gain, price, amounts, gain and flag of a line.
+QString shownWithCode(const doc::DocumentSession& s, int row)
+{
+    return s.cellText(s.document().lines[row], QStringLiteral("bianma")) + '/' + shown(s, row) + '/'
+           + s.cellText(s.document().lines[row], QStringLiteral("flag"));
+}
 }
 
 class TestStocktaking : public QObject {
@@ -480,6 +488,49 @@ private Q_SLOTS:
         QVERIFY(!s.OnQuickLocate(b));
         QCOMPARE(p.messages, QStringList{doc::msg::kNumberUnknown});
         QCOMPARE(s.head().number, c);
+    }
+
+    // "code,count" typed into the product entry: the code compared exactly,
+    // the count in its normal form, a code two products bear flagged.
+    void codeEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a count") << "1001,5" << "" << "1001/10/5/-5/5/50/25/-25/";
+        QTest::newRow("blanks and leading zeros") << "1001, 007" << "" << "1001/10/7/-3/5/50/35/-15/";
+        QTest::newRow("a shared code") << "2002,1" << "" << "2002/0/1/1/0/0/0/0/T";
+        QTest::newRow("a negative count") << "1001,-3" << doc::msg::kCountNotNumeric << "";
+        QTest::newRow("a count that is no number") << "1001,5a" << doc::msg::kCountNotNumeric << "";
+        QTest::newRow("no such code") << "9999,1" << "" << "";
+        QTest::newRow("the code with a blank") << "1001 ,1" << "" << "";
+    }
+    void codeEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, refusal);
+        QFETCH(QString, line);
+        putStock(ids().product, ids().warehouse, 10, 5);
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET bianma='1001' WHERE spid=%1").arg(ids().product)));
+        CAdoConn c;
+        QList<qint64> shared;
+        for (const char* name : {"果汁甲", "果汁乙"})
+            shared << c.Insert("dian.shangpin", {{"userid", 1}, {"spming", QString::fromUtf8(name)}, {"bianma", "2002"},
+                                                 {"leiid", ids().category}}, "spid");
+        auto s = newCount();
+        QVERIFY(!doc::counting::warehouseForLines(*s).refused());
+        QVERIFY(doc::counting::isCodeEntry(entry));
+        // A text that starts with the comma is searched for instead.
+        QVERIFY(!doc::counting::isCodeEntry(QStringLiteral(",") + entry));
+        QCOMPARE(doc::counting::addByCode(*s, entry).text, refusal);
+        QCOMPARE(s->document().productLines(), line.isEmpty() ? 0 : 1);
+        if (line.isEmpty())
+            return;
+        QCOMPARE(shownWithCode(*s, 0), line);
+        QVERIFY(s->m_bModified);
+        // The first product of a shared code.
+        if (s->document().lines[0].flagged)
+            QCOMPARE(s->document().lines[0].spid, qMin(shared[0], shared[1]));
     }
 
     void rememberedPrice_data()
