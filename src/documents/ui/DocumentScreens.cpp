@@ -4,6 +4,7 @@
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DanTuiView.h"
 #include "documents/ui/DanlinshouDlg.h"
+#include "documents/ui/DanpandianView.h"
 #include "documents/ui/DanxsTuiView.h"
 #include "documents/ui/DanxsView.h"
 #include "documents/ui/DiaoboDanView.h"
@@ -35,4 +36,5 @@ void registerDocumentScreens()
         if (dlg.OnInitDialog())
             dlg.DoModal();
     });
+    ScreenRegistry::registerView(cmd::OnOpenDanpandian, &openEditor<CDanpandianView>);
 }

@@ -1,0 +1,117 @@
+#include "documents/ui/DanpandianView.h"
+#include "app/Prompt.h"
+#include "documents/Messages.h"
+#include "documents/kinds/Stocktaking.h"
+#include "documents/kinds/StocktakingEntry.h"
+#include "documents/ui/DocumentGrid.h"
+#include "documents/ui/EditorParts.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+
+namespace counting = doc::counting;
+
+CDanpandianView::CDanpandianView(QWidget* parent) : CDocumentEditor(doc::stocktaking(), doc::stocktakingBehaviour(), parent)
+{
+    setObjectName(QStringLiteral("CDanpandianView"));
+    setLabels(QString(), QStringLiteral("盘点仓库:"), doc::msg::kCountHint);
+    m_btnFilter = new QPushButton(QStringLiteral("筛选"), this);
+    m_btnFilter->setToolTip(doc::msg::kCountFilterTip);
+    addButton(m_btnFilter);
+    connect(m_btnFilter, &QPushButton::clicked, this, &CDanpandianView::OnFilterDifferences);
+}
+
+void CDanpandianView::UpdateButtonsForMode()
+{
+    CDocumentEditor::UpdateButtonsForMode();
+    const doc::DocumentSession& s = *m_session;
+    const bool fresh = s.m_strMode == doc::kModeNew;
+    m_btnFilter->setEnabled(fresh);
+    // The counted warehouse cannot change under its lines.
+    m_warehouse->setEnabled(!s.isReadOnly() && s.document().productLines() == 0);
+}
+
+bool CDanpandianView::readyForLines()
+{
+    const doc::Refusal r = counting::warehouseForLines(*m_session);
+    if (!r.refused())
+        return true;
+    prompt::info(r.text, r.caption);
+    setActiveField(Active::Warehouse);
+    m_warehouse->setFocus();
+    return false;
+}
+
+void CDanpandianView::SearchProduct()
+{
+    readForm();
+    const QString text = m_search->text();
+    if (!counting::isCodeEntry(text)) {
+        CDocumentEditor::SearchProduct();
+        return;
+    }
+    if (!readyForLines())
+        return;
+    const doc::Refusal r = counting::addByCode(*m_session, text);
+    if (r.refused())
+        prompt::info(r.text, r.caption);
+    refreshGrid();
+    UpdateButtonsForMode();
+}
+
+void CDanpandianView::OnClearRow()
+{
+    QTableWidget* g = grid();
+    const int current = g->currentRow();
+    const QList<doc::Line>& lines = m_session->document().lines;
+    // A row without a product starts no removal.
+    if (current < 0 || current >= lines.size() || !lines[current].isProduct())
+        return;
+    QSet<int> rows{current};
+    for (const QModelIndex& i : g->selectionModel()->selectedIndexes())
+        rows.insert(i.row());
+    QList<int> order(rows.begin(), rows.end());
+    std::sort(order.begin(), order.end(), std::greater<int>());
+    for (int r : order)
+        m_session->clearRow(r);
+    refreshGrid();
+    UpdateButtonsForMode();
+}
+
+void CDanpandianView::OnDblClickGrid(int row, int column, int list)
+{
+    if (m_session->isReadOnly()) {
+        prompt::info(doc::msg::kPostedReadOnly);
+        return;
+    }
+    const CDocumentGrid* g = m_grids[list];
+    const QList<doc::Line>& lines = m_session->document().lines;
+    const bool counted = row >= 0 && row < lines.size() && lines[row].isProduct();
+    if (!g->isProductColumn(column)) {
+        // The book figures, amounts and gains follow from the count and the price.
+        if (counted && !g->fieldAt(column).isEmpty() && !g->isEditableAt(column))
+            prompt::info(doc::msg::kCountComputed);
+        return;
+    }
+    readForm();
+    if (!readyForLines())
+        return;
+    // A red line's code names the products to choose from.
+    const QString code = counted && lines[row].flagged ? lines[row].product.value(QStringLiteral("bianma")).toString() : QString();
+    const QStringList ids = pick(docedit::kProductPicker, code, QStringLiteral("dlg"), QString::number(m_session->head().ckid));
+    if (!ids.isEmpty())
+        m_session->setProduct(row, ids.first().toLongLong());
+    refreshGrid();
+    UpdateButtonsForMode();
+}
+
+void CDanpandianView::OnFilterDifferences()
+{
+    if (!prompt::yes(doc::msg::kCountDifferencesOnly))
+        return;
+    counting::keepDifferences(*m_session);
+    refreshGrid();
+    UpdateButtonsForMode();
+}
