@@ -1,11 +1,14 @@
 // The stock documents entered through their screens: warehouses chosen with
 // 查询, a product found by Enter, the quantity typed into the grid, and 确定;
-// the loss and overflow reports are one screen with their own texts.
+// the loss and overflow reports are one screen with their own texts; a
+// stocktaking counted by code entries and in the grid, filtered to its
+// differences.
 #include "DocFixture.h"
 #include "ScreenDriver.h"
 #include "app/MirlApp.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/ui/DanpandianView.h"
 #include "documents/ui/DiaoboDanView.h"
 #include "documents/ui/SunyiViews.h"
 #include "support/ScriptedPrompter.h"
@@ -176,6 +179,93 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT kucun FROM dian.kucun"), loss ? 8.0 : 12.0);
         QVERIFY(v->numberEdit()->text().endsWith("-002"));
         QCOMPARE(v->warehouseEdit()->text(), QStringLiteral("总仓"));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    void stocktakingThroughItsScreen()
+    {
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET bianma='1001' WHERE spid=%1").arg(ids().product)));
+        ScriptedPrompter p;
+        CDanpandianView v;
+        v.show();
+        v.OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const QStringList labels = visibleLabels(&v);
+        for (const char* l : {"盘点仓库:", "经手人:", "***小提示,当设置批量盘点时,红色列表项表示编码有重复,或对应不止一个商品"})
+            QVERIFY2(labels.contains(QString::fromUtf8(l)), l);
+        QVERIFY(!v.partnerEdit()->isVisibleTo(&v));
+        QVERIFY(v.numberEdit()->text().startsWith("PD-"));
+        QCOMPARE(v.saveAsButton()->text(), QStringLiteral("保存为草稿"));
+
+        // No line before the warehouse is known.
+        v.warehouseEdit()->clear();
+        click(v.searchEdit());
+        uitest::typeText(v.searchEdit(), QStringLiteral("1001,8"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        QCOMPARE(p.messages, QStringList{QStringLiteral("请先填写或选择仓库信息!")});
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Warehouse);
+        p.clear();
+        pickRow(ids().warehouse);
+        click(v.queryButton());
+        QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
+
+        click(v.searchEdit());
+        v.searchEdit()->clear();
+        uitest::typeText(v.searchEdit(), QStringLiteral("1001,8"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        const auto cell = [&v](int row, const char* field) {
+            const QTableWidgetItem* i = v.grid()->item(row, v.columnOf(QLatin1String(field)));
+            return i ? i->text() : QString();
+        };
+        QCOMPARE(cell(0, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(cell(0, "book"), QStringLiteral("10"));
+        QCOMPARE(cell(0, "shu"), QStringLiteral("8"));
+        // The warehouse stays while the document holds lines.
+        QVERIFY(!v.warehouseEdit()->isEnabled());
+        // A second product found by its name, counted as booked.
+        v.searchEdit()->clear();
+        uitest::typeText(v.searchEdit(), QStringLiteral("雪碧"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        QCOMPARE(cell(1, "spming"), QStringLiteral("雪碧"));
+        QCOMPARE(cell(1, "gain"), QStringLiteral("0"));
+
+        // The count typed in the grid gives the gains; the computed cells refuse an edit.
+        typeCell(v.grid(), 0, v.columnOf("shu"), "7");
+        QTRY_COMPARE(cell(0, "gain"), QStringLiteral("-3"));
+        QCOMPARE(cell(0, "bookAmount"), QStringLiteral("50"));
+        QCOMPARE(cell(0, "jine"), QStringLiteral("35"));
+        QCOMPARE(cell(0, "amountGain"), QStringLiteral("-15"));
+        QCOMPARE(v.totals()->item(0, v.columnOf("amountGain"))->text(), QStringLiteral("-15"));
+        for (const char* f : {"book", "gain", "bookAmount", "jine", "amountGain"}) {
+            p.clear();
+            v.OnDblClickGrid(0, v.columnOf(QLatin1String(f)));
+            QCOMPARE(p.messages, QStringList{QStringLiteral("盘点单据中库存数量、金额及盈亏由系统自动计算不能手动修改!")});
+        }
+        p.clear();
+
+        // Only the line whose count differs stays.
+        p.answerYes();
+        click(v.filterButton());
+        QCOMPARE(p.questions, QStringList{QStringLiteral("系统将自动选出盘点数量与库存数量不符的信息,是否继续?")});
+        QCOMPARE(cell(0, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(cell(1, "spming"), QString());
+
+        const QString number = v.numberEdit()->text();
+        p.clear();
+        p.answerNo();
+        QTest::mouseClick(v.confirmButton(), Qt::LeftButton);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("盘点单过账成功!是否打印单据?")});
+        QCOMPARE(count("dian.djpandian", QStringLiteral("bianhao='%1' AND shu1=10 AND shu2=7 AND jine1=50 AND jine2=35 AND guozang='过'")
+                                             .arg(number)),
+                 1);
+        QCOMPARE(count("dian.djpandian"), 1);
+        QCOMPARE(value("SELECT kucun FROM dian.ckkucun"), 7.0);
+        QCOMPARE(value("SELECT zonge FROM dian.kucun"), 35.0);
+        QVERIFY(v.numberEdit()->text().endsWith("-002"));
+        QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
+        QVERIFY(v.warehouseEdit()->isEnabled());
         QCOMPARE(invariantFault(), QString());
     }
 };
