@@ -18,7 +18,7 @@ struct Cell {
     QString LineSpec::*member;
 };
 const Cell kCells[] = {{"product", &LineSpec::product},   {"account", &LineSpec::account}, {"quantity", &LineSpec::quantity},
-                       {"counted", &LineSpec::counted},   {"price", &LineSpec::price},     {"discount", &LineSpec::discount},
+                       {"count", &LineSpec::counted},     {"price", &LineSpec::price},     {"discount", &LineSpec::discount},
                        {"amount", &LineSpec::amount},     {"note", &LineSpec::note}};
 
 QList<LineSpec> linesOf(const QJsonArray& a)

@@ -248,7 +248,7 @@ private Q_SLOTS:
             << QStringLiteral(R"({"documents":[{"kind":"销售换货单","partner":"客户甲","warehouse":"总仓","handler":"张三",%1}]})").arg(line)
             << QStringLiteral("未实现\t销售换货单");
         QTest::newRow("draft of a kind not built")
-            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"盘点单",%1}]})").arg(line) << QStringLiteral("未实现\t盘点单");
+            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"销售换货单",%1}]})").arg(line) << QStringLiteral("未实现\t销售换货单");
         QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
                                        << QStringLiteral("拒绝\t该单据不存在!");
         QTest::newRow("unknown template") << QStringLiteral(R"({"documents":[{"action":"postTemplate","name":"无此模板"}]})")
@@ -398,6 +398,42 @@ private Q_SLOTS:
         QCOMPARE(countOf("mingxi", QStringLiteral("bianhao='%1' AND shouzhi='支出' AND km_bianhao='Z002' AND jine=4 AND hong=1").arg(out[1])), 1);
         QCOMPARE(countOf("mingxi", QStringLiteral("bianhao='%1' AND shouzhi='收入' AND km_bianhao='S002' AND jine=3 AND hong=0").arg(out[2])), 1);
         QCOMPARE(countOf("spmingxi", QStringLiteral("bianhao='%1' AND hong=2").arg(out[1])), 1);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    // Stocktakings count a warehouse from the file: the warehouse holds the
+    // counts, the gain or loss is booked, the reversal takes it back, and a
+    // negative count is refused with the screen's text.
+    void stocktakingsPostAndReverse()
+    {
+        const QString head = QStringLiteral(R"("warehouse":"总仓","handler":"张三")");
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"kind":"进货单","partner":"供货商甲",%1,"lines":[{"product":"商品10","quantity":"6","amount":"12"}]},
+            {"kind":"盘点单",%1,"lines":[{"product":"商品10","count":"4"}]},
+            {"kind":"盘点单",%1,"lines":[{"product":"商品10","count":"5","price":"3"}]},
+            {"action":"reverse","number":"@3"},
+            {"kind":"盘点单",%1,"lines":[{"product":"商品10","count":"-1"}]}]})").arg(head));
+        // What 总仓 holds of the product.
+        const auto stock = [] {
+            return value("SELECT k.kucun FROM dian.ckkucun k JOIN dian.shangpin p ON p.spid=k.spid AND p.userid=k.userid "
+                         "JOIN dian.cangku c ON c.ckid=k.ckid AND c.userid=k.userid "
+                         "WHERE p.spming='商品10' AND c.cangku='总仓' AND k.userid=:userid");
+        };
+        const double before = stock();
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.size(), 5);
+        for (int i : {1, 2})
+            QVERIFY2(out[i].startsWith("PD-"), qPrintable(out[i]));
+        QCOMPARE(out[3], out[2]);
+        QCOMPARE(out[4], QStringLiteral("拒绝\t错误:第1行,商品10数量不能小于0!"));
+        // The first count stands, the second is taken back.
+        QCOMPARE(stock(), 4.0);
+        QCOMPARE(countOf("djpandian", QStringLiteral("bianhao='%1' AND shu1=%2 AND shu2=4 AND guozang='过'").arg(out[1]).arg(before + 6)), 1);
+        QCOMPARE(countOf("mingxi", QStringLiteral("bianhao='%1' AND shouzhi='支出' AND km_bianhao='Z002' AND hong=0").arg(out[1])), 1);
+        QCOMPARE(countOf("djpandian", QStringLiteral("bianhao='%1' AND shu1=4 AND shu2=5 AND jia=3 AND guozang='红'").arg(out[2])), 1);
+        QCOMPARE(countOf("pandian", QStringLiteral("bianhao='%1'").arg(out[2])), 0);
+        QCOMPARE(countOf("spmingxi", QStringLiteral("bianhao='%1' AND hong=2").arg(out[2])), 1);
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 
