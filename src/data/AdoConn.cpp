@@ -263,9 +263,8 @@ bool AdoConnBase::InsertRows(const QString& table, const QList<QVariantMap>& row
                 fail(QStringLiteral("无效的列名: ") + c, false);
                 return false;
             }
-        // As many rows a statement as its parameters allow (SQLite takes
-        // 32766, PostgreSQL 65535).
-        const qsizetype per = qMax<qsizetype>(1, 30000 / qMax<qsizetype>(1, shapes[g].size()));
+        // As many rows a statement as its parameters allow.
+        const qsizetype per = qMax<qsizetype>(1, parameterLimit() / qMax<qsizetype>(1, shapes[g].size()));
         const QList<const QVariantMap*>& group = groups[g];
         for (qsizetype from = 0; from < group.size(); from += per) {
             Sql sql;

@@ -48,6 +48,11 @@ public:
 
     QString connectionName() const;
     Engine engine() const;
+    // The parameters one statement of a multi-row write takes at most.
+    // SQLite finds each named parameter by walking the statement's list of
+    // names, so a statement of n parameters costs n² there: its statements
+    // stay short. PostgreSQL takes 65535.
+    int parameterLimit() const { return engine() == Engine::SQLite ? 200 : 30000; }
 
 protected:
     explicit AdoConnBase(QString fixedName = QString()) : m_fixedName(std::move(fixedName)) {}

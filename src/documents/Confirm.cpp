@@ -99,16 +99,18 @@ bool DocumentSession::resolveNames(bool* booksOpen)
 
 bool DocumentSession::checkLines(Refusal* r)
 {
-    // The lines' products that are still there, in one statement.
+    // The lines' products that are still there, read a batch at a time.
     QSet<qint64> present;
     QList<qint64> spids;
     for (const PostedLine& i : postedLines())
         if (i.line->isProduct())
             spids << i.line->spid;
-    if (!spids.isEmpty()) {
+    // As many products a statement as its parameters allow.
+    const int per = m_conn.parameterLimit();
+    for (qsizetype from = 0; from < spids.size(); from += per) {
         Sql sql;
         QStringList marks;
-        for (int i = 0; i < spids.size(); ++i) {
+        for (qsizetype i = from; i < qMin(from + per, spids.size()); ++i) {
             sql.bind(QStringLiteral("p%1").arg(i), spids[i]);
             marks << QStringLiteral(":p%1").arg(i);
         }

@@ -9,8 +9,6 @@
 namespace stock {
 namespace {
 constexpr double kTiny = 1e-9;
-// Parameters one statement binds at most (SQLite allows 32766, PostgreSQL 65535).
-constexpr int kMaxParameters = 30000;
 
 bool failed(CAdoConn& conn, QString* error)
 {
@@ -35,9 +33,10 @@ QString marks(Sql& sql, const QString& prefix, const QList<qint64>& values)
 
 // Runs `write` on parts of `rows` small enough for one statement's
 // parameters (both engines cap them), in their order.
-bool inParts(const QList<QVariantList>& rows, int columns, const std::function<bool(const QList<QVariantList>&)>& write)
+bool inParts(const CAdoConn& conn, const QList<QVariantList>& rows, int columns,
+             const std::function<bool(const QList<QVariantList>&)>& write)
 {
-    const int per = qMax(1, kMaxParameters / qMax(1, columns));
+    const int per = qMax(1, conn.parameterLimit() / qMax(1, columns));
     for (qsizetype i = 0; i < rows.size(); i += per)
         if (!write(rows.mid(i, per)))
             return false;
@@ -154,7 +153,15 @@ bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
             return true;
         });
     };
-    if (!lockRead(spids))
+    // In product order, as many products a statement as its parameters allow.
+    const auto lockReadAll = [&](const QList<qint64>& ids) {
+        const int per = m_conn.parameterLimit();
+        for (qsizetype i = 0; i < ids.size(); i += per)
+            if (!lockRead(ids.mid(i, per)))
+                return false;
+        return true;
+    };
+    if (!lockReadAll(spids))
         return failed(m_conn, error);
     QList<qint64> missing;
     for (qint64 s : spids)
@@ -165,14 +172,17 @@ bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
     // First stock of a product: its row is created (by whichever posting
     // gets there first) and locked like the others; a warehouse row without
     // a product row is read with it.
-    Sql insert;
     QList<QVariantList> rows;
     for (qint64 s : missing)
         rows << QVariantList{s};
-    insert += QStringLiteral("WITH v(spid) AS (VALUES %1) INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) "
-                             "SELECT :userid, v.spid, 0, 0, 0 FROM v WHERE true ON CONFLICT DO NOTHING")
-                  .arg(valuesRows(insert, {QStringLiteral("BIGINT")}, rows));
-    if (!m_conn.ExecuteSQL(insert) || !lockRead(missing))
+    const bool created = inParts(m_conn, rows, 1, [&](const QList<QVariantList>& part) {
+        Sql insert;
+        insert += QStringLiteral("WITH v(spid) AS (VALUES %1) INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) "
+                                 "SELECT :userid, v.spid, 0, 0, 0 FROM v WHERE true ON CONFLICT DO NOTHING")
+                      .arg(valuesRows(insert, {QStringLiteral("BIGINT")}, part));
+        return m_conn.ExecuteSQL(insert);
+    });
+    if (!created || !lockReadAll(missing))
         return failed(m_conn, error);
     return true;
 }
@@ -322,14 +332,14 @@ bool Batch::writeWarehouses(QString* error)
     }
     const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"),
                             QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC")};
-    const bool ok = inParts(created, int(types.size()), [&](const QList<QVariantList>& part) {
+    const bool ok = inParts(m_conn, created, int(types.size()), [&](const QList<QVariantList>& part) {
         Sql sql;
         sql += QStringLiteral("WITH v(spid, ckid, kucun, jia, zonge) AS (VALUES %1) "
                               "INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
                               "SELECT :userid, v.spid, v.ckid, v.kucun, v.jia, v.zonge FROM v")
                    .arg(valuesRows(sql, types, part));
         return m_conn.ExecuteSQL(sql);
-    }) && inParts(changed, int(types.size()), [&](const QList<QVariantList>& part) {
+    }) && inParts(m_conn, changed, int(types.size()), [&](const QList<QVariantList>& part) {
         Sql sql;
         sql += QStringLiteral("WITH v(spid, ckid, dq, dz, jia) AS (VALUES %1) "
                               "UPDATE dian.ckkucun AS c SET kucun=c.kucun+v.dq, zonge=c.zonge+v.dz, jia=v.jia FROM v "
@@ -349,7 +359,7 @@ bool Batch::writeProducts(QString* error)
                                     money::round2(it.value().value - it.value().readValue), it.value().price};
     const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
                             QStringLiteral("NUMERIC")};
-    return inParts(changed, int(types.size()), [&](const QList<QVariantList>& part) {
+    return inParts(m_conn, changed, int(types.size()), [&](const QList<QVariantList>& part) {
                Sql sql;
                sql += QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
                                      "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
@@ -419,7 +429,7 @@ bool Batch::writeMovements(const QString& number, const QDateTime& time, QString
     const QString T = QStringLiteral("VARCHAR"), B = QStringLiteral("BIGINT"), N = QStringLiteral("NUMERIC"),
                   I = QStringLiteral("INTEGER");
     const QStringList types{T, B, T, B, N, N, N, N, N, N, N, T, I};
-    return inParts(rows, int(types.size()), [&](const QList<QVariantList>& part) {
+    return inParts(m_conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
                Sql sql;
                const QString values = valuesRows(sql, types, part);
                sql += QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES %3) "
