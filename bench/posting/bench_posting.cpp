@@ -6,9 +6,11 @@
 // line sales documents (stock out at the average cost and the sales
 // statistics of every line) through the engine against plain prepared
 // statements of the same rows; 10-line stock transfers through the engine
-// against plain prepared statements of the same rows. On PostgreSQL also 4
-// connections at once, each posting its own products.
-//   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
+// against plain prepared statements of the same rows; a stocktaking of
+// --count-lines lines (default 5,000) through the engine against plain
+// prepared statements of the same rows in one transaction. On PostgreSQL
+// also 4 connections at once, each posting its own products.
+//   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N] [--count-lines N]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
 #include "app/Prompt.h"
@@ -18,8 +20,10 @@
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/StockTransfer.h"
+#include "documents/kinds/Stocktaking.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <vector>
@@ -132,6 +136,16 @@ bool transferAll(const Ids& ids, const QList<QList<Line>>& docs)
             return false;
     }
     return true;
+}
+
+// One stocktaking of warehouse `ids.warehouse` whose lines count their products.
+bool countAll(const Ids& ids, const QList<Line>& counts)
+{
+    doc::DocumentSession s(doc::stocktaking(), doc::stocktakingBehaviour());
+    s.m_serverDate = QDate::currentDate();
+    fill(s, ids, counts);
+    s.head().dwid = 0;
+    return s.PostDocument();
 }
 
 // The screen's confirm: names typed, every check, the print question, the reset.
@@ -375,6 +389,61 @@ private:
     std::unique_ptr<QSqlQuery> line, sending, receiving, movement, journal;
 };
 
+// A stocktaking's rows with plain prepared statements in one transaction:
+// counter, per line the line, the warehouse row set to the count, the
+// product row moved by the change, a movement; header, journal, ledger and
+// log. The book side is handed in (read before the clock starts), as a
+// writer that does not read the rows would have it.
+class PlainCount : public Script {
+public:
+    struct Book {
+        double qty = 0, value = 0;
+    };
+    explicit PlainCount(const QString& connection) : Script(connection)
+    {
+        line = prep("INSERT INTO dian.djpandian (userid, bianhao, ygid1, ckid, spid, shu1, shu2, jia, jine1, jine2, ldshijian, "
+                    "ygid2, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)");
+        warehouse = prep("UPDATE dian.ckkucun SET kucun=?, zonge=?, jia=? WHERE spid=? AND ckid=? AND userid=?");
+        product = prep("UPDATE dian.kucun SET kucun=kucun+?, zonge=zonge+?, jia=? WHERE spid=? AND userid=?");
+        movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
+                        "beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0)");
+        head = prep("INSERT INTO dian.pandian (userid, bianhao, ygid1, ckid, shu1, shu2, jine1, jine2, beizhu) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')");
+        journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
+                       "VALUES (?, ?, 0, ?, ?, ?, 0, ?, ?, '', 0)");
+    }
+    bool post(const Ids& ids, const QList<Line>& counts, const QList<Book>& books, const QString& prefix)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        const QString kind = doc::stocktaking().name;
+        bool ok = false;
+        const QString number = begin(kind, prefix, &ok);
+        double q0 = 0, q1 = 0, v0 = 0, v1 = 0;
+        for (int i = 0; i < counts.size() && ok; ++i) {
+            const Line& l = counts[i];
+            const Book& b = books[i];
+            const double value = money::round2(l.qty * l.price);
+            q0 += b.qty, q1 += l.qty, v0 += b.value, v1 += value;
+            ok = run(line, {user, number, ids.employee, ids.warehouse, l.spid, b.qty, l.qty, l.price, b.value, value,
+                            QDate::currentDate().toString(Qt::ISODate), ids.employee, doc::kPosted})
+                 && run(warehouse, {l.qty, value, l.price, l.spid, ids.warehouse, user})
+                 && run(product, {l.qty - b.qty, value - b.value, l.price, l.spid, user})
+                 && run(movement, {user, number, l.spid, kind, ids.warehouse, qMax(0.0, l.qty - b.qty), qMax(0.0, b.qty - l.qty), l.qty,
+                                   l.price, value});
+        }
+        const double gain = money::round2(v1 - v0);
+        ok = ok && run(head, {user, number, ids.employee, ids.warehouse, q0, q1, v0, v1})
+             && run(journal, {user, number, kind, ids.employee, ids.employee, gain, gain})
+             && run(ledger, {user, gain < 0 ? QStringLiteral("支出") : QStringLiteral("收入"), number, kind,
+                             gain < 0 ? QStringLiteral("Z002") : QStringLiteral("S002"), ids.employee, qAbs(gain)})
+             && run(log, {user, ids.employee, kind});
+        return end(ok);
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> line, warehouse, product, movement, head, journal;
+};
+
 // The same rows with one statement per table: the limit of a set-based writer.
 class SetBased : public Script {
 public:
@@ -521,6 +590,75 @@ int main(int argc, char** argv)
         t.start();
         return fn() ? t.nsecsElapsed() / 1e9 : -1.0;
     };
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto report = [&](const char* what, const std::vector<double>& ours, const std::vector<double>& base,
+                            const std::vector<double>& ratio, const char* unit = "docs/s") {
+        std::printf("%-9s %-52s %8.1f %s   baseline %8.1f %s   ratio %5.2f (rounds %.2f-%.2f)\n", qPrintable(e), what,
+                    median(ours), unit, median(base), unit, median(ratio), *std::min_element(ratio.begin(), ratio.end()),
+                    *std::max_element(ratio.begin(), ratio.end()));
+        std::fflush(stdout);
+    };
+    // --count-only 1: the stocktaking alone.
+    const bool countOnly = env.arg("--count-only", "0") == QLatin1String("1");
+    {
+        // Stocktakings of the first warehouse: distinct products it holds,
+        // counted 0 to 40 at a price of 1 to 50.
+        const int lines = env.arg("--count-lines", "5000").toInt();
+        const qint64 held = sizes.products / sizes.warehouses;
+        QRandomGenerator rnd(41);
+        const auto counts = [&] {
+            QSet<qint64> chosen;
+            QList<Line> list;
+            while (list.size() < std::min<qint64>(lines, held)) {
+                const qint64 spid = spid0 + qint64(rnd.bounded(quint32(held))) * sizes.warehouses;
+                if (!chosen.contains(spid)) {
+                    chosen.insert(spid);
+                    list << Line{spid, double(rnd.bounded(41)), money::round2(1 + rnd.bounded(4900) / 100.0)};
+                }
+            }
+            std::sort(list.begin(), list.end(), [](const Line& a, const Line& b) { return a.spid < b.spid; });
+            return list;
+        };
+        const auto booksOf = [&](const QList<Line>& list) {
+            QList<PlainCount::Book> books;
+            for (const Line& l : list) {
+                const CRecordset r = conn.GetRecordSet(Sql("SELECT kucun, zonge FROM dian.ckkucun WHERE spid=:s AND ckid=:c AND userid=:userid")
+                                                           .bind("s", l.spid).bind("c", ids.warehouse));
+                books << PlainCount::Book{r.toDouble("kucun"), r.toDouble("zonge")};
+            }
+            return books;
+        };
+        PlainCount plainCount(Database::centralName());
+        const auto warmCount = counts();
+        countAll(ids, warmCount.mid(0, 200));
+        plainCount.post(ids, warmCount.mid(200, 200), booksOf(warmCount.mid(200, 200)), "WC-");
+        constexpr int kCountRounds = 3;
+        std::vector<double> oursRate, baseRate, ratio;
+        for (int r = 0; r < kCountRounds; ++r) {
+            const auto plainLines = counts(), ourLines = counts();
+            const auto books = booksOf(plainLines);
+            const double base = timed([&] { return plainCount.post(ids, plainLines, books, QStringLiteral("PC%1-").arg(r)); });
+            const double engine = timed([&] { return countAll(ids, ourLines); });
+            if (base < 0 || engine < 0) {
+                std::fprintf(stderr, "stocktaking failed: %s\n", qPrintable(quiet.last));
+                return 1;
+            }
+            oursRate.push_back(lines / engine);
+            baseRate.push_back(lines / base);
+            ratio.push_back(base / engine);
+        }
+        std::printf("%s: stocktakings of %d lines, %d rounds\n", qPrintable(e), lines, kCountRounds);
+        report("stocktaking engine / plain writer", oursRate, baseRate, ratio, "lines/s");
+        if (countOnly) {
+            prompt::install(nullptr);
+            Database::closeAll();
+            return 0;
+        }
+    }
+
     Plain plain(Database::centralName());
     SetBased set(Database::centralName());
     PlainSale plainSale(Database::centralName());
@@ -574,17 +712,6 @@ int main(int argc, char** argv)
         plainSaleRate.push_back(per / saleBase);
         saleVsPlain.push_back(saleBase / sale);
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const auto report = [&](const char* what, const std::vector<double>& ours, const std::vector<double>& base,
-                            const std::vector<double>& ratio) {
-        std::printf("%-9s %-52s %8.1f docs/s   baseline %8.1f docs/s   ratio %5.2f (rounds %.2f-%.2f)\n", qPrintable(e), what,
-                    median(ours), median(base), median(ratio), *std::min_element(ratio.begin(), ratio.end()),
-                    *std::max_element(ratio.begin(), ratio.end()));
-        std::fflush(stdout);
-    };
     report("posting engine / plain writer", engineRate, plainRate, vsPlain);
     report("posting engine / set-based script", engineRate, setRate, vsSet);
     report("screen confirm / plain writer", screenRate, plainRate, screenVsPlain);
