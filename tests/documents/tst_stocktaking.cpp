@@ -20,6 +20,7 @@
 #include "documents/kinds/StocktakingEntry.h"
 #include "masterdata/Books.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -28,11 +29,11 @@ using namespace docfixture;
 namespace rv = doc::reversal;
 
 namespace {
-const QString kKind = QStringLiteral("盘点单");
+const QString kCountKind = QStringLiteral("盘点单");
 
-QString written() { return docfixture::books({QStringLiteral("djpandian"), QStringLiteral("pandian")}); }
-QString warehouseRow(qint64 ckid) { return stockRow(ids().product, ckid); }
-QString productRow() { return stockRow(ids().product); }
+QString countWritten() { return docfixture::books({QStringLiteral("djpandian"), QStringLiteral("pandian")}); }
+QString countedWarehouseRow(qint64 ckid) { return stockRow(ids().product, ckid); }
+QString countedProductRow() { return stockRow(ids().product); }
 
 // A new stocktaking of `warehouse`, as its screen starts it.
 std::unique_ptr<doc::DocumentSession> newCount(const QString& warehouse = QStringLiteral("总仓"),
@@ -45,7 +46,7 @@ std::unique_ptr<doc::DocumentSession> newCount(const QString& warehouse = QStrin
 }
 
 // A product counted on row `row`, at the price offered unless one is typed.
-void count(doc::DocumentSession& s, int row, qint64 spid, const QString& n, const QString& price = QString())
+void countLine(doc::DocumentSession& s, int row, qint64 spid, const QString& n, const QString& price = QString())
 {
     QVERIFY(s.setProduct(row, spid));
     QVERIFY(s.editCell(0, row, QStringLiteral("shu"), n));
@@ -54,7 +55,7 @@ void count(doc::DocumentSession& s, int row, qint64 spid, const QString& n, cons
 }
 
 // What the grid shows of a line: book, count, gain, price, book amount, amount, amount gain.
-QString shown(const doc::DocumentSession& s, int row)
+QString countShown(const doc::DocumentSession& s, int row)
 {
     QStringList out;
     for (const char* f : {"book", "shu", "gain", "jia", "bookAmount", "jine", "amountGain"})
@@ -63,16 +64,16 @@ QString shown(const doc::DocumentSession& s, int row)
 }
 
 // Posts one count of 可乐 in 总仓; the number, or empty when refused.
-QString post(const QString& n, const QString& price = QString())
+QString postCount(const QString& n, const QString& price = QString())
 {
     ScriptedPrompter p;
     auto s = newCount();
-    count(*s, 0, ids().product, n, price);
+    countLine(*s, 0, ids().product, n, price);
     return s->OnConfirm() ? s->m_strPostingNumber : QString();
 }
 
 // Goods into 总仓 through a purchase receipt.
-void receive(const QString& qty, const QString& amount)
+void receiveIntoMain(const QString& qty, const QString& amount)
 {
     ScriptedPrompter p;
     auto r = newPurchase(doc::purchaseReceipt());
@@ -80,12 +81,12 @@ void receive(const QString& qty, const QString& amount)
     QVERIFY(r->OnConfirm());
 }
 
-QString mine(const QString& number) { return QStringLiteral("bianhao='%1'").arg(number); }
+QString countNumber(const QString& number) { return QStringLiteral("bianhao='%1'").arg(number); }
 
 // The product columns, book, count, gain, price, amounts, gain and flag of a line.
-QString shownWithCode(const doc::DocumentSession& s, int row)
+QString countShownWithCode(const doc::DocumentSession& s, int row)
 {
-    return s.cellText(s.document().lines[row], QStringLiteral("bianma")) + '/' + shown(s, row) + '/'
+    return s.cellText(s.document().lines[row], QStringLiteral("bianma")) + '/' + countShown(s, row) + '/'
            + s.cellText(s.document().lines[row], QStringLiteral("flag"));
 }
 }
@@ -108,33 +109,33 @@ private Q_SLOTS:
         CAdoConn conn;
         const QString today = servertime::now(conn).date().toString(QStringLiteral("yyyy-MM-dd"));
         QCOMPARE(s->head().number, QStringLiteral("PD-%1-001").arg(today));
-        count(*s, 0, ids().product, "8");
-        QCOMPARE(shown(*s, 0), QStringLiteral("10/8/-2/5/50/40/-10"));
+        countLine(*s, 0, ids().product, "8");
+        QCOMPARE(countShown(*s, 0), QStringLiteral("10/8/-2/5/50/40/-10"));
         s->head().memo = QStringLiteral("月末");
         const QString number = s->head().number;
         QVERIFY(s->OnConfirm());
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
         QCOMPARE(p.questions, QStringList{QStringLiteral("盘点单过账成功!是否打印单据?")});
 
-        QCOMPARE(count("dian.djpandian", mine(number) + QStringLiteral(" AND shu1=10 AND shu2=8 AND jia=5 AND jine1=50 AND jine2=40 "
+        QCOMPARE(count("dian.djpandian", countNumber(number) + QStringLiteral(" AND shu1=10 AND shu2=8 AND jia=5 AND jine1=50 AND jine2=40 "
                                                                        "AND guozang='过' AND ckid=%1 AND ygid1=%2 AND ygid2=%2")
                                                          .arg(ids().warehouse).arg(ids().employee)),
                  1);
-        QCOMPARE(productRow(), QStringLiteral("8/40/5"));
-        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
+        QCOMPARE(countedProductRow(), QStringLiteral("8/40/5"));
+        QCOMPARE(countedWarehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
         QCOMPARE(count("dian.spmingxi"), 1);
-        QCOMPARE(count("dian.spmingxi", mine(number) + QStringLiteral(" AND lei='盘点单' AND ckid=%1 AND ruku=0 AND chuku=2 "
+        QCOMPARE(count("dian.spmingxi", countNumber(number) + QStringLiteral(" AND lei='盘点单' AND ckid=%1 AND ruku=0 AND chuku=2 "
                                                                       "AND kucun=8 AND kucun1=8 AND jia=5 AND jine=40 "
                                                                       "AND bdjine=-10 AND hong=0 AND beizhu='月末'")
                                                         .arg(ids().warehouse)),
                  1);
-        QCOMPARE(count("dian.pandian", mine(number) + QStringLiteral(" AND shu1=10 AND shu2=8 AND jine1=50 AND jine2=40 AND ckid=%1 "
+        QCOMPARE(count("dian.pandian", countNumber(number) + QStringLiteral(" AND shu1=10 AND shu2=8 AND jine1=50 AND jine2=40 AND ckid=%1 "
                                                                      "AND ygid1=%2 AND beizhu='月末'")
                                                        .arg(ids().warehouse).arg(ids().employee)),
                  1);
-        QCOMPARE(count("dian.liushui", mine(number) + " AND lei='盘点单' AND dwid=0 AND jine=-10 AND jine2=-10 AND hong=0"), 1);
+        QCOMPARE(count("dian.liushui", countNumber(number) + " AND lei='盘点单' AND dwid=0 AND jine=-10 AND jine2=-10 AND hong=0"), 1);
         QCOMPARE(count("dian.mingxi"), 1);
-        QCOMPARE(count("dian.mingxi", mine(number) + QStringLiteral(" AND lei='盘点单' AND shouzhi='支出' AND km_bianhao='Z002' "
+        QCOMPARE(count("dian.mingxi", countNumber(number) + QStringLiteral(" AND lei='盘点单' AND shouzhi='支出' AND km_bianhao='Z002' "
                                                                     "AND jine=10 AND ygid=%1").arg(ids().employee)),
                  1);
         QCOMPARE(count("yonghu.rizhi", QStringLiteral("lid=2 AND neirong='盘点单' AND ygid=%1").arg(ids().employee)), 1);
@@ -143,16 +144,16 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
 
         // Reversed: every figure back, the header gone, one counter row.
-        QCOMPARE(rv::reverse(number, kKind), rv::Outcome::Reversed);
+        QCOMPARE(rv::reverse(number, kCountKind), rv::Outcome::Reversed);
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
-        QCOMPARE(productRow(), QStringLiteral("10/50/5"));
-        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("10/50/5"));
+        QCOMPARE(countedProductRow(), QStringLiteral("10/50/5"));
+        QCOMPARE(countedWarehouseRow(ids().warehouse), QStringLiteral("10/50/5"));
         QCOMPARE(count("dian.pandian"), 0);
-        QCOMPARE(count("dian.djpandian", mine(number) + " AND guozang='红'"), 1);
-        QCOMPARE(count("dian.spmingxi", mine(number) + " AND hong=1 AND chuku=2"), 1);
-        QCOMPARE(count("dian.spmingxi", mine(number) + " AND hong=2 AND kucun=10 AND kucun1=10 AND ruku=0 AND chuku=0"), 1);
-        QCOMPARE(count("dian.mingxi", mine(number) + " AND hong=1"), 1);
-        QCOMPARE(count("dian.liushui", mine(number) + " AND hong=1"), 1);
+        QCOMPARE(count("dian.djpandian", countNumber(number) + " AND guozang='红'"), 1);
+        QCOMPARE(count("dian.spmingxi", countNumber(number) + " AND hong=1 AND chuku=2"), 1);
+        QCOMPARE(count("dian.spmingxi", countNumber(number) + " AND hong=2 AND kucun=10 AND kucun1=10 AND ruku=0 AND chuku=0"), 1);
+        QCOMPARE(count("dian.mingxi", countNumber(number) + " AND hong=1"), 1);
+        QCOMPARE(count("dian.liushui", countNumber(number) + " AND hong=1"), 1);
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -163,16 +164,16 @@ private Q_SLOTS:
         putStock(ids().product2, ids().warehouse, 4, 2);
         ScriptedPrompter p;
         auto s = newCount();
-        count(*s, 0, ids().product, "8");
-        count(*s, 1, ids().product2, "4");
-        QCOMPARE(shown(*s, 1), QStringLiteral("4/4/0/2/8/8/0"));
+        countLine(*s, 0, ids().product, "8");
+        countLine(*s, 1, ids().product2, "4");
+        QCOMPARE(countShown(*s, 1), QStringLiteral("4/4/0/2/8/8/0"));
         const QString number = s->head().number;
         QVERIFY(s->OnConfirm());
         QCOMPARE(count("dian.spmingxi", QStringLiteral("spid=%1").arg(ids().product2)), 0);
         QCOMPARE(count("dian.spmingxi"), 1);
         QCOMPARE(count("dian.djpandian", QStringLiteral("spid=%1 AND shu1=4 AND shu2=4 AND jine1=8 AND jine2=8").arg(ids().product2)), 1);
         QCOMPARE(stockRow(ids().product2, ids().warehouse), QStringLiteral("4/8/2"));
-        QCOMPARE(count("dian.pandian", mine(number) + " AND shu1=14 AND shu2=12 AND jine1=58 AND jine2=48"), 1);
+        QCOMPARE(count("dian.pandian", countNumber(number) + " AND shu1=14 AND shu2=12 AND jine1=58 AND jine2=48"), 1);
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -183,17 +184,17 @@ private Q_SLOTS:
         putStock(ids().product, ids().warehouse, 10, 5);
         ScriptedPrompter p;
         auto s = newCount();
-        count(*s, 0, ids().product, "8");
+        countLine(*s, 0, ids().product, "8");
         QCOMPARE(s->document().lines[0].book, QStringLiteral("10"));
-        receive("5", "25");
+        receiveIntoMain("5", "25");
         const QString number = s->head().number;
         QVERIFY(s->OnConfirm());
-        QCOMPARE(count("dian.djpandian", mine(number) + " AND shu1=15 AND jine1=75 AND shu2=8 AND jine2=40"), 1);
-        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
-        QCOMPARE(productRow(), QStringLiteral("8/40/5"));
-        QCOMPARE(count("dian.spmingxi", mine(number) + " AND chuku=7 AND bdjine=-35"), 1);
-        QCOMPARE(count("dian.liushui", mine(number) + " AND jine=-35"), 1);
-        QCOMPARE(count("dian.mingxi", mine(number) + " AND km_bianhao='Z002' AND jine=35"), 1);
+        QCOMPARE(count("dian.djpandian", countNumber(number) + " AND shu1=15 AND jine1=75 AND shu2=8 AND jine2=40"), 1);
+        QCOMPARE(countedWarehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
+        QCOMPARE(countedProductRow(), QStringLiteral("8/40/5"));
+        QCOMPARE(count("dian.spmingxi", countNumber(number) + " AND chuku=7 AND bdjine=-35"), 1);
+        QCOMPARE(count("dian.liushui", countNumber(number) + " AND jine=-35"), 1);
+        QCOMPARE(count("dian.mingxi", countNumber(number) + " AND km_bianhao='Z002' AND jine=35"), 1);
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -208,17 +209,17 @@ private Q_SLOTS:
                          .arg(sp).arg(ids().warehouse).arg(ids().warehouse2)));
         ScriptedPrompter p;
         auto s = newCount();
-        count(*s, 0, ids().product, "8");
+        countLine(*s, 0, ids().product, "8");
         QCOMPARE(s->document().lines[0].jia, QStringLiteral("5"));
         const QString number = s->head().number;
         QVERIFY(s->OnConfirm());
-        QCOMPARE(count("dian.djpandian", mine(number) + " AND shu1=10 AND jine1=40 AND shu2=8 AND jine2=40"), 1);
-        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
-        QCOMPARE(warehouseRow(ids().warehouse2), QStringLiteral("10/60/6"));
-        QCOMPARE(productRow(), QStringLiteral("18/100/5.555556"));
-        QCOMPARE(count("dian.liushui", mine(number) + " AND jine=0 AND jine2=0"), 1);
+        QCOMPARE(count("dian.djpandian", countNumber(number) + " AND shu1=10 AND jine1=40 AND shu2=8 AND jine2=40"), 1);
+        QCOMPARE(countedWarehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
+        QCOMPARE(countedWarehouseRow(ids().warehouse2), QStringLiteral("10/60/6"));
+        QCOMPARE(countedProductRow(), QStringLiteral("18/100/5.555556"));
+        QCOMPARE(count("dian.liushui", countNumber(number) + " AND jine=0 AND jine2=0"), 1);
         QCOMPARE(count("dian.mingxi"), 0);
-        QCOMPARE(count("dian.spmingxi", mine(number) + " AND chuku=2 AND bdjine=0"), 1);
+        QCOMPARE(count("dian.spmingxi", countNumber(number) + " AND chuku=2 AND bdjine=0"), 1);
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -255,24 +256,24 @@ private Q_SLOTS:
         QFETCH(QString, reversed);
         if (stock)
             putStock(ids().product, ids().warehouse, 10, 5);
-        const QString number = post(counted, price);
+        const QString number = postCount(counted, price);
         QVERIFY(!number.isEmpty());
-        QCOMPARE(warehouseRow(ids().warehouse) + ' ' + productRow(), after);
+        QCOMPARE(countedWarehouseRow(ids().warehouse) + ' ' + countedProductRow(), after);
         CAdoConnYonghu any;
-        const CRecordset m = any.GetRecordSet(Sql(QStringLiteral("SELECT ruku, chuku, bdjine FROM dian.spmingxi WHERE %1").arg(mine(number))));
+        const CRecordset m = any.GetRecordSet(Sql(QStringLiteral("SELECT ruku, chuku, bdjine FROM dian.spmingxi WHERE %1").arg(countNumber(number))));
         QCOMPARE(m.IsEOF() ? QStringLiteral("none")
                            : QStringLiteral("%1/%2/%3").arg(m.toDouble("ruku")).arg(m.toDouble("chuku")).arg(m.toDouble("bdjine")),
                  movement);
-        const CRecordset l = any.GetRecordSet(Sql(QStringLiteral("SELECT shouzhi, km_bianhao, jine FROM dian.mingxi WHERE %1").arg(mine(number))));
+        const CRecordset l = any.GetRecordSet(Sql(QStringLiteral("SELECT shouzhi, km_bianhao, jine FROM dian.mingxi WHERE %1").arg(countNumber(number))));
         QCOMPARE(l.IsEOF() ? QStringLiteral("none")
                            : QStringLiteral("%1 %2 %3").arg(l.GetCollect("shouzhi"), l.GetCollect("km_bianhao")).arg(l.toDouble("jine")),
                  ledger);
         QCOMPARE(invariantFault(), QString());
         ScriptedPrompter p;
-        QCOMPARE(rv::reverse(number, kKind), rv::Outcome::Reversed);
+        QCOMPARE(rv::reverse(number, kCountKind), rv::Outcome::Reversed);
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
-        QCOMPARE(warehouseRow(ids().warehouse) + ' ' + productRow(), reversed);
-        QCOMPARE(count("dian.spmingxi", mine(number) + " AND hong=2"), movement == QLatin1String("none") ? 0 : 1);
+        QCOMPARE(countedWarehouseRow(ids().warehouse) + ' ' + countedProductRow(), reversed);
+        QCOMPARE(count("dian.spmingxi", countNumber(number) + " AND hong=2"), movement == QLatin1String("none") ? 0 : 1);
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -312,7 +313,7 @@ private Q_SLOTS:
         if (set.contains("books"))
             QVERIFY(exec("DELETE FROM dian.kaizhang"));
         if (set.contains("right"))
-            grantRights({{kKind, set["right"].toInt()}});
+            grantRights({{kCountKind, set["right"].toInt()}});
         ScriptedPrompter p;
         auto s = newCount(set.value("warehouse", QStringLiteral("总仓")));
         if (set.contains("handler"))
@@ -321,20 +322,20 @@ private Q_SLOTS:
             s->head().number = set["number"];
         const QStringList counts = set.value("lines", "8").split('+');
         for (int i = 0; i < counts.size(); ++i)
-            count(*s, i, ids().product, counts[i]);
+            countLine(*s, i, ids().product, counts[i]);
         if (set.contains("nolines"))
             s->clearRow(0);
         if (set.contains("deleted"))
             QVERIFY(exec("DELETE FROM dian.shangpin WHERE spming='苹果'"));
         int focused = int(doc::Field::None);
         s->focusField = [&focused](doc::Field f) { focused = int(f); };
-        const QString before = written();
+        const QString before = countWritten();
         const QString number = s->head().number;
         QVERIFY(!s->OnConfirm());
         QCOMPARE(p.messages, QStringList{text});
         QCOMPARE(p.captions, QStringList{caption});
         QCOMPARE(focused, field);
-        QCOMPARE(written(), before);
+        QCOMPARE(countWritten(), before);
         // The form keeps its lines and number, whichever check refused.
         QCOMPARE(s->head().number, number);
         QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(counts.size()));
@@ -372,7 +373,7 @@ private Q_SLOTS:
         const double first = value("SELECT shu2 FROM dian.djpandian ORDER BY djpdid LIMIT 1");
         QCOMPARE(value("SELECT shu1 FROM dian.djpandian ORDER BY djpdid LIMIT 1"), 10.0);
         QCOMPARE(value("SELECT shu1 FROM dian.djpandian ORDER BY djpdid DESC LIMIT 1"), first);
-        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("%1/%2/5").arg(last.toDouble()).arg(last.toDouble() * 5));
+        QCOMPARE(countedWarehouseRow(ids().warehouse), QStringLiteral("%1/%2/5").arg(last.toDouble()).arg(last.toDouble() * 5));
         QCOMPARE(count("dian.liushui"), 2);
         QCOMPARE(invariantFault(), QString());
     }
@@ -384,34 +385,34 @@ private Q_SLOTS:
         putStock(ids().product, ids().warehouse, 10, 5);
         ScriptedPrompter p;
         auto s = newCount();
-        count(*s, 0, ids().product, "8");
+        countLine(*s, 0, ids().product, "8");
         QVERIFY(s->editCell(0, 0, QStringLiteral("beizhu"), QStringLiteral("破损两瓶")));
         const QString number = s->head().number;
         QVERIFY(s->SaveAsDraft());
-        QCOMPARE(count("dian.caogao", mine(number) + QStringLiteral(" AND lei='盘点单' AND dwid=0 AND ckid=%1 AND jine=-10")
+        QCOMPARE(count("dian.caogao", countNumber(number) + QStringLiteral(" AND lei='盘点单' AND dwid=0 AND ckid=%1 AND jine=-10")
                                                       .arg(ids().warehouse)),
                  1);
-        QCOMPARE(count("dian.djpandian", mine(number) + " AND guozang='草' AND shu1=10 AND shu2=8 AND jia=5 AND jine1=50 "
+        QCOMPARE(count("dian.djpandian", countNumber(number) + " AND guozang='草' AND shu1=10 AND shu2=8 AND jia=5 AND jine1=50 "
                                                         "AND jine2=40 AND beizhu='破损两瓶'"),
                  1);
         QCOMPARE(count("dian.pandian"), 0);
         const double counter = value("SELECT bianhao FROM dian.bianhao WHERE lei='盘点单'");
-        receive("5", "25");
+        receiveIntoMain("5", "25");
 
         theApp.m_strOpenMode = doc::kModeDraft;
         theApp.m_strOpenBianhao = number;
         doc::DocumentSession d(doc::stocktaking(), doc::stocktakingBehaviour());
         QVERIFY(d.open());
         QCOMPARE(d.head().warehouse, QStringLiteral("总仓"));
-        QCOMPARE(shown(d, 0), QStringLiteral("15/8/-7/5/75/40/-35"));
+        QCOMPARE(countShown(d, 0), QStringLiteral("15/8/-7/5/75/40/-35"));
         QCOMPARE(d.document().lines[0].beizhu, QStringLiteral("破损两瓶"));
         QVERIFY(d.m_bModified);
         QVERIFY(d.OnConfirm());
         QCOMPARE(count("dian.caogao"), 0);
         QCOMPARE(count("dian.djpandian", "guozang='草'"), 0);
-        QCOMPARE(count("dian.djpandian", mine(number) + " AND guozang='过' AND shu1=15 AND beizhu='破损两瓶'"), 1);
+        QCOMPARE(count("dian.djpandian", countNumber(number) + " AND guozang='过' AND shu1=15 AND beizhu='破损两瓶'"), 1);
         QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='盘点单'"), counter);
-        QCOMPARE(warehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
+        QCOMPARE(countedWarehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -424,7 +425,7 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES "
                                     "(1, %1, %2, 10, 4, 40), (1, %1, %3, 10, 6, 60)")
                          .arg(sp).arg(ids().warehouse).arg(ids().warehouse2)));
-        const QString number = post("8");
+        const QString number = postCount("8");
         QVERIFY(!number.isEmpty());
         const QDate date = QDate::fromString(text("SELECT ldshijian FROM dian.djpandian").left(10), Qt::ISODate);
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.djpandian (userid, bianhao, ckid, spid, shu1, shu2, jia, jine1, jine2, guozang) "
@@ -439,7 +440,7 @@ private Q_SLOTS:
         QVERIFY(s.open());
         QCOMPARE(s.document().productLines(), 1);
         // The book amount is the value the warehouse held, not book × price.
-        QCOMPARE(shown(s, 0), QStringLiteral("10/8/-2/5/40/40/0"));
+        QCOMPARE(countShown(s, 0), QStringLiteral("10/8/-2/5/40/40/0"));
         QCOMPARE(s.head().warehouse, QStringLiteral("总仓"));
         QCOMPARE(s.head().handler, QStringLiteral("张三"));
         QCOMPARE(s.head().clerk, QStringLiteral("张三"));
@@ -449,7 +450,7 @@ private Q_SLOTS:
         theApp.m_openPrintView = nullptr;
         QCOMPARE(opened, 1);
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
-        QCOMPARE(theApp.m_strPrintTitle, kKind);
+        QCOMPARE(theApp.m_strPrintTitle, kCountKind);
         QCOMPARE(theApp.m_strPrintMulu, QStringLiteral("djpandian"));
         CAdoConnPrint pr;
         const CRecordset rows = pr.GetRecordSet(Sql("SELECT * FROM djpandian"));
@@ -471,11 +472,11 @@ private Q_SLOTS:
     void browsingSkipsReversedCounts()
     {
         putStock(ids().product, ids().warehouse, 10, 5);
-        const QString a = post("9"), b = post("8"), c = post("7");
+        const QString a = postCount("9"), b = postCount("8"), c = postCount("7");
         QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty());
         {
             ScriptedPrompter p;
-            QCOMPARE(rv::reverse(b, kKind), rv::Outcome::Reversed);
+            QCOMPARE(rv::reverse(b, kCountKind), rv::Outcome::Reversed);
         }
         ScriptedPrompter p;
         theApp.m_strOpenMode = doc::kModeView;
@@ -526,7 +527,7 @@ private Q_SLOTS:
         QCOMPARE(s->document().productLines(), line.isEmpty() ? 0 : 1);
         if (line.isEmpty())
             return;
-        QCOMPARE(shownWithCode(*s, 0), line);
+        QCOMPARE(countShownWithCode(*s, 0), line);
         QVERIFY(s->m_bModified);
         // The first product of a shared code.
         if (s->document().lines[0].flagged)
@@ -563,5 +564,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStocktaking)
+MIRL_TEST_GUILESS_MAIN(TestStocktaking)
 #include "tst_stocktaking.moc"
