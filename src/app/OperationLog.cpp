@@ -3,15 +3,18 @@
 #include "data/Dialect.h"
 
 namespace operationlog {
-bool write(const QString& neirong)
+bool write(const QString& neirong, QString* error)
 {
     CAdoConnYonghu conn;
-    return conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
+    const bool ok = conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
                                               "VALUES (:yhid, 2, :ygid, %1, :neirong, '')")
                                    .arg(dialect::nowExpr(conn.engine())))
                                .bind("yhid", theApp.m_strUserId.toLongLong())
                                .bind("ygid", theApp.m_strYgid.toLongLong())
                                .bind("neirong", neirong));
+    if (!ok && error)
+        *error = conn.lastError();
+    return ok;
 }
 
 qint64 writeSignIn()

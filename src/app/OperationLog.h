@@ -7,8 +7,9 @@
 namespace operationlog {
 inline const QString kLogin = QStringLiteral("登录");
 
-// Adds a row with the server's time; false when the statement failed.
-bool write(const QString& neirong);
+// Adds a row with the server's time; false when the statement failed, its
+// error in *error when given.
+bool write(const QString& neirong, QString* error = nullptr);
 // Adds the sign-in row of theApp's employee at theApp.m_strLoginTime and
 // returns its key (0 on failure).
 qint64 writeSignIn();

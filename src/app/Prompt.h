@@ -16,6 +16,7 @@ namespace prompt {
 inline const QString kInfo = QStringLiteral("提示信息");
 inline const QString kAsk = QStringLiteral("询问信息");
 inline const QString kDoneInfo = QStringLiteral("完成信息");
+inline const QString kError = QStringLiteral("报错信息");
 
 void install(Prompter* p);  // nullptr restores the headless default
 Prompter& current();
