@@ -10,6 +10,7 @@
 #include "documents/ui/DocumentScreens.h"
 #include "sms/ui/SmsScreens.h"
 #include "reports/ui/ReportScreens.h"
+#include "maintenance/ui/MaintenanceScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -27,4 +28,5 @@ void registerScreens()
     registerDocumentScreens();
     registerSmsScreens();
     registerReportScreens();
+    registerMaintenanceScreens();
 }

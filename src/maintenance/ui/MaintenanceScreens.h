@@ -1,0 +1,3 @@
+#pragma once
+// Registers the system maintenance screens with ScreenRegistry.
+void registerMaintenanceScreens();
