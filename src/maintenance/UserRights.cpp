@@ -179,14 +179,23 @@ bool mayEdit()
     return false;
 }
 
-bool clickLevel(qint64 ygid, const QString& function, int level, bool give)
+namespace {
+// Changes the rights of a user who may have them edited, in one unit; a
+// user who may not (removed or made administrator meanwhile) is left alone.
+bool editRights(qint64 ygid, const std::function<bool(CAdoConn&, const User&)>& change)
 {
     if (!mayEdit())
         return false;
     return inOneUnit([&](CAdoConn& conn, Refusal*, QString*) {
         const std::optional<User> u = editable(ygid);
-        if (!u)
-            return true;
+        return !u || change(conn, *u);
+    });
+}
+}  // namespace
+
+bool clickLevel(qint64 ygid, const QString& function, int level, bool give)
+{
+    return editRights(ygid, [&](CAdoConn& conn, const User& u) {
         // The function's own row tells what it offers.
         const CRecordset rs = conn.GetRecordSet(
             Sql("SELECT cha, dayin, caozuo FROM dian.qxlei WHERE ming=:ming AND userid=:userid").bind("ming", function));
@@ -198,11 +207,11 @@ bool clickLevel(qint64 ygid, const QString& function, int level, bool give)
         if (!f.offers(level))
             return true;
         if (give || level == rights::View)
-            return store(conn, *u, function, give ? level : 0);
+            return store(conn, u, function, give ? level : 0);
         // Taking print or operate away keeps the level below, on a right that exists.
         return conn.ExecuteSQL(Sql("UPDATE dian.qxian SET quanxian=:q WHERE bianhao=:b AND lei=:lei AND userid=:userid")
                                    .bind("q", level - 1)
-                                   .bind("b", u->bianhao)
+                                   .bind("b", u.bianhao)
                                    .bind("lei", function));
     });
 }
@@ -243,16 +252,11 @@ int levelAfterBox(Box box, bool ticked, const Function& f, int held)
 
 bool applyBox(qint64 ygid, const QString& group, Box box, bool ticked)
 {
-    if (!mayEdit())
-        return false;
-    return inOneUnit([&](CAdoConn& conn, Refusal*, QString*) {
-        const std::optional<User> u = editable(ygid);
-        if (!u)
-            return true;
-        const QHash<QString, int> held = rightsOf(u->bianhao);
+    return editRights(ygid, [&](CAdoConn& conn, const User& u) {
+        const QHash<QString, int> held = rightsOf(u.bianhao);
         for (const Function& f : functionsOf(group)) {
             const int level = levelAfterBox(box, ticked, f, held.value(f.ming));
-            if (level >= 0 && !store(conn, *u, f.ming, level))
+            if (level >= 0 && !store(conn, u, f.ming, level))
                 return false;
         }
         return true;

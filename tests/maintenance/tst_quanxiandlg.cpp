@@ -27,6 +27,7 @@
 
 using namespace permfixture;
 using namespace permtexts;
+using screenfixture::opensNothing;
 using screenfixture::whenOpen;
 using userrights::Box;
 
@@ -87,21 +88,6 @@ void pick(const QString& bianhao)
             }
         QFAIL("the employee is not listed");
     });
-}
-
-// A command that must not show its dialog: one that does is closed at once.
-bool opensNothing(const char* id)
-{
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            shown = true;
-            w->close();
-        }
-    });
-    ScreenRegistry::open(QString::fromLatin1(id));
-    QCoreApplication::processEvents();
-    return !shown;
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 // dialog that opens modally, and closes it should the step leave it open, so
 // that a failed check never hangs the test.
 #include "PartnerFixture.h"
+#include "app/ui/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,6 +36,22 @@ void whenOpen(const std::function<void(Dlg*)>& step)
         if (dlg->isVisible())
             dlg->reject();
     });
+}
+
+// Opens the command `id`; true when it showed no modal window (one that
+// does show is closed at once).
+inline bool opensNothing(const char* id)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown = true;
+            w->close();
+        }
+    });
+    ScreenRegistry::open(QString::fromLatin1(id));
+    QCoreApplication::processEvents();
+    return !shown;
 }
 
 }  // namespace screenfixture

@@ -34,6 +34,7 @@
 
 using namespace smsfixture;
 using namespace smstexts;
+using screenfixture::opensNothing;
 using screenfixture::whenOpen;
 
 // Stands in for the desktop browser.
@@ -53,21 +54,6 @@ void openSend(const std::function<void(CFaDuanxinDlg*)>& step)
 {
     whenOpen<CFaDuanxinDlg>(step);
     ScreenRegistry::open(QString::fromLatin1(cmd::OnOpenFaDuanxin));
-}
-
-// A command that must not show its dialog: one that does is closed at once.
-bool opensNothing(const char* id)
-{
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            shown = true;
-            w->close();
-        }
-    });
-    ScreenRegistry::open(QString::fromLatin1(id));
-    QCoreApplication::processEvents();
-    return !shown;
 }
 }
 
