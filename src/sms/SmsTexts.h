@@ -42,6 +42,36 @@ inline const QString kNoRecipients = QStringLiteral("无有效的号码发送对
 inline const QString kNoticeBadPhone = QStringLiteral("无法发送,该会员电话号码不是11位手机号或者为空");
 inline const QString kNoTemplate = QStringLiteral("找不到短信模板\"%1\",短信未发送!");
 
+// The template editor and the template list.
+inline const QString kFnTemplates = QStringLiteral("短信模板");
+inline const QString kTemplateCaption = QStringLiteral("短信模板");
+inline const QString kTemplateNameLabel = QStringLiteral("模板名:");
+inline const QString kSaveTemplate = QStringLiteral("保存");
+inline const QString kNoTemplateName = QStringLiteral("请填写短信模板名!");
+inline const QString kNoTemplateText = QStringLiteral("请填写短信模板内容!");
+inline const QString kTemplateSensitive = QStringLiteral("对不起,您的短信包含有敏感字,因此不能发送!");
+inline const QString kTemplateExists = QStringLiteral("该模板已存在!");
+inline const QString kTemplateDuplicate = QStringLiteral("该模板与另一个重复!");
+inline const QString kTemplateAdded = QStringLiteral("模板添加成功!");
+inline const QString kTemplateChanged = QStringLiteral("模板修改成功!");
+inline const QString kTemplateMissing = QStringLiteral("该模板不存在!");
+inline const QString kAskDeleteTemplate = QStringLiteral("确定要删除模板:%1?");
+inline const QString kSystemTemplate = QStringLiteral("系统模板无法删除!");
+inline const QString kLogAddTemplate = QStringLiteral("新增短信模板");
+inline const QString kLogEditTemplate = QStringLiteral("修改短信模板");
+inline const QString kLogDeleteTemplate = QStringLiteral("删除短信模板");
+inline const QString kAddTemplate = QStringLiteral("新增模板");
+inline const QString kEditTemplate = QStringLiteral("查看与修改");
+inline const QString kDeleteTemplate = QStringLiteral("删除模板");
+inline const QString kTemplateColumnName = QStringLiteral("模板名");
+inline const QString kTemplateColumnText = QStringLiteral("短信内容");
+inline const QString kTemplateColumnSystem = QStringLiteral("系统");
+inline const QString kTemplateExportText = QStringLiteral("内容");
+inline const QString kTemplateExportFolder = QStringLiteral("导出短信模板信息");
+inline const QString kSystemYes = QStringLiteral("是");
+inline const QString kSystemNo = QStringLiteral("否");
+inline const QString kDefaultSignature = QStringLiteral("客服");
+
 // The sensitive-word list.
 inline const QString kWordsCaption = QStringLiteral("敏感字查询");
 inline const QString kSerial = QStringLiteral("序号");
