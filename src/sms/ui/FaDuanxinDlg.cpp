@@ -11,9 +11,9 @@
 #include "sms/TextLength.h"
 #include "sms/ui/DxptDlg.h"
 #include "sms/ui/MinganDlg.h"
+#include "sms/ui/SmsTextFrame.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,32 +25,14 @@
 
 using namespace smstexts;
 
-namespace {
-QLabel* coloured(const QString& text, const char* colour, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QString::fromLatin1("color: %1;").arg(QLatin1String(colour)));
-    return l;
-}
-}
-
 CFaDuanxinDlg::CFaDuanxinDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(kSendCaption);
     auto* lay = new QVBoxLayout(this);
 
-    auto* frame = new QGroupBox(kTextFrame, this);
-    auto* inFrame = new QVBoxLayout(frame);
-    m_neirong = new QPlainTextEdit(frame);
-    QFont f(QStringLiteral("Noto Serif CJK SC"));
-    f.setPointSize(14);
-    m_neirong->setFont(f);
-    m_neirong->setStyleSheet(QStringLiteral("color: rgb(158, 48, 1);"));
-    m_count = new QLabel(frame);
-    inFrame->addWidget(m_neirong);
-    inFrame->addWidget(m_count);
-    inFrame->addWidget(coloured(kLawNote, "rgb(0, 0, 255)", frame));
-    lay->addWidget(frame);
+    m_frame = new SmsTextFrame(this);
+    m_neirong = m_frame->edit();
+    lay->addWidget(m_frame);
 
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(new QLabel(kNumberLabel, this));
@@ -64,7 +46,7 @@ CFaDuanxinDlg::CFaDuanxinDlg(QWidget* parent) : QDialog(parent)
     m_viewWords = new QPushButton(kViewWords, this);
     m_title = new QCheckBox(kSetHeading, this);
     tools->addWidget(m_loadTemplate);
-    tools->addWidget(coloured(kWildcardNote, "rgb(2, 94, 26)", this), 1);
+    tools->addWidget(smsNote(kWildcardNote, "rgb(2, 94, 26)", this), 1);
     tools->addWidget(m_viewWords);
     tools->addWidget(m_title);
     lay->addLayout(tools);
@@ -76,12 +58,10 @@ CFaDuanxinDlg::CFaDuanxinDlg(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_send);
     lay->addLayout(buttons);
 
-    connect(m_neirong, &QPlainTextEdit::textChanged, this, [this] { OnChangeNeirong(); });
     connect(m_loadTemplate, &QPushButton::clicked, this, [this] { OnLoadTemplate(); });
     connect(m_viewWords, &QPushButton::clicked, this, [this] { OnViewMingan(); });
     connect(m_title, &QCheckBox::clicked, this, [this] { OnSetTitle(); });
     connect(m_send, &QPushButton::clicked, this, [this] { OnOK(); });
-    OnChangeNeirong();
     resize(620, 520);
 }
 
@@ -108,16 +88,11 @@ int CFaDuanxinDlg::DoModal()
     return exec();
 }
 
-void CFaDuanxinDlg::setText(const QString& text)
-{
-    m_neirong->setPlainText(text);  // fires the count line
-    m_neirong->moveCursor(QTextCursor::End);
-}
+QLabel* CFaDuanxinDlg::countLabel() const { return m_frame->countLabel(); }
 
-void CFaDuanxinDlg::OnChangeNeirong()
-{
-    m_count->setText(kCountLine.arg(sms::measure(m_neirong->toPlainText()).total()));
-}
+void CFaDuanxinDlg::setText(const QString& text) { m_frame->setText(text); }
+
+void CFaDuanxinDlg::OnChangeNeirong() { m_frame->updateCount(); }
 
 void CFaDuanxinDlg::OnSetTitle()
 {

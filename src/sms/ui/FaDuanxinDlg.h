@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class SmsTextFrame;
 
 class CFaDuanxinDlg : public QDialog {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
 
     QPlainTextEdit* textEdit() const { return m_neirong; }
     QLineEdit* numberEdit() const { return m_haoma; }
-    QLabel* countLabel() const { return m_count; }
+    QLabel* countLabel() const;
     QCheckBox* headingBox() const { return m_title; }
     QPushButton* sendButton() const { return m_send; }
     QPushButton* loadTemplateButton() const { return m_loadTemplate; }
@@ -44,8 +45,8 @@ public:
 private:
     void setText(const QString& text);
 
+    SmsTextFrame* m_frame;
     QPlainTextEdit* m_neirong;
-    QLabel* m_count;
     QLineEdit* m_haoma;
     QPushButton* m_loadTemplate;
     QPushButton* m_viewWords;
