@@ -83,7 +83,7 @@ void CRecordListView::OnDeleteRecord()
     if (!rights::check(m_setup.function, rights::Operate))
         return;
     const qint64 key = currentKey();
-    if (key <= 0 || !prompt::yes(m_setup.askDelete))
+    if (key <= 0 || !prompt::yes(deleteQuestion()))
         return;
     if (removeRecord(key))
         m_frame->RefreshGrid();

@@ -47,6 +47,8 @@ protected:
     // True when the dialog saved the record.
     virtual bool openEdit(qint64 key) = 0;
     virtual bool removeRecord(qint64 key) = 0;
+    // The question before a delete of the current row (Setup::askDelete unless a screen names the row).
+    virtual QString deleteQuestion() const { return m_setup.askDelete; }
     const QString& function() const { return m_setup.function; }
 
 private:

@@ -3,6 +3,9 @@
 #include "app/Commands.h"
 #include "app/ui/ScreenRegistry.h"
 #include "sms/SmsPlatform.h"
+#include "controls/ui/picker/PickerRegistry.h"
+#include "sms/ui/DxmobanDlg.h"
+#include "sms/ui/DxmobanView.h"
 #include "sms/ui/DxptDlg.h"
 #include "sms/ui/FaDuanxinDlg.h"
 
@@ -16,6 +19,13 @@ void registerSmsScreens()
     ScreenRegistry::registerDialog(cmd::OnOpenDxpt, [](QWidget* parent) {
         CDxptDlg platform(parent);
         platform.DoModal();
+    });
+    ScreenRegistry::registerView(cmd::OnOpenDxmoban, [] { return new CDxmobanView; });
+    // "新增" of the template picker.
+    picker::setAddHandler(picker::Record::SmsTemplate, [](QWidget* parent) -> qint64 {
+        CDxmobanDlg editor(parent);
+        editor.m_strMode = QStringLiteral("add");
+        return editor.DoModal() == QDialog::Accepted ? editor.savedKey() : 0;
     });
     sms::setPageOpener([] { ScreenRegistry::open(QString::fromLatin1(cmd::OnOpenDxpt)); });
 }
