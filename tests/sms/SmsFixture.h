@@ -70,4 +70,29 @@ inline QStringList queuedTexts()
         out << r.hao + QLatin1Char(' ') + r.neirong;
     return out;
 }
+
+// While it lives, inserting a row of `table` whose `column` holds `value`
+// fails: a statement that fails inside a unit.
+class RefusedRows {
+public:
+    RefusedRows(bool postgres, const QString& table, const QString& column, const QString& value)
+        : m_pg(postgres), m_table(table)
+    {
+        if (m_pg)
+            exec(Sql(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT refused_rows CHECK (%2 <> '%3')").arg(table, column, value)));
+        else
+            exec(Sql(QStringLiteral("CREATE TEMP TRIGGER refused_rows BEFORE INSERT ON %1 WHEN NEW.%2='%3' "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(table, column, value)));
+    }
+    ~RefusedRows()
+    {
+        exec(Sql(m_pg ? QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT refused_rows").arg(m_table)
+                      : QStringLiteral("DROP TRIGGER temp.refused_rows")));
+    }
+
+private:
+    bool m_pg;
+    QString m_table;
+};
 }

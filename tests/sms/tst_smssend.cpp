@@ -201,14 +201,12 @@ private Q_SLOTS:
     void failureAtTheThirdQueuesNobody()
     {
         const QList<qint64> three{member("甲", "13900000001"), member("乙", "13900000002"), member("丙", "13900000003")};
-        if (db.isPostgres())
-            exec(Sql("ALTER TABLE duanxin.fslb ADD CONSTRAINT no_third CHECK (hao <> '13900000003')"));
-        else
-            exec(Sql("CREATE TEMP TRIGGER no_third BEFORE INSERT ON duanxin.fslb WHEN NEW.hao='13900000003' "
-                     "BEGIN SELECT RAISE(ABORT, 'no third'); END"));
         ScriptedPrompter p;
-        const sms::SendOutcome failed = sms::send(group(sms::kModeMembers, three, "{客户}"));
-        exec(Sql(db.isPostgres() ? "ALTER TABLE duanxin.fslb DROP CONSTRAINT no_third" : "DROP TRIGGER temp.no_third"));
+        sms::SendOutcome failed;
+        {
+            RefusedRows third(db.isPostgres(), "duanxin.fslb", "hao", "13900000003");
+            failed = sms::send(group(sms::kModeMembers, three, "{客户}"));
+        }
         QCOMPARE(failed.kind, sms::SendOutcome::Failed);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(queue().isEmpty());
