@@ -131,7 +131,8 @@ bool DocumentSession::checkLines(Refusal* r)
                 continue;
             if (l.isProduct()) {
                 if (!present.contains(l.spid)) {
-                    *r = {msg::lineProductMissing(QString::number(i + 1), l.name()), Field::Lines, msg::kErrorCaption};
+                    *r = {msg::lineProductMissing(QString::number(i + 1), l.name(), m_behaviour.listName(t.list)), Field::Lines,
+                          msg::kErrorCaption};
                     return false;
                 }
             }
@@ -242,19 +243,19 @@ bool DocumentSession::OnConfirm()
     };
     if (!open && m_behaviour.booksBeforeNames())
         return booksClosed();
-    const auto unknown = [this](Field f) { return refuse(m_behaviour.unknownName(f), focusField); };
-    if (m_behaviour.hasPartner() && h.dwid == 0 && !(m_behaviour.partnerOptional() && h.partner.isEmpty()))
-        return unknown(Field::Partner);
-    if (m_behaviour.hasStore() && h.did == 0)
-        return unknown(Field::Store);
-    if (h.handlerYgid == 0)
-        return unknown(Field::Handler);
-    if (m_behaviour.hasWarehouse() && h.ckid == 0)
-        return unknown(Field::Warehouse);
-    if (m_behaviour.hasWarehouse2() && h.ckid2 == 0)
-        return unknown(Field::Warehouse2);
-    // Goods cannot move from a warehouse into itself.
-    if (m_behaviour.hasWarehouse() && m_behaviour.hasWarehouse2() && h.ckid == h.ckid2)
+    // A name that matches no row, in the kind's order of its fields.
+    for (const Field f : m_behaviour.nameOrder()) {
+        const bool unknown = (f == Field::Partner && m_behaviour.hasPartner() && h.dwid == 0
+                              && !(m_behaviour.partnerOptional() && h.partner.isEmpty()))
+                             || (f == Field::Store && m_behaviour.hasStore() && h.did == 0)
+                             || (f == Field::Handler && h.handlerYgid == 0)
+                             || (f == Field::Warehouse && m_behaviour.hasWarehouse() && h.ckid == 0)
+                             || (f == Field::Warehouse2 && m_behaviour.hasWarehouse2() && h.ckid2 == 0);
+        if (unknown)
+            return refuse(m_behaviour.unknownName(f), focusField);
+    }
+    // A transfer cannot move goods from a warehouse into itself.
+    if (m_kind.stock == StockEffect::Transfer && h.ckid == h.ckid2)
         return refuse({msg::kSameWarehouses, Field::Warehouse2}, focusField);
     if (noLines)
         return refuse({m_kind.noLinesText, Field::Search}, focusField);

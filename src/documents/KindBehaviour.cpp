@@ -25,7 +25,7 @@ const stock::Change* Posting::stockChange(const Line& l) const
     return stock && it != m_stockOps.cend() ? &stock->change(*it) : nullptr;
 }
 
-Refusal KindBehaviour::checkLine(const DocumentSession&, const Line& l, int, int row) const
+Refusal KindBehaviour::checkLine(const DocumentSession&, const Line& l, int list, int row) const
 {
     const QString r = QString::number(row + 1);
     // The quantity as its column keeps it: 0.00001 is 0 on both engines.
@@ -34,7 +34,7 @@ Refusal KindBehaviour::checkLine(const DocumentSession&, const Line& l, int, int
         return {msg::lineQuantityZero(r, l.name()), Field::Lines, msg::kErrorCaption};
     // A line that moves stock needs a quantity above 0.
     if (q < 0)
-        return {msg::lineQuantityNegative(r, l.name()), Field::Lines, msg::kErrorCaption};
+        return {msg::lineQuantityNegative(r, l.name(), listName(list)), Field::Lines, msg::kErrorCaption};
     return {};
 }
 

@@ -119,6 +119,14 @@ public:
     // The refusal of a header name that matches no row; the shared texts
     // unless the kind names its fields otherwise.
     virtual Refusal unknownName(Field f) const;
+    // The order in which header names that match no row are refused.
+    virtual QList<Field> nameOrder() const
+    {
+        return {Field::Partner, Field::Store, Field::Handler, Field::Warehouse, Field::Warehouse2};
+    }
+    // The name of list `list` in line refusals where the kind has two grids
+    // ("换入列表"); empty for one.
+    virtual QString listName(int /*list*/) const { return QString(); }
     // Whether the books are tested before the header's names.
     virtual bool booksBeforeNames() const { return false; }
     // One line's own checks (product gone is shared); the default refuses a

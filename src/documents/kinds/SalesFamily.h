@@ -7,6 +7,8 @@
 #include "documents/KindBehaviour.h"
 #include "documents/SalesStats.h"
 
+#include <functional>
+
 namespace doc {
 
 class SalesFamily : public KindBehaviour {
@@ -33,5 +35,18 @@ protected:
     // warehouse, customer, member and payment method; received is the
     // caller's.
     static salesstats::Entry entry(const Posting& p, const Line& l, qint64 ckid);
+
+    // The questions (caption 账目疑问, Yes goes on) about goods taken back
+    // that the sales records do not show as sold: ever (where the kind asks
+    // it), in the store, as many in the store as the product's lines of the
+    // list add up to (at the line where they pass it), to the customer
+    // (where the document names one). Each product is asked about once, at
+    // its first line; No stops, the store question pointing at the store.
+    struct HistoryTexts {
+        std::function<QString(const QString& row, const QString& name)> neverSold;  // may be empty
+        std::function<QString(const QString& row, const QString& store, const QString& name)> notInStore, aboveStore;
+        std::function<QString(const QString& row, const QString& customer, const QString& name)> notBought;
+    };
+    static bool askSalesHistory(DocumentSession& s, const Line& l, int list, int row, const HistoryTexts& texts);
 };
 }
