@@ -2,6 +2,7 @@
 #include "documents/kinds/LossOverflow.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
+#include "documents/kinds/SalesExchange.h"
 #include "documents/kinds/SalesReturn.h"
 #include "documents/kinds/StockTransfer.h"
 #include "documents/retail/RetailSale.h"
@@ -17,6 +18,8 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
         return std::make_unique<SalesDocument>();
     if (kindName == QStringLiteral("销售退货单"))
         return std::make_unique<SalesReturn>();
+    if (kindName == QStringLiteral("销售换货单"))
+        return std::make_unique<SalesExchange>();
     if (kindName == stockTransfer().name)
         return std::make_unique<StockTransfer>();
     // The loss and overflow reports are one behaviour; the kind gives the direction.

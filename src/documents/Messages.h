@@ -39,9 +39,10 @@ inline const QString kNoPriceWithoutQuantity = QStringLiteral("数量为0时不�
 
 inline QString noGoods(const QString& noun) { return QStringLiteral("没有可") + noun + QStringLiteral("的商品信息!"); }
 inline QString postedAskPrint(const QString& kind) { return kind + QStringLiteral("过账成功!是否打印单据?"); }
-inline QString lineProductMissing(const QString& row, const QString& name)
+// `list`: the name of the line's grid where a kind has two ("换入列表").
+inline QString lineProductMissing(const QString& row, const QString& name, const QString& list = QString())
 {
-    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("不存在或已被删除!");
+    return QStringLiteral("错误:") + list + QStringLiteral("第") + row + QStringLiteral("行,") + name + QStringLiteral("不存在或已被删除!");
 }
 inline QString lineQuantityZero(const QString& row, const QString& name)
 {
@@ -81,9 +82,9 @@ inline QString returnNotBoughtByCustomer(const QString& row, const QString& cust
            + QStringLiteral("的销售记录,按是强行通过,按否返回修改!");
 }
 // Ours: stock moves only with a quantity above 0.
-inline QString lineQuantityNegative(const QString& row, const QString& name)
+inline QString lineQuantityNegative(const QString& row, const QString& name, const QString& list = QString())
 {
-    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("数量不能小于0!");
+    return QStringLiteral("错误:") + list + QStringLiteral("第") + row + QStringLiteral("行,") + name + QStringLiteral("数量不能小于0!");
 }
 
 // Goods sent back to a supplier need that much stock in the warehouse they leave.
@@ -145,6 +146,49 @@ inline QString lineCountedTwice(const QString& row, const QString& name, const Q
 }
 // Ours: codes of an import that match no product, named before the success.
 inline const QString kImportSkippedCodes = QStringLiteral("以下编码没有对应的商品,已跳过:");
+
+// The sales exchange: its empty fields and lists, its warehouses, the goods
+// taken back (换入) and given out (换出), and the actual difference.
+inline const QString kFillInWarehouse = QStringLiteral("请填写换入仓库信息!");
+inline const QString kFillExchangeHandler = QStringLiteral("请填写经手人信息!");
+inline const QString kFillExchangeStore = QStringLiteral("请填写销售门店信息!");
+inline const QString kFillEntryNumber = QStringLiteral("请填写录单编号!");
+inline const QString kFillOutWarehouse2 = QStringLiteral("请填写换出仓库信息!");
+inline const QString kNoGoodsBack = QStringLiteral("没有可换入的商品信息!");
+inline const QString kNoGoodsOut = QStringLiteral("没有可换出的商品信息!");
+inline const QString kUnknownInWarehouse = QStringLiteral("错误:仓库列表中无此换入仓库信息,请查询并确认!");
+inline const QString kUnknownOutWarehouse = QStringLiteral("错误:仓库列表中无此换出仓库信息,请查询并确认!");
+inline const QString kGoodsBackList = QStringLiteral("换入列表");
+inline const QString kGoodsOutList = QStringLiteral("换出列表");
+// `side`: 换入 or 换出.
+inline QString exchangeLineZero(const QString& list, const QString& row, const QString& name, const QString& side)
+{
+    return QStringLiteral("错误:") + list + QStringLiteral("第") + row + QStringLiteral("行,") + name + side
+           + QStringLiteral("数量或单价为0!");
+}
+inline QString exchangeNotSoldInStore(const QString& row, const QString& store, const QString& name)
+{
+    return kGoodsBackList + QStringLiteral("第") + row + QStringLiteral("行,门店") + store + QStringLiteral("没有商品") + name
+           + QStringLiteral("的销售记录,按是强行通过,按否返回修改!");
+}
+inline QString exchangeAboveStoreSales(const QString& row, const QString& store, const QString& name)
+{
+    return QStringLiteral("第") + row + QStringLiteral("行,门店") + store + QStringLiteral("中换入的商品") + name
+           + QStringLiteral("数量超过其在该店的所有销售数量,按是强行通过,按否返回修改!");
+}
+inline QString exchangeNotBoughtByCustomer(const QString& row, const QString& customer, const QString& name)
+{
+    return kGoodsBackList + QStringLiteral("第") + row + QStringLiteral("行,没有购买单位") + customer + QStringLiteral("购买商品") + name
+           + QStringLiteral("的销售记录,按是强行通过,按否返回修改!");
+}
+inline QString exchangeStockShort(const QString& row, const QString& name)
+{
+    return kGoodsOutList + QStringLiteral("第") + row + QStringLiteral("行,指定换出仓库中没有") + name
+           + QStringLiteral("足够的库存可以销售是否继续?");
+}
+inline const QString kDifferenceZero = QStringLiteral("实际补差金额为0,按是继续通过,按否返回修改!");
+inline const QString kDifferenceNegative = QStringLiteral("实际补差金额为负数,按是将返款给客户,按否返回修改!");
+inline const QString kExchangePosted = QStringLiteral("销售换货单已过账!");
 
 // Status banner sentences by open mode.
 QString bannerText(const QString& mode);

@@ -292,8 +292,10 @@ void changeForm(doc::DocumentSession& s, const QString& change)
         if (key == "store") h.store = v;
         if (key == "handler") h.handler = v;
         if (key == "warehouse") h.warehouse = v;
+        if (key == "warehouse2") h.warehouse2 = v;
         if (key == "number") h.number = v;
         if (key == "lines") s.clearRow(0);
+        if (key == "lines2") s.clearRow(0, 1);
         if (key == "books") QVERIFY(exec("UPDATE dian.kaizhang SET kai='关'"));
         if (key == "deleted") QVERIFY(exec(QStringLiteral("DELETE FROM dian.shangpin WHERE spid=%1").arg(g_ids.product)));
         if (key == "shu" || key == "jia" || key == "jine") QVERIFY(s.editCell(0, 0, key, v));

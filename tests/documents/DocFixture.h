@@ -90,9 +90,9 @@ QString text(const QString& sql);
 bool exec(const QString& sql);
 
 // Changes a filled form as a refusal case names it, "key=value;...": a
-// header field (partner, store, handler, warehouse, number), a cell of the
-// first line (shu, jia, jine), the paid amount typed (paid), the first line
-// cleared (lines=), the books closed (books=), the product deleted
+// header field (partner, store, handler, warehouse, warehouse2, number), a
+// cell of the first line (shu, jia, jine), the paid amount typed (paid), the
+// first line of the first or second list cleared (lines=, lines2=), the books closed (books=), the product deleted
 // (deleted=), or the signed-in employee holding the kind's right at level N
 // only (right=N).
 void changeForm(doc::DocumentSession& s, const QString& change);
