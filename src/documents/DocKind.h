@@ -88,6 +88,8 @@ struct DocKind {
     QString printKey;        // print table and style key of the print database
     // The question after a posting: "<kind>过账成功!是否打印单据?" unless set.
     QString printQuestion;
+    // The rows each grid of a new form starts with.
+    int startRows = 15;
     // The grids of its screen (list 0 and list 1).
     QList<GridColumn> grid;
     QList<GridColumn> grid2;

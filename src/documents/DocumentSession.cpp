@@ -14,9 +14,9 @@ namespace doc {
 DocumentSession::DocumentSession(const DocKind& kind, KindBehaviour& behaviour, const QString& connectionName)
     : m_kind(kind), m_behaviour(behaviour), m_conn(connectionName)
 {
-    ensureRows(kFreeRows, 0);
+    ensureRows(m_kind.startRows, 0);
     if (!m_kind.grid2.isEmpty())
-        ensureRows(kFreeRows, 1);
+        ensureRows(m_kind.startRows, 1);
 }
 
 // ------------------------------------------------------------------ opening
@@ -230,7 +230,7 @@ void DocumentSession::clearRow(int row, int list)
     if (row < 0 || row >= lines.size() || !lines[row].isFilled())
         return;
     lines.removeAt(row);
-    ensureRows(kFreeRows, list);
+    ensureRows(m_kind.startRows, list);
     m_bModified = m_doc.productLines() > 0;
     UpdateTotalsRow();
 }
@@ -345,9 +345,9 @@ void DocumentSession::clearForm()
     m_allowedShortages.clear();
     m_doc.lines.clear();
     m_doc.second.clear();
-    ensureRows(kFreeRows, 0);
+    ensureRows(m_kind.startRows, 0);
     if (!m_kind.grid2.isEmpty())
-        ensureRows(kFreeRows, 1);
+        ensureRows(m_kind.startRows, 1);
     m_bModified = false;
     m_bPaidTouched = false;
 }

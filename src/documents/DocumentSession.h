@@ -42,7 +42,6 @@ public:
     qint64 m_nSerial = 0;
     QString m_strPostingNumber;     // the number a running posting writes (may be rebuilt)
     QString m_strLogText;           // operation log text; the kind name when empty
-    static constexpr int kFreeRows = 15;
 
     // Hooks the screen sets: close the window, focus a field, run the
     // open-the-books dialog, show the completion notice of a kind.

@@ -175,9 +175,9 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
         return false;
     m_doc.lines = lists[0];
     m_doc.second = lists[1];
-    ensureRows(kFreeRows, 0);
+    ensureRows(m_kind.startRows, 0);
     if (!m_kind.grid2.isEmpty())
-        ensureRows(kFreeRows, 1);
+        ensureRows(m_kind.startRows, 1);
     return true;
 }
 

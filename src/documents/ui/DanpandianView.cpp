@@ -44,12 +44,12 @@ bool CDanpandianView::readyForLines()
     return false;
 }
 
-void CDanpandianView::SearchProduct()
+void CDanpandianView::SearchProduct(int list)
 {
     readForm();
     const QString text = m_search->text();
     if (!counting::isCodeEntry(text)) {
-        CDocumentEditor::SearchProduct();
+        CDocumentEditor::SearchProduct(list);
         return;
     }
     if (!readyForLines())

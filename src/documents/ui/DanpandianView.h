@@ -15,7 +15,7 @@ public:
 
     void UpdateButtonsForMode() override;
     // Enter in the product entry: "code,count" adds that product counted, any other text searches.
-    void SearchProduct() override;
+    void SearchProduct(int list = 0) override;
     // The selected rows go; the only line is emptied instead.
     void OnClearRow() override;
     void OnDblClickGrid(int row, int column, int list = 0) override;

@@ -10,5 +10,5 @@ public:
 
 protected:
     // The pick list shows the product's stock over all warehouses.
-    qint64 pickerWarehouse() override { return 0; }
+    qint64 pickerWarehouse(int) override { return 0; }
 };

@@ -55,6 +55,9 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_search = edit("search");
     m_search->setMaxLength(200);
     m_search->setPlaceholderText(doc::msg::kProductHint);
+    m_search2 = edit("search2");
+    m_search2->setMaxLength(200);
+    m_search2->setPlaceholderText(doc::msg::kProductHint);
     m_payable = edit("payable");
     m_payable->setReadOnly(true);
     m_paid = edit("paid");
@@ -75,6 +78,8 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_payableLabel = new QLabel(this);
     m_paidLabel = new QLabel(this);
     m_hint = new QLabel(this);
+    m_searchLabel = new QLabel(QStringLiteral("商品信息:"), this);
+    m_search2Label = new QLabel(this);
     m_stamp = new QLabel(this);
     m_stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;font-size:16px;padding:2px}"));
     m_stamp->hide();
@@ -145,7 +150,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addWidget(m_payMethodLabel, 2, 6);
     head->addWidget(m_payMethod, 2, 7);
     head->addWidget(m_btnClearMethods, 2, 8);
-    head->addWidget(new QLabel(QStringLiteral("商品信息:"), this), 3, 0);
+    head->addWidget(m_searchLabel, 3, 0);
     head->addLayout(fieldBox(m_search), 3, 1, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("录单人:"), this), 3, 7);
     head->addWidget(m_clerk, 3, 8);
@@ -169,8 +174,17 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         m_buttonRow->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(head);
-    for (CDocumentGrid* g : std::as_const(m_grids))
-        v->addWidget(g, 1);
+    for (int list = 0; list < m_grids.size(); ++list) {
+        // The second grid has its own product entry above it.
+        if (list == 1) {
+            auto* entry = new QHBoxLayout;
+            entry->addWidget(m_search2Label);
+            entry->addLayout(fieldBox(m_search2), 1);
+            entry->addStretch(1);
+            v->addLayout(entry);
+        }
+        v->addWidget(m_grids[list], 1);
+    }
     v->addLayout(money);
     v->addLayout(m_buttonRow);
 
@@ -183,6 +197,8 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_store->setVisible(behaviour.hasStore());
     m_warehouse2Label->setVisible(behaviour.hasWarehouse2());
     m_warehouse2->setVisible(behaviour.hasWarehouse2());
+    m_search2Label->setVisible(m_grids.size() > 1);
+    m_search2->setVisible(m_grids.size() > 1);
     for (QWidget* w : {static_cast<QWidget*>(m_memberLabel), static_cast<QWidget*>(m_member),
                        static_cast<QWidget*>(m_payMethodLabel), static_cast<QWidget*>(m_payMethod),
                        static_cast<QWidget*>(m_payableLabel), static_cast<QWidget*>(m_payable),
@@ -225,13 +241,13 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     auto* filter = new FieldFilter(
         this,
         [this](QObject* o) {
-            if (o != m_search)
+            if (o != m_search && o != m_search2)
                 return;
             if (m_session->isReadOnly())
                 prompt::info(doc::msg::kPostedReadOnly);
             else
-                SearchProduct();
-            m_search->selectAll();
+                SearchProduct(o == m_search ? 0 : 1);
+            static_cast<QLineEdit*>(o)->selectAll();
         },
         [this](QObject* o) {
             if (o == m_paid)
@@ -239,11 +255,12 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
             const QString mode = m_session->m_strMode;
             if (mode != doc::kModeNew && mode != doc::kModeDraft && mode != doc::kModeTemplate)
                 return;
-            for (Active a : {Active::Partner, Active::Handler, Active::Warehouse, Active::Warehouse2, Active::Store, Active::Search})
+            for (Active a : {Active::Partner, Active::Handler, Active::Warehouse, Active::Warehouse2, Active::Store, Active::Search,
+                             Active::Search2})
                 if (o == fieldOf(a))
                     setActiveField(a);
         });
-    for (QWidget* w : {m_partner, m_handler, m_warehouse, m_warehouse2, m_store, m_member, m_number, m_search, m_paid})
+    for (QWidget* w : {m_partner, m_handler, m_warehouse, m_warehouse2, m_store, m_member, m_number, m_search, m_search2, m_paid})
         w->installEventFilter(filter);
 
     // A document that is not there closes its window without asking.
@@ -286,6 +303,7 @@ QLineEdit* CDocumentEditor::fieldOf(Active a) const
     case Active::Warehouse2: return m_warehouse2;
     case Active::Store: return m_store;
     case Active::Search: return m_search;
+    case Active::Search2: return m_search2;
     }
     return m_search;
 }
@@ -298,6 +316,12 @@ void CDocumentEditor::setActiveField(Active a)
         box->removeWidget(m_btnQuery);
     m_fieldBoxes.value(fieldOf(a))->addWidget(m_btnQuery);
     m_btnQuery->show();
+}
+
+void CDocumentEditor::setSearchLabels(const QString& first, const QString& second)
+{
+    m_searchLabel->setText(first);
+    m_search2Label->setText(second);
 }
 
 void CDocumentEditor::setLabels(const QString& partnerLabel, const QString& warehouseLabel, const QString& hint)

@@ -47,10 +47,11 @@ public:
     void OnAddRow();
     virtual void OnClearRow();
     void OnSumRows();
-    virtual void SearchProduct();
+    // The product entry of list `list` (the second grid has its own).
+    virtual void SearchProduct(int list = 0);
     // 查询: the pick list of the active field (a header name or the product entry).
     void OnQuery();
-    void PickProduct();
+    void PickProduct(int list = 0);
     // A double-click on a product column of list `list` chooses that line's product.
     virtual void OnDblClickGrid(int row, int column, int list = 0);
     // 配置: the display settings of the kind's group, for those who may operate the kind.
@@ -71,7 +72,7 @@ public:
     void deleteKey() override { OnClearRow(); }
 
     // The field 查询 serves; a click into a field makes it the active one.
-    enum class Active { Partner, Handler, Warehouse, Warehouse2, Store, Search };
+    enum class Active { Partner, Handler, Warehouse, Warehouse2, Store, Search, Search2 };
     Active activeField() const { return m_active; }
     void setActiveField(Active a);
 
@@ -84,7 +85,7 @@ public:
     QLineEdit* memberEdit() const { return m_member; }
     QComboBox* payMethodBox() const { return m_payMethod; }
     QLineEdit* numberEdit() const { return m_number; }
-    QLineEdit* searchEdit() const { return m_search; }
+    QLineEdit* searchEdit(int list = 0) const { return list == 0 ? m_search : m_search2; }
     QLineEdit* paidEdit() const { return m_paid; }
     QLineEdit* payableEdit() const { return m_payable; }
     // The lines grid and the totals row of list `list` (nullptr when the kind has no such list).
@@ -104,9 +105,9 @@ protected:
     // Runs the picker; the chosen ids (several for a new document's products), empty when cancelled.
     QStringList pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid);
     // The product pick list for the typed text; empty when cancelled.
-    QList<qint64> pickProducts(const QString& search);
-    // The warehouse whose stock the product pick list shows (0: all warehouses).
-    virtual qint64 pickerWarehouse();
+    QList<qint64> pickProducts(const QString& search, int list = 0);
+    // The warehouse whose stock the product pick list of list `list` shows (0: all warehouses).
+    virtual qint64 pickerWarehouse(int list);
     // Whether products may be entered now; a kind that needs a header field
     // first says so (and points at it) and answers false.
     virtual bool readyForLines() { return true; }
@@ -123,6 +124,8 @@ protected:
     void focus(doc::Field f);
     void setLabels(const QString& partnerLabel, const QString& warehouseLabel, const QString& hint);
     void setWarehouse2Label(const QString& label);
+    // The captions of the product entries of a kind with two grids.
+    void setSearchLabels(const QString& first, const QString& second);
     // The hint above the grid of a kind whose lines are `noun` (进货, 调拨 ...).
     static QString lineHint(const QString& noun);
     // Shows the booked and settled amounts under these captions ("应付金额:", "已付金额:" ...);
@@ -151,8 +154,10 @@ protected:
     QLabel* m_payableLabel;
     QLabel* m_paidLabel;
     QLabel* m_hint;
+    QLabel* m_searchLabel;
+    QLabel* m_search2Label;
     QLabel* m_stamp;
-    QLineEdit *m_partner, *m_handler, *m_warehouse, *m_warehouse2, *m_store, *m_member, *m_clerk, *m_number, *m_search,
+    QLineEdit *m_partner, *m_handler, *m_warehouse, *m_warehouse2, *m_store, *m_member, *m_clerk, *m_number, *m_search, *m_search2,
         *m_payable, *m_paid;
     QComboBox* m_payMethod;
     QDateEdit* m_date;

@@ -57,13 +57,18 @@ QStringList CDocumentEditor::pick(const PickerSpec& spec, const QString& search,
     return docedit::pick(this, spec, search, mode, ckid);
 }
 
-qint64 CDocumentEditor::pickerWarehouse() { return m_session->warehouseId(m_session->head().warehouse); }
+qint64 CDocumentEditor::pickerWarehouse(int list)
+{
+    // The second list's goods leave the second warehouse.
+    const doc::Header& h = m_session->head();
+    return m_session->warehouseId(list == 1 && m_session->behaviour().hasWarehouse2() ? h.warehouse2 : h.warehouse);
+}
 
-QList<qint64> CDocumentEditor::pickProducts(const QString& search)
+QList<qint64> CDocumentEditor::pickProducts(const QString& search, int list)
 {
     // Several products at once for a new document, one otherwise; the list
     // shows the stock of the warehouse on the form.
-    const qint64 ckid = pickerWarehouse();
+    const qint64 ckid = pickerWarehouse(list);
     const QString mode = m_session->m_strMode == doc::kModeNew ? QString() : QStringLiteral("dlg");
     QList<qint64> spids;
     for (const QString& id : pick(kProductPicker, wildcards(search), mode, QString::number(ckid)))
@@ -84,15 +89,16 @@ void CDocumentEditor::placeProducts(const QList<qint64>& spids, int list)
     UpdateButtonsForMode();
 }
 
-void CDocumentEditor::PickProduct()
+void CDocumentEditor::PickProduct(int list)
 {
     readForm();
     if (!readyForLines())
         return;
     // The entry shows the wildcards that were searched for.
-    m_search->setText(wildcards(m_search->text()));
-    placeProducts(pickProducts(m_search->text()));
-    m_search->setFocus();
+    QLineEdit* entry = searchEdit(list);
+    entry->setText(wildcards(entry->text()));
+    placeProducts(pickProducts(entry->text(), list), list);
+    entry->setFocus();
 }
 
 void CDocumentEditor::pickInto(QLineEdit* field, const PickerSpec& spec, const QString& search,
@@ -130,25 +136,27 @@ void CDocumentEditor::OnQuery()
     case Active::Store:
         pickInto(m_store, kStorePicker, QString(), [&s](qint64 id) { return s.storeName(id); }, &h.did);
         break;
-    case Active::Search: PickProduct(); return;
+    case Active::Search: PickProduct(0); return;
+    case Active::Search2: PickProduct(1); return;
     }
     UpdateButtonsForMode();
 }
 
-void CDocumentEditor::SearchProduct()
+void CDocumentEditor::SearchProduct(int list)
 {
     readForm();
     if (!readyForLines())
         return;
-    m_search->setText(wildcards(m_search->text()));
-    const QString text = m_search->text();
+    QLineEdit* entry = searchEdit(list);
+    entry->setText(wildcards(entry->text()));
+    const QString text = entry->text();
     // The % that stands for a space keeps its meaning; any other character matches as typed.
     QList<qint64> found = doc::findProducts(m_session->conn(), QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
     if (found.size() > 1) {
-        found = pickProducts(text);
-        m_search->setFocus();
+        found = pickProducts(text, list);
+        entry->setFocus();
     }
-    placeProducts(found);
+    placeProducts(found, list);
 }
 
 void CDocumentEditor::OnAddRow()

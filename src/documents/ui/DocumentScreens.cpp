@@ -3,6 +3,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DanTuiView.h"
+#include "documents/ui/DanXsHuanView.h"
 #include "documents/ui/DanlinshouDlg.h"
 #include "documents/ui/DanpandianView.h"
 #include "documents/ui/DanxsTuiView.h"
@@ -27,6 +28,7 @@ void registerDocumentScreens()
     ScreenRegistry::registerView(cmd::OnOpenDanTui, &openEditor<CDanTuiView>);
     ScreenRegistry::registerView(cmd::OnOpenDanxs, &openEditor<CDanxsView>);
     ScreenRegistry::registerView(cmd::OnOpenDanxsTui, &openEditor<CDanxsTuiView>);
+    ScreenRegistry::registerView(cmd::OnOpenDanXsHuan, &openEditor<CDanXsHuanView>);
     ScreenRegistry::registerView(cmd::OnOpenDiaoboDan, &openEditor<CDiaoboDanView>);
     ScreenRegistry::registerView(cmd::OnOpenBaosunDan, &openEditor<CBaosunDanView>);
     ScreenRegistry::registerView(cmd::OnOpenDanBaoyi, &openEditor<CDanBaoyiView>);
