@@ -244,9 +244,9 @@ private Q_SLOTS:
             << doc(ok + QStringLiteral(R"(,"paid":"6.01")"), line) << QStringLiteral("拒绝\t有问题,实际付款金额超过了应付金额!");
         QTest::newRow("unknown employee") << doc(ok + QStringLiteral(R"(,"as":"无此人")"), line)
                                           << QStringLiteral("拒绝\t没有这个员工: 无此人");
-        QTest::newRow("sales exchange not built")
-            << QStringLiteral(R"({"documents":[{"kind":"销售换货单","partner":"客户甲","warehouse":"总仓","handler":"张三",%1}]})").arg(line)
-            << QStringLiteral("未实现\t销售换货单");
+        QTest::newRow("payment not built")
+            << QStringLiteral(R"({"documents":[{"kind":"付款单","partner":"供货商甲","handler":"张三",%1}]})").arg(line)
+            << QStringLiteral("未实现\t付款单");
         QTest::newRow("draft of a kind not built")
             << QStringLiteral(R"({"documents":[{"action":"draft","kind":"销售换货单",%1}]})").arg(line) << QStringLiteral("未实现\t销售换货单");
         QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
@@ -694,6 +694,29 @@ private Q_SLOTS:
         const scenario::Outcome kept = run.run(s.documents[2]);
         QVERIFY2(kept.done(), qPrintable(kept.text()));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM dian.djlinshoujc WHERE bianhao='%1' AND userid=:userid").arg(kept.result)), 1.0);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    // A sales exchange posts through the runner: the goods back in `lines`,
+    // the goods out of `warehouse2` in `lines2`, the agreed difference as `paid`.
+    void salesExchangePostsThroughTheRunner()
+    {
+        const QString notSold = doc::msg::exchangeNotSoldInStore("1", QStringLiteral("总店"), QStringLiteral("商品02"));
+        const QString shortOf = doc::msg::exchangeStockShort("1", QStringLiteral("商品01"));
+        const scenario::Scenario s = parsed(QStringLiteral(
+            R"({"documents":[{"kind":"销售换货单","partner":"","store":"总店","warehouse":"总仓","warehouse2":"总仓","handler":"张三",)"
+            R"("paid":"2","yes":["%1","%2"],"lines":[{"product":"商品02","quantity":"1","price":"5"}],)"
+            R"("lines2":[{"product":"商品01","quantity":"2","price":"4"}]}]})")
+                                                .arg(notSold, shortOf));
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.size(), qsizetype(1));
+        QVERIFY2(out[0].startsWith(QStringLiteral("XSH-")), qPrintable(out[0]));
+        const QString where = QStringLiteral(" WHERE bianhao='%1' AND userid=:userid").arg(out[0]);
+        QCOMPARE(value("SELECT jine FROM dian.liushui" + where), 3.0);
+        QCOMPARE(value("SELECT jine2 FROM dian.liushui" + where), 2.0);
+        QCOMPARE(value("SELECT shu FROM dian.djxshuant" + where), 1.0);
+        QCOMPARE(value("SELECT shu FROM dian.djxshuans" + where), 2.0);
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 };
