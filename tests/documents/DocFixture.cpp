@@ -255,6 +255,19 @@ void seedStore()
     QVERIFY2(seed(&why), qPrintable(why));
 }
 
+void soldBefore(qint64 spid, double qty, double amount)
+{
+    const Ids i = ids();
+    QVERIFY(exec(QStringLiteral("UPDATE dian.ygyeji SET shu=50, jine=500 WHERE ygid=%1").arg(i.employee)));
+    QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxs (userid, spid, shu, junjia, jine) VALUES (1, %1, %2, %3, %4)")
+                     .arg(spid).arg(qty).arg(amount / qty).arg(amount)));
+    QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxsdian (userid, spid, did, shu, junjia, jine) VALUES (1, %1, %2, %3, %4, %5)")
+                     .arg(spid).arg(i.store).arg(qty).arg(amount / qty).arg(amount)));
+    QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxsmingxi (userid, spid, lei, bianhao, did, dwid, xiaoshou, tuihuo, jine, jine2, hong) "
+                                "VALUES (1, %1, '销售单', 'XS-OLD', %2, %3, %4, 0, %5, %5, 0)")
+                     .arg(spid).arg(i.store).arg(i.customer).arg(qty).arg(amount)));
+}
+
 std::unique_ptr<doc::DocumentSession> openAs(const doc::DocKind& kind, doc::KindBehaviour& behaviour, const QString& mode,
                                              const QString& number, QStringList* banners)
 {

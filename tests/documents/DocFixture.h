@@ -47,6 +47,11 @@ QString invariantFault();
 // A product's stock: `qty` at `jia` in warehouse `ckid`, and its product row alike.
 void putStock(qint64 spid, qint64 ckid, double qty, double jia);
 
+// Sales records of a product: `qty` sold for `amount` in all and in the
+// store, one detail row of them to the customer; and the handler's
+// performance at 50 for 500.
+void soldBefore(qint64 spid, double qty, double amount);
+
 // Signs in as an ordinary employee who holds exactly these rights
 // (function, level; a level of 0 grants nothing).
 void grantRights(const QList<QPair<QString, int>>& rights);

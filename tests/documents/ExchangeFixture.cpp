@@ -11,17 +11,14 @@ void seed()
     const Ids i = ids();
     putStock(i.product, i.warehouse, 10, 5);
     putStock(i.product2, i.warehouse, 3, 8);
-    QVERIFY(exec(QStringLiteral("UPDATE dian.ygyeji SET shu=50, jine=500 WHERE ygid=%1").arg(i.employee)));
-    QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxs (userid, spid, shu, junjia, jine) VALUES (1, %1, 4, 10, 40)").arg(i.product)));
-    QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxsdian (userid, spid, did, shu, junjia, jine) VALUES (1, %1, %2, 4, 10, 40)")
-                     .arg(i.product).arg(i.store)));
-    QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxsmingxi (userid, spid, lei, bianhao, did, dwid, xiaoshou, tuihuo, jine, jine2, hong) "
-                                "VALUES (1, %1, '销售单', 'XS-OLD', %2, %3, 4, 0, 40, 40, 0)")
-                     .arg(i.product).arg(i.store).arg(i.customer)));
+    soldBefore(i.product, 4, 40);
     QVERIFY(exec(QStringLiteral("INSERT INTO dian.djjintui (userid, bianhao, lei, spid, shu, jia, jine, guozang) "
                                 "VALUES (1, 'JH-1', '进货单', %1, 3, 8, 24, '过')").arg(i.product2)));
     QVERIFY(exec("INSERT INTO dian.liushui (userid, bianhao, lei, jine, jine2, hong) VALUES (1, 'JH-1', '进货单', 24, 24, 0)"));
 }
+
+QString p1() { return QString::number(ids().product); }
+QString p2() { return QString::number(ids().product2); }
 
 const doc::DocKind& exchange() { return *doc::kindByName(QStringLiteral("销售换货单")); }
 

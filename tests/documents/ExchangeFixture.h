@@ -10,6 +10,9 @@
 namespace exchangefixture {
 void seed();
 const doc::DocKind& exchange();
+// The keys of P1 and P2 as text.
+QString p1();
+QString p2();
 // A new exchange of 客户甲 in 总仓 as the screen starts it: P1 taken back
 // at each quantity of `back` for 6, P2 given out at each quantity of `out`
 // for 20; the agreed difference typed as `agreed` (empty: it follows).

@@ -11,17 +11,15 @@
 #include "documents/Numbering.h"
 #include "documents/kinds/SalesExchange.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
 using namespace docfixture;
 using exchangefixture::exchange;
 using exchangefixture::fill;
-
-namespace {
-QString p1() { return QString::number(ids().product); }
-QString p2() { return QString::number(ids().product2); }
-}
+using exchangefixture::p1;
+using exchangefixture::p2;
 
 class TestSalesExchange : public QObject {
     Q_OBJECT
@@ -219,5 +217,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesExchange)
+MIRL_TEST_GUILESS_MAIN(TestSalesExchange)
 #include "tst_salesexchange.moc"

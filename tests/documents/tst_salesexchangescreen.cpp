@@ -7,6 +7,7 @@
 #include "documents/ui/DanXsHuanView.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,5 +85,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSalesExchangeScreen)
+MIRL_TEST_MAIN(TestSalesExchangeScreen)
 #include "tst_salesexchangescreen.moc"

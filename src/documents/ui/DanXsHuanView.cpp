@@ -3,7 +3,7 @@
 #include "documents/ui/EditorParts.h"
 
 namespace {
-doc::KindBehaviour& behaviour()
+doc::KindBehaviour& exchangeBehaviour()
 {
     static doc::SalesExchange b;  // stateless
     return b;
@@ -11,7 +11,7 @@ doc::KindBehaviour& behaviour()
 }
 
 CDanXsHuanView::CDanXsHuanView(QWidget* parent)
-    : CDocumentEditor(*doc::kindByName(QStringLiteral("销售换货单")), behaviour(), parent)
+    : CDocumentEditor(*doc::kindByName(QStringLiteral("销售换货单")), exchangeBehaviour(), parent)
 {
     setObjectName(QStringLiteral("CDanXsHuanView"));
     setLabels(QStringLiteral("购买单位:"), QStringLiteral("换入仓库:"),
