@@ -248,7 +248,7 @@ private Q_SLOTS:
             << QStringLiteral(R"({"documents":[{"kind":"付款单","partner":"供货商甲","handler":"张三",%1}]})").arg(line)
             << QStringLiteral("未实现\t付款单");
         QTest::newRow("draft of a kind not built")
-            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"销售换货单",%1}]})").arg(line) << QStringLiteral("未实现\t销售换货单");
+            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"收款单",%1}]})").arg(line) << QStringLiteral("未实现\t收款单");
         QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
                                        << QStringLiteral("拒绝\t该单据不存在!");
         QTest::newRow("unknown template") << QStringLiteral(R"({"documents":[{"action":"postTemplate","name":"无此模板"}]})")
