@@ -30,7 +30,10 @@ endfunction()
 # the shared headers once. Batches of eight library files or four test files
 # keep the rebuild after a change to one file short. The files of a batch are
 # one unit: names that two sources define in an anonymous namespace, or bring
-# in with `using namespace`, clash once the two meet in a batch. Configure with
+# in with `using namespace`, clash once the two meet in a batch. In a batch a
+# source is no longer the main file, so GCC warns of a class whose members
+# (lambdas included) hold a type of the anonymous namespace: put such a test
+# class in that namespace with its helpers. Configure with
 # -DMIRL_UNITY_BATCH=0 (each target one unit) to see every such clash at once,
 # or with -DMIRL_UNITY_BUILD=OFF to compile file by file.
 option(MIRL_UNITY_BUILD "Compile libraries and tests in batches of files" ON)

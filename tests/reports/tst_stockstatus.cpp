@@ -38,7 +38,6 @@ struct StockList {
         pager.setSearch(s.searchFields, search);
     }
 };
-}
 
 class TestStockStatus : public QObject {
     Q_OBJECT
@@ -183,6 +182,7 @@ private Q_SLOTS:
         QCOMPARE(stockstatus::warehouseName(c, wh3 + 1000), QString());
     }
 };
+}
 
 MIRL_TEST_GUILESS_MAIN(TestStockStatus)
 #include "tst_stockstatus.moc"
