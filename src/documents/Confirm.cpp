@@ -193,7 +193,7 @@ bool DocumentSession::lockStock(Posting& p, QString* err)
         if (!n)
             continue;
         const Shortage s = m_behaviour.onShortage(*this, *n);
-        if (s.action == Shortage::Allow || (s.action == Shortage::Ask && m_allowedShortages.contains(needKey(*n))))
+        if (p.settling || s.action == Shortage::Allow || (s.action == Shortage::Ask && m_allowedShortages.contains(needKey(*n))))
             continue;
         // A question comes after the rollback; a refusal is the unit's error.
         if (s.action == Shortage::Ask)

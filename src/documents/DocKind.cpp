@@ -127,7 +127,7 @@ QList<DocKind> makeKinds()
     l << d;
 
     d = k("零售单", "CDanlinshouDlg", "LS-", "lingshou", "djlinshou", "djlsid");
-    d.headerTable = "djlinshoujc"; d.headerStates = kUnsettled; d.modal = true;
+    d.headerTable = "djlinshoujc"; d.headerStates = kUnsettled; d.modal = true; d.headerFromLines = true;
     d.noLinesText = "没有可销售的商品!"; d.openModes = retail + QStringList{kModeUnsettled};
     d.states = kPosted + kReversed + kUnsettled;
     d.numberTable = "djlinshou"; d.numberTakenText = "错误:零售单据编号不可以重复!";

@@ -70,6 +70,9 @@ struct DocKind {
     QString numberTakenText;
     // The refusal of a document without lines.
     QString noLinesText;
+    // The header row only marks the state: the names and the money come from
+    // the document's first line.
+    bool headerFromLines = false;
     // 快速定位 of a number that is not posted (empty: the shared "编号不存在!").
     QString locateMissingText;
     // Finance ledger: shouzhi and account code; empty when none (or per line).

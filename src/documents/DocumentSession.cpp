@@ -43,6 +43,8 @@ bool DocumentSession::open()
         showBanner(m_strMode);
     if (m_strMode == kModeReversed)
         return LoadReversedDocument();
+    if (m_strMode == kModeUnsettled && m_kind.writesHeaderIn(kUnsettled))
+        return LoadUnsettledDocument();
     if (m_strMode == kModeDraft && m_kind.drafts)
         return LoadDraftDocument();
     if (m_strMode == kModeTemplate && m_kind.templates)

@@ -59,6 +59,7 @@ public:
     void InitNewDocument();
     bool LoadPostedDocument();
     bool LoadReversedDocument();
+    bool LoadUnsettledDocument();
     bool LoadDraftDocument();
     bool LoadTemplateDocument();
     // Reads a stored document of `state` into the form without asking or
@@ -121,6 +122,12 @@ public:
     bool SaveAsDraft();
     bool SaveAsTemplate(const QString& name);
     void ResetForNewDocument();
+    // Posts a document kept unsettled, read with readStored(number,
+    // kUnsettled), under its number and `time` inside the caller's unit: the
+    // stock without a question, movements, statistics, the kind's own rows,
+    // journal, ledger, log (`logText`) and performance. Its member's effects
+    // were applied when it was kept.
+    bool settleStored(const QDateTime& time, const QString& logText, QString* error);
     bool OnPrevDocument();
     bool OnNextDocument();
     bool OnQuickLocate(const QString& number);

@@ -132,7 +132,7 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
             return false;
         if (rs.IsEOF())
             continue;
-        if (!header && !found)
+        if ((!header || m_kind.headerFromLines) && !found)
             headerFromRecord(rs, withClerk);
         if (header && !found) {
             Header& h = m_doc.head;
@@ -217,6 +217,7 @@ QString takeOpenNumber()
 
 bool DocumentSession::LoadPostedDocument() { return load(kPosted, takeOpenNumber(), false); }
 bool DocumentSession::LoadReversedDocument() { return load(kReversed, takeOpenNumber(), false); }
+bool DocumentSession::LoadUnsettledDocument() { return load(kUnsettled, takeOpenNumber(), false); }
 
 bool DocumentSession::LoadDraftDocument()
 {

@@ -55,6 +55,9 @@ struct Posting {
     QString state;    // kPosted, kDraft, kTemplate, kUnsettled
     QDateTime time;   // the server time, read once inside the unit (with the number)
     stock::Batch* stock = nullptr;  // the posting's stock changes (postLine queues into it)
+    // A document kept unsettled being settled: its rows exist (the kind turns
+    // their state), its stock may go below 0 without a question.
+    bool settling = false;
     // A movement row of a line, its document fields filled.
     stock::Movement movement(const Line& l, qint64 ckid) const;
     // The stock change a line queued, noted by postLine, so that its

@@ -237,4 +237,20 @@ bool DocumentSession::postOnce()
     h.number = m_strPostingNumber;
     return true;
 }
+
+bool DocumentSession::settleStored(const QDateTime& time, const QString& logText, QString* err)
+{
+    stock::Batch batch(m_conn);
+    Posting p{*this, m_conn, m_doc.head.number, kPosted, time, &batch};
+    p.settling = true;
+    m_strLogText = logText;
+    if (!postStock(p, err) || !p.stock->writeMovements(p.number, p.time, err))
+        return false;
+    for (const PostedLine& i : postedLines())
+        if (!m_behaviour.recordStatistics(p, *i.line, i.list, err))
+            return false;
+    if (!m_behaviour.postDocument(p, err))
+        return false;
+    return !m_kind.journal || writeJournal(p, err);
+}
 }
