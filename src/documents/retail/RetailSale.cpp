@@ -148,6 +148,21 @@ bool RetailSale::recordStatistics(doc::Posting& p, const doc::Line& l, int, QStr
     return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
 }
 
+bool RetailSale::postDocument(doc::Posting& p, QString* error)
+{
+    if (!p.settling)
+        return true;
+    if (!members::settleCardPayments(p.conn, p.number, error))
+        return false;
+    if (p.conn.ExecuteSQL(Sql("UPDATE dian.djlinshou SET guozang=:posted WHERE bianhao=:b AND guozang=:kept AND userid=:userid")
+                              .bind("posted", doc::kPosted)
+                              .bind("b", p.number)
+                              .bind("kept", doc::kUnsettled)))
+        return true;
+    *error = p.conn.lastError();
+    return false;
+}
+
 bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
 {
     doc::Header& h = p.s.head();

@@ -48,6 +48,8 @@ public:
     QVariantMap headerColumns(const doc::DocumentSession& s) const override;
     bool postLine(doc::Posting& p, const doc::Line& line, int list, QString* error) override;
     bool recordStatistics(doc::Posting& p, const doc::Line& l, int list, QString* error) override;
+    // Settling a kept sale: its lines turn '过', its card payment is released.
+    bool postDocument(doc::Posting& p, QString* error) override;
     bool applyMemberEffects(doc::Posting& p, QString* error) override;
     // 实收 in the journal; the ledger takes the card's part off (it was booked at top-up).
     QString journalAmount(const doc::DocumentSession& s) const override;

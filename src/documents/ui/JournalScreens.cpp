@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 #include "app/ui/ScreenRegistry.h"
 #include "documents/ui/DanLiushuiView.h"
+#include "documents/ui/DanlinshouJcView.h"
 #include "documents/ui/DraftListViews.h"
 
 #include <QTimer>
@@ -16,4 +17,5 @@ void registerJournalScreens()
     });
     ScreenRegistry::registerView(cmd::OnOpenDanjuCaogao, [] { return new CDanjuCaogaoView; });
     ScreenRegistry::registerView(cmd::OnOpenDanjuMoban, [] { return new CDanjuMobanView; });
+    ScreenRegistry::registerView(cmd::OnOpenDanlinshouJc, [] { return new CDanlinshouJcView; });
 }

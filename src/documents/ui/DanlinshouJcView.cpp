@@ -1,0 +1,140 @@
+#include "documents/ui/DanlinshouJcView.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ui/XzsjdDlg.h"
+#include "controls/ui/picker/FindDlg.h"
+#include "documents/DocKind.h"
+#include "documents/JournalList.h"
+#include "documents/retail/RetailTexts.h"
+#include "documents/retail/UnsettledSales.h"
+#include "documents/ui/OpenDocument.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAllTimes = QStringLiteral("所有时间段");
+}
+
+CDanlinshouJcView::CDanlinshouJcView(QWidget* parent) : QWidget(parent), m_strPeriodText(kAllTimes)
+{
+    setWindowTitle(unsettled::kTitle);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_frame = new CListFrame(unsettled::listSpec(), this);
+    lay->addWidget(m_frame);
+    m_periodLabel = new QLabel(m_strPeriodText, this);
+    QPalette pal = m_periodLabel->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_periodLabel->setPalette(pal);
+    m_frame->topBar()->addWidget(m_periodLabel);
+
+    m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
+    m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
+    m_frame->addButton(QStringLiteral("结  存"), [this] { OnSettle(); });
+    m_frame->addButton(QStringLiteral("作  废"), [this] { OnDeleteDocument(); });
+    m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    m_frame->addExportButton();
+    m_frame->setFindHandler([this](ListFilter* out) {
+        CFindDlg dlg(this);
+        dlg.m_strKind = unsettled::kFindKind;
+        if (dlg.DoModal() != QDialog::Accepted)
+            return false;
+        const find::FilterSql f = find::toSql(dlg.m_filter, unsettled::findColumns());
+        out->where = f.where;
+        out->binds = f.binds;
+        out->planForValues = f.planForValues;
+        return f.ok;
+    });
+    connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
+    choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) {
+        CXzsjdDlg dlg(this);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        if (dlg.m_nMode == 1) {
+            *p = dialect::Period::month(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt());
+            *caption = journal::monthCaption(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt());
+        } else {
+            *p = dialect::Period::days(dlg.m_dtFrom, dlg.m_dtTo);
+            *caption = journal::rangeCaption(dlg.m_dtFrom, dlg.m_dtTo);
+        }
+        return true;
+    };
+    RefreshGrid();
+}
+
+bool CDanlinshouJcView::RefreshGrid() { return m_frame->RefreshGrid(); }
+
+void CDanlinshouJcView::applyPeriod()
+{
+    m_frame->setExtraFilter(journal::scope(QString(), m_period));
+    m_periodLabel->setText(m_strPeriodText);
+}
+
+// Cancel keeps the period and refreshes the list.
+void CDanlinshouJcView::OnSelectPeriod()
+{
+    std::optional<dialect::Period> p;
+    QString caption;
+    if (choosePeriod && choosePeriod(&p, &caption)) {
+        m_period = p;
+        m_strPeriodText = caption;
+    }
+    applyPeriod();
+    RefreshGrid();
+}
+
+void CDanlinshouJcView::OnShowAll()
+{
+    m_period.reset();
+    m_strPeriodText = kAllTimes;
+    m_frame->OnShowAll();
+    applyPeriod();
+    RefreshGrid();
+}
+
+bool CDanlinshouJcView::selected(QString* number)
+{
+    // The header row current: the first sale is meant.
+    QTableView* g = m_frame->grid();
+    if (!g->currentIndex().isValid() && g->model()->rowCount() > 1)
+        g->setCurrentIndex(g->model()->index(0, 1));
+    const QVariant key = m_frame->currentValue(QStringLiteral("lsjcid"));
+    if (!key.isValid() || key.toString().isEmpty())
+        return false;
+    *number = m_frame->currentValue(QStringLiteral("bianhao")).toString();
+    return !number->isEmpty();
+}
+
+void CDanlinshouJcView::OnViewDocument()
+{
+    QString number;
+    if (selected(&number))
+        docopen::openDocument(retail::msg::kTitle, doc::kModeUnsettled, number);
+}
+
+void CDanlinshouJcView::OnDeleteDocument()
+{
+    QString number;
+    if (!selected(&number))
+        return;
+    if (unsettled::voidSelected(number))
+        RefreshGrid();
+}
+
+void CDanlinshouJcView::OnSettle()
+{
+    // The sales the list's filters select, as the database holds them now.
+    QProgressDialog progress(QStringLiteral("正在结存,请稍候..."), QString(), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    unsettled::settleListed(m_frame->pager().allRowsSql(), [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QApplication::processEvents();
+    });
+    RefreshGrid();
+}
