@@ -1,5 +1,6 @@
 #include "RetailFixture.h"
 #include "data/AdoConn.h"
+#include "data/Money.h"
 #include "data/schema/Defaults.h"
 #include "members/CounterService.h"
 #include "members/Members.h"
@@ -103,6 +104,9 @@ QString sell(const QString& member, const QString& quantity, const QString& amou
         if (!holder)
             return QString();
         c.setCardPayment(holder->hyid, member, card);
+        // The rest in cash.
+        if (money::amount(c.received()) > card)
+            c.setTendered(c.received());
     }
     if (!c.checkout()) {
         qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));

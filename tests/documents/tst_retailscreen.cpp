@@ -11,7 +11,12 @@
 #include "data/InitDb.h"
 #include "documents/retail/RetailTexts.h"
 #include "printing/ReceiptData.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ExcelReader.h"
 #include "documents/ui/DanlinshouDlg.h"
+#include "documents/ui/DanlinshouJcView.h"
+#include "documents/ui/DocumentDialogs.h"
+#include "controls/ListPager.h"
 #include "documents/ui/HyczkDlg.h"
 #include "printing/PrintFixtures.h"
 #include "printing/ui/ReceiptOutput.h"
@@ -22,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -232,6 +238,70 @@ private Q_SLOTS:
         QVERIFY(fixture::pdfText(dir.filePath("again.pdf")).contains(l2));
         QCOMPARE(count("dian.djlinshou"), 2);
         QCOMPARE(count("dian.liushui"), 2);
+    }
+
+    void unsettledSalesList()
+    {
+        retailfixture::setOption(retail::msg::kDirectPost, false);
+        retailReceiptLayout();
+        const QString a = retailfixture::sell(QString(), QStringLiteral("1"));
+        const QString b = retailfixture::sell(QString(), QStringLiteral("1"));
+        const QString c = retailfixture::sell(QString(), QStringLiteral("1"));
+        QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty());
+        CDanlinshouJcView v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(v.frame()->pager().rowCount(), 3);
+        ScriptedPrompter p;
+        // The export: the header row and a row per listed sale.
+        const QString path = v.frame()->OnExportExcel(false);
+        QVERIFY2(!path.isEmpty(), qPrintable(p.last()));
+        QVERIFY(path.contains(QStringLiteral("/导出单据零售结存/")));
+        ExcelSheet sheet;
+        QString error;
+        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QCOMPARE(sheet.columns.first(), QStringLiteral("单据编号"));
+        QCOMPARE(sheet.rows.size(), 3);
+        QCOMPARE(sheet.rows.first().first(), a);
+        {
+            // As 查看单据 opens it: the stamp, F3 prints again, entries refused.
+            theApp.m_strOpenMode = doc::kModeUnsettled;
+            theApp.m_strOpenBianhao = a;
+            CDanlinshouDlg d;
+            onNext<CDanjuTishiDlg>([](CDanjuTishiDlg* banner) { banner->accept(); });
+            QVERIFY(d.OnInitDialog());
+            d.setModal(true);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QVERIFY(d.stamp()->isVisible());
+            QCOMPARE(d.stamp()->text(), QStringLiteral("未结存"));
+            QCOMPARE(d.numberEdit()->text(), a);
+            QTemporaryDir dir;
+            receiptoutput::redirectToPdf(dir.filePath("kept.pdf"));
+            QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+            receiptoutput::redirectToPdf(QString());
+            QVERIFY(fixture::pdfText(dir.filePath("kept.pdf")).contains(a));
+            enter(d.entryEdit(), QStringLiteral("KL01"));
+            QCOMPARE(p.last(), retail::msg::kUnsettledReadOnly);
+            QCOMPARE(count("dian.djlinshou", "guozang='结'"), 3);
+        }
+        // 作  废 on b's row.
+        QTableView* g = v.frame()->grid();
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            g->setCurrentIndex(g->model()->index(r, 1));
+            if (v.frame()->currentValue(QStringLiteral("bianhao")).toString() == b)
+                break;
+        }
+        p.answerYes();
+        v.OnDeleteDocument();
+        QCOMPARE(v.frame()->pager().rowCount(), 2);
+        QCOMPARE(count("dian.djlinshou", QStringLiteral("bianhao='%1'").arg(b)), 0);
+        // 结  存 the rest.
+        p.answerYes();
+        v.OnSettle();
+        QCOMPARE(v.frame()->pager().rowCount(), 0);
+        QCOMPARE(count("dian.liushui"), 2);
+        QCOMPARE(count("dian.djlinshou", "guozang='过'"), 2);
     }
 
     void cardDialog()
