@@ -176,6 +176,7 @@ private:
     bool deleteRows(const QString& number, const QString& state, QString* error);
     bool postStock(Posting& p, QString* error);
     bool postNumbered(Posting& p, QString* error);
+    bool postBooks(Posting& p, QString* error);
     bool postOnce();
     struct PostedLine {
         const Line* line;

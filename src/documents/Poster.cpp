@@ -141,6 +141,13 @@ bool DocumentSession::postNumbered(Posting& p, QString* err)
         return false;
     if (p.state != kPosted)
         return m_behaviour.postDocument(p, err) && m_behaviour.applyMemberEffects(p, err);
+    return postBooks(p, err) && m_behaviour.applyMemberEffects(p, err);
+}
+
+// What a posted document books besides its rows: movements, statistics, the
+// kind's own rows, journal and ledger.
+bool DocumentSession::postBooks(Posting& p, QString* err)
+{
     if (!p.stock->writeMovements(p.number, p.time, err))
         return false;
     for (const PostedLine& i : postedLines())
@@ -148,9 +155,7 @@ bool DocumentSession::postNumbered(Posting& p, QString* err)
             return false;
     if (!m_behaviour.postDocument(p, err))
         return false;
-    if (m_kind.journal && !writeJournal(p, err))
-        return false;
-    return m_behaviour.applyMemberEffects(p, err);
+    return !m_kind.journal || writeJournal(p, err);
 }
 
 QList<DocumentSession::PostedLine> DocumentSession::postedLines() const
@@ -244,13 +249,6 @@ bool DocumentSession::settleStored(const QDateTime& time, const QString& logText
     Posting p{*this, m_conn, m_doc.head.number, kPosted, time, &batch};
     p.settling = true;
     m_strLogText = logText;
-    if (!postStock(p, err) || !p.stock->writeMovements(p.number, p.time, err))
-        return false;
-    for (const PostedLine& i : postedLines())
-        if (!m_behaviour.recordStatistics(p, *i.line, i.list, err))
-            return false;
-    if (!m_behaviour.postDocument(p, err))
-        return false;
-    return !m_kind.journal || writeJournal(p, err);
+    return postStock(p, err) && postBooks(p, err);
 }
 }

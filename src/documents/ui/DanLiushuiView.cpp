@@ -1,9 +1,9 @@
 #include "documents/ui/DanLiushuiView.h"
+#include "documents/ui/PeriodChoice.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ui/ListFrame.h"
-#include "controls/ui/XzsjdDlg.h"
 #include "controls/ui/picker/FindDlg.h"
 #include "documents/JournalList.h"
 #include "documents/Reversal.h"
@@ -48,19 +48,7 @@ CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
     });
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
 
-    choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) {
-        CXzsjdDlg dlg(this);
-        if (dlg.exec() != QDialog::Accepted)
-            return false;
-        if (dlg.m_nMode == 1) {
-            *p = dialect::Period::month(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt());
-            *caption = journal::monthCaption(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt());
-        } else {
-            *p = dialect::Period::days(dlg.m_dtFrom, dlg.m_dtTo);
-            *caption = journal::rangeCaption(dlg.m_dtFrom, dlg.m_dtTo);
-        }
-        return true;
-    };
+    choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) { return askPeriod(this, p, caption); };
 }
 
 void CDanLiushuiView::applyScope()

@@ -1,12 +1,11 @@
 #include "documents/ui/DanlinshouJcView.h"
 #include "controls/ui/ListFrame.h"
-#include "controls/ui/XzsjdDlg.h"
-#include "controls/ui/picker/FindDlg.h"
 #include "documents/DocKind.h"
 #include "documents/JournalList.h"
 #include "documents/retail/RetailTexts.h"
 #include "documents/retail/UnsettledSales.h"
 #include "documents/ui/OpenDocument.h"
+#include "documents/ui/PeriodChoice.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -38,31 +37,9 @@ CDanlinshouJcView::CDanlinshouJcView(QWidget* parent) : QWidget(parent), m_strPe
     m_frame->addButton(QStringLiteral("作  废"), [this] { OnDeleteDocument(); });
     m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     m_frame->addExportButton();
-    m_frame->setFindHandler([this](ListFilter* out) {
-        CFindDlg dlg(this);
-        dlg.m_strKind = unsettled::kFindKind;
-        if (dlg.DoModal() != QDialog::Accepted)
-            return false;
-        const find::FilterSql f = find::toSql(dlg.m_filter, unsettled::findColumns());
-        out->where = f.where;
-        out->binds = f.binds;
-        out->planForValues = f.planForValues;
-        return f.ok;
-    });
+    m_frame->setFindKind(unsettled::kFindKind, unsettled::findColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
-    choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) {
-        CXzsjdDlg dlg(this);
-        if (dlg.exec() != QDialog::Accepted)
-            return false;
-        if (dlg.m_nMode == 1) {
-            *p = dialect::Period::month(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt());
-            *caption = journal::monthCaption(dlg.m_strYear.toInt(), dlg.m_strMonth.toInt());
-        } else {
-            *p = dialect::Period::days(dlg.m_dtFrom, dlg.m_dtTo);
-            *caption = journal::rangeCaption(dlg.m_dtFrom, dlg.m_dtTo);
-        }
-        return true;
-    };
+    choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) { return askPeriod(this, p, caption); };
     RefreshGrid();
 }
 
