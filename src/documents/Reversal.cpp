@@ -29,6 +29,7 @@ const Entry kBranches[] = {
     {"调拨单", &reverseStockMovements},
     {"销售单", &reverseSalesFamily},
     {"销售退货单", &reverseSalesFamily},
+    {"销售换货单", &reverseSalesFamily},
     {"报损单", &reverseStockMovements},
     {"报溢单", &reverseStockMovements},
     {"零售单", &reverseRetailSale},

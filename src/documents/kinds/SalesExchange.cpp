@@ -128,6 +128,11 @@ Performance SalesExchange::performance(const DocumentSession& s) const
     return {s.totalQuantity(kOut) - s.totalQuantity(kBack), money::amount(s.head().payable)};
 }
 
+void SalesExchange::headerFromRow(DocumentSession& s, const CRecordset& rs)
+{
+    s.head().paid = money::fmt(rs.toDouble("cha2"));
+}
+
 void SalesExchange::afterPosting(DocumentSession& s)
 {
     if (s.showCompletion)

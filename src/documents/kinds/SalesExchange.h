@@ -45,6 +45,8 @@ public:
     QString settledCaption(const DocumentSession&) const override { return QStringLiteral("实际差额"); }
     // The quantity given out less the quantity taken back, and 合计差额.
     Performance performance(const DocumentSession& s) const override;
+    // The agreed difference as stored.
+    void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
     void afterPosting(DocumentSession& s) override;
 };
 }
