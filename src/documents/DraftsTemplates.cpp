@@ -57,19 +57,22 @@ bool DocumentSession::SaveAsDraft()
                 return false;
         } else {
             p.time = servertime::now(m_conn);
+        }
+        p.number = m_strPostingNumber;
+        // Only the earlier draft of the number goes; a number that another
+        // document holds is then refused.
+        if (!m_conn.ExecuteSQL(Sql("DELETE FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid")
+                                   .bind("b", p.number).bind("lei", m_kind.name))
+            || !deleteRows(p.number, kDraft, err))
+            return false;
+        if (!fresh) {
             bool known = false;
-            const QString taken = numberTaken(m_strPostingNumber, &known);
+            const QString taken = numberTaken(p.number, &known);
             if (!taken.isEmpty() || !known) {
                 *err = known ? taken : m_conn.lastError();
                 return false;
             }
         }
-        p.number = m_strPostingNumber;
-        // Only the earlier draft of the number goes.
-        if (!m_conn.ExecuteSQL(Sql("DELETE FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid")
-                                   .bind("b", p.number).bind("lei", m_kind.name))
-            || !deleteRows(p.number, kDraft, err))
-            return false;
         if (!writeRows(p, err))
             return false;
         return m_conn.Insert(QStringLiteral("dian.caogao"),

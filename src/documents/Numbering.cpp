@@ -1,5 +1,6 @@
 #include "documents/Numbering.h"
 #include "data/Dialect.h"
+#include "documents/LineLayout.h"
 
 namespace numbering {
 
@@ -54,9 +55,12 @@ qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
 
 bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok)
 {
-    const QVariant v = conn.Scalar(Sql(QStringLiteral("SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid")
-                                           .arg(kind.numberTable))
-                                       .bind("b", number));
+    // Lines that take their state from a header row belong to it by number
+    // alone: a number its header table holds in any state is taken too.
+    QString sql = QStringLiteral("SELECT (SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid)").arg(kind.numberTable);
+    if (!kind.tables.isEmpty() && doc::stateHolder(kind, kind.tables.first().table) == doc::StateHolder::Header)
+        sql += QStringLiteral(" + (SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid)").arg(kind.headerTable);
+    const QVariant v = conn.Scalar(Sql(sql).bind("b", number));
     if (ok)
         *ok = v.isValid();
     return v.toLongLong() > 0;
