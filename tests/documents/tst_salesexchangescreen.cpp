@@ -1,9 +1,12 @@
 // The sales exchange entered through its screen: each side's product found
 // by its own entry, a quantity typed into each grid, the agreed difference
-// typed, 确定, and the notice that it was posted.
+// typed, 确定, and the notice that it was posted; an exchange kept as a
+// draft by the prompt on closing, opened again from the draft list and posted.
 #include "DocFixture.h"
 #include "ExchangeFixture.h"
 #include "ScreenDriver.h"
+#include "app/MirlApp.h"
+#include "documents/DocKind.h"
 #include "documents/ui/DanXsHuanView.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "support/ScriptedPrompter.h"
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace docfixture;
@@ -81,6 +85,48 @@ private Q_SLOTS:
         QVERIFY(v.numberEdit()->text().endsWith("-002"));
         QCOMPARE(v.payableEdit()->text(), QStringLiteral("0"));
         QCOMPARE(v.grid(1)->rowCount(), 7);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    void draftThroughThePromptReopenedAndPosted()
+    {
+        ScriptedPrompter p;
+        auto* v = new CDanXsHuanView;
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v->show();
+        v->OnInitialUpdate();
+        const QString number = v->numberEdit()->text();
+        typeText(v->partnerEdit(), QStringLiteral("客户甲"));
+        typeText(v->warehouseEdit(), QStringLiteral("总仓"));
+        typeText(v->warehouse2Edit(), QStringLiteral("总仓"));
+        for (int list : {0, 1}) {
+            typeText(v->searchEdit(list), list == 0 ? QStringLiteral("可") : QStringLiteral("雪"));
+            QTest::keyClick(v->searchEdit(list), Qt::Key_Return);
+        }
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<CXunwenDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->findChild<QPushButton*>(QStringLiteral("save"))->click();
+        });
+        QVERIFY(v->close());
+        QCOMPARE(count("dian.caogao", "lei='销售换货单' AND jine=14 AND bianhao='" + number + "'"), 1);
+        QCOMPARE(count("dian.djxshuan", "guozang='草' AND bianhao='" + number + "'"), 1);
+
+        // The draft list opens it as a draft.
+        theApp.m_strOpenMode = doc::kModeDraft;
+        theApp.m_strOpenBianhao = number;
+        onNext<CDanjuTishiDlg>([](CDanjuTishiDlg* d) { d->accept(); });
+        CDanXsHuanView d;
+        d.show();
+        d.OnInitialUpdate();
+        QCOMPARE(d.numberEdit()->text(), number);
+        QCOMPARE(d.grid(1)->item(0, d.columnOf(QStringLiteral("spming"), 1))->text(), QStringLiteral("雪碧"));
+        QCOMPARE(d.payableEdit()->text(), QStringLiteral("14"));
+        onNext<CDanjuWanchengDlg>([](CDanjuWanchengDlg* w) { w->accept(); });
+        QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
+        QVERIFY2(p.shown.isEmpty(), qPrintable(p.shown.join('|')));
+        QCOMPARE(count("dian.djxshuan", "guozang='过' AND bianhao='" + number + "'"), 1);
+        QCOMPARE(count("dian.caogao"), 0);
         QCOMPARE(invariantFault(), QString());
     }
 };
