@@ -2,11 +2,9 @@
 
 #include "app/Commands.h"
 #include "app/MirlApp.h"
-#include "app/Rights.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/find/Filter.h"
 #include "controls/ui/ListFrame.h"
-#include "controls/ui/XzsjdDlg.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "reports/StockStatus.h"
@@ -23,7 +21,6 @@ CKucunView::CKucunView(QWidget* parent) : CReportView(stockstatus::spec(theApp.m
     addWarehouseCaption(stockstatus::kAllWarehouses);
     addCategoryTree(QStringLiteral("b.leiid"));
     onResetScope = [this] {
-        m_ckid = 0;
         frame()->setSpec(stockstatus::spec(theApp.m_nPageShangpin, 0));
     };
 
@@ -64,37 +61,12 @@ void CKucunView::OnChooseWarehouse()
 
 void CKucunView::chooseWarehouse(qint64 ckid)
 {
-    const QString name = ckid > 0 ? stockstatus::warehouseName(frame()->conn(), ckid) : stockstatus::kAllWarehouses;
-    if (name.isEmpty())
-        return;
-    m_ckid = ckid;
     // The warehouse changes the figures, not the rows: the page stays.
-    frame()->setSpec(stockstatus::spec(theApp.m_nPageShangpin, ckid));
-    frame()->RefreshPage();
-    setWarehouseCaption(name);
+    if (setWarehouse(ckid, stockstatus::spec(theApp.m_nPageShangpin, ckid)))
+        frame()->RefreshPage();
 }
 
-void CKucunView::OnShowDetail()
-{
-    if (!rights::check(stockstatus::kDetailFunction, rights::View))
-        return;
-    frame()->ensureCurrentRow();
-    const QVariant kcid = frame()->currentValue(QStringLiteral("kcid"));
-    if (!kcid.isValid() || kcid.toString().isEmpty())
-        return;  // a totals row, or no rows
-    ReportRequest r;
-    r.tag = QStringLiteral("kucun");
-    r.spid = frame()->currentValue(QStringLiteral("spid")).toLongLong();
-    r.ckid = m_ckid;
-    // This screen has no period: the user picks one, Cancel meaning every period.
-    if (const auto chosen = choosePeriod ? choosePeriod() : std::nullopt) {
-        r.period = chosen->period;
-        r.year = chosen->byMonth ? chosen->year : 0;
-        r.month = chosen->byMonth ? chosen->month : 0;
-    }
-    theApp.m_reportRequest = r;
-    ScreenRegistry::open(cmd::OpenSpMingxiView);
-}
+void CKucunView::OnShowDetail() { openMovementDetail(); }
 
 void CKucunView::OnStockByWarehouse()
 {

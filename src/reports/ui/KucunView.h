@@ -19,7 +19,7 @@ public:
     void OnChooseWarehouse();
     // The figures of warehouse `ckid` (0: all); an id the account does not have changes nothing.
     void chooseWarehouse(qint64 ckid);
-    qint64 warehouse() const { return m_ckid; }
+    qint64 warehouse() const { return chosenWarehouse(); }
     // The movement detail of the current row's product (first row when none is chosen).
     void OnShowDetail();
     // "仓库库存分布" of the current row's product; nothing on a totals row.
@@ -31,7 +31,6 @@ public:
 private:
     void showRowMenu(const QPoint& at);
 
-    qint64 m_ckid = 0;
     QPushButton* m_detail = nullptr;
     QMenu* m_menu = nullptr;
 };

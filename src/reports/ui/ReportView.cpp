@@ -1,5 +1,7 @@
 #include "reports/ui/ReportView.h"
 
+#include "app/Commands.h"
+#include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/DisplaySwitches.h"
@@ -9,6 +11,8 @@
 #include "masterdata/ProductList.h"
 #include "masterdata/ui/CategoryTree.h"
 #include "masterdata/ui/ScreenButtons.h"
+#include "app/ui/ScreenRegistry.h"
+#include "reports/StockStatus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,6 +79,39 @@ void CReportView::setWarehouseCaption(const QString& caption)
         m_warehouse->setText(caption);
 }
 
+bool CReportView::setWarehouse(qint64 ckid, const ListSpec& spec)
+{
+    const QString name = ckid > 0 ? stockstatus::warehouseName(m_frame->conn(), ckid) : m_allWarehouses;
+    if (name.isEmpty())
+        return false;
+    m_ckid = ckid;
+    m_frame->setSpec(spec);
+    setWarehouseCaption(name);
+    return true;
+}
+
+void CReportView::openMovementDetail()
+{
+    if (!rights::check(stockstatus::kDetailFunction, rights::View))
+        return;
+    m_frame->ensureCurrentRow();
+    const QVariant kcid = m_frame->currentValue(QStringLiteral("kcid"));
+    if (!kcid.isValid() || kcid.toString().isEmpty())
+        return;  // a totals row, or no rows
+    ReportRequest r;
+    r.tag = QStringLiteral("kucun");
+    r.spid = m_frame->currentValue(QStringLiteral("spid")).toLongLong();
+    r.ckid = m_ckid;
+    // A stock report has no period: the user picks one, Cancel meaning every period.
+    if (const auto chosen = choosePeriod ? choosePeriod() : std::nullopt) {
+        r.period = chosen->period;
+        r.year = chosen->byMonth ? chosen->year : 0;
+        r.month = chosen->byMonth ? chosen->month : 0;
+    }
+    theApp.m_reportRequest = r;
+    ScreenRegistry::open(cmd::OpenSpMingxiView);
+}
+
 void CReportView::applyColumnRules()
 {
     // Read at every refresh: the settings may have changed on another screen.
@@ -95,6 +132,7 @@ bool CReportView::RefreshGrid()
 void CReportView::OnShowAll()
 {
     setWarehouseCaption(m_allWarehouses);
+    m_ckid = 0;
     if (onResetScope)
         onResetScope();
     m_frame->clearConditions();

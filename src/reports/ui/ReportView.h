@@ -49,6 +49,14 @@ protected:
     // The warehouse caption in the top bar, reset to `allCaption` by OnShowAll().
     void addWarehouseCaption(const QString& allCaption);
     void setWarehouseCaption(const QString& caption);
+    // The figures of warehouse `ckid` (0: all) through `spec`, with its
+    // caption; false, changing nothing, for an id the account does not have.
+    bool setWarehouse(qint64 ckid, const ListSpec& spec);
+    qint64 chosenWarehouse() const { return m_ckid; }
+    // The stock movement of the current row's product (first row when none
+    // is chosen) in the warehouse in force, after the right test and the
+    // period dialog; nothing on a totals row or an empty list.
+    void openMovementDetail();
     // Called by OnShowAll() before the frame refreshes: the screen's own state goes back.
     std::function<void()> onResetScope;
 
@@ -60,6 +68,7 @@ private:
     QTreeWidget* m_tree = nullptr;
     QLabel* m_warehouse = nullptr;
     QString m_allWarehouses;
+    qint64 m_ckid = 0;
     QString m_leiidColumn;
     QList<QPair<int, QString>> m_switched;
     QStringList m_cost;
