@@ -1,0 +1,55 @@
+#include "reports/StockAlarm.h"
+
+#include "reports/StockStatus.h"
+
+#include <QSqlRecord>
+
+namespace stockalarm {
+
+ListSpec spec(int pageSize, qint64 ckid, int baojing)
+{
+    ListSpec s = stockstatus::spec(pageSize, ckid);
+    s.title = kTitle;
+    // The stock column's own expression, so that the warehouse's figure (0
+    // without a row) is the one compared; the count then reads the warehouse
+    // join too, since the rows listed depend on it.
+    for (const ListColumn& c : s.columns)
+        if (c.field == QLatin1String("kucun"))
+            s.query.where += QStringLiteral(" AND %1<=:baojing").arg(c.expr);
+    s.query.bind(QStringLiteral("baojing"), baojing);
+    s.searchFields.clear();
+    s.searchPrompt.clear();
+    s.pageSubtotalRow = false;
+    s.exportRight = kFunction;
+    s.exportFolderName = QStringLiteral("导出库存报警");
+    return s;
+}
+
+bool threshold(AdoConnBase& conn, int* baojing, bool* found)
+{
+    *found = false;
+    return conn.ForEach(Sql("SELECT baojing FROM dian.kucunbj WHERE userid=:userid"), [&](const QSqlRecord& r) {
+        *baojing = int(r.value(0).toDouble());
+        *found = true;
+        return false;
+    });
+}
+
+bool parseThreshold(const QString& text, int* baojing)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < 1)
+        return false;
+    *baojing = n;
+    return true;
+}
+
+bool saveThreshold(AdoConnBase& conn, int baojing)
+{
+    return conn.ExecuteSQL(Sql("INSERT INTO dian.kucunbj (userid, baojing) VALUES (:userid, :baojing) "
+                               "ON CONFLICT (userid) DO UPDATE SET baojing=excluded.baojing")
+                               .bind("baojing", baojing));
+}
+
+}

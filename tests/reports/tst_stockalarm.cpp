@@ -1,0 +1,164 @@
+// The stock alarm on both engines: the products at or below the threshold
+// over all warehouses and in one (0 where a product has no row there), the
+// totals, and the threshold: what is refused, the row added once and changed.
+#include "StockFixture.h"
+#include "controls/ListPager.h"
+#include "data/AdoConn.h"
+#include "reports/StockAlarm.h"
+
+#include "support/TestMain.h"
+
+#include <QSqlRecord>
+
+#include <QtTest>
+
+using namespace stockfixture;
+
+namespace {
+// "name qty/value" per row listed, in order.
+QStringList alarmRows(const ListPager& p)
+{
+    QStringList out;
+    const int n = p.columnIndex("spming"), q = p.columnIndex("kucun"), v = p.columnIndex("zonge");
+    for (const auto& r : p.rows())
+        out << QStringLiteral("%1 %2/%3").arg(r[n].toString()).arg(r[q].toDouble()).arg(r[v].toDouble());
+    return out;
+}
+
+QString thresholdRows()
+{
+    CAdoConn c;
+    QStringList out;
+    c.ForEach(Sql("SELECT baojing FROM dian.kucunbj WHERE userid=:userid ORDER BY bjid"), [&](const QSqlRecord& r) {
+        out << QString::number(r.value(0).toDouble());
+        return true;
+    });
+    return out.join(',');
+}
+}
+
+class TestStockAlarm : public QObject {
+    Q_OBJECT
+    TestDb db;
+    Ids ids;
+
+private Q_SLOTS:
+    void initTestCase() { docfixture::openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        ids = seed();
+        // Beside the shirt (5 总仓 + 3 分仓) and the sock (2.5 in 分仓 only).
+        addProduct(QStringLiteral("一件"), ids.clothes, 1, ids.wh1, 3);
+        addProduct(QStringLiteral("零件"), ids.clothes, 0, ids.wh1, 3);
+        addProduct(QStringLiteral("欠件"), ids.clothes, -2, ids.wh1, 2.5);
+        addProduct(QStringLiteral("两件"), ids.clothes, 2, ids.wh1, 3);
+        addProduct(QStringLiteral("无库存"), ids.clothes);  // no stock row: never listed
+    }
+
+    void listedAtOrBelowTheThreshold_data()
+    {
+        QTest::addColumn<int>("warehouse");  // 0 all, 1 总仓, 2 分仓
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("all at 1") << 0 << 1 << QStringList{"一件 1/3", "零件 0/0", "欠件 -2/-5"} << -1.0 << "-2.00";
+        QTest::newRow("all at 2") << 0 << 2
+                                            << QStringList{"一件 1/3", "零件 0/0", "欠件 -2/-5", "两件 2/6"} << 1.0
+                                            << "4.00";
+        QTest::newRow("all at 8") << 0 << 8
+                                  << QStringList{"衬衫 8/80", "棉袜 2.5/10", "一件 1/3", "零件 0/0", "欠件 -2/-5", "两件 2/6"}
+                                  << 11.5 << "94.00";
+        // The sock has no row in 总仓: its stock there is 0.
+        QTest::newRow("总仓 at 1") << 1 << 1 << QStringList{"棉袜 0/0", "一件 1/3", "零件 0/0", "欠件 -2/-5"} << -1.0
+                                   << "-2.00";
+        // Everything of 总仓 is 0 in 分仓; the shirt's 3 there is above 1.
+        QTest::newRow("分仓 at 1") << 2 << 1 << QStringList{"一件 0/0", "零件 0/0", "欠件 0/0", "两件 0/0"} << 0.0
+                                   << "0.00";
+        QTest::newRow("分仓 at 3") << 2 << 3
+                                   << QStringList{"衬衫 3/30", "棉袜 2.5/10", "一件 0/0", "零件 0/0", "欠件 0/0", "两件 0/0"}
+                                   << 5.5 << "40.00";
+    }
+    void listedAtOrBelowTheThreshold()
+    {
+        QFETCH(int, warehouse);
+        QFETCH(int, threshold);
+        QFETCH(QStringList, rows);
+        QFETCH(double, qty);
+        QFETCH(QString, value);
+        CAdoConn conn;
+        ListPager pager(conn);
+        pager.setSpec(stockalarm::spec(100, warehouse == 0 ? 0 : warehouse == 1 ? ids.wh1 : ids.wh2, threshold));
+        QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
+        QCOMPARE(alarmRows(pager), rows);
+        QCOMPARE(pager.rowCount(), rows.size());
+        QCOMPARE(pager.total("kucun").toDouble(), qty);
+        QCOMPARE(QString::asprintf("%2.2f", pager.total("zonge").toDouble()), value);
+    }
+
+    // The count follows the threshold and the warehouse over several pages.
+    void pagesCountOnlyTheListed()
+    {
+        for (int i = 0; i < 130; ++i)
+            addProduct(QStringLiteral("缺货%1").arg(i, 3, 10, QLatin1Char('0')), ids.socks, i % 2 ? 0 : 9, ids.wh2);
+        CAdoConn conn;
+        ListPager pager(conn);
+        pager.setSpec(stockalarm::spec(50, ids.wh2, 1));
+        QVERIFY(pager.refresh());
+        // 65 out of stock in 分仓, and the four of 总仓 at 0 there.
+        QCOMPARE(pager.statusText(), QStringLiteral("总记录:69条,2页,每页显示50,当前第1页"));
+        QVERIFY(pager.lastPage());
+        QCOMPARE(pager.rows().size(), 19);
+    }
+
+    void thresholdText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");  // 0: refused
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("5") << "5" << 5;
+        QTest::newRow("blanks around") << " 7 " << 7;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("blank") << "  " << 0;
+        QTest::newRow("negative") << "-3" << 0;
+        QTest::newRow("fraction") << "1.5" << 0;
+        QTest::newRow("digits then text") << "12abc" << 0;
+        QTest::newRow("text") << "abc" << 0;
+        QTest::newRow("statement") << "1 or 1=1" << 0;
+        QTest::newRow("too large") << "99999999999" << 0;
+    }
+    void thresholdText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        int got = 0;
+        QCOMPARE(stockalarm::parseThreshold(text, &got), value > 0);
+        QCOMPARE(got, value);
+    }
+
+    void thresholdAddedOnceThenChanged()
+    {
+        CAdoConn c;
+        int n = 0;
+        bool found = true;
+        QVERIFY(stockalarm::threshold(c, &n, &found));
+        QVERIFY(!found);
+        QVERIFY(stockalarm::saveThreshold(c, 1));
+        QCOMPARE(thresholdRows(), QStringLiteral("1"));
+        QVERIFY(stockalarm::saveThreshold(c, 5));
+        QCOMPARE(thresholdRows(), QStringLiteral("5"));
+        QVERIFY(stockalarm::threshold(c, &n, &found));
+        QVERIFY(found);
+        QCOMPARE(n, 5);
+        // Another account's row is neither read nor changed.
+        QVERIFY(docfixture::exec("INSERT INTO dian.kucunbj (userid, baojing) VALUES (2, 9)"));
+        QVERIFY(stockalarm::saveThreshold(c, 3));
+        QCOMPARE(thresholdRows(), QStringLiteral("3"));
+        QCOMPARE(c.Scalar(Sql("SELECT COUNT(*) FROM dian.kucunbj WHERE userid=:userid OR baojing=9")).toInt(), 2);
+    }
+};
+
+MIRL_TEST_GUILESS_MAIN(TestStockAlarm)
+#include "tst_stockalarm.moc"
