@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/ui/ScreenRegistry.h"
 #include "reports/ui/KucunView.h"
+#include "reports/ui/KucunbjView.h"
 #include "reports/ui/SpMingxiView.h"
 
 #include <QTimer>
@@ -12,6 +13,12 @@ void registerReportScreens()
     ScreenRegistry::registerView(cmd::OnOpenKucun, [] {
         auto* v = new CKucunView;
         // The books test closes the frame, so it runs once the frame shows.
+        QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
+        return v;
+    });
+    ScreenRegistry::registerView(cmd::OnOpenKucunbj, [] {
+        auto* v = new CKucunbjView;
+        // The books test and the first threshold dialog close the frame: they run once it shows.
         QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
         return v;
     });
