@@ -6,9 +6,13 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenCatalog.h"
 #include "app/ui/ScreenRegistry.h"
+#include "controls/ui/ListFrame.h"
+#include "reports/ui/ReportView.h"
 
 #include <QCoreApplication>
+#include <QAbstractItemModel>
 #include <QMdiArea>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 
@@ -52,6 +56,23 @@ View* open(CMainFrame* frame, const char* command, const std::function<void(View
         prepare(v);
     QCoreApplication::processEvents();
     return frame->mdiArea()->subWindowList().size() == before ? nullptr : v;
+}
+
+// The grid of a report screen as shown, and a column found by its caption (-1: none).
+inline QAbstractItemModel* gridOf(CReportView* v) { return v->frame()->grid()->model(); }
+
+inline int captionColumn(CReportView* v, const QString& caption)
+{
+    for (int c = 0; c < gridOf(v)->columnCount(); ++c)
+        if (gridOf(v)->headerData(c, Qt::Horizontal).toString() == caption)
+            return c;
+    return -1;
+}
+
+// The text of row `row` under `caption`, without the blanks around it.
+inline QString cellText(CReportView* v, int row, const QString& caption)
+{
+    return gridOf(v)->index(row, captionColumn(v, caption)).data().toString().trimmed();
 }
 
 }

@@ -3,6 +3,7 @@
 #include "data/AdoConn.h"
 #include "masterdata/Categories.h"
 
+#include <QSqlRecord>
 #include <QtTest>
 #include <tuple>
 
@@ -34,6 +35,17 @@ qint64 addProduct(const QString& name, qint64 category, std::optional<double> qt
     if (qty)
         putStock(spid, {{ckid, *qty, jia}});
     return spid;
+}
+
+QString thresholdsStored()
+{
+    CAdoConn c;
+    QStringList out;
+    c.ForEach(Sql("SELECT baojing FROM dian.kucunbj WHERE userid=:userid ORDER BY bjid"), [&](const QSqlRecord& r) {
+        out << QString::number(r.value(0).toDouble());
+        return true;
+    });
+    return out.join(QLatin1Char(','));
 }
 
 QString pathOf(qint64 leiid)

@@ -23,6 +23,8 @@ Ids seed();
 // (all of it in warehouse `ckid` at `jia`); returns its id.
 qint64 addProduct(const QString& name, qint64 category, std::optional<double> qty = {}, qint64 ckid = 0,
                   double jia = 1);
+// The account's stock alarm thresholds stored, "," between them.
+QString thresholdsStored();
 // The stored name path of a category.
 QString pathOf(qint64 leiid);
 

@@ -25,16 +25,6 @@ QStringList alarmRows(const ListPager& p)
     return out;
 }
 
-QString thresholdRows()
-{
-    CAdoConn c;
-    QStringList out;
-    c.ForEach(Sql("SELECT baojing FROM dian.kucunbj WHERE userid=:userid ORDER BY bjid"), [&](const QSqlRecord& r) {
-        out << QString::number(r.value(0).toDouble());
-        return true;
-    });
-    return out.join(',');
-}
 }
 
 class TestStockAlarm : public QObject {
@@ -146,16 +136,16 @@ private Q_SLOTS:
         QVERIFY(stockalarm::threshold(c, &n, &found));
         QVERIFY(!found);
         QVERIFY(stockalarm::saveThreshold(c, 1));
-        QCOMPARE(thresholdRows(), QStringLiteral("1"));
+        QCOMPARE(thresholdsStored(), QStringLiteral("1"));
         QVERIFY(stockalarm::saveThreshold(c, 5));
-        QCOMPARE(thresholdRows(), QStringLiteral("5"));
+        QCOMPARE(thresholdsStored(), QStringLiteral("5"));
         QVERIFY(stockalarm::threshold(c, &n, &found));
         QVERIFY(found);
         QCOMPARE(n, 5);
         // Another account's row is neither read nor changed.
         QVERIFY(docfixture::exec("INSERT INTO dian.kucunbj (userid, baojing) VALUES (2, 9)"));
         QVERIFY(stockalarm::saveThreshold(c, 3));
-        QCOMPARE(thresholdRows(), QStringLiteral("3"));
+        QCOMPARE(thresholdsStored(), QStringLiteral("3"));
         QCOMPARE(c.Scalar(Sql("SELECT COUNT(*) FROM dian.kucunbj WHERE userid=:userid OR baojing=9")).toInt(), 2);
     }
 };

@@ -27,43 +27,18 @@
 using namespace stockfixture;
 
 namespace {
-QAbstractItemModel* alarmModel(CKucunbjView* v) { return v->frame()->grid()->model(); }
-
-int alarmColumn(CKucunbjView* v, const QString& caption)
-{
-    for (int c = 0; c < alarmModel(v)->columnCount(); ++c)
-        if (alarmModel(v)->headerData(c, Qt::Horizontal).toString() == caption)
-            return c;
-    return -1;
-}
-
-QString alarmCell(CKucunbjView* v, int row, const QString& caption)
-{
-    return alarmModel(v)->index(row, alarmColumn(v, caption)).data().toString().trimmed();
-}
-
 // The names listed, then the last row as "label qty value".
 QStringList alarmShown(CKucunbjView* v)
 {
     QStringList out;
-    const int last = alarmModel(v)->rowCount() - 1;
+    const int last = reportwindow::gridOf(v)->rowCount() - 1;
     for (int r = 0; r < last; ++r)
-        out << alarmCell(v, r, "商品名称");
-    out << alarmModel(v)->index(last, 0).data().toString() + " " + alarmCell(v, last, "商品库存") + " "
-               + alarmCell(v, last, "商品总价");
+        out << reportwindow::cellText(v, r, "商品名称");
+    out << reportwindow::gridOf(v)->index(last, 0).data().toString() + " " + reportwindow::cellText(v, last, "商品库存") + " "
+               + reportwindow::cellText(v, last, "商品总价");
     return out;
 }
 
-QString storedThresholds()
-{
-    CAdoConn c;
-    QStringList out;
-    c.ForEach(Sql("SELECT baojing FROM dian.kucunbj WHERE userid=:userid"), [&](const QSqlRecord& r) {
-        out << QString::number(r.value(0).toDouble());
-        return true;
-    });
-    return out.join(',');
-}
 }
 
 class TestStockAlarmScreen : public QObject {
@@ -122,7 +97,7 @@ private Q_SLOTS:
         dlg.OnOK();
         QCOMPARE(p.messages, QStringList{stockalarm::kTooLow});
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        QCOMPARE(storedThresholds(), QString());
+        QCOMPARE(thresholdsStored(), QString());
     }
 
     void dialogAddsTheRowThenChangesIt()
@@ -133,7 +108,7 @@ private Q_SLOTS:
             QVERIFY(dlg.OnInitDialog());
             dlg.OnOK();  // the default 1
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
-            QCOMPARE(storedThresholds(), QStringLiteral("1"));
+            QCOMPARE(thresholdsStored(), QStringLiteral("1"));
         }
         CKucunbjDlg dlg;
         QVERIFY(dlg.OnInitDialog());
@@ -141,7 +116,7 @@ private Q_SLOTS:
         dlg.OnOK();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_strBaojing, QStringLiteral("5"));
-        QCOMPARE(storedThresholds(), QStringLiteral("5"));
+        QCOMPARE(thresholdsStored(), QStringLiteral("5"));
         CKucunbjDlg again;
         QVERIFY(again.OnInitDialog());
         QCOMPARE(again.edit()->text(), QStringLiteral("5"));
@@ -166,8 +141,8 @@ private Q_SLOTS:
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("全部仓库"));
         // Stock 1, 0 and -2, not 2 (nor the shirt's 8 and the sock's 2.5).
         QCOMPARE(alarmShown(v), (QStringList{"一件", "零件", "欠件", "  合计: -1 -2.00"}));
-        QCOMPARE(alarmCell(v, 2, "商品库存"), QStringLiteral("-2"));
-        QCOMPARE(alarmModel(v)->index(0, 0).data().toString(), QStringLiteral("1"));
+        QCOMPARE(reportwindow::cellText(v, 2, "商品库存"), QStringLiteral("-2"));
+        QCOMPARE(reportwindow::gridOf(v)->index(0, 0).data().toString(), QStringLiteral("1"));
 
         // 总仓: the sock without a row there stands at 0.
         v->chooseWarehouse(ids.wh1);
@@ -191,7 +166,7 @@ private Q_SLOTS:
 
         // The detail of 零件 in 总仓.
         addMovement(QStringLiteral("XS-9"), QStringLiteral("销售单"), zero, ids.wh1, 0, 1, 3, 0, "2024-06-01 10:00:00");
-        v->frame()->grid()->setCurrentIndex(alarmModel(v)->index(1, 1));
+        v->frame()->grid()->setCurrentIndex(reportwindow::gridOf(v)->index(1, 1));
         v->OnShowDetail();
         QCoreApplication::processEvents();
         auto* detail = qobject_cast<CSpMingxiView*>(ScreenRegistry::lastView());
@@ -214,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(asked, 0);
         QCOMPARE(alarmShown(v), (QStringList{"一件", "零件", "欠件", "两件", "  合计: 1 4.00"}));
         // The total row opens no detail.
-        v->frame()->grid()->setCurrentIndex(alarmModel(v)->index(4, 1));
+        v->frame()->grid()->setCurrentIndex(reportwindow::gridOf(v)->index(4, 1));
         const auto before = ScreenRegistry::lastView();
         v->OnShowDetail();
         QCoreApplication::processEvents();
@@ -242,8 +217,8 @@ private Q_SLOTS:
         docfixture::grantRights({{stockalarm::kFunction, level}});
         CKucunbjView* v = open(1);
         QVERIFY(v);
-        QVERIFY(v->frame()->grid()->isColumnHidden(alarmColumn(v, "均价")));
-        QVERIFY(v->frame()->grid()->isColumnHidden(alarmColumn(v, "商品总价")));
+        QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "均价")));
+        QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "商品总价")));
         // No right for the movement detail.
         v->OnShowDetail();
         QCOMPARE(p.messages, QStringList{QStringLiteral("对不起,您没有此权限!")});

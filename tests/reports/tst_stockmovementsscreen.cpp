@@ -30,22 +30,12 @@
 using namespace stockfixture;
 
 namespace {
-QAbstractItemModel* gridOf(CReportView* v) { return v->frame()->grid()->model(); }
-
-int captionColumn(CReportView* v, const QString& caption)
-{
-    for (int c = 0; c < gridOf(v)->columnCount(); ++c)
-        if (gridOf(v)->headerData(c, Qt::Horizontal).toString() == caption)
-            return c;
-    return -1;
-}
-
 QStringList numbersShown(CReportView* v)
 {
     QStringList out;
-    const int c = captionColumn(v, QStringLiteral("单据编号"));
-    for (int r = 0; r + 1 < gridOf(v)->rowCount(); ++r)  // the last row holds the totals
-        out << gridOf(v)->index(r, c).data().toString();
+    const int c = reportwindow::captionColumn(v, QStringLiteral("单据编号"));
+    for (int r = 0; r + 1 < reportwindow::gridOf(v)->rowCount(); ++r)  // the last row holds the totals
+        out << reportwindow::gridOf(v)->index(r, c).data().toString();
     return out;
 }
 
@@ -114,10 +104,10 @@ private Q_SLOTS:
         QCOMPARE(v->productLabel()->text(), QStringLiteral("全部商品"));
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("全部仓库"));
         QCOMPARE(numbersShown(v), numbers);
-        const int last = gridOf(v)->rowCount() - 1;
-        QCOMPARE(gridOf(v)->index(last, 0).data().toString(), QStringLiteral("  合计:"));
-        QCOMPARE(gridOf(v)->index(last, captionColumn(v, "入库")).data().toString(), in);
-        QVERIFY(v->frame()->grid()->isColumnHidden(captionColumn(v, "当前库存")));
+        const int last = reportwindow::gridOf(v)->rowCount() - 1;
+        QCOMPARE(reportwindow::gridOf(v)->index(last, 0).data().toString(), QStringLiteral("  合计:"));
+        QCOMPARE(reportwindow::gridOf(v)->index(last, reportwindow::captionColumn(v, "入库")).data().toString(), in);
+        QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "当前库存")));
     }
 
     // The done-when path: 显示明细 of the current stock, then page on.
@@ -130,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(stock);
         QVERIFY(stock->detailButton()->isEnabled());
         stock->chooseWarehouse(ids.wh2);
-        stock->frame()->grid()->setCurrentIndex(gridOf(stock)->index(0, 1));  // 衬衫
+        stock->frame()->grid()->setCurrentIndex(reportwindow::gridOf(stock)->index(0, 1));  // 衬衫
         stock->OnShowDetail();
         QCoreApplication::processEvents();
         auto* v = qobject_cast<CSpMingxiView*>(ScreenRegistry::lastView());
@@ -145,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:151条,2页,每页显示100,当前第2页"));
         QCOMPARE(numbersShown(v).size(), 51);
         QCOMPARE(numbersShown(v).last(), QStringLiteral("JH-P149"));
-        QCOMPARE(gridOf(v)->index(0, 0).data().toString(), QStringLiteral("1"));
+        QCOMPARE(reportwindow::gridOf(v)->index(0, 0).data().toString(), QStringLiteral("1"));
     }
 
     void handOverWithoutMovementsCloses()
@@ -207,21 +197,21 @@ private Q_SLOTS:
         CSpMingxiView* v = openFromMenu(std::nullopt);
         QVERIFY(v);
         QTableView* g = v->frame()->grid();
-        g->setCurrentIndex(gridOf(v)->index(1, 1));  // JH-2, reversed
+        g->setCurrentIndex(reportwindow::gridOf(v)->index(1, 1));  // JH-2, reversed
         v->OnViewDocument();
         QCOMPARE(mode, QStringLiteral("hong"));
         QCOMPARE(number, QStringLiteral("JH-2"));
         mode.clear();
-        g->setCurrentIndex(gridOf(v)->index(0, 1));
+        g->setCurrentIndex(reportwindow::gridOf(v)->index(0, 1));
         v->OnViewDocument();
         QCOMPARE(mode, QStringLiteral("view"));
         mode.clear();
-        g->setCurrentIndex(gridOf(v)->index(gridOf(v)->rowCount() - 1, 1));  // the totals row
+        g->setCurrentIndex(reportwindow::gridOf(v)->index(reportwindow::gridOf(v)->rowCount() - 1, 1));  // the totals row
         v->OnViewDocument();
         QVERIFY(mode.isEmpty());
 
         docfixture::grantRights({{stockmoves::kFunction, 1}});
-        g->setCurrentIndex(gridOf(v)->index(0, 1));
+        g->setCurrentIndex(reportwindow::gridOf(v)->index(0, 1));
         v->OnViewDocument();
         QVERIFY(mode.isEmpty());
         QCOMPARE(p.messages, QStringList{rights::kRefusal});
@@ -240,7 +230,7 @@ private Q_SLOTS:
         docfixture::grantRights({{stockmoves::kFunction, level}});
         CSpMingxiView* v = openFromMenu(std::nullopt);
         QVERIFY(v);
-        QVERIFY(v->frame()->grid()->isColumnHidden(captionColumn(v, "金额")));
+        QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "金额")));
         const QString path = v->frame()->OnExportExcel(false);
         if (level < 2) {
             QVERIFY(path.isEmpty());

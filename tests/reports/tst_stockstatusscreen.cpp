@@ -34,21 +34,6 @@ namespace {
 const QStringList kExportCaptions{"商品名称", "商品编码", "商品货号", "规格", "类别", "辅助类别",
                                   "产地",     "单位",     "商品库存", "均价", "商品总价"};
 
-QAbstractItemModel* model(CKucunView* v) { return v->frame()->grid()->model(); }
-
-int columnOf(CKucunView* v, const QString& caption)
-{
-    for (int c = 0; c < model(v)->columnCount(); ++c)
-        if (model(v)->headerData(c, Qt::Horizontal).toString() == caption)
-            return c;
-    return -1;
-}
-
-QString cell(CKucunView* v, int row, const QString& caption)
-{
-    return model(v)->index(row, columnOf(v, caption)).data().toString().trimmed();
-}
-
 QPushButton* pageButton(CKucunView* v, const QString& tip)
 {
     for (QPushButton* b : v->frame()->findChildren<QPushButton*>())
@@ -96,31 +81,31 @@ private Q_SLOTS:
 
         v->chooseWarehouse(ids.wh2);
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("分仓"));
-        QCOMPARE(cell(v, 0, "商品名称"), QStringLiteral("衬衫"));
-        QCOMPARE(cell(v, 0, "商品库存"), QStringLiteral("3"));
-        QCOMPARE(cell(v, 2, "商品库存"), QStringLiteral("0"));  // 外套000 lies in 总仓 only
+        QCOMPARE(reportwindow::cellText(v, 0, "商品名称"), QStringLiteral("衬衫"));
+        QCOMPARE(reportwindow::cellText(v, 0, "商品库存"), QStringLiteral("3"));
+        QCOMPARE(reportwindow::cellText(v, 2, "商品库存"), QStringLiteral("0"));  // 外套000 lies in 总仓 only
         // "  小计:" and "  总计:" after the page's 100 rows.
-        QCOMPARE(model(v)->index(100, 0).data().toString(), QStringLiteral("  小计:"));
-        QCOMPARE(model(v)->index(101, 0).data().toString(), QStringLiteral("  总计:"));
-        QCOMPARE(cell(v, 101, "商品库存"), QStringLiteral("5.5"));
-        QCOMPARE(cell(v, 101, "商品总价"), QStringLiteral("40.00"));
+        QCOMPARE(reportwindow::gridOf(v)->index(100, 0).data().toString(), QStringLiteral("  小计:"));
+        QCOMPARE(reportwindow::gridOf(v)->index(101, 0).data().toString(), QStringLiteral("  总计:"));
+        QCOMPARE(reportwindow::cellText(v, 101, "商品库存"), QStringLiteral("5.5"));
+        QCOMPARE(reportwindow::cellText(v, 101, "商品总价"), QStringLiteral("40.00"));
 
         chooseCategory(v, QStringLiteral("衣"));
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:121条,2页,每页显示100,当前第1页"));
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("分仓"));  // the category leaves the warehouse
         v->frame()->OnNextPage();
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:121条,2页,每页显示100,当前第2页"));
-        QCOMPARE(model(v)->index(0, 0).data().toString(), QStringLiteral("1"));  // numbered from 1 on every page
-        QCOMPARE(cell(v, 0, "商品名称"), QStringLiteral("外套099"));
+        QCOMPARE(reportwindow::gridOf(v)->index(0, 0).data().toString(), QStringLiteral("1"));  // numbered from 1 on every page
+        QCOMPARE(reportwindow::cellText(v, 0, "商品名称"), QStringLiteral("外套099"));
         QVERIFY(!pageButton(v, QStringLiteral("下一页"))->isEnabled());
         QVERIFY(pageButton(v, QStringLiteral("上一页"))->isEnabled());
         // A warehouse chosen on a later page stays on it.
         v->chooseWarehouse(ids.wh1);
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:121条,2页,每页显示100,当前第2页"));
-        QCOMPARE(cell(v, 0, "商品库存"), QStringLiteral("2"));
+        QCOMPARE(reportwindow::cellText(v, 0, "商品库存"), QStringLiteral("2"));
 
         // The whole filter in product order, every column, whatever the page and sort.
-        v->frame()->grid()->horizontalHeader()->sectionClicked(columnOf(v, "商品名称"));
+        v->frame()->grid()->horizontalHeader()->sectionClicked(reportwindow::captionColumn(v, "商品名称"));
         const QString path = v->frame()->OnExportExcel(false);
         QVERIFY2(!path.isEmpty(), qPrintable(p.last()));
         QVERIFY(path.contains(QStringLiteral("/JQT_RIR_Data/Data/导出库存状况信息/")));
@@ -152,9 +137,9 @@ private Q_SLOTS:
         docfixture::grantRights({{stockstatus::kFunction, level}});
         CKucunView* v = open();
         QVERIFY(v);
-        QVERIFY(!v->frame()->grid()->isColumnHidden(columnOf(v, "商品库存")));
-        QVERIFY(v->frame()->grid()->isColumnHidden(columnOf(v, "均价")));
-        QVERIFY(v->frame()->grid()->isColumnHidden(columnOf(v, "商品总价")));
+        QVERIFY(!v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "商品库存")));
+        QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "均价")));
+        QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "商品总价")));
         const QString path = v->frame()->OnExportExcel(false);
         if (level < 2) {
             QVERIFY(path.isEmpty());
@@ -174,12 +159,12 @@ private Q_SLOTS:
         QVERIFY(docfixture::exec("UPDATE dian.shezhi SET canshu='0' WHERE lei='shangpin' AND ming='货号'"));
         CKucunView* v = open();
         QVERIFY(v);
-        QVERIFY(!v->frame()->grid()->isColumnHidden(columnOf(v, "商品编码")));
-        QVERIFY(v->frame()->grid()->isColumnHidden(columnOf(v, "货号")));
+        QVERIFY(!v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "商品编码")));
+        QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "货号")));
         // Read again at every refresh.
         QVERIFY(docfixture::exec("UPDATE dian.shezhi SET canshu='1' WHERE lei='shangpin' AND ming='货号'"));
         v->RefreshGrid();
-        QVERIFY(!v->frame()->grid()->isColumnHidden(columnOf(v, "货号")));
+        QVERIFY(!v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "货号")));
     }
 
     void booksNotOpenClosesTheScreen()
@@ -198,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:0条,0页,每页显示100,当前第1页"));
         for (const char* tip : {"首页", "上一页", "下一页", "尾页"})
             QVERIFY2(!pageButton(v, QString::fromUtf8(tip))->isEnabled(), tip);
-        QCOMPARE(model(v)->rowCount(), 2);  // "  小计:" and "  总计:" alone
+        QCOMPARE(reportwindow::gridOf(v)->rowCount(), 2);  // "  小计:" and "  总计:" alone
         // Nothing to show a warehouse distribution of.
         v->OnStockByWarehouse();
         QVERIFY(!QApplication::activeModalWidget());
@@ -228,7 +213,7 @@ private Q_SLOTS:
         // From the screen: the totals rows open nothing.
         CKucunView* v = open();
         QVERIFY(v);
-        v->frame()->grid()->setCurrentIndex(model(v)->index(model(v)->rowCount() - 1, 1));
+        v->frame()->grid()->setCurrentIndex(reportwindow::gridOf(v)->index(reportwindow::gridOf(v)->rowCount() - 1, 1));
         v->OnStockByWarehouse();
         QVERIFY(!QApplication::activeModalWidget());
     }
