@@ -6,6 +6,7 @@
 #include "ReportWindow.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
+#include "app/Rights.h"
 #include "controls/ExcelReader.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
@@ -221,12 +222,12 @@ private Q_SLOTS:
         QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "商品总价")));
         // No right for the movement detail.
         v->OnShowDetail();
-        QCOMPARE(p.messages, QStringList{QStringLiteral("对不起,您没有此权限!")});
+        QCOMPARE(p.messages, QStringList{rights::kRefusal});
         p.clear();
         const QString path = v->frame()->OnExportExcel(false);
         if (level < 2) {
             QVERIFY(path.isEmpty());
-            QCOMPARE(p.messages, QStringList{QStringLiteral("对不起,您没有此权限!")});
+            QCOMPARE(p.messages, QStringList{rights::kRefusal});
             return;
         }
         QVERIFY(path.contains(QStringLiteral("/JQT_RIR_Data/Data/导出库存报警/")));
