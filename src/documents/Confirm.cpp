@@ -181,7 +181,9 @@ bool DocumentSession::lockStock(Posting& p, QString* err)
 {
     // The document's products are locked (in product order) and their stock
     // read once; every stock change locks its product row first, so what
-    // was read stays true until the commit.
+    // was read stays true until the commit. A kind that moves no stock locks nothing.
+    if (m_kind.stock == StockEffect::None)
+        return true;
     QList<qint64> spids;
     for (const PostedLine& i : postedLines())
         if (i.line->isProduct())
@@ -280,6 +282,10 @@ bool DocumentSession::OnConfirm()
     if (!m_kind.printKey.isEmpty()
         && prompt::yes(m_kind.printQuestion.isEmpty() ? msg::postedAskPrint(m_kind.name) : m_kind.printQuestion))
         PrintDocument();
+    if (rewrites() && m_kind.closesAfterRewrite && closeRequested) {
+        closeRequested();
+        return true;
+    }
     ResetForNewDocument();
     return true;
 }

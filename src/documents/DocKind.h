@@ -75,6 +75,14 @@ struct DocKind {
     bool headerFromLines = false;
     // 快速定位 of a number that is not posted (empty: the shared "编号不存在!").
     QString locateMissingText;
+    // Shown when a stored document asked for is not there.
+    QString notFoundText;
+    // Saved, not posted (orders): a stored document stays editable in
+    // "view", and 确定 writes it again over its stored rows.
+    bool rewritable = false;
+    // Whether a stored document's screen closes after it was saved again
+    // (else it starts a new document).
+    bool closesAfterRewrite = false;
     // Finance ledger: shouzhi and account code; empty when none (or per line).
     QString ledgerDirection;  // "收入" / "支出"
     QString ledgerCode;       // "Z003"

@@ -132,14 +132,20 @@ public:
     bool OnNextDocument();
     bool OnQuickLocate(const QString& number);
 
-    bool isReadOnly() const { return m_strMode == kModeView || m_strMode == kModeReversed; }
+    // A shown document only prints, unless its kind is saved again while open.
+    bool isReadOnly() const { return (m_strMode == kModeView && !m_kind.rewritable) || m_strMode == kModeReversed; }
+    // A stored document shown to be saved again (an order in "view").
+    bool rewrites() const { return m_strMode == kModeView && m_kind.rewritable; }
     // The state of the lines on screen: what a print reads.
     QString shownState() const { return m_strMode == kModeReversed ? kReversed : kPosted; }
     // The unsaved-document prompt applies (new or draft with entries).
+    // Only kinds that keep drafts ask: the prompt offers to save one.
     bool holdsUnsavedEntries() const
     {
-        return m_bModified && (m_strMode == kModeNew || m_strMode == kModeDraft);
+        return m_kind.drafts && m_bModified && (m_strMode == kModeNew || m_strMode == kModeDraft);
     }
+    // The caption of a refusal a kind makes inside the posting's unit.
+    void setUnitRefusalCaption(const QString& caption) { m_unitRefusalCaption = caption; }
     // Answers of the questions asked before the posting (keys are the kind's).
     QVariantMap& answers() { return m_answers; }
     const QVariantMap& answers() const { return m_answers; }

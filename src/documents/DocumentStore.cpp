@@ -185,7 +185,7 @@ bool DocumentSession::load(const QString& state, const QString& number, bool mem
 {
     m_strOpenNumber = number;
     if (!fillFromRows(number, state)) {
-        prompt::info(msg::kNotFound);
+        prompt::info(m_kind.notFoundText);
         if (closeRequested)
             closeRequested();
         return false;
@@ -232,7 +232,7 @@ bool DocumentSession::LoadTemplateDocument()
     const QString name = takeOpenNumber();
     m_strOpenNumber = name;
     if (!fillFromRows(name, kTemplate)) {
-        prompt::info(msg::kNotFound);
+        prompt::info(m_kind.notFoundText);
         if (closeRequested)
             closeRequested();
         return false;

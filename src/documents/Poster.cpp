@@ -233,6 +233,13 @@ bool DocumentSession::postOnce()
     if (!ok) {
         if (m_lateShortage)
             return false;
+        // A typed number that another computer saved meanwhile fails on the
+        // unique key: that is the kind's refusal, not a database error.
+        if (fresh && !m_kind.renumber && error != m_kind.numberTakenText) {
+            bool known = false;
+            if (!numberTaken(h.number, &known).isEmpty() && known)
+                error = m_kind.numberTakenText;
+        }
         prompt::info(error.isEmpty() ? m_conn.lastError() : error,
                      m_unitRefusalCaption.isEmpty() ? prompt::kInfo : m_unitRefusalCaption);
         if (error == m_kind.numberTakenText && focusField)

@@ -23,7 +23,8 @@ bool DocumentSession::PrintDocument()
                 job.columns << r.fieldName(i);
         QStringList row;
         for (int i = 0; i < r.count(); ++i)
-            row << (r.value(i).isNull() ? QString() : r.value(i).toString());
+            // A missing name prints as an empty text, not as NULL.
+            row << (r.value(i).isNull() ? QStringLiteral("") : r.value(i).toString());
         job.rows << row;
         return true;
     });

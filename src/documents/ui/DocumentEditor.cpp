@@ -105,6 +105,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_btnClearMethods->hide();
     // A kind without a settings group has no display switches to set.
     m_btnConfig->setVisible(!kind.settingsGroup.isEmpty());
+    m_btnSaveAs->setVisible(kind.drafts || kind.templates);
 
     for (int list = 0; list < 2; ++list)
         if (!kind.gridOf(list).isEmpty() || list == 0)
@@ -139,7 +140,8 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addLayout(fieldBox(m_handler), 1, 3);
     head->addWidget(third, 1, 4);
     head->addLayout(fieldBox(warehouseFirst ? m_warehouse2 : m_warehouse), 1, 5);
-    head->addWidget(new QLabel(QStringLiteral("录单日期:"), this), 1, 7);
+    m_dateLabel = new QLabel(QStringLiteral("录单日期:"), this);
+    head->addWidget(m_dateLabel, 1, 7);
     head->addWidget(m_date, 1, 8);
     head->addWidget(m_storeLabel, 2, 0);
     head->addLayout(fieldBox(m_store), 2, 1);
@@ -253,7 +255,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
             if (o == m_paid)
                 m_session->m_bPaidTouched = true;
             const QString mode = m_session->m_strMode;
-            if (mode != doc::kModeNew && mode != doc::kModeDraft && mode != doc::kModeTemplate)
+            if (mode != doc::kModeNew && mode != doc::kModeDraft && mode != doc::kModeTemplate && !m_session->rewrites())
                 return;
             for (Active a : {Active::Partner, Active::Handler, Active::Warehouse, Active::Warehouse2, Active::Store, Active::Search,
                              Active::Search2})
@@ -342,10 +344,14 @@ void CDocumentEditor::setAmountCaptions(const QString& booked, const QString& se
 {
     m_payableLabel->setText(booked);
     m_paidLabel->setText(settled);
-    for (QWidget* w : {static_cast<QWidget*>(m_payableLabel), static_cast<QWidget*>(m_payable),
-                       static_cast<QWidget*>(m_paidLabel), static_cast<QWidget*>(m_paid)})
-        w->show();
+    m_payableLabel->show();
+    m_payable->show();
+    // A kind with one amount (an order) names no settled one.
+    m_paidLabel->setVisible(!settled.isEmpty());
+    m_paid->setVisible(!settled.isEmpty());
 }
+
+void CDocumentEditor::setDateLabel(const QString& label) { m_dateLabel->setText(label); }
 
 void CDocumentEditor::showMemberField(const QString& label)
 {
@@ -484,7 +490,9 @@ void CDocumentEditor::UpdateButtonsForMode()
 {
     const QString mode = m_session->m_strMode;
     const bool view = mode == doc::kModeView, hong = mode == doc::kModeReversed, draft = mode == doc::kModeDraft;
-    const bool editable = mode == doc::kModeNew || mode == doc::kModeTemplate || draft;
+    // A stored order stays editable; its number does not change.
+    const bool rewrite = m_session->rewrites();
+    const bool editable = mode == doc::kModeNew || mode == doc::kModeTemplate || draft || rewrite;
     m_stamp->setVisible(hong || draft);
     m_stamp->setText(hong ? QStringLiteral("红冲") : draft ? QStringLiteral("草稿") : QString());
     for (QPushButton* b : {m_btnAdd, m_btnClear, m_btnSum})
@@ -493,10 +501,10 @@ void CDocumentEditor::UpdateButtonsForMode()
         b->setEnabled(editable);
     for (QPushButton* b : {m_btnPrev, m_btnNext, m_btnLocate})
         b->setEnabled(view);
-    m_btnOk->setText(view || hong ? QStringLiteral("打印") : QStringLiteral("确定"));
+    m_btnOk->setText(m_session->isReadOnly() ? QStringLiteral("打印") : QStringLiteral("确定"));
     m_btnSaveAs->setEnabled(view || draft || (editable && m_session->m_bModified));
     m_btnQuery->setVisible(editable);
-    m_number->setEnabled(editable);
+    m_number->setEnabled(editable && !rewrite);
     m_payMethod->setEnabled(editable);
     m_btnClearMethods->setEnabled(editable);
     for (CDocumentGrid* g : std::as_const(m_grids))

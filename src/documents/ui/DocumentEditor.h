@@ -126,10 +126,12 @@ protected:
     void setWarehouse2Label(const QString& label);
     // The captions of the product entries of a kind with two grids.
     void setSearchLabels(const QString& first, const QString& second);
+    // The caption of the date field ("录单日期:" unless the kind names it otherwise).
+    void setDateLabel(const QString& label);
     // The hint above the grid of a kind whose lines are `noun` (进货, 调拨 ...).
     static QString lineHint(const QString& noun);
     // Shows the booked and settled amounts under these captions ("应付金额:", "已付金额:" ...);
-    // a kind that does not call it shows none.
+    // a kind that does not call it shows none, an empty settled caption only the booked one.
     void setAmountCaptions(const QString& booked, const QString& settled);
     // Shows the member or payment method field under `label`.
     void showMemberField(const QString& label);
@@ -156,6 +158,7 @@ protected:
     QLabel* m_hint;
     QLabel* m_searchLabel;
     QLabel* m_search2Label;
+    QLabel* m_dateLabel;
     QLabel* m_stamp;
     QLineEdit *m_partner, *m_handler, *m_warehouse, *m_warehouse2, *m_store, *m_member, *m_clerk, *m_number, *m_search, *m_search2,
         *m_payable, *m_paid;

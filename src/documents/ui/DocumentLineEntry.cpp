@@ -78,11 +78,20 @@ QList<qint64> CDocumentEditor::pickProducts(const QString& search, int list)
 
 void CDocumentEditor::placeProducts(const QList<qint64>& spids, int list)
 {
+    // A new document fills its first free row; a loaded one (an order shown
+    // to be saved again) gets its new lines after its last one.
     const QList<doc::Line>& lines = m_session->document().list(list);
+    const bool append = m_session->m_strMode != doc::kModeNew;
     for (qint64 spid : spids) {
         int row = 0;
-        while (row < lines.size() && lines[row].isFilled())
-            ++row;
+        if (append) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].isFilled())
+                    row = i + 1;
+        } else {
+            while (row < lines.size() && lines[row].isFilled())
+                ++row;
+        }
         m_session->setProduct(row, spid, list);
     }
     refreshGrid();
