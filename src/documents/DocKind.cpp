@@ -182,16 +182,20 @@ QList<DocKind> makeKinds()
     l << d;
 
     // Orders: saving is their posting; no journal, stock or money.
-    d = k("进货订单", "CDanJinDinView", "JHD-", "jintuihuo", "djdingdan", "djddid");
-    d.headerTable = "dingdan"; d.headerStates = kPosted; d.journal = false; d.openModes = {kModeNew, kModeView};
-    d.numberTable = "djdingdan"; d.renumber = false; d.numberTakenText = "错误:订单编号不可以重复!";
-    d.noLinesText = "该订单不能没有商品信息!"; d.printQuestion = "进货订单录入完成!是否打印?";
-    l << d;
-
-    d = k("销售订单", "CDanxsdingView", "XSD-", "xiaoshou", "djdingdan", "djddid");
-    d.headerTable = "dingdan"; d.headerStates = kPosted; d.journal = false; d.openModes = {kModeNew, kModeView};
-    d.numberTable = "djdingdan"; d.renumber = false; d.numberTakenText = "错误:订单编号不可以重复!";
-    d.noLinesText = "该订单不能没有商品信息!"; d.printQuestion = "销售订单录入完成!是否打印?";
+    // Orders: saved (and saved again while open), never posted; no journal,
+    // stock or money. One number across both kinds: the header's unique key.
+    const auto order = [&](const char* name, const char* screen, const char* prefix, const char* group) {
+        DocKind o = k(name, screen, prefix, group, "djdingdan", "djddid");
+        o.headerTable = "dingdan"; o.headerStates = kPosted; o.journal = false; o.openModes = {kModeNew, kModeView};
+        o.states = kPosted; o.rewritable = true;
+        o.numberTable = "dingdan"; o.renumber = false; o.numberTakenText = "错误:订单编号不可以重复!";
+        o.noLinesText = "该订单不能没有商品信息!"; o.notFoundText = "该订单不存在!";
+        o.printQuestion = QString::fromUtf8(name) + QStringLiteral("录入完成!是否打印?");
+        return o;
+    };
+    l << order("进货订单", "CDanJinDinView", "JHD-", "jintuihuo");
+    d = order("销售订单", "CDanxsdingView", "XSD-", "xiaoshou");
+    d.closesAfterRewrite = true;
     l << d;
 
     // The top-up keeps its whole document in its hyczmx row.
@@ -205,6 +209,8 @@ QList<DocKind> makeKinds()
     for (DocKind& x : l) {
         if (x.numberTakenText.isEmpty())
             x.numberTakenText = QStringLiteral("错误:单据编号不可以重复!");
+        if (x.notFoundText.isEmpty())
+            x.notFoundText = QStringLiteral("该单据不存在!");
         // The sales screens share their switches, which one function guards.
         if (x.settingsGroup == QLatin1String("xiaoshou"))
             x.settingsRight = QStringLiteral("配置销售单据");

@@ -1,5 +1,6 @@
 #include "documents/KindBehaviours.h"
 #include "documents/kinds/LossOverflow.h"
+#include "documents/kinds/Order.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/SalesExchange.h"
@@ -29,6 +30,8 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
         return std::make_unique<retail::RetailSale>();
     if (kindName == stocktaking().name)
         return std::make_unique<Stocktaking>();
+    if (kindName == purchaseOrder().name || kindName == salesOrder().name)
+        return std::make_unique<Order>();
     return nullptr;
 }
 }

@@ -9,6 +9,7 @@
 #include "documents/ui/DanxsTuiView.h"
 #include "documents/ui/DanxsView.h"
 #include "documents/ui/DiaoboDanView.h"
+#include "documents/ui/OrderViews.h"
 #include "documents/ui/SunyiViews.h"
 
 namespace {
@@ -32,6 +33,8 @@ void registerDocumentScreens()
     ScreenRegistry::registerView(cmd::OnOpenDiaoboDan, &openEditor<CDiaoboDanView>);
     ScreenRegistry::registerView(cmd::OnOpenBaosunDan, &openEditor<CBaosunDanView>);
     ScreenRegistry::registerView(cmd::OnOpenDanBaoyi, &openEditor<CDanBaoyiView>);
+    ScreenRegistry::registerView(cmd::OnOpenDanJinDin, &openEditor<CDanJinDinView>);
+    ScreenRegistry::registerView(cmd::OnOpenDanxsding, &openEditor<CDanxsdingView>);
     // The counter takes the open request as it is made; a sale that is not there shows nothing.
     ScreenRegistry::registerDialog(cmd::OnOpenDanlinshou, [](QWidget* parent) {
         CDanlinshouDlg dlg(parent);
