@@ -719,6 +719,25 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT shu FROM dian.djxshuans" + where), 2.0);
         QCOMPARE(docfixture::invariantFault(), QString());
     }
+
+    // Both order kinds are saved through their confirm; an order moves no stock and no money.
+    void ordersAreSaved()
+    {
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"kind":"进货订单","partner":"供货商甲","warehouse":"总仓","handler":"张三","lines":[{"product":"商品01","quantity":"3","price":"1.1"}]},
+            {"kind":"销售订单","partner":"客户甲","warehouse":"总仓","handler":"张三","lines":[{"product":"商品01","quantity":"2","price":"2.5"}]},
+            {"kind":"销售订单","partner":"客户甲","warehouse":"总仓","handler":"张三","lines":[{"product":"商品01","quantity":"0","price":"2.5"}]}]})"));
+        const double journal = value("SELECT count(*) FROM dian.liushui WHERE userid=:userid");
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.size(), qsizetype(3));
+        QVERIFY2(out[0].startsWith("JHD-"), qPrintable(out[0]));
+        QVERIFY2(out[1].startsWith("XSD-"), qPrintable(out[1]));
+        QCOMPARE(out[2], QStringLiteral("拒绝\t错误:第1行,商品01单价或数量为0!"));
+        QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.dingdan WHERE bianhao='%1' AND lei='进货订单' AND userid=:userid").arg(out[0])), 3.3);
+        QCOMPARE(value(QStringLiteral("SELECT yfu FROM dian.djdingdan WHERE bianhao='%1' AND lei='销售订单' AND userid=:userid").arg(out[1])), 5.0);
+        QCOMPARE(value("SELECT count(*) FROM dian.liushui WHERE userid=:userid"), journal);
+    }
 };
 
 MIRL_TEST_GUILESS_MAIN(TestScenarioRunner)
