@@ -7,6 +7,7 @@
 #include "printing/ReportRenderer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -24,6 +25,27 @@ void typeText(QWidget* w, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
+}
+
+void pickRow(qint64 id, QString* kind)
+{
+    answerPicker([id, kind](CXuanzeDlg* d) {
+        if (kind)
+            *kind = d->m_strKind;
+        for (int r = 0; r < d->model()->rowCount(); ++r)
+            if (d->model()->keyAt(r) == QString::number(id))
+                d->OnClickGrid(r);
+        d->OnOK();
+    });
+}
+
+QStringList visibleLabels(QWidget* w)
+{
+    QStringList out;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w))
+            out << l->text();
+    return out;
 }
 
 void answerPicker(std::function<void(CXuanzeDlg*)> choose)

@@ -39,6 +39,10 @@ void onNext(std::function<void(T*)> act)
 // Answers the next modal picker once its list has rows: `choose` picks (or
 // ticks) and confirms; a picker that shows no row is cancelled.
 void answerPicker(std::function<void(CXuanzeDlg*)> choose);
+// Chooses the row of key `id` in the next picker and confirms; *kind: the picker's kind.
+void pickRow(qint64 id, QString* kind = nullptr);
+// The texts of the labels the screen shows.
+QStringList visibleLabels(QWidget* w);
 // Types `number` into the next quick number dialog and confirms it; *label:
 // the label it showed.
 void answerNumber(const QString& number, QString* label = nullptr);

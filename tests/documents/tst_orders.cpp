@@ -41,13 +41,10 @@ QString storedLines()
     return out.join(QLatin1Char(','));
 }
 
-std::unique_ptr<doc::DocumentSession> openOrder(const doc::DocKind& kind, const QString& mode = QString(),
-                                                const QString& number = QString(), const QString& connection = QString())
+// A new order of `kind` with its partner and 总仓, or a stored one shown as the list opens it.
+std::unique_ptr<doc::DocumentSession> openOrder(const doc::DocKind& kind, const QString& mode = QString(), const QString& number = QString())
 {
-    theApp.m_strOpenMode = mode;
-    theApp.m_strOpenBianhao = number;
-    auto s = std::make_unique<doc::DocumentSession>(kind, doc::orderBehaviour(), connection);
-    s->open();
+    auto s = openAs(kind, doc::orderBehaviour(), mode, number);
     if (mode.isEmpty()) {
         s->head().partner = &kind == &doc::salesOrder() ? QStringLiteral("客户甲") : QStringLiteral("供货商甲");
         s->head().warehouse = QStringLiteral("总仓");
@@ -219,12 +216,12 @@ private Q_SLOTS:
         QTest::newRow("unknown partner") << "partner=无名" << "错误:单位列表中无此单位信息,请查询并确认!" << info << int(F::Partner);
         QTest::newRow("unknown handler") << "handler=无名" << "错误:员工列表中无此经手人信息,请查询并确认!" << info << int(F::Handler);
         QTest::newRow("unknown warehouse") << "warehouse=无名" << "错误:仓库列表中无此仓库信息,请查询并确认!" << info << int(F::Warehouse);
-        QTest::newRow("books closed") << "books" << "错误:系统在开账之前不能录入账目!" << info << int(F::None);
-        QTest::newRow("product deleted") << "deleted" << "错误:第2行,雪碧不存在或已被删除!" << error << int(F::Lines);
-        QTest::newRow("quantity zero") << "qty=0" << "错误:第2行,雪碧单价或数量为0!" << error << int(F::Lines);
-        QTest::newRow("price zero") << "price=0.00" << "错误:第2行,雪碧单价或数量为0!" << error << int(F::Lines);
-        QTest::newRow("no product line") << "nolines" << "该订单不能没有商品信息!" << info << int(F::Search);
-        QTest::newRow("number of a sales order") << "taken" << "错误:订单编号不可以重复!" << info << int(F::Number);
+        QTest::newRow("books closed") << "books=" << "错误:系统在开账之前不能录入账目!" << info << int(F::None);
+        QTest::newRow("product deleted") << "deleted=" << "错误:第1行,可乐不存在或已被删除!" << error << int(F::Lines);
+        QTest::newRow("quantity zero") << "shu=0" << "错误:第1行,可乐单价或数量为0!" << error << int(F::Lines);
+        QTest::newRow("price zero") << "jia=0.00" << "错误:第1行,可乐单价或数量为0!" << error << int(F::Lines);
+        QTest::newRow("no product line") << "lines=" << "该订单不能没有商品信息!" << info << int(F::Search);
+        QTest::newRow("number of a sales order") << "number=XSD-TAKEN" << "错误:订单编号不可以重复!" << info << int(F::Number);
     }
     void refusals()
     {
@@ -232,44 +229,28 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, caption);
         QFETCH(int, field);
-        QMap<QString, QString> set;
-        for (const QString& c : change.split(','))
-            set[c.section('=', 0, 0)] = c.section('=', 1);
-        QString taken;
-        if (set.contains("taken"))
-            QVERIFY(!(taken = saveOrder(doc::salesOrder())).isEmpty());
-        if (set.contains("books"))
-            QVERIFY(exec("DELETE FROM dian.kaizhang"));
-        if (set.contains("right"))
-            grantRights({{QStringLiteral("进货订单"), set["right"].toInt()}});
+        {
+            // A sales order's number is taken for purchase orders too.
+            ScriptedPrompter quiet;
+            auto taken = openOrder(doc::salesOrder());
+            taken->head().number = QStringLiteral("XSD-TAKEN");
+            typeLine(*taken, 0, ids().product2, "1");
+            QVERIFY(taken->OnConfirm());
+        }
         ScriptedPrompter p;
         auto s = openOrder(doc::purchaseOrder());
         int focused = -1, booksDialog = 0;
         s->focusField = [&focused](doc::Field f) { focused = int(f); };
         s->openBooksDialog = [&booksDialog] { ++booksDialog; };
-        if (!set.contains("nolines")) {
-            typeLine(*s, 0, ids().product, "3");
-            typeLine(*s, 1, ids().product2, set.value("qty", "2"), set.value("price", "2.5"));
-        }
-        for (const char* f : {"partner", "handler", "warehouse", "number"}) {
-            if (!set.contains(f))
-                continue;
-            QString& into = QLatin1String(f) == "partner" ? s->head().partner
-                            : QLatin1String(f) == "handler" ? s->head().handler
-                            : QLatin1String(f) == "warehouse" ? s->head().warehouse : s->head().number;
-            into = set[f];
-        }
-        if (!taken.isEmpty())
-            s->head().number = taken;
-        if (set.contains("deleted"))
-            QVERIFY(exec(QStringLiteral("DELETE FROM dian.shangpin WHERE spid=%1").arg(ids().product2)));
+        typeLine(*s, 0, ids().product, "3", "1.1");
+        changeForm(*s, change);
         const QString before = orderBooks();
         QVERIFY(!s->OnConfirm());
         QCOMPARE(p.messages, QStringList{text});
         QCOMPARE(p.captions, QStringList{caption});
         if (field != int(doc::Field::None))
             QCOMPARE(focused, field);
-        QCOMPARE(booksDialog, set.contains("books") ? 1 : 0);
+        QCOMPARE(booksDialog, change == "books=" ? 1 : 0);
         QCOMPARE(orderBooks(), before);
     }
 

@@ -24,28 +24,6 @@
 using namespace docfixture;
 using namespace screendriver;
 
-namespace {
-void pickOrderRow(qint64 id, QString* kind)
-{
-    answerPicker([id, kind](CXuanzeDlg* d) {
-        *kind = d->m_strKind;
-        for (int r = 0; r < d->model()->rowCount(); ++r)
-            if (d->model()->keyAt(r) == QString::number(id))
-                d->OnClickGrid(r);
-        d->OnOK();
-    });
-}
-
-QStringList shownLabels(QWidget* w)
-{
-    QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w))
-            out << l->text();
-    return out;
-}
-}
-
 class TestOrderScreen : public QObject {
     Q_OBJECT
     TestDb db;
@@ -69,7 +47,7 @@ private Q_SLOTS:
         v.show();
         v.OnInitialUpdate();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
-        const QStringList labels = shownLabels(&v);
+        const QStringList labels = visibleLabels(&v);
         for (const char* l : {"进货订单", "供货单位:", "收货仓库:", "录单日期:", "金额:"})
             QVERIFY2(labels.contains(QString::fromUtf8(l)), l);
         QVERIFY(!v.saveAsButton()->isVisibleTo(&v));
@@ -79,12 +57,12 @@ private Q_SLOTS:
         QString kind;
         click(v.partnerEdit());
         uitest::typeText(v.partnerEdit(), QStringLiteral("供货商"));
-        pickOrderRow(ids().supplier, &kind);
+        pickRow(ids().supplier, &kind);
         click(v.queryButton());
         QCOMPARE(kind, QStringLiteral("选择单位"));
         QCOMPARE(v.partnerEdit()->text(), QStringLiteral("供货商甲"));
         click(v.warehouseEdit());
-        pickOrderRow(ids().warehouse, &kind);
+        pickRow(ids().warehouse, &kind);
         click(v.queryButton());
         QCOMPARE(kind, QStringLiteral("选择仓库"));
         QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
@@ -165,7 +143,7 @@ private Q_SLOTS:
         v->show();
         v->OnInitialUpdate();
         QVERIFY(QTest::qWaitForWindowExposed(v));
-        const QStringList labels = shownLabels(v);
+        const QStringList labels = visibleLabels(v);
         for (const char* l : {"销售订单", "购买单位:", "发货仓库:", "交货日期:"})
             QVERIFY2(labels.contains(QString::fromUtf8(l)), l);
         QCOMPARE(v->partnerEdit()->text(), QStringLiteral("客户甲"));

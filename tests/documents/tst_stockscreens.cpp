@@ -24,30 +24,6 @@
 using namespace docfixture;
 using namespace screendriver;
 
-namespace {
-// Chooses the row of `id` in the next picker.
-void pickRow(qint64 id, QString* kind = nullptr)
-{
-    answerPicker([id, kind](CXuanzeDlg* d) {
-        if (kind)
-            *kind = d->m_strKind;
-        for (int r = 0; r < d->model()->rowCount(); ++r)
-            if (d->model()->keyAt(r) == QString::number(id))
-                d->OnClickGrid(r);
-        d->OnOK();
-    });
-}
-
-QStringList visibleLabels(QWidget* w)
-{
-    QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w))
-            out << l->text();
-    return out;
-}
-}
-
 class TestStockScreens : public QObject {
     Q_OBJECT
     TestDb db;
