@@ -90,6 +90,7 @@ QList<DocKind> makeKinds()
     d.noLinesText = noun("进货"); d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.ledgerDirection = expense; d.ledgerCode = "Z003"; d.stock = S::In;
     d.partnerBooked = "yfu"; d.partnerPaid = "yfud"; d.partnerSign = +1;
+    d.orderKind = "进货订单";
     l << d;
 
     d = k("退货单", "CDanTuiView", "TH-", "jintuihuo", "djjintui", "djjtid");
@@ -103,7 +104,7 @@ QList<DocKind> makeKinds()
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1; d.performanceSign = +1;
     d.printQuestion = "交易完成,是否打印单据?"; d.grid = salesGrid();
-    d.stockAtCost = true;
+    d.stockAtCost = true; d.orderKind = "销售订单";
     l << d;
 
     d = k("销售退货单", "CDanxsTuiView", "XST-", "xiaoshou", "djxiaoshoutui", "djstid");

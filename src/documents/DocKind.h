@@ -83,6 +83,9 @@ struct DocKind {
     // Whether a stored document's screen closes after it was saved again
     // (else it starts a new document).
     bool closesAfterRewrite = false;
+    // The order kind whose open orders a document of this kind can take
+    // over, and complete when it is posted; empty when none.
+    QString orderKind;
     // Finance ledger: shouzhi and account code; empty when none (or per line).
     QString ledgerDirection;  // "收入" / "支出"
     QString ledgerCode;       // "Z003"

@@ -131,6 +131,18 @@ public:
     bool OnPrevDocument();
     bool OnNextDocument();
     bool OnQuickLocate(const QString& number);
+    // Takes over the open lines of order `number` of the kind's order kind:
+    // its partner, warehouse and amount come onto the form and its lines
+    // replace the form's, each with the order's quantity, price, amount and
+    // note; the order is remembered for completion at posting. An order
+    // without open lines shows "该订单不存在!" and leaves the form as it was.
+    bool LoadOrderLines(const QString& number);
+    // Whether the order import is offered in the current mode.
+    bool importsOrders() const
+    {
+        return !m_kind.orderKind.isEmpty()
+               && (m_strMode == kModeNew || m_strMode == kModeTemplate || m_strMode == kModeDraft);
+    }
 
     // A shown document only prints, unless its kind is saved again while open.
     bool isReadOnly() const { return (m_strMode == kModeView && !m_kind.rewritable) || m_strMode == kModeReversed; }

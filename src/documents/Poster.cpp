@@ -215,11 +215,15 @@ bool DocumentSession::postOnce()
                                           .bind("b", m_strOpenNumber).bind("lei", m_kind.name)))
                 return fail(m_conn, err);
         }
+        // The order taken over, completed where it is still open: one that
+        // another computer completed meanwhile stays as it is.
         if (m_completeOrder) {
             for (const char* t : {"dingdan", "djdingdan"})
-                if (!m_conn.ExecuteSQL(Sql(QStringLiteral("UPDATE dian.%1 SET wancheng=:w WHERE bianhao=:b AND userid=:userid")
+                if (!m_conn.ExecuteSQL(Sql(QStringLiteral("UPDATE dian.%1 SET wancheng=:done WHERE bianhao=:b AND lei=:lei "
+                                                          "AND wancheng=:open AND userid=:userid")
                                                .arg(QLatin1String(t)))
-                                           .bind("w", QStringLiteral("是")).bind("b", m_strOrderNumber)))
+                                           .bind("done", QStringLiteral("是")).bind("open", QStringLiteral("否"))
+                                           .bind("b", m_strOrderNumber).bind("lei", m_kind.orderKind)))
                     return fail(m_conn, err);
         }
         if (!m_behaviour.beginPosting(p, err) || !postStock(p, err))

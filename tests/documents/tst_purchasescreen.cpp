@@ -64,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(v.handlerEdit()->text(), QStringLiteral("张三"));
         QVERIFY(v.numberEdit()->text().endsWith("-001"));
         QVERIFY(!v.saveAsButton()->isEnabled());
-        QVERIFY(!v.importOrderButton()->isEnabled());
+        QVERIFY(v.importOrderButton()->isEnabled());  // a new document may take over an order
 
         // The supplier from its pick list, searched by what was typed.
         click(v.partnerEdit());

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(v.numberEdit()->text().endsWith("-001"));
         QCOMPARE(v.payMethodBox()->count(), 2);
         QCOMPARE(v.payMethodBox()->currentText(), QStringLiteral("现金付款"));
-        QVERIFY(!v.importOrderButton()->isEnabled());
+        QVERIFY(v.importOrderButton()->isEnabled());  // a new document may take over an order
         QCOMPARE(v.grid()->columnCount(), 16);
 
         // The store from its pick list: 查询 follows the clicked field.

@@ -32,10 +32,7 @@ CDanJinView::CDanJinView(QWidget* parent) : CDocumentEditor(doc::purchaseReceipt
     setLabels(QStringLiteral("供货单位:"), QStringLiteral("收货仓库:"), lineHint(QStringLiteral("进货")));
     setAmountCaptions(QStringLiteral("应付金额:"), QStringLiteral("已付金额:"));
     m_partnerPicker = kSupplierPicker;
-    m_btnOrder = new QPushButton(QStringLiteral("进货订单"), this);
-    // Order import waits for the order screens.
-    m_btnOrder->setEnabled(false);
-    addButton(m_btnOrder);
+    addOrderButton(QStringLiteral("进货订单"), QStringLiteral("选择进货订单"));
 }
 
 // ------------------------------------------------------------------ quick purchase

@@ -10,10 +10,7 @@ class CDanJinView : public CDocumentEditor {
 public:
     explicit CDanJinView(QWidget* parent = nullptr);
 
-    QPushButton* importOrderButton() const { return m_btnOrder; }
-
-private:
-    QPushButton* m_btnOrder;
+    QPushButton* importOrderButton() const { return orderButton(); }
 };
 
 class QCheckBox;

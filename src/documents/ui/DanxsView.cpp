@@ -19,8 +19,5 @@ CDanxsView::CDanxsView(QWidget* parent) : CDocumentEditor(*doc::kindByName(QStri
     setAmountCaptions(QStringLiteral("应收金额:"), QStringLiteral("已收金额:"));
     showPayMethodField(QStringLiteral("交易方式:"));
     m_partnerPicker = docedit::kCustomerPicker;
-    m_btnOrder = new QPushButton(QStringLiteral("销售订单"), this);
-    // Taking an order's lines waits for the order screens.
-    m_btnOrder->setEnabled(false);
-    addButton(m_btnOrder);
+    addOrderButton(QStringLiteral("销售订单"), QStringLiteral("选择销售订单"));
 }

@@ -9,8 +9,5 @@ class CDanxsView : public CDocumentEditor {
 public:
     explicit CDanxsView(QWidget* parent = nullptr);
 
-    QPushButton* importOrderButton() const { return m_btnOrder; }
-
-private:
-    QPushButton* m_btnOrder;
+    QPushButton* importOrderButton() const { return orderButton(); }
 };

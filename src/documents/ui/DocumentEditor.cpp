@@ -393,6 +393,31 @@ void CDocumentEditor::addButton(QPushButton* button, bool whileEditable)
     m_buttonRow->insertWidget(m_buttonRow->indexOf(m_btnOk) + 1, button);
 }
 
+void CDocumentEditor::addOrderButton(const QString& caption, const QString& pickerKind)
+{
+    m_btnOrder = new QPushButton(caption, this);
+    m_orderPicker = {pickerKind, {QStringLiteral("选择类别查找"), QStringLiteral("订单编号"), QStringLiteral("供货单位"),
+                                  QStringLiteral("仓库"), QStringLiteral("经手人")}};
+    connect(m_btnOrder, &QPushButton::clicked, this, &CDocumentEditor::OnImportOrder);
+    addButton(m_btnOrder);
+}
+
+void CDocumentEditor::OnImportOrder()
+{
+    if (!m_session->importsOrders())
+        return;
+    readForm();
+    const QStringList ids = pick(m_orderPicker, QString(), QString(), QStringLiteral("0"));
+    if (ids.isEmpty())
+        return;
+    // The pick list names the order by its header's key.
+    const QString number = m_session->conn().Scalar(Sql("SELECT bianhao FROM dian.dingdan WHERE ddid=:id AND userid=:userid")
+                                                        .bind("id", ids.first().toLongLong())).toString();
+    if (m_session->LoadOrderLines(number))
+        writeForm();
+    UpdateButtonsForMode();
+}
+
 QTableWidget* CDocumentEditor::grid(int list) const { return list < m_grids.size() ? m_grids[list]->lines() : nullptr; }
 QTableWidget* CDocumentEditor::totals(int list) const { return list < m_grids.size() ? m_grids[list]->totals() : nullptr; }
 int CDocumentEditor::columnOf(const QString& field, int list) const
@@ -505,6 +530,8 @@ void CDocumentEditor::UpdateButtonsForMode()
     m_btnSaveAs->setEnabled(view || draft || (editable && m_session->m_bModified));
     m_btnQuery->setVisible(editable);
     m_number->setEnabled(editable && !rewrite);
+    if (m_btnOrder)
+        m_btnOrder->setEnabled(m_session->importsOrders());
     m_payMethod->setEnabled(editable);
     m_btnClearMethods->setEnabled(editable);
     for (CDocumentGrid* g : std::as_const(m_grids))

@@ -67,6 +67,10 @@ public:
     void OnNextDocument();
     void OnQuickLocate();
     void SaveAsDraft();
+    // The order button: an open order of the kind's order kind, chosen in
+    // its pick list, taken over by the form.
+    void OnImportOrder();
+    QPushButton* orderButton() const { return m_btnOrder; }
     // The unsaved-document prompt, acting on this window; false keeps it open.
     bool canClose() override;
     void deleteKey() override { OnClearRow(); }
@@ -141,6 +145,8 @@ protected:
     // A button of the kind's own, placed after 确定; `whileEditable`: enabled
     // only while the document may be changed (new, draft, template).
     void addButton(QPushButton* button, bool whileEditable = false);
+    // The order button ("进货订单", "销售订单") and the pick list it opens.
+    void addOrderButton(const QString& caption, const QString& pickerKind);
 
     // The partner pick list of the kind (suppliers, customers ...).
     PickerSpec m_partnerPicker;
@@ -168,6 +174,8 @@ protected:
     QList<CDocumentGrid*> m_grids;  // one per list of the kind
     QPushButton *m_btnAdd, *m_btnClear, *m_btnSum, *m_btnConfig, *m_btnQuery, *m_btnPrev, *m_btnNext, *m_btnLocate,
         *m_btnSaveAs, *m_btnOk, *m_btnDiscard, *m_btnHelp, *m_btnClearMethods;
+    QPushButton* m_btnOrder = nullptr;
+    PickerSpec m_orderPicker;
 
 private:
     void onCellChanged(int list, int row, int column);

@@ -1,0 +1,62 @@
+// A document taking over an order: the order's open lines, partner,
+// warehouse and amount onto the form, the number kept for its completion.
+#include "app/Prompt.h"
+#include "data/Money.h"
+#include "documents/DocumentSession.h"
+#include "documents/LineEntry.h"
+
+namespace doc {
+
+bool DocumentSession::LoadOrderLines(const QString& number)
+{
+    if (m_kind.orderKind.isEmpty())
+        return false;
+    const DocKind* order = kindByName(m_kind.orderKind);
+    const CRecordset rs = m_conn.GetRecordSet(
+        Sql("SELECT a.spid, a.shu, a.jia, a.jine, a.beizhu, h.dwid, h.ckid, h.jine AS total FROM dian.djdingdan a "
+            "JOIN dian.dingdan h ON h.bianhao=a.bianhao AND h.lei=a.lei AND h.userid=a.userid "
+            "WHERE a.bianhao=:b AND a.lei=:lei AND a.wancheng=:open AND a.userid=:userid ORDER BY a.djddid")
+            .bind("b", number).bind("lei", m_kind.orderKind).bind("open", QStringLiteral("否")));
+    if (!rs.IsOpen()) {
+        prompt::info(m_conn.lastError());
+        return false;
+    }
+    // Built aside: a failure leaves the form as it was.
+    const Document keep = m_doc;
+    const QString keepOrder = m_strOrderNumber;
+    m_strOrderNumber = number;  // the kind's price lookup may read the order
+    m_doc.lines.clear();
+    int row = 0;
+    for (int i = 0; i < rs.GetRecordCount(); ++i) {
+        if (!setProduct(row, rs.at(i, 0).toLongLong()))
+            continue;  // a product deleted since the order was saved
+        Line& l = m_doc.lines[row++];
+        const double price = rs.at(i, 2).toDouble();
+        l.shu = numberText(rs.at(i, 1).toDouble());
+        l.jia = numberText(price);
+        l.jine = money::fmt(rs.at(i, 3).toDouble());
+        l.beizhu = rs.at(i, 4).toString();
+        if (showsDiscount(0))
+            l.zhekou = QString::number(discountOf(price, l.product.value(QStringLiteral("linshou")).toDouble()));
+    }
+    if (row == 0) {
+        m_doc = keep;
+        m_strOrderNumber = keepOrder;
+        prompt::info(order ? order->notFoundText : QStringLiteral("该订单不存在!"));
+        return false;
+    }
+    ensureRows(m_kind.startRows, 0);
+    Header& h = m_doc.head;
+    h.dwid = rs.at(0, 5).toLongLong();
+    h.partner = partnerName(h.dwid);
+    h.ckid = rs.at(0, 6).toLongLong();
+    h.warehouse = warehouseName(h.ckid);
+    UpdateTotalsRow();
+    // The order's own amount is due; the paid amount follows it on a new document.
+    h.payable = numberText(money::round2(rs.at(0, 7).toDouble()));
+    if (!m_bPaidTouched && m_strMode == kModeNew)
+        h.paid = h.payable;
+    m_bModified = true;
+    return true;
+}
+}
