@@ -186,11 +186,13 @@ void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find)
     m_findButton->setVisible(bool(find));
 }
 
-void CListFrame::setFindKind(const QString& kind, const find::ColumnMap& columns)
+void CListFrame::setFindKind(const QString& kind, const find::ColumnMap& columns, const QStringList& criteria)
 {
-    setFindHandler([this, kind, columns](ListFilter* out) {
+    setFindHandler([this, kind, columns, criteria](ListFilter* out) {
         CFindDlg dlg(this);
         dlg.m_strKind = kind;
+        dlg.m_arrCriteria = criteria;
+        dlg.m_nCriteria = int(criteria.size());
         if (dlg.DoModal() != QDialog::Accepted)
             return false;
         const find::FilterSql f = find::toSql(dlg.m_filter, columns);

@@ -44,8 +44,9 @@ public:
     QPushButton* addExportButton();   // "导出EXCEL"
     // The find dialog: fills the filter and returns true on OK.
     void setFindHandler(const std::function<bool(ListFilter*)>& find);
-    // The usual handler: the find dialog of `kind`, its fields mapped by `columns`.
-    void setFindKind(const QString& kind, const find::ColumnMap& columns);
+    // The usual handler: the find dialog of `kind` offering `criteria`
+    // ("选择类别查找" first), its fields mapped by `columns`.
+    void setFindKind(const QString& kind, const find::ColumnMap& columns, const QStringList& criteria = {});
     // The condition of another control (category tree, period) that stays until showAll().
     void setExtraFilter(const ListFilter& f);
     // Reports hold one product condition at a time: a search, a find or a

@@ -4,6 +4,7 @@
 #include "documents/ui/DanLiushuiView.h"
 #include "documents/ui/DanlinshouJcView.h"
 #include "documents/ui/DraftListViews.h"
+#include "documents/ui/OrderListViews.h"
 
 #include <QTimer>
 
@@ -18,4 +19,6 @@ void registerJournalScreens()
     ScreenRegistry::registerView(cmd::OnOpenDanjuCaogao, [] { return new CDanjuCaogaoView; });
     ScreenRegistry::registerView(cmd::OnOpenDanjuMoban, [] { return new CDanjuMobanView; });
     ScreenRegistry::registerView(cmd::OnOpenDanlinshouJc, [] { return new CDanlinshouJcView; });
+    ScreenRegistry::registerView(cmd::OnOpenDingdanJin, [] { return new CDingdanJinView; });
+    ScreenRegistry::registerView(cmd::OnOpenDingdanXs, [] { return new CDingdanXsView; });
 }
