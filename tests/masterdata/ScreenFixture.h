@@ -5,38 +5,12 @@
 #include "PartnerFixture.h"
 #include "app/ui/ScreenRegistry.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
-#include <functional>
+#include "support/UiHelpers.h"
 
 namespace screenfixture {
 
-template <class Dlg>
-Dlg* openDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<Dlg*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
-
-// Queues `step` for the dialog of class Dlg that the next modal loop shows.
-template <class Dlg>
-void whenOpen(const std::function<void(Dlg*)>& step)
-{
-    QTimer::singleShot(0, [step] {
-        Dlg* dlg = openDialog<Dlg>();
-        if (!dlg) {
-            if (auto* w = QApplication::activeModalWidget())
-                w->close();
-            QFAIL("the dialog did not open");
-        }
-        step(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
+using uitest::openDialog;
+using uitest::whenOpen;
 
 // Opens the command `id`; true when it showed no modal window (one that
 // does show is closed at once).

@@ -1,8 +1,11 @@
 #pragma once
 // Helpers for window tests under QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
 #include <QString>
-
-class QWidget;
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 
 namespace uitest {
 // The first visible top-level widget of the given class name, or nullptr.
@@ -11,4 +14,33 @@ QWidget* topLevel(const char* className);
 // characters (Chinese) as committed input-method text, which is how they
 // reach a widget from an input method (key clicks take ASCII only).
 void typeText(QWidget* w, const QString& text);
+
+// The visible top-level dialog of class Dlg, or nullptr.
+template <class Dlg>
+Dlg* openDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<Dlg*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// Queues `step` for the dialog of class Dlg that the next modal loop shows,
+// and closes it should the step leave it open, so that a failed check never
+// hangs the test.
+template <class Dlg>
+void whenOpen(const std::function<void(Dlg*)>& step)
+{
+    QTimer::singleShot(0, [step] {
+        Dlg* dlg = openDialog<Dlg>();
+        if (!dlg) {
+            if (auto* w = QApplication::activeModalWidget())
+                w->close();
+            QFAIL("the dialog did not open");
+        }
+        step(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+}
 }
