@@ -2,10 +2,12 @@
 // 查询, a product found by Enter, the quantity typed into the grid, and 确定;
 // the loss and overflow reports are one screen with their own texts; a
 // stocktaking counted by code entries and in the grid, filtered to its
-// differences.
+// differences, or imported from a text file.
 #include "DocFixture.h"
 #include "ScreenDriver.h"
 #include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "controls/ui/DaoruDlg.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DanpandianView.h"
@@ -17,7 +19,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -243,6 +248,86 @@ private Q_SLOTS:
         QCOMPARE(v.warehouseEdit()->text(), QStringLiteral("总仓"));
         QVERIFY(v.warehouseEdit()->isEnabled());
         QCOMPARE(invariantFault(), QString());
+    }
+
+    void stocktakingImportedThroughItsScreen()
+    {
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET bianma='1001' WHERE spid=%1").arg(ids().product)));
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET bianma='1002' WHERE spid=%1").arg(ids().product2)));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("counts.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1001,6\r\n1002,2\r\n9999,1\r\n");
+        f.close();
+        ScriptedPrompter p;
+        CDanpandianView v;
+        v.show();
+        v.OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(v.importButton()->toolTip(), QStringLiteral("点此导入盘点数据"));
+        QVERIFY(v.importButton()->isEnabled());
+        v.warehouseEdit()->setText(QStringLiteral("总仓"));
+        // A line typed before goes with the import.
+        click(v.searchEdit());
+        uitest::typeText(v.searchEdit(), QStringLiteral("1002,9"));
+        QTest::keyClick(v.searchEdit(), Qt::Key_Return);
+        QCOMPARE(v.grid()->item(0, v.columnOf("shu"))->text(), QStringLiteral("9"));
+
+        QString kind;
+        uitest::whenOpen<CDaoruDlg>([&](CDaoruDlg* d) {
+            kind = d->m_strKind;
+            d->txtRadio()->click();
+            d->pathEdit()->setText(path);
+            d->accept();
+        });
+        click(v.importButton());
+        QCOMPARE(kind, QStringLiteral("pandian"));
+        QCOMPARE(p.messages, (QStringList{QStringLiteral("以下编码没有对应的商品,已跳过:9999"), QStringLiteral("数据导入成功!")}));
+        QCOMPARE(p.captions.last(), QStringLiteral("完成信息"));
+        const auto cell = [&v](int row, const char* field) {
+            const QTableWidgetItem* i = v.grid()->item(row, v.columnOf(QLatin1String(field)));
+            return i ? i->text() : QString();
+        };
+        QCOMPARE(cell(0, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(cell(0, "book"), QStringLiteral("10"));
+        QCOMPARE(cell(0, "gain"), QStringLiteral("-4"));
+        QCOMPARE(cell(1, "spming"), QStringLiteral("雪碧"));
+        QCOMPARE(cell(1, "shu"), QStringLiteral("2"));
+        QCOMPARE(cell(2, "spming"), QString());
+        QVERIFY(!v.warehouseEdit()->isEnabled());
+
+        const QString number = v.numberEdit()->text();
+        p.clear();
+        p.answerNo();
+        QTest::mouseClick(v.confirmButton(), Qt::LeftButton);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(count("dian.djpandian", QStringLiteral("bianhao='%1' AND guozang='过'").arg(number)), 2);
+        QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE spid=%1").arg(ids().product)), 6.0);
+        QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE spid=%1").arg(ids().product2)), 2.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // The import writes the document's lines: refused without the right to operate the kind.
+    void stocktakingImportNeedsTheRight()
+    {
+        grantRights({{QStringLiteral("盘点单"), 2}});
+        ScriptedPrompter p;
+        CDanpandianView v;
+        v.show();
+        v.OnInitialUpdate();
+        v.warehouseEdit()->setText(QStringLiteral("总仓"));
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = true;
+                w->close();
+            }
+        });
+        v.OnImportCounts();
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        QCOMPARE(p.messages, QStringList{rights::kRefusal});
     }
 };
 

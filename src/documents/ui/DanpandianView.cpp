@@ -1,11 +1,17 @@
 #include "documents/ui/DanpandianView.h"
+#include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "app/Rights.h"
+#include "controls/ui/DaoruDlg.h"
+#include "controls/ui/DengdaiDlg.h"
 #include "documents/Messages.h"
 #include "documents/kinds/Stocktaking.h"
 #include "documents/kinds/StocktakingEntry.h"
+#include "documents/kinds/StocktakingImport.h"
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/EditorParts.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -17,9 +23,13 @@ CDanpandianView::CDanpandianView(QWidget* parent) : CDocumentEditor(doc::stockta
 {
     setObjectName(QStringLiteral("CDanpandianView"));
     setLabels(QString(), QStringLiteral("盘点仓库:"), doc::msg::kCountHint);
+    m_btnImport = new QPushButton(QStringLiteral("导入"), this);
+    m_btnImport->setToolTip(doc::msg::kCountImportTip);
     m_btnFilter = new QPushButton(QStringLiteral("筛选"), this);
     m_btnFilter->setToolTip(doc::msg::kCountFilterTip);
     addButton(m_btnFilter);
+    addButton(m_btnImport);
+    connect(m_btnImport, &QPushButton::clicked, this, &CDanpandianView::OnImportCounts);
     connect(m_btnFilter, &QPushButton::clicked, this, &CDanpandianView::OnFilterDifferences);
 }
 
@@ -28,6 +38,7 @@ void CDanpandianView::UpdateButtonsForMode()
     CDocumentEditor::UpdateButtonsForMode();
     const doc::DocumentSession& s = *m_session;
     const bool fresh = s.m_strMode == doc::kModeNew;
+    m_btnImport->setEnabled(fresh);
     m_btnFilter->setEnabled(fresh);
     // The counted warehouse cannot change under its lines.
     m_warehouse->setEnabled(!s.isReadOnly() && s.document().productLines() == 0);
@@ -114,4 +125,39 @@ void CDanpandianView::OnFilterDifferences()
     counting::keepDifferences(*m_session);
     refreshGrid();
     UpdateButtonsForMode();
+}
+
+void CDanpandianView::OnImportCounts()
+{
+    // An import writes the document's lines: operating the kind.
+    readForm();
+    if (!rights::check(m_session->kind().rightName(), rights::Operate) || !readyForLines())
+        return;
+    CDaoruDlg dlg(QStringLiteral("pandian"), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // The whole file is read and checked before a line changes.
+    QStringList entries;
+    QString unreadable;
+    counting::Imported done;
+    {
+        CDengdaiDlg wait(this, QStringLiteral("正在导入数据,请稍候..."));
+        if (!dlg.isTxt())
+            theApp.m_bstrExcelPath = dlg.m_strPath;
+        if (counting::readEntries(dlg.m_strPath, dlg.isTxt(), &entries, &unreadable))
+            done = counting::importEntries(*m_session, entries);
+    }
+    if (!unreadable.isEmpty()) {
+        prompt::info(unreadable, QGuiApplication::applicationDisplayName());
+        return;
+    }
+    if (done.refusal.refused()) {
+        prompt::info(done.refusal.text, done.refusal.caption);
+        return;
+    }
+    refreshGrid();
+    UpdateButtonsForMode();
+    if (!done.unknown.isEmpty())
+        prompt::info(counting::skippedNotice(done.unknown));
+    prompt::info(doc::msg::kImportDone, doc::msg::kImportDoneCaption);
 }
