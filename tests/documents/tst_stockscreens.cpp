@@ -195,28 +195,24 @@ private Q_SLOTS:
         uitest::typeText(v.searchEdit(), QStringLiteral("1001,8"));
         QTest::keyClick(v.searchEdit(), Qt::Key_Return);
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
-        const auto cell = [&v](int row, const char* field) {
-            const QTableWidgetItem* i = v.grid()->item(row, v.columnOf(QLatin1String(field)));
-            return i ? i->text() : QString();
-        };
-        QCOMPARE(cell(0, "spming"), QStringLiteral("可乐"));
-        QCOMPARE(cell(0, "book"), QStringLiteral("10"));
-        QCOMPARE(cell(0, "shu"), QStringLiteral("8"));
+        QCOMPARE(cell(v, 0, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(cell(v, 0, "book"), QStringLiteral("10"));
+        QCOMPARE(cell(v, 0, "shu"), QStringLiteral("8"));
         // The warehouse stays while the document holds lines.
         QVERIFY(!v.warehouseEdit()->isEnabled());
         // A second product found by its name, counted as booked.
         v.searchEdit()->clear();
         uitest::typeText(v.searchEdit(), QStringLiteral("雪碧"));
         QTest::keyClick(v.searchEdit(), Qt::Key_Return);
-        QCOMPARE(cell(1, "spming"), QStringLiteral("雪碧"));
-        QCOMPARE(cell(1, "gain"), QStringLiteral("0"));
+        QCOMPARE(cell(v, 1, "spming"), QStringLiteral("雪碧"));
+        QCOMPARE(cell(v, 1, "gain"), QStringLiteral("0"));
 
         // The count typed in the grid gives the gains; the computed cells refuse an edit.
         typeCell(v.grid(), 0, v.columnOf("shu"), "7");
-        QTRY_COMPARE(cell(0, "gain"), QStringLiteral("-3"));
-        QCOMPARE(cell(0, "bookAmount"), QStringLiteral("50"));
-        QCOMPARE(cell(0, "jine"), QStringLiteral("35"));
-        QCOMPARE(cell(0, "amountGain"), QStringLiteral("-15"));
+        QTRY_COMPARE(cell(v, 0, "gain"), QStringLiteral("-3"));
+        QCOMPARE(cell(v, 0, "bookAmount"), QStringLiteral("50"));
+        QCOMPARE(cell(v, 0, "jine"), QStringLiteral("35"));
+        QCOMPARE(cell(v, 0, "amountGain"), QStringLiteral("-15"));
         QCOMPARE(v.totals()->item(0, v.columnOf("amountGain"))->text(), QStringLiteral("-15"));
         for (const char* f : {"book", "gain", "bookAmount", "jine", "amountGain"}) {
             p.clear();
@@ -229,8 +225,8 @@ private Q_SLOTS:
         p.answerYes();
         click(v.filterButton());
         QCOMPARE(p.questions, QStringList{QStringLiteral("系统将自动选出盘点数量与库存数量不符的信息,是否继续?")});
-        QCOMPARE(cell(0, "spming"), QStringLiteral("可乐"));
-        QCOMPARE(cell(1, "spming"), QString());
+        QCOMPARE(cell(v, 0, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(cell(v, 1, "spming"), QString());
 
         const QString number = v.numberEdit()->text();
         p.clear();
@@ -285,16 +281,12 @@ private Q_SLOTS:
         QCOMPARE(kind, QStringLiteral("pandian"));
         QCOMPARE(p.messages, (QStringList{QStringLiteral("以下编码没有对应的商品,已跳过:9999"), QStringLiteral("数据导入成功!")}));
         QCOMPARE(p.captions.last(), QStringLiteral("完成信息"));
-        const auto cell = [&v](int row, const char* field) {
-            const QTableWidgetItem* i = v.grid()->item(row, v.columnOf(QLatin1String(field)));
-            return i ? i->text() : QString();
-        };
-        QCOMPARE(cell(0, "spming"), QStringLiteral("可乐"));
-        QCOMPARE(cell(0, "book"), QStringLiteral("10"));
-        QCOMPARE(cell(0, "gain"), QStringLiteral("-4"));
-        QCOMPARE(cell(1, "spming"), QStringLiteral("雪碧"));
-        QCOMPARE(cell(1, "shu"), QStringLiteral("2"));
-        QCOMPARE(cell(2, "spming"), QString());
+        QCOMPARE(cell(v, 0, "spming"), QStringLiteral("可乐"));
+        QCOMPARE(cell(v, 0, "book"), QStringLiteral("10"));
+        QCOMPARE(cell(v, 0, "gain"), QStringLiteral("-4"));
+        QCOMPARE(cell(v, 1, "spming"), QStringLiteral("雪碧"));
+        QCOMPARE(cell(v, 1, "shu"), QStringLiteral("2"));
+        QCOMPARE(cell(v, 2, "spming"), QString());
         QVERIFY(!v.warehouseEdit()->isEnabled());
 
         const QString number = v.numberEdit()->text();
