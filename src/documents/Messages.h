@@ -137,7 +137,6 @@ inline const QString kCountFilterTip = QStringLiteral("点此筛选显示库存�
 inline const QString kImportBadEntry = QStringLiteral("无效的导入格式!");
 inline const QString kImportOpenFailed = QStringLiteral("文件打开失败。");
 inline const QString kImportDone = QStringLiteral("数据导入成功!");
-inline const QString kImportDoneCaption = QStringLiteral("完成信息");
 // Ours: one product counted on two lines would set its stock twice.
 inline QString lineCountedTwice(const QString& row, const QString& name, const QString& earlier)
 {

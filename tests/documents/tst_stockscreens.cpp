@@ -309,16 +309,7 @@ private Q_SLOTS:
         v.show();
         v.OnInitialUpdate();
         v.warehouseEdit()->setText(QStringLiteral("总仓"));
-        bool opened = false;
-        QTimer::singleShot(0, [&opened] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                opened = true;
-                w->close();
-            }
-        });
-        v.OnImportCounts();
-        QCoreApplication::processEvents();
-        QVERIFY(!opened);
+        QVERIFY(uitest::showsNoModal([&v] { v.OnImportCounts(); }));
         QCOMPARE(p.messages, QStringList{rights::kRefusal});
     }
 };

@@ -4,7 +4,6 @@
 // that a failed check never hangs the test.
 #include "PartnerFixture.h"
 #include "app/ui/ScreenRegistry.h"
-
 #include "support/UiHelpers.h"
 
 namespace screenfixture {
@@ -16,16 +15,7 @@ using uitest::whenOpen;
 // does show is closed at once).
 inline bool opensNothing(const char* id)
 {
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            shown = true;
-            w->close();
-        }
-    });
-    ScreenRegistry::open(QString::fromLatin1(id));
-    QCoreApplication::processEvents();
-    return !shown;
+    return uitest::showsNoModal([id] { ScreenRegistry::open(QString::fromLatin1(id)); });
 }
 
 }  // namespace screenfixture

@@ -43,4 +43,20 @@ void whenOpen(const std::function<void(Dlg*)>& step)
             dlg->reject();
     });
 }
+
+// Runs `act`; true when it showed no modal window (one that does show is
+// closed at once).
+inline bool showsNoModal(const std::function<void()>& act)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown = true;
+            w->close();
+        }
+    });
+    act();
+    QCoreApplication::processEvents();
+    return !shown;
+}
 }

@@ -159,5 +159,5 @@ void CDanpandianView::OnImportCounts()
     UpdateButtonsForMode();
     if (!done.unknown.isEmpty())
         prompt::info(counting::skippedNotice(done.unknown));
-    prompt::info(doc::msg::kImportDone, doc::msg::kImportDoneCaption);
+    prompt::info(doc::msg::kImportDone, prompt::kDoneInfo);
 }
