@@ -282,6 +282,7 @@ bool DocumentSession::OnConfirm()
     if (!m_kind.printKey.isEmpty()
         && prompt::yes(m_kind.printQuestion.isEmpty() ? msg::postedAskPrint(m_kind.name) : m_kind.printQuestion))
         PrintDocument();
+    m_behaviour.notify(*this);
     if (rewrites() && m_kind.closesAfterRewrite && closeRequested) {
         closeRequested();
         return true;

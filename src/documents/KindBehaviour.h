@@ -214,6 +214,9 @@ public:
 
     // --- after the commit
     virtual void afterPosting(DocumentSession&) {}
+    // After the print question of a confirm, before the form is cleared: the
+    // kind's notices (an SMS to the customer).
+    virtual void notify(DocumentSession&) {}
 
     // --- reading back
     // Header values a kind keeps on its rows (amounts and the like).
