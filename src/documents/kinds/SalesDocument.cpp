@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
+#include "documents/SaleNotices.h"
 
 namespace doc {
 
@@ -31,5 +32,11 @@ bool SalesDocument::recordStatistics(Posting& p, const Line& l, int, QString* er
     e.received = money::amount(p.s.head().paid);
     const stock::Change* c = p.stockChange(l);
     return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
+}
+
+void SalesDocument::notify(DocumentSession& s)
+{
+    if (s.option(QStringLiteral("销售发送短信")) && s.head().dwid != 0)
+        notices::toCustomer(s.conn(), s.m_strPostingNumber, s.head().dwid);
 }
 }

@@ -17,5 +17,7 @@ public:
     bool keepsEntryDate() const override { return true; }
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
     bool recordStatistics(Posting& p, const Line& line, int list, QString* error) override;
+    // With 销售发送短信: the customer's notice "销售发货".
+    void notify(DocumentSession& s) override;
 };
 }

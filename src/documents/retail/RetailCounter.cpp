@@ -6,6 +6,7 @@
 #include "documents/LineEntry.h"
 #include "documents/Messages.h"
 #include "documents/PayMethods.h"
+#include "documents/SaleNotices.h"
 #include "documents/retail/CashDrawer.h"
 #include "documents/ProductSearch.h"
 #include "documents/retail/RetailTexts.h"
@@ -294,8 +295,14 @@ void Counter::afterSale(doc::DocumentSession& s)
         if (printReceipt)
             printReceipt();
     }
-    if (sendNotice)
-        sendNotice(s);
+    // With 会员发送短信, the member's notice, read after the commit.
+    const doc::Header& h = s.head();
+    if (option(msg::kMemberSms) && h.hyid != 0) {
+        std::optional<qint64> points;
+        if (h.extra.contains(kPointsEarned))
+            points = h.extra.value(kPointsEarned).toLongLong();
+        notices::toMember(s.conn(), s.m_strPostingNumber, h.hyid, money::amount(h.paid), points);
+    }
 }
 
 void Counter::resetMoney()

@@ -102,8 +102,6 @@ public:
     // Prints the receipt of the sale on the form; the dialog prints through
     // the receipt printer, tests through its PDF seam.
     std::function<bool()> printReceipt;
-    // Sends the member's notice after a sale committed (its issue sets it).
-    std::function<void(const doc::DocumentSession&)> sendNotice;
 
     // The round-off of a ticked 抹零 booked onto one line (a reduction on the
     // line ApplyReceivedAmount would choose, a raise on the first line), so
