@@ -97,31 +97,45 @@ bool DocumentSession::resolveNames(bool* booksOpen)
     return true;
 }
 
-bool DocumentSession::checkLines(Refusal* r)
+namespace {
+// Which of `keys` (values of `column` in `table`) still have a row, in one statement.
+// As many keys a statement as its parameters allow.
+bool stillThere(CAdoConn& conn, const char* table, const char* column, const QVariantList& keys, QSet<QString>* present)
 {
-    // The lines' products that are still there, read a batch at a time.
-    QSet<qint64> present;
-    QList<qint64> spids;
-    for (const PostedLine& i : postedLines())
-        if (i.line->isProduct())
-            spids << i.line->spid;
-    // As many products a statement as its parameters allow.
-    const int per = m_conn.parameterLimit();
-    for (qsizetype from = 0; from < spids.size(); from += per) {
+    const int per = conn.parameterLimit();
+    for (qsizetype from = 0; from < keys.size(); from += per) {
         Sql sql;
         QStringList marks;
-        for (qsizetype i = from; i < qMin(from + per, spids.size()); ++i) {
-            sql.bind(QStringLiteral("p%1").arg(i), spids[i]);
+        for (qsizetype i = from; i < qMin(from + per, keys.size()); ++i) {
+            sql.bind(QStringLiteral("p%1").arg(i), keys[i]);
             marks << QStringLiteral(":p%1").arg(i);
         }
-        sql += QStringLiteral("SELECT spid FROM dian.shangpin WHERE userid=:userid AND spid IN (%1)").arg(marks.join(QLatin1Char(',')));
-        if (!m_conn.ForEach(sql, [&present](const QSqlRecord& rec) {
-                present.insert(rec.value(0).toLongLong());
+        sql += QStringLiteral("SELECT %2 FROM dian.%1 WHERE userid=:userid AND %2 IN (%3)")
+                   .arg(QLatin1String(table), QLatin1String(column), marks.join(QLatin1Char(',')));
+        if (!conn.ForEach(sql, [present](const QSqlRecord& rec) {
+                present->insert(rec.value(0).toString());
                 return true;
-            })) {
-            *r = {m_conn.lastError()};
+            }))
             return false;
-        }
+    }
+    return true;
+}
+}
+
+bool DocumentSession::checkLines(Refusal* r)
+{
+    // The lines' products and accounts that are still there.
+    QSet<QString> products, accounts;
+    QVariantList spids, codes;
+    for (const PostedLine& i : postedLines()) {
+        if (i.line->isProduct())
+            spids << i.line->spid;
+        else if (i.line->isAccount())
+            codes << i.line->account;
+    }
+    if (!stillThere(m_conn, "shangpin", "spid", spids, &products) || !stillThere(m_conn, "kemu", "bianhao", codes, &accounts)) {
+        *r = {m_conn.lastError()};
+        return false;
     }
     for (const LineTable& t : m_kind.tables) {
         const QList<Line>& lines = m_doc.list(t.list);
@@ -129,12 +143,11 @@ bool DocumentSession::checkLines(Refusal* r)
             const Line& l = lines[i];
             if (!l.isFilled())
                 continue;
-            if (l.isProduct()) {
-                if (!present.contains(l.spid)) {
-                    *r = {msg::lineProductMissing(QString::number(i + 1), l.name(), m_behaviour.listName(t.list)), Field::Lines,
-                          msg::kErrorCaption};
-                    return false;
-                }
+            const bool gone = l.isProduct() ? !products.contains(QString::number(l.spid)) : !accounts.contains(l.account);
+            if (gone) {
+                *r = {msg::lineProductMissing(QString::number(i + 1), l.name(), m_behaviour.listName(t.list)), Field::Lines,
+                      msg::kErrorCaption};
+                return false;
             }
             *r = m_behaviour.checkLine(*this, l, t.list, i);
             if (r->refused())
@@ -245,6 +258,9 @@ bool DocumentSession::OnConfirm()
     };
     if (!open && m_behaviour.booksBeforeNames())
         return booksClosed();
+    const bool linesFirst = m_behaviour.booksBeforeNames() && m_behaviour.linesCheckedBeforeNames();
+    if (linesFirst && !checkLines(&r))
+        return r.refused() ? refuse(r, focusField) : false;
     // A name that matches no row, in the kind's order of its fields.
     for (const Field f : m_behaviour.nameOrder()) {
         const bool unknown = (f == Field::Partner && m_behaviour.hasPartner() && h.dwid == 0
@@ -263,7 +279,7 @@ bool DocumentSession::OnConfirm()
         return refuse({m_kind.noLinesText, Field::Search}, focusField);
     if (!open)
         return booksClosed();
-    if (!checkLines(&r))
+    if (!linesFirst && !checkLines(&r))
         return r.refused() ? refuse(r, focusField) : false;
     if (!checkStock(&r))
         return r.refused() ? refuse(r, focusField) : false;

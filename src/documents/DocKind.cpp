@@ -173,13 +173,13 @@ QList<DocKind> makeKinds()
     d = k("付款单", "CDanfkView", "FK-", QString(), "djkuan", "djkid");
     d.noLinesText = "没有付款科目信息!"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.ledgerDirection = expense; d.partnerBooked = "yfu"; d.partnerPaid = "yfud"; d.partnerSign = +1;
-    d.grid = accountGrid();
+    d.grid = accountGrid(); d.templateKeepsDate = true;
     l << d;
 
     d = k("收款单", "CDanskView", "SK-", QString(), "djkuan", "djkid");
     d.noLinesText = "没有收款科目信息!"; d.drafts = d.templates = true; d.openModes = withTemplates; d.states = allStates;
     d.ledgerDirection = income; d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1;
-    d.grid = accountGrid();
+    d.grid = accountGrid(); d.templateKeepsDate = true;
     l << d;
 
     // Orders: saving is their posting; no journal, stock or money.

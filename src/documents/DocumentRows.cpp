@@ -145,4 +145,14 @@ bool DocumentSession::deleteRows(const QString& number, const QString& state, QS
 {
     return deleteDocumentRows(m_conn, m_kind, number, state, error);
 }
+
+bool DocumentSession::deleteDraft(const QString& number, QString* error)
+{
+    if (!deleteRows(number, kDraft, error))
+        return false;
+    if (m_conn.ExecuteSQL(Sql("DELETE FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid").bind("b", number).bind("lei", m_kind.name)))
+        return true;
+    *error = m_conn.lastError();
+    return false;
+}
 }

@@ -145,6 +145,44 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     return true;
 }
 
+qint64 DocumentSession::accountByText(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return m_conn.Scalar(Sql("SELECT kmid FROM dian.kemu WHERE (kemu=:t OR bianhao=:t) AND lei=:lei AND userid=:userid "
+                             "ORDER BY kmid LIMIT 1")
+                             .bind("t", text).bind("lei", m_kind.ledgerDirection))
+        .toLongLong();
+}
+
+bool DocumentSession::setAccount(int row, qint64 kmid, int list)
+{
+    const CRecordset k = m_conn.GetRecordSet(
+        Sql("SELECT kmid, bianhao, kemu, shuxing FROM dian.kemu WHERE kmid=:id AND userid=:userid").bind("id", kmid));
+    if (k.IsEOF())
+        return false;
+    ensureRows(row + 1, list);
+    Line& l = m_doc.list(list)[row];
+    l = Line();
+    l.account = k.GetCollect("bianhao");
+    l.accountName = k.GetCollect("kemu");
+    l.extra.insert(QStringLiteral("kmid"), k.toInt("kmid"));
+    l.extra.insert(QStringLiteral("shuxing"), k.GetCollect("shuxing"));
+    l.jine = QStringLiteral("0");
+    m_bModified = true;
+    UpdateTotalsRow();
+    return true;
+}
+
+int DocumentSession::nextFreeRow(int list) const
+{
+    const QList<Line>& lines = m_doc.list(list);
+    int row = int(lines.size());
+    while (row > 0 && !lines[row - 1].isFilled())
+        --row;
+    return row;
+}
+
 bool DocumentSession::editCell(int list, int row, const QString& field, const QString& text)
 {
     QList<Line>& lines = m_doc.list(list);

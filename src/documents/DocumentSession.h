@@ -77,6 +77,13 @@ public:
     // --- lines (list 0 unless named)
     void ensureRows(int n, int list = 0);
     bool setProduct(int row, qint64 spid, int list = 0);  // fills the product columns and the remembered price
+    // Account lines (payments and receipts): the account of the kind's
+    // ledger direction whose name or code is exactly `text` (0 when none),
+    // and an account put on a row with the amount 0.
+    qint64 accountByText(const QString& text);
+    bool setAccount(int row, qint64 kmid, int list = 0);
+    // The row after the list's last line: where an appended line goes.
+    int nextFreeRow(int list = 0) const;
     // A typed cell (a field of the kind's grid); false (message shown, line
     // unchanged) when refused, for example an amount at quantity 0.
     bool editCell(int list, int row, const QString& field, const QString& text);
@@ -192,6 +199,8 @@ private:
     bool lockStock(Posting& p, QString* error);
     bool writeRows(Posting& p, QString* error);
     bool deleteRows(const QString& number, const QString& state, QString* error);
+    // The draft of `number`: its lines and its caogao row.
+    bool deleteDraft(const QString& number, QString* error);
     bool postStock(Posting& p, QString* error);
     bool postNumbered(Posting& p, QString* error);
     bool postBooks(Posting& p, QString* error);

@@ -39,7 +39,7 @@ Sql rowsSql(const DocKind& kind, const LineTable& t, const QString& number, cons
                               "LEFT JOIN dian.lei c ON c.leiid=p.leiid AND c.userid=p.userid")
                    .arg(t.table);
     else
-        head = QStringLiteral("SELECT a.*, k.kemu AS km_kemu, k.shuxing AS km_shuxing FROM dian.%1 a "
+        head = QStringLiteral("SELECT a.*, k.kmid AS km_kmid, k.kemu AS km_kemu, k.shuxing AS km_shuxing FROM dian.%1 a "
                               "LEFT JOIN dian.kemu k ON k.bianhao=a.km_bianhao AND k.userid=a.userid")
                    .arg(t.table);
     Sql sql = f.where(head);
@@ -155,6 +155,7 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
                 l.account = rs.GetCollect("km_bianhao");
                 l.accountName = rs.GetCollect("km_kemu");
                 l.extra.insert(QStringLiteral("shuxing"), rs.GetCollect("km_shuxing"));
+                l.extra.insert(QStringLiteral("kmid"), rs.toInt("km_kmid"));
             }
             if (has(rs, "shu"))
                 l.shu = numberText(rs.toDouble("shu"));

@@ -61,9 +61,7 @@ bool DocumentSession::SaveAsDraft()
         p.number = m_strPostingNumber;
         // Only the earlier draft of the number goes; a number that another
         // document holds is then refused.
-        if (!m_conn.ExecuteSQL(Sql("DELETE FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid")
-                                   .bind("b", p.number).bind("lei", m_kind.name))
-            || !deleteRows(p.number, kDraft, err))
+        if (!deleteDraft(p.number, err))
             return false;
         if (!fresh) {
             bool known = false;
@@ -121,6 +119,10 @@ bool DocumentSession::SaveAsTemplate(const QString& name)
     QString error;
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         Posting p{*this, m_conn, name, kTemplate, servertime::now(m_conn)};
+        // The opened draft becomes the template, where the kind says so.
+        if (m_behaviour.templateReplacesDraft() && m_strMode == kModeDraft && !m_strOpenNumber.isEmpty()
+            && !deleteDraft(m_strOpenNumber, err))
+            return false;
         // The unique (userid, ming) key refuses a name taken meanwhile.
         if (m_conn.Insert(QStringLiteral("dian.moban"),
                           {{"userid", 0}, {"ming", name}, {"lei", m_kind.name}, {"dwid", h.dwid}, {"ckid", h.ckid},

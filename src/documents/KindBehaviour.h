@@ -132,6 +132,11 @@ public:
     virtual QString listName(int /*list*/) const { return QString(); }
     // Whether the books are tested before the header's names.
     virtual bool booksBeforeNames() const { return false; }
+    // Whether the lines are checked right after the books, before the
+    // header's names (with booksBeforeNames).
+    virtual bool linesCheckedBeforeNames() const { return false; }
+    // Whether saving an opened draft as a template removes that draft.
+    virtual bool templateReplacesDraft() const { return false; }
     // One line's own checks (product gone is shared); the default refuses a
     // quantity that is not above 0.
     virtual Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const;

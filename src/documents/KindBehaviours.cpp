@@ -1,6 +1,7 @@
 #include "documents/KindBehaviours.h"
 #include "documents/kinds/LossOverflow.h"
 #include "documents/kinds/Order.h"
+#include "documents/kinds/PartnerPayment.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/SalesExchange.h"
@@ -32,6 +33,9 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
         return std::make_unique<Stocktaking>();
     if (kindName == purchaseOrder().name || kindName == salesOrder().name)
         return std::make_unique<Order>();
+    // Payments and receipts are one behaviour; the kind gives the accounts.
+    if (kindName == partnerPayment().name || kindName == partnerReceipt().name)
+        return std::make_unique<PartnerPayment>();
     return nullptr;
 }
 }

@@ -48,6 +48,12 @@ inline QString lineQuantityZero(const QString& row, const QString& name)
 {
     return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("数量为0!");
 }
+inline QString lineAmountZero(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("金额不能为0!");
+}
+// The account entry of payments and receipts.
+inline const QString kAccountHint = QStringLiteral("名称\\编号\\按回车继续");
 inline QString lineSaleQuantityZero(const QString& row, const QString& name)
 {
     return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("销售数量不能为0!");

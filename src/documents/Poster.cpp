@@ -209,12 +209,8 @@ bool DocumentSession::postOnce()
                                       .bind("lei", m_kind.name)))
             return fail(m_conn, err);
         // Posting an opened draft removes it; only draft rows are touched.
-        if (m_kind.drafts && !m_strOpenNumber.isEmpty() && m_strMode == kModeDraft) {
-            if (!deleteRows(m_strOpenNumber, kDraft, err)
-                || !m_conn.ExecuteSQL(Sql("DELETE FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid")
-                                          .bind("b", m_strOpenNumber).bind("lei", m_kind.name)))
-                return fail(m_conn, err);
-        }
+        if (m_kind.drafts && !m_strOpenNumber.isEmpty() && m_strMode == kModeDraft && !deleteDraft(m_strOpenNumber, err))
+            return false;
         // The order taken over, completed where it is still open: one that
         // another computer completed meanwhile stays as it is.
         if (m_completeOrder) {

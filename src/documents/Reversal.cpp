@@ -34,6 +34,10 @@ const Entry kBranches[] = {
     {"报溢单", &reverseStockMovements},
     {"零售单", &reverseRetailSale},
     {"盘点单", &reverseStocktaking},
+    // Payments and receipts only booked money: the frame flags their ledger
+    // rows and takes the partner's balance back by the journal amounts.
+    {"付款单", &flagLines},
+    {"收款单", &flagLines},
 };
 
 Branch branchOf(const QString& kind)

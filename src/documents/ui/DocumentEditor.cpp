@@ -335,6 +335,7 @@ void CDocumentEditor::setLabels(const QString& partnerLabel, const QString& ware
 
 void CDocumentEditor::setWarehouse2Label(const QString& label) { m_warehouse2Label->setText(label); }
 
+
 QString CDocumentEditor::lineHint(const QString& noun)
 {
     return QStringLiteral("***小提示,选中列表数据,对") + noun + QStringLiteral("数量,单价进行修改,并可按\"Delete\"键删除");

@@ -27,6 +27,7 @@ class QTableWidget;
 struct PickerSpec {
     QString kind;
     QStringList criteria;
+    QString mode;  // the picker's mode for a header field ("shouzhi": partners of every kind)
 };
 
 class CDocumentEditor : public QWidget, public CScreenView {
@@ -50,13 +51,13 @@ public:
     // The product entry of list `list` (the second grid has its own).
     virtual void SearchProduct(int list = 0);
     // 查询: the pick list of the active field (a header name or the product entry).
-    void OnQuery();
+    virtual void OnQuery();
     void PickProduct(int list = 0);
     // A double-click on a product column of list `list` chooses that line's product.
     virtual void OnDblClickGrid(int row, int column, int list = 0);
     // 配置: the display settings of the kind's group, for those who may operate the kind.
     void OnConfigColumns();
-    void OnHelpPage();
+    virtual void OnHelpPage();
     // 清空 beside the payment method: every method but the cash payment goes.
     void OnClearPayMethods();
     // 废弃 and the close button: closes the frame (which asks first).

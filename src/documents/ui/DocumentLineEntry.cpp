@@ -114,7 +114,7 @@ void CDocumentEditor::pickInto(QLineEdit* field, const PickerSpec& spec, const Q
                                const std::function<QString(qint64)>& nameOf, qint64* id)
 {
     // A name is taken only when its row is found; the focus returns to the field.
-    const QStringList ids = pick(spec, search, QString(), QStringLiteral("0"));
+    const QStringList ids = pick(spec, search, spec.mode, QStringLiteral("0"));
     const QString name = ids.isEmpty() ? QString() : nameOf(ids.first().toLongLong());
     if (!name.isEmpty()) {
         *id = ids.first().toLongLong();

@@ -4,6 +4,7 @@
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DanTuiView.h"
 #include "documents/ui/DanXsHuanView.h"
+#include "documents/ui/DanfkView.h"
 #include "documents/ui/DanlinshouDlg.h"
 #include "documents/ui/DanpandianView.h"
 #include "documents/ui/DanxsTuiView.h"
@@ -35,6 +36,8 @@ void registerDocumentScreens()
     ScreenRegistry::registerView(cmd::OnOpenDanBaoyi, &openEditor<CDanBaoyiView>);
     ScreenRegistry::registerView(cmd::OnOpenDanJinDin, &openEditor<CDanJinDinView>);
     ScreenRegistry::registerView(cmd::OnOpenDanxsding, &openEditor<CDanxsdingView>);
+    ScreenRegistry::registerView(cmd::OnOpenDanfk, &openEditor<CDanfkView>);
+    ScreenRegistry::registerView(cmd::OnOpenDansk, &openEditor<CDanskView>);
     // The counter takes the open request as it is made; a sale that is not there shows nothing.
     ScreenRegistry::registerDialog(cmd::OnOpenDanlinshou, [](QWidget* parent) {
         CDanlinshouDlg dlg(parent);

@@ -12,6 +12,12 @@ void openHelpPage(const QString& page)
     QDesktopServices::openUrl(QUrl(theApp.m_settings.value(QStringLiteral("web/help-") + page, fallback).toString()));
 }
 
+void openHelpQuery(const QString& query)
+{
+    const QString host = theApp.m_settings.value(QStringLiteral("web/help-host"), QStringLiteral("http://www.tavrin.com")).toString();
+    QDesktopServices::openUrl(QUrl(host + QStringLiteral("/help/bbs/a/a.asp?") + query));
+}
+
 void closeScreen(QWidget* view)
 {
     for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())

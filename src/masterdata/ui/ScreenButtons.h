@@ -7,5 +7,8 @@ class QWidget;
 // Opens the page on the maker's site (the settings file may name another
 // address under "web/help-<page>").
 void openHelpPage(const QString& page);
+// Opens the help board's page of `query` ("b=18&id=117") on the help host
+// (the settings file may name another host under "web/help-host").
+void openHelpQuery(const QString& query);
 // Closes the frame that holds `view` (the view itself when it has none).
 void closeScreen(QWidget* view);
