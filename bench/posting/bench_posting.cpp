@@ -8,8 +8,10 @@
 // statements of the same rows; 10-line stock transfers through the engine
 // against plain prepared statements of the same rows; a stocktaking of
 // --count-lines lines (default 5,000) through the engine against plain
-// prepared statements of the same rows in one transaction. On PostgreSQL
-// also 4 connections at once, each posting its own products.
+// prepared statements of the same rows in one transaction; 3-line payments
+// to a partner (one ledger row per line, journal, partner balance) through
+// the engine against plain prepared statements of the same rows. On
+// PostgreSQL also 4 connections at once, each posting its own products.
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N] [--count-lines N]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
@@ -17,6 +19,7 @@
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
 #include "documents/SalesStats.h"
+#include "documents/kinds/PartnerPayment.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/StockTransfer.h"
@@ -146,6 +149,44 @@ bool countAll(const Ids& ids, const QList<Line>& counts)
     fill(s, ids, counts);
     s.head().dwid = 0;
     return s.PostDocument();
+}
+
+// Payments of three expense accounts: the amounts of a document's lines.
+const QStringList kPaymentAccounts{QStringLiteral("BZ-1"), QStringLiteral("BZ-2"), QStringLiteral("BZ-3")};
+QList<QList<double>> makePayments(int n, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    QList<QList<double>> docs;
+    for (int d = 0; d < n; ++d)
+        docs << QList<double>{money::round2(1 + rnd.bounded(50000) / 100.0), money::round2(1 + rnd.bounded(50000) / 100.0),
+                              money::round2(1 + rnd.bounded(50000) / 100.0)};
+    return docs;
+}
+
+bool payAll(const Ids& ids, const QList<QList<double>>& docs)
+{
+    doc::DocumentSession s(doc::partnerPayment(), doc::partnerPaymentBehaviour());
+    s.m_serverDate = QDate::currentDate();
+    for (const QList<double>& amounts : docs) {
+        doc::Document& d = s.document();
+        d.lines.clear();
+        for (int i = 0; i < amounts.size(); ++i) {
+            doc::Line x;
+            x.account = kPaymentAccounts[i];
+            x.extra.insert(QStringLiteral("shuxing"), QStringLiteral("应付"));
+            x.jine = money::fmt(amounts[i]);
+            d.lines << x;
+        }
+        doc::Header& h = s.head();
+        h.dwid = ids.supplier;
+        h.handlerYgid = h.clerkYgid = ids.employee;
+        h.date = s.m_serverDate;
+        s.m_strMode = doc::kModeNew;
+        s.MakeDocNumber();
+        if (!s.PostDocument())
+            return false;
+    }
+    return true;
 }
 
 // The screen's confirm: names typed, every check, the print question, the reset.
@@ -442,6 +483,41 @@ public:
 
 private:
     std::unique_ptr<QSqlQuery> line, warehouse, product, movement, head, journal;
+};
+
+// A payment's rows with plain prepared statements, one transaction per
+// document: counter, per line the line and its ledger row; journal, log and
+// the partner's balance.
+class PlainPayment : public Script {
+public:
+    explicit PlainPayment(const QString& connection) : Script(connection)
+    {
+        line = prep("INSERT INTO dian.djkuan (userid, bianhao, lei, dwid, ygid1, km_bianhao, jine, yfu, yfud, ldshijian, ygid2, "
+                    "ygid3, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?)");
+        journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0)");
+        partner = prep("UPDATE dian.danwei SET yfu=yfu+?, yfud=yfud+? WHERE dwid=? AND userid=?");
+    }
+    bool post(const Ids& ids, const QList<double>& amounts, const QString& prefix)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        const QString kind = doc::partnerPayment().name;
+        bool ok = false;
+        const QString number = begin(kind, prefix, &ok);
+        double total = 0;
+        for (double a : amounts)
+            total += a;
+        for (int i = 0; i < amounts.size(); ++i)
+            ok = ok && run(line, {user, number, kind, ids.supplier, ids.employee, kPaymentAccounts[i], amounts[i], total, total,
+                                  QDate::currentDate().toString(Qt::ISODate), ids.employee, doc::kPosted})
+                 && run(ledger, {user, QStringLiteral("支出"), number, kind, kPaymentAccounts[i], ids.employee, amounts[i]});
+        ok = ok && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total})
+             && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
+        return end(ok);
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> line, journal, partner;
 };
 
 // The same rows with one statement per table: the limit of a set-based writer.
@@ -756,6 +832,39 @@ int main(int argc, char** argv)
             ratio.push_back(base / engine);
         }
         report("transfer engine / plain writer", oursRate, baseRate, ratio);
+    }
+
+    {
+        // 3-line payments to one partner over three expense accounts.
+        for (int i = 0; i < kPaymentAccounts.size(); ++i)
+            conn.ExecuteSQL(Sql("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) "
+                                "VALUES (:userid, :lei, :b, :k, '', :s, 0) ON CONFLICT DO NOTHING")
+                                .bind("lei", QStringLiteral("支出")).bind("b", kPaymentAccounts[i])
+                                .bind("k", QStringLiteral("测试支出%1").arg(i + 1)).bind("s", QStringLiteral("应付")));
+        PlainPayment plainPayment(Database::centralName());
+        const auto warmPayments = makePayments(50, 9);
+        payAll(ids, warmPayments);
+        for (const auto& d : warmPayments)
+            plainPayment.post(ids, d, "WP-");
+        std::vector<double> oursRate, baseRate, ratio;
+        for (int r = 0; r < kRounds; ++r) {
+            const auto docs = makePayments(per, 400 + r);
+            const double base = timed([&] {
+                for (const auto& d : docs)
+                    if (!plainPayment.post(ids, d, QStringLiteral("PP%1-").arg(r)))
+                        return false;
+                return true;
+            });
+            const double engine = timed([&] { return payAll(ids, docs); });
+            if (base < 0 || engine < 0) {
+                std::fprintf(stderr, "payment failed: %s\n", qPrintable(quiet.last));
+                return 1;
+            }
+            oursRate.push_back(per / engine);
+            baseRate.push_back(per / base);
+            ratio.push_back(base / engine);
+        }
+        report("payment engine (3 lines) / plain writer", oursRate, baseRate, ratio);
     }
 
     if (env.postgres) {

@@ -76,21 +76,12 @@ bool gridHas(const QList<doc::GridColumn>& grid, const char* field)
     return false;
 }
 
-// An account line chosen from the account list by code or name.
+// An account line chosen as the account entry takes it: an exact code or
+// name of one of the kind's accounts.
 QString setAccount(doc::DocumentSession& s, int list, int row, const QString& account)
 {
-    const CRecordset rs = s.conn().GetRecordSet(
-        Sql("SELECT bianhao, kemu, shuxing FROM dian.kemu WHERE (bianhao=:a OR kemu=:a) AND userid=:userid ORDER BY kmid LIMIT 1")
-            .bind("a", account));
-    if (account.isEmpty() || rs.IsEOF())
+    if (!s.setAccount(row, s.accountByText(account), list))
         return QStringLiteral("没有这个科目: ") + account;
-    s.ensureRows(row + 1, list);
-    doc::Line& l = s.document().list(list)[row];
-    l = doc::Line();
-    l.account = rs.GetCollect("bianhao");
-    l.accountName = rs.GetCollect("kemu");
-    l.extra.insert(QStringLiteral("shuxing"), rs.GetCollect("shuxing"));
-    s.m_bModified = true;
     return QString();
 }
 

@@ -147,6 +147,8 @@ private Q_SLOTS:
         // An expense account and a payment method to choose on the forms.
         QVERIFY(conn.Insert("dian.kemu", {{"userid", 0}, {"lei", QStringLiteral("支出")}, {"bianhao", "Z009"},
                                           {"kemu", QStringLiteral("杂费")}, {"beizhu", ""}, {"shuxing", ""}, {"moren", 0}}, "kmid"));
+        QVERIFY(conn.Insert("dian.kemu", {{"userid", 0}, {"lei", QStringLiteral("收入")}, {"bianhao", "S009"},
+                                          {"kemu", QStringLiteral("杂收")}, {"beizhu", ""}, {"shuxing", ""}, {"moren", 0}}, "kmid"));
         QVERIFY(conn.Insert("dian.spxsfangshi", {{"userid", 0}, {"fangshi", QStringLiteral("现金付款")}}, "fsid"));
     }
     void cleanupTestCase() { db.tearDown(); }
@@ -437,6 +439,26 @@ private Q_SLOTS:
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 
+    // Payments and receipts post over the accounts of their side and are reversed by number.
+    void paymentsAndReceiptsPostAndReverse()
+    {
+        const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
+            {"kind":"付款单","partner":"供货商甲","handler":"张三","lines":[{"account":"杂费","amount":"50"},{"account":"Z009","amount":"20"}]},
+            {"kind":"收款单","partner":"供货商甲","handler":"张三","lines":[{"account":"杂收","amount":"8"}]},
+            {"kind":"收款单","partner":"供货商甲","handler":"张三","lines":[{"account":"杂费","amount":"8"}]},
+            {"action":"reverse","number":"@1"}]})"));
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.size(), 4);
+        QVERIFY2(out[0].startsWith("FK-"), qPrintable(out[0]));
+        QVERIFY2(out[1].startsWith("SK-"), qPrintable(out[1]));
+        QCOMPARE(out[2], QStringLiteral("拒绝\t没有这个科目: 杂费"));
+        QCOMPARE(out[3], out[0]);
+        QCOMPARE(countOf("mingxi", QStringLiteral("bianhao='%1' AND shouzhi='支出' AND km_bianhao='Z009' AND hong=1").arg(out[0])), 2);
+        QCOMPARE(countOf("mingxi", QStringLiteral("bianhao='%1' AND shouzhi='收入' AND km_bianhao='S009' AND jine=8 AND hong=0").arg(out[1])), 1);
+        QCOMPARE(countOf("djkuan", QStringLiteral("bianhao='%1' AND guozang='红' AND yfu=70 AND yfud=70").arg(out[0])), 2);
+    }
+
     void draftIsSavedThenPosted()
     {
         const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[
@@ -533,8 +555,11 @@ private Q_SLOTS:
         QFETCH(QString, name);
         const doc::DocKind& k = *doc::kindByName(name);
         // Every field and cell typed; the kind takes what its form has.
-        const QString line = QStringLiteral(R"([{"product":"商品01","account":"杂费","quantity":"2","price":"3.5",)"
-                                            R"("discount":"90","amount":"7","note":"行备注"}])");
+        // A receipt's lines are income accounts.
+        const QString account = k.ledgerDirection == QStringLiteral("收入") && k.ledgerCode.isEmpty() ? QStringLiteral("杂收")
+                                                                                                     : QStringLiteral("杂费");
+        const QString line = QStringLiteral(R"([{"product":"商品01","account":"%1","quantity":"2","price":"3.5",)"
+                                            R"("discount":"90","amount":"7","note":"行备注"}])").arg(account);
         const scenario::Scenario s = parsed(QStringLiteral(R"({"documents":[{"kind":"%1","partner":"供货商甲","handler":"张三",)"
                                                            R"("warehouse":"总仓","warehouse2":"分仓","store":"总店","member":"H0001",)"
                                                            R"("payMethod":"现金付款","memo":"备注","payable":"50","paid":"50",)"
@@ -575,7 +600,7 @@ private Q_SLOTS:
                     QCOMPARE(l.zhekou, shows("zhekou") ? QString::number(doc::discountOf(3.5, l.product.value("linshou").toDouble()))
                                                        : QStringLiteral("0"));
             } else {
-                QCOMPARE(l.accountName, QStringLiteral("杂费"));
+                QCOMPARE(l.accountName, account);
             }
             if (keeps("jine"))
                 QCOMPARE(money::parse(l.jine), 7.0);

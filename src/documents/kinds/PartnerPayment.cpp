@@ -19,7 +19,7 @@ namespace payments {
 
 QString settlingProperty(const DocKind& kind)
 {
-    return kind.ledgerDirection == QLatin1String("支出") ? QStringLiteral("付款") : QStringLiteral("还款");
+    return kind.ledgerDirection == QStringLiteral("支出") ? QStringLiteral("付款") : QStringLiteral("还款");
 }
 
 QString offsetProperty(const DocKind& kind) { return kind.ledgerDirection + QStringLiteral("冲账"); }
