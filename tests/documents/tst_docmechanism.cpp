@@ -183,7 +183,13 @@ class TestDocMechanism : public QObject {
 private Q_SLOTS:
     void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
-    void init() { seedStore(); }
+    void init()
+    {
+        seedStore();
+        // The accounts the account lines name: a line's account must exist.
+        QVERIFY(exec("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) VALUES "
+                     "(1, '支出', 'Z009', '杂费', '', '', 0), (1, '支出', 'Z001', 'Z001', '', '', 0), (1, '支出', 'Z004', 'Z004', '', '', 0)"));
+    }
 
     void everyKindOnItsOwnTables_data()
     {

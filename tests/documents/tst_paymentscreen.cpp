@@ -5,8 +5,6 @@
 #include "DocFixture.h"
 #include "ScreenDriver.h"
 #include "app/MirlApp.h"
-#include "controls/ui/picker/PickerModel.h"
-#include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/Messages.h"
 #include "documents/ui/DanfkView.h"
 #include "support/ScriptedPrompter.h"
@@ -20,29 +18,6 @@
 
 using namespace docfixture;
 using namespace screendriver;
-
-namespace {
-// Chooses the row of `id` in the next picker, noting its kind and mode.
-void pickPaymentRow(qint64 id, QString* kindAndMode)
-{
-    answerPicker([id, kindAndMode](CXuanzeDlg* d) {
-        *kindAndMode = d->m_strKind + '/' + d->m_strMode;
-        for (int r = 0; r < d->model()->rowCount(); ++r)
-            if (d->model()->keyAt(r) == QString::number(id))
-                d->OnClickGrid(r);
-        d->OnOK();
-    });
-}
-
-QStringList shownLabels(QWidget* w)
-{
-    QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w))
-            out << l->text();
-    return out;
-}
-}
 
 class TestPaymentScreen : public QObject {
     Q_OBJECT
@@ -79,7 +54,7 @@ private Q_SLOTS:
         v->show();
         v->OnInitialUpdate();
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
-        const QStringList labels = shownLabels(v.get());
+        const QStringList labels = visibleLabels(v.get());
         for (const QString& l : {payment ? QStringLiteral("收款单位:") : QStringLiteral("付款单位:"),
                                  payment ? QStringLiteral("付款科目:") : QStringLiteral("收款科目:"),
                                  QStringLiteral("***小提示,选中列表数据,对金额进行修改,并可按\"Delete\"键删除")})
@@ -90,10 +65,10 @@ private Q_SLOTS:
         QVERIFY(v->numberEdit()->text().startsWith(payment ? "FK-" : "SK-"));
         QCOMPARE(v->activeField(), CDocumentEditor::Active::Partner);
 
-        QString picked;
-        pickPaymentRow(ids().customer, &picked);
+        QString picked, mode;
+        pickRow(ids().customer, &picked, &mode);
         click(v->queryButton());
-        QCOMPARE(picked, QStringLiteral("选择单位/shouzhi"));
+        QCOMPARE(picked + '/' + mode, QStringLiteral("选择单位/shouzhi"));
         QCOMPARE(v->partnerEdit()->text(), QStringLiteral("客户甲"));
 
         // Enter on a code adds its account; a text that matches nothing adds nothing.
@@ -110,9 +85,9 @@ private Q_SLOTS:
 
         // 查询 at the account entry picks the offset account onto the next line.
         const qint64 offset = qint64(value(QStringLiteral("SELECT kmid FROM dian.kemu WHERE shuxing='%1冲账'").arg(side)));
-        pickPaymentRow(offset, &picked);
+        pickRow(offset, &picked, &mode);
         click(v->queryButton());
-        QCOMPARE(picked, QStringLiteral("选择%1科目/shouzhi").arg(side));
+        QCOMPARE(picked + '/' + mode, QStringLiteral("选择%1科目/shouzhi").arg(side));
         QCOMPARE(v->grid()->item(1, v->columnOf("shuxing"))->text(), side + QStringLiteral("冲账"));
 
         typeCell(v->grid(), 0, v->columnOf("jine"), "100");
@@ -162,8 +137,7 @@ private Q_SLOTS:
         QTest::keyClick(v.searchEdit(), Qt::Key_Return);
         typeCell(v.grid(), 0, v.columnOf("jine"), "40");
         QTRY_COMPARE(v.grid()->item(0, v.columnOf("jine"))->text(), QStringLiteral("40"));
-        QString picked;
-        pickPaymentRow(qint64(value("SELECT kmid FROM dian.kemu WHERE bianhao='Z-OFF'")), &picked);
+        pickRow(qint64(value("SELECT kmid FROM dian.kemu WHERE bianhao='Z-OFF'")));
         v.OnDblClickGrid(0, v.columnOf("account"));
         QCOMPARE(v.grid()->item(0, v.columnOf("account"))->text(), QStringLiteral("Z-OFF"));
         QCOMPARE(v.grid()->item(0, v.columnOf("jine"))->text(), QStringLiteral("0"));
