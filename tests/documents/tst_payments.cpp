@@ -13,6 +13,7 @@
 #include "documents/Reversal.h"
 #include "documents/kinds/PartnerPayment.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -428,5 +429,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPayments)
+MIRL_TEST_GUILESS_MAIN(TestPayments)
 #include "tst_payments.moc"

@@ -8,6 +8,7 @@
 #include "documents/Messages.h"
 #include "documents/ui/DanfkView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
 #include <QLabel>
@@ -145,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPaymentScreen)
+MIRL_TEST_MAIN(TestPaymentScreen)
 #include "tst_paymentscreen.moc"
