@@ -27,11 +27,13 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
-void pickRow(qint64 id, QString* kind)
+void pickRow(qint64 id, QString* kind, QString* mode)
 {
-    answerPicker([id, kind](CXuanzeDlg* d) {
+    answerPicker([id, kind, mode](CXuanzeDlg* d) {
         if (kind)
             *kind = d->m_strKind;
+        if (mode)
+            *mode = d->m_strMode;
         for (int r = 0; r < d->model()->rowCount(); ++r)
             if (d->model()->keyAt(r) == QString::number(id))
                 d->OnClickGrid(r);
@@ -92,29 +94,6 @@ void typeCell(QTableWidget* g, int row, int column, const QString& text)
 }
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
-
-void pickRow(qint64 id, QString* kind, QString* mode)
-{
-    answerPicker([id, kind, mode](CXuanzeDlg* d) {
-        if (kind)
-            *kind = d->m_strKind;
-        if (mode)
-            *mode = d->m_strMode;
-        for (int r = 0; r < d->model()->rowCount(); ++r)
-            if (d->model()->keyAt(r) == QString::number(id))
-                d->OnClickGrid(r);
-        d->OnOK();
-    });
-}
-
-QStringList visibleLabels(QWidget* w)
-{
-    QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w))
-            out << l->text();
-    return out;
-}
 
 QString printedText(const QString& key, const QString& title, int* rows)
 {

@@ -40,7 +40,7 @@ void onNext(std::function<void(T*)> act)
 // ticks) and confirms; a picker that shows no row is cancelled.
 void answerPicker(std::function<void(CXuanzeDlg*)> choose);
 // Chooses the row of key `id` in the next picker and confirms; *kind: the picker's kind.
-void pickRow(qint64 id, QString* kind = nullptr);
+void pickRow(qint64 id, QString* kind = nullptr, QString* mode = nullptr);
 // The texts of the labels the screen shows.
 QStringList visibleLabels(QWidget* w);
 // Types `number` into the next quick number dialog and confirms it; *label:
@@ -51,10 +51,6 @@ QLineEdit* cellEditor(QTableWidget* g, int row, int column);
 // Types into a grid cell through its editor, as a double-click and the keyboard do.
 void typeCell(QTableWidget* g, int row, int column, const QString& text);
 void click(QWidget* w);
-// Chooses the row of `id` in the next picker; *kind and *mode receive the picker's.
-void pickRow(qint64 id, QString* kind = nullptr, QString* mode = nullptr);
-// The texts of the labels the screen shows.
-QStringList visibleLabels(QWidget* w);
 // What the screen's grid shows in row `row` of the column of `field` ("" for no item).
 template <typename Screen>
 QString cell(Screen& screen, int row, const char* field)

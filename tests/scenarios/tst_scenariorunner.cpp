@@ -246,11 +246,11 @@ private Q_SLOTS:
             << doc(ok + QStringLiteral(R"(,"paid":"6.01")"), line) << QStringLiteral("拒绝\t有问题,实际付款金额超过了应付金额!");
         QTest::newRow("unknown employee") << doc(ok + QStringLiteral(R"(,"as":"无此人")"), line)
                                           << QStringLiteral("拒绝\t没有这个员工: 无此人");
-        QTest::newRow("order not built")
-            << QStringLiteral(R"({"documents":[{"kind":"进货订单","partner":"供货商甲","handler":"张三",%1}]})").arg(line)
-            << QStringLiteral("未实现\t进货订单");
+        QTest::newRow("retail return not built")
+            << QStringLiteral(R"({"documents":[{"kind":"零售退货单","handler":"张三",%1}]})").arg(line)
+            << QStringLiteral("未实现\t零售退货单");
         QTest::newRow("draft of a kind not built")
-            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"销售订单",%1}]})").arg(line) << QStringLiteral("未实现\t销售订单");
+            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"会员充值",%1}]})").arg(line) << QStringLiteral("未实现\t会员充值");
         QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
                                        << QStringLiteral("拒绝\t该单据不存在!");
         QTest::newRow("unknown template") << QStringLiteral(R"({"documents":[{"action":"postTemplate","name":"无此模板"}]})")
