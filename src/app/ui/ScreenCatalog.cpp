@@ -11,6 +11,7 @@
 #include "sms/ui/SmsScreens.h"
 #include "reports/ui/ReportScreens.h"
 #include "maintenance/ui/MaintenanceScreens.h"
+#include "reports/ui/FinanceScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -29,4 +30,5 @@ void registerScreens()
     registerSmsScreens();
     registerReportScreens();
     registerMaintenanceScreens();
+    registerFinanceScreens();
 }

@@ -1,0 +1,116 @@
+// The finance books on a large ledger (default 1,000,000 bookings of one
+// account over two years, and 10,000 of each of four others): the income and
+// expense statement for the current month beside the bare aggregate queries
+// it needs (the bookings summed by direction and code for the month and for
+// all time, and the accounts with their openings), and the account ledger's
+// first page and a page half-way through, through ListPager as the screen
+// pages it, beside the bare indexed page of the same rows.
+//   bench_financebooks --engine sqlite|postgres [--folder DIR] [--bookings N]
+#include "BenchEnv.h"
+#include "StoreGenerator.h"
+#include "controls/ListPager.h"
+#include "data/ServerTime.h"
+#include "reports/FinanceBooks.h"
+
+namespace {
+constexpr int kWarm = 3;
+constexpr int kRuns = 9;
+
+double bare(const QStringList& sqls)
+{
+    for (int i = 0; i < kWarm; ++i)
+        for (const QString& s : sqls)
+            bench::readAll(s);
+    return bench::medianMicros(kRuns, [&] {
+        for (const QString& s : sqls)
+            bench::readAll(s);
+    });
+}
+
+double ours(const std::function<bool()>& fn)
+{
+    bool ok = true;
+    for (int i = 0; i < kWarm; ++i)
+        ok = fn() && ok;
+    const double t = bench::medianMicros(kRuns, [&] { ok = fn() && ok; });
+    if (!ok)
+        std::fprintf(stderr, "a step failed\n");
+    return t;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::Env env;
+    if (!env.open())
+        return 1;
+    const qint64 n = env.arg("--bookings", "1000000").toLongLong();
+    CAdoConn conn;
+    QString error;
+    if (!storegen::prepare(conn, &error)) {
+        std::fprintf(stderr, "store: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString e = env.engineName();
+    const QString user = theApp.m_strUserId;
+    // The accounts and their bookings, made once per database.
+    if (conn.Scalar(Sql("SELECT count(*) FROM dian.mingxi WHERE userid=:userid AND km_bianhao='S002'")).toLongLong() < n) {
+        QElapsedTimer t;
+        t.start();
+        env.exec("DELETE FROM dian.mingxi WHERE userid=" + user);
+        env.exec("DELETE FROM dian.kemu WHERE userid=" + user);
+        env.exec("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) VALUES (" + user + ", '收入', 'S002', '其他收入', '', '应收', 0), ("
+                 + user + ", '收入', 'S001', '销售收入', '', '应收', 0), (" + user + ", '支出', 'Z001', '进货支出', '', '应付', 0), ("
+                 + user + ", '支出', 'Z002', '其他支出', '', '应付', 0), (" + user + ", '支出', 'Z003', '费用', '', '应付', 0)");
+        // Times spread over two years back from now, a booking in 50 reversed.
+        const QString time = env.postgres ? QStringLiteral("now() - (c.i % 730) * interval '1 day' - (c.i % 86400) * interval '1 second'")
+                                          : QStringLiteral("datetime('now', 'localtime', '-' || (c.i % 730) || ' days', '-' || (c.i % 86400) || ' seconds')");
+        const auto fill = [&](const QString& direction, const QString& code, qint64 rows) {
+            return env.exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                                           "INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) "
+                                           "SELECT %2, '%3', 'FK-' || c.i, '付款单', '%4', 1, (c.i % 1000) / 10.0, CASE WHEN c.i % 50 = 0 THEN 1 ELSE 0 END, %5, '' FROM c")
+                                .arg(rows).arg(user, direction, code, time));
+        };
+        if (!fill(QStringLiteral("收入"), QStringLiteral("S002"), n) || !fill(QStringLiteral("收入"), QStringLiteral("S001"), 10000)
+            || !fill(QStringLiteral("支出"), QStringLiteral("Z001"), 10000) || !fill(QStringLiteral("支出"), QStringLiteral("Z002"), 10000)
+            || !fill(QStringLiteral("支出"), QStringLiteral("Z003"), 10000))
+            return 1;
+        env.exec(env.postgres ? "ANALYZE dian.mingxi" : "ANALYZE");
+        std::printf("%s: %lld bookings of one account and 40,000 of four others made in %.0f s\n", qPrintable(e), n, t.elapsed() / 1000.0);
+    }
+
+    const QDate today = servertime::now(conn).date();
+    const financebooks::LedgerPeriod month = financebooks::LedgerPeriod::ofMonth(today.year(), today.month());
+    const QString range = QStringLiteral("shijian >= '%1' AND shijian < '%2'").arg(month.range.from, month.range.toExclusive);
+    QList<financebooks::StatementRow> rows;
+    bench::report(e, "statement, current month",
+                  ours([&] { return financebooks::statement(conn, month.range, &rows, &error); }),
+                  bare({"SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=" + user + " AND hong=0 AND " + range
+                            + " GROUP BY shouzhi, km_bianhao",
+                        "SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=" + user + " AND hong=0 GROUP BY shouzhi, km_bianhao",
+                        "SELECT a.kmid, a.bianhao, a.shuxing, a.kemu, a.lei, q.jine FROM dian.kemu a LEFT JOIN (SELECT kmid, sum(jine) AS jine "
+                        "FROM dian.qckemu WHERE userid=" + user + " GROUP BY kmid) q ON q.kmid=a.kmid WHERE a.userid=" + user + " ORDER BY a.kmid"}));
+
+    // The ledger of the big account over its two years, paged as the screen pages it.
+    const financebooks::LedgerPeriod all = financebooks::LedgerPeriod::ofDays(today.addYears(-3), today);
+    ListPager pager(conn);
+    pager.setSpec(financebooks::accountLedger(QStringLiteral("S002")));
+    pager.setFilter(financebooks::periodFilter(all));
+    const QString page = QStringLiteral("SELECT a.mxid, a.shouzhi, a.bianhao, a.lei, b.kemu, c.ming, a.jine, a.shijian, a.beizhu, a.hong "
+                                        "FROM dian.mingxi a JOIN dian.kemu b ON b.bianhao=a.km_bianhao AND b.userid=a.userid "
+                                        "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid AND c.userid=a.userid "
+                                        "WHERE a.userid=%1 AND a.km_bianhao='S002' AND a.shijian >= '%2' AND a.shijian < '%3'%4 ORDER BY a.mxid LIMIT 100")
+                             .arg(user, all.range.from, all.range.toExclusive);
+    bench::report(e, "account ledger: opening (count and first page)", ours([&] { return pager.refresh(); }),
+                  bare({QStringLiteral("SELECT count(*) FROM dian.mingxi a WHERE a.userid=%1 AND a.km_bianhao='S002' AND a.shijian >= '%2' AND a.shijian < '%3'")
+                            .arg(user, all.range.from, all.range.toExclusive),
+                        page.arg(QString())}));
+    const int middle = pager.pages() / 2;
+    pager.goToPage(middle);
+    const qint64 edge = pager.rows().isEmpty() ? 0 : pager.rows().last()[pager.columnIndex("mxid")].toLongLong();
+    bench::report(e, "account ledger: next page half-way", ours([&] { return pager.nextPage(); }),
+                  bare({page.arg(QStringLiteral(" AND a.mxid > %1").arg(edge))}));
+    Database::closeAll();
+    return 0;
+}

@@ -1,0 +1,272 @@
+#include "reports/FinanceBooks.h"
+#include "app/MirlApp.h"
+#include "controls/PeriodRange.h"
+#include "controls/XlsxExport.h"
+#include "data/Money.h"
+#include "documents/LineEntry.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+namespace financebooks {
+
+namespace {
+const QString kIncome = QStringLiteral("收入"), kExpense = QStringLiteral("支出");
+QString twoDigits(int month) { return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')); }
+}
+
+LedgerPeriod LedgerPeriod::ofMonth(int year, int month)
+{
+    LedgerPeriod p;
+    p.range = dialect::Period::month(year, month);
+    p.year = year;
+    p.month = month;
+    p.from = QDate(year, month, 1);
+    p.to = p.from.addMonths(1).addDays(-1);
+    return p;
+}
+
+LedgerPeriod LedgerPeriod::ofDays(const QDate& from, const QDate& to)
+{
+    LedgerPeriod p;
+    p.range = dialect::Period::days(from, to);
+    p.from = from;
+    p.to = to;
+    return p;
+}
+
+LedgerPeriod LedgerPeriod::ofApp()
+{
+    if (theApp.m_nYear > 0)
+        return ofMonth(theApp.m_nYear, theApp.m_nMonth);
+    return ofDays(QDate::fromString(theApp.m_strKaishi.left(10), dialect::kDateFormat),
+                  QDate::fromString(theApp.m_strJieshu.left(10), dialect::kDateFormat));
+}
+
+QString LedgerPeriod::caption() const
+{
+    if (isMonth())
+        return QStringLiteral("查询时间段:%1年%2月").arg(year).arg(twoDigits(month));
+    return QStringLiteral("查询时间段:从%1至%2").arg(period::dayStart(from), period::dayEnd(to));
+}
+
+void LedgerPeriod::toApp() const
+{
+    if (isMonth())
+        period::setAppMonth(year, month);
+    else
+        period::setAppRange(from, to);
+}
+
+ListSpec accountLedger(const QString& code)
+{
+    ListSpec s;
+    s.title = kAccountLedgerTitle;
+    s.query.columns = QStringLiteral("a.mxid, a.shouzhi, a.bianhao, a.lei, b.kemu, c.ming AS jingshou, a.jine, a.shijian, "
+                                     "a.beizhu, a.hong");
+    // The account's own row gives its name; a booking whose handler is gone
+    // still shows, so that the ledger agrees with the statement.
+    s.query.from = QStringLiteral("dian.mingxi a JOIN dian.kemu b ON b.bianhao=a.km_bianhao AND b.userid=a.userid "
+                                  "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid AND c.userid=a.userid");
+    s.query.where = QStringLiteral("a.userid=:userid AND a.km_bianhao=:fb_code");
+    s.query.bind(QStringLiteral("fb_code"), code);
+    s.query.orderBy = QStringLiteral("a.mxid");
+    s.query.key = QStringLiteral("a.mxid");
+    s.notNullOrder = {QStringLiteral("a.mxid")};
+    s.columns = {
+        {"mxid", QString(), 0, ListColumn::Integer, "a.mxid"},
+        {"shouzhi", QStringLiteral("财务收支"), 70, ListColumn::Text, "a.shouzhi"},
+        {"bianhao", QStringLiteral("单据编号"), 150, ListColumn::Text, "a.bianhao"},
+        {"lei", QStringLiteral("单据类别"), 80, ListColumn::Text, "a.lei"},
+        {"kemu", QStringLiteral("财务科目"), 110, ListColumn::Text, "b.kemu"},
+        {"jingshou", QStringLiteral("经手人"), 70, ListColumn::Text, "c.ming"},
+        {"jine", QStringLiteral("金额"), 80, ListColumn::Number, "a.jine"},
+        {"shijian", QStringLiteral("入账时间"), 140, ListColumn::Time, "a.shijian"},
+        {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
+        {"hong", QString(), 0, ListColumn::Integer, "a.hong"},
+    };
+    s.reversedField = QStringLiteral("hong");
+    s.exportRight = kAccountLedgerTitle;
+    s.exportFolderName = QStringLiteral("导出财务明细账本");
+    s.exportWhere = QStringLiteral("a.hong=0");
+    s.exportColumns = {{"shouzhi", QStringLiteral("财务收支")}, {"bianhao", QStringLiteral("单据编号")},
+                       {"lei", QStringLiteral("单据类别")},    {"kemu", QStringLiteral("财务科目")},
+                       {"jingshou", QStringLiteral("经手人")}, {"jine", QStringLiteral("金额")},
+                       {"shijian", QStringLiteral("入账时间")}, {"beizhu", QStringLiteral("备注")}};
+    return s;
+}
+
+ListSpec partnerLedger(qint64 dwid)
+{
+    ListSpec s;
+    s.title = kPartnerLedgerTitle;
+    s.query.columns = QStringLiteral("a.lsid, a.bianhao, a.lei, b.danwei, c.ming AS jingshou, a.jine, a.jine2, a.shijian, "
+                                     "a.beizhu, a.hong");
+    s.query.from = QStringLiteral("dian.liushui a JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
+                                  "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid1 AND c.userid=a.userid");
+    s.query.where = QStringLiteral("a.userid=:userid AND a.dwid=:fb_dwid");
+    s.query.bind(QStringLiteral("fb_dwid"), dwid);
+    s.query.orderBy = QStringLiteral("a.lsid");
+    s.query.key = QStringLiteral("a.lsid");
+    s.notNullOrder = {QStringLiteral("a.lsid")};
+    s.columns = {
+        {"lsid", QString(), 0, ListColumn::Integer, "a.lsid"},
+        {"bianhao", QStringLiteral("单据编号"), 150, ListColumn::Text, "a.bianhao"},
+        {"lei", QStringLiteral("单据类别"), 80, ListColumn::Text, "a.lei"},
+        {"danwei", QStringLiteral("单位(客户)"), 130, ListColumn::Text, "b.danwei"},
+        {"jingshou", QStringLiteral("经手人"), 70, ListColumn::Text, "c.ming"},
+        {"jine", QStringLiteral("金额"), 80, ListColumn::Number, "a.jine"},
+        {"jine2", QStringLiteral("发生现金"), 80, ListColumn::Number, "a.jine2"},
+        {"shijian", QStringLiteral("入账时间"), 140, ListColumn::Time, "a.shijian"},
+        {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
+        {"hong", QString(), 0, ListColumn::Integer, "a.hong"},
+    };
+    s.reversedField = QStringLiteral("hong");
+    s.exportRight = kPartnerLedgerTitle;
+    s.exportFolderName = QStringLiteral("导出财务往来明细");
+    s.exportWhere = QStringLiteral("a.hong=0");
+    s.exportColumns = {{"bianhao", QStringLiteral("单据编号")}, {"lei", QStringLiteral("单据类别")},
+                       {"danwei", QStringLiteral("单位(客户)")}, {"jingshou", QStringLiteral("经手人")},
+                       {"jine", QStringLiteral("金额")},         {"jine2", QStringLiteral("发生现金")},
+                       {"shijian", QStringLiteral("入账时间")},   {"beizhu", QStringLiteral("备注")}};
+    return s;
+}
+
+ListFilter periodFilter(const LedgerPeriod& p)
+{
+    ListFilter f;
+    f.where = QStringLiteral("a.shijian >= :fb_from AND a.shijian < :fb_to");
+    f.bind(QStringLiteral("fb_from"), p.range.from).bind(QStringLiteral("fb_to"), p.range.toExclusive);
+    return f;
+}
+
+QString StatementPeriod::amountHeader() const
+{
+    switch (state) {
+    case CurrentMonth: return QStringLiteral("本月金额");
+    case Month: return twoDigits(period.month) + QStringLiteral("月份金额");
+    case Range: break;
+    }
+    return QStringLiteral("分时间段金额");
+}
+
+QString StatementPeriod::caption() const
+{
+    switch (state) {
+    case CurrentMonth: return QStringLiteral("全部时间段");
+    case Month: return twoDigits(period.month) + QStringLiteral("月份财务数据");
+    case Range: break;
+    }
+    return period.caption();
+}
+
+namespace {
+// Sums of the bookings (hong 0) by direction and by code; with `period`
+// only those in it (through the (userid, shijian) index).
+struct Sums {
+    QHash<QString, double> byDirection, byCode;
+};
+
+bool sumBookings(CAdoConn& conn, const dialect::Period* period, Sums* out)
+{
+    Sql sql(QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0%1 "
+                           "GROUP BY shouzhi, km_bianhao")
+                .arg(period ? QStringLiteral(" AND shijian >= :from AND shijian < :to") : QString()));
+    if (period)
+        sql.bind("from", period->from).bind("to", period->toExclusive);
+    return conn.ForEach(sql, [out](const QSqlRecord& r) {
+        const double v = r.value(2).toDouble();
+        out->byDirection[r.value(0).toString()] += v;
+        out->byCode[r.value(1).toString()] += v;
+        return true;
+    });
+}
+}
+
+bool statement(CAdoConn& conn, const dialect::Period& period, QList<StatementRow>* rows, QString* error)
+{
+    Sums inPeriod, always;
+    struct Acc {
+        StatementRow row;
+        QString lei;
+        double opening = 0;
+    };
+    QList<Acc> accounts;
+    const bool read = sumBookings(conn, &period, &inPeriod) && sumBookings(conn, nullptr, &always)
+                      && conn.ForEach(Sql("SELECT a.kmid, a.bianhao, a.shuxing, a.kemu, a.lei, q.jine FROM dian.kemu a "
+                                          "LEFT JOIN (SELECT kmid, sum(jine) AS jine FROM dian.qckemu WHERE userid=:userid GROUP BY kmid) q "
+                                          "ON q.kmid=a.kmid WHERE a.userid=:userid ORDER BY a.kmid"),
+                                      [&accounts](const QSqlRecord& r) {
+                                          Acc a;
+                                          a.row.kmid = r.value(0).toLongLong();
+                                          a.row.code = r.value(1).toString();
+                                          a.row.property = r.value(2).toString();
+                                          a.row.name = r.value(3).toString();
+                                          a.lei = r.value(4).toString();
+                                          a.opening = r.value(5).toDouble();
+                                          accounts.append(a);
+                                          return true;
+                                      });
+    if (!read) {
+        *error = conn.lastError();
+        return false;
+    }
+    rows->clear();
+    int number = 0;
+    double profitPeriod = 0, profitAll = 0;
+    for (const QString& side : {kIncome, kExpense}) {
+        StatementRow total;
+        total.kind = side == kIncome ? StatementRow::IncomeTotal : StatementRow::ExpenseTotal;
+        total.code = side + QStringLiteral("合计:");
+        total.period = money::round2(inPeriod.byDirection.value(side));
+        double opening = 0;
+        QList<StatementRow> group;
+        for (const Acc& a : std::as_const(accounts)) {
+            if (a.lei != side)
+                continue;
+            StatementRow r = a.row;
+            r.number = ++number;
+            r.period = money::round2(inPeriod.byCode.value(r.code));
+            r.cumulative = money::round2(always.byCode.value(r.code) + a.opening);
+            opening += a.opening;
+            group.append(r);
+        }
+        total.cumulative = money::round2(always.byDirection.value(side) + opening);
+        const double sign = side == kIncome ? 1 : -1;
+        profitPeriod += sign * total.period;
+        profitAll += sign * total.cumulative;
+        rows->append(total);
+        rows->append(group);
+    }
+    StatementRow profit;
+    profit.kind = StatementRow::Profit;
+    profit.code = QStringLiteral("利润:");
+    profit.period = money::round2(profitPeriod);
+    profit.cumulative = money::round2(profitAll);
+    rows->append(profit);
+    return true;
+}
+
+QString amountText(double v) { return doc::numberText(money::round2(v)); }
+
+QStringList statementHeaders(const StatementPeriod& p)
+{
+    return {QStringLiteral("科目编号"), QStringLiteral("属    性"), QStringLiteral("科    目"), p.amountHeader(),
+            QStringLiteral("累计金额")};
+}
+
+QStringList statementTexts(const StatementRow& r)
+{
+    return {r.code, r.property, r.name, amountText(r.period), amountText(r.cumulative)};
+}
+
+bool exportStatement(const QList<StatementRow>& rows, const StatementPeriod& p, const QString& path, QString* error)
+{
+    XlsxExport x(path);
+    bool written = x.begin(statementHeaders(p));
+    for (int i = 0; written && i < rows.size(); ++i)
+        written = x.addTexts(statementTexts(rows[i]));
+    const bool finished = x.finish(error);
+    return written && finished;
+}
+}

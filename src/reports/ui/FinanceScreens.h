@@ -1,0 +1,3 @@
+#pragma once
+// The finance books' screens, registered for their commands.
+void registerFinanceScreens();

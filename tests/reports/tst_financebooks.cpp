@@ -1,0 +1,195 @@
+// The finance books' queries: the income and expense statement (totals by
+// direction, accounts by code, openings in the cumulative column only,
+// reversed and other stores' bookings nowhere), the edges of months and
+// ranges, the account ledger (reversed rows kept, a deleted handler shown
+// empty) and the partner ledger in journal order, and their exports.
+#include "documents/DocFixture.h"
+#include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "controls/ExcelReader.h"
+#include "controls/ListPager.h"
+#include "data/AdoConn.h"
+#include "data/ServerTime.h"
+#include "reports/FinanceBooks.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QtTest>
+
+using namespace docfixture;
+namespace fb = financebooks;
+
+namespace {
+QString bookingTime(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+void addBooking(int userid, const char* direction, const char* code, double amount, const QString& time, int hong = 0,
+          qint64 ygid = -1)
+{
+    QVERIFY(exec(QStringLiteral("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) "
+                                "VALUES (%1, '%2', 'FK-T', '付款单', '%3', %4, %5, %6, '%7', '')")
+                     .arg(userid)
+                     .arg(QString::fromUtf8(direction), QString::fromUtf8(code))
+                     .arg(ygid < 0 ? ids().employee : ygid)
+                     .arg(amount)
+                     .arg(hong)
+                     .arg(time)));
+}
+
+// The statement as "kind|number|code|period|cumulative" rows.
+QStringList statementOf(const dialect::Period& p)
+{
+    CAdoConn conn;
+    QList<fb::StatementRow> rows;
+    QString error;
+    if (!fb::statement(conn, p, &rows, &error))
+        return {error};
+    QStringList out;
+    for (const fb::StatementRow& r : rows)
+        out << QStringLiteral("%1|%2|%3|%4|%5").arg(r.kind).arg(r.number).arg(r.code, fb::amountText(r.period),
+                                                                                  fb::amountText(r.cumulative));
+    return out;
+}
+
+// The rows a ledger lists for the period, as "field|field|...".
+QStringList ledgerRows(const ListSpec& spec, const fb::LedgerPeriod& p, const QStringList& fields)
+{
+    CAdoConn conn;
+    ListPager pager(conn);
+    pager.setSpec(spec);
+    pager.setFilter(fb::periodFilter(p));
+    if (!pager.refresh())
+        return {pager.lastError()};
+    QStringList out;
+    for (const auto& row : pager.rows()) {
+        QStringList cells;
+        for (const QString& f : fields)
+            cells << row[pager.columnIndex(f)].toString();
+        out << cells.join('|');
+    }
+    return out;
+}
+}
+
+class TestFinanceBooks : public QObject {
+    Q_OBJECT
+    TestDb db;
+    QDateTime now;
+    qint64 income = 0, expense = 0;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        openDatabase(db);
+        theApp.m_strDataRoot = db.folder() + QLatin1Char('/');
+    }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        CAdoConn conn;
+        now = servertime::now(conn);
+        income = conn.Insert("dian.kemu", {{"userid", 1}, {"lei", QStringLiteral("收入")}, {"bianhao", "S002"}, {"kemu", QStringLiteral("其他收入")},
+                                           {"beizhu", ""}, {"shuxing", QStringLiteral("应收")}, {"moren", 0}}, "kmid");
+        expense = conn.Insert("dian.kemu", {{"userid", 1}, {"lei", QStringLiteral("支出")}, {"bianhao", "Z002"}, {"kemu", QStringLiteral("其他支出")},
+                                            {"beizhu", ""}, {"shuxing", QStringLiteral("应付")}, {"moren", 0}}, "kmid");
+        QVERIFY(income > 0 && expense > 0);
+    }
+
+    void statementFigures()
+    {
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.qckemu (userid, kmid, jine) VALUES (1, %1, 100)").arg(income)));
+        addBooking(1, "收入", "S002", 20, bookingTime(now));
+        addBooking(1, "收入", "S002", 5, bookingTime(now), 1);
+        addBooking(1, "支出", "Z002", 7, bookingTime(now));
+        addBooking(1, "支出", "Z002", 10, bookingTime(now.addMonths(-13)));
+        addBooking(2, "收入", "S002", 1000, bookingTime(now));
+        const fb::LedgerPeriod month = fb::LedgerPeriod::ofMonth(now.date().year(), now.date().month());
+        QCOMPARE(statementOf(month.range), (QStringList{"0|0|收入合计:|20|120", QStringLiteral("1|1|S002|20|120"),
+                                                        "2|0|支出合计:|7|17", "1|2|Z002|7|17", "3|0|利润:|13|103"}));
+        // An account row counts its code whatever the direction; a code of no
+        // account counts in its total only.
+        addBooking(1, "收入", "Z002", 3, bookingTime(now));
+        addBooking(1, "支出", "X999", 4, bookingTime(now));
+        QCOMPARE(statementOf(month.range), (QStringList{"0|0|收入合计:|23|123", QStringLiteral("1|1|S002|20|120"),
+                                                        "2|0|支出合计:|11|21", "1|2|Z002|10|20", "3|0|利润:|12|102"}));
+        fb::StatementPeriod p;
+        QCOMPARE(p.amountHeader(), QStringLiteral("本月金额"));
+        QCOMPARE(p.caption(), QStringLiteral("全部时间段"));
+        p.state = fb::StatementPeriod::Month;
+        p.period = fb::LedgerPeriod::ofMonth(2024, 5);
+        QCOMPARE(p.amountHeader(), QStringLiteral("05月份金额"));
+        QCOMPARE(p.caption(), QStringLiteral("05月份财务数据"));
+        p.state = fb::StatementPeriod::Range;
+        p.period = fb::LedgerPeriod::ofDays(QDate(2024, 5, 1), QDate(2024, 5, 31));
+        QCOMPARE(p.amountHeader(), QStringLiteral("分时间段金额"));
+        QCOMPARE(p.caption(), QStringLiteral("查询时间段:从2024-05-01 00:00:00至2024-05-31 23:59:59"));
+        QCOMPARE(fb::LedgerPeriod::ofMonth(2024, 5).caption(), QStringLiteral("查询时间段:2024年05月"));
+    }
+
+    void noAccounts()
+    {
+        QVERIFY(exec("DELETE FROM dian.kemu"));
+        addBooking(1, "支出", "Z002", 7, bookingTime(now));
+        QCOMPARE(statementOf(fb::LedgerPeriod::ofMonth(now.date().year(), now.date().month()).range),
+                 (QStringList{"0|0|收入合计:|0|0", "2|0|支出合计:|7|7", "3|0|利润:|-7|-7"}));
+    }
+
+    void periodEdges_data()
+    {
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("range: first second") << false << "2024-05-10 00:00:00" << true;
+        QTest::newRow("range: last second") << false << "2024-05-20 23:59:59" << true;
+        QTest::newRow("range: the day after") << false << "2024-05-21 00:00:00" << false;
+        QTest::newRow("range: the second before") << false << "2024-05-09 23:59:59" << false;
+        QTest::newRow("month: first second") << true << "2024-02-01 00:00:00" << true;
+        QTest::newRow("month: last second") << true << "2024-02-29 23:59:59" << true;
+        QTest::newRow("month: next month") << true << "2024-03-01 00:00:00" << false;
+        QTest::newRow("month: month before") << true << "2024-01-31 23:59:59" << false;
+    }
+    void periodEdges()
+    {
+        QFETCH(bool, month);
+        QFETCH(QString, time);
+        QFETCH(bool, counted);
+        addBooking(1, "收入", "S002", 9, time);
+        const fb::LedgerPeriod p = month ? fb::LedgerPeriod::ofMonth(2024, 2) : fb::LedgerPeriod::ofDays(QDate(2024, 5, 10), QDate(2024, 5, 20));
+        QCOMPARE(statementOf(p.range).value(1), QStringLiteral("1|1|S002|%1|9").arg(counted ? 9 : 0));
+        QCOMPARE(ledgerRows(fb::accountLedger("S002"), p, {"jine"}), counted ? QStringList{"9"} : QStringList{});
+    }
+
+    void accountLedger()
+    {
+        CAdoConn conn;
+        const qint64 gone = conn.Insert("dian.yuangong", {{"userid", 1}, {"bianhao", "009"}, {"ming", QStringLiteral("李四")}}, "ygid");
+        addBooking(1, "收入", "S002", 20, bookingTime(now));
+        addBooking(1, "收入", "S002", 5, bookingTime(now), 1, gone);
+        addBooking(1, "收入", "S002", 6, bookingTime(now.addMonths(-13)));
+        addBooking(1, "支出", "Z002", 7, bookingTime(now));
+        addBooking(2, "收入", "S002", 1000, bookingTime(now));
+        QVERIFY(exec(QStringLiteral("DELETE FROM dian.yuangong WHERE ygid=%1").arg(gone)));
+        const fb::LedgerPeriod month = fb::LedgerPeriod::ofMonth(now.date().year(), now.date().month());
+        QCOMPARE(ledgerRows(fb::accountLedger("S002"), month, {"shouzhi", "kemu", "jingshou", "jine", "hong"}),
+                 (QStringList{"收入|其他收入|张三|20|0", "收入|其他收入||5|1"}));
+    }
+
+    void partnerLedgerInJournalOrder()
+    {
+        // Journal order, not time order; another partner's rows stay out.
+        const QStringList times{bookingTime(now), bookingTime(now.addSecs(-60)), bookingTime(now.addSecs(-30))};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, hong, shijian, beizhu) "
+                                        "VALUES (1, 'FK-%1', %2, '付款单', %3, %3, 0, %4, 1, %5, '%6', '')")
+                             .arg(i).arg(ids().supplier).arg(ids().employee).arg(10 * (i + 1)).arg(i == 1 ? 1 : 0).arg(times[i])));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, hong, shijian, beizhu) "
+                                    "VALUES (1, 'XS-9', %1, '销售单', %2, %2, 0, 99, 0, 0, '%3', '')")
+                         .arg(ids().customer).arg(ids().employee).arg(bookingTime(now))));
+        const fb::LedgerPeriod month = fb::LedgerPeriod::ofMonth(now.date().year(), now.date().month());
+        QCOMPARE(ledgerRows(fb::partnerLedger(ids().supplier), month, {"bianhao", "danwei", "jingshou", "jine", "hong"}),
+                 (QStringList{"FK-0|供货商甲|张三|10|0", "FK-1|供货商甲|张三|20|1", "FK-2|供货商甲|张三|30|0"}));
+    }
+};
+
+MIRL_TEST_GUILESS_MAIN(TestFinanceBooks)
+#include "tst_financebooks.moc"

@@ -1,0 +1,229 @@
+// The finance books' screens: the statement without open books, its grid,
+// a month chosen and an account's ledger opened with "查看明细"; a ledger
+// row's document opened in its mode through its kind's command and right;
+// the partner ledger's export by right.
+#include "documents/DocFixture.h"
+#include "app/Commands.h"
+#include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "app/ui/ScreenRegistry.h"
+#include "controls/ExcelReader.h"
+#include "controls/PeriodRange.h"
+#include "controls/XlsxExport.h"
+#include "controls/ui/ListFrame.h"
+#include "data/AdoConn.h"
+#include "data/ServerTime.h"
+#include "reports/ui/CwmingxiView.h"
+#include "reports/ui/FinanceLedgerViews.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace docfixture;
+namespace fb = financebooks;
+
+namespace {
+QString journalTime(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+// Every cell of the statement's grid, columns 2 to 6, row by row.
+QStringList gridTexts(const QTableWidget* g)
+{
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 2; c < g->columnCount(); ++c)
+            cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// Records what a command was asked to open: the open mode and number it found.
+void recordOpening(const char* id, QStringList* got)
+{
+    ScreenRegistry::registerDialog(QString::fromLatin1(id), [got](QWidget*) {
+        *got << theApp.m_strOpenMode + ' ' + theApp.m_strOpenBianhao;
+    });
+}
+}
+
+class TestFinanceScreens : public QObject {
+    Q_OBJECT
+    TestDb db;
+    QDateTime now;
+
+    void journalRow(const QString& number, const QString& kind, qint64 dwid, int hong)
+    {
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, hong, shijian, beizhu) "
+                                    "VALUES (1, '%1', %2, '%3', %4, %4, 0, 12.5, 10, %5, '%6', NULL)")
+                         .arg(number).arg(dwid).arg(kind).arg(ids().employee).arg(hong).arg(journalTime(now))));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP_SCHEMA(db);
+        theApp.m_strDataRoot = db.folder() + QLatin1Char('/');
+    }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        CAdoConn conn;
+        now = servertime::now(conn);
+        QVERIFY(exec("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) VALUES "
+                     "(1, '收入', 'S002', '其他收入', '', '应收', 0), (1, '支出', 'Z002', '其他支出', '', '应付', 0), "
+                     "(1, '支出', 'Z009', '房租', '', '应付', 0)"));
+    }
+
+    void statementNeedsOpenBooks()
+    {
+        QVERIFY(exec("DELETE FROM dian.kaizhang"));
+        ScriptedPrompter p;
+        CCwmingxiView v;
+        QVERIFY(!v.OnInitialUpdate());
+        QCOMPARE(p.messages, QStringList{fb::kBooksNotOpen});
+    }
+
+    // The statement, a month chosen, an account's ledger opened for it with
+    // "查看明细", and a reversed booking's document opened from the ledger.
+    void statementToLedgerToDocument()
+    {
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) VALUES "
+                                    "(1, '支出', 'FK-1', '付款单', 'Z009', %1, 50, 0, '2024-05-03 10:00:00', ''), "
+                                    "(1, '支出', 'FK-2', '付款单', 'Z009', %1, 20, 1, '2024-05-04 10:00:00', ''), "
+                                    "(1, '支出', 'FK-3', '付款单', 'Z002', %1, 7, 0, '2024-06-01 00:00:00', '')")
+                         .arg(ids().employee)));
+        ScriptedPrompter p;
+        CCwmingxiView v;
+        QVERIFY(v.OnInitialUpdate());
+        QCOMPARE(v.grid()->horizontalHeaderItem(5)->text(), QStringLiteral("本月金额"));
+        QCOMPARE(v.m_strCaption, QStringLiteral("全部时间段"));
+        QCOMPARE(v.grid()->rowCount(), 6);
+
+        v.choosePeriod = [](fb::LedgerPeriod* out) {
+            *out = fb::LedgerPeriod::ofMonth(2024, 5);
+            return true;
+        };
+        v.OnSelectPeriod();
+        QCOMPARE(v.grid()->horizontalHeaderItem(5)->text(), QStringLiteral("05月份金额"));
+        QCOMPARE(v.m_strCaption, QStringLiteral("05月份财务数据"));
+        QCOMPARE(gridTexts(v.grid()), (QStringList{"收入合计:|||0|0", "S002|应收|其他收入|0|0", "支出合计:|||50|57",
+                                                   "Z002|应付|其他支出|0|7", "Z009|应付|房租|50|50", "利润:|||-50|-57"}));
+        QCOMPARE(v.grid()->item(0, 3)->background().color(), QColor(250, 240, 230));
+
+        // A total row opens nothing; an account row opens its ledger for May.
+        QWidget* opened = nullptr;
+        ScreenRegistry::registerDialog(cmd::OnOpenCwMingxiList, [&opened](QWidget*) { opened = new CCwMingxiListView; });
+        v.grid()->setCurrentCell(2, 3);
+        v.OnViewDetail();
+        QVERIFY(!opened);
+        v.grid()->setCurrentCell(4, 3);
+        v.OnViewDetail();
+        QVERIFY(opened);
+        std::unique_ptr<CCwMingxiListView> ledger(static_cast<CCwMingxiListView*>(opened));
+        QVERIFY(theApp.m_strOpenBianhao.isEmpty());
+        QCOMPARE(ledger->m_strCaption, QStringLiteral("查询时间段:2024年05月"));
+        QCOMPARE(ledger->frame()->pager().rowCount(), 2);
+
+        // The reversed booking's document opens in "hong".
+        QStringList got;
+        recordOpening(cmd::OnOpenDanfk, &got);
+        ledger->frame()->grid()->setCurrentIndex(ledger->frame()->grid()->model()->index(1, 2));
+        ledger->OnViewDocument();
+        QCOMPARE(got, QStringList{"hong FK-2"});
+        ledger->frame()->grid()->setCurrentIndex(ledger->frame()->grid()->model()->index(0, 2));
+        ledger->OnViewDocument();
+        QCOMPARE(got, (QStringList{"hong FK-2", "view FK-1"}));
+        ScreenRegistry::unregister(QString::fromLatin1(cmd::OnOpenDanfk));
+        ScreenRegistry::unregister(QString::fromLatin1(cmd::OnOpenCwMingxiList));
+    }
+
+    // A retail sale listed in a partner's ledger opens only with its right;
+    // a count never opens from there.
+    void documentsOpenByTheirRight()
+    {
+        journalRow("LS-1", QStringLiteral("零售单"), ids().supplier, 0);
+        journalRow("PD-1", QStringLiteral("盘点单"), ids().supplier, 0);
+        QStringList got;
+        recordOpening(cmd::OnOpenDanlinshou, &got);
+        grantRights({{fb::kPartnerLedgerTitle, 1}});
+        ScriptedPrompter p;
+        period::setAppMonth(now.date().year(), now.date().month());
+        theApp.m_strOpenBianhao = QString::number(ids().supplier);
+        CCwwlmxView v;
+        QCOMPARE(v.frame()->pager().rowCount(), 2);
+        v.OnViewDocument();
+        QCOMPARE(p.messages, QStringList{rights::kRefusal});
+        QVERIFY(got.isEmpty());
+        v.frame()->grid()->setCurrentIndex(v.frame()->grid()->model()->index(1, 2));
+        p.clear();
+        v.OnViewDocument();
+        QVERIFY(p.messages.isEmpty());
+        QVERIFY(got.isEmpty());
+        ScreenRegistry::unregister(QString::fromLatin1(cmd::OnOpenDanlinshou));
+    }
+
+    void partnerLedgerExportByRight_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("level 2") << 2;
+        QTest::newRow("level 1") << 1;
+    }
+    void partnerLedgerExportByRight()
+    {
+        QFETCH(int, level);
+        journalRow("FK-1", QStringLiteral("付款单"), ids().supplier, 0);
+        journalRow("FK-2", QStringLiteral("付款单"), ids().supplier, 1);
+        journalRow("FK-3", QStringLiteral("付款单"), ids().supplier, 0);
+        journalRow("XS-1", QStringLiteral("销售单"), ids().customer, 0);
+        grantRights({{fb::kPartnerLedgerTitle, level}});
+        period::setAppMonth(now.date().year(), now.date().month());
+        theApp.m_strOpenBianhao = QString::number(ids().supplier);
+        ScriptedPrompter p;
+        CCwwlmxView v;
+        QVERIFY(theApp.m_strOpenBianhao.isEmpty());
+        QCOMPARE(v.frame()->pager().rowCount(), 3);
+        const QString path = v.frame()->OnExportExcel(false);
+        if (level < 2) {
+            QCOMPARE(path, QString());
+            QCOMPARE(p.messages, QStringList{rights::kRefusal});
+            return;
+        }
+        QVERIFY(path.contains(QStringLiteral("导出财务往来明细")));
+        ExcelSheet sheet;
+        QString error;
+        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QCOMPARE(sheet.columns, (QStringList{"单据编号", "单据类别", "单位(客户)", "经手人", "金额", "发生现金", "入账时间", "备注"}));
+        QCOMPARE(sheet.rows.size(), 2);
+        QCOMPARE(sheet.rows[0].mid(0, 4), (QStringList{"FK-1", "付款单", "供货商甲", "张三"}));
+        QCOMPARE(sheet.rows[0][4].toDouble(), 12.5);
+        QCOMPARE(sheet.rows[0][5].toDouble(), 10.0);
+        QCOMPARE(sheet.rows[1][0], QStringLiteral("FK-3"));
+        QCOMPARE(sheet.rows[1][7], QString());
+    }
+
+    void statementExport()
+    {
+        grantRights({{fb::kStatementTitle, 2}});
+        ScriptedPrompter p;
+        CCwmingxiView v;
+        QVERIFY(v.OnInitialUpdate());
+        const QString path = exportFilePath(QStringLiteral("导出财务收支利润表"));
+        QString error;
+        QVERIFY2(fb::exportStatement(v.rows(), v.period(), path, &error), qPrintable(error));
+        ExcelSheet sheet;
+        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QCOMPARE(sheet.columns, (QStringList{"科目编号", "属    性", "科    目", "本月金额", "累计金额"}));
+        QCOMPARE(sheet.rows.size(), 6);
+        QCOMPARE(sheet.rows.last(), (QStringList{"利润:", "", "", "0", "0"}));
+    }
+};
+
+MIRL_TEST_MAIN(TestFinanceScreens)
+#include "tst_financescreens.moc"
