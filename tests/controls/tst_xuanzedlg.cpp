@@ -11,6 +11,7 @@
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -174,8 +175,17 @@ private Q_SLOTS:
         QTest::newRow("open orders only") << "选择进货订单" << "订单编号" << "JD" << "bianhao" << QStringList{"JD-1"};
         QTest::newRow("order warehouse") << "选择进货订单" << "仓库" << "主仓" << "bianhao" << QStringList{"JD-1"};
         QTest::newRow("template") << "选择模板" << "模板名" << "生" << "ming" << QStringList{"生日"};
-        QTest::newRow("prompt keeps the list") << "选择仓库" << "选择类别查找" << "zzz" << "cangku"
-                                               << QStringList{"主仓库", "二号'仓_%"};
+        QTest::newRow("prompt without text keeps the list") << "选择仓库" << "选择类别查找" << "" << "cangku"
+                                                            << QStringList{"主仓库", "二号'仓_%"};
+        // Under the prompt a text is looked for in the kind's default fields,
+        // pinyin initials included where the kind keeps them.
+        QTest::newRow("prompt: partner initials") << "选择单位" << "选择类别查找" << "khy" << "danwei" << QStringList{"客户乙"};
+        QTest::newRow("prompt: product initials") << "选择商品" << "选择类别查找" << "xb" << "spming"
+                                                  << QStringList{"雪碧 'x'%_"};
+        QTest::newRow("prompt: employee initials") << "选择员工" << "选择类别查找" << "ZS" << "ming" << QStringList{"张三"};
+        QTest::newRow("prompt: warehouse name") << "选择仓库" << "选择类别查找" << "二号" << "cangku"
+                                                << QStringList{"二号'仓_%"};
+        QTest::newRow("prompt: nothing found") << "选择仓库" << "选择类别查找" << "zzz" << "cangku" << QStringList{};
     }
     void search()
     {
@@ -268,6 +278,34 @@ private Q_SLOTS:
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(dlg->m_arrIds, QStringList{QString::number(cola)});
         QCOMPARE(dlg->m_nSelected, 1);
+    }
+
+    // The keyboard: the focus starts on the criterion; Enter on a row of the
+    // list chooses it as a double click does.
+    void enterOnARowChoosesIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("warehouse") << "选择仓库" << "";
+        QTest::newRow("products with ticks") << "选择商品" << "";
+        QTest::newRow("one product") << "选择商品" << "dlg";
+    }
+    void enterOnARowChoosesIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, mode);
+        auto dlg = open(kind, mode);
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QCOMPARE(QApplication::focusWidget(), dlg->criterionCombo());
+        QTest::keyClick(dlg->criterionCombo(), Qt::Key_Return);
+        QVERIFY(dlg->isVisible());
+        dlg->grid()->setFocus();
+        dlg->grid()->setCurrentIndex(dlg->model()->index(1, 3));
+        QTest::keyClick(dlg->grid(), Qt::Key_Return);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(dlg->m_strId, dlg->model()->keyAt(1));
+        if (kind == QLatin1String("选择商品"))
+            QCOMPARE(dlg->m_arrIds, QStringList{dlg->model()->keyAt(1)});
     }
 
     void okWithoutClickTakesTheFirstRow()

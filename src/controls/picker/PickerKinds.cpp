@@ -35,6 +35,7 @@ KindDef kindOf(const QString& kind, const QString& table, const QString& key, co
     k.columns = select.join(QStringLiteral(", "));
     k.searches = searches;
     k.presetFields = presetFields;
+    k.defaultFields = presetFields.isEmpty() && !searches.isEmpty() ? searches.first().fields : presetFields;
     L fields = presetFields;
     for (const Search& s : searches)
         fields += s.fields;
@@ -76,7 +77,7 @@ KindDef partner(bool customer)
                         contains(QStringLiteral("联系人"), {"lianxiren"}),
                         contains(QStringLiteral("开户行"), {"kaihu"}),
                         contains(QStringLiteral("税号"), {"shuihao"})},
-                       {"danwei"});
+                       {"danwei", "pinyin"});
     k.centredHeaders = true;
     k.add = customer ? Record::Customer : Record::Partner;
     k.addRight = customer ? QStringLiteral("客户信息") : QStringLiteral("单位信息");
@@ -323,6 +324,16 @@ PagedQuery firstList(const KindDef& k, const Options& o)
         q.where += QStringLiteral(" AND a.lei='往来单位'");
     if (!o.search.isEmpty() && !k.presetFields.isEmpty())
         addContains(q, k, k.presetFields, o.search, false);
+    return q;
+}
+
+PagedQuery defaultSearch(const KindDef& k, const Options& o, const QString& text)
+{
+    Options plain = o;
+    plain.search.clear();
+    PagedQuery q = firstList(k, plain);
+    if (!text.isEmpty() && !k.defaultFields.isEmpty())
+        addContains(q, k, k.defaultFields, text, false);
     return q;
 }
 

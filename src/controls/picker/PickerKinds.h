@@ -47,6 +47,10 @@ struct KindDef {
     QList<Column> grid;  // from column 2 (0 is the serial number, 1 the hidden id)
     QList<Search> searches;
     QStringList presetFields;  // fields a search text handed over by the caller matches
+    // Fields a text searched under the prompt "选择类别查找" matches: the
+    // preset fields, else those of the first criterion (names with their
+    // pinyin initials where the kind keeps them).
+    QStringList defaultFields;
     bool multi = false;        // products and accounts: m_arrIds / m_nSelected
     bool ticks = false;        // products: the tick column
     bool centredHeaders = false;
@@ -75,6 +79,10 @@ PagedQuery firstList(const KindDef& k, const Options& o);
 // does not recognise the criterion.
 PagedQuery search(const KindDef& k, const Options& o, const QString& criterion, const QString& text,
                   const QString& partnerKind, bool* known);
+// A text searched under the prompt or a caption the kind does not know: the
+// first list of the kind with the text in its default fields; the first list
+// itself for an empty text.
+PagedQuery defaultSearch(const KindDef& k, const Options& o, const QString& text);
 // One record by its key (the record just added).
 PagedQuery byKey(const KindDef& k, const Options& o, qint64 key);
 

@@ -124,6 +124,8 @@ void CXuanzeDlg::OnInitDialog()
     if (m_kind->ticks)
         m_arrColumnSwitches = picker::productColumnSwitches(m_conn);
     showList(picker::firstList(*m_kind, options()));
+    // The keyboard starts on the criterion, the first control of the row.
+    m_comboCriterion->setFocus();
 }
 
 void CXuanzeDlg::showList(const PagedQuery& q)
@@ -157,8 +159,13 @@ void CXuanzeDlg::FillGrid()
 
 void CXuanzeDlg::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;  // Enter never closes the picker; in the search box it searches
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // Enter on a row of the list chooses it, as a double click does; in
+        // the search box it searches; elsewhere it does not close the picker.
+        if (m_grid->hasFocus() && m_grid->currentIndex().isValid())
+            chooseRow(m_grid->currentIndex().row());
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 
@@ -187,8 +194,12 @@ void CXuanzeDlg::OnQuery()
     bool known = false;
     PagedQuery q = picker::search(*m_kind, options(), m_comboCriterion->currentText(), m_strSearch,
                                   m_comboPartnerKind->currentText(), &known);
-    // The prompt or a caption the kind does not know re-reads the list as it was.
-    showList(known ? q : m_query);
+    // The prompt or a caption the kind does not know: a typed text is looked
+    // for in the kind's default fields (the hint promises pinyin initials);
+    // without one the list is read again as it was.
+    if (!known && !m_strSearch.isEmpty())
+        q = picker::defaultSearch(*m_kind, options(), m_strSearch);
+    showList(known || !m_strSearch.isEmpty() ? q : m_query);
 }
 
 void CXuanzeDlg::OnClickGrid(int row)
@@ -204,6 +215,13 @@ void CXuanzeDlg::OnDblClickGrid(int row, int column)
     if (!m_kind || row < 0 || row >= m_model->rowCount())
         return;
     if (m_model->index(row, column).data().toString().isEmpty())
+        return;
+    chooseRow(row);
+}
+
+void CXuanzeDlg::chooseRow(int row)
+{
+    if (!m_kind || row < 0 || row >= m_model->rowCount() || m_model->keyAt(row).isEmpty())
         return;
     m_strId = m_model->keyAt(row);
     if (m_kind->multi) {

@@ -53,6 +53,8 @@ public:
     void OnPartnerKind();
     void OnClickGrid(int row);
     void OnDblClickGrid(int row, int column);
+    // A row chosen by a double click or Enter: its id, and the dialog closes.
+    void chooseRow(int row);
 
     QTableView* grid() const { return m_grid; }
     QComboBox* criterionCombo() const { return m_comboCriterion; }
