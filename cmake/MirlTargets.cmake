@@ -47,7 +47,7 @@ function(mirl_unity target size)
   endif()
 endfunction()
 
-# mirl_add_test(name SOURCES name.cpp ... [DB] [UI] [RENDER] [LONG] [LIBS ...] [INCLUDES ...])
+# mirl_add_test(name SOURCES name.cpp ... [DB] [UI] [RENDER] [XCB] [LONG] [LIBS ...] [INCLUDES ...])
 # The tests of one folder are linked into one program, tests_<folder>, so that
 # the libraries are linked once per folder (support/TestMain.h); CTest still
 # runs each test on its own, as `tests_<folder> name`. A folder's core, window
@@ -55,9 +55,11 @@ endfunction()
 # DB tests are registered twice: once on SQLite and once on the PostgreSQL
 # server that ./test starts (MIRL_TEST_PG* in the environment). LONG marks a
 # test of many seconds: CTest starts it among the first, not last, where it
-# would run on alone while the other cores idle.
+# would run on alone while the other cores idle. XCB window tests (with UI)
+# run on a real X server, a private Xvfb that scripts/xvfb-test.sh starts for
+# each of them, instead of the offscreen platform.
 function(mirl_add_test name)
-  cmake_parse_arguments(T "DB;UI;RENDER;LONG" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "DB;UI;RENDER;XCB;LONG" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   list(GET T_SOURCES 0 main_source)
   get_filename_component(main_source ${main_source} ABSOLUTE)
   get_filename_component(main_name ${main_source} NAME_WE)
@@ -105,14 +107,19 @@ function(mirl_add_test name)
   target_include_directories(${objects} PRIVATE ${T_INCLUDES})
 
   set(env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;MIRL_TEST_SHARE=${MIRL_ROOT}/share")
+  set(run ${program} ${name})
+  if(T_XCB)
+    set(env "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;MIRL_TEST_SHARE=${MIRL_ROOT}/share")
+    set(run ${MIRL_ROOT}/scripts/xvfb-test.sh $<TARGET_FILE:${program}> ${name})
+  endif()
   if(T_DB)
-    add_test(NAME ${name}_sqlite COMMAND ${program} ${name})
+    add_test(NAME ${name}_sqlite COMMAND ${run})
     set_tests_properties(${name}_sqlite PROPERTIES ENVIRONMENT "${env};MIRL_TEST_ENGINE=sqlite" LABELS "db;sqlite" TIMEOUT 600)
-    add_test(NAME ${name}_pg COMMAND ${program} ${name})
+    add_test(NAME ${name}_pg COMMAND ${run})
     set_tests_properties(${name}_pg PROPERTIES ENVIRONMENT "${env};MIRL_TEST_ENGINE=postgres" LABELS "db;postgres" TIMEOUT 600)
     set(tests ${name}_sqlite ${name}_pg)
   else()
-    add_test(NAME ${name} COMMAND ${program} ${name})
+    add_test(NAME ${name} COMMAND ${run})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
     set(tests ${name})
   endif()

@@ -3,7 +3,6 @@
 #include "app/Prompt.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 
 CChildFrame::CChildFrame(QWidget* view, QWidget* parent)
     : CChildFrame(view, false, parent)
@@ -56,15 +55,4 @@ void CChildFrame::closeEvent(QCloseEvent* e)
         theApp.m_strOpenBianhao.clear();
     }
     QMdiSubWindow::closeEvent(e);
-}
-
-void CChildFrame::changeEvent(QEvent* e)
-{
-    QMdiSubWindow::changeEvent(e);
-    // Screens are always shown maximised, whatever state they were asked for.
-    if (e->type() == QEvent::WindowStateChange && !isMaximized() && !isMinimized() && isVisible())
-        QTimer::singleShot(0, this, [this] {
-            if (!isMaximized())
-                showMaximized();
-        });
 }

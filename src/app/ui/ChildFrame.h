@@ -38,7 +38,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
 
 private:
     CChildFrame(QWidget* view, bool navigation, QWidget* parent);

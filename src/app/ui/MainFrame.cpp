@@ -325,5 +325,9 @@ CMainFrame* showMainFrame()
         frame = new CMainFrame;
     frame->showSession();
     frame->showMaximized();
+    // The keyboard goes to the main window from the start, also where no
+    // window manager hands it the focus.
+    frame->raise();
+    frame->activateWindow();
     return frame;
 }

@@ -21,11 +21,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -485,19 +487,46 @@ void CDocumentEditor::applyColumnSettings()
 void CDocumentEditor::focus(doc::Field f)
 {
     switch (f) {
-    case doc::Field::Partner: m_partner->setFocus(); break;
-    case doc::Field::Handler: m_handler->setFocus(); break;
-    case doc::Field::Number: m_number->setFocus(); break;
-    case doc::Field::Warehouse: m_warehouse->setFocus(); break;
-    case doc::Field::Warehouse2: m_warehouse2->setFocus(); break;
-    case doc::Field::Store: m_store->setFocus(); break;
-    case doc::Field::Member: m_member->setFocus(); break;
-    case doc::Field::PayMethod: m_payMethod->setFocus(); break;
-    case doc::Field::Search: m_search->setFocus(); break;
-    case doc::Field::Paid: m_paid->setFocus(); break;
-    case doc::Field::Lines: m_grids[m_list]->lines()->setFocus(); break;
+    case doc::Field::Partner: takeFocus(m_partner); break;
+    case doc::Field::Handler: takeFocus(m_handler); break;
+    case doc::Field::Number: takeFocus(m_number); break;
+    case doc::Field::Warehouse: takeFocus(m_warehouse); break;
+    case doc::Field::Warehouse2: takeFocus(m_warehouse2); break;
+    case doc::Field::Store: takeFocus(m_store); break;
+    case doc::Field::Member: takeFocus(m_member); break;
+    case doc::Field::PayMethod: takeFocus(m_payMethod); break;
+    case doc::Field::Search: takeFocus(m_search); break;
+    case doc::Field::Paid: takeFocus(m_paid); break;
+    case doc::Field::Lines: takeFocus(m_grids[m_list]->lines()); break;
     case doc::Field::None: break;
     }
+}
+
+void CDocumentEditor::takeFocus(QWidget* w)
+{
+    QMdiSubWindow* frame = nullptr;
+    for (QWidget* p = parentWidget(); p && !frame; p = p->parentWidget())
+        frame = qobject_cast<QMdiSubWindow*>(p);
+    // A focus change inside a frame in the back activates that frame.
+    if (!frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame) {
+        m_pendingFocus = nullptr;
+        w->setFocus();
+        return;
+    }
+    m_pendingFocus = w;
+    if (m_watchingFrame)
+        return;
+    m_watchingFrame = true;
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        if (!(now & Qt::WindowActive) || !m_pendingFocus)
+            return;
+        // After the frame has put back the focus it remembers.
+        QTimer::singleShot(0, this, [this] {
+            if (m_pendingFocus)
+                m_pendingFocus->setFocus();
+            m_pendingFocus = nullptr;
+        });
+    });
 }
 
 // ------------------------------------------------------------------ opening and modes
@@ -549,7 +578,7 @@ void CDocumentEditor::showNewDocument()
     writeForm();
     const Active first = firstField();
     setActiveField(first);
-    fieldOf(first)->setFocus();
+    takeFocus(fieldOf(first));
 }
 
 void CDocumentEditor::OnConfirm()

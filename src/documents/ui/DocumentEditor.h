@@ -10,6 +10,7 @@
 
 #include <QWidget>
 #include <QHash>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -179,6 +180,10 @@ protected:
     PickerSpec m_orderPicker;
 
 private:
+    // Puts the focus on a field of this screen; while another screen is in
+    // front (the print view a posting opened), the field gets it when this
+    // screen comes back, instead of pulling this screen to the front.
+    void takeFocus(QWidget* w);
     void onCellChanged(int list, int row, int column);
     void applyColumnSettings();
     QLineEdit* fieldOf(Active a) const;
@@ -189,4 +194,6 @@ private:
     QHash<QLineEdit*, QHBoxLayout*> m_fieldBoxes;
     QHBoxLayout* m_buttonRow = nullptr;
     QList<QPushButton*> m_editButtons;  // the kind's buttons that change the document
+    QPointer<QWidget> m_pendingFocus;
+    bool m_watchingFrame = false;
 };

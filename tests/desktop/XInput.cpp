@@ -1,0 +1,45 @@
+#include "XInput.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+namespace xinput {
+namespace {
+bool run(const QStringList& args)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral("xdotool"));
+    p.setArguments(args);
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    p.start();
+    // The program goes on handling its events while the keys arrive, as it
+    // does while a person types.
+    loop.exec();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    // What the server has sent is handled before the test looks.
+    QTest::qWait(150);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+}
+
+bool type(const QString& text) { return run({"type", "--delay", "40", "--", text}); }
+
+bool keys(const QString& keys) { return run(QStringList{"key", "--delay", "40"} + keys.split(QLatin1Char(' '))); }
+
+bool click(QWidget* w, int times)
+{
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    return run({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+                QString::number(times), "1"});
+}
+}

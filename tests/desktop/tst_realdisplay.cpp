@@ -1,0 +1,246 @@
+// The main window on a real X server (a private Xvfb): what the offscreen
+// platform cannot show. A screen opened beside others comes to the front and
+// the event loop comes to rest; keys typed into a modal dialog, a pick list
+// and a grid cell land where the focus is; the print view of a posting is the
+// active screen. Keys and clicks go through the X server (xdotool).
+#include "XInput.h"
+#include "documents/ScreenDriver.h"
+#include "documents/DocFixture.h"
+#include "app/Commands.h"
+#include "app/MirlApp.h"
+#include "app/ui/ChildFrame.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/ScreenRegistry.h"
+#include "controls/ui/picker/PickerModel.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/ui/DanJinView.h"
+#include "masterdata/ui/ShangpinDlg.h"
+#include "printing/ui/PrintView.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace docfixture;
+
+namespace {
+// Counts what the event loop delivers: an idle program gets a handful of
+// events a second (the clock, a cursor blinking), a storm thousands.
+class EventCounter : public QObject {
+public:
+    int total = 0;
+    int stateChanges = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        ++total;
+        if (e->type() == QEvent::WindowStateChange)
+            ++stateChanges;
+        return false;
+    }
+};
+
+// The frame whose screen is painted in the middle of the main window's
+// screen area: the one the user sees.
+QMdiSubWindow* frameShown(QMdiArea* area)
+{
+    QWidget* w = area->viewport()->childAt(area->viewport()->rect().center());
+    while (w && !qobject_cast<QMdiSubWindow*>(w))
+        w = w->parentWidget();
+    return qobject_cast<QMdiSubWindow*>(w);
+}
+}
+
+class TestRealDisplay : public QObject {
+    Q_OBJECT
+    TestDb db;
+    CMainFrame* frame = nullptr;
+
+    QMdiArea* area() const { return frame->mdiArea(); }
+
+    void closeScreens()
+    {
+        for (CDocumentEditor* e : frame->findChildren<CDocumentEditor*>())
+            e->session().m_bModified = false;
+        for (QMdiSubWindow* w : area()->subWindowList())
+            if (w != frame->navigationFrame())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(50);
+    }
+
+    // Opens a command's screen and waits until it is the one in front.
+    QWidget* open(const char* command)
+    {
+        if (!ScreenRegistry::open(QString::fromLatin1(command)))
+            return nullptr;
+        QWidget* view = ScreenRegistry::lastView();
+        if (!QTest::qWaitFor([&] { return area()->activeSubWindow() && area()->activeSubWindow()->widget() == view; }))
+            return nullptr;
+        return view;
+    }
+
+    // Waits for a modal window of class T to be the active window.
+    template <class T>
+    static T* activeModal()
+    {
+        T* dlg = nullptr;
+        QTest::qWaitFor([&] {
+            dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+            return dlg && dlg->isActiveWindow();
+        });
+        return dlg && dlg->isActiveWindow() ? dlg : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        openDatabase(db);
+        seedStore();
+        frame = showMainFrame();
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+    }
+    void cleanupTestCase()
+    {
+        if (frame) {
+            closeScreens();
+            ScriptedPrompter yes;
+            yes.answerYes();
+            frame->close();
+        }
+        db.tearDown();
+    }
+    void init()
+    {
+        seedStore();
+        QVERIFY(exec("INSERT INTO dian.danwei (userid, danwei, lei, pinyin) VALUES (1, '杭州供货商', '往来单位', 'HZGHS')"));
+    }
+    void cleanup() { closeScreens(); }
+
+    void screensComeToTheFrontAndTheLoopRests_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("two screens") << QStringList{cmd::OnOpenCangku, cmd::OnOpenDanJin};
+        QTest::newRow("three screens") << QStringList{cmd::OnOpenCangku, cmd::OnOpenDanJin, cmd::OnOpenShangpin};
+    }
+    void screensComeToTheFrontAndTheLoopRests()
+    {
+        QFETCH(QStringList, commands);
+        for (const QString& c : commands) {
+            QWidget* view = open(qPrintable(c));
+            QVERIFY2(view, qPrintable(c));
+            QTest::qWait(100);
+            QCOMPARE(area()->activeSubWindow()->widget(), view);
+            QVERIFY(area()->activeSubWindow()->isMaximized());
+            QCOMPARE(frameShown(area()), area()->activeSubWindow());
+        }
+        EventCounter counter;
+        qApp->installEventFilter(&counter);
+        QTest::qWait(1000);
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(counter.stateChanges, 0);
+        QVERIFY2(counter.total < 200, qPrintable(QStringLiteral("%1 events in a second").arg(counter.total)));
+    }
+
+    // A product typed into the product dialog opened over two screens: every
+    // character lands where the focus is, Chinese and the decimal point too.
+    void typingReachesAModalDialog()
+    {
+        QVERIFY(open(cmd::OnOpenCangku));
+        QVERIFY(open(cmd::OnOpenDanJin));
+        CShangpinDlg dlg(frame);
+        QStringList typed;
+        QTimer::singleShot(0, this, [&] {
+            auto finish = qScopeGuard([&] { dlg.reject(); });
+            QVERIFY(activeModal<CShangpinDlg>());
+            QVERIFY(dlg.isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(xinput::click(dlg.edit("spming")));
+            QVERIFY(xinput::type(QStringLiteral("可口可乐cola")));
+            QVERIFY(xinput::click(dlg.edit("chandi")));
+            QVERIFY(xinput::type(QStringLiteral("杭州")));
+            QVERIFY(xinput::click(dlg.edit("chengjiao")));
+            QVERIFY(xinput::keys("ctrl+a"));
+            QVERIFY(xinput::type(QStringLiteral("1.20")));
+            typed << dlg.edit("spming")->text() << dlg.edit("chandi")->text() << dlg.edit("chengjiao")->text();
+        });
+        dlg.DoModal();
+        QCOMPARE(typed, (QStringList{"可口可乐cola", "杭州", "1.20"}));
+    }
+
+    // The product pick list answers the keyboard: the search text typed, Enter
+    // searches, Down and Enter on the row choose it; the cell editor opened
+    // right after it closes gets the keys.
+    void pickListAndCellEditorTakeTheKeys()
+    {
+        auto* v = qobject_cast<CDanJinView*>(open(cmd::OnOpenDanJin));
+        QVERIFY(v);
+        const int qty = v->columnOf("shu"), name = v->columnOf("spming");
+        QString chosen;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = activeModal<CXuanzeDlg>();
+            QVERIFY(d);
+            auto finish = qScopeGuard([&] {
+                if (d->isVisible())
+                    d->reject();
+            });
+            QVERIFY(xinput::click(d->searchEdit()));
+            QVERIFY(xinput::type(QStringLiteral("雪碧")));
+            QVERIFY(xinput::keys("Return"));
+            QTRY_COMPARE(d->model()->rowCount(), 1);
+            QVERIFY(xinput::click(d->grid()));
+            QVERIFY(xinput::keys("Home Return"));
+            QTRY_VERIFY(!d->isVisible());
+            chosen = d->m_strId;
+        });
+        v->OnDblClickGrid(0, name);
+        QCOMPARE(chosen, QString::number(ids().product2));
+        QCOMPARE(v->grid()->item(0, name)->text(), QStringLiteral("雪碧"));
+
+        // Straight after the pick list: the quantity cell's editor takes the keys.
+        v->grid()->setCurrentCell(0, qty);
+        v->grid()->editItem(v->grid()->item(0, qty));
+        QVERIFY(xinput::keys("ctrl+a"));
+        QVERIFY(xinput::type(QStringLiteral("12")));
+        QVERIFY(xinput::keys("Return"));
+        QTRY_COMPARE(v->grid()->item(0, qty)->text(), QStringLiteral("12"));
+    }
+
+    // Posting and printing: the print view opens in front of the document.
+    void printViewOfAPostingIsInFront()
+    {
+        auto* v = qobject_cast<CDanJinView*>(open(cmd::OnOpenDanJin));
+        QVERIFY(v);
+        ScriptedPrompter p;
+        v->warehouseEdit()->setText(QStringLiteral("总仓"));
+        screendriver::click(v->partnerEdit());
+        screendriver::typeText(v->partnerEdit(), QStringLiteral("杭州"));
+        screendriver::answerPicker([](CXuanzeDlg* d) { d->OnOK(); });
+        v->queryButton()->click();
+        QCOMPARE(v->partnerEdit()->text(), QStringLiteral("杭州供货商"));
+        screendriver::click(v->searchEdit());
+        screendriver::typeText(v->searchEdit(), QStringLiteral("可"));
+        QTest::keyClick(v->searchEdit(), Qt::Key_Return);
+        QCOMPARE(v->grid()->item(0, v->columnOf("spming"))->text(), QStringLiteral("可乐"));
+        screendriver::typeCell(v->grid(), 0, v->columnOf("jine"), "30");
+
+        p.answerYes();  // print it
+        v->confirmButton()->click();
+        QCOMPARE(p.questions, QStringList{QStringLiteral("进货单过账成功!是否打印单据?")});
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QTRY_VERIFY(qobject_cast<CPrintView*>(area()->activeSubWindow()->widget()));
+        QTest::qWait(200);
+        QVERIFY(qobject_cast<CPrintView*>(area()->activeSubWindow()->widget()));
+        QCOMPARE(frameShown(area()), area()->activeSubWindow());
+    }
+};
+
+MIRL_TEST_MAIN(TestRealDisplay)
+#include "tst_realdisplay.moc"
