@@ -3,6 +3,7 @@
 #include "data/AdoConn.h"
 #include "data/ConnectionSettings.h"
 #include "data/Database.h"
+#include "data/PrivateFiles.h"
 #include "data/Schema.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ bool CDataPan::CopyFolder(const QString& source, const QString& target)
     QDir src(source);
     if (!src.exists())
         return true;
-    QDir().mkpath(target);
+    privatefiles::makeFolder(target);
     const auto entries = src.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& e : entries) {
         const QString to = withSlash(target) + e.fileName();
@@ -51,7 +52,7 @@ bool CDataPan::CopyFolder(const QString& source, const QString& target)
         QFile::remove(to);
         if (!QFile::copy(e.absoluteFilePath(), to))
             return false;
-        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        privatefiles::protect(to);
     }
     return true;
 }
@@ -79,8 +80,10 @@ bool CDataPan::PrepareDataRoot(QString* error)
     useRoot(root);
 
     const QString folder = theApp.m_settings.dataFolder();
-    QDir().mkpath(folder + QStringLiteral("Data/Logfile"));
-    QDir().mkpath(folder + QStringLiteral("backup/zhazhang"));
+    privatefiles::makeFolder(root);
+    for (const QString& sub : {folder, folder + QStringLiteral("Data"), folder + QStringLiteral("Data/Logfile"),
+                               folder + QStringLiteral("backup"), folder + QStringLiteral("backup/zhazhang")})
+        privatefiles::makeFolder(sub);
     if (!QFile::exists(CAdoConnQtsys::path())) {
         CopyFolder(shareFolder() + QStringLiteral("JQT_RIR_Data"), folder);
         if (!QFile::exists(CAdoConnQtsys::path())) {

@@ -3,6 +3,7 @@
 #include "app/OperationLog.h"
 #include "app/Prompt.h"
 #include "data/Dialect.h"
+#include "data/PrivateFiles.h"
 #include "data/ServerTime.h"
 
 #include <QDir>
@@ -51,13 +52,14 @@ bool CRizhi::WriteLogFile(QString* writtenPath)
         return false;
     // The row id keeps two sessions that end in the same second apart.
     const QString name = QStringLiteral("%1_%2.txt").arg(stamp).arg(from);
-    QDir().mkpath(folder());
+    privatefiles::makeFolder(folder());
     const QString path = folder() + name;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         prompt::info(QStringLiteral("无法写入日志文件: ") + path);
         return false;
     }
+    privatefiles::protect(path);
     const bool read = m_connYonghu.ForEach(
         Sql("SELECT b.ming, a.shijian, a.neirong FROM yonghu.rizhi a "
             "JOIN dian.yuangong b ON b.ygid=a.ygid AND b.userid=a.yhid "

@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,9 @@ bool run(QSqlDatabase& db, const QString& text, QString* error)
 bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* error)
 {
     const QString folder = s.sqliteFolder.isEmpty() ? s.dataFolder() + QStringLiteral("Server/") : s.sqliteFolder;
-    if (!QDir().mkpath(folder)) {
+    if (!s.dataRoot.isEmpty())
+        privatefiles::makeFolder(s.dataRoot);
+    if (!privatefiles::makeFolder(folder)) {
         if (error) *error = QStringLiteral("无法创建数据文件夹: ") + folder;
         return false;
     }
@@ -55,7 +58,9 @@ bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* e
         if (!run(db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(cat), error)
             || !run(db, QStringLiteral("PRAGMA %1.synchronous=FULL").arg(cat), error))
             return false;
+        privatefiles::protect(folder + cat + QStringLiteral(".db"));
     }
+    privatefiles::protect(folder + QStringLiteral("mirl.db"));
     return true;
 }
 
@@ -121,13 +126,14 @@ bool openSqliteFile(const QString& name, const QString& path, QString* error)
 {
     QSqlDatabase db = freshConnection(name, QStringLiteral("QSQLITE"));
     t_state.engines[name] = Engine::SQLite;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    privatefiles::makeFolder(QFileInfo(path).absolutePath());
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!db.open()) {
         if (error) *error = db.lastError().text();
         return false;
     }
+    privatefiles::protect(path);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/MessageBoxPrompter.h"
+#include "app/ui/QtTranslations.h"
 #include "app/ui/WindowStartupUi.h"
 #include "data/ConnectionSettings.h"
 #include "data/InitDb.h"
@@ -34,6 +35,7 @@ int runProgram(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirl"));
     QApplication::setOrganizationName(QStringLiteral("mirl"));
+    installQtTranslations(app);
 
     QCommandLineParser cli;
     const initdb::Options opts = initdb::addOptions(cli);

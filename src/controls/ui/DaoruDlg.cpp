@@ -1,4 +1,5 @@
 #include "controls/ui/DaoruDlg.h"
+#include "controls/ui/StartFolder.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "controls/ExcelReader.h"
@@ -67,7 +68,7 @@ void CDaoruDlg::OnBrowse()
 {
     const QString filter = isTxt() ? QStringLiteral("文本文档(*.txt);;所有文件(*)")
                                    : QStringLiteral("电子EXCEL文档(*.xlsx *.xls);;所有文件(*)");
-    const QString path = QFileDialog::getOpenFileName(this, windowTitle(), QFileInfo(m_path->text()).absolutePath(), filter);
+    const QString path = QFileDialog::getOpenFileName(this, windowTitle(), startFolder(m_path->text()), filter);
     if (!path.isEmpty())
         m_path->setText(QDir::toNativeSeparators(path));
 }

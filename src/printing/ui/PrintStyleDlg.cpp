@@ -1,4 +1,5 @@
 #include "printing/ui/PrintStyleDlg.h"
+#include "controls/ui/StartFolder.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "printing/PrintStyles.h"
@@ -115,7 +116,7 @@ void CPrintStyleDlg::OnImportStyle()
         return;
     const QString path = m_chooseFile
         ? m_chooseFile()
-        : QFileDialog::getOpenFileName(this, QStringLiteral("导入样式"), QString(),
+        : QFileDialog::getOpenFileName(this, QStringLiteral("导入样式"), startFolder(),
                                        QStringLiteral("报表样式文件(*.json);;所有文件(*)"));
     if (!path.isEmpty())
         importStyle(path);

@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "controls/ui/LinkStatic.h"
+#include "controls/ui/StartFolder.h"
 #include "printing/PdfTextMap.h"
 #include "printing/PrintStyles.h"
 #include "printing/PrintTexts.h"
@@ -22,7 +23,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -219,9 +219,8 @@ bool CPrintView::savePdf(const QString& path)
 
 void CPrintView::OnSavePdf()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"),
-                                                      QDir(folder).filePath(m_request.title + QStringLiteral(".pdf")),
+                                                      QDir(startFolder()).filePath(m_request.title + QStringLiteral(".pdf")),
                                                       QStringLiteral("PDF文件(*.pdf)"));
     if (path.isEmpty())
         return;
