@@ -243,7 +243,12 @@ private Q_SLOTS:
         dlg.m_strWarehouse = QStringLiteral("总仓");
         QString number;
         QStringList seen;
+        QWidget* startFocus = nullptr;
         QTimer::singleShot(0, [&] {
+            // The keyboard starts on the quantity, ready to be typed over.
+            if (QTest::qWaitForWindowActive(&dlg))
+                startFocus = QApplication::focusWidget();
+            seen << dlg.quantityEdit()->selectedText();
             number = dlg.numberEdit()->text();
             answerPicker([](CXuanzeDlg* d) { d->OnOK(); });
             dlg.queryButton()->click();
@@ -263,7 +268,8 @@ private Q_SLOTS:
                 dlg.OnCancel();  // a refusal: leave, the checks below tell
         });
         QCOMPARE(dlg.DoModal(), int(QDialog::Accepted));
-        QCOMPARE(seen, (QStringList{"供货商乙", "10", "50", "5"}));
+        QCOMPARE(startFocus, dlg.quantityEdit());
+        QCOMPARE(seen, (QStringList{"1", "供货商乙", "10", "50", "5"}));
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
         QVERIFY(number.endsWith("-001"));
         const QString where = "spid=" + spid;

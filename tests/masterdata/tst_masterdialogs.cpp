@@ -172,6 +172,26 @@ private Q_SLOTS:
         QCOMPARE(stores::ofThisComputer(conn)->name, QStringLiteral("分店"));
     }
 
+    // Tab leaves a multi-line address box for the next field and stores no
+    // tab character.
+    void tabLeavesTheAddress()
+    {
+        CCangkuDlg warehouse;
+        CShangdianDlg store;
+        for (auto [dialog, address] : {std::pair<QDialog*, QPlainTextEdit*>{&warehouse, warehouse.addressEdit()},
+                                       std::pair<QDialog*, QPlainTextEdit*>{&store, store.addressEdit()}}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            address->setFocus();
+            QTest::keyClicks(address, "West Lake");
+            QTest::keyClick(address, Qt::Key_Tab);
+            QCOMPARE(address->toPlainText(), QStringLiteral("West Lake"));
+            QVERIFY(QApplication::focusWidget() != address);
+            QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+            dialog->hide();
+        }
+    }
+
     void storeListAddEditDelete()
     {
         ScriptedPrompter p;

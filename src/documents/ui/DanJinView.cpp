@@ -110,6 +110,9 @@ void CKuaisuJinhuoDlg::initDialog()
                                              .bind("lei", kTishiLast)).toLongLong() > 0);
     m_number->setText(doc::quickPurchaseNumber(m_conn));
     loadLastPurchase(m_autoLast->isChecked());
+    // The number is made for the user; the keyboard starts on what he enters.
+    m_quantity->setFocus();
+    m_quantity->selectAll();
 }
 
 int CKuaisuJinhuoDlg::DoModal()

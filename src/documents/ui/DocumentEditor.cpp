@@ -70,6 +70,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_memo = new QPlainTextEdit(this);
+    m_memo->setTabChangesFocus(true);
     m_memo->setMaximumHeight(60);
     m_partnerLabel = new QLabel(QStringLiteral("单位:"), this);
     m_warehouseLabel = new QLabel(QStringLiteral("仓库:"), this);

@@ -71,6 +71,7 @@ CDanweiDlg::CDanweiDlg(QWidget* parent) : QDialog(parent)
     auto* nl = new QVBoxLayout(note);
     m_beizhu = new QPlainTextEdit(this);
     limitToColumn(m_beizhu, QStringLiteral("danwei"), QStringLiteral("beizhu"));
+    m_beizhu->setTabChangesFocus(true);
     nl->addWidget(m_beizhu);
     lay->addWidget(note);
     recorddialog::addSaveCancel(this, lay, [this] { OnOK(); });

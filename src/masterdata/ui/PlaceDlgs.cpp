@@ -47,6 +47,7 @@ CCangkuDlg::CCangkuDlg(QWidget* parent) : QDialog(parent)
     limitToColumn(m_name, QStringLiteral("cangku"), QStringLiteral("cangku"));
     limitToColumn(m_tel, QStringLiteral("cangku"), QStringLiteral("tel"));
     limitToColumn(m_dizhi, QStringLiteral("cangku"), QStringLiteral("dizhi"));
+    m_dizhi->setTabChangesFocus(true);  // Tab leaves the address; it stores no tab
     m_bind = new QCheckBox(QStringLiteral("绑定本机"), this);
     form->addRow(QStringLiteral("仓库全称:"), m_name);
     form->addRow(QStringLiteral("电    话:"), m_tel);
@@ -120,6 +121,7 @@ CShangdianDlg::CShangdianDlg(QWidget* parent) : QDialog(parent)
     limitToColumn(m_combo->lineEdit(), QStringLiteral("dian"), QStringLiteral("ming"));
     limitToColumn(m_tel, QStringLiteral("dian"), QStringLiteral("tel"));
     limitToColumn(m_dizhi, QStringLiteral("dian"), QStringLiteral("dizhi"));
+    m_dizhi->setTabChangesFocus(true);  // Tab leaves the address; it stores no tab
     auto* nameRow = new QVBoxLayout;
     nameRow->addWidget(m_name);
     nameRow->addWidget(m_combo);
