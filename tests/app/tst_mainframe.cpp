@@ -381,6 +381,61 @@ private Q_SLOTS:
         QCOMPARE(activeTitle(), QStringLiteral("商品信息"));
     }
 
+    // A command whose screen is not built yet is off on every way in: its
+    // menu item, its toolbar button, its key and its navigation picture.
+    void commandWithoutAScreenIsOffEverywhere_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("keys");
+        // The toolbar's commands still without a screen, and one command of
+        // the menus with a key.
+        for (const QString& id : commands::toolbar())
+            if (const commands::Command* c = commands::find(id); c && !c->shell && !ScreenRegistry::isRegistered(id))
+                QTest::newRow(qPrintable(c->caption)) << id << c->keys.value(0);
+        for (const commands::Command& c : commands::all())
+            if (!c.menu.isEmpty() && !c.shell && !c.keys.isEmpty() && !ScreenRegistry::isRegistered(QString::fromLatin1(c.id))) {
+                QTest::newRow(qPrintable(c.caption + " " + c.keys.first())) << QString::fromLatin1(c.id) << c.keys.first();
+                break;
+            }
+    }
+    void commandWithoutAScreenIsOffEverywhere()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, keys);
+        signIn(level::kAdmin, QStringLiteral("E01"));
+        QVERIFY(!ScreenRegistry::isRegistered(command));
+        frame->refreshCommandStates(true);
+        QAction* a = frame->action(command);
+        QVERIFY(a && !a->isEnabled());
+        bool inMenu = false, onToolbar = false;
+        for (QMenu* m : frame->findChildren<QMenu*>())
+            inMenu = inMenu || m->actions().contains(a);
+        QVERIFY(inMenu);
+        for (QToolBar* bar : frame->findChildren<QToolBar*>())
+            if (QWidget* button = bar->widgetForAction(a)) {
+                onToolbar = true;
+                QVERIFY(!button->isEnabled());
+            }
+        QCOMPARE(onToolbar, commands::toolbar().contains(command));
+        if (!keys.isEmpty())
+            pressKeys(keys);
+
+        CDaohangView* page = frame->navigationPage();
+        frame->mdiArea()->setActiveSubWindow(frame->navigationFrame());
+        for (int i = 0; i < CDaohangView::pictures().size(); ++i) {
+            if (CDaohangView::pictures().at(i).command != command)
+                continue;
+            QVERIFY(!CDaohangView::pictureEnabled(i));
+            page->showGroup(CDaohangView::pictures().at(i).group);
+            QTest::mouseMove(page, page->pictureRect(i).center());
+            QCOMPARE(page->hovered(), -1);
+            QTest::mouseClick(page, Qt::LeftButton, {}, page->pictureRect(i).center());
+        }
+        QCOMPARE(screens(), 0);
+        QCOMPARE(prompts->messages, QStringList());
+        page->showGroup(1);
+    }
+
     void navigationTabsAndHover()
     {
         CDaohangView* page = frame->navigationPage();
@@ -391,7 +446,7 @@ private Q_SLOTS:
         for (int i = 0; i < CDaohangView::pictures().size(); ++i)
             if (CDaohangView::pictures().at(i).group == 3) {
                 QTest::mouseMove(page, page->pictureRect(i).center());
-                QTRY_COMPARE(page->hovered(), i);
+                QTRY_COMPARE(page->hovered(), CDaohangView::pictureEnabled(i) ? i : -1);
             }
         QTest::mouseClick(page, Qt::LeftButton, {}, page->tabRect(0).center());
         QCOMPARE(page->group(), 1);

@@ -95,11 +95,16 @@ bool CDaohangView::strictlyInside(const QRect& r, const QPoint& p)
     return p.x() > r.left() && p.x() < r.left() + r.width() && p.y() > r.top() && p.y() < r.top() + r.height();
 }
 
+bool CDaohangView::pictureEnabled(int i)
+{
+    return ScreenRegistry::isAvailable(QString::fromLatin1(pictures().at(i).command));
+}
+
 void CDaohangView::mouseMoveEvent(QMouseEvent* e)
 {
     int lit = -1;
     for (int i = 0; i < pictures().size(); ++i)
-        if (pictures().at(i).group == m_group && strictlyInside(pictureRect(i), e->position().toPoint()))
+        if (pictures().at(i).group == m_group && pictureEnabled(i) && strictlyInside(pictureRect(i), e->position().toPoint()))
             lit = i;
     if (lit != m_hover) {
         m_hover = lit;
@@ -128,7 +133,7 @@ void CDaohangView::mousePressEvent(QMouseEvent* e)
     // The pictures of the group now chosen; each one under the point runs.
     QList<const char*> run;
     for (int i = 0; i < pictures().size(); ++i)
-        if (pictures().at(i).group == m_group && strictlyInside(pictureRect(i), at))
+        if (pictures().at(i).group == m_group && pictureEnabled(i) && strictlyInside(pictureRect(i), at))
             run << pictures().at(i).command;
     update();
     for (const char* command : run)
@@ -211,7 +216,8 @@ void CDaohangView::paintPicture(QPainter& p, int i)
     const Picture& pic = pictures().at(i);
     const QRectF r = QRectF(pictureRect(i)).adjusted(1, 1, -1, -1);
     const bool lit = i == m_hover;
-    const QColor tint = kGroupTint[pic.group - 1];
+    const bool enabled = pictureEnabled(i);
+    const QColor tint = enabled ? kGroupTint[pic.group - 1] : QColor(0xa8, 0xae, 0xb5);
 
     const QRectF tile(r.left() + 10, r.top() + 2, r.width() - 20, r.height() - 26);
     QLinearGradient g(tile.topLeft(), tile.bottomLeft());
@@ -231,6 +237,6 @@ void CDaohangView::paintPicture(QPainter& p, int i)
     f.setPixelSize(13);
     f.setBold(lit);
     p.setFont(f);
-    p.setPen(lit ? QColor(0xb0, 0x5a, 0x00) : kInk);
+    p.setPen(lit ? QColor(0xb0, 0x5a, 0x00) : enabled ? kInk : QColor(0x8a, 0x90, 0x98));
     p.drawText(QRectF(r.left() - 10, r.bottom() - 22, r.width() + 20, 22), Qt::AlignCenter, pic.label);
 }

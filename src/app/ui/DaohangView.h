@@ -36,6 +36,9 @@ public:
     QRect pictureRect(int i) const;
     // Index of the picture lit by the mouse, or -1.
     int hovered() const { return m_hover; }
+    // A picture whose command has no screen yet is drawn grey and does not
+    // react, as its menu item and toolbar button are disabled.
+    static bool pictureEnabled(int i);
 
 protected:
     void paintEvent(QPaintEvent*) override;

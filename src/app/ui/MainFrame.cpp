@@ -271,6 +271,8 @@ void CMainFrame::refreshCommandStates(bool withClosing)
             continue;
         it.value()->setEnabled(ScreenRegistry::isAvailable(it.key()));
     }
+    if (CDaohangView* page = navigationPage())
+        page->update();  // its pictures follow the commands
 }
 
 bool CMainFrame::closeScreens()
