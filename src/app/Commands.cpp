@@ -116,7 +116,7 @@ bool gate(const Command& c)
     if (has(c.guard, Guard::AdminOnly) && !rights::checkAdministrator())
         return false;
     if (has(c.guard, Guard::NoScreensOpen) && !theApp.m_listViews.isEmpty()) {
-        prompt::info(kCloseScreens);
+        prompt::warning(kCloseScreens);
         return false;
     }
     return true;

@@ -35,7 +35,7 @@ bool completeSignIn(const QString& bianhao, const QString& jibie, const QString&
 bool signInSystemUserWithPhone(const QString& phone)
 {
     if (phone.trimmed().isEmpty()) {
-        prompt::info(kNoEmployee);
+        prompt::warning(kNoEmployee);
         return false;
     }
     CAdoConn conn;
@@ -45,7 +45,7 @@ bool signInSystemUserWithPhone(const QString& phone)
     if (!rs.IsOpen())
         return false;  // the connection has shown the error
     if (rs.IsEOF()) {
-        prompt::info(kNoEmployee);
+        prompt::warning(kNoEmployee);
         return false;
     }
     return completeSignIn(rs.GetCollect(QStringLiteral("bianhao")), rs.GetCollect(QStringLiteral("jibie")),
@@ -105,12 +105,12 @@ bool signInAfterBinding(const QString& verifiedPhone)
     if (!ok)
         return false;
     if (phone.isEmpty()) {
-        prompt::info(kNoAccountPhone);
+        prompt::warning(kNoAccountPhone);
         return false;
     }
     // The scan proves the phone that was verified; it must be the account's.
     if (!verifiedPhone.isEmpty() && verifiedPhone != phone) {
-        prompt::info(kOtherPhone);
+        prompt::warning(kOtherPhone);
         return false;
     }
     return signInSystemUserWithPhone(phone);

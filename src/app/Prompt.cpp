@@ -21,7 +21,9 @@ Prompter* g_current = &g_headless;
 namespace prompt {
 void install(Prompter* p) { g_current = p ? p : &g_headless; }
 Prompter& current() { return *g_current; }
-void info(const QString& text, const QString& caption) { g_current->message(text, caption); }
+void info(const QString& text, const QString& caption) { g_current->notify(text, caption, Prompter::Information); }
+void warning(const QString& text, const QString& caption) { g_current->notify(text, caption, Prompter::Warning); }
+void error(const QString& text, const QString& caption) { g_current->notify(text, caption, Prompter::Error); }
 bool yes(const QString& text, const QString& caption) { return g_current->ask(text, caption, false) == Prompter::Yes; }
 Prompter::Answer yesNoCancel(const QString& text, const QString& caption) { return g_current->ask(text, caption, true); }
 }

@@ -7,8 +7,13 @@
 class Prompter {
 public:
     enum Answer { Yes, No, Cancel };
+    // The icon of a message: information (a result, a notice), warning (a
+    // refusal, something the user must correct), error (a fault).
+    enum Icon { Information, Warning, Error };
     virtual ~Prompter() = default;
     virtual void message(const QString& text, const QString& caption) = 0;
+    // A message with its icon; a prompter that shows no icons shows the text.
+    virtual void notify(const QString& text, const QString& caption, Icon) { message(text, caption); }
     virtual Answer ask(const QString& text, const QString& caption, bool withCancel) = 0;
 };
 
@@ -21,7 +26,9 @@ inline const QString kError = QStringLiteral("报错信息");
 void install(Prompter* p);  // nullptr restores the headless default
 Prompter& current();
 
-void info(const QString& text, const QString& caption = kInfo);
+void info(const QString& text, const QString& caption = kInfo);     // information icon
+void warning(const QString& text, const QString& caption = kInfo);  // warning icon
+void error(const QString& text, const QString& caption = kInfo);    // error icon
 bool yes(const QString& text, const QString& caption = kAsk);
 Prompter::Answer yesNoCancel(const QString& text, const QString& caption = kAsk);
 }

@@ -21,7 +21,7 @@ bool taken(const char* column, const QString& value)
 
 bool Registration::refuse(const QString& text, Field field)
 {
-    prompt::info(text);
+    prompt::warning(text);
     m_focus = field;
     return false;
 }
@@ -99,7 +99,7 @@ bool Registration::submit(const RegistrationForm& form, const QString& shibie)
     QString error;
     if (!write(form, shibie, &error)) {
         m_strYhid.clear();
-        prompt::info(error.isEmpty() ? QStringLiteral("注册失败!") : error);
+        prompt::error(error.isEmpty() ? QStringLiteral("注册失败!") : error);
         return false;
     }
     theApp.m_strUserId = m_strYhid;

@@ -37,7 +37,7 @@ bool check(const QString& function, int level)
     if (held >= level)
         return true;
     if (held >= 0)
-        prompt::info(kRefusal);
+        prompt::warning(kRefusal);
     return false;
 }
 
@@ -45,7 +45,7 @@ bool checkAdministrator()
 {
     if (isAdministrator())
         return true;
-    prompt::info(kAdminOnly);
+    prompt::warning(kAdminOnly);
     return false;
 }
 

@@ -56,7 +56,7 @@ bool CRizhi::WriteLogFile(QString* writtenPath)
     const QString path = folder() + name;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        prompt::info(QStringLiteral("无法写入日志文件: ") + path);
+        prompt::error(QStringLiteral("无法写入日志文件: ") + path);
         return false;
     }
     privatefiles::protect(path);

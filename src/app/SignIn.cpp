@@ -46,11 +46,11 @@ bool EmployeeSignIn::defaultPasswordHint()
 EmployeeSignIn::Outcome EmployeeSignIn::attempt(const QString& jibie, const QString& bianhao, const QString& mima)
 {
     if (bianhao.isEmpty()) {
-        prompt::info(QStringLiteral("请填写用户名编号(工号)!"));
+        prompt::warning(QStringLiteral("请填写用户名编号(工号)!"));
         return Outcome::NeedNumber;
     }
     if (m_nFailCount >= 4) {
-        prompt::info(signin::kTooMany, signin::kWarning);
+        prompt::error(signin::kTooMany, signin::kWarning);
         return Outcome::TooManyAttempts;
     }
     const CRecordset rs = m_conn.GetRecordSet(Sql("SELECT ygid, mima FROM dian.yuangong WHERE jibie=:j AND bianhao=:b "
@@ -61,7 +61,7 @@ EmployeeSignIn::Outcome EmployeeSignIn::attempt(const QString& jibie, const QStr
         return Outcome::Failed;  // the connection has shown its error; not a failed attempt
     const passwords::Match match = rs.IsEOF() ? passwords::Match::No : passwords::verify(mima, rs.GetCollect("mima"));
     if (match == passwords::Match::No) {
-        prompt::info(QStringLiteral("用户名密码错误!请确定选择相应的级别及正确的密码或该员工已设置为登录用户!"), signin::kFailed);
+        prompt::warning(QStringLiteral("用户名密码错误!请确定选择相应的级别及正确的密码或该员工已设置为登录用户!"), signin::kFailed);
         ++m_nFailCount;
         return Outcome::Refused;
     }
@@ -93,15 +93,15 @@ PasswordChange::Outcome PasswordChange::change(const QString& oldPassword, const
     const QVariant stored = m_conn.Scalar(Sql("SELECT mima FROM dian.yuangong WHERE bianhao=:b AND userid=:userid")
                                               .bind("b", theApp.m_strYgBianhao));
     if (!stored.isValid() || passwords::verify(oldPassword, stored.toString()) == passwords::Match::No) {
-        prompt::info(QStringLiteral("原密码不正确!"));
+        prompt::warning(QStringLiteral("原密码不正确!"));
         return Outcome::WrongOld;
     }
     if (repeat != newPassword) {
-        prompt::info(QStringLiteral("重复新密码与新密码不一致!"));
+        prompt::warning(QStringLiteral("重复新密码与新密码不一致!"));
         return Outcome::Mismatch;
     }
     if (newPassword.isEmpty()) {
-        prompt::info(QStringLiteral("新密码不能为空!"));
+        prompt::warning(QStringLiteral("新密码不能为空!"));
         return Outcome::EmptyNew;
     }
     const QString hash = passwords::hash(newPassword);
@@ -119,18 +119,18 @@ PasswordChange::Outcome PasswordChange::change(const QString& oldPassword, const
 AccountSignIn::Outcome AccountSignIn::attempt(const QString& yonghu, const QString& mima)
 {
     if (yonghu.isEmpty()) {
-        prompt::info(QStringLiteral("请填写用户名!"));
+        prompt::warning(QStringLiteral("请填写用户名!"));
         return Outcome::NeedName;
     }
     if (m_nFailCount >= 4) {
-        prompt::info(signin::kTooMany, signin::kWarning);
+        prompt::error(signin::kTooMany, signin::kWarning);
         return Outcome::TooManyAttempts;
     }
     const CRecordset rs = m_connYonghu.GetRecordSet(Sql("SELECT yhid, mima FROM yonghu.yonghu WHERE yonghu=:n").bind("n", yonghu));
     const bool match = !rs.IsEOF() && !mima.isEmpty()
         && passwords::sameText(CMd5().GetMd5String(mima), rs.GetCollect("mima").toLower());
     if (!match) {
-        prompt::info(QStringLiteral("用户名或密码错误!"), signin::kFailed);
+        prompt::warning(QStringLiteral("用户名或密码错误!"), signin::kFailed);
         ++m_nFailCount;
         return Outcome::Refused;
     }

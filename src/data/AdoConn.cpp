@@ -41,7 +41,7 @@ void AdoConnBase::Connect()
         m_lastError = err;
         const QString shown = connectFailureText(err);
         if (!shown.isEmpty())
-            prompt::info(shown, QStringLiteral("提示信息"));
+            prompt::error(shown, QStringLiteral("提示信息"));
     }
 }
 
@@ -62,7 +62,7 @@ void AdoConnBase::fail(const QString& text, bool retryable)
         UnitOfWork::doom(name);
         return;
     }
-    prompt::info(text, QStringLiteral("提示信息"));
+    prompt::error(text, QStringLiteral("提示信息"));
 }
 
 bool AdoConnBase::admits(const Sql&, QString*) const { return true; }

@@ -20,7 +20,7 @@ namespace {
 bool refuse(const Refusal& r, const std::function<void(Field)>& focus)
 {
     if (!r.text.isEmpty())
-        prompt::info(r.text, r.caption);
+        prompt::warning(r.text, r.caption);
     if (focus)
         focus(r.field);
     return false;
@@ -247,11 +247,11 @@ bool DocumentSession::OnConfirm()
     Header& h = m_doc.head;
     bool open = false;
     if (!resolveNames(&open)) {
-        prompt::info(m_conn.lastError());
+        prompt::error(m_conn.lastError());
         return false;
     }
     const auto booksClosed = [this] {
-        prompt::info(books::kNotOpen);
+        prompt::warning(books::kNotOpen);
         if (openBooksDialog)
             openBooksDialog();
         return false;

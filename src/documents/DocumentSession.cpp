@@ -207,7 +207,7 @@ bool DocumentSession::editCell(int list, int row, const QString& field, const QS
     }
     // The retail price is the product's: a line never changes it.
     if (field == QLatin1String("linshou")) {
-        prompt::info(msg::kRetailPriceFixed);
+        prompt::warning(msg::kRetailPriceFixed);
         return false;
     }
     const LineCell cell = field == QLatin1String("shu")      ? LineCell::Quantity
@@ -229,7 +229,7 @@ bool DocumentSession::editCell(int list, int row, const QString& field, const QS
      : cell == LineCell::Amount ? n.amount
                                 : n.discount) = text;
     if (!recomputeLine(cell, &n)) {
-        prompt::info(msg::kNoPriceWithoutQuantity);
+        prompt::warning(msg::kNoPriceWithoutQuantity);
         return false;
     }
     l.shu = n.quantity;
@@ -408,7 +408,7 @@ void DocumentSession::ResetForNewDocument()
 bool DocumentSession::OnSaveAsDraft()
 {
     if (m_strMode == kModeView) {
-        prompt::info(msg::kPostedNotDraft);
+        prompt::warning(msg::kPostedNotDraft);
         return false;
     }
     return SaveAsDraft();

@@ -186,7 +186,7 @@ bool DocumentSession::load(const QString& state, const QString& number, bool mem
 {
     m_strOpenNumber = number;
     if (!fillFromRows(number, state)) {
-        prompt::info(m_kind.notFoundText);
+        prompt::warning(m_kind.notFoundText);
         if (closeRequested)
             closeRequested();
         return false;
@@ -233,7 +233,7 @@ bool DocumentSession::LoadTemplateDocument()
     const QString name = takeOpenNumber();
     m_strOpenNumber = name;
     if (!fillFromRows(name, kTemplate)) {
-        prompt::info(m_kind.notFoundText);
+        prompt::warning(m_kind.notFoundText);
         if (closeRequested)
             closeRequested();
         return false;
@@ -309,7 +309,7 @@ bool DocumentSession::OnQuickLocate(const QString& number)
     const Document keep = m_doc;
     if (!fillFromRows(number, kPosted)) {
         m_doc = keep;
-        prompt::info(m_kind.locateMissingText.isEmpty() ? msg::kNumberUnknown : m_kind.locateMissingText);
+        prompt::warning(m_kind.locateMissingText.isEmpty() ? msg::kNumberUnknown : m_kind.locateMissingText);
         return false;
     }
     showPosted(number);

@@ -30,16 +30,16 @@ Cleared clearAll(CAdoConn& conn)
     // Once the books have been opened (whatever their state) the methods stay.
     const QVariant opened = conn.Scalar(Sql("SELECT count(*) FROM dian.kaizhang WHERE userid=:userid"));
     if (!opened.isValid()) {
-        prompt::info(conn.lastError());
+        prompt::error(conn.lastError());
         return Cleared::Failed;
     }
     if (opened.toLongLong() > 0) {
-        prompt::info(kBooksOpen, doc::msg::kErrorCaption);
+        prompt::warning(kBooksOpen, doc::msg::kErrorCaption);
         return Cleared::BooksOpen;
     }
     if (!conn.ExecuteSQL(Sql("DELETE FROM dian.spxsfangshi WHERE fangshi<>:cash AND userid=:userid")
                              .bind("cash", schema::defaults::cashPayment()))) {
-        prompt::info(conn.lastError());
+        prompt::error(conn.lastError());
         return Cleared::Failed;
     }
     prompt::info(kCleared);

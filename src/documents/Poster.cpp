@@ -240,7 +240,7 @@ bool DocumentSession::postOnce()
             if (!numberTaken(h.number, &known).isEmpty() && known)
                 error = m_kind.numberTakenText;
         }
-        prompt::info(error.isEmpty() ? m_conn.lastError() : error,
+        prompt::warning(error.isEmpty() ? m_conn.lastError() : error,
                      m_unitRefusalCaption.isEmpty() ? prompt::kInfo : m_unitRefusalCaption);
         if (error == m_kind.numberTakenText && focusField)
             focusField(Field::Number);

@@ -30,7 +30,7 @@ bool DocumentSession::PrintDocument()
     });
     QString error;
     if (read && job.rows.isEmpty()) {
-        prompt::info(msg::kNotFound);
+        prompt::warning(msg::kNotFound);
         return false;
     }
     if (!read || !printhandoff::handOff(job, &error)) {

@@ -63,7 +63,7 @@ qint64 insertRow(CAdoConn& conn, const QString& parentXulie, int jishu, qint64 s
 void showError(const QString& error)
 {
     if (!error.isEmpty())
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
 }
 
 }  // namespace
@@ -121,11 +121,11 @@ qint64 add(CAdoConn& conn, qint64 parentId, const QString& name, qint64 copyChil
     if (!rights::check(kFnCategories, rights::Operate))
         return 0;
     if (const QString p = nameProblem(name); !p.isEmpty()) {
-        prompt::info(p, kHint);
+        prompt::warning(p, kHint);
         return 0;
     }
     if (const QString p = addProblem(conn, parentId, name); !p.isEmpty()) {
-        prompt::info(p, kHint);
+        prompt::warning(p, kHint);
         return 0;
     }
     qint64 newId = 0;
@@ -165,7 +165,7 @@ bool rename(CAdoConn& conn, qint64 leiid, const QString& name)
     if (!rights::check(kFnCategories, rights::Operate))
         return false;
     if (const QString p = nameProblem(name); !p.isEmpty()) {
-        prompt::info(p, kHint);
+        prompt::warning(p, kHint);
         return false;
     }
     const auto self = byId(conn, leiid);
@@ -183,7 +183,7 @@ bool rename(CAdoConn& conn, qint64 leiid, const QString& name)
                          .bind("q", newQuan)
                          .bind("j", self->jishu)
                          .bind("id", leiid))) {
-        prompt::info(kCatDuplicateEdit, kHint);
+        prompt::warning(kCatDuplicateEdit, kHint);
         return false;
     }
     QString error;
@@ -232,7 +232,7 @@ bool remove(CAdoConn& conn, qint64 leiid)
         return operationlog::write(kLogDeleteCategory);
     }, &error);
     if (!ok)
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
     return ok;
 }
 

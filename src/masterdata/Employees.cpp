@@ -82,7 +82,7 @@ bool requiredFilled(const Employee& e)
     for (const auto& r : {qMakePair(e.bianhao, kEmpNumberEmpty), qMakePair(e.ming, kEmpNameEmpty),
                           qMakePair(e.store, kEmpStoreEmpty)}) {
         if (r.first.trimmed().isEmpty()) {
-            prompt::info(r.second, kHint);
+            prompt::warning(r.second, kHint);
             return false;
         }
     }
@@ -113,37 +113,37 @@ bool save(CAdoConn& conn, Employee& e)
     if ((levelChanges || othersPassword) && !rights::checkAdministrator())
         return false;
     if (adding && e.password.isEmpty()) {
-        prompt::info(kEmpPasswordEmpty, kHint);
+        prompt::warning(kEmpPasswordEmpty, kHint);
         return false;
     }
     if (!adding && before->jibie == kLevelAdmin && e.jibie != kLevelAdmin && adminCount(conn) <= 1) {
-        prompt::info(kEmpLastAdmin, kHint);
+        prompt::warning(kEmpLastAdmin, kHint);
         return false;
     }
     if (adding) {
         if (taken(conn, "bianhao", e.bianhao, 0) || taken(conn, "ming", e.ming, 0)) {
-            prompt::info(kEmpDuplicate, kHint);
+            prompt::warning(kEmpDuplicate, kHint);
             return false;
         }
     } else if (taken(conn, "bianhao", e.bianhao, e.ygid)) {
-        prompt::info(kEmpNumberTaken, kHint);
+        prompt::warning(kEmpNumberTaken, kHint);
         return false;
     } else if (taken(conn, "ming", e.ming, e.ygid)) {
-        prompt::info(kEmpNameTaken, kHint);
+        prompt::warning(kEmpNameTaken, kHint);
         return false;
     }
     const qint64 did = conn.Scalar(Sql("SELECT did FROM dian.dian WHERE ming=:m AND userid=:userid ORDER BY did")
                                        .bind("m", e.store))
                            .toLongLong();
     if (did == 0) {
-        prompt::info(kEmpStoreEmpty, kHint);
+        prompt::warning(kEmpStoreEmpty, kHint);
         return false;
     }
     QString digest;
     if (!e.password.isEmpty()) {
         digest = passwords::hash(e.password);
         if (digest.isEmpty()) {
-            prompt::info(QStringLiteral("无法保存密码!"), kError);
+            prompt::warning(QStringLiteral("无法保存密码!"), kError);
             return false;
         }
     }
@@ -200,7 +200,7 @@ bool save(CAdoConn& conn, Employee& e)
     if (!ok) {
         if (adding)
             e.ygid = 0;
-        prompt::info(error, error == kEmpLastAdmin ? kHint : kError);
+        prompt::warning(error, error == kEmpLastAdmin ? kHint : kError);
         return false;
     }
     if (!adding) {

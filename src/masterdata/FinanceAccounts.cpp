@@ -76,11 +76,11 @@ bool save(CAdoConn& conn, FinanceAccount& a)
     if (!rights::check(functionOf(a.lei), rights::Operate))
         return false;
     if (a.kemu.isEmpty()) {
-        prompt::info(kAcctNameEmpty, kHint);
+        prompt::warning(kAcctNameEmpty, kHint);
         return false;
     }
     if (a.bianhao.isEmpty()) {
-        prompt::info(kAcctCodeEmpty, kHint);
+        prompt::warning(kAcctCodeEmpty, kHint);
         return false;
     }
     const bool adding = a.kmid == 0;
@@ -102,14 +102,14 @@ bool save(CAdoConn& conn, FinanceAccount& a)
                         .bind("n", a.kemu)
                         .bind("id", a.kmid))
             .isValid()) {
-        prompt::info(adding ? kAcctExists : kAcctSameAsOther, kHint);
+        prompt::warning(adding ? kAcctExists : kAcctSameAsOther, kHint);
         return false;
     }
     if (conn.Scalar(Sql("SELECT kmid FROM dian.kemu WHERE bianhao=:c AND kmid<>:id AND userid=:userid")
                         .bind("c", a.bianhao)
                         .bind("id", a.kmid))
             .isValid()) {
-        prompt::info(kAcctCodeTaken, kHint);
+        prompt::warning(kAcctCodeTaken, kHint);
         return false;
     }
     QString error;
@@ -142,7 +142,7 @@ bool save(CAdoConn& conn, FinanceAccount& a)
     if (!ok) {
         if (adding)
             a.kmid = 0;
-        prompt::info(error, error == kAcctCodeBooked ? kHint : kError);
+        prompt::warning(error, error == kAcctCodeBooked ? kHint : kError);
         return false;
     }
     if (!adding)
@@ -160,7 +160,7 @@ bool remove(CAdoConn& conn, const QString& lei, qint64 kmid)
         return false;
     }
     if (a->moren) {
-        prompt::info(kAcctDefault, kError);
+        prompt::warning(kAcctDefault, kError);
         return false;
     }
     removal::Plan p;

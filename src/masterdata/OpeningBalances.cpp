@@ -52,7 +52,7 @@ bool readFigure(const QString& text, int decimals, const QString& field, double*
     bool ok = false;
     *v = money::roundTo(money::parse(text, &ok), decimals);
     if (!ok)
-        prompt::info(money::notANumber(field), kErrorCaption);
+        prompt::warning(money::notANumber(field), kErrorCaption);
     return ok;
 }
 
@@ -64,7 +64,7 @@ bool stillClosed(CAdoConn& conn, const QString& refusal)
     bool known = false;
     const bool open = books::areOpen(conn, &known);
     if (!known) {
-        prompt::info(conn.lastError());
+        prompt::error(conn.lastError());
         return false;
     }
     if (open) {
@@ -79,13 +79,13 @@ OpenResult openBooks(CAdoConn& conn, const std::function<void(bool)>& busy)
     if (!rights::check(kFnOpenBooks, rights::Operate))
         return OpenResult::Refused;
     if (!exists(conn, Sql("SELECT 1 FROM dian.shangpin WHERE userid=:userid"))) {
-        prompt::info(kNoProducts);
+        prompt::warning(kNoProducts);
         return OpenResult::NoProducts;
     }
     // The postings' test: a row without the open mark opens now, so that a
     // store the postings refuse can always be opened.
     if (books::areOpen(conn)) {
-        prompt::info(kAlreadyOpen);
+        prompt::warning(kAlreadyOpen);
         return OpenResult::AlreadyOpen;
     }
     bool raced = false;
@@ -136,7 +136,7 @@ OpenResult openBooks(CAdoConn& conn, const std::function<void(bool)>& busy)
     if (busy)
         busy(false);
     if (raced) {
-        prompt::info(kAlreadyOpen);
+        prompt::warning(kAlreadyOpen);
         return OpenResult::AlreadyOpen;
     }
     if (!ok) {
@@ -192,7 +192,7 @@ bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFig
     else if (!exists(conn, Sql("SELECT 1 FROM dian.cangku WHERE ckid=:ck AND userid=:userid").bind("ck", ckid)))
         ckid = 0;
     if (ckid == 0) {
-        prompt::info(kNoWarehouse);
+        prompt::warning(kNoWarehouse);
         return false;
     }
     return saveUnit(conn, kLogStock, [&](QString* err) {

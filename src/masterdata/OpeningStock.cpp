@@ -30,7 +30,7 @@ bool loadStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockDes
             return false;
         });
     if (!ok) {
-        prompt::info(conn.lastError());
+        prompt::error(conn.lastError());
         return false;
     }
     if (!found)

@@ -62,7 +62,7 @@ bool requiredFilled(const Partner& p)
                                                      {p.lianxiren, kPartnerContactEmpty}};
     for (const auto& r : required) {
         if (r.first.isEmpty()) {
-            prompt::info(r.second, kHint);
+            prompt::warning(r.second, kHint);
             return false;
         }
     }
@@ -100,7 +100,7 @@ bool save(CAdoConn& conn, const QString& kind, Partner& p)
                         .bind("lei", lei)
                         .bind("id", p.dwid))
             .isValid()) {
-        prompt::info(adding ? QStringLiteral("该") + kind + QStringLiteral("已存在!")
+        prompt::warning(adding ? QStringLiteral("该") + kind + QStringLiteral("已存在!")
                             : QStringLiteral("修改的") + kind + QStringLiteral("与另一个同名!"),
                      kHint);
         return false;
@@ -173,7 +173,7 @@ bool save(CAdoConn& conn, const QString& kind, Partner& p)
     if (!ok) {
         if (adding)
             p.dwid = 0;
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
         return false;
     }
     if (!adding)

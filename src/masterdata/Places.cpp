@@ -56,14 +56,14 @@ bool save(CAdoConn& conn, Place& place, bool bindHere)
     if (!rights::check(kFnWarehouses, rights::Operate))
         return false;
     if (place.name.isEmpty()) {
-        prompt::info(kWhNameEmpty, kHint);
+        prompt::warning(kWhNameEmpty, kHint);
         return false;
     }
     const bool adding = place.id == 0;
     if (has(conn, Sql("SELECT ckid FROM dian.cangku WHERE cangku=:n AND ckid<>:id AND userid=:userid")
                       .bind("n", place.name)
                       .bind("id", place.id))) {
-        prompt::info(adding ? kWhExists : kWhSameAsOther, kHint);
+        prompt::warning(adding ? kWhExists : kWhSameAsOther, kHint);
         return false;
     }
     const QString here = theApp.m_strShibie;
@@ -100,7 +100,7 @@ bool save(CAdoConn& conn, Place& place, bool bindHere)
     if (!ok) {
         if (adding)
             place.id = 0;
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
     }
     return ok;
 }
@@ -125,7 +125,7 @@ bool remove(CAdoConn& conn, qint64 ckid)
                && operationlog::write(kLogDeleteWarehouse);
     }, &error);
     if (!ok)
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
     return ok;
 }
 
@@ -152,7 +152,7 @@ bool save(CAdoConn& conn, Place& place)
     if (!rights::check(kFnStores, rights::Operate))
         return false;
     if (place.name.isEmpty()) {
-        prompt::info(kStoreNameEmpty, kHint);
+        prompt::warning(kStoreNameEmpty, kHint);
         return false;
     }
     const bool adding = place.id == 0;
@@ -190,7 +190,7 @@ bool save(CAdoConn& conn, Place& place)
     if (!ok) {
         if (adding)
             place.id = 0;
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
         return false;
     }
     if (!adding)
@@ -215,14 +215,14 @@ bool remove(CAdoConn& conn, qint64 did)
         return conn.ExecuteSQL(Sql("DELETE FROM dian.dian WHERE did=:id AND userid=:userid").bind("id", did));
     }, &error);
     if (!ok)
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
     return ok;
 }
 
 qint64 bindThisComputer(CAdoConn& conn, const QString& name, const QString& tel, const QString& dizhi)
 {
     if (name.isEmpty()) {
-        prompt::info(kStoreNameEmpty, kHint);
+        prompt::warning(kStoreNameEmpty, kHint);
         return 0;
     }
     qint64 did = 0;
@@ -250,7 +250,7 @@ qint64 bindThisComputer(CAdoConn& conn, const QString& name, const QString& tel,
         return conn.ExecuteSQL(Sql("UPDATE dian.yuangong SET did=:did WHERE did=0 AND userid=:userid").bind("did", did));
     }, &error);
     if (!ok) {
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
         return 0;
     }
     return did;

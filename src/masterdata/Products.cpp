@@ -177,7 +177,7 @@ bool add(CAdoConn& conn, Product& p, bool fromPicker, Added* out)
         return true;
     }, &error);
     if (!ok) {
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
         return false;
     }
     p.spid = added.spid;
@@ -215,7 +215,7 @@ bool modify(CAdoConn& conn, Product& p)
         return addAuxiliary(conn, p.fguige) && operationlog::write(kLogEditProduct);
     }, &error);
     if (!ok) {
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
         return false;
     }
     prompt::info(kProductModified, kHint);
@@ -286,7 +286,7 @@ bool removeOne(CAdoConn& conn, qint64 spid)
         return deleteRows(conn, spid) && operationlog::write(kLogDeleteProduct);
     }, &error);
     if (!ok)
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
     return ok;
 }
 
@@ -312,11 +312,11 @@ bool removeMany(CAdoConn& conn, const QList<qint64>& spids, BatchResult* out)
         return operationlog::write(kLogDeleteProduct);
     }, &error);
     if (!ok) {
-        prompt::info(error, kError);
+        prompt::warning(error, kError);
         return false;
     }
     if (!result.inUse.isEmpty())
-        prompt::info(kProductInUse + QLatin1Char('\n') + result.inUse.join(QStringLiteral("、")), kError);
+        prompt::warning(kProductInUse + QLatin1Char('\n') + result.inUse.join(QStringLiteral("、")), kError);
     if (out)
         *out = result;
     return true;

@@ -48,7 +48,7 @@ bool run(CAdoConn& conn, const QList<Plan>& plans, const QString& inUseText, con
         return operationlog::write(logText);
     }, &error);
     if (!ok)
-        prompt::info(error, partnertexts::kError);
+        prompt::warning(error, partnertexts::kError);
     return ok;
 }
 

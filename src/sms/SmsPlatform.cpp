@@ -26,7 +26,7 @@ QUrl accountPage()
         return {};
     const QString base = theApp.m_settings.value(kPlatformSetting, QString()).toString();
     if (base.trimmed().isEmpty()) {
-        prompt::info(kNoPlatformAddress, kHint);
+        prompt::warning(kNoPlatformAddress, kHint);
         return {};
     }
     CAdoConnYonghu conn;

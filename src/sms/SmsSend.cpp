@@ -90,7 +90,7 @@ SendOutcome send(const Draft& d, const std::function<void(int, int)>& progress, 
         if (words == WordCheck::Failed)
             return {};
         if (words == WordCheck::Found) {
-            prompt::info(kSensitive, kHint);
+            prompt::warning(kSensitive, kHint);
             return {SendOutcome::SensitiveWord, SendOutcome::Text, 0};
         }
     }

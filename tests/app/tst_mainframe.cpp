@@ -300,6 +300,7 @@ private Q_SLOTS:
     {
         QVERIFY(!frame->navigationFrame()->close());
         QCOMPARE(prompts->messages, QStringList{CChildFrame::kCannotCloseNavigation});
+        QCOMPARE(prompts->icons, QList<Prompter::Icon>{Prompter::Warning});
         QVERIFY(frame->navigationFrame()->isVisible());
     }
 

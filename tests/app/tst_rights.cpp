@@ -142,6 +142,8 @@ private Q_SLOTS:
         ScriptedPrompter prompts;
         QCOMPARE(commands::gate(*c), refusal.isEmpty());
         QCOMPARE(prompts.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        // A refusal of the gate carries the warning icon.
+        QCOMPARE(prompts.icons, refusal.isEmpty() ? QList<Prompter::Icon>() : QList<Prompter::Icon>{Prompter::Warning});
     }
 
     void failedReadDeniesWithoutRefusal()
@@ -156,6 +158,7 @@ private Q_SLOTS:
         // The connection showed the database's error; no refusal on top.
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.last() != rights::kRefusal);
+        QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Error});
     }
 
     void offeredLevelsFollowFlags()

@@ -166,6 +166,7 @@ private Q_SLOTS:
         Registration r;
         QVERIFY(!r.submit(f, QStringLiteral("machine-x")));
         QCOMPARE(prompts.messages, QStringList{message});
+        QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(int(r.focus()), focus);
         QCOMPARE(count("SELECT count(*) FROM yonghu.yonghu"), accounts);
         QCOMPARE(count("SELECT count(*) FROM yonghu.shibie WHERE shibie='machine-x'"), 0);
@@ -253,6 +254,7 @@ private Q_SLOTS:
         EmployeeSignIn s;
         QCOMPARE(s.attempt(jibie, bianhao, mima), EmployeeSignIn::Outcome::Refused);
         QCOMPARE(prompts.messages, QStringList{kRefused});
+        QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(s.failCount(), 1);
         QVERIFY(theApp.m_strYgBianhao.isEmpty());
         QVERIFY(theApp.m_strYgid.isEmpty());
@@ -273,6 +275,8 @@ private Q_SLOTS:
         // The fifth press ends the program, even with the right password.
         QCOMPARE(s.attempt(level::kAdmin, "admin", "tepul"), EmployeeSignIn::Outcome::TooManyAttempts);
         QCOMPARE(prompts.last(), QStringLiteral("请不要试图重复登录系统!"));
+        QCOMPARE(prompts.icons.first(), Prompter::Warning);  // the number missing
+        QCOMPARE(prompts.icons.last(), Prompter::Error);
         QVERIFY(theApp.m_strYgBianhao.isEmpty());
         // A new dialog counts from 0 again.
         EmployeeSignIn again;
@@ -339,6 +343,7 @@ private Q_SLOTS:
         QCOMPARE(EmployeeSignIn().attempt(level::kAdmin, "admin", "tepul"), EmployeeSignIn::Outcome::SignedIn);
         const bool changed = PasswordChange().change(oldPw, newPw, repeat) == PasswordChange::Outcome::Changed;
         QCOMPARE(prompts.messages, QStringList{message});
+        QCOMPARE(prompts.icons, QList<Prompter::Icon>{changed ? Prompter::Information : Prompter::Warning});
         QCOMPARE(EmployeeSignIn().defaultPasswordHint(), !changed);
         theApp.clearSession();
         QCOMPARE(EmployeeSignIn().attempt(level::kAdmin, "admin", "tepul") == EmployeeSignIn::Outcome::SignedIn, !changed);

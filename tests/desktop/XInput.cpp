@@ -1,6 +1,8 @@
 #include "XInput.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
@@ -32,7 +34,31 @@ bool run(const QStringList& args)
 }
 }
 
-bool type(const QString& text) { return run({"type", "--delay", "40", "--", text}); }
+bool type(const QString& text)
+{
+    int i = 0;
+    while (i < text.size()) {
+        const bool ascii = text[i].unicode() < 0x80;
+        int j = i;
+        while (j < text.size() && (text[j].unicode() < 0x80) == ascii)
+            ++j;
+        const QString run_ = text.mid(i, j - i);
+        if (ascii) {
+            if (!run({"type", "--delay", "40", "--", run_}))
+                return false;
+        } else {
+            QObject* focus = QGuiApplication::focusObject();
+            if (!focus)
+                return false;
+            QInputMethodEvent commit;
+            commit.setCommitString(run_);
+            QCoreApplication::sendEvent(focus, &commit);
+            QTest::qWait(50);
+        }
+        i = j;
+    }
+    return true;
+}
 
 bool keys(const QString& keys) { return run(QStringList{"key", "--delay", "40"} + keys.split(QLatin1Char(' '))); }
 

@@ -8,7 +8,12 @@
 class QWidget;
 
 namespace xinput {
-// Types text (Chinese included) into the window that has the focus.
+// Types text into the window that has the focus: keys through the X server
+// for what the keyboard has (ASCII), and Chinese as an input method gives it,
+// committed text delivered to the application's focus object. (xdotool can
+// type Chinese only by remapping a spare key for each character, which a
+// loaded machine reads back too late: characters then go missing in the
+// test, not in the program.)
 bool type(const QString& text);
 // Presses keys in xdotool's names: "Return", "ctrl+k", "Tab".
 bool keys(const QString& keys);

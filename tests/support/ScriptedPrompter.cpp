@@ -1,11 +1,14 @@
 #include "support/ScriptedPrompter.h"
 
-void ScriptedPrompter::message(const QString& text, const QString& caption)
+void ScriptedPrompter::message(const QString& text, const QString& caption) { notify(text, caption, Information); }
+
+void ScriptedPrompter::notify(const QString& text, const QString& caption, Icon icon)
 {
     QMutexLocker lock(&m_mutex);
     messages << text;
     captions << caption;
     shown << caption + QLatin1Char('|') + text;
+    icons << icon;
 }
 
 Prompter::Answer ScriptedPrompter::ask(const QString& text, const QString& caption, bool)

@@ -4,6 +4,7 @@
 // several threads at once may report through it.
 #include "app/Prompt.h"
 
+#include <QList>
 #include <QMutex>
 #include <QQueue>
 #include <QStringList>
@@ -20,12 +21,14 @@ public:
 
     QStringList messages;   // every text shown, in order
     QStringList captions;   // the caption of each text shown
+    QList<Icon> icons;      // the icon of each text shown
     QStringList questions;  // every question asked, in order
     QStringList shown;      // every message and question in order, as "caption|text"
     QString last() const { return messages.isEmpty() ? QString() : messages.last(); }
-    void clear() { messages.clear(); captions.clear(); questions.clear(); shown.clear(); m_answers.clear(); }
+    void clear() { messages.clear(); captions.clear(); icons.clear(); questions.clear(); shown.clear(); m_answers.clear(); }
 
     void message(const QString& text, const QString& caption) override;
+    void notify(const QString& text, const QString& caption, Icon icon) override;
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
 
 private:

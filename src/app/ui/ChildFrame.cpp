@@ -41,7 +41,7 @@ CChildFrame::~CChildFrame()
 void CChildFrame::closeEvent(QCloseEvent* e)
 {
     if (m_navigation && !m_finalClose) {
-        prompt::info(kCannotCloseNavigation);
+        prompt::warning(kCannotCloseNavigation);
         e->ignore();
         return;
     }

@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QMessageBox>
 #include <QPushButton>
 
-void MessageBoxPrompter::message(const QString& text, const QString& caption)
+void MessageBoxPrompter::message(const QString& text, const QString& caption) { notify(text, caption, Information); }
+
+void MessageBoxPrompter::notify(const QString& text, const QString& caption, Icon icon)
 {
-    QMessageBox::information(QApplication::activeWindow(), caption, text);
+    const QMessageBox::Icon shown = icon == Warning ? QMessageBox::Warning
+                                    : icon == Error ? QMessageBox::Critical
+                                                    : QMessageBox::Information;
+    QMessageBox box(shown, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
 }
 
 Prompter::Answer MessageBoxPrompter::ask(const QString& text, const QString& caption, bool withCancel)

@@ -5,5 +5,6 @@
 class MessageBoxPrompter final : public Prompter {
 public:
     void message(const QString& text, const QString& caption) override;
+    void notify(const QString& text, const QString& caption, Icon icon) override;
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
 };

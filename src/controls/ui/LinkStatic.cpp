@@ -44,7 +44,7 @@ bool CLinkStatic::GotoURL(const QString& url)
     restyle();
     if (!ok) {
         QApplication::beep();
-        prompt::info(QStringLiteral("Unable to open hyperlink:\n\n") + url);
+        prompt::warning(QStringLiteral("Unable to open hyperlink:\n\n") + url);
     }
     Q_EMIT opened(ok);
     return ok;

@@ -270,7 +270,7 @@ bool CListFrame::RefreshPage()
 void CListFrame::showPage(bool ok)
 {
     if (!ok) {
-        prompt::info(m_pager.lastError());  // the grid keeps what it showed
+        prompt::error(m_pager.lastError());  // the grid keeps what it showed
         return;
     }
     m_model->reload();

@@ -128,7 +128,7 @@ QString quickPurchaseNumber(CAdoConn& conn)
 bool postQuickPurchase(QuickPurchase& q, Field* field, const QString& connectionName)
 {
     const auto refuse = [field](const QString& text, Field f, const QString& caption = QStringLiteral("提示信息")) {
-        prompt::info(text, caption);
+        prompt::warning(text, caption);
         if (field)
             *field = f;
         return false;

@@ -119,7 +119,7 @@ int CKuaisuJinhuoDlg::DoModal()
 {
     initDialog();
     if (!rights::allowed(doc::purchaseReceipt().rightName(), 1)) {
-        prompt::info(rights::kRefusal);
+        prompt::warning(rights::kRefusal);
         OnCancel();
         return QDialog::Rejected;
     }

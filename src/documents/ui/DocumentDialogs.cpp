@@ -94,7 +94,7 @@ void CDanjuWanchengDlg::OnNoMorePrompt()
     // Unticking again changes nothing: the switch stays off.
     if (m_bNoMore == 1
         && !m_conn.ExecuteSQL(Sql("UPDATE dian.tishi SET caozuo=1 WHERE lei=:lei AND userid=:userid").bind("lei", m_strLei)))
-        prompt::info(m_conn.lastError());
+        prompt::error(m_conn.lastError());
 }
 
 void CDanjuWanchengDlg::showAfterPosting(const QString& kind, const QString& text, QWidget* parent)

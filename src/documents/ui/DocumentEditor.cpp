@@ -249,7 +249,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
             if (o != m_search && o != m_search2)
                 return;
             if (m_session->isReadOnly())
-                prompt::info(doc::msg::kPostedReadOnly);
+                prompt::warning(doc::msg::kPostedReadOnly);
             else
                 SearchProduct(o == m_search ? 0 : 1);
             static_cast<QLineEdit*>(o)->selectAll();

@@ -28,7 +28,7 @@ void CDocumentEditor::onCellChanged(int list, int row, int column)
 void CDocumentEditor::OnDblClickGrid(int row, int column, int list)
 {
     if (m_session->isReadOnly()) {
-        prompt::info(doc::msg::kPostedReadOnly);
+        prompt::warning(doc::msg::kPostedReadOnly);
         return;
     }
     if (list >= m_grids.size())
@@ -36,7 +36,7 @@ void CDocumentEditor::OnDblClickGrid(int row, int column, int list)
     // The retail price is the product's.
     const QList<doc::Line>& lines = m_session->document().list(list);
     if (m_grids[list]->fieldAt(column) == QLatin1String("linshou") && row < lines.size() && lines[row].isFilled()) {
-        prompt::info(doc::msg::kRetailPriceFixed);
+        prompt::warning(doc::msg::kRetailPriceFixed);
         return;
     }
     // The product columns choose the row's product; the other columns are edited in place.

@@ -210,7 +210,7 @@ void CLeiAddDlg::OnOK()
 {
     const QString name = m_name->text();
     if (const QString problem = categories::nameProblem(name); !problem.isEmpty()) {
-        prompt::info(problem, kHint);
+        prompt::warning(problem, kHint);
         m_name->setFocus();
         return;
     }
@@ -223,7 +223,7 @@ void CLeiAddDlg::OnOK()
     // A sibling of that name is refused before the copy is offered; the list
     // is shown again after every save, refused or not.
     if (const QString dup = categories::addProblem(conn, m_parentId, name); !dup.isEmpty()) {
-        prompt::info(dup, kHint);
+        prompt::warning(dup, kHint);
         if (onAdded)
             onAdded();
         return;

@@ -132,7 +132,7 @@ void CPartnerListView::OnSendSms()
     bool ok = false;
     const partnerhandoff::Phones phones = partnerhandoff::phonesOf(frame()->conn(), frame()->pager().allRowsSql(), &ok);
     if (!ok) {
-        prompt::info(frame()->conn().lastError());
+        prompt::error(frame()->conn().lastError());
         return;
     }
     if (phones.invalid > 0 && !prompt::yes(partnerhandoff::kAskBadPhones)) {
@@ -144,7 +144,7 @@ void CPartnerListView::OnSendSms()
         return;
     }
     if (sms::outboxHasRows()) {
-        prompt::info(partnerhandoff::kOutboxFull);
+        prompt::warning(partnerhandoff::kOutboxFull);
         ScreenRegistry::open(cmd::OnOpenDxpt);
         return;
     }
@@ -204,7 +204,7 @@ void CPartnerListView::OnImportExcel()
     CAdoConn conn;
     const partnerimport::Outcome o = partnerimport::write(conn, m_kind, sheet.rows);
     if (!o.ok) {
-        prompt::info(o.message, kError);
+        prompt::warning(o.message, kError);
         return;
     }
     prompt::info(partnerimport::kDoneText, kDoneInfo);

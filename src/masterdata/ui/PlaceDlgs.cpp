@@ -181,7 +181,7 @@ void CShangdianDlg::OnOK()
     if (m_strMode == QLatin1String("shibie")) {
         const QString name = m_combo->currentText();
         if (name.isEmpty()) {
-            prompt::info(kStoreNameEmpty, kHint);
+            prompt::warning(kStoreNameEmpty, kHint);
             m_combo->setFocus();
             return;
         }

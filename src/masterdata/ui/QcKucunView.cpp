@@ -113,7 +113,7 @@ void CQcKucunView::OnEditOpening()
     qint64 first = 0;
     const int warehouses = opening::warehouseCount(conn, &first);
     if (warehouses > 1 && m_ckid == 0) {
-        prompt::info(kChooseWarehouse);
+        prompt::warning(kChooseWarehouse);
         return;
     }
     // The only warehouse is the one meant; the list shows it from now on.

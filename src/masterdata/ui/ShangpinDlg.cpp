@@ -160,7 +160,7 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
             fromFields();
             m_product.prices.chengjiaoRaw = m_product.prices.chengjiao;
             if (const QString w = (m_product.prices.*warning)(); !w.isEmpty()) {
-                prompt::info(w, kHint);
+                prompt::warning(w, kHint);
                 e->setFocus();
             }
         });
@@ -206,7 +206,7 @@ void CShangpinDlg::showOptionalFields()
         CAdoConn conn;
         QString error;
         if (!displayswitches::load(conn, QStringLiteral("shangpin"), &switches, &error))
-            prompt::info(error, kError);
+            prompt::warning(error, kError);
     }
     for (const auto& [ming, column] : kProductOptions) {
         // Editing shows every field; adding shows the groups switched on.
@@ -330,7 +330,7 @@ void CShangpinDlg::OnSave()
     const bool adding = m_strMode == QLatin1String("add");
     const products::Refusal r = products::checkSave(conn, m_product, adding);
     if (!r.text.isEmpty()) {
-        prompt::info(r.text, kHint);
+        prompt::warning(r.text, kHint);
         switch (r.field) {
         case products::Field::Name: m_edits.value("spming")->setFocus(); break;
         case products::Field::Category: m_edits.value("quan")->setFocus(); break;

@@ -323,7 +323,7 @@ void CShangpinView::OnImportExcel()
     }
     const productimport::Outcome o = productimport::write(conn, sheet.rows, opened, ckid);
     if (!o.ok) {
-        prompt::info(o.message, kError);
+        prompt::warning(o.message, kError);
         return;
     }
     prompt::info(kImportDone, kDoneInfo);

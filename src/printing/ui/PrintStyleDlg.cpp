@@ -78,7 +78,7 @@ void CPrintStyleDlg::OnOK()
     if (saveMode()) {
         m_strSaveName = m_editName->text().trimmed();
         if (m_strSaveName.isEmpty()) {
-            prompt::info(printtext::kNameEmpty, printtext::kInfo);
+            prompt::warning(printtext::kNameEmpty, printtext::kInfo);
             m_editName->setFocus();
             return;
         }
@@ -103,7 +103,7 @@ void CPrintStyleDlg::OnDeleteStyle()
     m_strYangshi = m_comboStyle->currentText();
     QString error;
     switch (printstyle::remove(m_connPrint, m_strMulu, m_strYangshi, &error)) {
-    case printstyle::RemoveResult::LastStyle: prompt::info(printtext::kKeepOne, printtext::kInfo); break;
+    case printstyle::RemoveResult::LastStyle: prompt::warning(printtext::kKeepOne, printtext::kInfo); break;
     case printstyle::RemoveResult::Failed: prompt::info(error, printtext::kInfo); break;
     case printstyle::RemoveResult::Removed: break;
     }

@@ -89,7 +89,7 @@ CPrintView::CPrintView(PrintRequest request, QWidget* parent) : QWidget(parent),
     QString error;
     const QString table = tableToRead(m_connPrint, m_request, m_template, m_hasTemplate);
     if (!printdata::load(m_connPrint, table, &m_data, &error))
-        prompt::info(printtext::kNoTable + error, printtext::kWarning);
+        prompt::warning(printtext::kNoTable + error, printtext::kWarning);
     m_viewer->updatePreview();
 }
 
@@ -109,13 +109,13 @@ bool CPrintView::LoadReport()
     if (!QFileInfo::exists(path))
         printstyle::restoreShippedTemplate(biao);
     if (!QFileInfo::exists(path)) {
-        prompt::info(printtext::kTemplateMissing, printtext::kWarning);
+        prompt::warning(printtext::kTemplateMissing, printtext::kWarning);
         return false;  // keeps what it showed before
     }
     report::ReportTemplate t;
     QString why;
     if (!report::load(path, &t, &why)) {
-        prompt::info(why, printtext::kWarning);
+        prompt::warning(why, printtext::kWarning);
         return false;
     }
     m_template = t;
@@ -199,7 +199,7 @@ void CPrintView::OnPreviewReport() { m_viewer->updatePreview(); }
 void CPrintView::OnPrintReport()
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        prompt::info(printtext::kNoPrinter, printtext::kWarning);
+        prompt::warning(printtext::kNoPrinter, printtext::kWarning);
         return;
     }
     QPrintDialog dlg(m_printer, this);
@@ -227,14 +227,14 @@ void CPrintView::OnSavePdf()
     if (savePdf(path))
         prompt::info(printtext::kPdfSaved + path, printtext::kInfo);
     else
-        prompt::info(printtext::kPdfFailed + path, printtext::kWarning);
+        prompt::warning(printtext::kPdfFailed + path, printtext::kWarning);
 }
 
 bool CPrintView::saveAsStyle(const QString& name)
 {
     QString error;
     if (!printstyle::saveAs(m_connPrint, m_request.mulu, name, m_template, &error)) {
-        prompt::info(error, printtext::kWarning);
+        prompt::warning(error, printtext::kWarning);
         return false;
     }
     prompt::info(printtext::savedAs(name), printtext::kInfo);

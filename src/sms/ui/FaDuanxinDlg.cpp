@@ -80,7 +80,7 @@ int CFaDuanxinDlg::DoModal()
             if (!recipients)
                 return Rejected;
             if (recipients->isEmpty()) {
-                prompt::info(kNoRecipients, kHint);
+                prompt::warning(kNoRecipients, kHint);
                 return Rejected;
             }
         }

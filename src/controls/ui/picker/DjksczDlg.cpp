@@ -40,7 +40,7 @@ void CDjksczDlg::OnOK()
 {
     const QString number = m_edit->text();
     if (number.isEmpty()) {
-        prompt::info(kEmptyNumber);
+        prompt::warning(kEmptyNumber);
         m_edit->setFocus();
         return;
     }

@@ -188,7 +188,7 @@ void CFindDlg::OnOK()
     const QString criterion = m_comboCriterion->currentText();
     const bool timeRange = m_chkTimeRange->isVisibleTo(this) && m_chkTimeRange->isChecked();
     if ((index <= 0 || criterion.isEmpty()) && !timeRange) {
-        prompt::info(find::kPickCriterion);
+        prompt::warning(find::kPickCriterion);
         m_comboCriterion->setFocus();
         return;
     }

@@ -132,7 +132,7 @@ void CXuanzeDlg::showList(const PagedQuery& q)
 {
     m_query = q;
     if (!m_model->load(m_conn, m_kind, q))
-        prompt::info(m_model->lastError());
+        prompt::error(m_model->lastError());
     FillGrid();
 }
 
