@@ -8,6 +8,9 @@
 #include <QSqlRecord>
 
 namespace doc {
+namespace {
+const QString kStateColumn = QStringLiteral("guozang");
+}
 
 bool DocumentSession::PrintDocument()
 {
@@ -28,6 +31,13 @@ bool DocumentSession::PrintDocument()
         job.rows << row;
         return true;
     });
+    // The document's state goes with its rows, so that the printout of a
+    // reversed document carries its mark as the screen does.
+    if (!job.columns.contains(kStateColumn)) {
+        job.columns << kStateColumn;
+        for (QStringList& row : job.rows)
+            row << shownState();
+    }
     QString error;
     if (read && job.rows.isEmpty()) {
         prompt::warning(msg::kNotFound);

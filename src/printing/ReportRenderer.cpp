@@ -167,9 +167,30 @@ double ReportRenderer::paintTop(QPainter& p, int) const
         p.setFont(m_tmpl.titleFont.font());
         const QFontMetricsF fm(p.font(), p.device());
         p.drawText(QRectF(m_area.left(), y, m_area.width(), fm.height()), Qt::AlignCenter, title);
-        y += fm.height() + mm(4);
     }
+    paintStamp(p, y);
+    if (!title.isEmpty())
+        y += QFontMetricsF(m_tmpl.titleFont.font(), p.device()).height() + mm(4);
     return paintFields(p, m_tmpl.header, m_tmpl.headerColumns, y);
+}
+
+void ReportRenderer::paintStamp(QPainter& p, double y) const
+{
+    const Stamp& st = m_tmpl.stamp;
+    if (!st.enabled() || m_data.value(0, st.field) != st.value)
+        return;
+    // In red in a frame at the right of the title, as the screen shows it.
+    p.save();
+    p.setFont(m_tmpl.titleFont.font());
+    const QFontMetricsF fm(p.font(), p.device());
+    const double pad = mm(1.5);
+    const QRectF box(m_area.right() - fm.horizontalAdvance(st.text) - 2 * pad, y, fm.horizontalAdvance(st.text) + 2 * pad,
+                     fm.height());
+    const QColor red(0xd0, 0x10, 0x10);
+    p.setPen(QPen(red, mm(0.5)));
+    p.drawRect(box);
+    p.drawText(box, Qt::AlignCenter, st.text);
+    p.restore();
 }
 
 void ReportRenderer::paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum) const

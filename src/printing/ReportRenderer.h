@@ -64,6 +64,7 @@ private:
     double mm(double v) const { return v * m_dpi / 25.4; }
     double paintFields(QPainter& p, const QList<report::Field>& fields, int columns, double y) const;
     double paintTop(QPainter& p, int page) const;  // returns the y below the header block
+    void paintStamp(QPainter& p, double y) const;  // the template's stamp at the title's height
     void paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum) const;
     void paintChart(QPainter& p, const QRectF& box) const;
     QVector<double> columnWidths() const;

@@ -118,6 +118,8 @@ QStringList ReportTemplate::fieldsUsed() const
         out << f.field;
     if (chart.enabled)
         out << chart.labelField << chart.valueField;
+    if (stamp.enabled())
+        out << stamp.field;
     out.removeAll(QString());
     out.removeDuplicates();
     return out;
@@ -203,6 +205,8 @@ QByteArray toJson(const ReportTemplate& t)
                                       {"height", t.chart.heightMm}});
     o.insert("footer", QJsonObject{{"columns", t.footerColumns}, {"fields", fieldsToJson(t.footer)}});
     o.insert("pageNumber", t.pageNumber);
+    if (t.stamp.enabled())
+        o.insert("stamp", QJsonObject{{"field", t.stamp.field}, {"value", t.stamp.value}, {"text", t.stamp.text}});
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
@@ -270,6 +274,8 @@ bool fromJson(const QByteArray& bytes, ReportTemplate* out, QString* why)
     t.footerColumns = qBound(1, footer.value("columns").toInt(t.footerColumns), 6);
     t.footer = fieldsFromJson(footer.value("fields"));
     t.pageNumber = o.value("pageNumber").toString(t.pageNumber);
+    const QJsonObject stamp = o.value("stamp").toObject();
+    t.stamp = {stamp.value("field").toString(), stamp.value("value").toString(), stamp.value("text").toString()};
     *out = t;
     return true;
 }

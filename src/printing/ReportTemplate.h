@@ -14,11 +14,14 @@
 //                   "format": "number", "sum": true} ] },
 //     "chart":  { "type": "line", "labelField": "yue", "valueField": "shu", "caption": "...", "height": 100 },
 //     "footer": { "columns": 3, "fields": [ ... ] },
+//     "stamp":  { "field": "guozang", "value": "红", "text": "红冲" },
 //     "pageNumber": "第{page}页/共{pages}页"
 //   }
 //
 // Header and footer fields show the first row's value (the print tables
-// repeat the document's own data on every line); "{title}" in a text is the
+// repeat the document's own data on every line); the stamp is printed beside
+// the title of every page when the first row's field holds its value (the
+// mark of a reversed document); "{title}" in a text is the
 // title the printing screen handed over. Widths are relative: the table
 // always spans the printable width.
 #include "printing/TemplateFile.h"
@@ -70,6 +73,13 @@ struct Chart {
     double heightMm = 100.0;
 };
 
+struct Stamp {
+    QString field;
+    QString value;
+    QString text;
+    bool enabled() const { return !field.isEmpty() && !text.isEmpty(); }
+};
+
 struct ReportTemplate {
     int version = kFormatVersion;
     QString sourceTable;  // print table; empty means the table handed over
@@ -92,6 +102,7 @@ struct ReportTemplate {
     int footerColumns = 3;
     QList<Field> footer;
     QString pageNumber = QStringLiteral("第{page}页/共{pages}页");
+    Stamp stamp;
 
     bool hasSums() const;
     // Every column name the template reads.

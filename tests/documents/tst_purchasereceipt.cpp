@@ -6,6 +6,7 @@
 #include "data/AdoConn.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
+#include "documents/Reversal.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
@@ -366,6 +367,31 @@ private Q_SLOTS:
                                .bind("b", number).bind("m", QStringLiteral("备注'甲"))).toLongLong(), 2);
         QCOMPARE(pr.Scalar(Sql("SELECT count(*) FROM biao WHERE mulu='djjintui' AND yangshi='默认' AND moren='1'")).toLongLong(), 1);
         QCOMPARE(pr.Scalar(Sql("SELECT sp_spming FROM djjintui ORDER BY djjtid")).toString(), QStringLiteral("可乐"));
+        QCOMPARE(pr.Scalar(Sql("SELECT count(*) FROM djjintui WHERE guozang='过'")).toLongLong(), 2);
+    }
+
+    // The print rows carry the state shown: a reversed document prints as
+    // reversed, which its template marks.
+    void reversedDocumentPrintsItsState()
+    {
+        ScriptedPrompter p;
+        theApp.m_openPrintView = [] {};
+        auto posted = newPurchase(doc::purchaseReceipt());
+        addLine(*posted, 0, ids().product, "2", "8");
+        const QString number = posted->head().number;
+        QVERIFY(posted->OnConfirm());
+        QCOMPARE(doc::reversal::reverse(number, QStringLiteral("进货单")), doc::reversal::Outcome::Reversed);
+
+        doc::PurchaseReceipt b;
+        theApp.m_strOpenMode = doc::kModeReversed;
+        theApp.m_strOpenBianhao = number;
+        doc::DocumentSession shown(doc::purchaseReceipt(), b);
+        QVERIFY(shown.open());
+        QVERIFY(!shown.OnConfirm());  // prints, never posts
+        theApp.m_openPrintView = nullptr;
+        CAdoConnPrint pr;
+        QCOMPARE(pr.Scalar(Sql("SELECT count(*) FROM djjintui WHERE bianhao=:b AND guozang='红'").bind("b", number)).toLongLong(), 1);
+        QCOMPARE(pr.Scalar(Sql("SELECT count(*) FROM djjintui")).toLongLong(), 1);
     }
 };
 

@@ -356,7 +356,8 @@ private Q_SLOTS:
         CAdoConnPrint pr;
         const CRecordset rows = pr.GetRecordSet(Sql("SELECT * FROM djjintui"));
         QCOMPARE(rows.GetRecordCount(), 1);
-        QCOMPARE(rows.columns().size(), 34);
+        QCOMPARE(rows.columns().size(), 35);  // the document's state goes with its rows
+        QCOMPARE(rows.GetCollect("guozang"), QStringLiteral("过"));
         QCOMPARE(rows.GetCollect("lei"), QStringLiteral("退货单"));
         QCOMPARE(rows.GetCollect("sp_spming"), QStringLiteral("可乐"));
         QCOMPARE(rows.toDouble("yfud"), 24.0);

@@ -102,6 +102,40 @@ private Q_SLOTS:
         }
     }
 
+    // Every shipped document template marks the printout of a reversed
+    // document "红冲", as its screen does, and a posted one not.
+    void reversedDocumentIsMarked_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("state");
+        for (const QString& k : fixture::shippedKeys())
+            if (k.startsWith("dj")) {
+                QTest::newRow(qPrintable(k + " reversed")) << k << QStringLiteral("红");
+                QTest::newRow(qPrintable(k + " posted")) << k << QStringLiteral("过");
+            }
+    }
+    void reversedDocumentIsMarked()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, state);
+        report::ReportTemplate t;
+        QString why;
+        QVERIFY2(report::load(printstyle::shareFolder() + "rpt/" + key + ".json", &t, &why), qPrintable(why));
+        fixture::Table table = fixture::linesFor(t, key);
+        int col = int(table.columns.indexOf("guozang"));
+        if (col < 0) {
+            table.columns << "guozang";
+            col = int(table.columns.size()) - 1;
+            for (QStringList& row : table.rows)
+                row << QString();
+        }
+        for (QStringList& row : table.rows)
+            row[col] = state;
+        const PrintData data = handOver(t.sourceTable.isEmpty() ? key : t.sourceTable, table);
+        const QString text = fixture::pdfText(render(t, data, key, key + "-" + state));
+        QCOMPARE(text.contains(QStringLiteral("红冲")), state == QStringLiteral("红"));
+    }
+
     // What a reader copies out of the PDF is what was printed, in the title
     // face (黑体, bold), the caption row (宋体, bold) and a cell (宋体).
     void textReadsBackAsDrawn_data()
