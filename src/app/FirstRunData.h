@@ -22,7 +22,8 @@ qint64 addAdministrator(CAdoConn& conn, const QString& tel);
 // Reads the page sizes of the long lists into theApp.
 void readPageSizes();
 
-// Seeds theApp's account. `progress` (may be empty) gets 0..7 as the steps end.
+// Seeds theApp's account. `progress` (may be empty) gets 1..kSteps as the steps end.
+inline constexpr int kSteps = 7;
 // False with *error when the unit failed (nothing of it stays).
 bool SeedDefaultData(QString* error, const std::function<void(int)>& progress = {});
 }

@@ -97,7 +97,12 @@ bool Registration::submit(const RegistrationForm& form, const QString& shibie)
     if (!check(form))
         return false;
     QString error;
-    if (!write(form, shibie, &error)) {
+    if (busy)
+        busy(true);
+    const bool written = write(form, shibie, &error);
+    if (busy)
+        busy(false);
+    if (!written) {
         m_strYhid.clear();
         prompt::error(error.isEmpty() ? QStringLiteral("注册失败!") : error);
         return false;

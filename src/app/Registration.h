@@ -4,6 +4,7 @@
 // with the first ledger row, and the administrator employee with its
 // performance row, across the account, SMS and store catalogs in one unit.
 #include <QString>
+#include <functional>
 
 struct RegistrationForm {
     QString yonghu;   // user name (letters and digits)
@@ -26,6 +27,11 @@ public:
     bool submit(const RegistrationForm& form, const QString& shibie);
 
     Field focus() const { return m_focus; }
+
+    // Told true while the account is being written, false when that is over
+    // and before the result is shown: the window shows its wait box.
+    std::function<void(bool)> busy;
+    static inline const QString kRegistering = QStringLiteral("正在注册...");
     QString newAccountId() const { return m_strYhid; }
 
     static constexpr int kSmsAllowance = 10;  // messages a new account gets

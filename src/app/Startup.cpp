@@ -154,8 +154,9 @@ Startup::Outcome Startup::run(StartupUi& ui)
     CDataPan pan;
     if (!pan.PrepareDataRoot(&error) || !pan.PreparePrintFolder(&error))
         return stop(1, error);
-    ui.wait(QStringLiteral("正在准备数据..."));
-    if (!firstrun::SeedDefaultData(&error))
+    const QString preparing = QStringLiteral("正在准备数据...");
+    ui.progress(preparing, 0, firstrun::kSteps);
+    if (!firstrun::SeedDefaultData(&error, [&ui, &preparing](int done) { ui.progress(preparing, done, firstrun::kSteps); }))
         return stop(1, error);
 
     theApp.clearSession();
@@ -170,6 +171,8 @@ Startup::Outcome Startup::run(StartupUi& ui)
 
     theApp.m_reportRequest = ReportRequest();
     theApp.m_nVersion = 8000;
+    if (!upgrade::noticeOff())
+        ui.wait(upgrade::kChecking);
     switch (upgrade::checkAtStartup()) {
     case upgrade::Action::ForceUpdate:
         // A forced version never runs on the old one.

@@ -18,6 +18,8 @@ public:
     virtual ~StartupUi() = default;
     // Wait text while a step runs.
     virtual void wait(const QString& text) { (void)text; }
+    // A job of `steps` steps: its text, and the steps done so far (0 first).
+    virtual void progress(const QString& text, int done, int steps) { (void)text, (void)done, (void)steps; }
     // The registration dialog (with its way into an existing account). True
     // when theApp.m_strUserId names an account; false when cancelled.
     virtual bool registerAccount(const QString& shibie) = 0;

@@ -9,6 +9,7 @@ namespace upgrade {
 inline const QString kProduct = QStringLiteral("Tavrin进销存8");
 inline const QString kNoticeKind = QStringLiteral("升级");
 inline const QString kLatest = QStringLiteral("当前版本是最新的!");
+inline const QString kChecking = QStringLiteral("正在验证版本信息,请稍候...");
 
 struct Published {
     bool found = false;

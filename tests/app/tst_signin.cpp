@@ -78,8 +78,13 @@ private Q_SLOTS:
         RegistrationForm f = form(QStringLiteral("alpha"), QStringLiteral("13800000001"));
         f.dizhi = QStringLiteral("解放路1号");
         Registration r;
+        // The wait box stands while the rows are written and is gone before the result shows.
+        QStringList busy;
+        r.busy = [&](bool on) { busy << (on ? "on" : "off") + QString::number(prompts.messages.size()); };
         QVERIFY(r.submit(f, QStringLiteral("machine-a")));
+        QCOMPARE(busy, (QStringList{"on0", "off0"}));
         QCOMPARE(prompts.messages, QStringList{QStringLiteral("用户信息注册成功!")});
+        QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Information});
         const QString id = r.newAccountId();
         QCOMPARE(theApp.m_strUserId, id);
 

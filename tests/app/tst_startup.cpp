@@ -66,6 +66,15 @@ public:
                                          {"dizhi", ""}, {"shibie", theApp.m_strShibie}}, "did") > 0;
     }
     void upgradeNotice() override { ++notices; }
+    QStringList waits;
+    QList<int> steps;  // the first-run progress, as shown
+    void wait(const QString& text) override { waits << text; }
+    void progress(const QString& text, int done, int steps_) override
+    {
+        QCOMPARE(text, QStringLiteral("正在准备数据..."));
+        QCOMPARE(steps_, 7);
+        steps << done;
+    }
 };
 }
 
@@ -124,6 +133,8 @@ private Q_SLOTS:
         ScriptedUi ui;
         ui.machine = QStringLiteral("m1");
         QCOMPARE(start(ui), Startup::Outcome::Ready);
+        // The first-run data steps through its progress box.
+        QCOMPARE(ui.steps, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
         QCOMPARE(ui.registers, 1);
         QCOMPARE(ui.logins, 1);
         QCOMPARE(ui.stores, 1);
@@ -279,9 +290,12 @@ private Q_SLOTS:
         QCOMPARE(upgrade::noticeOff(), noticeOff);
         setPublished(banben, qiangzhi);
         prompts.clear();
+        ui.waits.clear();
         int code = -1;
         QCOMPARE(start(ui, &code) == Startup::Outcome::Ready, ready);
         QCOMPARE(ui.notices, notices);
+        // The check says what it does while it reads, unless its notice is off.
+        QCOMPARE(ui.waits.contains(upgrade::kChecking), !noticeOff);
         QCOMPARE(theApp.m_nServerVersion, banben);
         if (!ready) {
             QCOMPARE(code, 0);

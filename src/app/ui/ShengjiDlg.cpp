@@ -60,7 +60,7 @@ void OnCheckUpgrade(QWidget* parent)
 {
     upgrade::Published p;
     {
-        CDengdaiDlg wait(parent, QStringLiteral("正在验证版本信息,请稍候..."));
+        CDengdaiDlg wait(parent, upgrade::kChecking);
         theApp.m_connYonghu.Connect();
         if (!theApp.m_bConnected)
             return;  // the connection has said why

@@ -12,9 +12,21 @@ WindowStartupUi::~WindowStartupUi() = default;
 
 void WindowStartupUi::wait(const QString& text)
 {
+    m_progress.reset();
     if (!m_wait)
         m_wait = std::make_unique<CDengdaiDlg>(nullptr, text);
     m_wait->setText(text);
+}
+
+void WindowStartupUi::progress(const QString& text, int done, int steps)
+{
+    m_wait.reset();
+    if (!m_progress) {
+        m_progress = std::make_unique<CJinduDlg>();
+        m_progress->setSteps(steps);
+    }
+    m_progress->setText(text);
+    m_progress->setStep(done);
 }
 
 bool WindowStartupUi::registerAccount(const QString& shibie)
@@ -57,4 +69,8 @@ void WindowStartupUi::upgradeNotice()
     endForUpdater = upgradeui::runNotice(nullptr);
 }
 
-void WindowStartupUi::closeWait() { m_wait.reset(); }
+void WindowStartupUi::closeWait()
+{
+    m_wait.reset();
+    m_progress.reset();
+}

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CDengdaiDlg;
+class CJinduDlg;
 
 class WindowStartupUi final : public StartupUi {
 public:
@@ -17,6 +18,7 @@ public:
     bool endForUpdater = false;
 
     void wait(const QString& text) override;
+    void progress(const QString& text, int done, int steps) override;
     bool registerAccount(const QString& shibie) override;
     bool qrSignIn() override;
     void bindingPrompt() override;
@@ -27,4 +29,5 @@ public:
 
 private:
     std::unique_ptr<CDengdaiDlg> m_wait;
+    std::unique_ptr<CJinduDlg> m_progress;
 };

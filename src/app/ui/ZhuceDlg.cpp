@@ -1,4 +1,5 @@
 #include "app/ui/ZhuceDlg.h"
+#include "controls/ui/DengdaiDlg.h"
 #include "app/MirlApp.h"
 #include "app/ui/QrLoginPanel.h"
 #include "controls/ui/FilteredEdits.h"
@@ -12,6 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 QLabel* note(const QString& text, QWidget* parent, const char* colour)
@@ -195,6 +197,13 @@ void CZhuceDlg::accept()
     f.qq = m_editQq->text();
     f.youjian = m_editYoujian->text();
     Registration r;
+    std::unique_ptr<CDengdaiDlg> wait;
+    r.busy = [this, &wait](bool on) {
+        if (on)
+            wait = std::make_unique<CDengdaiDlg>(this, Registration::kRegistering);
+        else
+            wait.reset();
+    };
     if (!r.submit(f, m_strShibie)) {
         if (QLineEdit* e = box(r.focus()))
             e->setFocus();

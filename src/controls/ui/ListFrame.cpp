@@ -3,11 +3,14 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/XlsxExport.h"
+#include "controls/ui/DengdaiDlg.h"
+#include "controls/ui/HelpPage.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/ListTableModel.h"
 #include "controls/ui/picker/FindDlg.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,7 +56,29 @@ struct WaitCursor {
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
+
+// A read that takes this long makes the next page turns show the wait box.
+constexpr qint64 kSlowReadMs = 300;
 }
+
+// The wait cursor for every read of the list; the wait box too on a refill,
+// or on a page turn once a read of this list has been slow.
+class CListFrame::Fetching {
+public:
+    Fetching(CListFrame* list, bool refill) : m_list(list)
+    {
+        if (refill || list->m_lastReadMs >= kSlowReadMs)
+            m_box = std::make_unique<CDengdaiDlg>(list, kFetching);
+        m_clock.start();
+    }
+    ~Fetching() { m_list->m_lastReadMs = m_clock.elapsed(); }
+
+private:
+    CListFrame* m_list;
+    WaitCursor m_cursor;
+    std::unique_ptr<CDengdaiDlg> m_box;
+    QElapsedTimer m_clock;
+};
 
 CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec)), m_pager(m_conn)
 {
@@ -118,7 +143,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_status->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     pages->addWidget(m_status);
     pages->addStretch();
-    const char* tips[4] = {"首页", "上一页", "下一页", "尾页"};
+    const char* tips[4] = {"第一页", "上一页", "下一页", "最后一页"};
     const QStyle::StandardPixmap icons[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
                                              QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
     void (CListFrame::*handlers[4])() = {&CListFrame::OnFirstPage, &CListFrame::OnPrevPage, &CListFrame::OnNextPage,
@@ -179,6 +204,11 @@ QPushButton* CListFrame::addButton(const QString& caption, const std::function<v
 QPushButton* CListFrame::addShowAllButton() { return addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); }); }
 
 QPushButton* CListFrame::addExportButton() { return addButton(QStringLiteral("导出EXCEL"), [this] { OnExportExcel(); }); }
+
+QPushButton* CListFrame::addHelpButton(const QString& page)
+{
+    return addButton(QStringLiteral("帮助"), [page] { openHelpPage(page); });
+}
 
 void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find)
 {
@@ -247,22 +277,28 @@ void CListFrame::applyFilters()
 
 bool CListFrame::RefreshGrid()
 {
-    WaitCursor wait;
-    applyFilters();
-    const bool ok = m_pager.refresh();
+    bool ok = false;
+    {
+        Fetching wait(this, true);
+        applyFilters();
+        ok = m_pager.refresh();
+    }
     showPage(ok);
     return ok;
 }
 
 bool CListFrame::RefreshPage()
 {
-    WaitCursor wait;
-    applyFilters();
-    // The page on screen: a new spec or filter has reset the pager's.
-    const int page = m_shownPage;
-    bool ok = m_pager.refresh();
-    if (ok && page > 0 && m_pager.pages() > 0)
-        ok = m_pager.goToPage(qMin(page, m_pager.pages() - 1));
+    bool ok = false;
+    {
+        Fetching wait(this, true);
+        applyFilters();
+        // The page on screen: a new spec or filter has reset the pager's.
+        const int page = m_shownPage;
+        ok = m_pager.refresh();
+        if (ok && page > 0 && m_pager.pages() > 0)
+            ok = m_pager.goToPage(qMin(page, m_pager.pages() - 1));
+    }
     showPage(ok);
     return ok;
 }
@@ -291,10 +327,20 @@ void CListFrame::OnShowAll()
     RefreshGrid();
 }
 
-void CListFrame::OnFirstPage() { showPage(m_pager.firstPage()); }
-void CListFrame::OnPrevPage() { showPage(m_pager.previousPage()); }
-void CListFrame::OnNextPage() { showPage(m_pager.nextPage()); }
-void CListFrame::OnLastPage() { showPage(m_pager.lastPage()); }
+void CListFrame::OnFirstPage() { turnPage(&ListPager::firstPage); }
+void CListFrame::OnPrevPage() { turnPage(&ListPager::previousPage); }
+void CListFrame::OnNextPage() { turnPage(&ListPager::nextPage); }
+void CListFrame::OnLastPage() { turnPage(&ListPager::lastPage); }
+
+void CListFrame::turnPage(bool (ListPager::*turn)())
+{
+    bool ok = false;
+    {
+        Fetching wait(this, false);
+        ok = (m_pager.*turn)();
+    }
+    showPage(ok);
+}
 
 void CListFrame::ApplySearchText()
 {

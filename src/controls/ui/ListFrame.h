@@ -42,6 +42,10 @@ public:
     QPushButton* addButton(const QString& caption, const std::function<void()>& onClick);
     QPushButton* addShowAllButton();  // "显示全部"
     QPushButton* addExportButton();   // "导出EXCEL"
+    QPushButton* addHelpButton(const QString& page);  // "帮助": the screen's help page
+    // Shown while a page is read: on every refill, and on page turns once a
+    // read has been slow.
+    static inline const QString kFetching = QStringLiteral("正在获取数据,请稍候...");
     // The find dialog: fills the filter and returns true on OK.
     void setFindHandler(const std::function<bool(ListFilter*)>& find);
     // The usual handler: the find dialog of `kind` offering `criteria`
@@ -84,6 +88,8 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    class Fetching;
+    void turnPage(bool (ListPager::*turn)());
     void applySpec();
     void sortByColumn(int section);
     void showPage(bool ok);
@@ -101,6 +107,7 @@ private:
     QHBoxLayout* m_topBar = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     CIconButton* m_pageButtons[4] = {};
+    qint64 m_lastReadMs = 0;  // how long the last read of the list took
     std::function<bool(ListFilter*)> m_find;
     ListFilter m_findFilter, m_extraFilter;
     bool m_oneCondition = false;

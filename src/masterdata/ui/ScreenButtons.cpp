@@ -6,12 +6,6 @@
 #include <QMdiSubWindow>
 #include <QUrl>
 
-void openHelpPage(const QString& page)
-{
-    const QString fallback = QStringLiteral("http://www.tavrin.com/help/") + page + QStringLiteral(".html");
-    QDesktopServices::openUrl(QUrl(theApp.m_settings.value(QStringLiteral("web/help-") + page, fallback).toString()));
-}
-
 void openHelpQuery(const QString& query)
 {
     const QString host = theApp.m_settings.value(QStringLiteral("web/help-host"), QStringLiteral("http://www.tavrin.com")).toString();

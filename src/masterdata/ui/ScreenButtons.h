@@ -1,12 +1,11 @@
 #pragma once
 // What the "帮助" and "×" buttons of the product, category, warehouse and
 // store screens do.
+#include "controls/ui/HelpPage.h"
+
 #include <QString>
 class QWidget;
 
-// Opens the page on the maker's site (the settings file may name another
-// address under "web/help-<page>").
-void openHelpPage(const QString& page);
 // Opens the help board's page of `query` ("b=18&id=117") on the help host
 // (the settings file may name another host under "web/help-host").
 void openHelpQuery(const QString& query);
