@@ -12,6 +12,9 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenCatalog.h"
 #include "app/ui/ScreenRegistry.h"
+#include "app/ui/TabGroups.h"
+#include "app/ui/ToolbarCustomize.h"
+#include "app/ui/WindowsManagerDlg.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -435,6 +438,108 @@ private Q_SLOTS:
         QCOMPARE(screens(), 0);
         QCOMPARE(prompts->messages, QStringList());
         page->showGroup(1);
+    }
+
+    // The toolbar shows the buttons the user left ticked, kept in the
+    // settings file for the next start; the menu keeps every command.
+    void toolbarCustomisationIsKept()
+    {
+        auto shown = [this] {
+            QStringList ids;
+            for (QAction* a : frame->toolBar()->actions())
+                if (!a->objectName().isEmpty())
+                    ids << a->objectName();
+            return ids;
+        };
+        QVERIFY(shown().contains(QStringLiteral("customizeToolbar")));
+        QStringList captions;
+        for (const QString& id : commands::toolbar())
+            captions << commands::find(id)->caption;
+        CToolbarCustomizeDlg dlg(commands::toolbar(), captions, frame);
+        QCOMPARE(dlg.list()->count(), commands::toolbar().size());
+        dlg.list()->item(0)->setCheckState(Qt::Unchecked);  // 商品信息
+        dlg.list()->item(9)->setCheckState(Qt::Unchecked);  // 在线帮助
+        toolbarbuttons::setHidden(dlg.hiddenIds());
+        frame->fillToolBar();
+        QVERIFY(!shown().contains(cmd::OnOpenShangpin));
+        QVERIFY(!shown().contains(cmd::OnOnlineHelp));
+        QVERIFY(shown().contains(cmd::OnOpenDanLiushui));
+        QVERIFY(frame->action(cmd::OnOpenShangpin)->isEnabled());  // still in the menu
+        QSettings file(theApp.m_settings.fileName, QSettings::IniFormat);
+        QCOMPARE(file.value("toolbar/hidden").toStringList(), (QStringList{cmd::OnOpenShangpin, cmd::OnOnlineHelp}));
+
+        CToolbarCustomizeDlg again(commands::toolbar(), captions, frame);
+        QCOMPARE(again.list()->item(0)->checkState(), Qt::Unchecked);
+        again.OnReset();
+        toolbarbuttons::setHidden(again.hiddenIds());
+        frame->fillToolBar();
+        QVERIFY(shown().contains(cmd::OnOpenShangpin));
+    }
+
+    // The windows manager lists every open screen, activates the chosen one
+    // and closes the chosen ones through their own checks.
+    void windowsManagerActivatesAndCloses()
+    {
+        signIn(level::kAdmin, QStringLiteral("E01"));
+        frame->action(cmd::OnOpenShangpin)->trigger();
+        frame->action(cmd::OnOpenKehu)->trigger();
+        CWindowsManagerDlg dlg(frame->tabGroups(), frame);
+        QStringList titles;
+        for (int i = 0; i < dlg.list()->count(); ++i)
+            titles << dlg.list()->item(i)->text();
+        QCOMPARE(titles, (QStringList{"系统导航", "商品信息", "客户信息"}));
+        QCOMPARE(dlg.list()->currentItem()->text(), QStringLiteral("客户信息"));
+        dlg.list()->setCurrentRow(1);
+        dlg.OnActivate();
+        QCOMPARE(activeTitle(), QStringLiteral("商品信息"));
+
+        CWindowsManagerDlg closing(frame->tabGroups(), frame);
+        closing.list()->clearSelection();
+        closing.list()->item(0)->setSelected(true);  // the navigation page refuses
+        closing.list()->item(2)->setSelected(true);
+        closing.OnCloseWindows();
+        QCOMPARE(prompts->messages, QStringList{CChildFrame::kCannotCloseNavigation});
+        QCOMPARE(closing.list()->count(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(screens(), 1);
+    }
+
+    // The tab menu: 保存 off, 关闭, and the tab-group commands that apply
+    // to the tab; a new group takes the tab, moving it back drops the group.
+    void tabMenuAndTabGroups()
+    {
+        signIn(level::kAdmin, QStringLiteral("E01"));
+        CTabGroups* groups = frame->tabGroups();
+        frame->action(cmd::OnOpenShangpin)->trigger();
+        frame->action(cmd::OnOpenKehu)->trigger();
+        QMdiSubWindow* customers = frame->mdiArea()->activeSubWindow();
+        auto captions = [&](QMdiSubWindow* w) {
+            std::unique_ptr<QMenu> menu(groups->tabMenu(w, frame));
+            QStringList out;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    out << a->text() + (a->isEnabled() ? "" : " (off)");
+            return out;
+        };
+        QCOMPARE(captions(customers), (QStringList{"&Save (off)", "&Close", CTabGroups::kNewHorizontal, CTabGroups::kNewVertical,
+                                                   windowsmanager::kMenuText}));
+        groups->run(CTabGroups::NewVerticalGroup, customers);
+        QCOMPARE(groups->groups().size(), 2);
+        QCOMPARE(groups->orientation(), Qt::Horizontal);  // side by side
+        QCOMPARE(groups->groupOf(customers), groups->groups().at(1));
+        QCOMPARE(frame->mdiArea(), groups->groups().at(1));
+        QCOMPARE(activeTitle(), QStringLiteral("客户信息"));
+        QCOMPARE(captions(customers), (QStringList{"&Save (off)", "&Close", CTabGroups::kMovePrevious, windowsmanager::kMenuText}));
+        QMdiSubWindow* products = groups->groups().at(0)->subWindowList().last();
+        QCOMPARE(products->windowTitle(), QStringLiteral("商品信息"));
+        QCOMPARE(captions(products),
+                 (QStringList{"&Save (off)", "&Close", CTabGroups::kNewVertical, CTabGroups::kMoveNext, windowsmanager::kMenuText}));
+        QCOMPARE(frame->allScreens().size(), 3);
+
+        groups->run(CTabGroups::MoveToPreviousGroup, customers);
+        QCOMPARE(groups->groups().size(), 1);
+        QCOMPARE(groups->groupOf(customers), groups->groups().at(0));
+        QCOMPARE(screens(), 2);
     }
 
     void navigationTabsAndHover()

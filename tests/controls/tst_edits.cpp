@@ -3,6 +3,7 @@
 #include "app/MirlApp.h"
 #include "controls/PeriodRange.h"
 #include "controls/ui/FilteredEdits.h"
+#include "controls/ui/FontNameCombo.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "support/TestMain.h"
@@ -152,6 +153,35 @@ private Q_SLOTS:
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(e, &out);
         QCOMPARE(e->text(), after);
+    }
+
+    // The font combo is flat; the mouse over it raises its frame, a press
+    // on its button sinks it, leaving flattens it again.
+    void fontComboFrameFollowsTheMouse()
+    {
+        CFontNameCombo c;
+        c.FillFontList(4);
+        c.resize(200, 24);
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        QEvent leave(QEvent::Leave);  // wherever the platform put the pointer
+        QApplication::sendEvent(&c, &leave);
+        QCOMPARE(c.frameState(), CFontNameCombo::Frame::Flat);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), c.mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(&c, &enter);
+        QCOMPARE(c.frameState(), CFontNameCombo::Frame::Raised);
+        QCursor::setPos(c.mapToGlobal(QPoint(195, 12)));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(195, 12), c.mapToGlobal(QPointF(195, 12)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&c, &press);
+        QCOMPARE(c.frameState(), CFontNameCombo::Frame::Pressed);
+        c.hidePopup();
+        QCOMPARE(c.frameState(), CFontNameCombo::Frame::Raised);
+        QApplication::sendEvent(&c, &leave);
+        QCOMPARE(c.frameState(), CFontNameCombo::Frame::Flat);
+        c.setEnabled(false);
+        QApplication::sendEvent(&c, &enter);
+        QCOMPARE(c.frameState(), CFontNameCombo::Frame::Flat);
     }
 
     void iconButtonColours()

@@ -10,12 +10,16 @@
 #include "app/ui/NavArt.h"
 #include "app/ui/ScreenCatalog.h"
 #include "app/ui/ScreenRegistry.h"
+#include "app/ui/TabGroups.h"
+#include "app/ui/ToolbarCustomize.h"
+#include "app/ui/WindowsManagerDlg.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "data/ServerTime.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -57,12 +61,9 @@ CMainFrame::CMainFrame()
     setWindowIcon(navart::appIcon());
     applook::apply(applook::stored());
 
-    m_mdi = new QMdiArea(this);
-    m_mdi->setViewMode(QMdiArea::TabbedView);
-    m_mdi->setTabsClosable(true);
-    m_mdi->setTabsMovable(true);
-    m_mdi->setDocumentMode(true);
-    setCentralWidget(m_mdi);
+    m_groups = new CTabGroups(this);
+    connect(m_groups, &CTabGroups::windowsManagerRequested, this, &CMainFrame::OnWindowManager);
+    setCentralWidget(m_groups);
 
     buildMenus();
     buildToolBar();
@@ -74,7 +75,7 @@ CMainFrame::CMainFrame()
     auto* del = new QAction(this);
     del->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(del, &QAction::triggered, this, [this] {
-        if (QMdiSubWindow* w = m_mdi->activeSubWindow())
+        if (QMdiSubWindow* w = mdiArea()->activeSubWindow())
             if (auto* screen = dynamic_cast<CScreenView*>(w->widget()))
                 screen->deleteKey();
     });
@@ -82,14 +83,14 @@ CMainFrame::CMainFrame()
     auto* exp = new QAction(this);
     exp->setShortcut(QKeySequence(Qt::Key_F12));
     connect(exp, &QAction::triggered, this, [this] {
-        if (QMdiSubWindow* w = m_mdi->activeSubWindow())
+        if (QMdiSubWindow* w = mdiArea()->activeSubWindow())
             if (auto* screen = dynamic_cast<CScreenView*>(w->widget()))
                 screen->exportKey();
     });
     addAction(exp);
 
     m_navigation = CChildFrame::navigation(new CDaohangView);
-    m_mdi->addSubWindow(m_navigation);
+    mdiArea()->addSubWindow(m_navigation);
     m_navigation->showMaximized();
 
     showServerDate();
@@ -115,9 +116,10 @@ CDaohangView* CMainFrame::navigationPage() const
 CChildFrame* CMainFrame::addScreen(QWidget* view)
 {
     auto* child = new CChildFrame(view);
-    m_mdi->addSubWindow(child);
+    QMdiArea* group = mdiArea();
+    group->addSubWindow(child);
     child->showMaximized();
-    m_mdi->setActiveSubWindow(child);
+    group->setActiveSubWindow(child);
     return child;
 }
 
@@ -160,21 +162,78 @@ void CMainFrame::buildMenus()
 
 void CMainFrame::buildToolBar()
 {
-    QToolBar* bar = addToolBar(QStringLiteral("Standard"));
-    bar->setObjectName(QStringLiteral("Standard"));
-    bar->setIconSize(QSize(40, 40));
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setMovable(true);
+    m_toolBar = addToolBar(QStringLiteral("Standard"));
+    m_toolBar->setObjectName(QStringLiteral("Standard"));
+    m_toolBar->setIconSize(QSize(40, 40));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setMovable(true);
     const QColor tile(0x2b, 0x6c, 0xb0);
     for (const QString& id : commands::toolbar()) {
-        QAction* a = m_actions.value(id);
-        if (!a)
-            continue;
-        a->setIcon(navart::icon(toolGlyph(id), id == QLatin1String(cmd::OnExitSystem) ? QColor(0xb0, 0x3a, 0x2e) : tile));
-        a->setIconText(commands::find(id)->caption);
-        bar->addAction(a);
+        if (QAction* a = m_actions.value(id)) {
+            a->setIcon(navart::icon(toolGlyph(id), id == QLatin1String(cmd::OnExitSystem) ? QColor(0xb0, 0x3a, 0x2e) : tile));
+            a->setIconText(commands::find(id)->caption);
+        }
     }
+    // The customise button: its arrow shows or hides one button at once, the
+    // button opens the list.
+    m_customize = new QAction(toolbarbuttons::kCustomize, this);
+    m_customize->setObjectName(QStringLiteral("customizeToolbar"));
+    m_customize->setMenu(new QMenu(this));
+    connect(m_customize->menu(), &QMenu::aboutToShow, this, [this] {
+        QMenu* menu = m_customize->menu();
+        menu->clear();
+        const QStringList hidden = toolbarbuttons::hidden();
+        for (const QString& id : commands::toolbar()) {
+            QAction* toggle = menu->addAction(commands::find(id)->caption);
+            toggle->setCheckable(true);
+            toggle->setChecked(!hidden.contains(id));
+            connect(toggle, &QAction::toggled, this, [this, id](bool shown) {
+                QStringList h = toolbarbuttons::hidden();
+                h.removeAll(id);
+                if (!shown)
+                    h << id;
+                toolbarbuttons::setHidden(h);
+                fillToolBar();
+            });
+        }
+        menu->addSeparator();
+        connect(menu->addAction(toolbarbuttons::kCustomize), &QAction::triggered, this, &CMainFrame::OnCustomizeToolbar);
+    });
+    connect(m_customize, &QAction::triggered, this, &CMainFrame::OnCustomizeToolbar);
+    fillToolBar();
 }
+
+void CMainFrame::fillToolBar()
+{
+    // The buttons are the menu's own actions: only the toolbar loses them.
+    m_toolBar->clear();
+    const QStringList hidden = toolbarbuttons::hidden();
+    for (const QString& id : commands::toolbar())
+        if (QAction* a = m_actions.value(id); a && !hidden.contains(id))
+            m_toolBar->addAction(a);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_customize);
+}
+
+void CMainFrame::OnCustomizeToolbar()
+{
+    QStringList captions;
+    for (const QString& id : commands::toolbar())
+        captions << commands::find(id)->caption;
+    CToolbarCustomizeDlg dlg(commands::toolbar(), captions, this);
+    if (dlg.exec() == QDialog::Accepted)
+        fillToolBar();
+}
+
+void CMainFrame::OnWindowManager()
+{
+    CWindowsManagerDlg dlg(m_groups, this);
+    dlg.exec();
+}
+
+QMdiArea* CMainFrame::mdiArea() const { return m_groups->current(); }
+
+QList<QMdiSubWindow*> CMainFrame::allScreens() const { return m_groups->frames(); }
 
 void CMainFrame::buildStatusBar()
 {
@@ -277,11 +336,11 @@ void CMainFrame::refreshCommandStates(bool withClosing)
 
 bool CMainFrame::closeScreens()
 {
-    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+    const QList<QMdiSubWindow*> windows = allScreens();
     for (QMdiSubWindow* w : windows) {
         if (w == m_navigation)
             continue;
-        m_mdi->setActiveSubWindow(w);
+        m_groups->activate(w);
         if (!w->close())
             return false;  // the screen kept its unsaved entries
     }

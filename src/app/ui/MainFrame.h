@@ -16,7 +16,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
+class QToolBar;
 class CChildFrame;
+class CTabGroups;
 class CDaohangView;
 
 // Status panes, addressed by id, never by position.
@@ -43,19 +45,34 @@ public:
     CChildFrame* addScreen(QWidget* view);
     CChildFrame* navigationFrame() const { return m_navigation; }
     CDaohangView* navigationPage() const;
-    QMdiArea* mdiArea() const { return m_mdi; }
+    // The tab group of the screen used last (the only one until the user
+    // makes more); new screens open there.
+    QMdiArea* mdiArea() const;
+    CTabGroups* tabGroups() const { return m_groups; }
 
     // The open screen of class T that was active last, or nullptr when none
     // is open (a screen that has closed is never returned).
     template <class T>
     T* openScreen() const
     {
-        const QList<QMdiSubWindow*> list = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+        const QList<QMdiSubWindow*> list = mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = list.crbegin(); it != list.crend(); ++it)
             if (T* view = qobject_cast<T*>((*it)->widget()))
                 return view;
+        for (QMdiSubWindow* w : allScreens())
+            if (T* view = qobject_cast<T*>(w->widget()))
+                return view;
         return nullptr;
     }
+    // Every frame of every tab group, the navigation page's too.
+    QList<QMdiSubWindow*> allScreens() const;
+
+    // The toolbar's buttons as the user chose them (Customize...).
+    QToolBar* toolBar() const { return m_toolBar; }
+    void fillToolBar();
+    void OnCustomizeToolbar();
+    // The windows manager: every open screen, to activate or close.
+    void OnWindowManager();
 
     QAction* action(const QString& commandId) const { return m_actions.value(commandId); }
     QMenu* menu(const QString& caption) const { return m_menus.value(caption); }
@@ -87,7 +104,9 @@ private:
     void saveSessionLog();
     bool closeScreens();
 
-    QMdiArea* m_mdi;
+    CTabGroups* m_groups;
+    QToolBar* m_toolBar = nullptr;
+    QAction* m_customize = nullptr;
     CChildFrame* m_navigation = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;

@@ -1,11 +1,16 @@
 #include "controls/ui/FontNameCombo.h"
 
 #include <QCompleter>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QFontDatabase>
 #include <QStandardItemModel>
 
 CFontNameCombo::CFontNameCombo(QWidget* parent) : QComboBox(parent)
 {
+    setFrame(false);
+    setAttribute(Qt::WA_Hover);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     completer()->setCompletionMode(QCompleter::InlineCompletion);
@@ -52,4 +57,83 @@ void CFontNameCombo::rebuild(const QString& current)
     }
     setCurrentIndex(current.isEmpty() ? -1 : findText(current));
     setEditText(current);
+}
+
+CFontNameCombo::Frame CFontNameCombo::frameState() const
+{
+    if (!isEnabled())
+        return Frame::Flat;
+    if (m_pressed)
+        return Frame::Pressed;
+    return m_hover ? Frame::Raised : Frame::Flat;
+}
+
+void CFontNameCombo::paintEvent(QPaintEvent* e)
+{
+    QComboBox::paintEvent(e);
+    // The flat frame, raised under the mouse and sunk while pressed.
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    QColor topLeft = pal.color(QPalette::Button), bottomRight = topLeft;
+    switch (frameState()) {
+    case Frame::Raised:
+        topLeft = pal.color(QPalette::Light);
+        bottomRight = pal.color(QPalette::Dark);
+        break;
+    case Frame::Pressed:
+        topLeft = pal.color(QPalette::Dark);
+        bottomRight = pal.color(QPalette::Light);
+        break;
+    case Frame::Flat:
+        break;
+    }
+    p.setPen(topLeft);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(bottomRight);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+void CFontNameCombo::enterEvent(QEnterEvent* e)
+{
+    m_hover = true;
+    update();
+    QComboBox::enterEvent(e);
+}
+
+void CFontNameCombo::leaveEvent(QEvent* e)
+{
+    m_hover = false;
+    update();
+    QComboBox::leaveEvent(e);
+}
+
+void CFontNameCombo::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_pressed = true;
+        update();
+    }
+    QComboBox::mousePressEvent(e);
+}
+
+void CFontNameCombo::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_pressed = false;
+        update();
+    }
+    QComboBox::mouseReleaseEvent(e);
+}
+
+void CFontNameCombo::hidePopup()
+{
+    // The list took the button's release and the pointer's leave: the frame
+    // follows where the pointer is now.
+    m_pressed = false;
+    QComboBox::hidePopup();
+    m_hover = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    update();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An editable combo box of the installed font faces, each drawn in its own
 // face; the faces chosen last stand at the top (newest first) above a
-// separator, and a typed name is completed from the list.
+// separator, and a typed name is completed from the list. It is drawn flat;
+// its frame rises while the mouse is over it and sinks while it is pressed.
 //
 //     m_fontCombo->FillFontList(4);  ...  m_fontCombo->currentText();
 #include <QComboBox>
@@ -19,9 +20,22 @@ public:
     // Moves `face` to the top block (as choosing it from the list does).
     void chooseFace(const QString& face);
 
+    enum class Frame { Flat, Raised, Pressed };
+    Frame frameState() const;
+    void hidePopup() override;  // the list took the button's release
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
 private:
     void rebuild(const QString& current);
     QStringList m_faces;   // sorted
     QStringList m_recent;  // newest first
     int m_nMaxMRU = 0;
+    bool m_hover = false;
+    bool m_pressed = false;
 };
