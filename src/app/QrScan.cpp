@@ -8,18 +8,22 @@
 QString qrscan::endpoint()
 {
     const ConnectionSettings& s = Database::settings();
-    const QString fallback = QStringLiteral("http://%1:52221").arg(s.host);
+    // The phone sends the account's answer through this address: encrypted
+    // unless the setting names plain http itself.
+    const QString fallback = QStringLiteral("https://%1:52221").arg(s.host);
     QString e = s.value(kEndpointKey, fallback).toString().trimmed();
     while (e.endsWith(QLatin1Char('/')))
         e.chop(1);
-    return e.isEmpty() ? fallback : e;
+    if (e.isEmpty())
+        return fallback;
+    return e.contains(QLatin1String("://")) ? e : QStringLiteral("https://") + e;
 }
 
 QString qrscan::newCode()
 {
     // 32 symbols without look-alikes (no 0/o, 1/l/i): 5 bits each.
     static const char alphabet[] = "abcdefghjkmnpqrstuvwxyz23456789A";
-    quint32 words[16];
+    quint32 words[kCodeLength];
     QRandomGenerator::system()->fillRange(words);
     QString code;
     for (quint32 w : words)

@@ -25,12 +25,15 @@ inline const QString kWaitAccount = QStringLiteral("正在读取手机验证..."
 constexpr int kPollMs = 1500;
 constexpr int kMaxTicks = 360;  // nine minutes of polling
 
-// Setting key of the cloud service's QR endpoint ("http://host:port"); the
-// default is port 52221 on the central server's host.
+// Setting key of the cloud service's QR endpoint ("https://host:port"); the
+// default is https on port 52221 of the central server's host. A value
+// without a scheme is https; plain http only where the value says so.
 inline const QString kEndpointKey = QStringLiteral("qr/endpoint");
 QString endpoint();
 
-// 16 characters from the system's cryptographic random source (80 bits).
+// kCodeLength characters of 5 bits each (130 bits) from the system's
+// cryptographic random source.
+constexpr int kCodeLength = 26;
 QString newCode();
 }
 

@@ -200,23 +200,44 @@ private Q_SLOTS:
         QVERIFY(dlg.session()->url().contains("dianhua=&userid=7&fujiama="));
     }
 
+    // At least 128 bits: 26 symbols of a 32-symbol alphabet, every symbol
+    // drawn in every place.
     void codesAreFreshAndUnguessable()
     {
         QSet<QString> seen;
+        QSet<QChar> symbols;
         for (int i = 0; i < 200; ++i) {
             const QString c = qrscan::newCode();
-            QCOMPARE(c.size(), 16);
+            QCOMPARE(c.size(), qrscan::kCodeLength);
             QVERIFY(!seen.contains(c));
             seen.insert(c);
+            for (QChar ch : c)
+                symbols.insert(ch);
         }
+        QCOMPARE(symbols.size(), 32);
+        QVERIFY(qrscan::kCodeLength * 5 >= 128);
     }
 
+    // https unless the setting names plain http itself.
+    void endpointIsASetting_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("https") << "https://qr.example.cn/" << "https://qr.example.cn";
+        QTest::newRow("no scheme") << "qr.example.cn:8443" << "https://qr.example.cn:8443";
+        QTest::newRow("plain http named") << "http://10.0.0.5:52221" << "http://10.0.0.5:52221";
+    }
     void endpointIsASetting()
     {
-        QVERIFY(QrScanSession(QrAction::SignIn).url().startsWith(QStringLiteral("http://") + db.settings().host + ":52221/yz_duanxin/action_log.asp?"));
-        db.settings().setValue(qrscan::kEndpointKey, QStringLiteral("https://qr.example.cn/"));
-        QVERIFY(QrScanSession(QrAction::SignIn).url().startsWith("https://qr.example.cn/yz_duanxin/action_log.asp?action=log&lid=2&userid=7&fujiama="));
+        QFETCH(QString, setting);
+        QFETCH(QString, base);
+        if (base.isEmpty())
+            base = QStringLiteral("https://") + db.settings().host + ":52221";
+        db.settings().setValue(qrscan::kEndpointKey, setting);
+        const QString url = QrScanSession(QrAction::SignIn).url();
         db.settings().setValue(qrscan::kEndpointKey, QString());
+        QVERIFY2(url.startsWith(base + "/yz_duanxin/action_log.asp?action=log&lid=2&userid=7&fujiama="), qPrintable(url));
     }
 
     void timesOutAtThe360thPoll()
