@@ -113,10 +113,29 @@ void CTabGroups::moveTo(QMdiSubWindow* w, QMdiArea* to)
         return;
     from->removeSubWindow(w);
     to->addSubWindow(w);
-    w->showMaximized();
+    dropIfEmpty(from);
+    // The splitter resizes every group and its screens lose their maximised
+    // state: they fill their groups again, once (frames do not re-maximise
+    // themselves on state changes), before the moved one is made active.
+    for (QMdiArea* g : std::as_const(m_groups))
+        for (QMdiSubWindow* f : g->subWindowList())
+            if (f != w && !f->isMaximized())
+                f->showMaximized();
+    w->showMaximized();  // removing it from its group hid it
     m_current = to;
     to->setActiveSubWindow(w);
-    dropIfEmpty(from);
+    // Once the splitter has given the groups their sizes: a frame maximised
+    // before that keeps the size of the group it came from.
+    QTimer::singleShot(0, this, [this, moved = QPointer<QMdiSubWindow>(w)] {
+        for (QMdiArea* g : std::as_const(m_groups))
+            for (QMdiSubWindow* f : g->subWindowList())
+                if (f->isVisible() && f->geometry() != g->viewport()->rect()) {
+                    f->showNormal();
+                    f->showMaximized();
+                }
+        if (moved)
+            activate(moved);  // the pass above activated the screens it touched
+    });
 }
 
 void CTabGroups::dropIfEmpty(QMdiArea* group)
