@@ -181,7 +181,7 @@ private Q_SLOTS:
         CKucunView* v = open();
         QVERIFY(v);
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:0条,0页,每页显示100,当前第1页"));
-        for (const char* tip : {"首页", "上一页", "下一页", "尾页"})
+        for (const char* tip : {"第一页", "上一页", "下一页", "最后一页"})
             QVERIFY2(!pageButton(v, QString::fromUtf8(tip))->isEnabled(), tip);
         QCOMPARE(reportwindow::gridOf(v)->rowCount(), 2);  // "  小计:" and "  总计:" alone
         // Nothing to show a warehouse distribution of.
