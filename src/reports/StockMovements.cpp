@@ -1,6 +1,7 @@
 #include "reports/StockMovements.h"
 
 #include "data/ServerTime.h"
+#include "documents/JournalList.h"
 #include "data/TextSearch.h"
 #include "masterdata/ProductList.h"
 
@@ -134,12 +135,6 @@ QString monthCaption(int year, int month)
     return QStringLiteral("查询时间段:%1年%2月").arg(year).arg(month, 2, 10, QLatin1Char('0'));
 }
 
-QString rangeCaption(const QDate& from, const QDate& to)
-{
-    return QStringLiteral("查询时间段:从") + from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00至")
-           + to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
-}
-
 QString periodCaption(const std::optional<dialect::Period>& period, int year, int month)
 {
     if (!period)
@@ -148,7 +143,7 @@ QString periodCaption(const std::optional<dialect::Period>& period, int year, in
         return monthCaption(year, month);
     const QDate from = QDate::fromString(period->from.left(10), QStringLiteral("yyyy-MM-dd"));
     const QDate to = QDate::fromString(period->toExclusive.left(10), QStringLiteral("yyyy-MM-dd")).addDays(-1);
-    return rangeCaption(from, to);
+    return journal::rangeCaption(from, to);
 }
 
 QStringList documentKinds(AdoConnBase& conn)

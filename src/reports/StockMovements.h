@@ -42,9 +42,8 @@ struct Query {
 };
 ListFilter ofQuery(Engine engine, const Query& q);
 
-// Labels: "查询时间段:2024年05月", "查询时间段:从2024-05-01 00:00:00至2024-05-31 23:59:59".
+// Labels: "查询时间段:2024年05月" (a range is worded as the journal words it, journal::rangeCaption).
 QString monthCaption(int year, int month);
-QString rangeCaption(const QDate& from, const QDate& to);
 // The caption of a handed-over period: by month when year and month are given, else its days.
 QString periodCaption(const std::optional<dialect::Period>& period, int year, int month);
 

@@ -81,7 +81,7 @@ void CSpMingxiView::OnInitialUpdate()
     if (chosen) {
         period = chosen->period;
         m_period->setText(chosen->byMonth ? stockmoves::monthCaption(chosen->year, chosen->month)
-                                          : stockmoves::rangeCaption(chosen->from, chosen->to));
+                                          : journal::rangeCaption(chosen->from, chosen->to));
     }
     show(stockmoves::spec(theApp.m_nPageShangpin), stockmoves::ofPeriod(period));
 }
@@ -95,7 +95,7 @@ void CSpMingxiView::OnQueryCondition()
     }
     m_product->setText(QStringLiteral("商品:") + q.product);
     m_warehouseText->setText(QStringLiteral("仓库:") + q.warehouse);
-    m_period->setText(stockmoves::rangeCaption(q.from, q.to));
+    m_period->setText(journal::rangeCaption(q.from, q.to));
     show(stockmoves::spec(theApp.m_nPageShangpin, stockmoves::Amount::Stored),
          stockmoves::ofQuery(frame()->conn().engine(), q));
 }
