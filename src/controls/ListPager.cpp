@@ -44,6 +44,7 @@ void ListPager::setSpec(const ListSpec& spec)
         if (c.sum)
             sums.append({c.field, c.expr.isEmpty() ? c.field : c.expr});
     setSums(sums);
+    setCountStatement(spec.countStatement);
 }
 
 void ListPager::setSearch(const QStringList& fields, const QString& typed)
@@ -144,7 +145,7 @@ bool ListPager::refresh()
     if (!q.totals.isEmpty())
         sums.prepend(q.totals);
     q.totals = sums.join(QStringLiteral(", "));
-    CRecordset rs = m_conn.GetRecordSet(q.countSql());
+    CRecordset rs = m_conn.GetRecordSet(m_countStatement ? m_countStatement(filtered()) : q.countSql());
     if (!rs.IsOpen()) {
         m_lastError = m_conn.lastError();
         return false;

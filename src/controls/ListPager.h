@@ -57,6 +57,8 @@ public:
     }
     // Sums shown in the totals row: field name -> SQL expression.
     void setSums(const QList<QPair<QString, QString>>& sums) { m_sums = sums; }
+    // The count and totals from a statement of the list's own (ListSpec::countStatement).
+    void setCountStatement(const std::function<Sql(const PagedQuery&)>& make) { m_countStatement = make; }
 
     // Counts the set, reads the totals and fetches the first page.
     bool refresh();
@@ -113,6 +115,7 @@ private:
     QString m_sort;
     bool m_sortDesc = false;
     QList<QPair<QString, QString>> m_sums;
+    std::function<Sql(const PagedQuery&)> m_countStatement;
     QStringList m_notNull;
 
     qint64 m_count = 0;

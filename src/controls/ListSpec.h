@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct ListColumn {
     enum Format { Text, Money, Integer, Time, Date, Number };  // Number: plain decimal text, no trailing zeros
@@ -27,6 +28,7 @@ struct ListColumn {
     Format format = Text;
     QString expr;     // SQL expression of the column: used to sort by it and to sum it
     bool sum = false; // its total over the whole filter stands in the totals row
+    bool moneyTotal = false;  // a Number column whose total reads as money ("%2.2f")
 };
 
 struct ListSpec {
@@ -53,6 +55,11 @@ struct ListSpec {
     QString exportOrderBy;
     // A field whose value 1 marks a reversed row: drawn red (empty: none).
     QString reversedField;
+    // A count of its own, for totals that plain sums cannot give (one value
+    // per document, say): made from the filtered query, it returns
+    // "record_count" and one column per summed field. Empty: count(*) with
+    // the sums of the summed columns.
+    std::function<Sql(const PagedQuery& filtered)> countStatement;
 };
 
 // A condition that the find dialog, a category tree or a period adds to the

@@ -115,9 +115,7 @@ ListFilter ofQuery(Engine engine, const Query& q)
     if (!q.number.isEmpty())
         where << textsearch::containsAny(engine, {"a.bianhao"}, q.number, from, bind);
     if (!q.category.trimmed().isEmpty()) {
-        // Stored paths start with one blank; a typed one may not.
-        const QString path = QLatin1Char(' ') + q.category.trimmed();
-        const ListFilter c = productlist::categoryFilter(path, QStringLiteral("b.leiid"));
+        const ListFilter c = categoryOfTyped(q.category, QStringLiteral("b.leiid"));
         where << c.where;
         f.binds += c.binds;
     }
@@ -128,6 +126,12 @@ ListFilter ofQuery(Engine engine, const Query& q)
     addPeriod(&f, &where, dialect::Period::days(q.from, q.to));
     f.where = where.join(QStringLiteral(" AND "));
     return f;
+}
+
+ListFilter categoryOfTyped(const QString& typed, const QString& leiidColumn)
+{
+    // Stored paths start with one blank; a typed one may not.
+    return productlist::categoryFilter(QLatin1Char(' ') + typed.trimmed(), leiidColumn);
 }
 
 QString monthCaption(int year, int month)

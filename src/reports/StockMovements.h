@@ -41,6 +41,8 @@ struct Query {
     QDate from, to;
 };
 ListFilter ofQuery(Engine engine, const Query& q);
+// A category path typed or picked in a query dialog: it and its subtree.
+ListFilter categoryOfTyped(const QString& typed, const QString& leiidColumn);
 
 // Labels: "查询时间段:2024年05月" (a range is worded as the journal words it, journal::rangeCaption).
 QString monthCaption(int year, int month);

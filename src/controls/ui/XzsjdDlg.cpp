@@ -126,9 +126,9 @@ void CXzsjdDlg::accept()
     QDialog::accept();
 }
 
-std::optional<ChosenPeriod> askPeriod(QWidget* parent)
+std::optional<ChosenPeriod> askPeriod(QWidget* parent, const QString& from)
 {
-    CXzsjdDlg dlg(parent);
+    CXzsjdDlg dlg(parent, from);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     ChosenPeriod c;

@@ -59,6 +59,7 @@ struct ChosenPeriod {
     int year = 0, month = 0;  // by month
     QDate from, to;           // by range
 };
-// Runs the dialog; nothing when it was cancelled ("all periods").
-std::optional<ChosenPeriod> askPeriod(QWidget* parent);
+// Runs the dialog (`from`: the caller tag, see CXzsjdDlg::m_strFrom); nothing
+// when it was cancelled ("all periods").
+std::optional<ChosenPeriod> askPeriod(QWidget* parent, const QString& from = QString());
 

@@ -5,6 +5,7 @@
 #include "reports/ui/KucunView.h"
 #include "reports/ui/KucunbjView.h"
 #include "reports/ui/SpMingxiView.h"
+#include "reports/ui/SpxsmxView.h"
 
 #include <QTimer>
 
@@ -29,4 +30,10 @@ void registerReportScreens()
             QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
             return v;
         });
+    // From the menu and from the other sales reports' hand-overs (the command tests the right).
+    ScreenRegistry::registerView(cmd::OnOpenSpxsmx, [] {
+        auto* v = new CSpxsmxView;
+        QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
+        return v;
+    });
 }

@@ -1,0 +1,234 @@
+#include "reports/SalesLines.h"
+
+#include "data/TextSearch.h"
+#include "masterdata/ProductList.h"
+#include "reports/StockMovements.h"
+
+#include <QSqlRecord>
+
+namespace saleslines {
+
+namespace {
+// Outer joins on unique keys: the count and a page's rows come from the line
+// table alone unless a condition names a joined table, and a line whose
+// sale method or warehouse row is missing is still listed. A retail line
+// joins the shared partner row 0, which belongs to no account.
+const char* kFrom = "dian.spxsmingxi a "
+                    "LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
+                    "LEFT JOIN dian.lei h ON h.userid=b.userid AND h.leiid=b.leiid "
+                    "LEFT JOIN dian.dian c ON c.userid=a.userid AND c.did=a.did "
+                    "LEFT JOIN dian.yuangong d ON d.userid=a.userid AND d.ygid=a.ygid1 "
+                    "LEFT JOIN dian.spxsfangshi e ON e.userid=a.userid AND e.fsid=a.fsid "
+                    "LEFT JOIN dian.cangku f ON f.userid=a.userid AND f.ckid=a.ckid "
+                    "LEFT JOIN dian.danwei g ON g.dwid=a.dwid AND (g.userid=a.userid OR g.dwid=0)";
+
+// A line that takes goods back counts its amounts negative.
+QString signedAmount(const char* column)
+{
+    return QStringLiteral("CASE WHEN a.tuihuo<>0 THEN -a.%1 ELSE a.%1 END").arg(QLatin1String(column));
+}
+
+// Count and totals over the filtered lines, reversed lines counting 0. The
+// cash of a sales document stands on each of its lines: it counts on the
+// document's first line in the list's order, found by a window over the
+// filtered lines, so that a search that keeps one line still counts it.
+Sql countStatement(const PagedQuery& q)
+{
+    const QString text =
+        QStringLiteral("SELECT count(*) AS record_count, "
+                       "COALESCE(sum(CASE WHEN t.hong=0 THEN t.xiaoshou ELSE 0 END),0) AS xiaoshou, "
+                       "COALESCE(sum(CASE WHEN t.hong=0 THEN t.tuihuo ELSE 0 END),0) AS tuihuo, "
+                       "COALESCE(sum(CASE WHEN t.hong=0 THEN t.jine ELSE 0 END),0) AS jine, "
+                       "COALESCE(sum(CASE WHEN t.hong=0 AND (t.each_line=1 OR t.nth=1) THEN t.jine2 ELSE 0 END),0) AS jine2 "
+                       "FROM (SELECT a.hong, a.xiaoshou, a.tuihuo, %1 AS jine, %2 AS jine2, "
+                       "CASE WHEN a.lei=:sl_retail OR a.lei=:sl_retailback THEN 1 ELSE 0 END AS each_line, "
+                       "row_number() OVER (PARTITION BY a.lei, a.bianhao ORDER BY a.xsmxid) AS nth "
+                       "FROM %3 WHERE %4) t")
+            .arg(signedAmount("jine"), signedAmount("jine2"), q.countingFrom(), q.filter());
+    Sql s(text);
+    for (const auto& b : q.binds)
+        s.bind(b.first, b.second);
+    s.bind(QStringLiteral("sl_retail"), kRetailSale).bind(QStringLiteral("sl_retailback"), kRetailReturn);
+    return s.planForValues(q.planForValues || q.search.planForValues);
+}
+
+QString nameOf(AdoConnBase& conn, const char* statement, qint64 id)
+{
+    if (id <= 0)
+        return {};
+    return conn.Scalar(Sql(QString::fromLatin1(statement)).bind("id", id)).toString();
+}
+}
+
+ListSpec spec(int pageSize, const Scope& scope)
+{
+    ListSpec s;
+    s.title = kTitle;
+    s.query.columns = QStringLiteral("a.xsmxid, a.lei, a.bianhao, g.danwei, b.spming, b.bianma, b.huohao, h.quan, "
+                                     "b.fguige, b.guige, b.chandi, b.danwei AS jldanwei, c.ming AS dian, "
+                                     "d.ming AS jingshou, e.fangshi, f.cangku, a.xiaoshou, a.tuihuo, ")
+                      + signedAmount("jine") + QStringLiteral(" AS jine, ") + signedAmount("jine2")
+                      + QStringLiteral(" AS jine2, a.shijian, a.beizhu, a.hong, a.jine AS jine_stored, "
+                                       "a.jine2 AS jine2_stored");
+    s.query.from = QString::fromLatin1(kFrom);
+    s.query.countFrom = QStringLiteral("dian.spxsmingxi a");
+    s.query.outerAliases = {QStringLiteral("b"), QStringLiteral("h"), QStringLiteral("c"), QStringLiteral("d"),
+                            QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")};
+    QStringList where{QStringLiteral("a.userid=:userid AND a.hong<>2")};
+    if (scope.period) {
+        where << QStringLiteral("a.shijian >= :sl_from AND a.shijian < :sl_to");
+        s.query.bind(QStringLiteral("sl_from"), scope.period->from).bind(QStringLiteral("sl_to"), scope.period->toExclusive);
+    }
+    if (scope.nothing)
+        where << QStringLiteral("1=0");
+    s.query.where = where.join(QStringLiteral(" AND "));
+    s.query.orderBy = QStringLiteral("a.xsmxid");
+    s.query.key = QStringLiteral("a.xsmxid");
+    // Not sortable: the lines stay in the order they were written.
+    s.columns = {{"xsmxid", "", 0},
+                 {"lei", QStringLiteral("单据类别"), 120},
+                 {"bianhao", QStringLiteral("单据编号"), 180},
+                 {"danwei", QStringLiteral("客户单位"), 180},
+                 {"spming", QStringLiteral("商品名称"), 180},
+                 {"bianma", QStringLiteral("商品编码"), 150},
+                 {"huohao", QStringLiteral("商品货号"), 120},
+                 {"quan", QStringLiteral("商品类别"), 160},
+                 {"fguige", QStringLiteral("辅助类别"), 120},
+                 {"guige", QStringLiteral("商品规格"), 120},
+                 {"chandi", QStringLiteral("产地"), 100},
+                 {"jldanwei", QStringLiteral("计量单位"), 80},
+                 {"dian", QStringLiteral("销售门店"), 160},
+                 {"jingshou", QStringLiteral("经手人"), 120},
+                 {"fangshi", QStringLiteral("销售方式"), 120},
+                 {"cangku", QStringLiteral("发货仓库"), 140},
+                 {"xiaoshou", QStringLiteral("销售数量"), 100, ListColumn::Number, QString(), true},
+                 {"tuihuo", QStringLiteral("退货数量"), 100, ListColumn::Number, QString(), true},
+                 {"jine", QStringLiteral("销售金额"), 100, ListColumn::Number, QString(), true, true},
+                 {"jine2", QStringLiteral("销售现金"), 100, ListColumn::Number, QString(), true, true},
+                 {"shijian", QStringLiteral("交易时间"), 180, ListColumn::Time},
+                 {"beizhu", QStringLiteral("备注"), 160},
+                 {"hong", QString(), 0, ListColumn::Integer},
+                 {"jine_stored", QString(), 0, ListColumn::Number},
+                 {"jine2_stored", QString(), 0, ListColumn::Number}};
+    s.searchFields = productlist::kStockSearch;
+    s.searchPrompt = productlist::kSearchPrompt;
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.totalsRow = true;
+    s.reversedField = QStringLiteral("hong");
+    s.countStatement = countStatement;
+    s.exportRight = kFunction;
+    s.exportFolderName = QStringLiteral("导出商品销售明细");
+    s.exportWhere = QStringLiteral("a.hong=0");
+    // Amounts go as stored, without the sign of the grid.
+    s.exportColumns = {{"lei", "单据类别"},   {"bianhao", "单据编号"},     {"danwei", "客户单位"},
+                       {"spming", "商品名称"}, {"bianma", "商品编码"},      {"huohao", "商品货号"},
+                       {"guige", "规格"},      {"quan", "类别"},            {"fguige", "辅助类别"},
+                       {"chandi", "产地"},     {"jldanwei", "单位"},        {"dian", "销售门店"},
+                       {"jingshou", "经手人"}, {"fangshi", "销售方式"},     {"cangku", "发货仓库"},
+                       {"xiaoshou", "销售数量"}, {"tuihuo", "退货数量"},   {"jine_stored", "销售金额"},
+                       {"jine2_stored", "销售现金"}, {"shijian", "交易时间"}, {"beizhu", "备注"}};
+    return s;
+}
+
+bool handOverFilter(const ReportRequest& r, ListFilter* filter)
+{
+    ListFilter f;
+    if (r.tag == QLatin1String("xiaoshou")) {
+        f.where = QStringLiteral("a.spid=:sl_spid");
+        f.bind(QStringLiteral("sl_spid"), r.spid);
+        if (r.did > 0) {
+            f.where += QStringLiteral(" AND a.did=:sl_did");
+            f.bind(QStringLiteral("sl_did"), r.did);
+        }
+    } else if (r.tag == QLatin1String("danwei")) {
+        f.where = QStringLiteral("a.dwid=:sl_dwid");
+        f.bind(QStringLiteral("sl_dwid"), r.dwid);
+    } else if (r.tag == QLatin1String("yeji")) {
+        f.where = QStringLiteral("a.ygid1=:sl_ygid");
+        f.bind(QStringLiteral("sl_ygid"), r.ygid);
+    } else {
+        return false;
+    }
+    *filter = f;
+    return true;
+}
+
+ListFilter ofQuery(Engine engine, const Query& q)
+{
+    ListFilter f;
+    QStringList where;
+    int n = 0;
+    const auto bind = [&](const QVariant& v) {
+        const QString name = QStringLiteral("sq%1").arg(n++);
+        f.bind(name, v);
+        return QLatin1Char(':') + name;
+    };
+    const QString from = QString::fromLatin1(kFrom);
+    const auto contains = [&](const QStringList& columns, const QString& typed) {
+        const textsearch::Match m = textsearch::match(engine, columns, typed, from, bind);
+        where << QLatin1Char('(') + m.condition + QLatin1Char(')');
+        f.planForValues = f.planForValues || m.planForValues;
+    };
+    if (!q.product.isEmpty())
+        contains({"b.spming", "b.bianma", "b.guige", "b.pinyin", "b.huohao"}, q.product);
+    if (!q.category.trimmed().isEmpty()) {
+        const ListFilter c = stockmoves::categoryOfTyped(q.category, QStringLiteral("b.leiid"));
+        where << c.where;
+        f.binds += c.binds;
+    }
+    const QList<QPair<const char*, QString>> equal{
+        {"c.ming", q.store}, {"a.lei", q.kind}, {"e.fangshi", q.method}, {"d.ming", q.handler}};
+    for (const auto& [column, value] : equal)
+        if (!value.isEmpty())
+            where << QLatin1String(column) + QLatin1Char('=') + bind(value);
+    if (!q.warehouse.isEmpty())
+        contains({"f.cangku"}, q.warehouse);
+    if (!q.customer.isEmpty())
+        contains({"g.danwei"}, q.customer);
+    f.where = where.join(QStringLiteral(" AND "));
+    return f;
+}
+
+dialect::Period periodOf(const Query& q) { return dialect::Period::days(q.from, q.to); }
+
+QString productCaption(const QString& name) { return QStringLiteral("商品:") + name; }
+QString storeCaption(const QString& name) { return QStringLiteral("门店:") + name; }
+QString handlerCaption(const QString& name) { return QStringLiteral("经手人:") + name; }
+
+QString periodCaption(const std::optional<dialect::Period>& period, int year, int month)
+{
+    return period ? stockmoves::periodCaption(period, year, month) : kAllTimes;
+}
+
+QString productName(AdoConnBase& conn, qint64 spid)
+{
+    return nameOf(conn, "SELECT spming FROM dian.shangpin WHERE spid=:id AND userid=:userid", spid);
+}
+
+QString storeName(AdoConnBase& conn, qint64 did)
+{
+    return nameOf(conn, "SELECT ming FROM dian.dian WHERE did=:id AND userid=:userid", did);
+}
+
+QString employeeName(AdoConnBase& conn, qint64 ygid)
+{
+    return nameOf(conn, "SELECT ming FROM dian.yuangong WHERE ygid=:id AND userid=:userid", ygid);
+}
+
+QString partnerName(AdoConnBase& conn, qint64 dwid)
+{
+    return nameOf(conn, "SELECT danwei FROM dian.danwei WHERE dwid=:id AND userid=:userid", dwid);
+}
+
+QStringList saleMethods(AdoConnBase& conn)
+{
+    QStringList out;
+    conn.ForEach(Sql("SELECT fangshi FROM dian.spxsfangshi WHERE userid=:userid ORDER BY fsid"),
+                 [&](const QSqlRecord& r) {
+                     out << r.value(0).toString();
+                     return true;
+                 });
+    return out;
+}
+
+}

@@ -1,0 +1,171 @@
+#include "reports/ui/SpxsCxDlg.h"
+
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "data/AdoConn.h"
+#include "masterdata/ui/LeiDlg.h"
+#include "reports/StockMovements.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CSpxsCxDlg::CSpxsCxDlg(const saleslines::Query& start, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("查询条件"));
+    auto* form = new QFormLayout(this);
+    const auto edit = [this](const QString& text) {
+        auto* e = new QLineEdit(text, this);
+        e->setMaxLength(60);
+        return e;
+    };
+    const auto withPick = [this](QWidget* field, void (CSpxsCxDlg::*onPick)()) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(field, 1);
+        auto* b = new QPushButton(QStringLiteral("查询"), this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, onPick);
+        row->addWidget(b);
+        return row;
+    };
+    const auto combo = [this](const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setEditable(true);  // a typed value is used as typed
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+        return c;
+    };
+    CAdoConn conn;
+    m_product = edit(start.product);
+    form->addRow(QStringLiteral("品名/编码/货号/规格:"), withPick(m_product, &CSpxsCxDlg::OnPickProduct));
+    m_category = edit(start.category);
+    form->addRow(QStringLiteral("商品类别:"), withPick(m_category, &CSpxsCxDlg::OnPickCategory));
+    m_store = edit(start.store);
+    form->addRow(QStringLiteral("出售门店:"), withPick(m_store, &CSpxsCxDlg::OnPickStore));
+    m_kind = combo(saleslines::kKinds);
+    form->addRow(QStringLiteral("单据类别:"), m_kind);
+    m_method = combo(saleslines::saleMethods(conn));
+    form->addRow(QStringLiteral("销售方式:"), m_method);
+    m_handler = edit(start.handler);
+    form->addRow(QStringLiteral("经 手 人:"), withPick(m_handler, &CSpxsCxDlg::OnPickHandler));
+    m_warehouse = edit(start.warehouse);
+    form->addRow(QStringLiteral("出货仓库:"), withPick(m_warehouse, &CSpxsCxDlg::OnPickWarehouse));
+    m_customer = edit(start.customer);
+    form->addRow(QStringLiteral("客户往来:"), withPick(m_customer, &CSpxsCxDlg::OnPickCustomer));
+
+    m_from = new QDateEdit(stockmoves::serverYearStart(conn), this);
+    m_to = new QDateEdit(QDate::currentDate(), this);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(new QLabel(QStringLiteral("从"), this));
+    dates->addWidget(m_from, 1);
+    dates->addWidget(new QLabel(QStringLiteral("至"), this));
+    dates->addWidget(m_to, 1);
+    for (QDateEdit* d : {m_from, m_to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    form->addRow(QStringLiteral("时间段:"), dates);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("查询"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    form->addRow(buttons);
+}
+
+saleslines::Query CSpxsCxDlg::query() const
+{
+    saleslines::Query q;
+    q.product = m_product->text().trimmed();
+    q.category = m_category->text();
+    q.store = m_store->text().trimmed();
+    q.kind = m_kind->currentText().trimmed();
+    q.method = m_method->currentText().trimmed();
+    q.handler = m_handler->text().trimmed();
+    q.warehouse = m_warehouse->text().trimmed();
+    q.customer = m_customer->text().trimmed();
+    q.from = m_from->date();
+    q.to = m_to->date();
+    return q;
+}
+
+qint64 CSpxsCxDlg::pick(const QString& kind, const QStringList& criteria, const QString& search, const QString& mode)
+{
+    CXuanzeDlg dlg(this);
+    dlg.m_strKind = kind;
+    dlg.m_arrCriteria = QStringList{QStringLiteral("选择类别查找")} + criteria;
+    dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
+    dlg.m_strMode = mode;
+    dlg.m_strSearch = search;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return 0;
+    return dlg.m_strId.toLongLong();
+}
+
+namespace {
+// A name found for the picked row replaces the field; none leaves it as it was.
+void fillWith(QLineEdit* field, const QString& name)
+{
+    if (!name.isEmpty())
+        field->setText(name);
+}
+}
+
+void CSpxsCxDlg::OnPickProduct()
+{
+    // One product: the list then matches its name as text.
+    const qint64 id = pick(QStringLiteral("选择商品"),
+                           {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
+                            QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"),
+                            QStringLiteral("产地")},
+                           QString(), QStringLiteral("findmx"));
+    CAdoConn conn;
+    fillWith(m_product, saleslines::productName(conn, id));
+}
+
+void CSpxsCxDlg::OnPickCategory()
+{
+    CLeiDlg dlg(this);
+    dlg.m_strMode = QStringLiteral("dlg");
+    if (dlg.DoModal() == QDialog::Accepted)
+        m_category->setText(dlg.m_strQuan);
+}
+
+void CSpxsCxDlg::OnPickStore()
+{
+    const qint64 id = pick(QStringLiteral("选择门店"), {QStringLiteral("门店名称"), QStringLiteral("门店地址")});
+    CAdoConn conn;
+    fillWith(m_store, saleslines::storeName(conn, id));
+}
+
+void CSpxsCxDlg::OnPickHandler()
+{
+    const qint64 id = pick(QStringLiteral("选择经手人"), {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
+                                                          QStringLiteral("电话"), QStringLiteral("地址")});
+    CAdoConn conn;
+    fillWith(m_handler, saleslines::employeeName(conn, id));
+}
+
+void CSpxsCxDlg::OnPickWarehouse()
+{
+    if (const auto w = pickWarehouse(this))
+        m_warehouse->setText(w->name);
+}
+
+void CSpxsCxDlg::OnPickCustomer()
+{
+    // The typed text narrows the picker as it stands: its blanks already
+    // mean anything between.
+    const qint64 id = pick(QStringLiteral("选择客户"),
+                           {QStringLiteral("单位名称"), QStringLiteral("单位地址"), QStringLiteral("联系电话"),
+                            QStringLiteral("传真"), QStringLiteral("邮政编码"), QStringLiteral("电子邮件"),
+                            QStringLiteral("联系人"), QStringLiteral("开户行"), QStringLiteral("税号")},
+                           m_customer->text());
+    CAdoConn conn;
+    fillWith(m_customer, saleslines::partnerName(conn, id));
+}
