@@ -7,6 +7,7 @@
 #include "app/ui/ScreenCatalog.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ui/ListFrame.h"
+#include "controls/ui/XzsjdDlg.h"
 #include "reports/ui/ReportView.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,26 @@ inline int captionColumn(CReportView* v, const QString& caption)
 inline QString cellText(CReportView* v, int row, const QString& caption)
 {
     return gridOf(v)->index(row, captionColumn(v, caption)).data().toString().trimmed();
+}
+
+// The texts under `caption` of every row but the last, which holds the totals.
+inline QStringList columnShown(CReportView* v, const QString& caption)
+{
+    QStringList out;
+    for (int r = 0; r + 1 < gridOf(v)->rowCount(); ++r)
+        out << cellText(v, r, caption);
+    return out;
+}
+
+// The period dialog's answer "year and month".
+inline ChosenPeriod monthChosen(int year, int month)
+{
+    ChosenPeriod c;
+    c.byMonth = true;
+    c.year = year;
+    c.month = month;
+    c.period = dialect::Period::month(year, month);
+    return c;
 }
 
 }

@@ -30,13 +30,7 @@ namespace {
 using reportwindow::cellText;
 using reportwindow::gridOf;
 
-QStringList numbersShown(CReportView* v)
-{
-    QStringList out;
-    for (int r = 0; r + 1 < gridOf(v)->rowCount(); ++r)  // the last row holds the totals
-        out << cellText(v, r, QStringLiteral("单据编号"));
-    return out;
-}
+QStringList documentNumbersShown(CReportView* v) { return reportwindow::columnShown(v, QStringLiteral("单据编号")); }
 
 // The totals row's 销售数量, 退货数量, 销售金额, 销售现金.
 QStringList totalsShown(CReportView* v)
@@ -60,15 +54,7 @@ QColor textColour(CReportView* v, int row, int column)
     return o.palette.color(QPalette::Text);
 }
 
-ChosenPeriod may2024()
-{
-    ChosenPeriod c;
-    c.byMonth = true;
-    c.year = 2024;
-    c.month = 5;
-    c.period = dialect::Period::month(2024, 5);
-    return c;
-}
+ChosenPeriod salesMay2024() { return reportwindow::monthChosen(2024, 5); }
 }
 
 class TestSalesLinesScreen : public QObject {
@@ -106,13 +92,13 @@ private Q_SLOTS:
 
     void monthFromTheMenuShownAndExported()
     {
-        CSpxsmxView* v = openFromMenu(may2024());
+        CSpxsmxView* v = openFromMenu(salesMay2024());
         QVERIFY(v);
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("查询时间段:2024年05月"));
         QCOMPARE(v->productLabel()->text(), QStringLiteral("所有商品"));
         QCOMPARE(v->storeLabel()->text(), QStringLiteral("全部门店"));
         QCOMPARE(v->handlerLabel()->text(), QStringLiteral("所有经手人"));
-        QCOMPARE(numbersShown(v), (QStringList{"XS-1", "XS-1", "XS-1", "LS-1", "LS-1", "LS-1", "XT-1"}));
+        QCOMPARE(documentNumbersShown(v), (QStringList{"XS-1", "XS-1", "XS-1", "LS-1", "LS-1", "LS-1", "XT-1"}));
         QCOMPARE(cellText(v, 6, QStringLiteral("销售金额")), QStringLiteral("-100"));
         QCOMPARE(cellText(v, 6, QStringLiteral("退货数量")), QStringLiteral("2"));
         QCOMPARE(cellText(v, 3, QStringLiteral("客户单位")), QStringLiteral("-"));
@@ -135,7 +121,7 @@ private Q_SLOTS:
         CSpxsmxView* v = openFromMenu(std::nullopt);
         QVERIFY(v);
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("所有时间"));
-        QCOMPARE(numbersShown(v).size(), 9);
+        QCOMPARE(documentNumbersShown(v).size(), 9);
         QCOMPARE(cellText(v, 7, QStringLiteral("单据编号")), QStringLiteral("XS-2"));
         QCOMPARE(textColour(v, 7, 3), QColor(255, 0, 0));
         QVERIFY(textColour(v, 6, 3) != QColor(255, 0, 0));
@@ -149,11 +135,7 @@ private Q_SLOTS:
 
     void emptyList()
     {
-        ChosenPeriod jan = may2024();
-        jan.year = 2025;
-        jan.month = 1;
-        jan.period = dialect::Period::month(2025, 1);
-        CSpxsmxView* v = openFromMenu(jan);
+        CSpxsmxView* v = openFromMenu(reportwindow::monthChosen(2025, 1));
         QVERIFY(v);
         QCOMPARE(gridOf(v)->rowCount(), 1);
         QCOMPARE(totalsShown(v), (QStringList{"  合计:", "0", "0", "0.00", "0.00"}));
@@ -192,11 +174,11 @@ private Q_SLOTS:
         CSpxsmxView* v = openHandedOver(r);
         QVERIFY(v);
         QVERIFY(theApp.m_reportRequest.isEmpty());  // taken
-        QCOMPARE(numbersShown(v), numbers);
+        QCOMPARE(documentNumbersShown(v), numbers);
         QCOMPARE((QStringList{v->productLabel()->text(), v->storeLabel()->text(), v->handlerLabel()->text()}), labels);
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("所有时间"));
         v->OnShowAll();
-        QCOMPARE(numbersShown(v).size(), tag == QLatin1String("pandian") ? 0 : 9);
+        QCOMPARE(documentNumbersShown(v).size(), tag == QLatin1String("pandian") ? 0 : 9);
         QCOMPARE(v->productLabel()->text(), QStringLiteral("所有商品"));
     }
 
@@ -206,9 +188,9 @@ private Q_SLOTS:
         r.tag = QStringLiteral("xiaoshou");
         r.spid = ids.shirt;
         r.did = ids.store1;
-        CSpxsmxView* v = openHandedOver(r, may2024());
+        CSpxsmxView* v = openHandedOver(r, salesMay2024());
         QVERIFY(v);
-        QCOMPARE(numbersShown(v), (QStringList{"XS-1", "XT-1"}));
+        QCOMPARE(documentNumbersShown(v), (QStringList{"XS-1", "XT-1"}));
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("查询时间段:2024年05月"));
         saleslines::Query handed;
         v->askQuery = [&handed](saleslines::Query* q) {
@@ -218,7 +200,7 @@ private Q_SLOTS:
         v->OnQueryCondition();
         QCOMPARE(handed.product, QStringLiteral("衬衫"));
         QCOMPARE(handed.store, QStringLiteral("总店"));
-        QCOMPARE(numbersShown(v), (QStringList{"XS-1", "XT-1"}));  // Cancel keeps the conditions
+        QCOMPARE(documentNumbersShown(v), (QStringList{"XS-1", "XT-1"}));  // Cancel keeps the conditions
     }
 
     void queryDialogThenSearchKeepsItsPeriod()
@@ -232,7 +214,7 @@ private Q_SLOTS:
             return true;
         };
         v->OnQueryCondition();
-        QCOMPARE(numbersShown(v), (QStringList{"LS-1", "LS-1", "LS-1"}));
+        QCOMPARE(documentNumbersShown(v), (QStringList{"LS-1", "LS-1", "LS-1"}));
         QCOMPARE(v->productLabel()->text(), QStringLiteral("商品:全部商品"));
         QCOMPARE(v->storeLabel()->text(), QStringLiteral("门店:全部门店"));
         QCOMPARE(v->handlerLabel()->text(), QStringLiteral("经手人:所有经手人"));
@@ -242,10 +224,10 @@ private Q_SLOTS:
         QVERIFY(search);
         search->setText(QStringLiteral("棉袜"));
         v->frame()->ApplySearchText();
-        QCOMPARE(numbersShown(v), (QStringList{"XS-1", "LS-1"}));
+        QCOMPARE(documentNumbersShown(v), (QStringList{"XS-1", "LS-1"}));
         QCOMPARE(totalsShown(v), (QStringList{"  合计:", "3", "0", "120.00", "320.00"}));
         v->OnShowAll();
-        QCOMPARE(numbersShown(v).size(), 9);
+        QCOMPARE(documentNumbersShown(v).size(), 9);
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("所有时间"));
     }
 

@@ -30,24 +30,8 @@
 using namespace stockfixture;
 
 namespace {
-QStringList numbersShown(CReportView* v)
-{
-    QStringList out;
-    const int c = reportwindow::captionColumn(v, QStringLiteral("单据编号"));
-    for (int r = 0; r + 1 < reportwindow::gridOf(v)->rowCount(); ++r)  // the last row holds the totals
-        out << reportwindow::gridOf(v)->index(r, c).data().toString();
-    return out;
-}
-
-ChosenPeriod may2024()
-{
-    ChosenPeriod c;
-    c.byMonth = true;
-    c.year = 2024;
-    c.month = 5;
-    c.period = dialect::Period::month(2024, 5);
-    return c;
-}
+QStringList numbersShown(CReportView* v) { return reportwindow::columnShown(v, QStringLiteral("单据编号")); }
+ChosenPeriod may2024() { return reportwindow::monthChosen(2024, 5); }
 }
 
 class TestStockMovementsScreen : public QObject {

@@ -3,6 +3,7 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "masterdata/ui/LeiDlg.h"
+#include "reports/ui/QueryDialogRows.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,45 +26,19 @@ CSpmxCxDlg::CSpmxCxDlg(QWidget* parent) : QDialog(parent)
     hint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     form->addRow(QString(), hint);
 
-    const auto withPick = [this](QLineEdit* edit, void (CSpmxCxDlg::*pick)()) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(edit, 1);
-        auto* b = new QPushButton(QStringLiteral("查询"), this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, pick);
-        row->addWidget(b);
-        return row;
-    };
     m_category = new QLineEdit(this);
-    form->addRow(QStringLiteral("商品类别:"), withPick(m_category, &CSpmxCxDlg::OnPickCategory));
+    form->addRow(QStringLiteral("商品类别:"), queryrows::withPick(this, m_category, [this] { OnPickCategory(); }));
     m_kind = new QComboBox(this);
     m_kind->setEditable(true);
     form->addRow(QStringLiteral("单据类别:"), m_kind);
     m_warehouse = new QLineEdit(this);
-    form->addRow(QStringLiteral("仓    库:"), withPick(m_warehouse, &CSpmxCxDlg::OnPickWarehouse));
+    form->addRow(QStringLiteral("仓    库:"), queryrows::withPick(this, m_warehouse, [this] { OnPickWarehouse(); }));
 
     CAdoConn conn;
     m_kind->addItems(stockmoves::documentKinds(conn));
     m_kind->setCurrentIndex(-1);
     m_kind->setEditText(QString());
-    m_from = new QDateEdit(stockmoves::serverYearStart(conn), this);
-    m_to = new QDateEdit(QDate::currentDate(), this);
-    for (QDateEdit* d : {m_from, m_to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(new QLabel(QStringLiteral("从"), this));
-    dates->addWidget(m_from, 1);
-    dates->addWidget(new QLabel(QStringLiteral("至"), this));
-    dates->addWidget(m_to, 1);
-    form->addRow(QStringLiteral("时间段:"), dates);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("查询"), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    form->addRow(buttons);
+    queryrows::addPeriodAndOk(this, form, &m_from, &m_to);
 }
 
 stockmoves::Query CSpmxCxDlg::query() const

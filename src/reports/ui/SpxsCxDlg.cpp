@@ -3,7 +3,7 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "masterdata/ui/LeiDlg.h"
-#include "reports/StockMovements.h"
+#include "reports/ui/QueryDialogRows.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,15 +23,6 @@ CSpxsCxDlg::CSpxsCxDlg(const saleslines::Query& start, QWidget* parent) : QDialo
         e->setMaxLength(60);
         return e;
     };
-    const auto withPick = [this](QWidget* field, void (CSpxsCxDlg::*onPick)()) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(field, 1);
-        auto* b = new QPushButton(QStringLiteral("查询"), this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, onPick);
-        row->addWidget(b);
-        return row;
-    };
     const auto combo = [this](const QStringList& items) {
         auto* c = new QComboBox(this);
         c->setEditable(true);  // a typed value is used as typed
@@ -42,40 +33,23 @@ CSpxsCxDlg::CSpxsCxDlg(const saleslines::Query& start, QWidget* parent) : QDialo
     };
     CAdoConn conn;
     m_product = edit(start.product);
-    form->addRow(QStringLiteral("品名/编码/货号/规格:"), withPick(m_product, &CSpxsCxDlg::OnPickProduct));
+    form->addRow(QStringLiteral("品名/编码/货号/规格:"), queryrows::withPick(this, m_product, [this] { OnPickProduct(); }));
     m_category = edit(start.category);
-    form->addRow(QStringLiteral("商品类别:"), withPick(m_category, &CSpxsCxDlg::OnPickCategory));
+    form->addRow(QStringLiteral("商品类别:"), queryrows::withPick(this, m_category, [this] { OnPickCategory(); }));
     m_store = edit(start.store);
-    form->addRow(QStringLiteral("出售门店:"), withPick(m_store, &CSpxsCxDlg::OnPickStore));
+    form->addRow(QStringLiteral("出售门店:"), queryrows::withPick(this, m_store, [this] { OnPickStore(); }));
     m_kind = combo(saleslines::kKinds);
     form->addRow(QStringLiteral("单据类别:"), m_kind);
     m_method = combo(saleslines::saleMethods(conn));
     form->addRow(QStringLiteral("销售方式:"), m_method);
     m_handler = edit(start.handler);
-    form->addRow(QStringLiteral("经 手 人:"), withPick(m_handler, &CSpxsCxDlg::OnPickHandler));
+    form->addRow(QStringLiteral("经 手 人:"), queryrows::withPick(this, m_handler, [this] { OnPickHandler(); }));
     m_warehouse = edit(start.warehouse);
-    form->addRow(QStringLiteral("出货仓库:"), withPick(m_warehouse, &CSpxsCxDlg::OnPickWarehouse));
+    form->addRow(QStringLiteral("出货仓库:"), queryrows::withPick(this, m_warehouse, [this] { OnPickWarehouse(); }));
     m_customer = edit(start.customer);
-    form->addRow(QStringLiteral("客户往来:"), withPick(m_customer, &CSpxsCxDlg::OnPickCustomer));
+    form->addRow(QStringLiteral("客户往来:"), queryrows::withPick(this, m_customer, [this] { OnPickCustomer(); }));
 
-    m_from = new QDateEdit(stockmoves::serverYearStart(conn), this);
-    m_to = new QDateEdit(QDate::currentDate(), this);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(new QLabel(QStringLiteral("从"), this));
-    dates->addWidget(m_from, 1);
-    dates->addWidget(new QLabel(QStringLiteral("至"), this));
-    dates->addWidget(m_to, 1);
-    for (QDateEdit* d : {m_from, m_to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    form->addRow(QStringLiteral("时间段:"), dates);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("查询"), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    form->addRow(buttons);
+    queryrows::addPeriodAndOk(this, form, &m_from, &m_to);
 }
 
 saleslines::Query CSpxsCxDlg::query() const

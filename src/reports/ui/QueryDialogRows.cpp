@@ -1,0 +1,50 @@
+#include "reports/ui/QueryDialogRows.h"
+
+#include "data/AdoConn.h"
+#include "reports/StockMovements.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace queryrows {
+
+QHBoxLayout* withPick(QDialog* dlg, QWidget* field, const std::function<void()>& onPick)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    auto* b = new QPushButton(QStringLiteral("查询"), dlg);
+    b->setAutoDefault(false);  // Enter in a field takes the conditions
+    QObject::connect(b, &QPushButton::clicked, dlg, onPick);
+    row->addWidget(b);
+    return row;
+}
+
+void addPeriodAndOk(QDialog* dlg, QFormLayout* form, QDateEdit** from, QDateEdit** to)
+{
+    CAdoConn conn;
+    *from = new QDateEdit(stockmoves::serverYearStart(conn), dlg);
+    *to = new QDateEdit(QDate::currentDate(), dlg);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(new QLabel(QStringLiteral("从"), dlg));
+    dates->addWidget(*from, 1);
+    dates->addWidget(new QLabel(QStringLiteral("至"), dlg));
+    dates->addWidget(*to, 1);
+    for (QDateEdit* d : {*from, *to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    form->addRow(QStringLiteral("时间段:"), dates);
+
+    auto* buttons = new QDialogButtonBox(dlg);
+    QPushButton* ok = buttons->addButton(QStringLiteral("查询"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+    form->addRow(buttons);
+}
+
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Rows that the reports' query dialogs share: a field with its pick button
+// "查询", the period "从 … 至 …" starting at 1 January of the server's year
+// and ending today, and the default button "查询" that takes the conditions.
+#include <QDate>
+#include <functional>
+
+class QDateEdit;
+class QDialog;
+class QFormLayout;
+class QHBoxLayout;
+class QWidget;
+
+namespace queryrows {
+// `field` with a "查询" button beside it that runs `onPick`.
+QHBoxLayout* withPick(QDialog* dlg, QWidget* field, const std::function<void()>& onPick);
+// The row "时间段:" with its two dates, then the button "查询" (OK).
+void addPeriodAndOk(QDialog* dlg, QFormLayout* form, QDateEdit** from, QDateEdit** to);
+}
