@@ -12,6 +12,7 @@
 #include "reports/ui/ReportScreens.h"
 #include "maintenance/ui/MaintenanceScreens.h"
 #include "reports/ui/FinanceScreens.h"
+#include "members/ui/MemberHistoryScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -31,4 +32,5 @@ void registerScreens()
     registerReportScreens();
     registerMaintenanceScreens();
     registerFinanceScreens();
+    registerMemberHistoryScreens();
 }
