@@ -10,12 +10,18 @@
 // --count-lines lines (default 5,000) through the engine against plain
 // prepared statements of the same rows in one transaction; 3-line payments
 // to a partner (one ledger row per line, journal, partner balance) through
-// the engine against plain prepared statements of the same rows. On
-// PostgreSQL also 4 connections at once, each posting its own products.
-//   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N] [--count-lines N]
+// the engine against plain prepared statements of the same rows; 5-line
+// counter sales through the counter's checkout, and the settlement of
+// --settle (default 1,000) kept 3-line counter sales, each against plain
+// prepared statements of the same rows. On PostgreSQL also 4 connections at
+// once, each posting its own products. Every comparison runs in rounds, the
+// writers taking turns in each.
+//   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
+//                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
 #include "app/Prompt.h"
+#include "app/Shezhi.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
 #include "documents/SalesStats.h"
@@ -24,11 +30,15 @@
 #include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/StockTransfer.h"
 #include "documents/kinds/Stocktaking.h"
+#include "documents/retail/RetailCounter.h"
+#include "documents/retail/RetailTexts.h"
+#include "documents/retail/UnsettledSales.h"
 
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
 #include <atomic>
+#include <map>
 #include <vector>
 
 namespace {
@@ -45,21 +55,26 @@ struct Ids {
 };
 const QString kCash = QStringLiteral("现金付款");
 const QString kDiscount = QStringLiteral("90");
+const QString kStoreName = QStringLiteral("总店");
 
-// Quiet answers: no printing, messages kept for the report.
+// Quiet answers: no printing, messages kept for the report; a counter
+// sale of more than the warehouse holds goes on, as the cashier may let it.
 struct Quiet final : Prompter {
     QString last;
     void message(const QString& t, const QString&) override { last = t; }
-    Answer ask(const QString&, const QString&, bool) override { return No; }
+    Answer ask(const QString& t, const QString&, bool) override
+    {
+        return t.contains(QStringLiteral("库存不足")) ? Yes : No;
+    }
 };
 
-QList<QList<Line>> makeDocuments(int n, qint64 spid0, qint64 products, quint32 seed)
+QList<QList<Line>> makeDocuments(int n, qint64 spid0, qint64 products, quint32 seed, int count = kLines)
 {
     QRandomGenerator rnd(seed);
     QList<QList<Line>> docs;
     for (int d = 0; d < n; ++d) {
         QList<Line> lines;
-        for (int j = 0; j < kLines; ++j)
+        for (int j = 0; j < count; ++j)
             lines << Line{spid0 + qint64(rnd.bounded(quint32(products))), double(1 + rnd.bounded(20)),
                           money::round2(1 + rnd.bounded(5000) / 100.0)};
         // In product order, as the engine locks them, so that the plain
@@ -189,6 +204,47 @@ bool payAll(const Ids& ids, const QList<QList<double>>& docs)
     return true;
 }
 
+// 直接结存过账 of the account: on, the counter posts each sale; off, it keeps them unsettled.
+bool setDirectPost(bool on)
+{
+    CAdoConn conn;
+    Shezhi settings(conn);
+    QString error;
+    if (settings.value(QStringLiteral("lingshou"), retail::msg::kDirectPost, -1) < 0
+        && conn.Insert(QStringLiteral("dian.shezhi"), {{"userid", 0}, {"lei", QStringLiteral("lingshou")},
+                                                       {"ming", retail::msg::kDirectPost}, {"canshu", 0}}, QStringLiteral("sid")) == 0)
+        error = conn.lastError();
+    if (error.isEmpty() && settings.set(QStringLiteral("lingshou"), retail::msg::kDirectPost, on, &error))
+        return true;
+    std::fprintf(stderr, "直接结存过账: %s\n", qPrintable(error));
+    return false;
+}
+
+// Counter sales to walk-in customers as the till sells them (retail::Counter):
+// each product added at its own price, its quantity typed, F3 (every check,
+// the posting or keeping, the receipt question answered "no", the form
+// cleared). The numbers of the sales go to `numbers`.
+bool sellAll(const QList<QList<Line>>& sales, QStringList* numbers = nullptr)
+{
+    retail::Counter c;
+    if (!c.open())
+        return false;
+    for (const QList<Line>& lines : sales) {
+        doc::Header& h = c.head();
+        h.warehouse = storegen::warehouseName(0);
+        h.store = kStoreName;
+        h.handler = storegen::employeeName(1);
+        for (int j = 0; j < lines.size(); ++j)
+            if (!c.addProduct(lines[j].spid) || !c.editCell(j, QStringLiteral("shu"), money::fmt(lines[j].qty)))
+                return false;
+        if (!c.checkout())
+            return false;
+        if (numbers)
+            *numbers << c.session().m_strPostingNumber;
+    }
+    return true;
+}
+
 // The screen's confirm: names typed, every check, the print question, the reset.
 bool confirmAll(const QList<QList<Line>>& docs)
 {
@@ -305,85 +361,205 @@ private:
     std::unique_ptr<QSqlQuery> line, product, warehouse, movement, journal, partner;
 };
 
-// The rows of a sale with plain prepared statements, one transaction per
-// document: counter, payment method, per line the line, product and
+// What a sold line writes with plain prepared statements: product and
 // warehouse stock out at their average (not read), movement, detail, cost
 // lookup and cost row, the two totals and the year row by one insert-or-add
-// each; then journal, ledger, log, performance, receivable.
-class PlainSale : public Script {
-public:
-    explicit PlainSale(const QString& connection) : Script(connection)
+// each (11 statements a line), at a given time; and the sale's journal,
+// ledger, log and performance.
+class SaleRows : public Script {
+protected:
+    explicit SaleRows(const QString& connection) : Script(connection)
     {
-        const QDate today = QDate::currentDate();
         method = prep("SELECT fsid FROM dian.spxsfangshi WHERE fangshi=? AND userid=?");
-        line = prep("INSERT INTO dian.djxiaoshou (userid, bianhao, dwid, did, ygid1, ckid, spid, shu, zhekou, jia, jine, sjine, sjined, "
-                    "ldshijian, ygid2, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)");
         product = prep("UPDATE dian.kucun SET kucun=kucun-?, zonge=ROUND(jia*(kucun-?), 2) WHERE spid=? AND userid=?");
         warehouse = prep("UPDATE dian.ckkucun SET kucun=kucun-?, zonge=ROUND(jia*(kucun-?), 2) WHERE spid=? AND ckid=? AND userid=?");
         movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
-                        "beizhu, hong) VALUES (?, ?, ?, ?, ?, 0, ?, 0, 0, ?, ?, '', 0)");
+                        "beizhu, hong, shijian) VALUES (?, ?, ?, ?, ?, 0, ?, 0, 0, ?, ?, '', 0, ?)");
         detail = prep("INSERT INTO dian.spxsmingxi (userid, spid, lei, bianhao, did, ygid1, fsid, ckid, dwid, hyid, xiaoshou, tuihuo, "
-                      "jine, jine2, hong, beizhu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, 0, '')");
+                      "jine, jine2, hong, beizhu, shijian) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, 0, '', ?)");
         cost = prep("SELECT jia FROM dian.djjintui WHERE userid=? AND spid=? AND lei=? AND guozang=? ORDER BY djjtid DESC LIMIT 1");
-        margin = prep("INSERT INTO dian.spxschengben (userid, spid, lei, bianhao, did, ygid, jine, jinjia, maoli, maolilv, hong, beizhu) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '')");
+        margin = prep("INSERT INTO dian.spxschengben (userid, spid, lei, bianhao, did, ygid, jine, jinjia, maoli, maolilv, hong, beizhu, "
+                      "shijian) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?)");
         const QString add = " DO UPDATE SET shu=t.shu+excluded.shu, jine=t.jine+excluded.jine, "
                             "junjia=CASE WHEN t.shu+excluded.shu=0 THEN 0 ELSE (t.jine+excluded.jine)/(t.shu+excluded.shu) END";
         total = prep("INSERT INTO dian.spxs AS t (userid, spid, shu, junjia, jine) VALUES (?, ?, ?, ?, ?) ON CONFLICT (userid, spid)" + add);
         store = prep("INSERT INTO dian.spxsdian AS t (userid, spid, did, shu, junjia, jine) VALUES (?, ?, ?, ?, ?, ?) "
                      "ON CONFLICT (userid, spid, did)" + add);
-        const QString mq = salesstats::monthQuantityColumn(today.month()), ma = salesstats::monthAmountColumn(today.month());
-        year = prep(QStringLiteral("INSERT INTO dian.spxsfenxi AS t (userid, spid, nian, nshu, njine, %1, %2) VALUES (?, ?, ?, ?, ?, ?, ?) "
-                                   "ON CONFLICT (userid, spid, nian) DO UPDATE SET nshu=t.nshu+excluded.nshu, njine=t.njine+excluded.njine, "
-                                   "%1=t.%1+excluded.%1, %2=t.%2+excluded.%2").arg(mq, ma));
-        journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
-                       "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0)");
+        journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong, shijian) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0, ?)");
+        ledgerAt = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu, shijian) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '', ?)");
         performance = prep("UPDATE dian.ygyeji SET shu=shu+?, jine=jine+? WHERE ygid=? AND userid=?");
+    }
+    struct Sale {
+        QString kind, number;
+        qint64 customer = 0, store = 0, employee = 0, warehouse = 0, fsid = 0;
+        QDateTime at;
+    };
+    qint64 fsidOf(const QString& name, bool* ok)
+    {
+        *ok = *ok && run(method, {name, theApp.m_strUserId.toLongLong()}) && method->next();
+        const qint64 fsid = *ok ? method->value(0).toLongLong() : 0;
+        method->finish();
+        return fsid;
+    }
+    // The year row is prepared per month: its columns are the month's.
+    bool line(const Sale& s, const Line& l, double sum)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        const double amount = money::round2(l.qty * l.price);
+        bool ok = run(product, {l.qty, l.qty, l.spid, user}) && run(warehouse, {l.qty, l.qty, l.spid, s.warehouse, user})
+                  && run(movement, {user, s.number, l.spid, s.kind, s.warehouse, l.qty, l.price, amount, s.at})
+                  && run(detail, {user, l.spid, s.kind, s.number, s.store, s.employee, s.fsid, s.warehouse, s.customer, l.qty,
+                                  amount, sum, s.at})
+                  && run(cost, {user, l.spid, doc::purchaseReceipt().name, doc::kPosted});
+        const double unit = ok && cost->next() ? cost->value(0).toDouble() : 0;
+        cost->finish();
+        const double jinjia = money::round2(l.qty * unit);
+        const int month = s.at.date().month();
+        auto& year = years[month];
+        if (!year) {
+            const QString mq = salesstats::monthQuantityColumn(month), ma = salesstats::monthAmountColumn(month);
+            year = prep(QStringLiteral("INSERT INTO dian.spxsfenxi AS t (userid, spid, nian, nshu, njine, %1, %2) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                                       "ON CONFLICT (userid, spid, nian) DO UPDATE SET nshu=t.nshu+excluded.nshu, "
+                                       "njine=t.njine+excluded.njine, %1=t.%1+excluded.%1, %2=t.%2+excluded.%2").arg(mq, ma));
+        }
+        return ok
+               && run(margin, {user, l.spid, s.kind, s.number, s.store, s.employee, amount, jinjia, amount - jinjia,
+                               amount == 0 ? 0 : money::round2((amount - jinjia) / amount * 100), s.at})
+               && run(total, {user, l.spid, l.qty, l.price, amount}) && run(store, {user, l.spid, s.store, l.qty, l.price, amount})
+               && run(year, {user, l.spid, s.at.date().year(), l.qty, amount, l.qty, amount});
+    }
+    // Journal, ledger, log and performance of a sale of `qty` units for `sum`.
+    bool close(const Sale& s, double qty, double sum)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        return run(journal, {user, s.number, s.customer, s.kind, s.employee, s.employee, sum, sum, s.at})
+               && run(ledgerAt, {user, QStringLiteral("收入"), s.number, s.kind, QStringLiteral("S001"), s.employee, sum, s.at})
+               && run(log, {user, s.employee, s.kind}) && run(performance, {qty, sum, s.employee, user});
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> method, product, warehouse, movement, detail, cost, margin, total, store, journal, ledgerAt, performance;
+    std::map<int, std::unique_ptr<QSqlQuery>> years;
+};
+
+double sumOf(const QList<Line>& lines, double* qty = nullptr)
+{
+    double sum = 0;
+    for (const Line& l : lines) {
+        sum += money::round2(l.qty * l.price);
+        if (qty)
+            *qty += l.qty;
+    }
+    return sum;
+}
+
+// The rows of a sale with plain prepared statements, one transaction per
+// document: counter, payment method, per line the line and what a sold line
+// writes; then journal, ledger, log, performance, receivable.
+class PlainSale : public SaleRows {
+public:
+    explicit PlainSale(const QString& connection) : SaleRows(connection)
+    {
+        lineRow = prep("INSERT INTO dian.djxiaoshou (userid, bianhao, dwid, did, ygid1, ckid, spid, shu, zhekou, jia, jine, sjine, sjined, "
+                       "ldshijian, ygid2, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)");
         partner = prep("UPDATE dian.danwei SET yshou=yshou+?, yshoud=yshoud+? WHERE dwid=? AND userid=?");
     }
     bool post(const Ids& ids, const QList<Line>& lines, const QString& prefix)
     {
         const qint64 user = theApp.m_strUserId.toLongLong();
-        const QString kind = QStringLiteral("销售单");
-        const QString day = QDate::currentDate().toString(Qt::ISODate);
-        double sum = 0, qty = 0;
-        for (const Line& l : lines) {
-            sum += money::round2(l.qty * l.price);
-            qty += l.qty;
-        }
+        double qty = 0;
+        const double sum = sumOf(lines, &qty);
+        Sale s{QStringLiteral("销售单"), QString(), ids.customer, ids.store, ids.employee, ids.warehouse, 0, QDateTime::currentDateTime()};
         bool ok = false;
-        const QString number = begin(kind, prefix, &ok);
-        ok = ok && run(method, {kCash, user}) && method->next();
-        const qint64 fsid = ok ? method->value(0).toLongLong() : 0;
-        method->finish();
-        for (const Line& l : lines) {
-            const double amount = money::round2(l.qty * l.price);
-            ok = ok && run(line, {user, number, ids.customer, ids.store, ids.employee, ids.warehouse, l.spid, l.qty, kDiscount,
-                                  l.price, amount, sum, sum, day, ids.employee, doc::kPosted})
-                 && run(product, {l.qty, l.qty, l.spid, user}) && run(warehouse, {l.qty, l.qty, l.spid, ids.warehouse, user})
-                 && run(movement, {user, number, l.spid, kind, ids.warehouse, l.qty, l.price, amount})
-                 && run(detail, {user, l.spid, kind, number, ids.store, ids.employee, fsid, ids.warehouse, ids.customer, l.qty,
-                                 amount, sum})
-                 && run(cost, {user, l.spid, doc::purchaseReceipt().name, doc::kPosted});
-            const double unit = ok && cost->next() ? cost->value(0).toDouble() : 0;
-            cost->finish();
-            const double jinjia = money::round2(l.qty * unit);
-            ok = ok && run(margin, {user, l.spid, kind, number, ids.store, ids.employee, amount, jinjia, amount - jinjia,
-                                    amount == 0 ? 0 : money::round2((amount - jinjia) / amount * 100)})
-                 && run(total, {user, l.spid, l.qty, l.price, amount})
-                 && run(store, {user, l.spid, ids.store, l.qty, l.price, amount})
-                 && run(year, {user, l.spid, QDate::currentDate().year(), l.qty, amount, l.qty, amount});
-        }
-        ok = ok && run(journal, {user, number, ids.customer, kind, ids.employee, ids.employee, sum, sum})
-             && run(ledger, {user, QStringLiteral("收入"), number, kind, QStringLiteral("S001"), ids.employee, sum})
-             && run(log, {user, ids.employee, kind}) && run(performance, {qty, sum, ids.employee, user})
-             && run(partner, {sum, sum, ids.customer, user});
+        s.number = begin(s.kind, prefix, &ok);
+        s.fsid = fsidOf(kCash, &ok);
+        for (const Line& l : lines)
+            ok = ok && run(lineRow, {user, s.number, ids.customer, ids.store, ids.employee, ids.warehouse, l.spid, l.qty, kDiscount,
+                                     l.price, money::round2(l.qty * l.price), sum, sum, s.at.date().toString(Qt::ISODate),
+                                     ids.employee, doc::kPosted})
+                 && line(s, l, sum);
+        ok = ok && close(s, qty, sum) && run(partner, {sum, sum, ids.customer, user});
         return end(ok);
     }
 
 private:
-    std::unique_ptr<QSqlQuery> method, line, product, warehouse, movement, detail, cost, margin, total, store, year, journal,
-        performance, partner;
+    std::unique_ptr<QSqlQuery> lineRow, partner;
+};
+
+// A counter sale to a walk-in customer with plain prepared statements, one
+// transaction per sale: counter, payment method, per line the line (with
+// the sale's money) and what a sold line writes; journal, ledger, log,
+// performance.
+class PlainCounterSale : public SaleRows {
+public:
+    explicit PlainCounterSale(const QString& connection) : SaleRows(connection)
+    {
+        lineRow = prep("INSERT INTO dian.djlinshou (userid, bianhao, hyid, did, ygid1, ckid, spid, shu, zhekou, jia, jine, ssjine, "
+                       "skjine, chongzhi, zhaoling, fsid, ldshijian, ygid2, jyshijian, beizhu, guozang) "
+                       "VALUES (?, ?, 0, ?, ?, ?, ?, ?, 100, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, '', ?)");
+    }
+    bool post(const Ids& ids, const QList<Line>& lines, const QString& prefix)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        double qty = 0;
+        const double sum = sumOf(lines, &qty);
+        Sale s{retail::msg::kTitle, QString(), 0, ids.store, ids.employee, ids.warehouse, 0, QDateTime::currentDateTime()};
+        bool ok = false;
+        s.number = begin(s.kind, prefix, &ok);
+        s.fsid = fsidOf(kCash, &ok);
+        for (const Line& l : lines)
+            ok = ok && run(lineRow, {user, s.number, ids.store, ids.employee, ids.warehouse, l.spid, l.qty, l.price,
+                                     money::round2(l.qty * l.price), sum, sum, s.fsid, s.at, ids.employee, s.at, doc::kPosted})
+                 && line(s, l, sum);
+        ok = ok && close(s, qty, sum);
+        return end(ok);
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> lineRow;
+};
+
+// Settling kept counter sales with plain prepared statements, one
+// transaction per sale: its header deleted, its lines read, what a sold
+// line writes at the sale's time, the lines turned '过'; journal, ledger,
+// log, performance.
+class PlainSettlement : public SaleRows {
+public:
+    explicit PlainSettlement(const QString& connection) : SaleRows(connection)
+    {
+        header = prep("DELETE FROM dian.djlinshoujc WHERE bianhao=? AND userid=?");
+        lines = prep("SELECT spid, shu, jia, did, ygid1, ckid, fsid, jyshijian FROM dian.djlinshou "
+                     "WHERE bianhao=? AND guozang=? AND userid=? ORDER BY djlsid");
+        posted = prep("UPDATE dian.djlinshou SET guozang=? WHERE bianhao=? AND guozang=? AND userid=?");
+    }
+    bool settle(const QString& number)
+    {
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        db.transaction();
+        bool ok = run(header, {number, user}) && header->numRowsAffected() == 1 && run(lines, {number, doc::kUnsettled, user});
+        Sale s{retail::msg::kTitle, number};
+        QList<Line> list;
+        while (ok && lines->next()) {
+            list << Line{lines->value(0).toLongLong(), lines->value(1).toDouble(), lines->value(2).toDouble()};
+            s.store = lines->value(3).toLongLong();
+            s.employee = lines->value(4).toLongLong();
+            s.warehouse = lines->value(5).toLongLong();
+            s.fsid = lines->value(6).toLongLong();
+            s.at = lines->value(7).toDateTime();
+        }
+        lines->finish();
+        double qty = 0;
+        const double sum = sumOf(list, &qty);
+        for (const Line& l : list)
+            ok = ok && line(s, l, sum);
+        ok = ok && run(posted, {doc::kPosted, number, doc::kUnsettled, user}) && close(s, qty, sum);
+        return end(ok);
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> header, lines, posted;
 };
 
 // A transfer's rows with plain prepared statements, one transaction per
@@ -612,6 +788,67 @@ double parallel(int threads, const std::function<bool(int, const QString&)>& wor
     return ok ? t.nsecsElapsed() / 1e9 : -1;
 }
 
+double timed(const std::function<bool()>& fn)
+{
+    QElapsedTimer t;
+    t.start();
+    return fn() ? t.nsecsElapsed() / 1e9 : -1.0;
+}
+
+// The seconds `post` takes over `docs`, one after the other; < 0 when one failed.
+template <class D, class F>
+double timedEach(const QList<D>& docs, F post)
+{
+    return timed([&] {
+        for (const D& d : docs)
+            if (!post(d))
+                return false;
+        return true;
+    });
+}
+
+// One writer's share of a round: the seconds its work took (what it
+// prepares first not counted), < 0 when it failed.
+using Work = std::function<double(int round)>;
+
+// Runs the writers in turn, `rounds` times, so that a machine whose speed
+// drifts slows them alike; (*seconds)[writer][round]. False when one failed.
+bool inRounds(int rounds, const std::vector<Work>& writers, std::vector<std::vector<double>>* seconds)
+{
+    seconds->assign(writers.size(), {});
+    for (int r = 0; r < rounds; ++r)
+        for (size_t w = 0; w < writers.size(); ++w) {
+            const double s = writers[w](r);
+            if (s < 0)
+                return false;
+            (*seconds)[w].push_back(s);
+        }
+    return true;
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Ours against a baseline, each `units` a round: units a second (medians
+// over the rounds) and the ratio of the rates, its median and range.
+void report(const QString& engine, const char* what, double units, const std::vector<double>& ours, const std::vector<double>& base,
+            const char* unit = "docs/s")
+{
+    std::vector<double> oursRate, baseRate, ratio;
+    for (size_t r = 0; r < ours.size(); ++r) {
+        oursRate.push_back(units / ours[r]);
+        baseRate.push_back(units / base[r]);
+        ratio.push_back(base[r] / ours[r]);
+    }
+    std::printf("%-9s %-52s %8.1f %s   baseline %8.1f %s   ratio %5.2f (rounds %.2f-%.2f)\n", qPrintable(engine), what,
+                medianOf(oursRate), unit, medianOf(baseRate), unit, medianOf(ratio), *std::min_element(ratio.begin(), ratio.end()),
+                *std::max_element(ratio.begin(), ratio.end()));
+    std::fflush(stdout);
+}
+
 void rate(const QString& engine, const QString& what, int docs, double ours, double base)
 {
     std::printf("%-9s %-52s %8.1f docs/s   baseline %8.1f docs/s   ratio %5.2f\n", qPrintable(engine), qPrintable(what),
@@ -661,29 +898,36 @@ int main(int argc, char** argv)
     std::printf("%s: %lld products, %lld journal rows, %lld movements (generated in %.0f s); %d documents of %d lines per measurement\n",
                 qPrintable(e), sizes.products, sizes.documents, sizes.movements, gen.elapsed() / 1000.0, n, kLines);
 
-    const auto timed = [](const std::function<bool()>& fn) {
-        QElapsedTimer t;
-        t.start();
-        return fn() ? t.nsecsElapsed() / 1e9 : -1.0;
+    // --only count,receipts,transfers,payments,counter,settle,parallel: those parts alone.
+    const QStringList only = env.arg("--only", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto want = [&](const char* part) { return only.isEmpty() || only.contains(QLatin1String(part)); };
+    const auto failed = [&](const char* what) {
+        std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(quiet.last));
+        return 1;
     };
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+    // Documents of products the first warehouse holds (product i lies in
+    // warehouse (i - 1) % W), `lines` lines of 1 to `most` units each.
+    const qint64 held = sizes.products / sizes.warehouses;
+    const auto heldDocuments = [&](int docs, quint32 seed, int lines, int most) {
+        auto list = makeDocuments(docs, 0, held, seed, lines);
+        QRandomGenerator rnd(seed);
+        for (auto& doc : list) {
+            for (Line& l : doc) {
+                l.spid = spid0 + l.spid * sizes.warehouses;
+                l.qty = 1 + rnd.bounded(most);
+            }
+            std::sort(doc.begin(), doc.end(), [](const Line& a, const Line& b) { return a.spid < b.spid; });
+        }
+        return list;
     };
-    const auto report = [&](const char* what, const std::vector<double>& ours, const std::vector<double>& base,
-                            const std::vector<double>& ratio, const char* unit = "docs/s") {
-        std::printf("%-9s %-52s %8.1f %s   baseline %8.1f %s   ratio %5.2f (rounds %.2f-%.2f)\n", qPrintable(e), what,
-                    median(ours), unit, median(base), unit, median(ratio), *std::min_element(ratio.begin(), ratio.end()),
-                    *std::max_element(ratio.begin(), ratio.end()));
-        std::fflush(stdout);
-    };
-    // --count-only 1: the stocktaking alone.
-    const bool countOnly = env.arg("--count-only", "0") == QLatin1String("1");
-    {
+    constexpr int kRounds = 5;
+    const int per = std::max(1, n / kRounds);
+    std::vector<std::vector<double>> t;
+
+    if (want("count")) {
         // Stocktakings of the first warehouse: distinct products it holds,
         // counted 0 to 40 at a price of 1 to 50.
         const int lines = env.arg("--count-lines", "5000").toInt();
-        const qint64 held = sizes.products / sizes.warehouses;
         QRandomGenerator rnd(41);
         const auto counts = [&] {
             QSet<qint64> chosen;
@@ -712,129 +956,79 @@ int main(int argc, char** argv)
         countAll(ids, warmCount.mid(0, 200));
         plainCount.post(ids, warmCount.mid(200, 200), booksOf(warmCount.mid(200, 200)), "WC-");
         constexpr int kCountRounds = 3;
-        std::vector<double> oursRate, baseRate, ratio;
-        for (int r = 0; r < kCountRounds; ++r) {
-            const auto plainLines = counts(), ourLines = counts();
-            const auto books = booksOf(plainLines);
-            const double base = timed([&] { return plainCount.post(ids, plainLines, books, QStringLiteral("PC%1-").arg(r)); });
-            const double engine = timed([&] { return countAll(ids, ourLines); });
-            if (base < 0 || engine < 0) {
-                std::fprintf(stderr, "stocktaking failed: %s\n", qPrintable(quiet.last));
-                return 1;
-            }
-            oursRate.push_back(lines / engine);
-            baseRate.push_back(lines / base);
-            ratio.push_back(base / engine);
-        }
+        if (!inRounds(kCountRounds,
+                      {[&](int r) {
+                           const auto list = counts();
+                           const auto books = booksOf(list);
+                           return timed([&] { return plainCount.post(ids, list, books, QStringLiteral("PC%1-").arg(r)); });
+                       },
+                       [&](int) {
+                           const auto list = counts();
+                           return timed([&] { return countAll(ids, list); });
+                       }},
+                      &t))
+            return failed("stocktaking");
         std::printf("%s: stocktakings of %d lines, %d rounds\n", qPrintable(e), lines, kCountRounds);
-        report("stocktaking engine / plain writer", oursRate, baseRate, ratio, "lines/s");
-        if (countOnly) {
-            prompt::install(nullptr);
-            Database::closeAll();
-            return 0;
-        }
+        report(e, "stocktaking engine / plain writer", lines, t[1], t[0], "lines/s");
     }
 
-    Plain plain(Database::centralName());
-    SetBased set(Database::centralName());
-    PlainSale plainSale(Database::centralName());
-    // Warm every path (statement caches, pages) before measuring.
-    const auto warm = makeDocuments(50, spid0, sizes.products, 7);
-    postAll(ids, warm);
-    postSales(ids, warm);
-    for (const auto& d : warm)
-        plain.post(ids, d, "W-") && set.post(ids, d, "V-") && plainSale.post(ids, d, "U-");
-    // Five rounds, the writers taking turns in each, so that a machine whose
-    // speed drifts slows them alike; figures are medians over the rounds.
-    constexpr int kRounds = 5;
-    const int per = std::max(1, n / kRounds);
-    std::vector<double> plainRate, setRate, engineRate, screenRate, vsPlain, vsSet, screenVsPlain, saleRate, plainSaleRate, saleVsPlain;
-    for (int r = 0; r < kRounds; ++r) {
-        const auto docs = makeDocuments(per, spid0, sizes.products, 100 + r);
-        const double base = timed([&] {
-            for (const auto& d : docs)
-                if (!plain.post(ids, d, QStringLiteral("P%1-").arg(r)))
-                    return false;
-            return true;
-        });
-        const double setBase = timed([&] {
-            for (const auto& d : docs)
-                if (!set.post(ids, d, QStringLiteral("S%1-").arg(r)))
-                    return false;
-            return true;
-        });
-        const double engine = timed([&] { return postAll(ids, docs); });
-        const double screen = timed([&] { return confirmAll(makeDocuments(per, spid0, sizes.products, 200 + r)); });
-        const auto sales = makeDocuments(per, spid0, sizes.products, 300 + r);
-        const double saleBase = timed([&] {
-            for (const auto& d : sales)
-                if (!plainSale.post(ids, d, QStringLiteral("R%1-").arg(r)))
-                    return false;
-            return true;
-        });
-        const double sale = timed([&] { return postSales(ids, sales); });
-        if (base < 0 || setBase < 0 || engine < 0 || screen < 0 || saleBase < 0 || sale < 0) {
-            std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
-            return 1;
-        }
-        plainRate.push_back(per / base);
-        setRate.push_back(per / setBase);
-        engineRate.push_back(per / engine);
-        screenRate.push_back(per / screen);
-        vsPlain.push_back(base / engine);
-        vsSet.push_back(setBase / engine);
-        screenVsPlain.push_back(base / screen);
-        saleRate.push_back(per / sale);
-        plainSaleRate.push_back(per / saleBase);
-        saleVsPlain.push_back(saleBase / sale);
+    if (want("receipts")) {
+        Plain plain(Database::centralName());
+        SetBased set(Database::centralName());
+        PlainSale plainSale(Database::centralName());
+        // Warm every path (statement caches, pages) before measuring.
+        const auto warm = makeDocuments(50, spid0, sizes.products, 7);
+        postAll(ids, warm);
+        postSales(ids, warm);
+        for (const auto& d : warm)
+            plain.post(ids, d, "W-") && set.post(ids, d, "V-") && plainSale.post(ids, d, "U-");
+        const auto docs = [&](quint32 seed) { return makeDocuments(per, spid0, sizes.products, seed); };
+        if (!inRounds(kRounds,
+                      {[&](int r) { return timedEach(docs(100 + r), [&](const QList<Line>& d) { return plain.post(ids, d, QStringLiteral("P%1-").arg(r)); }); },
+                       [&](int r) { return timedEach(docs(100 + r), [&](const QList<Line>& d) { return set.post(ids, d, QStringLiteral("S%1-").arg(r)); }); },
+                       [&](int r) {
+                           const auto list = docs(100 + r);
+                           return timed([&] { return postAll(ids, list); });
+                       },
+                       [&](int r) {
+                           const auto list = docs(200 + r);
+                           return timed([&] { return confirmAll(list); });
+                       },
+                       [&](int r) { return timedEach(docs(300 + r), [&](const QList<Line>& d) { return plainSale.post(ids, d, QStringLiteral("R%1-").arg(r)); }); },
+                       [&](int r) {
+                           const auto list = docs(300 + r);
+                           return timed([&] { return postSales(ids, list); });
+                       }},
+                      &t))
+            return failed("posting");
+        report(e, "posting engine / plain writer", per, t[2], t[0]);
+        report(e, "posting engine / set-based script", per, t[2], t[1]);
+        report(e, "screen confirm / plain writer", per, t[3], t[0]);
+        report(e, "sales posting engine / plain sales writer", per, t[5], t[4]);
     }
-    report("posting engine / plain writer", engineRate, plainRate, vsPlain);
-    report("posting engine / set-based script", engineRate, setRate, vsSet);
-    report("screen confirm / plain writer", screenRate, plainRate, screenVsPlain);
-    report("sales posting engine / plain sales writer", saleRate, plainSaleRate, saleVsPlain);
 
-    {
-        // Transfers out of the first warehouse of the products it holds
-        // (product i lies in warehouse (i - 1) % W), one unit a line.
-        const qint64 held = sizes.products / sizes.warehouses;
-        const auto transfers = [&](int docs, quint32 seed) {
-            auto list = makeDocuments(docs, 0, held, seed);
-            for (auto& lines : list) {
-                for (Line& l : lines) {
-                    l.spid = spid0 + l.spid * sizes.warehouses;
-                    l.qty = 1;
-                }
-                std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.spid < b.spid; });
-            }
-            return list;
-        };
+    if (want("transfers")) {
+        // Transfers out of the first warehouse of the products it holds, one unit a line.
         PlainTransfer plainTransfer(Database::centralName());
-        const auto warmTransfers = transfers(50, 8);
+        const auto warmTransfers = heldDocuments(50, 8, kLines, 1);
         transferAll(ids, warmTransfers);
         for (const auto& d : warmTransfers)
             plainTransfer.post(ids, d, "WT-");
-        std::vector<double> oursRate, baseRate, ratio;
-        for (int r = 0; r < kRounds; ++r) {
-            const auto docs = transfers(per, 300 + r);
-            const double base = timed([&] {
-                for (const auto& d : docs)
-                    if (!plainTransfer.post(ids, d, QStringLiteral("PT%1-").arg(r)))
-                        return false;
-                return true;
-            });
-            const double engine = timed([&] { return transferAll(ids, docs); });
-            if (base < 0 || engine < 0) {
-                std::fprintf(stderr, "transfer failed: %s\n", qPrintable(quiet.last));
-                return 1;
-            }
-            oursRate.push_back(per / engine);
-            baseRate.push_back(per / base);
-            ratio.push_back(base / engine);
-        }
-        report("transfer engine / plain writer", oursRate, baseRate, ratio);
+        if (!inRounds(kRounds,
+                      {[&](int r) {
+                           return timedEach(heldDocuments(per, 300 + r, kLines, 1),
+                                            [&](const QList<Line>& d) { return plainTransfer.post(ids, d, QStringLiteral("PT%1-").arg(r)); });
+                       },
+                       [&](int r) {
+                           const auto list = heldDocuments(per, 300 + r, kLines, 1);
+                           return timed([&] { return transferAll(ids, list); });
+                       }},
+                      &t))
+            return failed("transfer");
+        report(e, "transfer engine / plain writer", per, t[1], t[0]);
     }
 
-    {
+    if (want("payments")) {
         // 3-line payments to one partner over three expense accounts.
         for (int i = 0; i < kPaymentAccounts.size(); ++i)
             conn.ExecuteSQL(Sql("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) "
@@ -846,28 +1040,88 @@ int main(int argc, char** argv)
         payAll(ids, warmPayments);
         for (const auto& d : warmPayments)
             plainPayment.post(ids, d, "WP-");
-        std::vector<double> oursRate, baseRate, ratio;
-        for (int r = 0; r < kRounds; ++r) {
-            const auto docs = makePayments(per, 400 + r);
-            const double base = timed([&] {
-                for (const auto& d : docs)
-                    if (!plainPayment.post(ids, d, QStringLiteral("PP%1-").arg(r)))
-                        return false;
-                return true;
-            });
-            const double engine = timed([&] { return payAll(ids, docs); });
-            if (base < 0 || engine < 0) {
-                std::fprintf(stderr, "payment failed: %s\n", qPrintable(quiet.last));
-                return 1;
-            }
-            oursRate.push_back(per / engine);
-            baseRate.push_back(per / base);
-            ratio.push_back(base / engine);
-        }
-        report("payment engine (3 lines) / plain writer", oursRate, baseRate, ratio);
+        if (!inRounds(kRounds,
+                      {[&](int r) {
+                           return timedEach(makePayments(per, 400 + r),
+                                            [&](const QList<double>& d) { return plainPayment.post(ids, d, QStringLiteral("PP%1-").arg(r)); });
+                       },
+                       [&](int r) {
+                           const auto list = makePayments(per, 400 + r);
+                           return timed([&] { return payAll(ids, list); });
+                       }},
+                      &t))
+            return failed("payment");
+        report(e, "payment engine (3 lines) / plain writer", per, t[1], t[0]);
     }
 
-    if (env.postgres) {
+    if (want("counter")) {
+        // 5-line counter sales to walk-in customers, posted at once.
+        constexpr int kCounterLines = 5;
+        if (!setDirectPost(true))
+            return 1;
+        PlainCounterSale plainCounter(Database::centralName());
+        const auto warmSales = heldDocuments(50, 11, kCounterLines, 3);
+        if (!sellAll(warmSales))
+            return failed("counter sale");
+        for (const auto& d : warmSales)
+            plainCounter.post(ids, d, "WL-");
+        if (!inRounds(kRounds,
+                      {[&](int r) {
+                           return timedEach(heldDocuments(per, 500 + r, kCounterLines, 3),
+                                            [&](const QList<Line>& d) { return plainCounter.post(ids, d, QStringLiteral("PL%1-").arg(r)); });
+                       },
+                       [&](int r) {
+                           const auto list = heldDocuments(per, 500 + r, kCounterLines, 3);
+                           return timed([&] { return sellAll(list); });
+                       }},
+                      &t))
+            return failed("counter sale");
+        report(e, "counter checkout (5 lines) / plain writer", per, t[1], t[0], "sales/s");
+    }
+
+    if (want("settle")) {
+        // Kept 3-line counter sales, settled as the list settles them
+        // (unsettled::settleSales), against the plain settlement of other
+        // sales kept alike. Keeping them is not timed.
+        const int sales = env.arg("--settle", "1000").toInt();
+        constexpr int kSettleRounds = 3;
+        if (!setDirectPost(false))
+            return 1;
+        const auto keep = [&](quint32 seed, int count, QStringList* numbers) {
+            return sellAll(heldDocuments(count, seed, 3, 3), numbers);
+        };
+        PlainSettlement plainSettle(Database::centralName());
+        QStringList warmKept;
+        if (!keep(12, 100, &warmKept))
+            return failed("keeping a sale");
+        unsettled::settleSales(warmKept.mid(0, 50));
+        for (const QString& number : warmKept.mid(50))
+            plainSettle.settle(number);
+        const bool ok = inRounds(kSettleRounds,
+                                 {[&](int r) {
+                                      QStringList kept;
+                                      if (!keep(600 + r, sales, &kept))
+                                          return -1.0;
+                                      return timedEach(kept, [&](const QString& number) { return plainSettle.settle(number); });
+                                  },
+                                  [&](int r) {
+                                      QStringList kept;
+                                      if (!keep(700 + r, sales, &kept))
+                                          return -1.0;
+                                      return timed([&] {
+                                          const unsettled::SettleRun run = unsettled::settleSales(kept);
+                                          return run.settled.size() == kept.size();
+                                      });
+                                  }},
+                                 &t);
+        setDirectPost(true);
+        if (!ok)
+            return failed("settlement");
+        std::printf("%s: settling %d kept sales of 3 lines, %d rounds\n", qPrintable(e), sales, kSettleRounds);
+        report(e, "settlement of kept sales / plain writer", sales, t[1], t[0], "sales/s");
+    }
+
+    if (env.postgres && want("parallel")) {
         // Four connections, each posting its own quarter of the products.
         constexpr int kThreads = 4;
         const qint64 quarter = sizes.products / kThreads;
