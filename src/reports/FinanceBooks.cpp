@@ -65,10 +65,16 @@ ListSpec accountLedger(const QString& code)
     s.query.columns = QStringLiteral("a.mxid, a.shouzhi, a.bianhao, a.lei, b.kemu, c.ming AS jingshou, a.jine, a.shijian, "
                                      "a.beizhu, a.hong");
     // The account's own row gives its name; a booking whose handler is gone
-    // still shows, so that the ledger agrees with the statement.
-    s.query.from = QStringLiteral("dian.mingxi a JOIN dian.kemu b ON b.bianhao=a.km_bianhao AND b.userid=a.userid "
+    // still shows, so that the ledger agrees with the statement. Only an
+    // account that exists has a ledger: its row is unique per code, so one
+    // test of it stands for the inner join, and the bookings are counted
+    // and paged alone, the names joined to a page's rows only.
+    s.query.from = QStringLiteral("dian.mingxi a LEFT JOIN dian.kemu b ON b.bianhao=a.km_bianhao AND b.userid=a.userid "
                                   "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid AND c.userid=a.userid");
-    s.query.where = QStringLiteral("a.userid=:userid AND a.km_bianhao=:fb_code");
+    s.query.countFrom = QStringLiteral("dian.mingxi a");
+    s.query.outerAliases = {QStringLiteral("b"), QStringLiteral("c")};
+    s.query.where = QStringLiteral("a.userid=:userid AND a.km_bianhao=:fb_code "
+                                   "AND EXISTS (SELECT 1 FROM dian.kemu k WHERE k.userid=:userid AND k.bianhao=:fb_code)");
     s.query.bind(QStringLiteral("fb_code"), code);
     s.query.orderBy = QStringLiteral("a.mxid");
     s.query.key = QStringLiteral("a.mxid");

@@ -174,6 +174,29 @@ private Q_SLOTS:
                  (QStringList{"收入|其他收入|张三|20|0", "收入|其他收入||5|1"}));
     }
 
+    void accountLedgerNeedsItsAccount()
+    {
+        // Bookings of a code with no account of this store (none at all, or
+        // one of another store) make no ledger: no rows and a count of 0.
+        CAdoConn conn;
+        QVERIFY(conn.Insert("dian.kemu", {{"userid", 2}, {"lei", QStringLiteral("收入")}, {"bianhao", "S007"}, {"kemu", QStringLiteral("别家收入")},
+                                          {"beizhu", ""}, {"shuxing", QStringLiteral("应收")}, {"moren", 0}}, "kmid") > 0);
+        QVERIFY(exec("UPDATE dian.kemu SET userid=2 WHERE bianhao='S007'"));
+        addBooking(1, "收入", "S007", 3, bookingTime(now));
+        addBooking(1, "收入", "S008", 4, bookingTime(now));
+        const fb::LedgerPeriod month = fb::LedgerPeriod::ofMonth(now.date().year(), now.date().month());
+        for (const char* code : {"S007", "S008"}) {
+            ListPager pager(conn);
+            pager.setSpec(fb::accountLedger(QString::fromLatin1(code)));
+            pager.setFilter(fb::periodFilter(month));
+            QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
+            QCOMPARE(pager.rowCount(), qint64(0));
+            QVERIFY(pager.rows().isEmpty());
+        }
+        addBooking(1, "收入", "S002", 2, bookingTime(now));
+        QCOMPARE(ledgerRows(fb::accountLedger("S002"), month, {"kemu", "jine"}), QStringList{"其他收入|2"});
+    }
+
     void partnerLedgerInJournalOrder()
     {
         // Journal order, not time order; another partner's rows stay out.
