@@ -49,7 +49,9 @@ struct PagedQuery {
     // The count and totals read `countFrom` instead of `from` ("dian.shangpin a")
     // unless the filter or the totals name one of `outerAliases` ("k"): those
     // are every table `from` adds to it, each outer-joined on a unique key, so
-    // dropping them neither adds nor removes a row.
+    // dropping them neither adds nor removes a row. `countFrom` may also be
+    // the same rows as `from` joined in another order (no `outerAliases`),
+    // where counting is cheaper led by another table than paging is.
     QString countFrom;
     QStringList outerAliases;
     // The list's "contains" search (textsearch::match), which holds besides
