@@ -12,6 +12,7 @@
 #include "BenchStore.h"
 #include "controls/ListPager.h"
 #include "documents/JournalList.h"
+#include "documents/OrderList.h"
 #include "masterdata/ProductList.h"
 #include "reports/StockMovements.h"
 #include "reports/StockStatus.h"
@@ -46,12 +47,14 @@ double ours(const std::function<bool()>& fn, int runs = kRuns)
 }
 
 // Next, previous and last page of the pager, each beside the bare page of
-// the same kind read through the key's index of `table`: the next pages
-// from the first, the previous ones from the last.
-void pageTurns(const QString& e, const QString& list, ListPager& p, CAdoConn& conn, const QString& table, const QString& key)
+// the same kind read through the key's index of `table` (its rows that
+// `filter` selects): the next pages from the first, the previous ones from
+// the last.
+void pageTurns(const QString& e, const QString& list, ListPager& p, CAdoConn& conn, const QString& table, const QString& key,
+               const QString& filter = QString())
 {
-    const QString from = QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2").arg(table, theApp.m_strUserId);
-    const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid").arg(key, table))).toLongLong();
+    const QString from = QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2").arg(table, theApp.m_strUserId) + filter;
+    const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid").arg(key, table) + filter)).toLongLong();
     p.firstPage();
     bench::report(e, list + ": next page", ours([&] { return p.nextPage(); }, kTurns),
                   bare(from + QStringLiteral(" AND %1 > %2 ORDER BY %1 LIMIT 100").arg(key).arg(last / 2), kTurns));
@@ -84,7 +87,10 @@ int main(int argc, char** argv)
     std::printf("%s: %lld products, %lld journal rows, %lld movements %s in %.0f s\n", qPrintable(e), sizes.products,
                 sizes.documents, sizes.movements, reused ? "found" : "generated", load.elapsed() / 1000.0);
 
-    {   // Product list.
+    // --lists products,journal,stock,movements,orders: those lists alone.
+    const QStringList only = env.arg("--lists", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto want = [&](const char* list) { return only.isEmpty() || only.contains(QLatin1String(list)); };
+    if (want("products")) {  // Product list.
         ListPager p(conn);
         p.setSpec(productlist::spec(100));
         bench::report(e, "products: open (count + first page)", ours([&] { return p.refresh(); }),
@@ -105,7 +111,7 @@ int main(int argc, char** argv)
                                 QStringLiteral("SELECT * FROM dian.shangpin WHERE userid=%1 AND %2 ORDER BY spid LIMIT 100").arg(u, any)}));
         }
     }
-    {   // Journal.
+    if (want("journal")) {  // Journal.
         ListPager p(conn);
         p.setSpec(journal::spec(QString()));
         const QString sums = "SELECT count(*), sum(CASE WHEN hong=1 THEN 0 ELSE jine END), "
@@ -127,7 +133,7 @@ int main(int argc, char** argv)
                           bare({sums + range, "SELECT * FROM dian.liushui WHERE userid=" + u + range + " ORDER BY lsid LIMIT 100"}));
         }
     }
-    {   // Current stock, over all warehouses and in one.
+    if (want("stock")) {  // Current stock, over all warehouses and in one.
         const QString listed = "FROM dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
                                "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid WHERE b.userid=" + u;
         const qint64 ckid = conn.Scalar(Sql("SELECT min(ckid) FROM dian.cangku WHERE userid=:userid")).toLongLong();
@@ -178,7 +184,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    {   // Stock movement detail: a month from the menu, one product handed over, a late page.
+    if (want("movements")) {  // Stock movement detail: a month from the menu, one product handed over, a late page.
         const QString base = "SELECT a.spmxid, a.bianhao, b.spming, c.quan, d.cangku, a.ruku, a.chuku, a.jia, a.shijian, a.hong "
                              "FROM dian.spmingxi a LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
                              "LEFT JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid "
@@ -210,6 +216,31 @@ int main(int argc, char** argv)
         p.lastPage();
         bench::report(e, "movements: previous page near the end", ours([&] { return p.previousPage(); }, kTurns),
                       bare(base + QStringLiteral(" AND a.spmxid < %1 ORDER BY a.spmxid DESC LIMIT 100").arg(last - 500), kTurns));
+    }
+    if (want("orders")) {  // Purchase orders: --orders N (1,000,000) of one account, made once.
+        const QString kind = QStringLiteral("进货订单");
+        QElapsedTimer made;
+        made.start();
+        if (!storegen::orders(conn, kind, env.arg("--orders", "1000000").toLongLong(), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("%s: %lld orders of %s (%.0f s to make)\n", qPrintable(e),
+                    conn.Scalar(Sql("SELECT count(*) FROM dian.dingdan WHERE userid=:userid AND lei=:lei").bind("lei", kind)).toLongLong(),
+                    qPrintable(kind), made.elapsed() / 1000.0);
+        const QString ofKind = QStringLiteral(" AND lei='%1'").arg(kind);
+        ListPager p(conn);
+        p.setSpec(orderlist::spec(kind));
+        bench::report(e, "orders: open (count + totals + first page)", ours([&] { return p.refresh(); }),
+                      bare({"SELECT count(*), sum(jine) FROM dian.dingdan WHERE userid=" + u + ofKind,
+                            "SELECT * FROM dian.dingdan WHERE userid=" + u + ofKind + " ORDER BY ddid LIMIT 100"}));
+        pageTurns(e, "orders", p, conn, "dingdan", "ddid", ofKind);
+        // A late page reached by its number (the page box): OFFSET on both sides.
+        const int late = p.pages() - 10;
+        bench::report(e, QStringLiteral("orders: page %1 of %2 by its number").arg(late + 1).arg(p.pages()),
+                      ours([&] { return p.goToPage(late); }),
+                      bare(QStringLiteral("SELECT * FROM dian.dingdan WHERE userid=%1%2 ORDER BY ddid LIMIT 100 OFFSET %3")
+                               .arg(u, ofKind).arg(qint64(late) * 100)));
     }
     Database::closeAll();
     return 0;

@@ -419,4 +419,49 @@ bool generateOnce(CAdoConn& conn, const Sizes& sizes, bool* reused, QString* err
                  .arg(products).arg(documents).arg(movements);
     return false;
 }
+
+bool orders(CAdoConn& conn, const QString& kind, qint64 count, QString* error)
+{
+    const qint64 held = conn.Scalar(Sql("SELECT count(*) FROM dian.dingdan WHERE userid=:userid AND lei=:lei").bind("lei", kind)).toLongLong();
+    if (held >= count)
+        return true;
+    const auto first = [&](const char* table, const char* key) {
+        return conn.Scalar(Sql(QStringLiteral("SELECT min(%1) FROM dian.%2 WHERE userid=:userid").arg(QLatin1String(key), QLatin1String(table))))
+            .toLongLong();
+    };
+    const qint64 sup0 = first("danwei", "dwid"), ck0 = first("cangku", "ckid"), yg0 = first("yuangong", "ygid");
+    const qint64 n = count - held;
+    // Order i was entered i minutes before now; every tenth is completed.
+    const QString start = QDateTime::currentDateTime().addSecs(-n * kHistoryStepSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString time = conn.engine() == Engine::PostgreSQL
+                             ? QStringLiteral("CAST(:t AS TIMESTAMP) + (i * %1) * INTERVAL '1 second'").arg(kHistoryStepSeconds)
+                             : QStringLiteral("datetime(:t, '+' || (i * %1) || ' seconds')").arg(kHistoryStepSeconds);
+    constexpr qint64 kChunk = 500000;
+    UnitOfWork uow(conn);
+    for (qint64 lo = 1; lo <= n; lo += kChunk) {
+        const Series s = series(conn.engine(), lo, std::min(n, lo + kChunk - 1));
+        const Sql sql = Sql(s.with
+                            + QStringLiteral("INSERT INTO dian.dingdan (userid, lei, bianhao, dwid, ckid, ygid, jine, wancheng, beizhu, shijian) "
+                                             "SELECT CAST(:userid AS BIGINT), :lei, :prefix || CAST(%1 + i AS TEXT), %2 + i %% 100, %3 + i %% 3, "
+                                             "%4 + i %% 10, (i %% 100000) / 100.0, CASE WHEN i %% 10 = 0 THEN :done ELSE :open END, '', %5 FROM %6")
+                                  .arg(10000000 + held).arg(sup0).arg(ck0).arg(yg0).arg(time, s.from)
+                                  .replace(QStringLiteral("%%"), QStringLiteral("%")))
+                            .bind("lei", kind)
+                            .bind("prefix", QStringLiteral("DD-%1-").arg(kind))
+                            .bind("done", QStringLiteral("是"))
+                            .bind("open", QStringLiteral("否"))
+                            .bind("t", start);
+        if (!conn.ExecuteSQL(sql)) {
+            *error = QStringLiteral("orders: ") + conn.lastError();
+            return false;
+        }
+    }
+    if (!uow.commit()) {
+        *error = QStringLiteral("orders: ") + conn.lastError();
+        return false;
+    }
+    // Statistics only: the planner learns that one account holds them all.
+    QSqlQuery(Database::connection(conn.connectionName())).exec(QStringLiteral("ANALYZE dian.dingdan"));
+    return true;
+}
 }

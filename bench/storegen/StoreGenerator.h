@@ -51,4 +51,9 @@ bool generate(CAdoConn& conn, const Sizes& sizes, QString* error,
 // error.
 bool generateOnce(CAdoConn& conn, const Sizes& sizes, bool* reused, QString* error,
                   const std::function<void(const QString&)>& progress = {});
+
+// Header rows of orders of `kind` ("进货订单") added to the account until it
+// holds `count` of that kind: one a minute up to now, partners, warehouses
+// and handlers of the store in turn, every tenth completed.
+bool orders(CAdoConn& conn, const QString& kind, qint64 count, QString* error);
 }

@@ -53,7 +53,7 @@ QList<Table> storeDocumentTables()
                {key("ddid"), acct(), txt("lei", 20), txt("bianhao", 50), id("dwid"), id("ckid"), id("ygid"),
                 amt("jine"), txt("wancheng", 10), memo("beizhu"), dt("shijian")},
                {uniq(L{"userid", "bianhao"}), idx(L{"userid", "lei", "wancheng", "ddid"}),
-                idx(L{"userid", "shijian"})});
+                idx(L{"userid", "lei", "ddid"}), idx(L{"userid", "shijian"})});
     t << store(QStringLiteral("djdingdan"),
                {key("djddid"), acct(), txt("bianhao", 50), txt("lei", 20), id("dwid"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), price("jia"), amt("jine"), amt("yfu"), dt("shijian"), id("ygid2"), id("ygid3"),
