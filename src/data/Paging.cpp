@@ -171,14 +171,21 @@ QString onKeys(const PagedQuery& q, QString text)
     return text.replace(key, q.search.keysColumn);
 }
 
-// The filter has nothing but the account: "a.userid=:userid", in brackets or not.
-bool accountOnly(const PagedQuery& q)
+QString withoutSpaces(QString text)
 {
-    QString w = q.where;
-    w.remove(QRegularExpression(QStringLiteral("\\s")));
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The filter has nothing but the account: "a.userid=:userid", in brackets or
+// not; with `rowTest`, the account and the query's own row test may stand.
+bool accountOnly(const PagedQuery& q, bool rowTest = false)
+{
+    QString w = withoutSpaces(q.where);
     while (w.startsWith(QLatin1Char('(')) && w.endsWith(QLatin1Char(')')))
         w = w.mid(1, w.size() - 2);
-    return w == aliasOfOneTable(ownTable(q)) + QStringLiteral(".userid=:userid");
+    const QString account = aliasOfOneTable(ownTable(q)) + QStringLiteral(".userid=:userid");
+    return w == account || (rowTest && !q.rowTest.isEmpty() && w == account + QStringLiteral("AND") + withoutSpaces(q.rowTest));
 }
 }
 
@@ -221,7 +228,7 @@ Sql PagedQuery::page(const PageShape& shape) const
     // SQLite walks the key (or the search's index) and joins as it goes when
     // nothing else in the filter could lead it to another index and a sort.
     const bool walksInOrder = shape.engine == Engine::SQLite && shape.order.size() == 1 && shape.order.first().expr == key
-                              && accountOnly(*this) && (keyed || search.condition.isEmpty());
+                              && accountOnly(*this, true) && (keyed || search.condition.isEmpty());
     const QString alias = walksInOrder ? QString() : pageTableAlias();
     QString text;
     if (alias.isEmpty()) {

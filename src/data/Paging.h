@@ -59,6 +59,10 @@ struct PagedQuery {
     // walks the index and stops after a page; a count of exactly the account's
     // matches reads the index alone.
     textsearch::Match search;
+    // A test of the list's own rows that `where` also holds and that no index
+    // can serve ("a.hong<>2"): with nothing else but the account in the
+    // filter, a page ordered by the key still walks the key (PageShape).
+    QString rowTest;
     // The filter holds a search of its own whose plan depends on its text
     // (find::FilterSql): the statements plan for their values (Sql::planForValues).
     bool planForValues = false;

@@ -39,7 +39,8 @@ ListSpec spec(int pageSize, Amount amount)
     s.query.from = QString::fromLatin1(kFrom);
     s.query.countFrom = QStringLiteral("dian.spmingxi a");
     s.query.outerAliases = {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
-    s.query.where = QStringLiteral("a.userid=:userid AND a.hong<>2");
+    s.query.rowTest = QStringLiteral("a.hong<>2");
+    s.query.where = QStringLiteral("a.userid=:userid AND ") + s.query.rowTest;
     s.query.orderBy = QStringLiteral("a.spmxid");
     s.query.key = QStringLiteral("a.spmxid");
     s.columns = {{"spmxid", "", 0}, {"bianhao", QStringLiteral("单据编号"), 180}};
