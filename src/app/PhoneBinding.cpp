@@ -1,4 +1,5 @@
 #include "app/PhoneBinding.h"
+#include "app/PromptSwitch.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
@@ -74,9 +75,7 @@ bool accountBound()
 bool reminderOn()
 {
     CAdoConn conn;
-    const QVariant caozuo = conn.Scalar(Sql("SELECT caozuo FROM dian.tishi WHERE userid=:userid AND lei=:lei ORDER BY tsid")
-                                            .bind("lei", kReminderKind));
-    return !caozuo.isValid() || caozuo.toLongLong() == 0;
+    return promptswitch::caozuo(conn, kReminderKind) <= 0;
 }
 
 bool signInByVerifiedPhone(const QString& verifiedPhone) { return signInSystemUserWithPhone(verifiedPhone); }
@@ -84,18 +83,13 @@ bool signInByVerifiedPhone(const QString& verifiedPhone) { return signInSystemUs
 bool ensureReminderRow()
 {
     CAdoConn conn;
-    return conn.ExecuteSQL(Sql("INSERT INTO dian.tishi (userid, lei, caozuo) "
-                               "SELECT CAST(:userid AS BIGINT), CAST(:lei AS VARCHAR(50)), 0 WHERE NOT EXISTS "
-                               "(SELECT 1 FROM dian.tishi WHERE userid=:userid AND lei=:lei)")
-                               .bind("lei", kReminderKind));
+    return promptswitch::ensureRow(conn, kReminderKind);
 }
 
 bool setNoReminder(bool noMoreReminder)
 {
     CAdoConn conn;
-    return conn.ExecuteSQL(Sql("UPDATE dian.tishi SET caozuo=:c WHERE userid=:userid AND lei=:lei")
-                               .bind("c", noMoreReminder ? 1 : 0)
-                               .bind("lei", kReminderKind));
+    return promptswitch::setNoMore(conn, kReminderKind, noMoreReminder);
 }
 
 bool signInAfterBinding(const QString& verifiedPhone)
