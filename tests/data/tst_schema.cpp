@@ -247,8 +247,9 @@ private Q_SLOTS:
     {
         const QStringList current = snapshot();
         QString err;
+        // A database of that time had no birthday index either.
         if (db.isPostgres())
-            QVERIFY2(run("ALTER TABLE dian.hy ALTER COLUMN chusheng DROP DEFAULT, "
+            QVERIFY2(run("DROP INDEX dian.ix_hy_birthday", &err) && run("ALTER TABLE dian.hy ALTER COLUMN chusheng DROP DEFAULT, "
                          "ALTER COLUMN chusheng TYPE DATE USING CAST(chusheng AS DATE)", &err),
                      qPrintable(err));
         QVERIFY2(run("INSERT INTO dian.hy (userid, bianhao, ming, chusheng, nong, zuofei) "

@@ -86,6 +86,21 @@ bool birthdaysAsText(QSqlDatabase& db, QStringList* log, QString* error)
     return true;
 }
 
+// The birthday reminder counts members by the month and day of their birth
+// date ("%Y-%m-%d" text): an index on that expression answers it. Made here,
+// once the column is text on every database.
+bool birthdayIndex(QSqlDatabase& db, QString* error)
+{
+    const bool pg = db.driverName() == QLatin1String("QPSQL");
+    QSqlQuery q(db);
+    if (!q.exec(pg ? QStringLiteral("CREATE INDEX IF NOT EXISTS ix_hy_birthday ON dian.hy (userid, nong, (substr(chusheng,6,5)))")
+                   : QStringLiteral("CREATE INDEX IF NOT EXISTS dian.ix_hy_birthday ON hy (userid, nong, substr(chusheng,6,5))"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 // A margin rate of a line with a tiny amount passes 9 digits: the column
 // takes as many as an amount. SQLite's column has no width.
 bool widenMarginRate(QSqlDatabase& db, QStringList* log, QString* error)
@@ -161,7 +176,7 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
             return false;
         }
     }
-    if (stored >= 0 && stored < 4 && !birthdaysAsText(db, log, error))
+    if ((stored >= 0 && stored < 4 && !birthdaysAsText(db, log, error)) || !birthdayIndex(db, error))
         return false;
     if (stored >= 0 && stored < 6 && (!widenMarginRate(db, log, error) || !appliedSalesAmounts(db, error)))
         return false;

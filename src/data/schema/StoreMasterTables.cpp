@@ -113,9 +113,9 @@ QList<Table> storeMasterTables()
                 txt("dianhua", 50), txt("dizhi", 200), txt("zheng", 50), txt("chusheng", 10), integer("nong"), amt("jine"),
                 amt("yfjine"), num("jifen"), txt("zuofei", 10), memo("beizhu")},
                {uniq(L{"userid", "bianhao"}), idx(L{"userid", "ming", "hyid"}), idx(L{"userid", "pinyin", "hyid"}),
-                idx(L{"userid", "dianhua"}), idx(L{"userid", "hylid"}),
-                // The birthday reminder's condition: the month and day of chusheng ("%Y-%m-%d").
-                Index{L{"userid", "nong", "(substr(chusheng,6,5))"}, false, {}, QStringLiteral("ix_hy_birthday")}});
+                idx(L{"userid", "dianhua"}), idx(L{"userid", "hylid"})});
+    // The birthday index (the month-day of chusheng) is made after an older
+    // database's birth dates have become text (data/schema/Schema.cpp).
     t << store(QStringLiteral("hylei"),
                {key("hylid"), acct(), txt("lei", 50), integer("zhekou"), integer("jifen"), memo("beizhu")},
                {uniq(L{"userid", "lei"})});
