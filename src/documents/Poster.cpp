@@ -13,6 +13,7 @@
 #include "data/Money.h"
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
+#include "masterdata/Books.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
@@ -198,6 +199,9 @@ bool DocumentSession::postOnce()
     QString error;
     m_unitRefusalCaption.clear();
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
+        // A closing under way finishes first; the books are tested after it.
+        if (!books::holdOpen(m_conn, err))
+            return false;
         if (!m_kind.tables.isEmpty() && m_doc.productLines() == 0) {
             *err = m_kind.noLinesText;
             return false;

@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "masterdata/Books.h"
 #include "documents/PostingRows.h"
 #include "documents/SalesStats.h"
 #include "documents/StockLedger.h"
@@ -170,6 +171,8 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) -> bool {
         outcome = Outcome::Failed;
+        if (!books::holdOpen(conn, err))
+            return false;
         // The claim: only the computer whose update changes the row goes on.
         if (!conn.ExecuteSQL(Sql("UPDATE dian.liushui SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid")
                                  .bind("b", number)

@@ -12,4 +12,32 @@ bool areOpen(CAdoConn& conn, bool* ok = nullptr);
 // other things (it binds :books_open).
 QString openTest();
 inline const QString kOpenMark = QStringLiteral("开");
+
+// The account lock between a period-end closing and the period's writers.
+// Postings, reversals and top-ups hold it shared inside their own unit; the
+// closing holds it exclusively for its whole run. On the embedded default
+// every unit takes the database's write lock at its start, which is that
+// lock already; on PostgreSQL it is an advisory lock keyed by the account.
+//
+// Inside the caller's unit: waits for a closing under way, then tests the
+// books; false with kNotOpen (or the database's error) in *error.
+bool holdOpen(CAdoConn& conn, QString* error);
+
+// The closing's exclusive hold, taken before its unit (and its snapshot)
+// starts and released when this object goes.
+class ExclusiveHold {
+public:
+    explicit ExclusiveHold(CAdoConn& conn);
+    ~ExclusiveHold();
+    ExclusiveHold(const ExclusiveHold&) = delete;
+    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+    bool held() const { return m_held; }
+    QString error() const { return m_error; }
+
+private:
+    CAdoConn& m_conn;
+    bool m_held = false;
+    bool m_advisory = false;
+    QString m_error;
+};
 }

@@ -4,6 +4,7 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "masterdata/Books.h"
 #include "documents/DocKind.h"
 #include "documents/DocumentSession.h"
 #include "documents/retail/RetailSale.h"
@@ -76,6 +77,8 @@ Outcome settleSale(const QString& number, QString* error, const QString& connect
     Outcome outcome = Outcome::Failed;
     const bool ok = runUnit(conn, [&](QString* err) -> bool {
         outcome = Outcome::Failed;
+        if (!books::holdOpen(conn, err))
+            return false;
         // The claim: only the unit whose delete removes the header settles the sale.
         if (!conn.ExecuteSQL(Sql("DELETE FROM dian.djlinshoujc WHERE bianhao=:b AND userid=:userid").bind("b", number)))
             return failed(conn, err);
