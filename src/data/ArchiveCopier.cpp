@@ -90,7 +90,50 @@ const QList<CopyGroup>& copyGroups()
     return g;
 }
 
-bool ArchiveCopier::copy(const QString& targetPath, const Progress& progress, QString* error)
+QString stepText(const QString& group)
+{
+    static const QHash<QString, QString> texts = {
+        {"ArchiveSystemTables", "正在建立本地数据连接..."},
+        {"ArchiveProductTables", "正在建立基本信息数据:商品信息..."},
+        {"ArchiveStoreTables", "正在建立基本信息数据:店面(公司)信息..."},
+        {"ArchivePartnerTables", "正在建立基本信息数据:客户(往来单位)信息..."},
+        {"ArchiveEmployeeTables", "正在建立基本信息数据:员工信息..."},
+        {"ArchiveWarehouseTables", "正在建立基本信息数据:仓库信息..."},
+        {"ArchiveAccountTables", "正在建立基本信息数据:财务科目信息..."},
+        {"ArchiveOpeningStockTables", "正在建立基本信息数据:期初库存信息..."},
+        {"ArchiveOpeningPartnerTables", "正在建立基本信息数据:期初应收应付..."},
+        {"ArchiveOpeningAccountTables", "正在建立基本信息数据:期初收入与支出信息..."},
+        {"ArchiveJournalTables", "正在建立账目数据:单据流水信息..."},
+        {"ArchiveDraftTables", "正在建立账目数据:草稿单据信息..."},
+        {"ArchiveTemplateTables", "正在建立账目数据:单据模板信息..."},
+        {"ArchiveOrderTables", "正在建立账目数据:订单数据信息..."},
+        {"ArchivePurchaseDocTables", "正在建立账目数据:进退货单据信息..."},
+        {"ArchiveTransferDocTables", "正在建立账目数据:调拨单据信息..."},
+        {"ArchiveLossOverflowDocTables", "正在建立账目数据:报损报溢单据信息..."},
+        {"ArchiveStocktakingDocTables", "正在建立账目数据:盘点单据信息..."},
+        {"ArchiveRetailDocTables", "正在建立账目数据:零售单据信息..."},
+        {"ArchiveSalesDocTables", "正在建立账目数据:销售单据信息..."},
+        {"ArchiveRetailReturnDocTables", "正在建立账目数据:零售退货单据信息..."},
+        {"ArchiveSalesReturnDocTables", "正在建立账目数据:销售退货单据信息..."},
+        {"ArchiveSalesExchangeDocTables", "正在建立账目数据:销售换货单据信息..."},
+        {"ArchiveFinanceDocTables", "正在建立账目数据:财务单据信息..."},
+        {"ArchiveStockTables", "正在建立报表数据:库存报表信息..."},
+        {"ArchiveStockMovementTables", "正在建立报表数据:商品明细信息..."},
+        {"ArchiveSalesTables", "正在建立报表数据:商品销售信息..."},
+        {"ArchiveSalesCostTables", "正在建立报表数据:商品销售利润核算信息..."},
+        {"ArchiveStoreSalesTables", "正在建立报表数据:门店销售信息..."},
+        {"ArchiveSalesAnalysisTables", "正在建立报表数据:商品销售分析信息..."},
+        {"ArchiveSalesDetailTables", "正在建立报表数据:商品销售明细信息..."},
+        {"ArchiveFinanceDetailTables", "正在建立报表数据:财务明细信息..."},
+        {"ArchiveSmsTables", "正在建立短信模板信息..."},
+        {"ArchiveMemberTables", "正在建立会员信息..."},
+        {"ArchiveMemberTopUpTables", "正在建立会员充值消费明细..."},
+        {"ArchiveMemberPointsTables", "正在建立会员积分处理信息..."},
+    };
+    return texts.value(group);
+}
+
+bool ArchiveCopier::copy(const QString& targetPath, const Progress& progress, QString* error, const LastStep& last)
 {
     m_rows.clear();
     QString err;
@@ -106,7 +149,7 @@ bool ArchiveCopier::copy(const QString& targetPath, const Progress& progress, QS
         // The part file is thrown away on any failure, so it needs no
         // rollback journal; the one commit at the end is synced.
         QSqlQuery(Database::connection(target)).exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        ok = schema::createArchive(target, &err) && copyGroups(target, progress, &err);
+        ok = schema::createArchive(target, &err) && copyGroups(target, progress, last, &err);
     }
     Database::close(target);
     if (ok && !QFile::rename(part, targetPath)) {
@@ -121,7 +164,7 @@ bool ArchiveCopier::copy(const QString& targetPath, const Progress& progress, QS
     return ok;
 }
 
-bool ArchiveCopier::copyGroups(const QString& target, const Progress& progress, QString* error)
+bool ArchiveCopier::copyGroups(const QString& target, const Progress& progress, const LastStep& last, QString* error)
 {
     QSqlDatabase db = Database::connection(target);
     if (!db.transaction()) {
@@ -168,11 +211,18 @@ bool ArchiveCopier::copyGroups(const QString& target, const Progress& progress, 
             }
         }
     }
+    if (last && !last(target, error)) {
+        db.rollback();
+        return false;
+    }
     if (!db.commit()) {
         *error = db.lastError().text();
         db.rollback();
         return false;
     }
+    // Ends the read; a unit the copy joined goes on (leaving it uncommitted
+    // would doom the caller's unit).
+    unit.commit();
     return true;
 }
 

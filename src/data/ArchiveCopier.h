@@ -32,25 +32,31 @@ struct CopyGroup {
 
 // The groups in the order the closing runs them.
 const QList<CopyGroup>& copyGroups();
+// What the closing's progress window says while a group is copied.
+QString stepText(const QString& group);
 
 // group: the group running; done/total: its counted rows copied so far and
 // in all. Return false to stop the copy (it then fails and leaves nothing).
 using Progress = std::function<bool(const QString& group, qint64 done, qint64 total)>;
+// Runs on the archive's connection (named `target`) after the last group,
+// before the archive commits: what else the archive holds of the same moment.
+using LastStep = std::function<bool(const QString& target, QString* error)>;
 
 class ArchiveCopier {
 public:
     // Copies the rows of `source.userId()` (the signed-in account by default).
     explicit ArchiveCopier(CAdoConn& source) : m_source(source) {}
 
-    // `targetPath` must not exist yet.
-    bool copy(const QString& targetPath, const Progress& progress, QString* error);
+    // `targetPath` must not exist yet. A copy run inside a unit of work on
+    // the source reads in that unit.
+    bool copy(const QString& targetPath, const Progress& progress, QString* error, const LastStep& last = {});
 
     // Rows written per archive table by the last copy (the fixed partner row
     // included in "danwei").
     const QHash<QString, qint64>& copiedRows() const { return m_rows; }
 
 private:
-    bool copyGroups(const QString& target, const Progress& progress, QString* error);
+    bool copyGroups(const QString& target, const Progress& progress, const LastStep& last, QString* error);
     bool copyTable(const QString& target, const CopyTable& t, const QString& group, qint64* done, qint64 total,
                    const Progress& progress, QString* error);
     bool addSharedPartnerRow(const QString& target, QString* error);
