@@ -4,11 +4,34 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+
+namespace {
+// A job running on a thread of its own asks and tells through the window
+// thread, which shows the box and hands the answer back.
+template <typename F>
+auto onWindowThread(F f)
+{
+    using R = decltype(f());
+    if (!qApp || QThread::currentThread() == qApp->thread())
+        return f();
+    R result{};
+    QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+}
 
 void MessageBoxPrompter::message(const QString& text, const QString& caption) { notify(text, caption, Information); }
 
 void MessageBoxPrompter::notify(const QString& text, const QString& caption, Icon icon)
 {
+    if (qApp && QThread::currentThread() != qApp->thread()) {
+        onWindowThread([&] {
+            notify(text, caption, icon);
+            return 0;
+        });
+        return;
+    }
     const QMessageBox::Icon shown = icon == Warning ? QMessageBox::Warning
                                     : icon == Error ? QMessageBox::Critical
                                                     : QMessageBox::Information;
@@ -18,6 +41,8 @@ void MessageBoxPrompter::notify(const QString& text, const QString& caption, Ico
 
 Prompter::Answer MessageBoxPrompter::ask(const QString& text, const QString& caption, bool withCancel)
 {
+    if (qApp && QThread::currentThread() != qApp->thread())
+        return onWindowThread([&] { return ask(text, caption, withCancel); });
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     QAbstractButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
     QAbstractButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
