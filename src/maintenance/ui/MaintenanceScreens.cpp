@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/ui/ScreenRegistry.h"
 #include "maintenance/ui/QuanxianDlg.h"
+#include "maintenance/ui/ZhazhangDlg.h"
 
 void registerMaintenanceScreens()
 {
@@ -10,5 +11,9 @@ void registerMaintenanceScreens()
     ScreenRegistry::registerDialog(cmd::OnOpenQuanxian, [](QWidget* parent) {
         CQuanxianDlg rights(parent);
         rights.DoModal();
+    });
+    ScreenRegistry::registerDialog(cmd::OnOpenZhazhang, [](QWidget* parent) {
+        CZhazhangDlg closingDlg(parent);
+        closingDlg.DoModal();
     });
 }

@@ -1,0 +1,346 @@
+// The period-end closing on both engines: the archive with the closing
+// balances, the roll-forward and the clearing as one unit, the checks
+// before it, and the account lock against postings.
+#include "maintenance/ClosingFixture.h"
+#include "documents/DocFixture.h"
+#include "app/MirlApp.h"
+#include "app/Rights.h"
+#include "data/Database.h"
+#include "documents/DocumentSession.h"
+#include "documents/kinds/PurchaseReceipt.h"
+#include "maintenance/Closing.h"
+#include "masterdata/Books.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+using namespace docfixture;
+
+namespace {
+// Every figure a period ends with, one text a row, in key order: stock per
+// product and per warehouse, partner balances, and the account amounts.
+struct Figures {
+    QStringList stock, warehouses, partners, accounts;
+    bool operator==(const Figures&) const = default;
+};
+
+QString row(const QSqlRecord& r)
+{
+    QStringList parts;
+    for (int i = 0; i < r.count(); ++i)
+        parts << QString::number(r.value(i).toDouble(), 'f', 4);
+    return parts.join(QLatin1Char('/'));
+}
+
+QStringList rows(const QString& sql)
+{
+    QStringList out;
+    CAdoConnYonghu any;
+    any.ForEach(Sql(sql), [&out](const QSqlRecord& r) {
+        out << row(r);
+        return true;
+    });
+    return out;
+}
+
+QStringList archiveRows(const QString& file, const QString& sql)
+{
+    const QString name = QStringLiteral("closing-figures");
+    QStringList out;
+    {
+        QString err;
+        if (!Database::openSqliteFile(name, CAdoConnZhazhang::folder() + file, &err))
+            return {err};
+        QSqlQuery q(Database::connection(name));
+        if (!q.exec(sql))
+            return {q.lastError().text()};
+        while (q.next())
+            out << row(q.record());
+    }
+    Database::close(name);
+    return out;
+}
+
+// The store's own figures before the closing.
+Figures storeFigures()
+{
+    return {rows("SELECT spid, kucun, jia, zonge FROM dian.kucun WHERE userid=1 ORDER BY spid"),
+            rows("SELECT spid, ckid, kucun, jia, zonge FROM dian.ckkucun WHERE userid=1 ORDER BY spid, ckid"),
+            rows("SELECT dwid, yshou, yfu, yshoud, yfud FROM dian.danwei WHERE userid=1 ORDER BY dwid"),
+            rows("SELECT a.kmid, a.jine + coalesce((SELECT sum(m.jine) FROM dian.mingxi m WHERE m.km_bianhao=k.bianhao "
+                 "AND m.hong=0 AND m.userid=1), 0) FROM dian.qckemu a JOIN dian.kemu k ON k.kmid=a.kmid WHERE a.userid=1 ORDER BY a.kmid")};
+}
+
+Figures openingFigures()
+{
+    return {rows("SELECT spid, kucun, jia, zonge FROM dian.qckucun WHERE userid=1 ORDER BY spid"),
+            rows("SELECT spid, ckid, kucun, jia, zonge FROM dian.qcckkucun WHERE userid=1 ORDER BY spid, ckid"),
+            rows("SELECT dwid, yshou, yfu, yshoud, yfud FROM dian.qcdanwei WHERE userid=1 ORDER BY dwid"),
+            rows("SELECT kmid, jine FROM dian.qckemu WHERE userid=1 ORDER BY kmid")};
+}
+
+Figures archiveFigures(const QString& file)
+{
+    return {archiveRows(file, "SELECT spid, kucun, jia, zonge FROM qmkucun ORDER BY spid"),
+            archiveRows(file, "SELECT spid, ckid, kucun, jia, zonge FROM qmckkucun ORDER BY spid, ckid"),
+            archiveRows(file, "SELECT dwid, yshou, yfu, yshoud, yfud FROM qmdanwei ORDER BY dwid"),
+            archiveRows(file, "SELECT kmid, jine FROM qmkemu ORDER BY kmid")};
+}
+
+QString closingRow(const QString& name)
+{
+    return text(QStringLiteral("SELECT wancheng || '/' || moren || '/' || wenjian FROM dian.zhazhanglist WHERE ming='%1'").arg(name));
+}
+}
+
+class TestClosing : public QObject {
+    Q_OBJECT
+    TestDb db;
+    closingfixture::Ids m_ids;
+
+    // What a closing with the box ticked leaves, on the server and in its archive.
+    void verifyClosed(const QString& name)
+    {
+        const QStringList parts = closingRow(name).split(QLatin1Char('/'));
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts[0], QStringLiteral("1"));
+        QCOMPARE(parts[1], QStringLiteral("0"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{14}\\.db$")).match(parts[2]).hasMatch(), qPrintable(parts[2]));
+        const QString file = parts[2];
+        QCOMPARE(closingfixture::archiveFiles(), QStringList{file});
+        const QString p = QString::number(ids().product), w = QString::number(ids().warehouse);
+        QCOMPARE(archiveRows(file, "SELECT qmkmid, kmid, jine FROM qmkemu"),
+                 QStringList{QStringLiteral("1.0000/%1.0000/130.0000").arg(m_ids.kmid)});
+        QCOMPARE(archiveRows(file, "SELECT qmkcid, spid, kucun, jia, zonge FROM qmkucun"),
+                 QStringList{QStringLiteral("1.0000/%1.0000/10.0000/2.0000/20.0000").arg(p)});
+        QCOMPARE(archiveRows(file, "SELECT qmckid, spid, ckid, kucun FROM qmckkucun"),
+                 QStringList{QStringLiteral("1.0000/%1.0000/%2.0000/10.0000").arg(p, w)});
+        QCOMPARE(closingfixture::inArchive(file, QStringLiteral("SELECT yshou FROM qmdanwei WHERE dwid=%1").arg(m_ids.partner)).toDouble(), 50.0);
+        QCOMPARE(closingfixture::inArchive(file, "SELECT count(*) FROM mingxi").toInt(), 2);
+        QCOMPARE(closingfixture::inArchive(file, "SELECT count(*) FROM liushui").toInt(), 1);
+
+        QCOMPARE(value("SELECT jine FROM dian.qckemu WHERE userid=1"), 130.0);
+        QCOMPARE(rows("SELECT spid, kucun, jia, zonge FROM dian.qckucun WHERE userid=1"),
+                 QStringList{QStringLiteral("%1.0000/10.0000/2.0000/20.0000").arg(p)});
+        QCOMPARE(value(QStringLiteral("SELECT yshou FROM dian.qcdanwei WHERE dwid=%1").arg(m_ids.partner)), 50.0);
+        for (const char* t : {"kucun", "ckkucun", "mingxi", "liushui", "kaizhang", "spmingxi", "hyczmx"})
+            QVERIFY2(docfixture::count(QStringLiteral("dian.") + t) == 0, t);
+        QCOMPARE(docfixture::count("dian.moban"), 1);
+        QCOMPARE(docfixture::count("dian.dingdan"), 1);
+        QCOMPARE(docfixture::count("dian.djdingdan"), 1);
+        QCOMPARE(docfixture::count("dian.caogao"), 1);
+        QCOMPARE(rows("SELECT shu FROM dian.djjintui WHERE userid=1 ORDER BY shu"), (QStringList{"1.0000", "3.0000"}));
+        QCOMPARE(text("SELECT min(lei) || ',' || max(lei) || ',' || count(*) FROM dian.bianhao"), QStringLiteral("进货订单,销售订单,2"));
+        QCOMPARE(value("SELECT sum(shu) + sum(jine) FROM dian.ygyeji"), 0.0);
+        QCOMPARE(docfixture::count("yonghu.rizhi", "neirong='期末扎帐'"), 1);
+    }
+
+    // The store exactly as seeded: nothing of a failed closing is left.
+    void verifyUntouched(const QString& name)
+    {
+        QVERIFY(books::areOpen(theApp.m_conn));
+        QCOMPARE(value("SELECT jine FROM dian.qckemu WHERE userid=1"), 100.0);
+        QCOMPARE(docfixture::count("dian.kucun"), 1);
+        QCOMPARE(docfixture::count("dian.qckucun"), 0);
+        QCOMPARE(docfixture::count("dian.mingxi"), 2);
+        QCOMPARE(docfixture::count("dian.hyczmx"), 1);
+        QCOMPARE(docfixture::count("dian.bianhao"), 3);
+        QCOMPARE(docfixture::count("yonghu.rizhi", "neirong='期末扎帐'"), 0);
+        QCOMPARE(closingRow(name).left(2), QStringLiteral("0/"));
+        QCOMPARE(closingfixture::archiveFiles(), QStringList{});
+    }
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        QDir(CAdoConnZhazhang::folder()).removeRecursively();
+        m_ids = closingfixture::seed();
+    }
+
+    void closesThePeriod()
+    {
+        const closing::Result r = closing::run(QStringLiteral("2024-01"), true);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        verifyClosed(QStringLiteral("2024-01"));
+    }
+
+    void withoutKeepingEverySavedDocumentGoes()
+    {
+        const closing::Result r = closing::run(QStringLiteral("2024-01"), false);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        for (const char* t : {"moban", "caogao", "dingdan", "djdingdan", "djjintui", "bianhao"})
+            QVERIFY2(docfixture::count(QStringLiteral("dian.") + t) == 0, t);
+        QCOMPARE(value("SELECT jine FROM dian.qckemu WHERE userid=1"), 130.0);
+    }
+
+    // Every figure the period ends with is in the archive's closing tables
+    // and is the next period's opening, after real postings.
+    void closingChangesNoFigure()
+    {
+        const auto receipt = newPurchase(doc::purchaseReceipt());
+        addLine(*receipt, 0, ids().product2, QStringLiteral("4"), QStringLiteral("10"));
+        QVERIFY(receipt->OnConfirm());
+        QVERIFY2(invariantFault().isEmpty(), qPrintable(invariantFault()));
+        const Figures before = storeFigures();
+        QCOMPARE(before.stock.size(), 2);
+
+        const closing::Result r = closing::run(QStringLiteral("figures"), true);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const Figures archived = archiveFigures(r.file);
+        QCOMPARE(archived.stock, before.stock);
+        QCOMPARE(archived.warehouses, before.warehouses);
+        QCOMPARE(archived.partners, before.partners);
+        QCOMPARE(archived.accounts, before.accounts);
+        const Figures opening = openingFigures();
+        QCOMPARE(opening.stock, before.stock);
+        QCOMPARE(opening.warehouses, before.warehouses);
+        QCOMPARE(opening.partners, before.partners);
+        QCOMPARE(opening.accounts, before.accounts);
+    }
+
+    void aFailureLeavesTheStoreAsItWas_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("archive copy") << "copy";
+        QTest::newRow("roll-forward") << "qckucun";
+        QTest::newRow("last clearing statement") << "hyczmx";
+    }
+    void aFailureLeavesTheStoreAsItWas()
+    {
+        QFETCH(QString, where);
+        const QString name = QStringLiteral("2024-01");
+        {
+            std::unique_ptr<RefusingTable> refusing;
+            if (where == QLatin1String("qckucun"))
+                refusing = std::make_unique<RefusingTable>("dian", "qckucun", "INSERT");
+            else if (where == QLatin1String("hyczmx"))
+                refusing = std::make_unique<RefusingTable>("dian", "hyczmx", "DELETE");
+            const auto stopInCopy = [&](const QString& text, qint64, qint64) {
+                return !(where == QLatin1String("copy") && text.contains(QStringLiteral("销售单据")));
+            };
+            const closing::Result r = closing::run(name, true, stopInCopy);
+            QVERIFY(!r.ok);
+            QVERIFY(!r.error.isEmpty());
+        }
+        verifyUntouched(name);
+
+        // The unfinished closing, run again, goes through.
+        const closing::Result again = closing::run(name, true);
+        QVERIFY2(again.ok, qPrintable(again.error));
+        QCOMPARE(docfixture::count("dian.zhazhanglist"), 1);
+        verifyClosed(name);
+    }
+
+    void theChecksRefuse_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no name") << "" << "" << closing::kNoName;
+        QTest::newRow("unsettled retail sales")
+            << "2024-01" << "INSERT INTO dian.djlinshoujc (userid, bianhao) VALUES (1, 'LS-1')" << closing::kUnsettled;
+        QTest::newRow("finished name")
+            << "2024-01" << "INSERT INTO dian.zhazhanglist (userid, ming, wenjian, wancheng, moren) VALUES (1, '2024-01', 'x.db', 1, 2)"
+            << closing::kFinished;
+        QTest::newRow("books closed") << "2024-01" << "DELETE FROM dian.kaizhang" << books::kNotOpen;
+        QTest::newRow("no right") << "2024-01" << "right" << rights::kRefusal;
+    }
+    void theChecksRefuse()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, setup);
+        QFETCH(QString, shown);
+        if (setup == QLatin1String("right"))
+            grantRights({{closing::kTitle, 2}});
+        else if (!setup.isEmpty())
+            QVERIFY(exec(setup));
+        ScriptedPrompter p;
+        QCOMPARE(closing::check(name), closing::Start::Refused);
+        QCOMPARE(p.messages, QStringList{shown});
+        QVERIFY(p.questions.isEmpty());
+        QCOMPARE(docfixture::count("dian.kaizhang") + docfixture::count("dian.kucun"), setup.startsWith("DELETE") ? 1 : 2);
+    }
+
+    void theQuestionDecides_data()
+    {
+        QTest::addColumn<bool>("unfinished");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("new, yes") << false << true;
+        QTest::newRow("new, no") << false << false;
+        QTest::newRow("unfinished, yes") << true << true;
+        QTest::newRow("unfinished, no") << true << false;
+    }
+    void theQuestionDecides()
+    {
+        QFETCH(bool, unfinished);
+        QFETCH(bool, yes);
+        if (unfinished)
+            QVERIFY(exec("INSERT INTO dian.zhazhanglist (userid, ming, wenjian, wancheng, moren) VALUES (1, '2024-01', 'x.db', 0, 0)"));
+        ScriptedPrompter p;
+        p.answer(yes ? Prompter::Yes : Prompter::No);
+        QCOMPARE(closing::check(QStringLiteral("2024-01")), yes ? closing::Start::Run : closing::Start::Refused);
+        QCOMPARE(p.questions, QStringList{unfinished ? closing::kAskAgain : closing::kAskNew});
+    }
+
+    // Names are taken as typed: blanks are a name of their own.
+    void blanksAreAName()
+    {
+        const closing::Result r = closing::run(QStringLiteral("  "), true);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(text("SELECT ming FROM dian.zhazhanglist"), QStringLiteral("  "));
+    }
+
+    void noStoreOfThisComputerWritesNothing()
+    {
+        theApp.m_strShibie = QStringLiteral("another-pc");
+        const closing::Result r = closing::run(QStringLiteral("2024-01"), true);
+        theApp.m_strShibie = kThisComputer;
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, closing::kNoStore);
+        QCOMPARE(docfixture::count("dian.zhazhanglist"), 0);
+        QCOMPARE(docfixture::count("dian.kaizhang"), 1);
+    }
+
+    // A posting that starts while a closing runs waits for it, then finds
+    // the books closed.
+    void aPostingWaitsForTheClosing()
+    {
+        std::atomic<bool> copying{false};
+        closing::Result r;
+        std::thread closer([&] {
+            r = closing::run(QStringLiteral("2024-01"), true, [&](const QString& text, qint64, qint64) {
+                if (text.contains(QStringLiteral("单据流水")) && !copying) {
+                    copying = true;
+                    QThread::msleep(700);  // the posting below starts meanwhile
+                }
+                return true;
+            });
+            Database::closeAll();
+        });
+        while (!copying)
+            QThread::msleep(5);
+        ScriptedPrompter p;
+        const auto receipt = newPurchase(doc::purchaseReceipt());
+        addLine(*receipt, 0, ids().product2, QStringLiteral("4"), QStringLiteral("10"));
+        const bool posted = receipt->OnConfirm();
+        closer.join();
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(!posted);
+        QCOMPARE(p.messages, QStringList{books::kNotOpen});
+        QCOMPARE(docfixture::count("dian.liushui"), 0);
+        QCOMPARE(docfixture::count("dian.kucun"), 0);
+    }
+};
+
+MIRL_TEST_GUILESS_MAIN(TestClosing)
+#include "support/TestMain.h"
+#include "tst_closing.moc"
