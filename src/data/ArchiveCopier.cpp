@@ -149,7 +149,8 @@ bool ArchiveCopier::copy(const QString& targetPath, const Progress& progress, QS
         // The part file is thrown away on any failure, so it needs no
         // rollback journal; the one commit at the end is synced.
         QSqlQuery(Database::connection(target)).exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        ok = schema::createArchive(target, &err) && copyGroups(target, progress, last, &err);
+        ok = schema::createArchive(target, &err) && setIndexesAside(target, &err)
+             && copyGroups(target, progress, last, &err);
     }
     Database::close(target);
     if (ok && !QFile::rename(part, targetPath)) {
@@ -215,6 +216,16 @@ bool ArchiveCopier::copyGroups(const QString& target, const Progress& progress, 
         db.rollback();
         return false;
     }
+    // The indexes are built once over the copied rows: faster than keeping
+    // them up to date row by row.
+    for (const QString& sql : std::as_const(m_indexes)) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            *error = q.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
     if (!db.commit()) {
         *error = db.lastError().text();
         db.rollback();
@@ -277,6 +288,31 @@ bool ArchiveCopier::copyTable(const QString& target, const CopyTable& ct, const 
     if (!read) {
         *error = m_source.lastError();
         return false;
+    }
+    return true;
+}
+
+bool ArchiveCopier::setIndexesAside(const QString& target, QString* error)
+{
+    m_indexes.clear();
+    QSqlDatabase db = Database::connection(target);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    QStringList names;
+    while (q.next()) {
+        names << q.value(0).toString();
+        m_indexes << q.value(1).toString();
+    }
+    q.finish();
+    for (const QString& n : std::as_const(names)) {
+        QSqlQuery drop(db);
+        if (!drop.exec(QStringLiteral("DROP INDEX \"%1\"").arg(n))) {
+            *error = drop.lastError().text();
+            return false;
+        }
     }
     return true;
 }

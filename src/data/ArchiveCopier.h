@@ -60,8 +60,11 @@ private:
     bool copyTable(const QString& target, const CopyTable& t, const QString& group, qint64* done, qint64 total,
                    const Progress& progress, QString* error);
     bool addSharedPartnerRow(const QString& target, QString* error);
+    // Keeps the archive's index statements and drops the indexes until the rows are in.
+    bool setIndexesAside(const QString& target, QString* error);
 
     CAdoConn& m_source;
     QHash<QString, qint64> m_rows;
+    QStringList m_indexes;
 };
 }
