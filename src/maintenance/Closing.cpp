@@ -61,6 +61,13 @@ qint64 addClosingRow(CAdoConn& conn, const QString& name, const QVariant& ygid, 
 }
 }
 
+QVariant storeOfThisComputer(CAdoConn& conn)
+{
+    const QVariant did = conn.Scalar(Sql("SELECT coalesce(min(did), 0) FROM dian.dian WHERE shibie=:s AND userid=:userid")
+                                         .bind("s", theApp.m_strShibie));
+    return did.isValid() ? QVariant(did.toLongLong()) : QVariant();
+}
+
 bool permitted()
 {
     if (!rights::check(kTitle, rights::Operate))
@@ -122,10 +129,11 @@ Result run(const QString& name, bool keepTemplates, const Progress& progress)
         return failed(r, rights::kRefusal);
 
     CAdoConn conn;
-    const QVariant did = conn.Scalar(Sql("SELECT did FROM dian.dian WHERE shibie=:s AND userid=:userid ORDER BY did LIMIT 1")
-                                         .bind("s", theApp.m_strShibie));
-    if (!did.isValid() || did.isNull())
-        return failed(r, conn.lastError().isEmpty() ? kNoStore : conn.lastError());
+    const QVariant did = storeOfThisComputer(conn);
+    if (!did.isValid())
+        return failed(r, conn.lastError());
+    if (did.toLongLong() == 0)
+        return failed(r, kNoStore);
     QVariant ygid = conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE bianhao=:b AND userid=:userid ORDER BY ygid LIMIT 1")
                                     .bind("b", theApp.m_strYgBianhao));
     if (!ygid.isValid() || ygid.isNull())

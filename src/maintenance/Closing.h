@@ -5,7 +5,10 @@
 // closing's row in zhazhanglist is written first in a short unit of its
 // own, so an interrupted closing is listed as unfinished while the store
 // stays as it was.
+#include "data/AdoConn.h"
+
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace closing {
@@ -26,6 +29,10 @@ inline const QString kDone = QStringLiteral("扎帐完成,是否要查看所扎�
 inline const QString kNoViewer = QStringLiteral("未设置扎帐数据查看程序,请在设置中指定其完整路径。");
 // The setting that names the archive viewer (an absolute path).
 inline const QString kViewerSetting = QStringLiteral("closing/archiveViewer");
+
+// The store bound to this computer (0 when there is none; invalid when
+// the database could not be asked).
+QVariant storeOfThisComputer(CAdoConn& conn);
 
 // The signed-in employee may close now: the right at level 3, no screen
 // open, the books open. Shows the refusal; false then.
