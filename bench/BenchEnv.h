@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -67,6 +68,18 @@ struct Env {
     }
     QString engineName() const { return postgres ? "postgres" : "sqlite"; }
 };
+
+// The process's peak resident memory so far, in kB (0 where unknown).
+inline long peakKb()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
 
 // Median of `runs` timings of fn, in microseconds.
 inline double medianMicros(int runs, const std::function<void()>& fn)

@@ -13,16 +13,6 @@
 #include <QSqlRecord>
 
 namespace {
-long peakKb()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 QString fillSql(int account, long rows)
 {
@@ -51,7 +41,7 @@ int main(int argc, char** argv)
     env.exec("DELETE FROM dian.spmingxi");
     if (!env.exec(fillSql(1, rows)) || !env.exec(fillSql(2, rows / 2)))
         return 1;
-    const long before = peakKb();
+    const long before = bench::peakKb();
 
     const QString dir = env.tmp.path() + "/";
     double ours = bench::medianMicros(1, [&] {
@@ -59,7 +49,7 @@ int main(int argc, char** argv)
         if (!copier.copy(dir + "ours.db", {}, &err))
             std::fprintf(stderr, "copy: %s\n", qPrintable(err));
     });
-    const long after = peakKb();
+    const long after = bench::peakKb();
 
     double bare = bench::medianMicros(1, [&] {
         QString e;
