@@ -11,6 +11,10 @@ public:
     // False when another running copy holds the lock.
     bool acquire();
     bool held() const { return m_held; }
+    ~SingleInstance();
+    // Frees the lock this process holds, so that a copy started to replace
+    // it (the restart after initialisation) can take it.
+    static void releaseHeld();
 
     static QString defaultPath();  // beside the data folder
     static inline const QString kRunning = QStringLiteral("Tavrin软件已经在运行! ");
