@@ -62,9 +62,11 @@ bool type(const QString& text)
 
 bool keys(const QString& keys) { return run(QStringList{"key", "--delay", "40"} + keys.split(QLatin1Char(' '))); }
 
-bool click(QWidget* w, int times)
+bool click(QWidget* w, int times) { return click(w, times, w->rect().center()); }
+
+bool click(QWidget* w, int times, const QPoint& local)
 {
-    const QPoint at = w->mapToGlobal(w->rect().center());
+    const QPoint at = w->mapToGlobal(local);
     return run({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
                 QString::number(times), "1"});
 }

@@ -5,6 +5,7 @@
 // a real X server (scripts/xvfb-test.sh).
 #include <QString>
 
+class QPoint;
 class QWidget;
 
 namespace xinput {
@@ -19,4 +20,6 @@ bool type(const QString& text);
 bool keys(const QString& keys);
 // Clicks (or double-clicks) the middle of a widget on the screen.
 bool click(QWidget* w, int times = 1);
+// The same at a point of the widget (its own coordinates): a row of a grid.
+bool click(QWidget* w, int times, const QPoint& at);
 }

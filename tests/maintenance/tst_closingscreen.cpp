@@ -1,19 +1,53 @@
-// The closing dialog on a real X server, used as a person would: the name
-// typed, Enter on "扎帐", the question answered, the run followed by its
-// progress window off the window thread, and the dialog gone at the end.
+// The closing screens on a real X server, used as a person would: the
+// closing dialog (the name typed, Enter on "扎帐", the question answered, the
+// run followed by its progress window off the window thread, and the dialog
+// gone at the end), the closing list, the initialisation dialog and the
+// sign-in log, through clicks on their buttons and rows.
 #include "desktop/XInput.h"
 #include "documents/DocFixture.h"
 #include "maintenance/ClosingFixture.h"
 #include "maintenance/Closing.h"
+#include "app/SessionLog.h"
+#include "controls/ui/ListFrame.h"
+#include "maintenance/ClosingList.h"
+#include "maintenance/Initialisation.h"
+#include "maintenance/ui/ChushihuaDlg.h"
+#include "maintenance/ui/DlrizhiView.h"
 #include "maintenance/ui/ZhazhangDlg.h"
+#include "maintenance/ui/ZhazhangListDlg.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QUrl>
 #include <QLineEdit>
 #include <QtTest>
 
 using namespace docfixture;
+
+namespace {
+QPushButton* button(QWidget* w, const QString& text)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QStringList paths;
+public Q_SLOTS:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+}
 
 class TestClosingScreen : public QObject {
     Q_OBJECT
@@ -61,6 +95,69 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{closing::kFinished});
         QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("m_editMing"))->text(), QStringLiteral("2024-01"));
         QCOMPARE(docfixture::count("dian.kaizhang"), 1);
+    }
+
+    void theListTakesAClosingOff()
+    {
+        closingfixture::seed();
+        QVERIFY(closing::run(QStringLiteral("2024-01"), true).ok);
+        ScriptedPrompter p;
+        p.answerYes();
+        CZhazhangListDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.grid()->rowCount(), 1);
+        QVERIFY(xinput::click(button(&dlg, QStringLiteral("删除账目"))));
+        QTRY_COMPARE(p.messages, QStringList{closinglist::kRemoved});
+        QCOMPARE(p.questions, QStringList{closinglist::askRemove(QStringLiteral("2024-01"))});
+        QTRY_COMPARE(dlg.grid()->rowCount(), 0);
+    }
+
+    void initialisationFromItsButton()
+    {
+        closingfixture::seed();
+        int restarts = 0;
+        CChushihuaDlg::restart() = [&restarts] { ++restarts; };
+        ScriptedPrompter p;
+        p.answerYes();
+        CChushihuaDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(xinput::click(button(&dlg, initialisation::kTitle)));
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 30000);
+        QCOMPARE(restarts, 1);
+        QCOMPARE(p.messages, QStringList{initialisation::kDone});
+        QCOMPARE(docfixture::count("dian.kaizhang"), 0);
+    }
+
+    void theSignInLogOpensAFileOnADoubleClick()
+    {
+        seedStore();
+        QVERIFY(exec(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
+                                    "VALUES (1, 2, %1, '2015-03-02 08:00:00', '登录', '20150302080000.txt')")
+                         .arg(ids().employee)));
+        QDir().mkpath(CRizhi::folder());
+        QFile f(CRizhi::folder() + "20150302080000.txt");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        OpenedUrls opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        CDlrizhiView v;
+        v.choosePeriod = [](dialect::Period* out, QString* caption) {
+            *out = dialect::Period::month(2015, 3);
+            *caption = QStringLiteral("查询时间段:2015年3月");
+            return true;
+        };
+        QVERIFY(v.OnInitialUpdate());
+        v.resize(900, 600);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QTableView* g = v.frame()->grid();
+        QVERIFY(g->model()->rowCount() >= 1);
+        const QRect cell = g->visualRect(g->model()->index(0, 2));
+        QVERIFY(xinput::click(g->viewport(), 2, cell.center()));
+        QTRY_COMPARE(opened.paths, QStringList{CRizhi::folder() + "20150302080000.txt"});
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 };
 

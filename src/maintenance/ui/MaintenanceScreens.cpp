@@ -4,6 +4,9 @@
 #include "app/ui/ScreenRegistry.h"
 #include "maintenance/ui/QuanxianDlg.h"
 #include "maintenance/ui/ZhazhangDlg.h"
+#include "maintenance/ui/ZhazhangListDlg.h"
+#include "maintenance/ui/ChushihuaDlg.h"
+#include "maintenance/ui/DlrizhiView.h"
 
 void registerMaintenanceScreens()
 {
@@ -15,5 +18,23 @@ void registerMaintenanceScreens()
     ScreenRegistry::registerDialog(cmd::OnOpenZhazhang, [](QWidget* parent) {
         CZhazhangDlg closingDlg(parent);
         closingDlg.DoModal();
+    });
+    ScreenRegistry::registerDialog(cmd::OnOpenZhazhangList, [](QWidget* parent) {
+        CZhazhangListDlg list(parent);
+        list.DoModal();
+    });
+    // The command refuses ordinary users; the dialog tests the level itself too.
+    ScreenRegistry::registerDialog(cmd::OnOpenChushihua, [](QWidget* parent) {
+        CChushihuaDlg init(parent);
+        init.DoModal();
+    });
+    // The first period is asked before the screen opens: Cancel opens nothing.
+    ScreenRegistry::registerView(cmd::OnOpenDlrizhi, []() -> QWidget* {
+        auto* v = new CDlrizhiView;
+        if (!v->OnInitialUpdate()) {
+            delete v;
+            return nullptr;
+        }
+        return v;
     });
 }
