@@ -1,7 +1,7 @@
-// A counter sale entry: the counter opened as the menu opens it, the
-// header and lines typed as on any form, then the money the cashier types
-// (收款金额, a card payment from the member's stored value) and F3. The
-// entry's `directPost` switches 直接结存过账 of the account first.
+// A counter sale or return entry: the counter opened as the menu opens it,
+// the header and lines typed as on any form, then the money the cashier
+// types (收款金额 or 付款金额, a card payment from the member's stored value)
+// and F3. The entry's `directPost` switches 直接结存过账 of the account first.
 #include "Recorder.h"
 #include "Runner.h"
 #include "app/Shezhi.h"
@@ -30,7 +30,7 @@ Outcome Runner::onCounterSale(const DocSpec& d, Recorder& r)
         if (!settings.set(QStringLiteral("lingshou"), retail::msg::kDirectPost, on, &out.refusal))
             return out;
     }
-    retail::Counter c;
+    retail::Counter c(*doc::kindByName(d.kind));
     if (!c.open()) {
         out.refusal = r.refusal();
         return out;

@@ -138,7 +138,7 @@ Outcome Runner::onDocument(const DocSpec& d, Recorder& r)
         out.notBuilt = true;
         return out;
     }
-    // The counter's sale is sold through the counter.
+    // The counter's sale and return go through the counter.
     if (d.action == kPost && dynamic_cast<retail::RetailSale*>(behaviour.get()))
         return onCounterSale(d, r);
     // A kind without drafts or templates has no button for them.

@@ -38,6 +38,15 @@ QList<GridColumn> retailGrid()
              << col("jia", "成交价", true) << col("jine", "金  额", true);
 }
 
+// The counter return's lines: code before name, no item number or
+// specification, then the figures as on the counter.
+QList<GridColumn> retailReturnGrid()
+{
+    return {col("bianma", "商品编码"), col("spming", "商品名称"), col("quan", "类别"), col("fguige", "辅助类别"),
+            col("chandi", "产地"), col("danwei", "单位"), col("shu", "数 量", true), col("linshou", "零售价"),
+            col("zhekou", "折扣", true), col("jia", "成交价", true), col("jine", "金  额", true)};
+}
+
 QList<GridColumn> exchangeGrid()
 {
     return productGrid() << col("shu", "数  量", true) << col("jia", "单  价", true) << col("jine", "金  额", true);
@@ -141,8 +150,9 @@ QList<DocKind> makeKinds()
     d = k("零售退货单", "CDanlinshouTuiDlg", "LST-", "lingshoutui", "djlinshoutui", "djltid");
     d.modal = true; d.noLinesText = "没有可退货的商品!"; d.openModes = retail; d.states = kPosted + kReversed;
     d.numberTable = "djlinshoutui"; d.numberTakenText = "错误:零售退货单据编号不可以重复!";
+    d.locateMissingText = "该单据不存在!";
     d.ledgerDirection = expense; d.ledgerCode = "Z001"; d.stock = S::In; d.performanceSign = -1;
-    d.printKey.clear(); d.printQuestion = "零售退货交易完成,是否打印小票?"; d.grid = salesGrid();
+    d.printKey.clear(); d.printQuestion = "零售退货交易完成,是否打印小票?"; d.grid = retailReturnGrid();
     d.stockAtCost = true;
     l << d;
 

@@ -7,7 +7,7 @@
 #include "documents/kinds/SalesExchange.h"
 #include "documents/kinds/SalesReturn.h"
 #include "documents/kinds/StockTransfer.h"
-#include "documents/retail/RetailSale.h"
+#include "documents/retail/RetailReturn.h"
 #include "documents/kinds/Stocktaking.h"
 
 namespace doc {
@@ -29,6 +29,8 @@ std::unique_ptr<KindBehaviour> behaviourFor(const QString& kindName)
         return std::make_unique<LossOverflow>();
     if (kindName == QStringLiteral("零售单"))
         return std::make_unique<retail::RetailSale>();
+    if (kindName == QStringLiteral("零售退货单"))
+        return std::make_unique<retail::RetailReturn>();
     if (kindName == stocktaking().name)
         return std::make_unique<Stocktaking>();
     if (kindName == purchaseOrder().name || kindName == salesOrder().name)

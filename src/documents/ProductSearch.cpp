@@ -5,7 +5,7 @@
 
 namespace doc {
 
-QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit)
+QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit, const QStringList& fields)
 {
     QList<qint64> found;
     if (typed.trimmed().isEmpty())
@@ -14,7 +14,7 @@ QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit)
     Sql sql;
     int n = 0;
     const QString condition = textsearch::containsAny(
-        conn.engine(), {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"}, typed, from, [&](const QVariant& v) {
+        conn.engine(), fields.isEmpty() ? QStringList{"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"} : fields, typed, from, [&](const QVariant& v) {
             const QString name = QStringLiteral("t%1").arg(n++);
             sql.bind(name, v);
             return QLatin1Char(':') + name;

@@ -8,7 +8,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace doc {
-QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit = 2);
+// `fields`: the product's texts searched (all five when empty).
+QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit = 2, const QStringList& fields = {});
 }

@@ -34,6 +34,7 @@ const Entry kBranches[] = {
     {"报损单", &reverseStockMovements},
     {"报溢单", &reverseStockMovements},
     {"零售单", &reverseRetailSale},
+    {"零售退货单", &reverseRetailReturn},
     {"盘点单", &reverseStocktaking},
     // Payments and receipts only booked money: the frame flags their ledger
     // rows and takes the partner's balance back by the journal amounts.

@@ -70,6 +70,9 @@ bool reverseStocktaking(Context& c, QString* error);
 // The counter sale's: the sales family's part, then the member's spending,
 // the points the sale gave, and its card payment given back.
 bool reverseRetailSale(Context& c, QString* error);
+// The counter return's: the sales family's part, then the member's spending
+// and exactly the points the return took, given back.
+bool reverseRetailReturn(Context& c, QString* error);
 
 enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Failed, Cancelled, Denied };
 

@@ -77,6 +77,42 @@ bool applySale(CAdoConn& conn, qint64 hyid, double amount, int sign, Credit* cre
     credit->points = credit->applied ? points : 0;
     return true;
 }
+// Takes back what a posting applied with `sign` (+1 a sale's credit, -1 a
+// return's debit): the amount and `points`, or where the document kept no
+// points, what the card type's rate gives on the amount now.
+bool undoApplied(CAdoConn& conn, qint64 hyid, int sign, double amount, std::optional<qint64> points, Credit* credit,
+                 QString* error)
+{
+    *credit = {};
+    const double a = money::round2(amount);
+    if (!points) {
+        qint64 p = 0;
+        const bool read = conn.ForEach(
+            Sql("SELECT b.jifen AS jfflag, j.bili FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid AND b.userid=a.userid "
+                "LEFT JOIN dian.hyjifen j ON j.hylid=a.hylid AND j.userid=a.userid WHERE a.hyid=:id AND a.userid=:userid")
+                .bind("id", hyid),
+            [&](const QSqlRecord& r) {
+                if (r.value("jfflag").toInt() == 1)
+                    p = pointsEarned(r.value("bili").toDouble(), a);
+                return false;
+            });
+        if (!read) {
+            *error = conn.lastError();
+            return false;
+        }
+        points = p;
+    }
+    if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET jine=ROUND(jine-:a, 2), jifen=jifen-:p WHERE hyid=:id AND userid=:userid")
+                             .bind("a", sign * a)
+                             .bind("p", sign * *points)
+                             .bind("id", hyid))) {
+        *error = conn.lastError();
+        return false;
+    }
+    credit->applied = conn.numRowsAffected() > 0;
+    credit->points = credit->applied ? *points : 0;
+    return true;
+}
 }
 
 CardMatch findForSale(CAdoConn& conn, const QString& text)
@@ -121,34 +157,12 @@ bool takeBack(CAdoConn& conn, qint64 hyid, double amount, Credit* credit, QStrin
 bool undoSaleCredit(CAdoConn& conn, qint64 hyid, double amount, std::optional<qint64> points, Credit* credit,
                     QString* error)
 {
-    *credit = {};
-    const double a = money::round2(amount);
-    if (!points) {
-        qint64 p = 0;
-        const bool read = conn.ForEach(
-            Sql("SELECT b.jifen AS jfflag, j.bili FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid AND b.userid=a.userid "
-                "LEFT JOIN dian.hyjifen j ON j.hylid=a.hylid AND j.userid=a.userid WHERE a.hyid=:id AND a.userid=:userid")
-                .bind("id", hyid),
-            [&](const QSqlRecord& r) {
-                if (r.value("jfflag").toInt() == 1)
-                    p = pointsEarned(r.value("bili").toDouble(), a);
-                return false;
-            });
-        if (!read) {
-            *error = conn.lastError();
-            return false;
-        }
-        points = p;
-    }
-    if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET jine=ROUND(jine-:a, 2), jifen=jifen-:p WHERE hyid=:id AND userid=:userid")
-                             .bind("a", a)
-                             .bind("p", *points)
-                             .bind("id", hyid))) {
-        *error = conn.lastError();
-        return false;
-    }
-    credit->applied = conn.numRowsAffected() > 0;
-    credit->points = credit->applied ? *points : 0;
-    return true;
+    return undoApplied(conn, hyid, 1, amount, points, credit, error);
+}
+
+bool undoReturnDebit(CAdoConn& conn, qint64 hyid, double amount, std::optional<qint64> points, Credit* credit,
+                     QString* error)
+{
+    return undoApplied(conn, hyid, -1, amount, points, credit, error);
 }
 }

@@ -59,6 +59,10 @@ bool takeBack(CAdoConn& conn, qint64 hyid, double amount, Credit* credit, QStrin
 // its card type's rate gives on the amount now.
 bool undoSaleCredit(CAdoConn& conn, qint64 hyid, double amount, std::optional<qint64> points, Credit* credit,
                     QString* error);
+// Undoes a return's takeBack exactly: `amount` back onto the spending and the
+// `points` the return took (nullopt: what the rate gives on the amount now).
+bool undoReturnDebit(CAdoConn& conn, qint64 hyid, double amount, std::optional<qint64> points, Credit* credit,
+                     QString* error);
 
 // A payment from the stored value for a retail document.
 struct CardPayment {

@@ -58,7 +58,7 @@ QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const 
     text(7, 2, kRule);
     text(8, 2, l.nameColumn);
     text(8, c.quantityCaption * w + 2, l.quantityColumn);
-    text(8, c.amount * w + 2, l.amountColumn);
+    text(8, (c.amountCaption < 0 ? c.amount : c.amountCaption) * w + 2, l.amountColumn);
 
     int line = 9;
     for (const Item& it : v.items) {
@@ -73,8 +73,8 @@ QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const 
         text(line, c.amount * w + 2, it.amount);
         line += count;
     }
-    // Two empty rows, then the rule and the totals.
-    line += 2;
+    // The empty rows, then the rule and the totals.
+    line += c.gap;
     text(line++, 2, kRule);
     text(line++, 2, l.discount + v.discount);
     if (v.card) {

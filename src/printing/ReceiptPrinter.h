@@ -11,7 +11,7 @@
 // everything else is in the body font: rows 3 to 6 the header lines, 7 the
 // rule of 36 dashes, 8 the column captions, the goods from row 9 (a name
 // longer than the column wraps in its box and moves the rows after it down),
-// two empty rows, the rule, the discount, the three cash lines (or the three
+// two empty rows (one on the return receipt), the rule, the discount, the three cash lines (or the three
 // card lines), the member lines, and the note, wrapped, last. A receipt
 // longer than a page goes on on the next page.
 #include "printing/ReceiptData.h"
@@ -30,8 +30,14 @@ namespace receipt {
 struct Columns {
     int quantityCaption = 13, quantity = 14, amount = 18;
     int nameBytes = 12;
+    // The amount caption's column where it is not the values' (-1), and the
+    // empty rows between the goods and the rule.
+    int amountCaption = -1;
+    int gap = 2;
 };
 inline constexpr Columns kSaleColumns{13, 14, 18, 12};
+// The return receipt: the figures stand left of their captions, one empty row.
+inline constexpr Columns kReturnColumns{13, 11, 17, 12, 18, 1};
 // The settings dialog's sample receipt.
 inline constexpr Columns kSampleColumns{11, 11, 17, 10};
 

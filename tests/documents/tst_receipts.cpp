@@ -49,7 +49,8 @@ QString printedSale()
     receipt::Values v;
     receipt::Layout l;
     QString error;
-    if (!retail::saleReceipt(conn, kNumber, {QStringLiteral("总店"), QStringLiteral("现金付款"), "92", "46", "50", "4.0"}, &v, &error)
+    if (!retail::counterReceipt(conn, *doc::kindByName(QStringLiteral("零售单")), kNumber,
+                                {QStringLiteral("总店"), QStringLiteral("现金付款"), "92", "46", "50", "4.0"}, &v, &error)
         || !receipt::loadLayout(conn, receipt::kSale, &l))
         return error;
     QTemporaryDir dir;

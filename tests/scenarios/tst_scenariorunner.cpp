@@ -246,9 +246,9 @@ private Q_SLOTS:
             << doc(ok + QStringLiteral(R"(,"paid":"6.01")"), line) << QStringLiteral("拒绝\t有问题,实际付款金额超过了应付金额!");
         QTest::newRow("unknown employee") << doc(ok + QStringLiteral(R"(,"as":"无此人")"), line)
                                           << QStringLiteral("拒绝\t没有这个员工: 无此人");
-        QTest::newRow("retail return not built")
+        QTest::newRow("retail return at a fixed price")
             << QStringLiteral(R"({"documents":[{"kind":"零售退货单","handler":"张三",%1}]})").arg(line)
-            << QStringLiteral("未实现\t零售退货单");
+            << QStringLiteral("拒绝\t对不起,系统已设置为不允许修改成交价或金额!");
         QTest::newRow("draft of a kind not built")
             << QStringLiteral(R"({"documents":[{"action":"draft","kind":"会员充值",%1}]})").arg(line) << QStringLiteral("未实现\t会员充值");
         QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
@@ -719,6 +719,34 @@ private Q_SLOTS:
         const scenario::Outcome kept = run.run(s.documents[2]);
         QVERIFY2(kept.done(), qPrintable(kept.text()));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM dian.djlinshoujc WHERE bianhao='%1' AND userid=:userid").arg(kept.result)), 1.0);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    // A counter return posts through the runner: goods back at the average
+    // cost, the refund in the journal and the ledger.
+    void counterReturnsPostThroughTheRunner()
+    {
+        const scenario::Scenario s = parsed(QStringLiteral(
+            R"({"documents":[{"kind":"进货单","partner":"供货商甲","warehouse":"总仓","handler":"张三",)"
+            R"("lines":[{"product":"商品01","quantity":"5","amount":"10"}]},)"
+            R"({"kind":"零售退货单","store":"总店","warehouse":"总仓","handler":"张三","tendered":"100","yes":["%1","%2"],)"
+            R"("lines":[{"product":"商品01","quantity":"2"}]}]})")
+                                                .arg(doc::msg::returnNeverSold("1", QStringLiteral("商品01")),
+                                                     doc::msg::returnNotSoldInStore("1", QStringLiteral("总店"), QStringLiteral("商品01"))));
+        scenario::Runner run;
+        QVERIFY(run.run(s.documents[0]).done());
+        const double price = value("SELECT chengjiao FROM dian.shangpin WHERE spming='商品01' AND userid=:userid");
+        const QString stock = QStringLiteral("SELECT kucun FROM dian.kucun WHERE spid=(SELECT spid FROM dian.shangpin "
+                                             "WHERE spming='商品01' AND userid=:userid) AND userid=:userid");
+        const double before = value(stock);
+        const scenario::Outcome posted = run.run(s.documents[1]);
+        QVERIFY2(posted.done(), qPrintable(posted.text()));
+        QVERIFY(posted.text().startsWith(QStringLiteral("LST-")));
+        const QString where = QStringLiteral(" WHERE bianhao='%1' AND userid=:userid").arg(posted.result);
+        QCOMPARE(value("SELECT jine FROM dian.liushui" + where), 2 * price);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi" + where), 2 * price);
+        QCOMPARE(value("SELECT fkjine FROM dian.djlinshoutui" + where), 100.0);
+        QCOMPARE(value(stock), before + 2);
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 

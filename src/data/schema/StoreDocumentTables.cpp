@@ -12,7 +12,8 @@
 // sales detail row keeps the amount its line changed each sales total by
 // (a sale that empties a total clears its amount), which its reversal takes back.
 // A counter sale keeps on its lines the points it gave its member (`jifen`,
-// NULL on sales stored before it was kept), which a void or reversal takes back.
+// NULL on sales stored before it was kept), which a void or reversal takes
+// back; a counter return keeps the points it took, which its reversal gives back.
 #include "data/schema/TableDef.h"
 
 namespace schema {
@@ -130,7 +131,7 @@ QList<Table> storeDocumentTables()
                {key("djltid"), acct(), txt("bianhao", 50), id("hyid"), id("did"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), pct("zhekou"), price("jia"), amt("jine"), amt("sfjine"), amt("fkjine"),
                 amt("zhaoling"), id("fsid"), dt("ldshijian"), id("ygid2"), dt("jyshijian"), memo("beizhu"),
-                txt("guozang", 10)},
+                txt("guozang", 10), integer("jifen")},
                lineIndexes() << idx(L{"userid", "hyid"}) << idx(L{"userid", "ckid"}));
     t << store(QStringLiteral("djlinshoujc"),
                {key("lsjcid"), acct(), txt("bianhao", 50), id("did"), id("ygid1"), id("ygid2"), amt("jine"),

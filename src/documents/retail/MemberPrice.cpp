@@ -7,7 +7,17 @@
 
 namespace retail {
 
-bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, LinePrice* out)
+members::CardMatch findMember(CAdoConn& conn, const QString& text, bool anyText)
+{
+    if (anyText || text.isEmpty())
+        return members::findForSale(conn, text);
+    members::CardMatch m;
+    m.card = members::cardByNumber(conn, text);
+    m.matches = m.card ? 1 : 0;
+    return m;
+}
+
+bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, bool anyText, LinePrice* out)
 {
     const CRecordset p = conn.GetRecordSet(
         Sql("SELECT linshou, huiyuanjia, zhekou, chengjiao FROM dian.shangpin WHERE spid=:spid AND userid=:userid").bind("spid", spid));
@@ -15,7 +25,7 @@ bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, LinePrice*
         return false;
     LinePrice l;
     l.retail = p.toDouble("linshou");
-    const members::CardMatch m = members::findForSale(conn, memberText);
+    const members::CardMatch m = findMember(conn, memberText, anyText);
     if (m.card && m.card->discount) {
         // The card type's percent, read as a whole number.
         l.discount = int(std::trunc(m.card->percent));

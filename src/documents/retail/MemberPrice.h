@@ -6,6 +6,7 @@
 // else the product's own discount and deal price. The price is fixed when the
 // line is added: a member typed later does not reprice it.
 #include "data/AdoConn.h"
+#include "members/CounterService.h"
 
 #include <QString>
 
@@ -17,6 +18,11 @@ struct LinePrice {
     double price = 0;   // the deal price
 };
 
+// The member a counter form names: with `anyText` a valid card by number,
+// holder or phone (the sale); else the card of that number, void or not
+// (the return prices by it, its checkout refuses a void one).
+members::CardMatch findMember(CAdoConn& conn, const QString& text, bool anyText);
+
 // False when the product is not there (or the read failed).
-bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, LinePrice* out);
+bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, bool anyText, LinePrice* out);
 }

@@ -9,6 +9,7 @@
 #include "documents/SaleNotices.h"
 #include "documents/retail/CashDrawer.h"
 #include "documents/ProductSearch.h"
+#include "documents/retail/RetailReturn.h"
 #include "documents/retail/RetailTexts.h"
 
 namespace retail {
@@ -21,10 +22,13 @@ QString changeText(double tendered, double received)
     return QString::number(v, 'f', 1);
 }
 
-Counter::Counter(const QString& connectionName)
-    : m_session(std::make_unique<doc::DocumentSession>(*doc::kindByName(msg::kTitle), m_behaviour, connectionName))
+Counter::Counter(const QString& connectionName) : Counter(*doc::kindByName(msg::kTitle), connectionName) {}
+
+Counter::Counter(const doc::DocKind& kind, const QString& connectionName)
+    : m_behaviour(kind.name == msg::kReturnTitle ? std::make_unique<RetailReturn>() : std::make_unique<RetailSale>()),
+      m_session(std::make_unique<doc::DocumentSession>(kind, *m_behaviour, connectionName))
 {
-    m_behaviour.onPosted = [this](doc::DocumentSession& s) { afterSale(s); };
+    m_behaviour->onPosted = [this](doc::DocumentSession& s) { afterSale(s); };
 }
 
 Counter::~Counter() = default;
@@ -81,9 +85,11 @@ QString Counter::readOnlyText() const
 
 // ------------------------------------------------------------------ lines
 
-QList<qint64> Counter::search(const QString& typed)
+QList<qint64> Counter::search(const QString& typed, SearchBy by)
 {
-    return doc::findProducts(m_session->conn(), QString(typed).replace(QLatin1Char('%'), QLatin1Char(' ')));
+    static const QStringList name{"a.spming", "a.pinyin"}, code{"a.bianma", "a.huohao"};
+    return doc::findProducts(m_session->conn(), QString(typed).replace(QLatin1Char('%'), QLatin1Char(' ')), 2,
+                             by == SearchBy::Name ? name : by == SearchBy::Code ? code : QStringList());
 }
 
 bool Counter::addProduct(qint64 spid)
@@ -102,7 +108,7 @@ bool Counter::setProduct(int row, qint64 spid)
     return ok;
 }
 
-QString Counter::editRefusal(const QString& field) const { return RetailSale::editRefusal(*m_session, field); }
+QString Counter::editRefusal(const QString& field) const { return m_behaviour->editRefusal(*m_session, field); }
 
 bool Counter::editCell(int row, const QString& field, const QString& text)
 {
@@ -258,6 +264,8 @@ bool Counter::startCardPayment()
 bool Counter::checkout()
 {
     doc::DocumentSession& s = *m_session;
+    if (!m_loaded && checkoutWaits())
+        return false;
     if (m_loaded) {
         // A stored sale only prints again.
         if (rights::check(s.kind().rightName(), rights::Print) && printReceipt)
@@ -281,6 +289,7 @@ bool Counter::checkout()
         return false;
     // The session cleared the form for the next sale; the counter's money goes too.
     resetMoney();
+    m_saleTakenOver = false;
     h.payMethod = paymethods::first(s.conn());
     updateTotals();
     return true;
@@ -289,7 +298,7 @@ bool Counter::checkout()
 void Counter::afterSale(doc::DocumentSession& s)
 {
     // After the commit: the receipt (the drawer first), then the member's notice.
-    if (prompt::yes(msg::kPrintQuestion)) {
+    if (prompt::yes(s.kind().printQuestion)) {
         if (option(msg::kDrawerOnCheckout))
             cashdrawer::open();
         if (printReceipt)

@@ -1,8 +1,8 @@
 #pragma once
-// The retail counter without widgets: one counter sale ("零售单") on a
-// DocumentSession with the RetailSale behaviour, and the money panel beside
-// its lines. The counter dialog drives it; tests and the scenario runner
-// sell through the same object.
+// The retail counter without widgets: one counter sale ("零售单") or return
+// ("零售退货单") on a DocumentSession with the kind's behaviour, and the money
+// panel beside its lines. The counter dialogs drive it; tests and the
+// scenario runner sell and take back through the same object.
 //
 //     retail::Counter c;
 //     c.open();                          // a new sale, "LS-<server date>-<serial>"
@@ -13,7 +13,9 @@
 // The panel: 合计数量, 应收金额 (the lines' retail value), 总折扣 (the total
 // as a percentage of that value), 实收金额 (the lines' total, whole units
 // while 抹零 is ticked), 收款金额 (follows 实收金额 until the cashier types
-// it) and 找零.
+// it) and 找零. On a return the same panel reads 应付金额, 实付金额 (the
+// refund) and 付款金额; a return may start from a posted counter sale
+// (takeOverSale), and must when 凭收银小票予以退货 is on.
 #include "documents/DocumentSession.h"
 #include "documents/retail/RetailSale.h"
 
@@ -24,7 +26,10 @@ namespace retail {
 
 class Counter {
 public:
+    // A counter sale.
     explicit Counter(const QString& connectionName = QString());
+    // A counter document of `kind` (零售单 or 零售退货单).
+    explicit Counter(const doc::DocKind& kind, const QString& connectionName = QString());
     ~Counter();
 
     doc::DocumentSession& session() { return *m_session; }
@@ -50,8 +55,10 @@ public:
     bool option(const QString& name) const { return m_session->option(name); }
 
     // --- lines
-    // The products the entry text finds, at most two.
-    QList<qint64> search(const QString& typed);
+    // The products the entry text finds, at most two: by any of the
+    // product's texts, or by name (and its initials) or by code (and item number).
+    enum class SearchBy { Any, Name, Code };
+    QList<qint64> search(const QString& typed, SearchBy by = SearchBy::Any);
     // The product on the first free line (quantity 1, priced for the member field).
     bool addProduct(qint64 spid);
     bool setProduct(int row, qint64 spid);
@@ -90,6 +97,19 @@ public:
     // Back to cash ("现金付款").
     void cancelCardPayment();
     bool cardPayment() const { return m_cardAmount != 0; }
+    // Whether the kind is paid from a stored-value card (the sale, not the return).
+    bool takesCards() const { return m_behaviour->rules().keepsAndCards; }
+
+    // --- a return from a posted counter sale
+    // The posted sale `number` on the form: its handler, clerk, warehouse,
+    // store, date, note, member card, lines (at today's retail price), money
+    // handed over, change and payment method; the return keeps its own
+    // number. False, with "该单据不存在!" shown and the form unchanged, when
+    // the account has no posted sale of that number.
+    bool takeOverSale(const QString& number);
+    bool saleTakenOver() const { return m_saleTakenOver; }
+    // 凭收银小票予以退货 is on and no sale has been taken over: F3 does nothing.
+    bool checkoutWaits() const;
     double cardAmount() const { return m_cardAmount; }
     // F6 before the card dialog: the refusal of a sale without money, or the
     // card payment taken off ("充值卡付款模式取消!"); true when the dialog may open.
@@ -119,9 +139,10 @@ private:
     bool reduceLine(double gap, QString* refusal);
     void setLineAmount(doc::Line& l, double amount);
 
-    RetailSale m_behaviour;
+    std::unique_ptr<RetailSale> m_behaviour;
     std::unique_ptr<doc::DocumentSession> m_session;
     bool m_loaded = false;
+    bool m_saleTakenOver = false;
     bool m_roundOff = false;
     bool m_tenderedByHand = false;
     double m_cardAmount = 0;

@@ -2,13 +2,23 @@
 #include "data/Dialect.h"
 #include "documents/LineEntry.h"
 #include "documents/Messages.h"
+#include "documents/retail/RetailTexts.h"
 
 #include <QSqlRecord>
 
 namespace retail {
 
-bool saleReceipt(CAdoConn& conn, const QString& number, const ShownMoney& shown, receipt::Values* out, QString* error)
+namespace {
+bool isReturn(const doc::DocKind& kind) { return kind.name == msg::kReturnTitle; }
+}
+
+QString receiptKind(const doc::DocKind& kind) { return isReturn(kind) ? receipt::kReturn : receipt::kSale; }
+receipt::Columns receiptColumns(const doc::DocKind& kind) { return isReturn(kind) ? receipt::kReturnColumns : receipt::kSaleColumns; }
+
+bool counterReceipt(CAdoConn& conn, const doc::DocKind& kind, const QString& number, const ShownMoney& shown,
+                    receipt::Values* out, QString* error)
 {
+    const bool sale = !isReturn(kind);
     const receipt::Options options = receipt::loadOptions(conn);
     receipt::Values v;
     v.store = shown.store;
@@ -20,12 +30,18 @@ bool saleReceipt(CAdoConn& conn, const QString& number, const ShownMoney& shown,
     v.change = shown.change;
     double card = 0;
     qint64 hyid = 0;
+    // The sale's name takes the item number, the return's the category, in that switch's place.
+    const doc::LineTable& t = kind.tables.first();
+    const QString text = QStringLiteral(
+        "SELECT c.bianhao AS jsbh, a.jyshijian, b.spming, b.bianma, %1 AS second, b.fguige, a.shu, a.jine, %2 AS chongzhi, a.hyid "
+        "FROM dian.%3 a LEFT JOIN dian.shangpin b ON b.spid=a.spid AND b.userid=a.userid "
+        "LEFT JOIN dian.lei d ON d.leiid=b.leiid AND d.userid=b.userid "
+        "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid1 AND c.userid=a.userid "
+        "WHERE a.bianhao=:b AND a.userid=:userid ORDER BY a.%4")
+        .arg(sale ? QStringLiteral("b.huohao") : QStringLiteral("d.quan"), sale ? QStringLiteral("a.chongzhi") : QStringLiteral("0"),
+             t.table, t.key);
     const bool read = conn.ForEach(
-        Sql("SELECT c.bianhao AS jsbh, a.jyshijian, b.spming, b.bianma, b.huohao, b.fguige, a.shu, a.jine, a.chongzhi, a.hyid "
-            "FROM dian.djlinshou a LEFT JOIN dian.shangpin b ON b.spid=a.spid AND b.userid=a.userid "
-            "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid1 AND c.userid=a.userid "
-            "WHERE a.bianhao=:b AND a.userid=:userid ORDER BY a.djlsid")
-            .bind("b", number),
+        Sql(text).bind("b", number),
         [&](const QSqlRecord& r) {
             if (v.items.isEmpty()) {
                 v.cashier = r.value("jsbh").toString();
@@ -34,7 +50,7 @@ bool saleReceipt(CAdoConn& conn, const QString& number, const ShownMoney& shown,
                 hyid = r.value("hyid").toLongLong();
             }
             v.items.append({receipt::itemName(options, r.value("spming").toString(), r.value("bianma").toString(),
-                                               r.value("huohao").toString(), r.value("fguige").toString()),
+                                               r.value("second").toString(), r.value("fguige").toString()),
                             doc::numberText(r.value("shu").toDouble()), doc::numberText(r.value("jine").toDouble())});
             return true;
         });
@@ -54,8 +70,8 @@ bool saleReceipt(CAdoConn& conn, const QString& number, const ShownMoney& shown,
         v.cardAfter = doc::numberText(c.toDouble("jine3"));
         v.cardBefore = doc::numberText(c.toDouble("jine2") + c.toDouble("jine3"));
     }
-    v.memberBlock = options.member;
-    if (options.member && hyid != 0)
+    v.memberBlock = sale && options.member;
+    if (v.memberBlock && hyid != 0)
         conn.ForEach(Sql("SELECT bianhao, ming, jine, jifen FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", hyid),
                      [&v](const QSqlRecord& r) {
                          v.hasMember = true;

@@ -1,7 +1,7 @@
-// The counter sale's reversal branch: the sales family's (lines '红', goods
-// back at the current average cost, statistics taken back), then the
-// member's spending and exactly the points the sale gave, and a card
-// payment given back to the card it came from.
+// The counter's reversal branches: the sales family's (lines '红', goods
+// moved back at the current average cost, statistics taken back), then the
+// member's spending and exactly the points the document changed, and for a
+// sale its card payment given back to the card it came from.
 #include "data/Money.h"
 #include "documents/Reversal.h"
 #include "documents/retail/RetailSale.h"
@@ -9,21 +9,31 @@
 
 namespace doc::reversal {
 
-bool reverseRetailSale(Context& c, QString* error)
+namespace {
+// The member's spending and points as the document changed them, taken back.
+bool undoMemberEffects(Context& c, bool sale, QString* error)
 {
-    if (!reverseSalesFamily(c, error))
-        return false;
-    if (!c.document)
+    if (!c.document || c.document->head().hyid == 0)
         return true;
     const Header& h = c.document->head();
-    if (h.hyid != 0) {
-        std::optional<qint64> points;
-        if (h.extra.contains(retail::kPointsEarned))
-            points = h.extra.value(retail::kPointsEarned).toLongLong();
-        members::Credit credit;
-        if (!members::undoSaleCredit(c.conn, h.hyid, money::amount(h.paid), points, &credit, error))
-            return false;
-    }
-    return members::reverseCardPayments(c.conn, c.number, nullptr, error);
+    std::optional<qint64> points;
+    if (h.extra.contains(retail::kPointsEarned))
+        points = h.extra.value(retail::kPointsEarned).toLongLong();
+    members::Credit credit;
+    const double amount = money::amount(h.paid);
+    return sale ? members::undoSaleCredit(c.conn, h.hyid, amount, points, &credit, error)
+                : members::undoReturnDebit(c.conn, h.hyid, amount, points, &credit, error);
+}
+}
+
+bool reverseRetailSale(Context& c, QString* error)
+{
+    return reverseSalesFamily(c, error) && undoMemberEffects(c, true, error)
+           && members::reverseCardPayments(c.conn, c.number, nullptr, error);
+}
+
+bool reverseRetailReturn(Context& c, QString* error)
+{
+    return reverseSalesFamily(c, error) && undoMemberEffects(c, false, error);
 }
 }

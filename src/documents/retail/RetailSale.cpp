@@ -15,13 +15,19 @@ namespace {
 double extraAmount(const doc::DocumentSession& s, const QString& key) { return money::amount(s.head().extra.value(key).toString()); }
 }
 
+RetailSale::RetailSale()
+    : RetailSale(CounterRules{doc::msg::kFillOutWarehouse, &doc::msg::lineSaleQuantityZero, msg::kTenderedShort, msg::kEditDealPrice,
+                              QStringLiteral("ssjine"), QStringLiteral("skjine")})
+{
+}
+
 doc::Refusal RetailSale::checkRequired(const doc::DocumentSession& s) const
 {
     m_freeRows.clear();  // a new confirm asks again
     const doc::Header& h = s.head();
     if (h.store.isEmpty()) return {doc::msg::kFillStore, Field::Store};
     if (h.handler.isEmpty()) return {doc::msg::kFillSaleHandler, Field::Handler};
-    if (h.warehouse.isEmpty()) return {doc::msg::kFillOutWarehouse, Field::Warehouse};
+    if (h.warehouse.isEmpty()) return {m_rules.fillWarehouse, Field::Warehouse};
     if (h.number.isEmpty()) return {doc::msg::kFillNumber, Field::Number};
     if (h.payMethod.trimmed().isEmpty()) return {doc::msg::kFillPayMethod, Field::PayMethod};
     return {};
@@ -31,7 +37,7 @@ doc::Refusal RetailSale::checkLine(const doc::DocumentSession& s, const doc::Lin
 {
     const QString n = QString::number(row + 1);
     if (money::quantity(l.shu) == 0)
-        return {doc::msg::lineSaleQuantityZero(n, l.name()), Field::Lines, doc::msg::kErrorCaption};
+        return {m_rules.quantityZero(n, l.name()), Field::Lines, doc::msg::kErrorCaption};
     if (const doc::Refusal r = KindBehaviour::checkLine(s, l, list, row); r.refused())
         return r;
     if (money::price(l.jia) == 0) {
@@ -40,6 +46,9 @@ doc::Refusal RetailSale::checkLine(const doc::DocumentSession& s, const doc::Lin
         m_freeRows.insert(row);
         return {};
     }
+    // Goods that come back need no warehouse row: the stock ledger makes it.
+    if (!m_rules.goodsOut)
+        return {};
     const QVariant v = const_cast<doc::DocumentSession&>(s).conn().Scalar(
         Sql("SELECT count(*) FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
             .bind("spid", l.spid)
@@ -52,6 +61,8 @@ doc::Refusal RetailSale::checkLine(const doc::DocumentSession& s, const doc::Lin
 QList<doc::StockNeed> RetailSale::stockNeeds(const doc::DocumentSession& s) const
 {
     QList<doc::StockNeed> out;
+    if (!m_rules.goodsOut)
+        return out;
     for (const doc::StockNeed& n : goodsOut(s, 0, s.head().ckid))
         if (!m_freeRows.contains(n.row))
             out << n;
@@ -74,30 +85,30 @@ bool RetailSale::askBeforePosting(doc::DocumentSession& s)
     };
     h.hyid = 0;
     if (!h.member.isEmpty()) {
-        const members::CardMatch m = members::findForSale(s.conn(), h.member);
+        const members::CardMatch m = findMember(s.conn(), h.member, m_rules.memberByAnyText);
         if (m.matches > 1)
             return refuse(msg::kMemberAmbiguous, Field::Member);
-        if (!m.card)
+        if (!m.card || !m.card->valid)
             return refuse(msg::kMemberUnknown, Field::Member);
         h.hyid = m.card->hyid;
     }
     if (money::round2(extraAmount(s, kTendered)) < money::round2(money::amount(h.paid)))
-        return refuse(msg::kTenderedShort, Field::Paid);
+        return refuse(m_rules.tenderedShort, Field::Paid);
     return true;
 }
 
 std::optional<RetailSale::StartPrice> RetailSale::startPrice(doc::DocumentSession& s, qint64 spid)
 {
     LinePrice l;
-    if (!priceFor(s.conn(), spid, s.head().member, &l))
+    if (!priceFor(s.conn(), spid, s.head().member, m_rules.memberByAnyText, &l))
         return std::nullopt;
     const double price = s.option(msg::kRoundDealPrice) ? double(money::roundWhole(l.price)) : l.price;
     return StartPrice{price, l.discount};
 }
 
-QString RetailSale::editRefusal(const doc::DocumentSession& s, const QString& field)
+QString RetailSale::editRefusal(const doc::DocumentSession& s, const QString& field) const
 {
-    if ((field == QLatin1String("jia") || field == QLatin1String("jine")) && !s.option(msg::kEditDealPrice))
+    if ((field == QLatin1String("jia") || field == QLatin1String("jine")) && !s.option(m_rules.editPriceOption))
         return msg::kDealPriceFixed;
     if (field == QLatin1String("zhekou") && !s.option(msg::kEditDiscount))
         return msg::kDiscountFixed;
@@ -115,17 +126,19 @@ std::optional<bool> RetailSale::editCell(doc::DocumentSession& s, doc::Line&, co
 
 QString RetailSale::postingState(const doc::DocumentSession& s) const
 {
-    return s.option(msg::kDirectPost) ? doc::kPosted : doc::kUnsettled;
+    return !m_rules.keepsAndCards || s.option(msg::kDirectPost) ? doc::kPosted : doc::kUnsettled;
 }
 
 QVariantMap RetailSale::lineColumns(const doc::DocumentSession& s, const doc::Line&, int) const
 {
     // The sale's money on every line; the first line's is read back.
-    return {{"beizhu", s.head().memo},
-            {"ssjine", money::amount(s.head().paid)},
-            {"skjine", extraAmount(s, kTendered)},
-            {"chongzhi", extraAmount(s, kCardAmount)},
-            {"zhaoling", extraAmount(s, kChange)}};
+    QVariantMap row{{"beizhu", s.head().memo},
+                    {m_rules.paidColumn, money::amount(s.head().paid)},
+                    {m_rules.tenderedColumn, extraAmount(s, kTendered)},
+                    {"zhaoling", extraAmount(s, kChange)}};
+    if (m_rules.keepsAndCards)
+        row.insert(QStringLiteral("chongzhi"), extraAmount(s, kCardAmount));
+    return row;
 }
 
 QVariantMap RetailSale::headerColumns(const doc::DocumentSession& s) const
@@ -135,7 +148,8 @@ QVariantMap RetailSale::headerColumns(const doc::DocumentSession& s) const
 
 bool RetailSale::postLine(doc::Posting& p, const doc::Line& l, int, QString*)
 {
-    issue(p, l, p.s.head().ckid);
+    // Goods taken back come in at the warehouse's average cost.
+    issue(p, l, p.s.head().ckid, !m_rules.goodsOut);
     return true;
 }
 
@@ -143,7 +157,9 @@ bool RetailSale::recordStatistics(doc::Posting& p, const doc::Line& l, int, QStr
 {
     salesstats::Entry e = entry(p, l, p.s.head().ckid);
     e.dwid = 0;
-    e.received = e.amount;  // each line counts as received in full
+    e.received = e.amount;  // each line counts as received (or paid back) in full
+    if (!m_rules.goodsOut)
+        return salesstats::recordReturned(p.conn, e, error);
     const stock::Change* c = p.stockChange(l);
     return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
 }
@@ -169,12 +185,16 @@ bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
     h.extra.remove(kPointsEarned);
     h.extra.remove(kCardBalance);
     if (h.hyid != 0) {
+        // A sale adds the amount and its points, a return takes them off.
         members::Credit credit;
-        if (!members::creditSale(p.conn, h.hyid, money::amount(h.paid), &credit, error))
+        const double amount = money::amount(h.paid);
+        if (!(m_rules.goodsOut ? members::creditSale(p.conn, h.hyid, amount, &credit, error)
+                               : members::takeBack(p.conn, h.hyid, amount, &credit, error)))
             return false;
-        // Kept with the sale, so that a void or reversal takes back exactly these.
+        // Kept with the document, so that a void or reversal undoes exactly these.
         if (credit.applied) {
-            if (!p.conn.ExecuteSQL(Sql("UPDATE dian.djlinshou SET jifen=:p WHERE bianhao=:b AND guozang=:g AND userid=:userid")
+            const QString table = p.s.kind().tables.first().table;
+            if (!p.conn.ExecuteSQL(Sql(QStringLiteral("UPDATE dian.%1 SET jifen=:p WHERE bianhao=:b AND guozang=:g AND userid=:userid").arg(table))
                                        .bind("p", credit.points)
                                        .bind("b", p.number)
                                        .bind("g", p.state))) {
@@ -218,13 +238,14 @@ void RetailSale::afterPosting(doc::DocumentSession& s)
 void RetailSale::headerFromRow(doc::DocumentSession& s, const CRecordset& rs)
 {
     // The sale's money as its first line keeps it.
-    if (rs.columnIndex(QStringLiteral("ssjine")) < 0)
+    if (rs.columnIndex(m_rules.paidColumn) < 0)
         return;
     doc::Header& h = s.head();
-    h.paid = money::fmt(rs.toDouble("ssjine"));
-    h.extra.insert(kTendered, money::fmt(rs.toDouble("skjine")));
+    h.paid = money::fmt(rs.toDouble(m_rules.paidColumn));
+    h.extra.insert(kTendered, money::fmt(rs.toDouble(m_rules.tenderedColumn)));
     h.extra.insert(kChange, QString::number(rs.toDouble("zhaoling"), 'f', 1));
-    h.extra.insert(kCardAmount, money::fmt(rs.toDouble("chongzhi")));
+    if (m_rules.keepsAndCards)
+        h.extra.insert(kCardAmount, money::fmt(rs.toDouble("chongzhi")));
     h.memo = rs.GetCollect("beizhu");
     // The member's card number, even when the card became void since.
     h.member = h.hyid == 0 ? QString()

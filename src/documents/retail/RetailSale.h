@@ -25,8 +25,26 @@ inline const QString kCardHyid = QStringLiteral("cardHyid");
 inline const QString kCardBalance = QStringLiteral("cardBalance");
 inline const QString kPointsEarned = QStringLiteral("jifen");
 
+// What the counter's two kinds word or store differently; the sale's by default.
+struct CounterRules {
+    QString fillWarehouse;                               // the empty warehouse's refusal
+    QString (*quantityZero)(const QString&, const QString&);  // a line's quantity not above 0
+    QString tenderedShort;                               // the money handed over is less than the amount
+    QString editPriceOption;                             // the switch that lets the deal price and amount change
+    QString paidColumn, tenderedColumn;                  // where every line keeps the amount and the money handed over
+    // The goods leave the warehouse (tested against its stock), else they come back into it.
+    bool goodsOut = true;
+    // The member is a valid card found by number, holder or phone; else by card number only
+    // (a void card still prices, the checkout refuses it).
+    bool memberByAnyText = true;
+    // Kept unsettled without 直接结存过账, and paid from a stored-value card.
+    bool keepsAndCards = true;
+};
+
 class RetailSale : public doc::SalesFamily {
 public:
+    RetailSale();
+    const CounterRules& rules() const { return m_rules; }
     doc::Refusal checkRequired(const doc::DocumentSession& s) const override;
     bool linesBeforeNames() const override { return false; }
     bool hasPartner() const override { return false; }
@@ -59,10 +77,14 @@ public:
     void headerFromRow(doc::DocumentSession& s, const CRecordset& rs) override;
 
     // The refusal of an edit of `field` under the account's switches; empty when allowed.
-    static QString editRefusal(const doc::DocumentSession& s, const QString& field);
+    QString editRefusal(const doc::DocumentSession& s, const QString& field) const;
 
     // Called after the sale committed (the receipt question, the drawer, the SMS).
     std::function<void(doc::DocumentSession&)> onPosted;
+
+protected:
+    explicit RetailSale(const CounterRules& rules) : m_rules(rules) {}
+    CounterRules m_rules;
 
 private:
     // Rows whose deal price of 0 was accepted in this confirm: their stock is not tested.

@@ -45,4 +45,19 @@ inline const QString kDrawerOnCheckout = QStringLiteral("开票打开钱箱");
 inline const QString kAutoTotalDiscount = QStringLiteral("允许自动修改总折扣");
 inline const QString kRoundDealPrice = QStringLiteral("成交价抹零");
 inline const QString kMemberSms = QStringLiteral("会员发送短信");
+
+// The counter's return ("零售退货单") where it words things otherwise.
+inline const QString kReturnTitle = QStringLiteral("零售退货单");
+inline const QString kFillInWarehouse = QStringLiteral("请填写收货仓库!");
+inline const QString kPaidShort = QStringLiteral("付款金额不足!");
+inline QString returnQuantityZero(const QString& row, const QString& name)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("退货数量不能为0!");
+}
+// The settings of group 'lingshoutui' besides the shared ones above.
+inline const QString kEditReturnPrice = QStringLiteral("允许修改退货价");
+inline const QString kReceiptRequired = QStringLiteral("凭收银小票予以退货");
+// The return's product entry searches names (and their initials) or codes (and item numbers).
+inline const QString kSearchByName = QStringLiteral("按照商品名称");
+inline const QString kSearchByCode = QStringLiteral("按照商品编码");
 }

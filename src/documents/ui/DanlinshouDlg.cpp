@@ -40,6 +40,8 @@ void setLook(QWidget* w, const QString& family, int points, const QColor& colour
     }
 }
 
+QString checkoutCaption(bool sale) { return sale ? QStringLiteral("结账开票(F3)") : QStringLiteral("付款开票(F3)"); }
+
 QPushButton* button(QWidget* parent, const QString& text, const char* name)
 {
     auto* b = new QPushButton(text, parent);
@@ -51,10 +53,12 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name)
 }
 }
 
-CDanlinshouDlg::CDanlinshouDlg(QWidget* parent) : QDialog(parent)
+CDanlinshouDlg::CDanlinshouDlg(QWidget* parent) : CDanlinshouDlg(*doc::kindByName(retail::msg::kTitle), parent) {}
+
+CDanlinshouDlg::CDanlinshouDlg(const doc::DocKind& kind, QWidget* parent) : QDialog(parent), m_counter(kind)
 {
-    setObjectName(QStringLiteral("CDanlinshouDlg"));
-    setWindowTitle(retail::msg::kTitle);
+    setObjectName(kind.screen);
+    setWindowTitle(kind.title());
     // The request is the dialog's own from here on.
     m_strMode = theApp.m_strOpenMode;
     m_strBianhao = theApp.m_strOpenBianhao;
@@ -82,7 +86,9 @@ void CDanlinshouDlg::buildLayout()
         e->setMaxLength(maxLength);
         return e;
     };
-    m_title = new QLabel(retail::msg::kTitle, this);
+    // What the return calls otherwise: the goods come in, the money goes out.
+    const bool sale = m_counter.takesCards();
+    m_title = new QLabel(m_counter.session().kind().title(), this);
     setLook(m_title, kHei, 18, QColor(0, 0, 255));
     m_entry = edit("entry");
     m_entry->setPlaceholderText(doc::msg::kProductHint);
@@ -90,7 +96,7 @@ void CDanlinshouDlg::buildLayout()
     setLook(m_entry, kSong, 16, QColor(158, 48, 1));
     m_received = new CShuliangEdit(this);
     m_received->setObjectName(QStringLiteral("received"));
-    m_received->setToolTip(QStringLiteral("此处输入实收金额按回车键继续.."));
+    m_received->setToolTip(sale ? QStringLiteral("此处输入实收金额按回车键继续..") : QStringLiteral("此处输入实付金额按回车键继续.."));
     setLook(m_received, kHei, 16, QColor(158, 48, 1));
     m_tendered = new CShuliangEdit(this);
     m_tendered->setObjectName(QStringLiteral("tendered"));
@@ -135,7 +141,7 @@ void CDanlinshouDlg::buildLayout()
     m_stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;font-size:16px;padding:2px}"));
     m_stamp->hide();
 
-    m_btnCheckout = button(this, QStringLiteral("结账开票(F3)"), "checkout");
+    m_btnCheckout = button(this, checkoutCaption(sale), "checkout");
     m_btnCard = button(this, QStringLiteral("充值卡(F6)"), "card");
     m_btnDrawer = button(this, QStringLiteral("开钱箱(F5)"), "drawer");
     m_btnClearMethods = button(this, QStringLiteral("清空"), "clearMethods");
@@ -164,7 +170,7 @@ void CDanlinshouDlg::buildLayout()
     auto* top = new QGridLayout;
     top->addWidget(m_title, 0, 0);
     top->addWidget(m_entry, 0, 1, 1, 3);
-    top->addWidget(new QLabel(QStringLiteral("实收金额(F8)"), this), 0, 4);
+    top->addWidget(new QLabel(sale ? QStringLiteral("实收金额(F8)") : QStringLiteral("实付金额(F8)"), this), 0, 4);
     top->addWidget(m_received, 0, 5);
     top->addWidget(m_stamp, 0, 6);
     auto* browse = new QHBoxLayout;
@@ -197,7 +203,7 @@ void CDanlinshouDlg::buildLayout()
     };
     field(QStringLiteral("销售门店"), m_store, 0, 0);
     field(QStringLiteral("经手人"), m_handler, 0, 2);
-    field(QStringLiteral("发货仓库"), m_warehouse, 1, 0);
+    field(sale ? QStringLiteral("发货仓库") : QStringLiteral("收货仓库"), m_warehouse, 1, 0);
     field(QStringLiteral("会员(F2)"), m_member, 1, 2);
     auto* head = new QGroupBox(this);
     head->setLayout(fields);
@@ -221,11 +227,11 @@ void CDanlinshouDlg::buildLayout()
         panel->addWidget(w, r++, 1, 1, 2);
     };
     line(QStringLiteral("合计数量:"), m_totalQty);
-    line(QStringLiteral("应收金额:"), m_receivable);
+    line(sale ? QStringLiteral("应收金额:") : QStringLiteral("应付金额:"), m_receivable);
     line(QStringLiteral("总 折 扣:"), m_totalDiscount);
-    line(QStringLiteral("实收金额:"), m_receivedShow);
+    line(sale ? QStringLiteral("实收金额:") : QStringLiteral("实付金额:"), m_receivedShow);
     line(QStringLiteral("抹零"), m_roundOff);
-    panel->addWidget(new QLabel(QStringLiteral("收款金额(F12)"), this), r++, 0, 1, 3);
+    panel->addWidget(new QLabel(sale ? QStringLiteral("收款金额(F12)") : QStringLiteral("付款金额(F12)"), this), r++, 0, 1, 3);
     panel->addWidget(m_tendered, r++, 0, 1, 3);
     line(QStringLiteral("找  零:"), m_change);
     panel->addWidget(new QLabel(QStringLiteral("交易方式"), this), r, 0);
@@ -398,12 +404,12 @@ void CDanlinshouDlg::UpdateButtonsForMode()
     m_stamp->setText(mode == doc::kModeReversed ? QStringLiteral("红冲") : QStringLiteral("未结存"));
     m_store->setReadOnly(fresh && !m_counter.option(retail::msg::kEditStore));
     m_number->setEnabled(fresh);
-    m_btnCard->setEnabled(fresh);
+    m_btnCard->setEnabled(fresh && m_counter.takesCards());
     for (QPushButton* b : {m_btnAdd, m_btnClear, m_btnSum})
         b->setEnabled(fresh);
     for (QPushButton* b : {m_btnPrev, m_btnNext, m_btnLocate})
         b->setEnabled(mode == doc::kModeView);
-    m_btnCheckout->setText(fresh ? QStringLiteral("结账开票(F3)") : QStringLiteral("打印(F3)"));
+    m_btnCheckout->setText(fresh ? checkoutCaption(m_counter.takesCards()) : QStringLiteral("打印(F3)"));
     if (!fresh)
         m_btnQuery->hide();
 }

@@ -9,6 +9,10 @@
 // F8 实收金额, F12 收款金额, Delete clears the current line, Enter searches
 // (entry box) or applies the amount received (its box) and never closes the
 // dialog, Esc closes it without asking.
+//
+// The counter's return (CDanlinshouTuiDlg) is this dialog over a return:
+// the captions and the receipt follow the kind, and the return adds what
+// only it has.
 #include "documents/retail/RetailCounter.h"
 
 #include <QDialog>
@@ -37,7 +41,7 @@ public:
 
     // Loads or starts the sale; false when the sale asked for is not there
     // (the dialog is then not shown).
-    bool OnInitDialog();
+    virtual bool OnInitDialog();
     // Runs the dialog modally (after OnInitDialog).
     int DoModal();
 
@@ -55,7 +59,7 @@ public:
     void OnClearPayMethods();
     void OnHelpPage();
     // F3: checkout of a new sale, or the receipt again of a stored one.
-    bool OnConfirm();
+    virtual bool OnConfirm();
     // F5: the cash drawer.
     void OnOpenCashDrawer();
     // F6: pay from the member's stored-value card, or back to cash.
@@ -70,7 +74,7 @@ public:
     // money the panel shows; false when nothing was printed (the reason shown).
     bool PrintReceipt();
     void OnDblClickGrid(int row, int column);
-    void UpdateButtonsForMode();
+    virtual void UpdateButtonsForMode();
 
     // The header field 查询 serves.
     enum class Query { Store, Handler, Warehouse, Member };
@@ -108,6 +112,14 @@ public:
     QPushButton* locateButton() const { return m_btnLocate; }
 
 protected:
+    // A counter dialog of `kind` (the return's).
+    CDanlinshouDlg(const doc::DocKind& kind, QWidget* parent);
+    // How the product entry searches (the return chooses by name or by code).
+    virtual retail::Counter::SearchBy searchBy() const { return retail::Counter::SearchBy::Any; }
+    // The columns the account's display switches hide (the return's are fixed).
+    virtual void applyColumnSettings();
+    void writeForm();
+    void readForm();
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -115,10 +127,7 @@ protected:
 
 private:
     void buildLayout();
-    void applyColumnSettings();
     void fillPayMethods();
-    void readForm();
-    void writeForm();
     void refreshLines();
     void refreshPanel();
     void focusField(doc::Field f);
@@ -126,12 +135,17 @@ private:
     QLineEdit* fieldOf(Query q) const;
     void placeProducts(const QList<qint64>& spids);
 
+protected:
     retail::Counter m_counter;
+    QLabel* m_cardHint;
+    QPushButton *m_btnCard, *m_btnHelp, *m_btnCheckout;
+
+private:
     QHash<QLineEdit*, QHBoxLayout*> m_boxes;  // each header field's row, where 查询 goes
     Query m_query = Query::Member;
     bool m_filterInstalled = false;
 
-    QLabel *m_title, *m_stamp, *m_cardHint;
+    QLabel *m_title, *m_stamp;
     QLabel *m_totalQty, *m_receivable, *m_totalDiscount, *m_receivedShow, *m_change;
     QLineEdit *m_entry, *m_received, *m_tendered, *m_store, *m_handler, *m_warehouse, *m_member, *m_clerk, *m_number;
     QPlainTextEdit* m_note;
@@ -139,6 +153,5 @@ private:
     QComboBox* m_payMethod;
     QCheckBox* m_roundOff;
     CDocumentGrid* m_grid;
-    QPushButton *m_btnCheckout, *m_btnCard, *m_btnDrawer, *m_btnClearMethods, *m_btnReceipt, *m_btnConfig, *m_btnHelp,
-        *m_btnQuery, *m_btnPrev, *m_btnNext, *m_btnLocate, *m_btnAdd, *m_btnClear, *m_btnSum;
+    QPushButton *m_btnDrawer, *m_btnClearMethods, *m_btnReceipt, *m_btnConfig, *m_btnQuery, *m_btnPrev, *m_btnNext, *m_btnLocate, *m_btnAdd, *m_btnClear, *m_btnSum;
 };

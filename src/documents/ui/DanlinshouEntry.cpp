@@ -45,7 +45,7 @@ void CDanlinshouDlg::SearchProduct()
     readForm();
     m_entry->setText(wildcards(m_entry->text()));
     const QString text = m_entry->text();
-    QList<qint64> found = m_counter.search(text);
+    QList<qint64> found = m_counter.search(text, searchBy());
     if (found.size() > 1) {
         // Several products: the picker, several may be ticked.
         QList<qint64> chosen;
@@ -240,7 +240,7 @@ void CDanlinshouDlg::OnReceiptSettings()
 {
     if (!rights::check(receipt::kSettingsRight, rights::Operate))
         return;
-    CXiaopiaoDlg dlg(receipt::kSale, m_store->text(), this);
+    CXiaopiaoDlg dlg(retail::receiptKind(m_counter.session().kind()), m_store->text(), this);
     if (dlg.OnInitDialog())
         dlg.exec();
 }
@@ -254,15 +254,16 @@ bool CDanlinshouDlg::PrintReceipt()
     receipt::Values values;
     receipt::Layout layout;
     QString error;
-    if (!retail::saleReceipt(conn, m_counter.head().number, shown, &values, &error)) {
-        prompt::info(error);
+    const doc::DocKind& kind = m_counter.session().kind();
+    if (!retail::counterReceipt(conn, kind, m_counter.head().number, shown, &values, &error)) {
+        prompt::warning(error);
         return false;
     }
-    if (!receipt::loadLayout(conn, receipt::kSale, &layout)) {
-        prompt::info(conn.lastError().isEmpty() ? receipt::kNoDefaultRows : conn.lastError());
+    if (!receipt::loadLayout(conn, retail::receiptKind(kind), &layout)) {
+        prompt::warning(conn.lastError().isEmpty() ? receipt::kNoDefaultRows : conn.lastError());
         return false;
     }
-    return receiptoutput::print(layout, values, receipt::kSaleColumns);
+    return receiptoutput::print(layout, values, retail::receiptColumns(kind));
 }
 
 // ------------------------------------------------------------------ keyboard
@@ -391,7 +392,7 @@ void CDanlinshouDlg::OnOpenCashDrawer() { cashdrawer::open(); }
 
 void CDanlinshouDlg::OnCard()
 {
-    if (m_counter.mode() != doc::kModeNew)
+    if (m_counter.mode() != doc::kModeNew || !m_counter.takesCards())
         return;
     readForm();
     if (!m_counter.startCardPayment()) {

@@ -6,6 +6,7 @@
 #include "documents/ui/DanXsHuanView.h"
 #include "documents/ui/DanfkView.h"
 #include "documents/ui/DanlinshouDlg.h"
+#include "documents/ui/DanlinshouTuiDlg.h"
 #include "documents/ui/DanpandianView.h"
 #include "documents/ui/DanxsTuiView.h"
 #include "documents/ui/DanxsView.h"
@@ -41,6 +42,11 @@ void registerDocumentScreens()
     // The counter takes the open request as it is made; a sale that is not there shows nothing.
     ScreenRegistry::registerDialog(cmd::OnOpenDanlinshou, [](QWidget* parent) {
         CDanlinshouDlg dlg(parent);
+        if (dlg.OnInitDialog())
+            dlg.DoModal();
+    });
+    ScreenRegistry::registerDialog(cmd::OnOpenDanlinshouTui, [](QWidget* parent) {
+        CDanlinshouTuiDlg dlg(parent);
         if (dlg.OnInitDialog())
             dlg.DoModal();
     });

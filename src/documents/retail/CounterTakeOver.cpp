@@ -1,0 +1,51 @@
+// A counter return started from the posted counter sale the customer brings back.
+#include "app/Prompt.h"
+#include "documents/Messages.h"
+#include "documents/retail/RetailCounter.h"
+#include "documents/retail/RetailTexts.h"
+
+namespace retail {
+
+bool Counter::checkoutWaits() const
+{
+    return mode() == doc::kModeNew && option(msg::kReceiptRequired) && !m_saleTakenOver;
+}
+
+bool Counter::takeOverSale(const QString& number)
+{
+    // The sale read as its own dialog shows it posted.
+    RetailSale behaviour;
+    doc::DocumentSession sale(*doc::kindByName(msg::kTitle), behaviour, m_session->conn().connectionName());
+    if (!sale.readStored(number, doc::kPosted)) {
+        prompt::warning(doc::msg::kNotFound);
+        return false;
+    }
+    const doc::Header& from = sale.head();
+    doc::Header& h = head();
+    h.handler = from.handler;
+    h.handlerYgid = from.handlerYgid;
+    h.clerk = from.clerk;
+    h.clerkYgid = from.clerkYgid;
+    h.warehouse = from.warehouse;
+    h.ckid = from.ckid;
+    // The store by its name: the checkout finds its id again.
+    h.store = from.store;
+    h.date = from.date;
+    h.memo = from.memo;
+    h.hyid = from.hyid;
+    // A sale without a member leaves a card typed before.
+    if (!from.member.isEmpty())
+        h.member = from.member;
+    if (!from.payMethod.isEmpty())
+        h.payMethod = from.payMethod;
+    m_session->document().lines = sale.document().lines;
+    m_session->m_bModified = true;
+    // The money handed over and the change as the sale had them.
+    m_tenderedByHand = true;
+    m_tendered = from.extra.value(kTendered, QStringLiteral("0")).toString();
+    updateTotals();
+    m_change = from.extra.value(kChange, QStringLiteral("0.0")).toString();
+    m_saleTakenOver = true;
+    return true;
+}
+}

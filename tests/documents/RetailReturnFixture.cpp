@@ -1,0 +1,64 @@
+#include "RetailReturnFixture.h"
+#include "RetailFixture.h"
+#include "data/schema/Defaults.h"
+#include "documents/DocKind.h"
+#include "documents/retail/RetailCounter.h"
+#include "documents/retail/RetailTexts.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QtTest>
+
+using namespace docfixture;
+
+namespace counterreturn {
+
+void seed()
+{
+    seedStore();
+    const Ids i = ids();
+    retailfixture::setPrices(i.product, 20, 0, 100, 20);
+    putStock(i.product, i.warehouse, 5, 10);
+    soldBefore(i.product, 10, 200);
+    QVERIFY(exec(QStringLiteral("UPDATE dian.hyzhekou SET zhekou=85 WHERE hylid=%1").arg(i.cardType)));
+    QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET jifen=100, jine=500 WHERE hyid=%1").arg(i.member)));
+    QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET zuofei='是' WHERE hyid=%1").arg(i.member2)));
+    for (const schema::defaults::Setting& s : schema::defaults::settings())
+        if (QLatin1String(s.lei) == QLatin1String("lingshoutui") || QLatin1String(s.lei) == QLatin1String("xiaopiao"))
+            retailfixture::setOption(QString::fromUtf8(s.ming), s.canshu != 0, QString::fromUtf8(s.lei));
+    QVERIFY(exec("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (1, '现金付款')"));
+}
+
+void setOption(const QString& name, bool on) { retailfixture::setOption(name, on, QStringLiteral("lingshoutui")); }
+
+bool openReturn(retail::Counter& c)
+{
+    if (!c.open())
+        return false;
+    c.head().warehouse = QStringLiteral("总仓");
+    return true;
+}
+
+void fillReturn(retail::Counter& c, const QString& member, const QString& quantity, const QString& tendered)
+{
+    QVERIFY(openReturn(c));
+    c.head().member = member;
+    QVERIFY(c.addProduct(ids().product));
+    QVERIFY(c.editCell(0, QStringLiteral("shu"), quantity));
+    if (!tendered.isEmpty())
+        c.setTendered(tendered);
+}
+
+QString postReturn(const QString& member, const QString& quantity)
+{
+    ScriptedPrompter p;
+    for (int i = 0; i < 8; ++i)
+        p.answerYes();
+    retail::Counter c(*doc::kindByName(retail::msg::kReturnTitle));
+    fillReturn(c, member, quantity);
+    if (!c.checkout()) {
+        qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));
+        return QString();
+    }
+    return c.session().m_strPostingNumber;
+}
+}

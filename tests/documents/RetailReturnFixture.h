@@ -1,0 +1,26 @@
+#pragma once
+// The counter return's store, on the document fixture: product P (可乐) at
+// retail price 20, 5 in 总仓 at an average cost of 10 (value 50), sold 10
+// times for 200 in 总店; member V001 on a card type that prices at 85% and
+// earns 0.1 point per unit of money, with 100 points and 500 spent; V002 on
+// that type made void; the return's switches as a new account has them; no
+// counter row for the kind; cash as the one payment method.
+#include "DocFixture.h"
+
+#include <QString>
+
+namespace retail {
+class Counter;
+}
+
+namespace counterreturn {
+void seed();
+// A switch of group 'lingshoutui' on or off.
+void setOption(const QString& name, bool on);
+// A new return into 总仓, as the menu opens it.
+bool openReturn(retail::Counter& c);
+// A new return with P × `quantity` for `member` (none when empty) and 付款金额 `tendered` (as the total when empty).
+void fillReturn(retail::Counter& c, const QString& member, const QString& quantity, const QString& tendered = QString());
+// A return posted at the counter (every question answered Yes); its number, empty when refused.
+QString postReturn(const QString& member, const QString& quantity);
+}

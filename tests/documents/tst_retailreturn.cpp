@@ -1,0 +1,307 @@
+// The counter's return on both engines: a member's return posted with every
+// row it writes, the refusals and questions before anything is written, a
+// return that must start from a posted sale and the lines it takes over,
+// goods returned into a warehouse that never held them, and a posting whose
+// last statement fails.
+#include "RetailFixture.h"
+#include "RetailReturnFixture.h"
+#include "data/ServerTime.h"
+#include "documents/Messages.h"
+#include "documents/retail/RetailCounter.h"
+#include "documents/retail/RetailTexts.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QtTest>
+
+using namespace docfixture;
+
+namespace {
+const QStringList kReturnTables{"djlinshoutui"};
+
+const doc::DocKind& returnKind() { return *doc::kindByName(retail::msg::kReturnTitle); }
+
+// The first row's figures of `columns`, as "a/b/c" with plain numbers.
+QString returnFigures(const QString& table, const QStringList& columns, const QString& where = QStringLiteral("1=1"))
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << QString::number(value(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c, table, where)), 'g', 12);
+    return out.join(QLatin1Char('/'));
+}
+
+QString returnMember(qint64 hyid) { return returnFigures(QStringLiteral("dian.hy"), {"jifen", "jine"}, QStringLiteral("hyid=%1").arg(hyid)); }
+
+// A counter sale of three lines (P, 雪碧, P) posted at once, with its money
+// handed over; its number.
+QString postThreeLineSale()
+{
+    retailfixture::setOption(QStringLiteral("直接结存过账"), true);
+    putStock(ids().product2, ids().warehouse, 10, 4);
+    retailfixture::setPrices(ids().product2, 6, 0, 100, 6);
+    ScriptedPrompter p;
+    retail::Counter sale;
+    if (!retailfixture::openSale(sale))
+        return QString();
+    sale.head().memo = QStringLiteral("三件");
+    for (const qint64 spid : {ids().product, ids().product2, ids().product})
+        sale.addProduct(spid);
+    sale.setTendered(QStringLiteral("50"));
+    if (!sale.checkout()) {
+        qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));
+        return QString();
+    }
+    return sale.session().m_strPostingNumber;
+}
+}
+
+class TestRetailReturn : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init() { counterreturn::seed(); }
+
+    void memberReturnPostedAtOnce()
+    {
+        ScriptedPrompter p;
+        retail::Counter c(returnKind());
+        QVERIFY(counterreturn::openReturn(c));
+        const QString day = servertime::now(c.session().conn()).date().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(c.head().number, QStringLiteral("LST-") + day + QStringLiteral("-001"));
+        c.head().member = QStringLiteral("V001");
+        QVERIFY(c.addProduct(ids().product));
+        const doc::Line& l = c.lines()[0];
+        QCOMPARE(l.product.value("linshou").toDouble(), 20.0);
+        QCOMPARE(l.zhekou, QStringLiteral("85"));
+        QCOMPARE(l.jia, QStringLiteral("17"));
+        QVERIFY(c.editCell(0, QStringLiteral("shu"), QStringLiteral("3")));
+        QCOMPARE(c.lines()[0].jine, QStringLiteral("51"));
+        QCOMPARE(c.receivable(), QStringLiteral("60"));
+        QCOMPARE(c.totalDiscount(), QStringLiteral("85"));
+        QCOMPARE(c.received(), QStringLiteral("51"));
+        c.takeTenderedByHand();
+        c.setTendered(QStringLiteral("100"));
+        QCOMPARE(c.change(), QStringLiteral("49.0"));
+
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(p.questions, QStringList{returnKind().printQuestion});
+        const QString number = c.session().m_strPostingNumber;
+        QCOMPARE(number, QStringLiteral("LST-") + day + QStringLiteral("-001"));
+
+        QCOMPARE(count("dian.djlinshoutui"), 1);
+        QCOMPARE(returnFigures("dian.djlinshoutui", {"shu", "zhekou", "jia", "jine", "sfjine", "fkjine", "zhaoling", "jifen"}),
+                 QStringLiteral("3/85/17/51/51/100/49/5"));
+        QCOMPARE(value("SELECT hyid FROM dian.djlinshoutui"), double(ids().member));
+        QCOMPARE(value("SELECT did FROM dian.djlinshoutui"), double(ids().store));
+        QCOMPARE(value("SELECT ckid FROM dian.djlinshoutui"), double(ids().warehouse));
+        QCOMPARE(value("SELECT ygid1 FROM dian.djlinshoutui"), double(ids().employee));
+        QCOMPARE(text("SELECT guozang FROM dian.djlinshoutui"), QStringLiteral("过"));
+        QCOMPARE(value("SELECT fsid FROM dian.djlinshoutui"), value("SELECT fsid FROM dian.spxsfangshi WHERE fangshi='现金付款'"));
+        QVERIFY(!text("SELECT jyshijian FROM dian.djlinshoutui").isEmpty());
+
+        // The goods come back at the average cost.
+        QCOMPARE(stockRow(ids().product), QStringLiteral("8/80/10"));
+        QCOMPARE(stockRow(ids().product, ids().warehouse), QStringLiteral("8/80/10"));
+        QCOMPARE(returnFigures("dian.spmingxi", {"ruku", "chuku", "kucun", "kucun1"}, "lei='零售退货单'"), QStringLiteral("3/0/8/8"));
+        QCOMPARE(returnFigures("dian.spxsmingxi", {"xiaoshou", "tuihuo", "dwid", "hyid", "jine", "jine2"}, "lei='零售退货单'"),
+                 QStringLiteral("0/3/0/%1/51/51").arg(ids().member));
+        QCOMPARE(returnFigures("dian.spxs", {"shu", "jine", "junjia"}), QStringLiteral("7/149/21.285714"));
+        QCOMPARE(returnFigures("dian.spxsdian", {"shu", "jine", "junjia"}), QStringLiteral("7/149/21.285714"));
+        QCOMPARE(count("dian.spxschengben"), 0);
+        QCOMPARE(count("dian.spxsfenxi"), 0);
+
+        QCOMPARE(text("SELECT lei FROM dian.liushui"), QStringLiteral("零售退货单"));
+        QCOMPARE(returnFigures("dian.liushui", {"dwid", "jine", "jine2"}), QStringLiteral("0/51/51"));
+        QCOMPARE(text("SELECT shouzhi || km_bianhao FROM dian.mingxi"), QStringLiteral("支出Z001"));
+        QCOMPARE(value("SELECT jine FROM dian.mingxi"), 51.0);
+        QCOMPARE(returnFigures("dian.ygyeji", {"shu", "jine"}), QStringLiteral("47/449"));
+        QCOMPARE(returnMember(ids().member), QStringLiteral("95/449"));
+        QCOMPARE(count("yonghu.rizhi", "neirong='零售退货单'"), 1);
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(invariantFault(), QString());
+
+        // The form is ready for the next return.
+        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='零售退货单'"), 2.0);
+        QCOMPARE(c.head().number, QStringLiteral("LST-") + day + QStringLiteral("-002"));
+        QCOMPARE(c.lineCount(), 0);
+        QCOMPARE(c.head().member, QString());
+        QCOMPARE(c.tendered(), QStringLiteral("0"));
+    }
+
+    void refusedBeforeAnythingIsWritten_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("tendered");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("void card") << "V002" << "3" << "" << retail::msg::kMemberUnknown << "提示信息";
+        QTest::newRow("unknown card") << "V009" << "3" << "" << retail::msg::kMemberUnknown << "提示信息";
+        QTest::newRow("too little handed over") << "V001" << "3" << "50" << retail::msg::kPaidShort << "提示信息";
+        QTest::newRow("quantity 0") << "V001" << "0" << "" << retail::msg::returnQuantityZero("1", QStringLiteral("可乐")) << "报错信息";
+        QTest::newRow("quantity below 0") << "" << "-1" << "" << doc::msg::lineQuantityNegative("1", QStringLiteral("可乐")) << "报错信息";
+    }
+    void refusedBeforeAnythingIsWritten()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, quantity);
+        QFETCH(QString, tendered);
+        QFETCH(QString, message);
+        QFETCH(QString, caption);
+        ScriptedPrompter p;
+        p.answerYes();
+        p.answerYes();
+        retail::Counter c(returnKind());
+        counterreturn::fillReturn(c, member, quantity, tendered);
+        const QString before = books(kReturnTables) + returnMember(ids().member) + stockRow(ids().product);
+        const QString number = c.head().number;
+        QVERIFY(!c.checkout());
+        QCOMPARE(p.last(), message);
+        QCOMPARE(p.captions.last(), caption);
+        QCOMPARE(books(kReturnTables) + returnMember(ids().member) + stockRow(ids().product), before);
+        QCOMPARE(c.head().number, number);
+        QCOMPARE(c.lineCount(), 1);
+    }
+
+    // Goods the store's sales do not show as sold are asked about (account
+    // questions); No stops with nothing written, Yes posts.
+    void salesRecordsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<bool>("yes");
+        const QString never = doc::msg::returnNeverSold("1", QStringLiteral("可乐"));
+        const QString notInStore = doc::msg::returnNotSoldInStore("1", QStringLiteral("总店"), QStringLiteral("可乐"));
+        const QString above = doc::msg::returnAboveStoreSales("1", QStringLiteral("总店"), QStringLiteral("可乐"));
+        QTest::newRow("as many as sold") << "" << "10" << QStringList() << true;
+        QTest::newRow("more than sold, No") << "" << "11" << QStringList{above} << false;
+        QTest::newRow("more than sold, Yes") << "" << "11" << QStringList{above} << true;
+        QTest::newRow("never sold, No") << "DELETE FROM dian.spxs; DELETE FROM dian.spxsdian" << "2" << QStringList{never} << false;
+        QTest::newRow("never sold, Yes") << "DELETE FROM dian.spxs; DELETE FROM dian.spxsdian" << "2" << QStringList{never, notInStore}
+                                         << true;
+        QTest::newRow("not sold in the store") << "DELETE FROM dian.spxsdian" << "2" << QStringList{notInStore} << true;
+    }
+    void salesRecordsAskedAbout()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, quantity);
+        QFETCH(QStringList, questions);
+        QFETCH(bool, yes);
+        for (const QString& sql : change.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            QVERIFY(exec(sql));
+        ScriptedPrompter p;
+        for (int i = 0; i < questions.size(); ++i)
+            yes ? p.answerYes() : p.answerNo();
+        retail::Counter c(returnKind());
+        counterreturn::fillReturn(c, QString(), quantity);
+        const QString before = books(kReturnTables) + stockRow(ids().product);
+        QCOMPARE(c.checkout(), yes);
+        QStringList asked;
+        for (const QString& q : questions)
+            asked << doc::msg::kAccountQuery + QLatin1Char('|') + q;
+        QCOMPARE(p.shown.mid(0, questions.size()), asked);
+        if (!yes) {
+            QCOMPARE(books(kReturnTables) + stockRow(ids().product), before);
+            return;
+        }
+        // A product the statistics never had starts its totals below 0.
+        if (change.contains(QLatin1String("spxs;")))
+            QCOMPARE(returnFigures("dian.spxs", {"shu", "jine"}), QStringLiteral("-%1/-%2").arg(quantity).arg(quantity.toInt() * 20));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // With 凭收银小票予以退货 on, F3 waits for a posted sale; the take-over
+    // copies the sale, and a product added afterwards takes the next free line.
+    void returnFromAPostedSale()
+    {
+        const QString sale = postThreeLineSale();
+        QVERIFY(!sale.isEmpty());
+        counterreturn::setOption(retail::msg::kReceiptRequired, true);
+        ScriptedPrompter p;
+        retail::Counter c(returnKind());
+        QVERIFY(c.open());
+        QVERIFY(c.checkoutWaits());
+        const QString before = books(kReturnTables);
+        QVERIFY(!c.checkout());
+        QVERIFY(p.shown.isEmpty());
+
+        c.head().member = QStringLiteral("V001");
+        QVERIFY(!c.takeOverSale(QStringLiteral("LS-无此单")));
+        QCOMPARE(p.last(), doc::msg::kNotFound);
+        QCOMPARE(c.lineCount(), 0);
+        QVERIFY(c.checkoutWaits());
+
+        QVERIFY(c.takeOverSale(sale));
+        QVERIFY(!c.checkoutWaits());
+        QCOMPARE(c.lineCount(), 3);
+        QCOMPARE(c.lines()[1].spid, ids().product2);
+        QCOMPARE(c.lines()[1].jine, QStringLiteral("6"));
+        QCOMPARE(c.head().warehouse, QStringLiteral("总仓"));
+        QCOMPARE(c.head().store, QStringLiteral("总店"));
+        QCOMPARE(c.head().handler, QStringLiteral("张三"));
+        QCOMPARE(c.head().memo, QStringLiteral("三件"));
+        // A sale without a member leaves the card typed before.
+        QCOMPARE(c.head().member, QStringLiteral("V001"));
+        QCOMPARE(c.received(), QStringLiteral("46"));
+        QCOMPARE(c.tendered(), QStringLiteral("50"));
+        QCOMPARE(c.change(), QStringLiteral("4.0"));
+        QCOMPARE(books(kReturnTables), before);
+
+        QVERIFY(c.addProduct(ids().product2));
+        QCOMPARE(c.lineCount(), 4);
+        QCOMPARE(c.lines()[3].spid, ids().product2);
+        QCOMPARE(c.lines()[0].spid, ids().product);
+        c.clearRow(3);
+        c.clearRow(0);
+        QCOMPARE(c.lineCount(), 2);
+        p.answerYes();
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(count("dian.djlinshoutui"), 2);
+        QCOMPARE(value("SELECT sum(shu) FROM dian.djlinshoutui"), 2.0);
+        QCOMPARE(value("SELECT max(sfjine) FROM dian.djlinshoutui"), 26.0);
+        QCOMPARE(value("SELECT max(fkjine) FROM dian.djlinshoutui"), 50.0);
+        // The next return waits for its sale again.
+        QVERIFY(c.checkoutWaits());
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A warehouse that never held the product gets its row at the average cost.
+    void returnIntoAWarehouseWithoutTheProduct()
+    {
+        ScriptedPrompter p;
+        p.answerYes();
+        retail::Counter c(returnKind());
+        counterreturn::fillReturn(c, QString(), QStringLiteral("3"));
+        c.head().warehouse = QStringLiteral("分仓");
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(stockRow(ids().product, ids().warehouse2), QStringLiteral("3/30/10"));
+        QCOMPARE(stockRow(ids().product, ids().warehouse), QStringLiteral("5/50/10"));
+        QCOMPARE(stockRow(ids().product), QStringLiteral("8/80/10"));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    void failedLastStatementWritesNothing()
+    {
+        ScriptedPrompter p;
+        retail::Counter c(returnKind());
+        counterreturn::fillReturn(c, QStringLiteral("V001"), QStringLiteral("3"));
+        const QString before = books(kReturnTables) + returnMember(ids().member) + returnFigures("dian.spxs", {"shu", "jine"});
+        const QString number = c.head().number;
+        {
+            RefusingTable refuse(QStringLiteral("dian"), QStringLiteral("hy"), QStringLiteral("UPDATE"));
+            QVERIFY(!c.checkout());
+        }
+        QVERIFY(p.questions.isEmpty());
+        QCOMPARE(books(kReturnTables) + returnMember(ids().member) + returnFigures("dian.spxs", {"shu", "jine"}), before);
+        QCOMPARE(c.head().number, number);
+        QCOMPARE(c.lineCount(), 1);
+        QCOMPARE(value("SELECT count(*) FROM dian.bianhao WHERE lei='零售退货单' AND bianhao>1"), 0.0);
+    }
+};
+
+MIRL_TEST_GUILESS_MAIN(TestRetailReturn)
+#include "tst_retailreturn.moc"
