@@ -13,7 +13,11 @@
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/RetailReturnFixture.h"
+#include "controls/ui/picker/DjksczDlg.h"
+#include "documents/retail/RetailTexts.h"
 #include "documents/ui/DanJinView.h"
+#include "documents/ui/DanlinshouTuiDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
 #include "printing/ui/PrintView.h"
 #include "support/ScriptedPrompter.h"
@@ -239,6 +243,54 @@ private Q_SLOTS:
         QTest::qWait(200);
         QVERIFY(qobject_cast<CPrintView*>(area()->activeSubWindow()->widget()));
         QCOMPARE(frameShown(area()), area()->activeSubWindow());
+    }
+
+    // The counter's return by the keyboard: the sale's number typed into the
+    // dialog that opens first, Delete takes a line off, a product found by
+    // its name, the money handed over after F12, F3 posts.
+    void counterReturnByKeyboard()
+    {
+        counterreturn::seed();
+        const QString sale = counterreturn::postThreeLineSale();
+        QVERIFY(!sale.isEmpty());
+        counterreturn::setOption(retail::msg::kReceiptRequired, true);
+        ScriptedPrompter p;
+        CDanlinshouTuiDlg dlg(frame);
+        QTimer::singleShot(0, this, [&] {
+            auto* n = activeModal<CDjksczDlg>();
+            QVERIFY(n);
+            QVERIFY(xinput::type(sale));
+            QVERIFY(xinput::keys("Return"));
+        });
+        QVERIFY(dlg.OnInitDialog());
+        QCOMPARE(dlg.counter().lineCount(), 3);
+        QString after;
+        QTimer::singleShot(0, this, [&] {
+            auto finish = qScopeGuard([&] { dlg.reject(); });
+            QVERIFY(activeModal<CDanlinshouTuiDlg>());
+            dlg.grid()->setCurrentCell(0, dlg.columnOf(QStringLiteral("spming")));
+            QVERIFY(xinput::click(dlg.entryEdit()));
+            QVERIFY(xinput::keys("Delete"));
+            QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("26"));
+            QVERIFY(xinput::type(QStringLiteral("可乐")));
+            QVERIFY(xinput::keys("Return"));
+            QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("46"));
+            QVERIFY(xinput::keys("F12"));
+            QTRY_COMPARE(QApplication::focusWidget(), dlg.tenderedEdit());
+            QVERIFY(xinput::type(QStringLiteral("100")));
+            QTRY_COMPARE(dlg.changeLabel()->text(), QStringLiteral("54.0"));
+            // After the posting the next sale's number is asked for: not now.
+            screendriver::onNext<CDjksczDlg>([](CDjksczDlg* next) { next->reject(); });
+            QVERIFY(xinput::keys("F3"));
+            QTRY_VERIFY(dlg.numberEdit()->text().endsWith(QStringLiteral("-002")));
+            after = dlg.numberEdit()->text();
+        });
+        dlg.DoModal();
+        QVERIFY2(!after.isEmpty(), qPrintable(p.shown.join('|')));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
+        QCOMPARE(value("SELECT count(*) FROM dian.djlinshoutui"), 3.0);
+        QCOMPARE(value("SELECT max(fkjine) FROM dian.djlinshoutui"), 100.0);
+        QCOMPARE(invariantFault(), QString());
     }
 };
 

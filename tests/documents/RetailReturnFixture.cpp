@@ -61,4 +61,26 @@ QString postReturn(const QString& member, const QString& quantity)
     }
     return c.session().m_strPostingNumber;
 }
+
+// A counter sale of three lines (P, 雪碧, P) posted at once, with its money
+// handed over; its number.
+QString postThreeLineSale()
+{
+    retailfixture::setOption(QStringLiteral("直接结存过账"), true);
+    putStock(ids().product2, ids().warehouse, 10, 4);
+    retailfixture::setPrices(ids().product2, 6, 0, 100, 6);
+    ScriptedPrompter p;
+    retail::Counter sale;
+    if (!retailfixture::openSale(sale))
+        return QString();
+    sale.head().memo = QStringLiteral("三件");
+    for (const qint64 spid : {ids().product, ids().product2, ids().product})
+        sale.addProduct(spid);
+    sale.setTendered(QStringLiteral("50"));
+    if (!sale.checkout()) {
+        qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));
+        return QString();
+    }
+    return sale.session().m_strPostingNumber;
+}
 }

@@ -23,4 +23,7 @@ bool openReturn(retail::Counter& c);
 void fillReturn(retail::Counter& c, const QString& member, const QString& quantity, const QString& tendered = QString());
 // A return posted at the counter (every question answered Yes); its number, empty when refused.
 QString postReturn(const QString& member, const QString& quantity);
+// A counter sale of three lines (P 20, 雪碧 6, P 20) into 总仓, posted at once
+// with 50 handed over (change 4) and the note 三件; its number.
+QString postThreeLineSale();
 }

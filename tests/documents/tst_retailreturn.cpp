@@ -32,27 +32,6 @@ QString returnFigures(const QString& table, const QStringList& columns, const QS
 
 QString returnMember(qint64 hyid) { return returnFigures(QStringLiteral("dian.hy"), {"jifen", "jine"}, QStringLiteral("hyid=%1").arg(hyid)); }
 
-// A counter sale of three lines (P, 雪碧, P) posted at once, with its money
-// handed over; its number.
-QString postThreeLineSale()
-{
-    retailfixture::setOption(QStringLiteral("直接结存过账"), true);
-    putStock(ids().product2, ids().warehouse, 10, 4);
-    retailfixture::setPrices(ids().product2, 6, 0, 100, 6);
-    ScriptedPrompter p;
-    retail::Counter sale;
-    if (!retailfixture::openSale(sale))
-        return QString();
-    sale.head().memo = QStringLiteral("三件");
-    for (const qint64 spid : {ids().product, ids().product2, ids().product})
-        sale.addProduct(spid);
-    sale.setTendered(QStringLiteral("50"));
-    if (!sale.checkout()) {
-        qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));
-        return QString();
-    }
-    return sale.session().m_strPostingNumber;
-}
 }
 
 class TestRetailReturn : public QObject {
@@ -218,7 +197,7 @@ private Q_SLOTS:
     // copies the sale, and a product added afterwards takes the next free line.
     void returnFromAPostedSale()
     {
-        const QString sale = postThreeLineSale();
+        const QString sale = counterreturn::postThreeLineSale();
         QVERIFY(!sale.isEmpty());
         counterreturn::setOption(retail::msg::kReceiptRequired, true);
         ScriptedPrompter p;
