@@ -2,7 +2,10 @@
 #include "controls/ui/picker/DjksczDlg.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "data/AdoConn.h"
+#include "data/InitDb.h"
 #include "printing/PrintData.h"
+#include "printing/ReceiptData.h"
 #include "printing/PrintFixtures.h"
 #include "printing/ReportRenderer.h"
 
@@ -108,5 +111,19 @@ QString printedText(const QString& key, const QString& title, int* rows)
         return error;
     *rows = int(data.rows.size());
     return fixture::pdfText(pdf);
+}
+
+void enterText(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->setText(text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+void receiptLayouts()
+{
+    QString error;
+    CAdoConn conn;
+    QVERIFY2(initdb::atStart(nullptr, &error) && receipt::restoreDefaults(conn, &error), qPrintable(error));
 }
 }

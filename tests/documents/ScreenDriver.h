@@ -51,6 +51,10 @@ QLineEdit* cellEditor(QTableWidget* g, int row, int column);
 // Types into a grid cell through its editor, as a double-click and the keyboard do.
 void typeCell(QTableWidget* g, int row, int column, const QString& text);
 void click(QWidget* w);
+// Puts `text` into an entry box and presses Enter on it.
+void enterText(QLineEdit* e, const QString& text);
+// The receipt layouts of the settings template (sale and return).
+void receiptLayouts();
 // What the screen's grid shows in row `row` of the column of `field` ("" for no item).
 template <typename Screen>
 QString cell(Screen& screen, int row, const char* field)

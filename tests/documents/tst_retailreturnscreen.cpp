@@ -21,15 +21,6 @@
 using namespace docfixture;
 using namespace screendriver;
 
-namespace {
-void typeInto(QLineEdit* e, const QString& text)
-{
-    e->setFocus();
-    e->setText(text);
-    QTest::keyClick(e, Qt::Key_Return);
-}
-}
-
 class TestRetailReturnScreen : public QObject {
     Q_OBJECT
     TestDb db;
@@ -77,10 +68,10 @@ private Q_SLOTS:
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("26"));
         // By name a code finds nothing; by code it does, onto the next free line.
         QCOMPARE(d.searchModeBox()->currentText(), QStringLiteral("按照商品名称"));
-        typeInto(d.entryEdit(), QStringLiteral("XB01"));
+        enterText(d.entryEdit(), QStringLiteral("XB01"));
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("26"));
         d.searchModeBox()->setCurrentIndex(1);
-        typeInto(d.entryEdit(), QStringLiteral("XB01"));
+        enterText(d.entryEdit(), QStringLiteral("XB01"));
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("32"));
 
         // F3 posts; the next return asks for its sale at once (cancelled here).

@@ -34,23 +34,6 @@
 using namespace docfixture;
 using namespace screendriver;
 
-namespace {
-// The receipt's layout rows of the settings template.
-void retailReceiptLayout()
-{
-    QString error;
-    CAdoConn conn;
-    QVERIFY2(initdb::atStart(nullptr, &error) && receipt::restoreDefaults(conn, &error), qPrintable(error));
-}
-
-void enter(QLineEdit* e, const QString& text)
-{
-    e->setFocus();
-    e->setText(text);
-    QTest::keyClick(e, Qt::Key_Return);
-}
-}
-
 class TestRetailScreen : public QObject {
     Q_OBJECT
     TestDb db;
@@ -99,8 +82,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&d));
 
         // Two products by the entry, the member's price on the first.
-        enter(d.entryEdit(), QStringLiteral("可乐"));
-        enter(d.entryEdit(), QStringLiteral("雪碧"));
+        enterText(d.entryEdit(), QStringLiteral("可乐"));
+        enterText(d.entryEdit(), QStringLiteral("雪碧"));
         QCOMPARE(cell(d, 0, "spming"), QStringLiteral("可乐"));
         QCOMPARE(cell(d, 0, "jia"), QStringLiteral("18"));
         QCOMPARE(cell(d, 0, "zhekou"), QStringLiteral("90"));
@@ -164,15 +147,15 @@ private Q_SLOTS:
         d.setModal(true);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        enter(d.entryEdit(), QStringLiteral("可乐"));
-        enter(d.receivedEdit(), QStringLiteral("1"));
+        enterText(d.entryEdit(), QStringLiteral("可乐"));
+        enterText(d.receivedEdit(), QStringLiteral("1"));
         QCOMPARE(p.messages, (QStringList{refusal, refusal}));
     }
 
     void sellWithTheKeyboardOnly()
     {
         retailfixture::setOption(retail::msg::kDirectPost, true);
-        retailReceiptLayout();
+        receiptLayouts();
         // The main warehouse is this computer's.
         QVERIFY(exec(QStringLiteral("UPDATE dian.cangku SET shibie='%1' WHERE ckid=%2").arg(kThisComputer).arg(ids().warehouse)));
         QTemporaryDir dir;
@@ -211,7 +194,7 @@ private Q_SLOTS:
     void postedSaleFromTheJournal()
     {
         retailfixture::setOption(retail::msg::kDirectPost, true);
-        retailReceiptLayout();
+        receiptLayouts();
         const QString l1 = retailfixture::sell(QString(), QStringLiteral("1"));
         const QString l2 = retailfixture::sell(QString(), QStringLiteral("2"));
         QVERIFY(!l1.isEmpty() && !l2.isEmpty());
@@ -243,7 +226,7 @@ private Q_SLOTS:
     void unsettledSalesList()
     {
         retailfixture::setOption(retail::msg::kDirectPost, false);
-        retailReceiptLayout();
+        receiptLayouts();
         const QString a = retailfixture::sell(QString(), QStringLiteral("1"));
         const QString b = retailfixture::sell(QString(), QStringLiteral("1"));
         const QString c = retailfixture::sell(QString(), QStringLiteral("1"));
@@ -281,7 +264,7 @@ private Q_SLOTS:
             QTest::keyClick(d.entryEdit(), Qt::Key_F3);
             receiptoutput::redirectToPdf(QString());
             QVERIFY(fixture::pdfText(dir.filePath("kept.pdf")).contains(a));
-            enter(d.entryEdit(), QStringLiteral("KL01"));
+            enterText(d.entryEdit(), QStringLiteral("KL01"));
             QCOMPARE(p.last(), retail::msg::kUnsettledReadOnly);
             QCOMPARE(count("dian.djlinshou", "guozang='结'"), 3);
         }
@@ -314,12 +297,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
 
         // A void card is no card.
-        enter(d.cardEdit(), QStringLiteral("8009"));
+        enterText(d.cardEdit(), QStringLiteral("8009"));
         click(d.okButton());
         QCOMPARE(p.last(), QStringLiteral("没有充值卡,请输入会员编号按回车继续"));
         QVERIFY(d.isVisible());
 
-        enter(d.cardEdit(), QStringLiteral("8001"));
+        enterText(d.cardEdit(), QStringLiteral("8001"));
         QCOMPARE(d.nameEdit()->text(), QStringLiteral("赵六"));
         QCOMPARE(d.totalEdit()->text(), QStringLiteral("30"));
         QCOMPARE(d.balanceEdit()->text(), QStringLiteral("-20"));

@@ -5,6 +5,22 @@
 
 namespace doc {
 
+void takeSaleHead(const Header& from, Header& h)
+{
+    h.handler = from.handler;
+    h.handlerYgid = from.handlerYgid;
+    h.warehouse = from.warehouse;
+    h.ckid = from.ckid;
+    h.date = from.date;
+    h.clerk = from.clerk;
+    h.clerkYgid = from.clerkYgid;
+    h.store = from.store;
+    h.did = from.did;
+    // A method the sale no longer has leaves the form's.
+    if (!from.payMethod.isEmpty())
+        h.payMethod = from.payMethod;
+}
+
 bool takeOverSale(DocumentSession& s, const QString& number)
 {
     // The sale read as its own screen shows it posted: names, amounts,
@@ -19,18 +35,7 @@ bool takeOverSale(DocumentSession& s, const QString& number)
     Header& h = s.head();
     h.partner = from.partner;
     h.dwid = from.dwid;
-    h.handler = from.handler;
-    h.handlerYgid = from.handlerYgid;
-    h.warehouse = from.warehouse;
-    h.ckid = from.ckid;
-    h.date = from.date;
-    h.clerk = from.clerk;
-    h.clerkYgid = from.clerkYgid;
-    h.store = from.store;
-    h.did = from.did;
-    // A method or note the sale no longer has leaves the form's.
-    if (!from.payMethod.isEmpty())
-        h.payMethod = from.payMethod;
+    takeSaleHead(from, h);
     const QVariant memo = s.conn().Scalar(
         Sql("SELECT beizhu FROM dian.liushui WHERE bianhao=:b AND lei=:lei AND userid=:userid").bind("b", number).bind("lei", sale.kind().name));
     if (memo.isValid())

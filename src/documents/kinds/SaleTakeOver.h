@@ -13,4 +13,8 @@ namespace doc {
 // own draft rows. False, with "该单据不存在!" shown and the form unchanged,
 // when no posted sale of the account has that number.
 bool takeOverSale(DocumentSession& s, const QString& number);
+// What a return takes over from the sale's header: the handler, warehouse,
+// entry date, clerk and store (names and ids) and the payment method (unless
+// the sale has none).
+void takeSaleHead(const Header& from, Header& to);
 }

@@ -1,6 +1,7 @@
 // A counter return started from the posted counter sale the customer brings back.
 #include "app/Prompt.h"
 #include "documents/Messages.h"
+#include "documents/kinds/SaleTakeOver.h"
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
 
@@ -22,22 +23,12 @@ bool Counter::takeOverSale(const QString& number)
     }
     const doc::Header& from = sale.head();
     doc::Header& h = head();
-    h.handler = from.handler;
-    h.handlerYgid = from.handlerYgid;
-    h.clerk = from.clerk;
-    h.clerkYgid = from.clerkYgid;
-    h.warehouse = from.warehouse;
-    h.ckid = from.ckid;
-    // The store by its name: the checkout finds its id again.
-    h.store = from.store;
-    h.date = from.date;
+    doc::takeSaleHead(from, h);
     h.memo = from.memo;
     h.hyid = from.hyid;
     // A sale without a member leaves a card typed before.
     if (!from.member.isEmpty())
         h.member = from.member;
-    if (!from.payMethod.isEmpty())
-        h.payMethod = from.payMethod;
     m_session->document().lines = sale.document().lines;
     m_session->m_bModified = true;
     // The money handed over and the change as the sale had them.
