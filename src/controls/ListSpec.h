@@ -29,6 +29,7 @@ struct ListColumn {
     QString expr;     // SQL expression of the column: used to sort by it and to sum it
     bool sum = false; // its total over the whole filter stands in the totals row
     bool moneyTotal = false;  // a Number column whose total reads as money ("%2.2f")
+    bool sortable = true;  // a click on its title sorts by `expr`
 };
 
 struct ListSpec {

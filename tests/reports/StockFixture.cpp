@@ -81,21 +81,51 @@ Ids seed()
     return i;
 }
 
+namespace {
+void insertMovement(const QString& number, const Move& m, double jia, double amount)
+{
+    CAdoConn c;
+    QVERIFY(c.Insert("dian.spmingxi", {{"userid", 1}, {"bianhao", number}, {"spid", m.spid}, {"lei", m.kind}, {"ckid", m.ckid},
+                                       {"ruku", m.in}, {"chuku", m.out}, {"kucun", m.kucun}, {"kucun1", m.kucun1},
+                                       {"jia", jia}, {"jine", amount}, {"hong", m.hong}, {"shijian", m.time},
+                                       {"beizhu", QString()}, {"bdjine", 0}},
+                     "spmxid") > 0);
+}
+}
+
 void addMovement(const QString& number, const QString& kind, qint64 spid, qint64 ckid, double in, double out,
                  double jia, int hong, const QString& time, bool journal, double storedAmount)
 {
-    CAdoConn c;
     const double amount = storedAmount >= 0 ? storedAmount : jia * (in != 0 ? in : out);
-    QVERIFY(c.Insert("dian.spmingxi", {{"userid", 1}, {"bianhao", number}, {"spid", spid}, {"lei", kind}, {"ckid", ckid},
-                                       {"ruku", in}, {"chuku", out}, {"kucun", 0}, {"kucun1", 0}, {"jia", jia},
-                                       {"jine", amount}, {"hong", hong}, {"shijian", time}, {"beizhu", QString()},
-                                       {"bdjine", 0}},
-                     "spmxid") > 0);
+    insertMovement(number, {kind, spid, ckid, in, out, 0, 0, hong, time}, jia, amount);
+    CAdoConn c;
     if (journal && docfixture::count("dian.liushui", QStringLiteral("bianhao='%1'").arg(QString(number).replace("'", "''"))) == 0)
         QVERIFY(c.Insert("dian.liushui", {{"userid", 1}, {"bianhao", number}, {"dwid", 0}, {"lei", kind}, {"ygid1", 0},
                                           {"ygid2", 0}, {"ygid3", 0}, {"jine", amount}, {"jine2", 0},
                                           {"hong", hong == 1 ? 1 : 0}, {"shijian", time}, {"beizhu", QString()}},
                          "lsid") > 0);
+}
+
+void addMove(const Move& m) { insertMovement(QStringLiteral("MV"), m, 0, 0); }
+
+ReportList::ReportList(const ListSpec& spec, const ListFilter& filter, const QString& search)
+{
+    pager.setSpec(spec);
+    pager.setFilter(filter);
+    pager.setSearch(spec.searchFields, search);
+}
+
+QStringList ReportList::column(const char* field) const
+{
+    QStringList out;
+    for (int r = 0; r < pager.rows().size(); ++r)
+        out << value(r, field);
+    return out;
+}
+
+QString ReportList::value(int row, const char* field) const
+{
+    return pager.rows()[row][pager.columnIndex(QString::fromLatin1(field))].toString();
 }
 
 void addMovements(const Ids& i)

@@ -6,6 +6,8 @@
 //   棉袜 (内衣/袜): 2.5 at 4 in 分仓 only (no row in 总仓);
 //   帽子 (衣): no stock row at all, so no stock report lists it.
 #include "../documents/DocFixture.h"
+#include "controls/ListPager.h"
+#include "data/AdoConn.h"
 
 #include <optional>
 
@@ -40,5 +42,26 @@ void addMovements(const Ids& ids);
 // A movement of `spid` in warehouse `ckid` (journal row included when `journal`).
 void addMovement(const QString& number, const QString& kind, qint64 spid, qint64 ckid, double in, double out,
                  double jia, int hong, const QString& time, bool journal = true, double storedAmount = -1);
+
+// A movement row with the stock levels it left (warehouse and all), without a journal row.
+struct Move {
+    QString kind;
+    qint64 spid = 0, ckid = 0;
+    double in = 0, out = 0;
+    double kucun = 0, kucun1 = 0;  // after the row: in its warehouse, in all
+    int hong = 0;
+    QString time;
+};
+void addMove(const Move& m);
+
+// A report's list paged as its screen pages it: its spec with a filter and a search.
+struct ReportList {
+    CAdoConn conn;
+    ListPager pager{conn};
+    explicit ReportList(const ListSpec& spec, const ListFilter& filter = {}, const QString& search = {});
+    // One field of every row on the page, and of one row, as text.
+    QStringList column(const char* field) const;
+    QString value(int row, const char* field) const;
+};
 
 }

@@ -14,22 +14,12 @@
 using namespace stockfixture;
 
 namespace {
-struct MovementList {
-    CAdoConn conn;
-    ListPager pager{conn};
+struct MovementList : ReportList {
     MovementList(const ListFilter& f, stockmoves::Amount amount = stockmoves::Amount::Computed)
+        : ReportList(stockmoves::spec(100, amount), f)
     {
-        pager.setSpec(stockmoves::spec(100, amount));
-        pager.setFilter(f);
     }
-    QStringList numbers()
-    {
-        QStringList out;
-        for (const auto& r : pager.rows())
-            out << r[pager.columnIndex("bianhao")].toString();
-        return out;
-    }
-    QString value(int row, const char* field) { return pager.rows()[row][pager.columnIndex(field)].toString(); }
+    QStringList numbers() const { return column("bianhao"); }
 };
 
 std::optional<dialect::Period> month(int y, int m) { return dialect::Period::month(y, m); }

@@ -27,15 +27,11 @@ QStringList pageRows(const ListPager& p)
     return out;
 }
 
-struct StockList {
-    CAdoConn conn;
-    ListPager pager{conn};
+// The current stock of all warehouses (0) or of one.
+struct StockList : ReportList {
     explicit StockList(qint64 ckid, const ListFilter& filter = {}, const QString& search = {})
+        : ReportList(stockstatus::spec(100, ckid), filter, search)
     {
-        const ListSpec s = stockstatus::spec(100, ckid);
-        pager.setSpec(s);
-        pager.setFilter(filter);
-        pager.setSearch(s.searchFields, search);
     }
 };
 

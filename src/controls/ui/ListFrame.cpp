@@ -365,7 +365,7 @@ void CListFrame::OnFind()
 void CListFrame::sortByColumn(int section)
 {
     const int c = m_model->specColumn(section);
-    if (c < 0 || m_spec.columns[c].expr.isEmpty())
+    if (c < 0 || m_spec.columns[c].expr.isEmpty() || !m_spec.columns[c].sortable)
         return;
     m_sortDesc = section == m_sortSection ? !m_sortDesc : false;
     m_sortSection = section;
