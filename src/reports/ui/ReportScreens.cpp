@@ -4,6 +4,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "reports/ui/KucunView.h"
 #include "reports/ui/KucunbjView.h"
+#include "reports/ui/KucunfenleiHzView.h"
 #include "reports/ui/SpMingxiView.h"
 #include "reports/ui/SpxsmxView.h"
 
@@ -20,6 +21,12 @@ void registerReportScreens()
     ScreenRegistry::registerView(cmd::OnOpenKucunbj, [] {
         auto* v = new CKucunbjView;
         // The books test and the first threshold dialog close the frame: they run once it shows.
+        QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
+        return v;
+    });
+    ScreenRegistry::registerView(cmd::OnOpenKucunfenleiHz, [] {
+        auto* v = new CKucunfenleiHzView;
+        // The books test closes the frame and the period dialog needs it shown.
         QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
         return v;
     });

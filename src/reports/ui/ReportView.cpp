@@ -92,18 +92,23 @@ bool CReportView::setWarehouse(qint64 ckid, const ListSpec& spec)
 
 void CReportView::openMovementDetail()
 {
+    // A stock report has no period: the user picks one, Cancel meaning every period.
+    openMovementDetail([this] { return choosePeriod ? choosePeriod() : std::nullopt; });
+}
+
+void CReportView::openMovementDetail(const std::function<std::optional<ChosenPeriod>()>& period)
+{
     if (!rights::check(stockstatus::kDetailFunction, rights::View))
         return;
     m_frame->ensureCurrentRow();
-    const QVariant kcid = m_frame->currentValue(QStringLiteral("kcid"));
-    if (!kcid.isValid() || kcid.toString().isEmpty())
+    const QVariant spid = m_frame->currentValue(QStringLiteral("spid"));
+    if (!spid.isValid() || spid.toString().isEmpty())
         return;  // a totals row, or no rows
     ReportRequest r;
     r.tag = QStringLiteral("kucun");
-    r.spid = m_frame->currentValue(QStringLiteral("spid")).toLongLong();
+    r.spid = spid.toLongLong();
     r.ckid = m_ckid;
-    // A stock report has no period: the user picks one, Cancel meaning every period.
-    if (const auto chosen = choosePeriod ? choosePeriod() : std::nullopt) {
+    if (const auto chosen = period()) {
         r.period = chosen->period;
         r.year = chosen->byMonth ? chosen->year : 0;
         r.month = chosen->byMonth ? chosen->month : 0;

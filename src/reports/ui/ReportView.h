@@ -55,8 +55,10 @@ protected:
     qint64 chosenWarehouse() const { return m_ckid; }
     // The stock movement of the current row's product (first row when none
     // is chosen) in the warehouse in force, after the right test and the
-    // period dialog; nothing on a totals row or an empty list.
+    // period dialog; nothing on a totals row or an empty list. A report with
+    // a period of its own hands that over instead of asking (`period`).
     void openMovementDetail();
+    void openMovementDetail(const std::function<std::optional<ChosenPeriod>()>& period);
     // Called by OnShowAll() before the frame refreshes: the screen's own state goes back.
     std::function<void()> onResetScope;
 
