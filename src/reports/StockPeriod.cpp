@@ -1,6 +1,7 @@
 #include "reports/StockPeriod.h"
 
 #include "masterdata/ProductList.h"
+#include "reports/SummedFigure.h"
 
 namespace stockperiod {
 
@@ -89,19 +90,13 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
 
     s.columns = {{"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
-    // The figures are summed over the whole filter but not sorted by.
-    const auto figure = [](const char* field, const char* caption, ListColumn::Format format, const QString& expr) {
-        ListColumn c{QString::fromLatin1(field), QString::fromUtf8(caption), 100, format, expr, true};
-        c.sortable = false;
-        return c;
-    };
     s.columns += {{"cangku", QStringLiteral("所属仓库"), 120},
-                  figure("kucun1", "起始库存", ListColumn::Number, opening),
-                  figure("jine1", "起始总价", ListColumn::Money, openingValue),
-                  figure("ruku", "入库", ListColumn::Number, in),
-                  figure("chuku", "出库", ListColumn::Number, out),
-                  figure("kucun2", "期终库存", ListColumn::Number, closing),
-                  figure("jine2", "期终总价", ListColumn::Money, closingValue)};
+                  summedFigure("kucun1", "起始库存", ListColumn::Number, opening),
+                  summedFigure("jine1", "起始总价", ListColumn::Money, openingValue),
+                  summedFigure("ruku", "入库", ListColumn::Number, in),
+                  summedFigure("chuku", "出库", ListColumn::Number, out),
+                  summedFigure("kucun2", "期终库存", ListColumn::Number, closing),
+                  summedFigure("jine2", "期终总价", ListColumn::Money, closingValue)};
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
     s.pageSize = pageSize > 0 ? pageSize : 100;
