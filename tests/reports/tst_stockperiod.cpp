@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QtTest>
 
-using namespace stockfixture;
 
 namespace {
 void setOpening(qint64 spid, double total, const QList<QPair<qint64, double>>& byWarehouse = {})
@@ -42,7 +41,7 @@ std::optional<dialect::Period> periodNamed(const QString& name)
 }
 
 // "opening/value/in/out/closing/value/warehouse" of one row; "-" for an empty value.
-QString figuresOf(const ReportList& l, int row)
+QString figuresOf(const stockfixture::ReportList& l, int row)
 {
     QStringList out;
     for (const char* f : {"kucun1", "jine1", "ruku", "chuku", "kucun2", "jine2"}) {
@@ -56,7 +55,7 @@ QString figuresOf(const ReportList& l, int row)
 class TestStockPeriod : public QObject {
     Q_OBJECT
     TestDb db;
-    Ids ids;
+    stockfixture::Ids ids;
     QHash<QString, qint64> products;
 
 private Q_SLOTS:
@@ -64,28 +63,28 @@ private Q_SLOTS:
     void cleanupTestCase() { db.tearDown(); }
     void init()
     {
-        ids = seed();
+        ids = stockfixture::seed();
         products.clear();
         // P: opening 10 at 2.5; in 5, out 3, and out 4 reversed.
-        const qint64 p = products["P"] = addProduct("P", ids.clothes, 8, ids.wh1);
+        const qint64 p = products["P"] = stockfixture::addProduct("P", ids.clothes, 8, ids.wh1);
         setOpening(p, 10, {{ids.wh1, 10}});
         setPrice(p, 2.5);
-        addMove({QStringLiteral("进货单"), p, ids.wh1, 5, 0, 15, 15, 0, "2024-03-05 10:00:00"});
-        addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 3, 12, 12, 0, "2024-03-20 10:00:00"});
-        addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 4, 8, 8, 1, "2024-03-25 10:00:00"});
+        stockfixture::addMove({QStringLiteral("进货单"), p, ids.wh1, 5, 0, 15, 15, 0, "2024-03-05 10:00:00"});
+        stockfixture::addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 3, 12, 12, 0, "2024-03-20 10:00:00"});
+        stockfixture::addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 4, 8, 8, 1, "2024-03-25 10:00:00"});
         // T: 5 in 总仓 and 7 in 分仓; 2 moved from 总仓 to 分仓.
-        const qint64 t = products["T"] = addProduct("T", ids.clothes, 12, ids.wh1);
+        const qint64 t = products["T"] = stockfixture::addProduct("T", ids.clothes, 12, ids.wh1);
         setOpening(t, 12, {{ids.wh1, 5}, {ids.wh2, 7}});
         setPrice(t, 1);
-        addMove({QStringLiteral("调拨单"), t, ids.wh1, 0, 2, 3, 12, 0, "2024-03-15 10:00:00"});
-        addMove({QStringLiteral("调拨单"), t, ids.wh2, 2, 0, 9, 12, 0, "2024-03-15 10:00:00"});
+        stockfixture::addMove({QStringLiteral("调拨单"), t, ids.wh1, 0, 2, 3, 12, 0, "2024-03-15 10:00:00"});
+        stockfixture::addMove({QStringLiteral("调拨单"), t, ids.wh2, 2, 0, 9, 12, 0, "2024-03-15 10:00:00"});
         // Y: opening 10, 5 in during December 2023, nothing since.
-        const qint64 y = products["Y"] = addProduct("Y", ids.clothes, 15, ids.wh1);
+        const qint64 y = products["Y"] = stockfixture::addProduct("Y", ids.clothes, 15, ids.wh1);
         setOpening(y, 10);
         setPrice(y, 2);
-        addMove({QStringLiteral("进货单"), y, ids.wh1, 5, 0, 15, 15, 0, "2023-12-10 10:00:00"});
+        stockfixture::addMove({QStringLiteral("进货单"), y, ids.wh1, 5, 0, 15, 15, 0, "2023-12-10 10:00:00"});
         // N: opening 4 in 分仓, never moved, priced 0.
-        const qint64 n = products["N"] = addProduct("N", ids.clothes, 4, ids.wh2);
+        const qint64 n = products["N"] = stockfixture::addProduct("N", ids.clothes, 4, ids.wh2);
         setOpening(n, 4, {{ids.wh2, 4}});
         setPrice(n, 0);
     }
@@ -114,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, product);
         QFETCH(QString, figures);
         const qint64 ckid = warehouse == 0 ? 0 : warehouse == 1 ? ids.wh1 : ids.wh2;
-        ReportList l(stockperiod::spec(100, ckid, periodNamed(period)));
+        stockfixture::ReportList l(stockperiod::spec(100, ckid, periodNamed(period)));
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
         // Every product with a stock row, the hat without one never.
         QCOMPARE(l.column("spming"), (QStringList{"衬衫", "棉袜", "P", "T", "Y", "N"}));
@@ -143,20 +142,20 @@ private Q_SLOTS:
             listed << id;
         for (int i = 0; i < 244; ++i) {
             if (i < 100 && i % 2 == 0)
-                addProduct(QStringLiteral("无库存%1").arg(i), ids.clothes);
+                stockfixture::addProduct(QStringLiteral("无库存%1").arg(i), ids.clothes);
             const qint64 ckid = i % 2 ? ids.wh1 : ids.wh2;
-            const qint64 spid = addProduct(QStringLiteral("商品%1").arg(i, 3, 10, QLatin1Char('0')), ids.clothes, 1, ckid);
+            const qint64 spid = stockfixture::addProduct(QStringLiteral("商品%1").arg(i, 3, 10, QLatin1Char('0')), ids.clothes, 1, ckid);
             listed << spid;
             setOpening(spid, i % 7, {{ckid, double(i % 7)}});
             setPrice(spid, i % 4);
             const double level = i % 7;
             if (i % 3 == 0)
-                addMove({QStringLiteral("进货单"), spid, ckid, 2, 0, level + 2, level + 2, 0, "2024-03-12 08:00:00"});
+                stockfixture::addMove({QStringLiteral("进货单"), spid, ckid, 2, 0, level + 2, level + 2, 0, "2024-03-12 08:00:00"});
             if (i % 3 == 1)
-                addMove({QStringLiteral("销售单"), spid, ckid, 0, 1, level - 1, level - 1, 0, "2024-02-12 08:00:00"});
+                stockfixture::addMove({QStringLiteral("销售单"), spid, ckid, 0, 1, level - 1, level - 1, 0, "2024-02-12 08:00:00"});
         }
         const qint64 ckid = warehouse == 0 ? 0 : warehouse == 1 ? ids.wh1 : ids.wh2;
-        ReportList l(stockperiod::spec(100, ckid, periodNamed(period)));
+        stockfixture::ReportList l(stockperiod::spec(100, ckid, periodNamed(period)));
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
         QCOMPARE(l.pager.statusText(), QStringLiteral("总记录:250条,3页,每页显示100,当前第1页"));
         const QStringList fields{"kucun1", "jine1", "ruku", "chuku", "kucun2", "jine2"};

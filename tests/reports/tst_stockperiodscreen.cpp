@@ -18,7 +18,6 @@
 
 #include <QtTest>
 
-using namespace stockfixture;
 
 namespace {
 const QStringList kPeriodExportCaptions{"商品名称", "商品编码", "货号",     "类别",     "辅助类别", "规格",     "产地",    "单位",
@@ -57,7 +56,7 @@ class TestStockPeriodScreen : public QObject {
     Q_OBJECT
     TestDb db;
     CMainFrame* frame = nullptr;
-    Ids ids;
+    stockfixture::Ids ids;
     qint64 p = 0;
 
     // Opens the screen by its command; `period` answers its period dialog.
@@ -81,14 +80,14 @@ private Q_SLOTS:
     void cleanupTestCase() { reportwindow::stop(frame, db); }
     void init()
     {
-        ids = seed();
+        ids = stockfixture::seed();
         // Opening stock 10 at 2.5; in 5, out 3, and out 4 reversed, all in 总仓.
-        p = addProduct(QStringLiteral("P"), ids.clothes, 8, ids.wh1);
+        p = stockfixture::addProduct(QStringLiteral("P"), ids.clothes, 8, ids.wh1);
         QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.qckucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 10, 0, 0)").arg(p)));
         QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.shangpin SET chengjiao=2.5 WHERE spid=%1").arg(p)));
-        addMove({QStringLiteral("进货单"), p, ids.wh1, 5, 0, 15, 15, 0, "2024-03-05 10:00:00"});
-        addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 3, 12, 12, 0, "2024-03-20 10:00:00"});
-        addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 4, 8, 8, 1, "2024-03-25 10:00:00"});
+        stockfixture::addMove({QStringLiteral("进货单"), p, ids.wh1, 5, 0, 15, 15, 0, "2024-03-05 10:00:00"});
+        stockfixture::addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 3, 12, 12, 0, "2024-03-20 10:00:00"});
+        stockfixture::addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 4, 8, 8, 1, "2024-03-25 10:00:00"});
     }
     void cleanup() { reportwindow::closeScreens(frame); }
 
