@@ -70,6 +70,7 @@ Options loadOptions(CAdoConn& conn)
                      else if (m == QStringLiteral("商品标题显示货号")) o.itemNo = true;
                      else if (m == QStringLiteral("商品标题显示辅助类别")) o.aux = true;
                      else if (m == QStringLiteral("显示会员信息")) o.member = true;
+                     else if (m == QStringLiteral("商品标题显示类别")) o.category = true;
                      return true;
                  });
     return o;

@@ -51,9 +51,9 @@ struct Layout {
     QByteArray picture;
 };
 
-// The four switches of group 'xiaopiao'.
+// The switches of group 'xiaopiao' (the return receipt reads 类别 where the sale's reads 货号).
 struct Options {
-    bool code = false, itemNo = false, aux = false, member = false;
+    bool code = false, itemNo = false, aux = false, member = false, category = false;
 };
 
 struct Item {

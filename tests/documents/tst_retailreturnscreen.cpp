@@ -1,13 +1,18 @@
 // The counter's return dialog offscreen, as a cashier uses it: a posted
 // sale taken over by its number (asked at once under 凭收银小票予以退货), a
 // line cleared with Delete, products searched by name or by code, F3 posting
-// the return and asking for the next sale's number.
+// the return and asking for the next sale's number; a posted return opened
+// from the journal, its receipt printed again and the one before shown.
+#include "RetailFixture.h"
 #include "RetailReturnFixture.h"
+#include "app/MirlApp.h"
 #include "ScreenDriver.h"
 #include "controls/ui/picker/DjksczDlg.h"
 #include "documents/Messages.h"
 #include "documents/retail/RetailTexts.h"
 #include "documents/ui/DanlinshouTuiDlg.h"
+#include "printing/PrintFixtures.h"
+#include "printing/ui/ReceiptOutput.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -16,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace docfixture;
@@ -97,6 +103,46 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
         QTest::keyClick(d.entryEdit(), Qt::Key_Escape);
         QVERIFY(!d.isVisible());
+    }
+
+    // As the journal opens a posted return: F3 prints its receipt again, 上一张 shows the one before.
+    void postedReturnFromTheJournal()
+    {
+        receiptLayouts();
+        retailfixture::setOption(QStringLiteral("商品标题显示编码"), true, QStringLiteral("xiaopiao"));
+        retailfixture::setOption(QStringLiteral("显示会员信息"), true, QStringLiteral("xiaopiao"));
+        const QString t1 = counterreturn::postReturn(QStringLiteral("V001"), QStringLiteral("1"));
+        const QString t2 = counterreturn::postReturn(QStringLiteral("V001"), QStringLiteral("3"));
+        QVERIFY(!t1.isEmpty() && !t2.isEmpty());
+        QTemporaryDir dir;
+        receiptoutput::redirectToPdf(dir.filePath("again.pdf"));
+        ScriptedPrompter p;
+        theApp.m_strOpenMode = doc::kModeView;
+        theApp.m_strOpenBianhao = t2;
+        CDanlinshouTuiDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.numberEdit()->text(), t2);
+        QCOMPARE(d.checkoutButton()->text(), QStringLiteral("打印(F3)"));
+        QVERIFY(!d.loadSaleButton()->isEnabled());
+        QCOMPARE(d.memberEdit()->text(), QStringLiteral("V001"));
+        QCOMPARE(cell(d, 0, "shu"), QStringLiteral("3"));
+        QTest::keyClick(d.grid(), Qt::Key_F3);
+        receiptoutput::redirectToPdf(QString());
+        QVERIFY2(p.shown.isEmpty(), qPrintable(p.shown.join('|')));
+        const QString printed = fixture::pdfText(dir.filePath("again.pdf"));
+        for (const QString& part : {QStringLiteral("总店退货凭证"), QStringLiteral("单号:") + t2, QStringLiteral("可乐KL01"),
+                                    QStringLiteral("折让:85"), QStringLiteral("应退:51"), QStringLiteral("实退:51"),
+                                    QStringLiteral("找零:0.0"), QStringLiteral("请妥善保管退货凭证。")})
+            QVERIFY2(printed.contains(part), qPrintable(part + QStringLiteral(" not in ") + printed));
+        QVERIFY2(!printed.contains(QStringLiteral("会员")), qPrintable(printed));
+
+        click(d.prevButton());
+        QCOMPARE(d.numberEdit()->text(), t1);
+        QCOMPARE(cell(d, 0, "shu"), QStringLiteral("1"));
+        QCOMPARE(count("dian.djlinshoutui"), 2);
     }
 };
 

@@ -108,6 +108,38 @@ private Q_SLOTS:
         }
     }
 
+    // The return receipt: one empty row before the rule, the figures left of their captions.
+    void returnReceiptRows()
+    {
+        Values v = threeItems(false);
+        v.items = {{QStringLiteral("可乐"), "3", "51"}};
+        Layout l = layout();
+        l.quantityColumn = QStringLiteral("数量");
+        l.amountColumn = QStringLiteral("金额");
+        const QList<Row> rows = layoutRows(l, v, kMetrics, kReturnColumns, kTenPerLine);
+        QCOMPARE(lineOf(rows, QStringLiteral("可乐")), 9);
+        QList<int> rules;
+        for (const Row& r : rows)
+            if (r.text.startsWith(QStringLiteral("----")))
+                rules << r.line;
+        QCOMPARE(rules, (QList<int>{7, 11}));
+        QCOMPARE((QList<int>{lineOf(rows, QStringLiteral("折让:")), lineOf(rows, QStringLiteral("应收:")), lineOf(rows, QStringLiteral("实收:")),
+                             lineOf(rows, QStringLiteral("找零:"))}),
+                 (QList<int>{12, 13, 14, 15}));
+        QCOMPARE(lineOf(rows, QStringLiteral("谢谢惠顾")), 16);
+        QCOMPARE(lineOf(rows, QStringLiteral("会员")), -2);
+        for (const Row& r : rows) {
+            if (r.line == 9 && r.text == QStringLiteral("3"))
+                QCOMPARE(r.box.left(), 11 * 10 + 2);
+            if (r.line == 9 && r.text == QStringLiteral("51"))
+                QCOMPARE(r.box.left(), 17 * 10 + 2);
+            if (r.line == 8 && r.text == QStringLiteral("数量"))
+                QCOMPARE(r.box.left(), 13 * 10 + 2);
+            if (r.line == 8 && r.text == QStringLiteral("金额"))
+                QCOMPARE(r.box.left(), 18 * 10 + 2);
+        }
+    }
+
     void logoMovesEveryRowDown()
     {
         const QList<Row> plain = layoutRows(layout(0), threeItems(true), kMetrics, kSaleColumns, kTenPerLine);

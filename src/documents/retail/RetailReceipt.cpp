@@ -19,7 +19,10 @@ bool counterReceipt(CAdoConn& conn, const doc::DocKind& kind, const QString& num
                     receipt::Values* out, QString* error)
 {
     const bool sale = !isReturn(kind);
-    const receipt::Options options = receipt::loadOptions(conn);
+    receipt::Options options = receipt::loadOptions(conn);
+    // The return's name takes the category in the place and under the switch of its own.
+    if (!sale)
+        options.itemNo = options.category;
     receipt::Values v;
     v.store = shown.store;
     v.number = number;
@@ -30,7 +33,7 @@ bool counterReceipt(CAdoConn& conn, const doc::DocKind& kind, const QString& num
     v.change = shown.change;
     double card = 0;
     qint64 hyid = 0;
-    // The sale's name takes the item number, the return's the category, in that switch's place.
+    // The sale's name takes the item number, the return's the category.
     const doc::LineTable& t = kind.tables.first();
     const QString text = QStringLiteral(
         "SELECT c.bianhao AS jsbh, a.jyshijian, b.spming, b.bianma, %1 AS second, b.fguige, a.shu, a.jine, %2 AS chongzhi, a.hyid "
