@@ -28,6 +28,14 @@ void seed()
     QVERIFY(exec("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (1, '现金付款')"));
 }
 
+QString figures(const QString& table, const QStringList& columns, const QString& where)
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << QString::number(value(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c, table, where)), 'g', 12);
+    return out.join(QLatin1Char('/'));
+}
+
 void setOption(const QString& name, bool on) { retailfixture::setOption(name, on, QStringLiteral("lingshoutui")); }
 
 bool openReturn(retail::Counter& c)

@@ -8,6 +8,7 @@
 #include "DocFixture.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace retail {
 class Counter;
@@ -15,6 +16,8 @@ class Counter;
 
 namespace counterreturn {
 void seed();
+// The first row's figures of `columns` in `table`, as "a/b/c" with plain numbers.
+QString figures(const QString& table, const QStringList& columns, const QString& where = QStringLiteral("1=1"));
 // A switch of group 'lingshoutui' on or off.
 void setOption(const QString& name, bool on);
 // A new return into 总仓, as the menu opens it.

@@ -21,16 +21,7 @@ const QStringList kReturnTables{"djlinshoutui"};
 
 const doc::DocKind& returnKind() { return *doc::kindByName(retail::msg::kReturnTitle); }
 
-// The first row's figures of `columns`, as "a/b/c" with plain numbers.
-QString returnFigures(const QString& table, const QStringList& columns, const QString& where = QStringLiteral("1=1"))
-{
-    QStringList out;
-    for (const QString& c : columns)
-        out << QString::number(value(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c, table, where)), 'g', 12);
-    return out.join(QLatin1Char('/'));
-}
-
-QString returnMember(qint64 hyid) { return returnFigures(QStringLiteral("dian.hy"), {"jifen", "jine"}, QStringLiteral("hyid=%1").arg(hyid)); }
+QString returnMember(qint64 hyid) { return counterreturn::figures(QStringLiteral("dian.hy"), {"jifen", "jine"}, QStringLiteral("hyid=%1").arg(hyid)); }
 
 }
 
@@ -71,7 +62,7 @@ private Q_SLOTS:
         QCOMPARE(number, QStringLiteral("LST-") + day + QStringLiteral("-001"));
 
         QCOMPARE(count("dian.djlinshoutui"), 1);
-        QCOMPARE(returnFigures("dian.djlinshoutui", {"shu", "zhekou", "jia", "jine", "sfjine", "fkjine", "zhaoling", "jifen"}),
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"shu", "zhekou", "jia", "jine", "sfjine", "fkjine", "zhaoling", "jifen"}),
                  QStringLiteral("3/85/17/51/51/100/49/5"));
         QCOMPARE(value("SELECT hyid FROM dian.djlinshoutui"), double(ids().member));
         QCOMPARE(value("SELECT did FROM dian.djlinshoutui"), double(ids().store));
@@ -84,19 +75,19 @@ private Q_SLOTS:
         // The goods come back at the average cost.
         QCOMPARE(stockRow(ids().product), QStringLiteral("8/80/10"));
         QCOMPARE(stockRow(ids().product, ids().warehouse), QStringLiteral("8/80/10"));
-        QCOMPARE(returnFigures("dian.spmingxi", {"ruku", "chuku", "kucun", "kucun1"}, "lei='零售退货单'"), QStringLiteral("3/0/8/8"));
-        QCOMPARE(returnFigures("dian.spxsmingxi", {"xiaoshou", "tuihuo", "dwid", "hyid", "jine", "jine2"}, "lei='零售退货单'"),
+        QCOMPARE(counterreturn::figures("dian.spmingxi", {"ruku", "chuku", "kucun", "kucun1"}, "lei='零售退货单'"), QStringLiteral("3/0/8/8"));
+        QCOMPARE(counterreturn::figures("dian.spxsmingxi", {"xiaoshou", "tuihuo", "dwid", "hyid", "jine", "jine2"}, "lei='零售退货单'"),
                  QStringLiteral("0/3/0/%1/51/51").arg(ids().member));
-        QCOMPARE(returnFigures("dian.spxs", {"shu", "jine", "junjia"}), QStringLiteral("7/149/21.285714"));
-        QCOMPARE(returnFigures("dian.spxsdian", {"shu", "jine", "junjia"}), QStringLiteral("7/149/21.285714"));
+        QCOMPARE(counterreturn::figures("dian.spxs", {"shu", "jine", "junjia"}), QStringLiteral("7/149/21.285714"));
+        QCOMPARE(counterreturn::figures("dian.spxsdian", {"shu", "jine", "junjia"}), QStringLiteral("7/149/21.285714"));
         QCOMPARE(count("dian.spxschengben"), 0);
         QCOMPARE(count("dian.spxsfenxi"), 0);
 
         QCOMPARE(text("SELECT lei FROM dian.liushui"), QStringLiteral("零售退货单"));
-        QCOMPARE(returnFigures("dian.liushui", {"dwid", "jine", "jine2"}), QStringLiteral("0/51/51"));
+        QCOMPARE(counterreturn::figures("dian.liushui", {"dwid", "jine", "jine2"}), QStringLiteral("0/51/51"));
         QCOMPARE(text("SELECT shouzhi || km_bianhao FROM dian.mingxi"), QStringLiteral("支出Z001"));
         QCOMPARE(value("SELECT jine FROM dian.mingxi"), 51.0);
-        QCOMPARE(returnFigures("dian.ygyeji", {"shu", "jine"}), QStringLiteral("47/449"));
+        QCOMPARE(counterreturn::figures("dian.ygyeji", {"shu", "jine"}), QStringLiteral("47/449"));
         QCOMPARE(returnMember(ids().member), QStringLiteral("95/449"));
         QCOMPARE(count("yonghu.rizhi", "neirong='零售退货单'"), 1);
         QCOMPARE(count("dian.hyczmx"), 0);
@@ -189,7 +180,7 @@ private Q_SLOTS:
         }
         // A product the statistics never had starts its totals below 0.
         if (change.contains(QLatin1String("spxs;")))
-            QCOMPARE(returnFigures("dian.spxs", {"shu", "jine"}), QStringLiteral("-%1/-%2").arg(quantity).arg(quantity.toInt() * 20));
+            QCOMPARE(counterreturn::figures("dian.spxs", {"shu", "jine"}), QStringLiteral("-%1/-%2").arg(quantity).arg(quantity.toInt() * 20));
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -268,14 +259,14 @@ private Q_SLOTS:
         ScriptedPrompter p;
         retail::Counter c(returnKind());
         counterreturn::fillReturn(c, QStringLiteral("V001"), QStringLiteral("3"));
-        const QString before = books(kReturnTables) + returnMember(ids().member) + returnFigures("dian.spxs", {"shu", "jine"});
+        const QString before = books(kReturnTables) + returnMember(ids().member) + counterreturn::figures("dian.spxs", {"shu", "jine"});
         const QString number = c.head().number;
         {
             RefusingTable refuse(QStringLiteral("dian"), QStringLiteral("hy"), QStringLiteral("UPDATE"));
             QVERIFY(!c.checkout());
         }
         QVERIFY(p.questions.isEmpty());
-        QCOMPARE(books(kReturnTables) + returnMember(ids().member) + returnFigures("dian.spxs", {"shu", "jine"}), before);
+        QCOMPARE(books(kReturnTables) + returnMember(ids().member) + counterreturn::figures("dian.spxs", {"shu", "jine"}), before);
         QCOMPARE(c.head().number, number);
         QCOMPARE(c.lineCount(), 1);
         QCOMPARE(value("SELECT count(*) FROM dian.bianhao WHERE lei='零售退货单' AND bianhao>1"), 0.0);

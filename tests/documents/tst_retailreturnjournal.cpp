@@ -18,14 +18,6 @@ using namespace docfixture;
 namespace {
 const doc::DocKind& journalReturnKind() { return *doc::kindByName(retail::msg::kReturnTitle); }
 
-QString journalFigures(const QString& sql)
-{
-    QStringList out;
-    for (const QString& column : sql.section(QLatin1Char('|'), 0, 0).split(QLatin1Char(',')))
-        out << QString::number(value(QStringLiteral("SELECT %1 FROM %2").arg(column, sql.section(QLatin1Char('|'), 1))), 'g', 12);
-    return out.join(QLatin1Char('/'));
-}
-
 // P × 3 for member V001 with 100 handed over; its number.
 QString postMemberReturn()
 {
@@ -177,10 +169,10 @@ private Q_SLOTS:
         QCOMPARE(doc::reversal::reverseDocument(number, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
         QCOMPARE(stockRow(ids().product), QStringLiteral("5/50/10"));
         QCOMPARE(stockRow(ids().product, ids().warehouse), QStringLiteral("5/50/10"));
-        QCOMPARE(journalFigures("shu,jine,junjia|dian.spxs"), QStringLiteral("10/200/20"));
-        QCOMPARE(journalFigures("shu,jine,junjia|dian.spxsdian"), QStringLiteral("10/200/20"));
-        QCOMPARE(journalFigures(QStringLiteral("jifen,jine|dian.hy WHERE hyid=%1").arg(ids().member)), QStringLiteral("100/500"));
-        QCOMPARE(journalFigures("shu,jine|dian.ygyeji"), QStringLiteral("50/500"));
+        QCOMPARE(counterreturn::figures("dian.spxs", {"shu", "jine", "junjia"}), QStringLiteral("10/200/20"));
+        QCOMPARE(counterreturn::figures("dian.spxsdian", {"shu", "jine", "junjia"}), QStringLiteral("10/200/20"));
+        QCOMPARE(counterreturn::figures("dian.hy", {"jifen", "jine"}, QStringLiteral("hyid=%1").arg(ids().member)), QStringLiteral("100/500"));
+        QCOMPARE(counterreturn::figures("dian.ygyeji", {"shu", "jine"}), QStringLiteral("50/500"));
         QCOMPARE(count("dian.djlinshoutui", "guozang='红'"), 1);
         QCOMPARE(count("dian.djlinshoutui", "guozang='过'"), 0);
         QCOMPARE(count("dian.spmingxi", "lei='零售退货单' AND hong=1 AND ruku=3"), 1);
