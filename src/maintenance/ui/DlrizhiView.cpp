@@ -1,6 +1,7 @@
 #include "maintenance/ui/DlrizhiView.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "controls/ui/picker/XuanzeDlg.h"
@@ -14,16 +15,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* blueLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    l->setPalette(pal);
-    return l;
-}
-}
 
 CDlrizhiView::CDlrizhiView(QWidget* parent) : QWidget(parent)
 {
