@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
 #include <memory>
@@ -140,15 +141,44 @@ bool openSqliteFile(const QString& name, const QString& path, QString* error)
 bool openServer(const QString& name, const QString& host, const QString& database,
                 const QString& user, const QString& password, QString* error)
 {
-    QSqlDatabase db = freshConnection(name, QStringLiteral("QPSQL"));
-    t_state.engines[name] = Engine::PostgreSQL;
-    QString h = host;
-    int port = 5432;
-    if (const int colon = host.lastIndexOf(QLatin1Char(',')); colon > 0) {  // "host,port" as SQL Server wrote it
-        h = host.left(colon);
-        port = host.mid(colon + 1).toInt();
+    QSqlDatabase db = freshConnection(name, QStringLiteral("QODBC"));
+    if (!db.isValid()) {
+        if (error) *error = QStringLiteral("ODBC 驱动未安装 (libqt6sql6-odbc, tdsodbc)");
+        return false;
     }
-    return openPostgres(db, h, port, database, user, password, error);
+    db.setDatabaseName(serverConnectionString(host, database, user, password,
+                                              g_settings.value(kOdbcDriverSetting, QStringLiteral("FreeTDS")).toString(),
+                                              g_settings.value(kTdsVersionSetting, QStringLiteral("7.1")).toString()));
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=8;SQL_ATTR_CONNECTION_TIMEOUT=8"));
+    const bool ok = db.open();
+    if (!ok && error)
+        *error = db.lastError().text();
+    // The password stays in the string only while the connection is made.
+    db.setDatabaseName(QString());
+    return ok;
+}
+
+QString serverConnectionString(const QString& host, const QString& database, const QString& user,
+                               const QString& password, const QString& driver, const QString& tdsVersion)
+{
+    // ODBC reads a value up to the next ';' unless it is braced; a brace inside is doubled.
+    const auto value = [](const QString& v) {
+        if (!v.contains(QRegularExpression(QStringLiteral("[;{}=\\[\\]]|^\\s|\\s$"))))
+            return v;
+        QString braced = v;
+        braced.replace(QLatin1Char('}'), QStringLiteral("}}"));
+        return QLatin1Char('{') + braced + QLatin1Char('}');
+    };
+    QString server = host.trimmed();
+    QString port = QStringLiteral("1433");
+    if (const int comma = server.lastIndexOf(QLatin1Char(',')); comma > 0) {  // "host,port" as SQL Server writes it
+        port = server.mid(comma + 1).trimmed();
+        server = server.left(comma).trimmed();
+    }
+    if (server.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0 || server == QLatin1String("."))
+        server = QStringLiteral("127.0.0.1");
+    return QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;TDS_Version=%7;")
+        .arg(driver, value(server), value(port), value(database), value(user), value(password), value(tdsVersion));
 }
 
 QSqlDatabase connection(const QString& name) { return QSqlDatabase::database(name, false); }

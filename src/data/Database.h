@@ -30,9 +30,16 @@ QString centralName();
 bool openCentral(const QString& name, QString* error);
 // Opens a SQLite file under `name` (local settings, print, archive files).
 bool openSqliteFile(const QString& name, const QString& path, QString* error);
-// Opens a PostgreSQL connection with explicit parameters (older-edition import).
+// Opens the older edition's SQL Server through Qt's ODBC driver (FreeTDS;
+// the driver's name and the TDS version are settings).
 bool openServer(const QString& name, const QString& host, const QString& database,
                 const QString& user, const QString& password, QString* error);
+// The ODBC connection string of that server: "(local)" is this computer,
+// "host,port" names the port; values are braced where ODBC needs it.
+QString serverConnectionString(const QString& host, const QString& database, const QString& user,
+                               const QString& password, const QString& driver, const QString& tdsVersion);
+inline const QString kOdbcDriverSetting = QStringLiteral("older/odbcDriver");  // default "FreeTDS"
+inline const QString kTdsVersionSetting = QStringLiteral("older/tdsVersion");  // default "7.1" (SQL Server 2000)
 
 QSqlDatabase connection(const QString& name);
 bool isOpen(const QString& name);
