@@ -7,6 +7,7 @@
 #include "maintenance/ui/ZhazhangListDlg.h"
 #include "maintenance/ui/ChushihuaDlg.h"
 #include "maintenance/ui/DlrizhiView.h"
+#include "maintenance/ui/Daoru60Dlg.h"
 
 void registerMaintenanceScreens()
 {
@@ -27,6 +28,11 @@ void registerMaintenanceScreens()
     ScreenRegistry::registerDialog(cmd::OnOpenChushihua, [](QWidget* parent) {
         CChushihuaDlg init(parent);
         init.DoModal();
+    });
+    // The command refuses ordinary users and open screens; the dialog tests the level itself too.
+    ScreenRegistry::registerDialog(cmd::OnOpenDaoru60, [](QWidget* parent) {
+        CDaoru60Dlg import(parent);
+        import.DoModal();
     });
     // The first period is asked before the screen opens: Cancel opens nothing.
     ScreenRegistry::registerView(cmd::OnOpenDlrizhi, []() -> QWidget* {
