@@ -12,6 +12,7 @@
 #include "maintenance/ClosingList.h"
 #include "maintenance/Initialisation.h"
 #include "maintenance/ui/ChushihuaDlg.h"
+#include "maintenance/ui/Daoru60Dlg.h"
 #include "maintenance/ui/DlrizhiView.h"
 #include "maintenance/ui/ZhazhangDlg.h"
 #include "maintenance/ui/ZhazhangListDlg.h"
@@ -128,6 +129,40 @@ private Q_SLOTS:
         QCOMPARE(restarts, 1);
         QCOMPARE(p.messages, QStringList{initialisation::kDone});
         QCOMPARE(docfixture::count("dian.kaizhang"), 0);
+    }
+
+    // The import dialog typed into: a database missing, then a server that
+    // refuses; the password typed is gone with the dialog.
+    void theImportDialogTypedInto()
+    {
+        seedStore();
+        ScriptedPrompter p;
+        CDaoru60Dlg dlg;
+        QString tried;
+        dlg.makeSource = [&tried](const QString& server, const QString&, const QString&, const QString& password) {
+            tried = server + QLatin1Char('/') + password;
+            return olderimport::Source{[](const QString&, QString* error) { return *error = QStringLiteral("无法连接"), false; }, {}};
+        };
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(xinput::click(dlg.passwordEdit()));
+        QTRY_VERIFY(dlg.passwordEdit()->hasFocus());
+        QVERIFY(xinput::type(QStringLiteral("pw1")));
+        QTRY_COMPARE(dlg.passwordEdit()->text(), QStringLiteral("pw1"));
+        QVERIFY(xinput::keys(QStringLiteral("Return")));
+        QTRY_COMPARE(p.messages, QStringList{olderimport::kNoDatabase});
+        QVERIFY(xinput::click(dlg.databaseEdit()));
+        QTRY_VERIFY(dlg.databaseEdit()->hasFocus());
+        QVERIFY(xinput::type(QStringLiteral("tavrin6")));
+        QTRY_COMPARE(dlg.databaseEdit()->text(), QStringLiteral("tavrin6"));
+        QVERIFY(xinput::keys(QStringLiteral("Return")));
+        QTRY_COMPARE(p.messages, (QStringList{olderimport::kNoDatabase, QStringLiteral("无法连接")}));
+        QCOMPARE(tried, QStringLiteral("(local)/pw1"));
+        QVERIFY(dlg.isVisible());
+        QVERIFY(xinput::keys(QStringLiteral("Escape")));
+        QTRY_VERIFY(!dlg.isVisible());
+        QVERIFY(dlg.passwordEdit()->text().isEmpty());
+        QCOMPARE(docfixture::count("dian.kaizhang"), 1);
     }
 
     void theSignInLogOpensAFileOnADoubleClick()
