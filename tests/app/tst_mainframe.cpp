@@ -185,7 +185,7 @@ private Q_SLOTS:
         QTest::newRow("unknown level with no row") << QStringLiteral("店长") << cmd::OnOpenCangku << QString() << rights::kRefusal;
         if (!unbuiltScreen().isEmpty())
             QTest::newRow("not built yet: nothing") << admin << unbuiltScreen() << QString() << QString();
-        QTest::newRow("initialisation: ordinary") << user << cmd::OnOpenChushihua << QString() << QString();
+        QTest::newRow("initialisation: ordinary") << user << cmd::OnOpenChushihua << QString() << rights::kAdminOnly;
     }
     void commandsOpenOrRefuse()
     {
@@ -253,7 +253,6 @@ private Q_SLOTS:
         QVERIFY(frame->action(cmd::OnOpenShangpin)->isEnabled());
         if (!unbuiltScreen().isEmpty())
             QVERIFY(!frame->action(unbuiltScreen())->isEnabled());
-        QVERIFY(!frame->action(cmd::OnOpenChushihua)->isEnabled());
         QVERIFY(frame->action(cmd::OnAppAbout)->isEnabled());
         QVERIFY(frame->action(cmd::OnChangeOperator)->isEnabled());
     }
