@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QTextCursor>
 
 QValidator::State NumberTextValidator::validate(QString& input, int&) const
@@ -123,4 +124,9 @@ void limitToColumn(QLineEdit* edit, const QString& table, const QString& column)
 void limitToColumn(QPlainTextEdit* edit, const QString& table, const QString& column)
 {
     limitLength(edit, schema::storeTextWidth(table, column));
+}
+
+void digitsOnly(QLineEdit* edit)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 }

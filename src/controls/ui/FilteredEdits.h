@@ -84,3 +84,5 @@ void limitLength(QPlainTextEdit* edit, int maxChars);
 // the column keeps, as the schema description gives them.
 void limitToColumn(QLineEdit* edit, const QString& table, const QString& column);
 void limitToColumn(QPlainTextEdit* edit, const QString& table, const QString& column);
+// Admits the digits 0-9 only.
+void digitsOnly(QLineEdit* edit);

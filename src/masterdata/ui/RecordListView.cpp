@@ -61,13 +61,13 @@ qint64 CRecordListView::currentKey() const
 
 void CRecordListView::OnAddRecord()
 {
-    if (rights::check(m_setup.function, rights::Operate))
+    if (rights::check(m_setup.function, m_setup.level))
         openAdd();
 }
 
 void CRecordListView::OnEditRecord()
 {
-    if (rights::check(m_setup.function, rights::Operate))
+    if (rights::check(m_setup.function, m_setup.level))
         EditSelectedRecord();
 }
 
@@ -80,7 +80,7 @@ void CRecordListView::EditSelectedRecord()
 
 void CRecordListView::OnDeleteRecord()
 {
-    if (!rights::check(m_setup.function, rights::Operate))
+    if (!rights::check(m_setup.function, m_setup.level))
         return;
     const qint64 key = currentKey();
     if (key <= 0 || !prompt::yes(deleteQuestion()))

@@ -19,6 +19,7 @@ public:
     struct Setup {
         ListSpec spec;
         QString function;  // rights function of the list
+        int level = 3;     // the level its buttons test
         QString keyField;  // key column of the spec
         QString addCaption, editCaption, deleteCaption;
         QString askDelete;
