@@ -13,6 +13,7 @@
 #include "maintenance/ui/MaintenanceScreens.h"
 #include "reports/ui/FinanceScreens.h"
 #include "members/ui/MemberHistoryScreens.h"
+#include "members/ui/MemberScreens.h"
 
 // One line per screen, for example
 //     ScreenRegistry::registerView(cmd::OnOpenShangpin, [] { return new CShangpinView; });
@@ -33,4 +34,5 @@ void registerScreens()
     registerMaintenanceScreens();
     registerFinanceScreens();
     registerMemberHistoryScreens();
+    registerMemberScreens();
 }
