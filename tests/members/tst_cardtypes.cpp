@@ -24,9 +24,6 @@
 #include <QtTest>
 
 using namespace membertexts;
-using docfixture::count;
-using docfixture::exec;
-using docfixture::text;
 
 namespace {
 cardtypes::CardType typeNamed(const QString& name)
@@ -62,7 +59,7 @@ class TestCardTypes : public QObject {
     {
         return qint64(docfixture::value(QStringLiteral("SELECT hylid FROM dian.hylei WHERE lei='%1'").arg(name)));
     }
-    static QString stored(const QString& sql) { return text(sql); }
+    static QString stored(const QString& sql) { return docfixture::text(sql); }
 
 private Q_SLOTS:
     void initTestCase() { docfixture::openDatabase(db); }
@@ -70,9 +67,9 @@ private Q_SLOTS:
     void init()
     {
         docfixture::seedStore();
-        QVERIFY(exec("DELETE FROM dian.hy"));
+        QVERIFY(docfixture::exec("DELETE FROM dian.hy"));
         for (const char* t : {"dian.hylei", "dian.hyzhekou", "dian.hyjifen", "yonghu.rizhi"})
-            QVERIFY(exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t))));
+            QVERIFY(docfixture::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t))));
     }
 
     void savesTheTypeWithItsRules_data()
@@ -113,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(t.hylid, idOf(QStringLiteral("金卡")));
         QCOMPARE(ruleRow(QStringLiteral("金卡")), row);
         QCOMPARE(stored("SELECT neirong FROM yonghu.rizhi"), kLogCardTypeAdded);
-        QCOMPARE(count("yonghu.rizhi"), 1);
+        QCOMPARE(docfixture::count("yonghu.rizhi"), 1);
         QVERIFY(sp.messages.isEmpty());
     }
 
@@ -174,23 +171,23 @@ private Q_SLOTS:
                 t.lei = v;
             if (key == "edit" && v == "gone") {
                 t.hylid = idOf(QStringLiteral("银卡"));
-                QVERIFY(exec("DELETE FROM dian.hylei WHERE lei='银卡'"));
+                QVERIFY(docfixture::exec("DELETE FROM dian.hylei WHERE lei='银卡'"));
             } else if (key == "edit") {
                 t.hylid = idOf(v);
             }
             if (key == "log")
                 refusing = std::make_unique<docfixture::RefusingTable>("yonghu", "rizhi", "INSERT");
         }
-        const QString before = ruleRow(QStringLiteral("金卡")) + "|" + QString::number(count("dian.hylei")) + "|"
-                               + QString::number(count("dian.hyzhekou")) + "|" + QString::number(count("yonghu.rizhi"));
+        const QString before = ruleRow(QStringLiteral("金卡")) + "|" + QString::number(docfixture::count("dian.hylei")) + "|"
+                               + QString::number(docfixture::count("dian.hyzhekou")) + "|" + QString::number(docfixture::count("yonghu.rizhi"));
         ScriptedPrompter sp;
         QVERIFY(!cardtypes::save(conn, t));
         QVERIFY2(sp.last().contains(message), qPrintable(sp.last()));
         refusing.reset();
-        QCOMPARE(ruleRow(QStringLiteral("金卡")) + "|" + QString::number(count("dian.hylei")) + "|"
-                     + QString::number(count("dian.hyzhekou")) + "|" + QString::number(count("yonghu.rizhi")),
+        QCOMPARE(ruleRow(QStringLiteral("金卡")) + "|" + QString::number(docfixture::count("dian.hylei")) + "|"
+                     + QString::number(docfixture::count("dian.hyzhekou")) + "|" + QString::number(docfixture::count("yonghu.rizhi")),
                  before);
-        QCOMPARE(count("dian.hylei", "lei='铜卡'"), 0);
+        QCOMPARE(docfixture::count("dian.hylei", "lei='铜卡'"), 0);
     }
 
     void aRuleSwitchedOffKeepsItsRow()
@@ -217,8 +214,8 @@ private Q_SLOTS:
         again.percent = "90";
         QVERIFY(cardtypes::save(conn, again));
         QCOMPARE(ruleRow(QStringLiteral("金卡")), QStringLiteral("1/1/90/1/1/1"));
-        QCOMPARE(count("dian.hyjifen"), 1);
-        QCOMPARE(count("dian.hyzhekou"), 1);
+        QCOMPARE(docfixture::count("dian.hyjifen"), 1);
+        QCOMPARE(docfixture::count("dian.hyzhekou"), 1);
     }
 
     void deleteWhileAMemberHoldsTheType()
@@ -229,21 +226,21 @@ private Q_SLOTS:
         held.points = free.points = true;
         QVERIFY(cardtypes::save(conn, held));
         QVERIFY(cardtypes::save(conn, free));
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.hy (userid, bianhao, hylid, ming, zuofei) VALUES (1, 'V9', %1, '甲', '否')")
+        QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.hy (userid, bianhao, hylid, ming, zuofei) VALUES (1, 'V9', %1, '甲', '否')")
                          .arg(held.hylid)));
         QVERIFY(!cardtypes::remove(conn, held.hylid));
         QCOMPARE(sp.last(), kCardTypeHeld);
         QCOMPARE(sp.captions.last(), prompt::kError);
         QCOMPARE(ruleRow(QStringLiteral("金卡")), QStringLiteral("1/1/100/1/1/1"));
-        const qint64 logs = count("yonghu.rizhi");
+        const qint64 logs = docfixture::count("yonghu.rizhi");
         QVERIFY(cardtypes::remove(conn, free.hylid));
         for (const char* t : {"dian.hylei", "dian.hyzhekou", "dian.hyjifen"})
-            QCOMPARE(count(QString::fromLatin1(t), QStringLiteral("hylid=%1").arg(free.hylid)), 0);
-        QCOMPARE(count("yonghu.rizhi"), logs);  // no log row for a delete
+            QCOMPARE(docfixture::count(QString::fromLatin1(t), QStringLiteral("hylid=%1").arg(free.hylid)), 0);
+        QCOMPARE(docfixture::count("yonghu.rizhi"), logs);  // no log row for a delete
         // Once its member moved to another type it goes too.
-        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET hylid=0")));
+        QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.hy SET hylid=0")));
         QVERIFY(cardtypes::remove(conn, held.hylid));
-        QCOMPARE(count("dian.hylei"), 0);
+        QCOMPARE(docfixture::count("dian.hylei"), 0);
     }
 
     void theRightOfTheDialogWhereverItOpens_data()
@@ -286,7 +283,7 @@ private Q_SLOTS:
             QCOMPARE(list.frame()->grid()->model()->rowCount(), added ? 1 : 0);
         }
         QCOMPARE(opened, added);
-        QCOMPARE(count("dian.hylei"), added ? 1 : 0);
+        QCOMPARE(docfixture::count("dian.hylei"), added ? 1 : 0);
         if (!added)
             QCOMPARE(sp.last(), rights::kRefusal);
     }

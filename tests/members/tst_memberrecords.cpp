@@ -31,9 +31,6 @@
 #include <QtTest>
 
 using namespace membertexts;
-using docfixture::count;
-using docfixture::exec;
-using docfixture::text;
 
 namespace {
 // The member row as "bianhao/ming/pinyin/dianhua/chusheng/nong/jine/yfjine/jifen/zuofei".
@@ -82,7 +79,7 @@ private Q_SLOTS:
     void init()
     {
         docfixture::seedStore();
-        QVERIFY(exec("DELETE FROM yonghu.rizhi"));
+        QVERIFY(docfixture::exec("DELETE FROM yonghu.rizhi"));
     }
 
     void savesThroughTheDialog_data()
@@ -115,7 +112,7 @@ private Q_SLOTS:
         if (answerYes)
             sp.answerYes();
         const QString before = memberRow("V001");
-        const qint64 members = count("dian.hy");
+        const qint64 members = docfixture::count("dian.hy");
         CHyxinxiDlg d;
         QCOMPARE(d.cardTypeCombo()->currentText(), QStringLiteral("金卡"));
         QVERIFY(!d.voidBox()->isEnabled());
@@ -128,8 +125,8 @@ private Q_SLOTS:
         QCOMPARE(memberRow("V100"), row);
         QCOMPARE(memberRow("V001"), before);
         const bool saved = !row.isEmpty();
-        QCOMPARE(count("dian.hy"), members + (saved ? 1 : 0));
-        QCOMPARE(count("yonghu.rizhi", QStringLiteral("neirong='%1'").arg(kLogMemberAdded)), saved ? 1 : 0);
+        QCOMPARE(docfixture::count("dian.hy"), members + (saved ? 1 : 0));
+        QCOMPARE(docfixture::count("yonghu.rizhi", QStringLiteral("neirong='%1'").arg(kLogMemberAdded)), saved ? 1 : 0);
         if (answerYes)
             QCOMPARE(d.focusWidget(), d.edit("dianhua"));
         if (saved)  // ready for the next member
@@ -191,10 +188,10 @@ private Q_SLOTS:
             d.OnOK();
         }
         QVERIFY(sp.last().contains("refused"));
-        QCOMPARE(count("dian.hy", "bianhao='V100'"), 0);
+        QCOMPARE(docfixture::count("dian.hy", "bianhao='V100'"), 0);
         QCOMPARE(d.edit("bianhao")->text(), QStringLiteral("V100"));  // what was typed stays
         d.OnOK();
-        QCOMPARE(count("dian.hy", "bianhao='V100'"), 1);
+        QCOMPARE(docfixture::count("dian.hy", "bianhao='V100'"), 1);
     }
 
     void lunarBirthdays_data()
@@ -247,7 +244,7 @@ private Q_SLOTS:
     void anEditKeepsWhatATillPostedMeanwhile()
     {
         ScriptedPrompter sp;
-        QVERIFY(exec("UPDATE dian.hy SET jifen=100, jine=50 WHERE bianhao='V001'"));
+        QVERIFY(docfixture::exec("UPDATE dian.hy SET jifen=100, jine=50 WHERE bianhao='V001'"));
         CHyxinxiDlg d;
         d.m_strMode = "edit";
         d.m_strHyid = QString::number(docfixture::ids().member);
@@ -255,7 +252,7 @@ private Q_SLOTS:
             QCOMPARE(e->edit("jifen")->text(), QStringLiteral("100"));
             QVERIFY(e->voidBox()->isEnabled());
             // A sale at a till while the dialog is open.
-            QVERIFY(exec("UPDATE dian.hy SET jifen=jifen+5, jine=jine+30, yfjine=yfjine-30 WHERE bianhao='V001'"));
+            QVERIFY(docfixture::exec("UPDATE dian.hy SET jifen=jifen+5, jine=jine+30, yfjine=yfjine-30 WHERE bianhao='V001'"));
             e->edit("jifen")->setText("120");
             e->edit("jine")->setText("60");
             e->voidBox()->setChecked(true);
@@ -265,12 +262,12 @@ private Q_SLOTS:
         QCOMPARE(sp.last(), kMemberEdited);
         QCOMPARE(sp.captions.last(), prompt::kDoneInfo);
         QCOMPARE(memberRow("V001"), QStringLiteral("V001/李四/LS/13800000001/1980-01-01/0/90/170/125/是"));
-        QCOMPARE(text("SELECT neirong FROM yonghu.rizhi"), kLogMemberEdited);
+        QCOMPARE(docfixture::text("SELECT neirong FROM yonghu.rizhi"), kLogMemberEdited);
     }
 
     void aMemberInUseKeepsItsAmounts()
     {
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.hyczmx (userid, lei, bianhao, hyid, jine2, hong) VALUES (1, '消费', 'LS-1', %1, 30, 0)")
+        QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.hyczmx (userid, lei, bianhao, hyid, jine2, hong) VALUES (1, '消费', 'LS-1', %1, 30, 0)")
                          .arg(docfixture::ids().member)));
         ScriptedPrompter sp;
         CHyxinxiDlg d;
@@ -299,8 +296,8 @@ private Q_SLOTS:
         QFETCH(QString, related);
         QFETCH(bool, deleted);
         const qint64 id = docfixture::ids().member;
-        QVERIFY(exec(related.arg(id)));
-        const qint64 logs = count("yonghu.rizhi");
+        QVERIFY(docfixture::exec(related.arg(id)));
+        const qint64 logs = docfixture::count("yonghu.rizhi");
         ScriptedPrompter sp;
         sp.answerYes();
         CHyxinxiView list;
@@ -308,17 +305,17 @@ private Q_SLOTS:
         QCOMPARE(list.chosen().hyid, id);
         list.OnDeleteRecord();
         QCOMPARE(sp.questions, QStringList{kMemberAskDelete});
-        QCOMPARE(count("dian.hy", QStringLiteral("hyid=%1").arg(id)), deleted ? 0 : 1);
+        QCOMPARE(docfixture::count("dian.hy", QStringLiteral("hyid=%1").arg(id)), deleted ? 0 : 1);
         if (deleted)
-            QCOMPARE(count("dian.hyjifencl", QStringLiteral("hyid=%1").arg(id)), 0);
+            QCOMPARE(docfixture::count("dian.hyjifencl", QStringLiteral("hyid=%1").arg(id)), 0);
         QCOMPARE(sp.messages, deleted ? QStringList{} : QStringList{kMemberInUse});
-        QCOMPARE(count("yonghu.rizhi"), logs);
+        QCOMPARE(docfixture::count("yonghu.rizhi"), logs);
         QCOMPARE(list.frame()->grid()->model()->rowCount(), (deleted ? 1 : 2) + 2);  // members, 小计, 总计
     }
 
     void pagesSearchAndTotals()
     {
-        QVERIFY(exec("DELETE FROM dian.hy"));
+        QVERIFY(docfixture::exec("DELETE FROM dian.hy"));
         CAdoConn conn;
         QList<QVariantMap> rows;
         for (int i = 1; i <= 101; ++i)
@@ -400,7 +397,7 @@ private Q_SLOTS:
             list.OnAddRecord();
         }
         QCOMPARE(opened, level == 3);
-        QCOMPARE(count("dian.hy", "bianhao='V100'"), level == 3 ? 1 : 0);
+        QCOMPARE(docfixture::count("dian.hy", "bianhao='V100'"), level == 3 ? 1 : 0);
         if (level < 3)
             QCOMPARE(sp.last(), rights::kRefusal);
     }
@@ -434,7 +431,7 @@ private Q_SLOTS:
         });
         emit f->rowActivated(0);  // a double click edits
         QCOMPARE(memberRow("V100").section('/', 0, 1), QStringLiteral("V100/张三"));
-        QCOMPARE(text("SELECT dizhi FROM dian.hy WHERE bianhao='V100'"), QStringLiteral("北京路1号"));
+        QCOMPARE(docfixture::text("SELECT dizhi FROM dian.hy WHERE bianhao='V100'"), QStringLiteral("北京路1号"));
         // The member menu over the row: every command listed, those without a screen off.
         list.OnMouseDownGrid(f->grid()->visualRect(f->grid()->model()->index(0, 2)).center());
         QTRY_VERIFY(list.rowMenu()->isVisible());
