@@ -7,6 +7,7 @@
 #include "data/Dialect.h"
 #include "data/UnitOfWork.h"
 #include "maintenance/OlderTables.h"
+#include "masterdata/Books.h"
 
 #include <QHash>
 #include <QSet>
@@ -427,6 +428,13 @@ bool run(const Source& source, const Progress& progress, QString* error)
         return false;
     }
     CAdoConn conn;
+    // The account's documents and stock are replaced: postings under way
+    // finish first, those that follow find the books closed.
+    books::ExclusiveHold hold(conn);
+    if (!hold.held()) {
+        *error = hold.error();
+        return false;
+    }
     return runUnit(conn, [&](QString* err) {
         Copy copy(conn, reader, progress, checked);
         return copy.run(err);
