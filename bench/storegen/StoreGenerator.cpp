@@ -103,19 +103,10 @@ private:
     // all in one transaction.
     bool bulk(const QString& what, qint64 n, const QString& text, const QVariantMap& binds = {})
     {
-        constexpr qint64 kChunk = 500000;
-        UnitOfWork uow(conn);
-        for (qint64 first = 1; first <= n; first += kChunk) {
-            const Series s = series(conn.engine(), first, std::min(n, first + kChunk - 1));
-            QString t = text;
-            Sql sql(t.replace(QStringLiteral("%WITH"), s.with).replace(QStringLiteral("%FROM"), s.from));
-            for (auto it = binds.cbegin(); it != binds.cend(); ++it)
-                sql.bind(it.key(), it.value());
-            if (!conn.ExecuteSQL(sql))
-                return fail(what);
+        if (!bulkInsert(conn, n, text, binds, err)) {
+            *err = what + QStringLiteral(": ") + *err;
+            return false;
         }
-        if (!uow.commit())
-            return fail(what);
         step(what);
         return true;
     }
@@ -387,6 +378,27 @@ QString supplierName(int i) { return QStringLiteral("供货商%1").arg(i); }
 QString customerName(int i) { return QStringLiteral("客户%1").arg(i); }
 QString employeeName(int i) { return QStringLiteral("员工%1").arg(i); }
 QString productName(qint64 i) { return name(kBrands, i, 20) + name(kNouns, i / 20, 30) + extraOf(i, false) + QString::number(i); }
+
+bool bulkInsert(CAdoConn& conn, qint64 n, const QString& text, const QVariantMap& binds, QString* error)
+{
+    constexpr qint64 kChunk = 500000;
+    UnitOfWork uow(conn);
+    for (qint64 first = 1; first <= n; first += kChunk) {
+        const Series s = series(conn.engine(), first, std::min(n, first + kChunk - 1));
+        QString t = text;
+        Sql sql(t.replace(QStringLiteral("%WITH"), s.with).replace(QStringLiteral("%FROM"), s.from));
+        for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+            sql.bind(it.key(), it.value());
+        if (!conn.ExecuteSQL(sql)) {
+            *error = conn.lastError();
+            return false;
+        }
+    }
+    if (uow.commit())
+        return true;
+    *error = conn.lastError();
+    return false;
+}
 
 bool prepare(CAdoConn& conn, QString* error)
 {

@@ -12,6 +12,7 @@
 #include "data/AdoConn.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 namespace storegen {
@@ -35,6 +36,10 @@ QString supplierName(int i);
 QString customerName(int i);
 QString employeeName(int i);
 QString productName(qint64 i);  // i from 1
+
+// Runs `text`, an INSERT holding "%WITH" and "%FROM", over a number series
+// i = 1..n in chunks, all in one transaction.
+bool bulkInsert(CAdoConn& conn, qint64 n, const QString& text, const QVariantMap& binds, QString* error);
 
 // Creates the tables when missing and acts as the administrator of account
 // theApp.m_strUserId (1 when empty), as the generator and the runner need.

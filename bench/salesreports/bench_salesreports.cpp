@@ -1,0 +1,126 @@
+// The sales reports over a large sales history (default 10,000,000 lines in
+// a store of 100,000 products and 100,000 customers, made once per database):
+// the sales lines of the last full month as the screen opens them (count and
+// totals, first page), a late page and one customer's lines, through
+// ListPager, beside the bare indexed statements of the same rows and sums.
+//   bench_salesreports --engine sqlite|postgres [--folder DIR] [--lines N]
+#include "BenchEnv.h"
+#include "SalesHistory.h"
+#include "StoreGenerator.h"
+#include "controls/ListPager.h"
+#include "data/ServerTime.h"
+#include "reports/SalesLines.h"
+
+namespace {
+constexpr int kWarm = 2;
+constexpr int kRuns = 7;
+
+double bare(const QStringList& sqls)
+{
+    for (int i = 0; i < kWarm; ++i)
+        for (const QString& s : sqls)
+            bench::readAll(s);
+    return bench::medianMicros(kRuns, [&] {
+        for (const QString& s : sqls)
+            bench::readAll(s);
+    });
+}
+
+double ours(const std::function<bool()>& fn)
+{
+    bool ok = true;
+    for (int i = 0; i < kWarm; ++i)
+        ok = fn() && ok;
+    const double t = bench::medianMicros(kRuns, [&] { ok = fn() && ok; });
+    if (!ok)
+        std::fprintf(stderr, "a step failed\n");
+    return t;
+}
+
+// The lines' columns with their joins, as a hand-written statement reads them.
+const char* kLinesSelect =
+    "SELECT a.xsmxid, a.lei, a.bianhao, g.danwei, b.spming, b.bianma, b.huohao, h.quan, b.fguige, b.guige, b.chandi, "
+    "b.danwei AS jldanwei, c.ming AS dian, d.ming AS jingshou, e.fangshi, f.cangku, a.xiaoshou, a.tuihuo, "
+    "CASE WHEN a.tuihuo<>0 THEN -a.jine ELSE a.jine END AS jine, CASE WHEN a.tuihuo<>0 THEN -a.jine2 ELSE a.jine2 END AS jine2, "
+    "a.shijian, a.beizhu, a.hong, a.jine AS jine_stored, a.jine2 AS jine2_stored "
+    "FROM (SELECT * FROM dian.spxsmingxi a WHERE %1 ORDER BY a.xsmxid %2 LIMIT 100%3) a "
+    "LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
+    "LEFT JOIN dian.lei h ON h.userid=b.userid AND h.leiid=b.leiid "
+    "LEFT JOIN dian.dian c ON c.userid=a.userid AND c.did=a.did "
+    "LEFT JOIN dian.yuangong d ON d.userid=a.userid AND d.ygid=a.ygid1 "
+    "LEFT JOIN dian.spxsfangshi e ON e.userid=a.userid AND e.fsid=a.fsid "
+    "LEFT JOIN dian.cangku f ON f.userid=a.userid AND f.ckid=a.ckid "
+    "LEFT JOIN dian.danwei g ON g.dwid=a.dwid AND (g.userid=a.userid OR g.dwid=0) ORDER BY a.xsmxid %2";
+
+// The count and the four totals of the lines meeting `where`, the cash once per document.
+QString bareTotals(const QString& where)
+{
+    return QStringLiteral(
+               "SELECT count(*), sum(CASE WHEN hong=0 THEN xiaoshou ELSE 0 END), sum(CASE WHEN hong=0 THEN tuihuo ELSE 0 END), "
+               "sum(CASE WHEN hong=0 THEN jine ELSE 0 END), sum(CASE WHEN hong=0 AND (lei IN ('零售单','零售退货单') OR nth=1) "
+               "THEN jine2 ELSE 0 END) FROM (SELECT a.hong, a.lei, a.xiaoshou, a.tuihuo, "
+               "CASE WHEN a.tuihuo<>0 THEN -a.jine ELSE a.jine END AS jine, CASE WHEN a.tuihuo<>0 THEN -a.jine2 ELSE a.jine2 END AS jine2, "
+               "row_number() OVER (PARTITION BY a.lei, a.bianhao ORDER BY a.xsmxid) AS nth FROM dian.spxsmingxi a WHERE %1) t")
+        .arg(where);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::Env env;
+    if (!env.open())
+        return 1;
+    const qint64 lines = env.arg("--lines", "10000000").toLongLong();
+    CAdoConn conn;
+    QString error;
+    storegen::Sizes sizes;
+    sizes.products = 100000;
+    sizes.customers = 100000;
+    sizes.suppliers = 1000;
+    sizes.employees = 50;
+    const auto progress = [](const QString& line) { std::printf("%s\n", qPrintable(line)), std::fflush(stdout); };
+    bool reused = false, salesReused = false;
+    if (!storegen::prepare(conn, &error) || !storegen::generateOnce(conn, sizes, &reused, &error, progress)
+        || !storegen::addSalesHistory(conn, lines, &salesReused, &error, progress)) {
+        std::fprintf(stderr, "store: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString e = env.engineName();
+    const QString user = theApp.m_strUserId;
+
+    // The last full month.
+    const QDate first = servertime::now(conn).date().addMonths(-1);
+    saleslines::Scope scope;
+    scope.period = dialect::Period::month(first.year(), first.month());
+    const QString month = QStringLiteral("a.userid=%1 AND a.hong<>2 AND a.shijian >= '%2' AND a.shijian < '%3'")
+                              .arg(user, scope.period->from, scope.period->toExclusive);
+    ListPager pager(conn);
+    pager.setSpec(saleslines::spec(100, scope));
+    bench::report(e, "sales lines: a month's opening (count, totals, first page)", ours([&] { return pager.refresh(); }),
+                  bare({bareTotals(month), QString::fromLatin1(kLinesSelect).arg(month, QString(), QString())}));
+    std::printf("  (%lld lines in the month, %d pages)\n", pager.rowCount(), pager.pages());
+    bench::report(e, "sales lines: the month's last page", ours([&] { return pager.lastPage(); }),
+                  bare({QString::fromLatin1(kLinesSelect).arg(month, QStringLiteral("DESC"), QString())}));
+    const int late = pager.pages() * 3 / 4;
+    bench::report(e, "sales lines: a page three quarters in", ours([&] { return pager.goToPage(late); }),
+                  bare({QString::fromLatin1(kLinesSelect)
+                            .arg(month, QString(), QStringLiteral(" OFFSET %1").arg(qint64(late) * 100))}));
+
+    // One customer's lines over all times, handed over by the customer report.
+    const qint64 dwid = conn.Scalar(Sql("SELECT min(dwid) FROM dian.danwei WHERE userid=:userid AND lei='客户'")).toLongLong() + 4321;
+    ReportRequest r;
+    r.tag = QStringLiteral("danwei");
+    r.dwid = dwid;
+    ListFilter f;
+    saleslines::handOverFilter(r, &f);
+    ListPager customer(conn);
+    customer.setSpec(saleslines::spec(100));
+    customer.setFilter(f);
+    const QString own = QStringLiteral("a.userid=%1 AND a.hong<>2 AND a.dwid=%2").arg(user).arg(dwid);
+    bench::report(e, "sales lines: one customer (count, totals, first page)", ours([&] { return customer.refresh(); }),
+                  bare({bareTotals(own), QString::fromLatin1(kLinesSelect).arg(own, QString(), QString())}));
+    std::printf("  (%lld lines of the customer)\n", customer.rowCount());
+    Database::closeAll();
+    return 0;
+}
