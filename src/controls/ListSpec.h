@@ -28,7 +28,9 @@ struct ListColumn {
     Format format = Text;
     QString expr;     // SQL expression of the column: used to sort by it and to sum it
     bool sum = false; // its total over the whole filter stands in the totals row
-    bool moneyTotal = false;  // a Number column whose total reads as money ("%2.2f")
+    // The total with this many decimals ("%.Nf"); -1: a Number column's
+    // total as a number, any other column's as money ("%2.2f").
+    int totalDecimals = -1;
     bool sortable = true;  // a click on its title sorts by `expr`
 };
 

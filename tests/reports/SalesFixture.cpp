@@ -54,4 +54,25 @@ void addLines(const Ids& i)
              "2024-06-02 09:00:00"});
 }
 
+void addCost(const Cost& c)
+{
+    CAdoConn conn;
+    const double profit = c.amount - c.cost;
+    QVERIFY2(conn.Insert("dian.spxschengben",
+                         {{"userid", 1}, {"lei", c.kind}, {"bianhao", c.number}, {"spid", c.spid}, {"did", c.did},
+                          {"ygid", c.ygid}, {"jine", c.amount}, {"jinjia", c.cost}, {"maoli", profit},
+                          {"maolilv", c.amount != 0 ? profit / c.amount * 100 : 0.0}, {"hong", c.hong},
+                          {"shijian", c.time}, {"beizhu", QString()}},
+                         "xscbid"),
+             qPrintable(conn.lastError()));
+}
+
+qint64 addPartner(const QString& name, const QString& kind, const QString& contact)
+{
+    CAdoConn c;
+    const qint64 id = c.Insert("dian.danwei", {{"userid", 1}, {"danwei", name}, {"lei", kind}, {"lianxiren", contact}}, "dwid");
+    [&] { QVERIFY2(id > 0, qPrintable(c.lastError())); }();
+    return id;
+}
+
 }

@@ -32,4 +32,16 @@ void addLine(const Line& l);
 //   9   LT-1  零售退货单 棉袜              (row 0) 分店 李四 刷卡 分仓  returned 1     amount = cash = 20               2024-06-02 09:00
 void addLines(const Ids& ids);
 
+// A cost row of a sold line as the postings write it (maolilv from the amounts).
+struct Cost {
+    QString kind, number;
+    qint64 spid = 0, did = 0, ygid = 0;
+    double amount = 0, cost = 0;
+    int hong = 0;
+    QString time;
+};
+void addCost(const Cost& c);
+// A partner of `kind` ("客户" or "往来单位") named `name`; its id.
+qint64 addPartner(const QString& name, const QString& kind, const QString& contact = QString());
+
 }

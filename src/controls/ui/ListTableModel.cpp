@@ -83,7 +83,9 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
         } else {
             sum = m_pager.total(col.field).toDouble();
         }
-        return formatted(sum, col.format == ListColumn::Number && !col.moneyTotal ? ListColumn::Number : ListColumn::Money);
+        if (col.totalDecimals >= 0)
+            return QString::number(sum, 'f', col.totalDecimals);
+        return formatted(sum, col.format == ListColumn::Number ? ListColumn::Number : ListColumn::Money);
     }
     const int pc = m_map.value(c, -1);
     if (pc < 0)

@@ -6,6 +6,8 @@
 #include "reports/ui/KucunbjView.h"
 #include "reports/ui/KucunfenleiHzView.h"
 #include "reports/ui/SpMingxiView.h"
+#include "reports/ui/SpxsdwView.h"
+#include "reports/ui/SpxslrView.h"
 #include "reports/ui/SpxsmxView.h"
 
 #include <QTimer>
@@ -40,6 +42,16 @@ void registerReportScreens()
     // From the menu and from the other sales reports' hand-overs (the command tests the right).
     ScreenRegistry::registerView(cmd::OnOpenSpxsmx, [] {
         auto* v = new CSpxsmxView;
+        QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
+        return v;
+    });
+    ScreenRegistry::registerView(cmd::OnOpenSpxsdw, [] {
+        auto* v = new CSpxsdwView;
+        QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
+        return v;
+    });
+    ScreenRegistry::registerView(cmd::OnOpenSpxslr, [] {
+        auto* v = new CSpxslrView;
         QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
         return v;
     });

@@ -1,0 +1,40 @@
+#include "reports/ui/SpxsdwView.h"
+
+#include "app/MirlApp.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ui/HelpPage.h"
+#include "reports/SalesByCustomer.h"
+#include "reports/ui/SpxsmxView.h"
+
+#include <QTableView>
+
+CSpxsdwView::CSpxsdwView(QWidget* parent) : CReportView(salesbycustomer::spec(theApp.m_nPageDanwei), parent)
+{
+    CListFrame* f = frame();
+    f->setFindKind(salesbycustomer::kFindKind, salesbycustomer::findColumns());
+    f->addButton(QStringLiteral("查看明细"), [this] { OnShowDetail(); });
+    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addExportButton();
+    f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxsdw")); });
+    f->grid()->setToolTip(QStringLiteral("双击查看明细"));
+    connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });
+}
+
+void CSpxsdwView::OnInitialUpdate()
+{
+    if (passBooksTest(salesbycustomer::kBooksNotOpen))
+        RefreshGrid();
+}
+
+void CSpxsdwView::OnShowDetail()
+{
+    frame()->ensureCurrentRow();
+    const QVariant dwid = frame()->currentValue(QStringLiteral("dwid"));
+    if (!dwid.isValid() || dwid.toString().isEmpty())
+        return;  // a totals row, or no rows
+    ReportRequest r;
+    r.tag = QStringLiteral("danwei");
+    r.dwid = dwid.toLongLong();
+    // The period dialog's Cancel still opens the lines, of every period.
+    openSalesLines(r, choosePeriod ? choosePeriod() : std::nullopt);
+}

@@ -1,0 +1,110 @@
+#include "reports/ui/SpxslrView.h"
+
+#include "app/MirlApp.h"
+#include "controls/ui/HelpPage.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ui/XzsjdDlg.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/JournalList.h"
+#include "documents/ui/OpenDocument.h"
+#include "reports/SalesLines.h"
+
+#include <QLabel>
+
+namespace {
+QString periodText(const std::optional<ChosenPeriod>& chosen)
+{
+    if (!chosen)
+        return saleslines::kAllTimes;
+    return saleslines::periodCaption(chosen->period, chosen->byMonth ? chosen->year : 0, chosen->month);
+}
+}
+
+CSpxslrView::CSpxslrView(QWidget* parent) : CReportView(salesprofit::spec(theApp.m_nPageShangpin), parent)
+{
+    setSwitchedColumns({{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
+                        {4, QStringLiteral("guige")}});
+    CListFrame* f = frame();
+    m_period = new QLabel(saleslines::kAllTimes, this);
+    m_period->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    f->topBar()->insertWidget(0, m_period);
+    f->setFindKind(salesprofit::kFindKind, salesprofit::findColumns());
+    f->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
+    f->addButton(QStringLiteral("选择门店"), [this] { OnSelectStore(); });
+    f->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
+    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addExportButton();
+    f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxslr")); });
+    f->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
+    connect(f, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
+
+    chooseStore = [this]() -> qint64 {
+        CXuanzeDlg dlg(this);
+        dlg.m_strKind = QStringLiteral("选择门店");
+        dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("门店名称"), QStringLiteral("门店地址")};
+        dlg.m_nCriteria = 3;
+        if (dlg.DoModal() != QDialog::Accepted)
+            return 0;
+        return dlg.m_strId.toLongLong();
+    };
+    onResetScope = [this] {
+        setScope({});
+        m_period->setText(saleslines::kAllTimes);
+    };
+}
+
+void CSpxslrView::setScope(const salesprofit::Scope& scope)
+{
+    m_scope = scope;
+    frame()->setSpec(salesprofit::spec(theApp.m_nPageShangpin, scope));
+}
+
+void CSpxslrView::OnInitialUpdate()
+{
+    if (!passBooksTest(salesprofit::kBooksNotOpen))
+        return;
+    const std::optional<ChosenPeriod> chosen = choosePeriod ? choosePeriod() : std::nullopt;
+    salesprofit::Scope scope;
+    if (chosen)
+        scope.period = chosen->period;
+    m_period->setText(periodText(chosen));
+    setScope(scope);
+    RefreshGrid();
+}
+
+void CSpxslrView::OnSelectPeriod()
+{
+    // Cancel keeps the period and reads the list again.
+    if (const std::optional<ChosenPeriod> chosen = choosePeriod ? choosePeriod() : std::nullopt) {
+        salesprofit::Scope scope = m_scope;
+        scope.period = chosen->period;
+        setScope(scope);
+        m_period->setText(periodText(chosen));
+    }
+    RefreshGrid();
+}
+
+void CSpxslrView::OnSelectStore()
+{
+    const qint64 did = chooseStore ? chooseStore() : 0;
+    // A store the account does not have changes nothing.
+    if (did <= 0 || saleslines::storeName(frame()->conn(), did).isEmpty())
+        return;
+    salesprofit::Scope scope = m_scope;
+    scope.did = did;
+    setScope(scope);
+    RefreshGrid();
+}
+
+void CSpxslrView::OnViewDocument()
+{
+    frame()->ensureCurrentRow();
+    const QVariant id = frame()->currentValue(QStringLiteral("xscbid"));
+    if (!id.isValid() || id.toString().isEmpty())
+        return;  // the totals row, or no rows
+    const QString kind = frame()->currentValue(QStringLiteral("lei")).toString();
+    if (!saleslines::kKinds.contains(kind))
+        return;
+    docopen::openDocument(kind, journal::openMode(frame()->currentValue(QStringLiteral("hong")).toInt()),
+                          frame()->currentValue(QStringLiteral("bianhao")).toString());
+}
