@@ -109,6 +109,30 @@ inline void readAll(const QString& sql)
             q.value(i);
 }
 
+// Median time of the bare statements run one after the other, after `warm` rounds.
+inline double bareStatements(const QStringList& sqls, int warm, int runs)
+{
+    for (int i = 0; i < warm; ++i)
+        for (const QString& s : sqls)
+            readAll(s);
+    return medianMicros(runs, [&] {
+        for (const QString& s : sqls)
+            readAll(s);
+    });
+}
+
+// Median time of our code, after `warm` rounds; a failed round is reported.
+inline double oursTimed(const std::function<bool()>& fn, int warm, int runs)
+{
+    bool ok = true;
+    for (int i = 0; i < warm; ++i)
+        ok = fn() && ok;
+    const double t = medianMicros(runs, [&] { ok = fn() && ok; });
+    if (!ok)
+        std::fprintf(stderr, "a step failed\n");
+    return t;
+}
+
 inline void report(const QString& engine, const QString& what, double ours, double baseline)
 {
     std::printf("%-9s %-44s %10.1f us   baseline %10.1f us   ratio %5.2f\n", qPrintable(engine), qPrintable(what), ours,

@@ -5,9 +5,8 @@
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "controls/ui/picker/XuanzeDlg.h"
-#include "documents/JournalList.h"
-#include "documents/ui/OpenDocument.h"
 #include "reports/SalesLines.h"
+#include "reports/ui/SpxsmxView.h"
 
 #include <QLabel>
 
@@ -96,15 +95,4 @@ void CSpxslrView::OnSelectStore()
     RefreshGrid();
 }
 
-void CSpxslrView::OnViewDocument()
-{
-    frame()->ensureCurrentRow();
-    const QVariant id = frame()->currentValue(QStringLiteral("xscbid"));
-    if (!id.isValid() || id.toString().isEmpty())
-        return;  // the totals row, or no rows
-    const QString kind = frame()->currentValue(QStringLiteral("lei")).toString();
-    if (!saleslines::kKinds.contains(kind))
-        return;
-    docopen::openDocument(kind, journal::openMode(frame()->currentValue(QStringLiteral("hong")).toInt()),
-                          frame()->currentValue(QStringLiteral("bianhao")).toString());
-}
+void CSpxslrView::OnViewDocument() { openSoldDocument(frame(), QStringLiteral("xscbid")); }

@@ -142,15 +142,17 @@ void CSpxsmxView::OnQueryCondition()
     RefreshGrid();
 }
 
-void CSpxsmxView::OnViewDocument()
+void openSoldDocument(CListFrame* f, const QString& keyField)
 {
-    frame()->ensureCurrentRow();
-    const QVariant id = frame()->currentValue(QStringLiteral("xsmxid"));
+    f->ensureCurrentRow();
+    const QVariant id = f->currentValue(keyField);
     if (!id.isValid() || id.toString().isEmpty())
         return;  // the totals row, or no rows
-    const QString kind = frame()->currentValue(QStringLiteral("lei")).toString();
+    const QString kind = f->currentValue(QStringLiteral("lei")).toString();
     if (!saleslines::kKinds.contains(kind))
         return;
-    docopen::openDocument(kind, journal::openMode(frame()->currentValue(QStringLiteral("hong")).toInt()),
-                          frame()->currentValue(QStringLiteral("bianhao")).toString());
+    docopen::openDocument(kind, journal::openMode(f->currentValue(QStringLiteral("hong")).toInt()),
+                          f->currentValue(QStringLiteral("bianhao")).toString());
 }
+
+void CSpxsmxView::OnViewDocument() { openSoldDocument(frame(), QStringLiteral("xsmxid")); }

@@ -21,6 +21,14 @@ class QLabel;
 // opens them through their command, which tests the right.
 void openSalesLines(ReportRequest r, const std::optional<ChosenPeriod>& period);
 
+class CListFrame;
+
+// Opens the document of the current row of a sales report's list (`keyField`
+// tells a data row), in "hong" for a reversed row, through its kind's
+// command; nothing on a totals row, an empty list or a kind without a sales
+// document screen.
+void openSoldDocument(CListFrame* frame, const QString& keyField);
+
 class CSpxsmxView : public CReportView {
     Q_OBJECT
 public:
