@@ -106,19 +106,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("tendered");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("void card") << "V002" << "3" << "" << retail::msg::kMemberUnknown << "提示信息";
-        QTest::newRow("unknown card") << "V009" << "3" << "" << retail::msg::kMemberUnknown << "提示信息";
-        QTest::newRow("too little handed over") << "V001" << "3" << "50" << retail::msg::kPaidShort << "提示信息";
-        QTest::newRow("quantity 0") << "V001" << "0" << "" << retail::msg::returnQuantityZero("1", QStringLiteral("可乐")) << "报错信息";
-        QTest::newRow("quantity below 0") << "" << "-1" << "" << doc::msg::lineQuantityNegative("1", QStringLiteral("可乐")) << "报错信息";
+        const QString none = QStringLiteral("");
+        // A void card still prices by its type; the checkout refuses it.
+        QTest::newRow("void card") << "V002" << "3" << none << "总仓" << "17" << retail::msg::kMemberUnknown << "提示信息";
+        QTest::newRow("unknown card") << "V009" << "3" << none << "总仓" << "20" << retail::msg::kMemberUnknown << "提示信息";
+        QTest::newRow("too little handed over") << "V001" << "3" << "50" << "总仓" << "17" << retail::msg::kPaidShort << "提示信息";
+        QTest::newRow("no warehouse") << "V001" << "3" << none << none << "17" << retail::msg::kFillInWarehouse << "提示信息";
+        QTest::newRow("quantity 0") << "V001" << "0" << none << "总仓" << "17" << retail::msg::returnQuantityZero("1", QStringLiteral("可乐"))
+                                    << "报错信息";
+        QTest::newRow("quantity below 0") << none << "-1" << none << "总仓" << "20"
+                                          << doc::msg::lineQuantityNegative("1", QStringLiteral("可乐")) << "报错信息";
     }
     void refusedBeforeAnythingIsWritten()
     {
         QFETCH(QString, member);
         QFETCH(QString, quantity);
         QFETCH(QString, tendered);
+        QFETCH(QString, warehouse);
+        QFETCH(QString, price);
         QFETCH(QString, message);
         QFETCH(QString, caption);
         ScriptedPrompter p;
@@ -126,6 +135,8 @@ private Q_SLOTS:
         p.answerYes();
         retail::Counter c(returnKind());
         counterreturn::fillReturn(c, member, quantity, tendered);
+        c.head().warehouse = warehouse;
+        QCOMPARE(c.lines()[0].jia, price);
         const QString before = books(kReturnTables) + returnMember(ids().member) + stockRow(ids().product);
         const QString number = c.head().number;
         QVERIFY(!c.checkout());
@@ -134,6 +145,32 @@ private Q_SLOTS:
         QCOMPARE(books(kReturnTables) + returnMember(ids().member) + stockRow(ids().product), before);
         QCOMPARE(c.head().number, number);
         QCOMPARE(c.lineCount(), 1);
+    }
+
+    // 实付金额(F8): a refund above the lines' total is refused, a lower one
+    // taken off the first line that covers it.
+    void refundTypedBelowTheTotal_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("figures");  // the first line's amount, deal price and discount
+        QTest::newRow("above the total") << "52" << retail::msg::kPaidAboveTotal << "51/17/85";
+        QTest::newRow("the total") << "51" << "" << "51/17/85";
+        QTest::newRow("below the total") << "50" << "" << "50/16.67/83";
+    }
+    void refundTypedBelowTheTotal()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, figures);
+        ScriptedPrompter p;
+        retail::Counter c(returnKind());
+        counterreturn::fillReturn(c, QStringLiteral("V001"), QStringLiteral("3"));
+        QCOMPARE(c.applyReceivedAmount(typed), refusal.isEmpty());
+        QCOMPARE(p.last(), refusal);
+        const doc::Line& l = c.lines()[0];
+        QCOMPARE(QStringList({l.jine, l.jia, l.zhekou}).join('/'), figures);
+        QCOMPARE(c.received(), refusal.isEmpty() ? typed : QStringLiteral("51"));
     }
 
     // Goods the store's sales do not show as sold are asked about (account

@@ -193,7 +193,7 @@ bool Counter::applyReceivedAmount(const QString& text)
 {
     const double gap = money::round2(linesTotal() - money::amount(text));
     if (gap < 0) {
-        prompt::info(msg::kReceivedAboveTotal);
+        prompt::info(m_behaviour->rules().amountAboveTotal);
         return false;
     }
     if (gap == 0)

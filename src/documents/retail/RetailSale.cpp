@@ -19,6 +19,7 @@ RetailSale::RetailSale()
     : RetailSale(CounterRules{doc::msg::kFillOutWarehouse, &doc::msg::lineSaleQuantityZero, msg::kTenderedShort, msg::kEditDealPrice,
                               QStringLiteral("ssjine"), QStringLiteral("skjine")})
 {
+    m_rules.amountAboveTotal = msg::kReceivedAboveTotal;
 }
 
 doc::Refusal RetailSale::checkRequired(const doc::DocumentSession& s) const

@@ -50,6 +50,7 @@ inline const QString kMemberSms = QStringLiteral("会员发送短信");
 inline const QString kReturnTitle = QStringLiteral("零售退货单");
 inline const QString kFillInWarehouse = QStringLiteral("请填写收货仓库!");
 inline const QString kPaidShort = QStringLiteral("付款金额不足!");
+inline const QString kPaidAboveTotal = QStringLiteral("实付金额超过商品合计金额");
 inline QString returnQuantityZero(const QString& row, const QString& name)
 {
     return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("退货数量不能为0!");
