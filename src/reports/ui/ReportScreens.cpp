@@ -5,6 +5,7 @@
 #include "reports/ui/KucunView.h"
 #include "reports/ui/KucunbjView.h"
 #include "reports/ui/KucunfenleiHzView.h"
+#include "reports/ui/SalesReportScreens.h"
 #include "reports/ui/SpMingxiView.h"
 #include "reports/ui/SpxsdwView.h"
 #include "reports/ui/SpxslrView.h"
@@ -55,4 +56,5 @@ void registerReportScreens()
         QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
         return v;
     });
+    registerSalesReportScreens();
 }

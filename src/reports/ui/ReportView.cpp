@@ -117,6 +117,14 @@ void CReportView::openMovementDetail(const std::function<std::optional<ChosenPer
     ScreenRegistry::open(cmd::OpenSpMingxiView);
 }
 
+qint64 CReportView::currentRowId(const QString& field)
+{
+    m_frame->ensureCurrentRow();
+    const QVariant v = m_frame->currentValue(field);
+    return v.isValid() ? v.toLongLong() : 0;
+}
+
+
 void CReportView::applyColumnRules()
 {
     // Read at every refresh: the settings may have changed on another screen.

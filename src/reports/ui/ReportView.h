@@ -59,6 +59,9 @@ protected:
     // a period of its own hands that over instead of asking (`period`).
     void openMovementDetail();
     void openMovementDetail(const std::function<std::optional<ChosenPeriod>()>& period);
+    // The current row's `field` as an id (first row when none is chosen); 0
+    // on a totals row or in an empty list.
+    qint64 currentRowId(const QString& field);
     // Called by OnShowAll() before the frame refreshes: the screen's own state goes back.
     std::function<void()> onResetScope;
 

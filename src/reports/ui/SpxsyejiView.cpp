@@ -1,0 +1,39 @@
+#include "reports/ui/SpxsyejiView.h"
+
+#include "app/MirlApp.h"
+#include "controls/ui/ListFrame.h"
+#include "reports/SalesPerformance.h"
+#include "reports/ui/SpxsmxView.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+CSpxsyejiView::CSpxsyejiView(QWidget* parent) : CReportView(salesperformance::spec(), parent)
+{
+    CListFrame* f = frame();
+    f->grid()->setToolTip(QStringLiteral("单击列表标题排序"));
+    f->setFindKind(salesperformance::kFindKind, salesperformance::findColumns());
+    m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });
+    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addExportButton();
+    f->addHelpButton(QStringLiteral("spxsyeji"));
+    connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });
+}
+
+void CSpxsyejiView::OnInitialUpdate()
+{
+    if (passBooksTest(salesperformance::kBooksNotOpen))
+        RefreshGrid();
+}
+
+void CSpxsyejiView::OnShowAll() { frame()->OnShowAll(); }
+
+void CSpxsyejiView::OnShowDetail()
+{
+    ReportRequest r;
+    r.ygid = currentRowId(QStringLiteral("ygid"));
+    if (r.ygid == 0)
+        return;  // the totals row, or no rows
+    r.tag = QStringLiteral("yeji");
+    openSalesLines(r, choosePeriod ? choosePeriod() : std::nullopt);
+}
