@@ -18,10 +18,7 @@ using sms::kOutboxFull;
 inline const QString kAskGroup = QStringLiteral("是否要给该列表显示的所有单位(客户)群发短信?");
 inline const QString kLongContact = QStringLiteral("联系人字数不能超过4个!");
 
-struct Phones {
-    QList<qint64> valid;  // keys of the rows whose phone has 11 characters
-    int invalid = 0;      // rows with another length (a missing phone counts as neither)
-};
+using sms::Phones;
 // Reads dwid and tel of every row of `allRows` (a list's whole filtered set).
 Phones phonesOf(CAdoConn& conn, const Sql& allRows, bool* ok);
 

@@ -3,6 +3,8 @@
 // partners and customers) or the one row's phone and name, never a
 // statement. The dialog takes the request when it opens; the menu command
 // leaves none, which is the mode of a number typed in.
+#include "data/AdoConn.h"
+
 #include <QList>
 #include <QString>
 
@@ -30,4 +32,18 @@ struct SendRequest {
 void setSendRequest(const SendRequest& r);
 // The request left by a list, emptied by taking it.
 SendRequest takeSendRequest();
+
+// The rows of a list's whole filtered set (`allRows`) sorted by their phone:
+// the keys of those whose phone has 11 characters, and how many have
+// another length (a missing phone counts as neither).
+struct Phones {
+    QList<qint64> valid;
+    int invalid = 0;
+};
+Phones phonesOf(AdoConnBase& conn, const Sql& allRows, const QString& keyField, const QString& phoneField, bool* ok);
+
+// Empty when one row may get a message of its own, else the refusal: the
+// phone must be 11 long, the name at most 8 bytes (4 Chinese characters),
+// else `longName`.
+QString checkSingle(const QString& phone, const QString& name, const QString& longName);
 }

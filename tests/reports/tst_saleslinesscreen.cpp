@@ -15,6 +15,7 @@
 #include "reports/ui/SpxsmxView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -43,16 +44,7 @@ QStringList totalsShown(CReportView* v)
 }
 
 // The text colour the grid paints a cell with.
-QColor textColour(CReportView* v, int row, int column)
-{
-    struct Peek : QStyledItemDelegate {
-        using QStyledItemDelegate::initStyleOption;
-    };
-    auto* d = qobject_cast<QStyledItemDelegate*>(v->frame()->grid()->itemDelegate());
-    QStyleOptionViewItem o;
-    (d->*(&Peek::initStyleOption))(&o, gridOf(v)->index(row, column));
-    return o.palette.color(QPalette::Text);
-}
+QColor textColour(CReportView* v, int row, int column) { return uitest::textColour(v->frame()->grid(), row, column); }
 
 ChosenPeriod salesMay2024() { return reportwindow::monthChosen(2024, 5); }
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QWidget>
 
@@ -34,5 +35,16 @@ void typeText(QWidget* w, const QString& text)
         }
     }
     flush();
+}
+
+QColor textColour(const QAbstractItemView* view, int row, int column)
+{
+    struct Peek : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    auto* d = qobject_cast<QStyledItemDelegate*>(view->itemDelegate());
+    QStyleOptionViewItem o;
+    (d->*(&Peek::initStyleOption))(&o, view->model()->index(row, column));
+    return o.palette.color(QPalette::Text);
 }
 }

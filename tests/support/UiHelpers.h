@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for window tests under QT_QPA_PLATFORM=offscreen.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QColor>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +16,9 @@ QWidget* topLevel(const char* className);
 // characters (Chinese) as committed input-method text, which is how they
 // reach a widget from an input method (key clicks take ASCII only).
 void typeText(QWidget* w, const QString& text);
+
+// The text colour the view's delegate paints the cell with (red for a reversed row).
+QColor textColour(const QAbstractItemView* view, int row, int column);
 
 // The visible top-level dialog of class Dlg, or nullptr.
 template <class Dlg>

@@ -9,6 +9,8 @@
 #include "members/Redemption.h"
 #include "members/ui/HyjifenChuliDlg.h"
 #include "members/ui/HyjifenChuliMxView.h"
+#include "members/ui/HyxfmxView.h"
+#include "members/PurchaseHistory.h"
 #include "reports/StockMovements.h"
 
 #include <QLabel>
@@ -16,19 +18,24 @@
 void registerMemberHistoryScreens()
 {
     ScreenRegistry::registerView(cmd::OpenHyjifenChuliMxView, [] { return new CHyjifenChuliMxView; });
+    ScreenRegistry::registerView(cmd::OnOpenHyxfmx, [] {
+        auto* v = new CHyxfmxView;
+        v->OnInitialUpdate();
+        return v;
+    });
 }
 
 namespace memberscreens {
 
-bool openRedemptionHistory(QWidget* parent, qint64 hyid, const QString& name)
+namespace {
+// The member and the period chosen now for the history `command`; nothing on Cancel.
+bool openForMember(QWidget* parent, const char* command, const QString& tag, qint64 hyid, const QString& name)
 {
-    if (hyid <= 0 || !rights::check(redemption::kHistoryFunction, rights::View))
-        return false;
     const std::optional<ChosenPeriod> p = askPeriod(parent);
     if (!p)
         return false;
     ReportRequest r;
-    r.tag = QStringLiteral("hyjifen");
+    r.tag = tag;
     r.hyid = hyid;
     r.name = name;
     r.period = p->period;
@@ -37,7 +44,22 @@ bool openRedemptionHistory(QWidget* parent, qint64 hyid, const QString& name)
         r.month = p->month;
     }
     theApp.m_reportRequest = r;
-    return ScreenRegistry::open(cmd::OpenHyjifenChuliMxView);
+    return ScreenRegistry::open(QString::fromLatin1(command));
+}
+}
+
+bool openPurchaseHistory(QWidget* parent, qint64 hyid, const QString& name)
+{
+    if (hyid <= 0 || !rights::check(purchases::kFunction, rights::View))
+        return false;
+    return openForMember(parent, cmd::OnOpenHyxfmx, QStringLiteral("xiaoshouhy"), hyid, name);
+}
+
+bool openRedemptionHistory(QWidget* parent, qint64 hyid, const QString& name)
+{
+    if (hyid <= 0 || !rights::check(redemption::kHistoryFunction, rights::View))
+        return false;
+    return openForMember(parent, cmd::OpenHyjifenChuliMxView, QStringLiteral("hyjifen"), hyid, name);
 }
 
 bool openRedemption(QWidget* parent, qint64 hyid)

@@ -16,6 +16,9 @@ namespace memberscreens {
 // "积分兑换明细" of the member list: the right 会员积分处理明细 (1), the
 // period dialog, then the history of that member; nothing on Cancel.
 bool openRedemptionHistory(QWidget* parent, qint64 hyid, const QString& name);
+// "消费明细" of the member list: the right 会员消费明细 (1), the period
+// dialog, then that member's purchases; nothing on Cancel.
+bool openPurchaseHistory(QWidget* parent, qint64 hyid, const QString& name);
 // "积分兑换" of the member list: the redemption dialog with the member
 // filled in; true when an exchange was recorded (the list refreshes).
 bool openRedemption(QWidget* parent, qint64 hyid);
