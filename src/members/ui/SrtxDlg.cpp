@@ -26,7 +26,7 @@ CSrtxDlg::CSrtxDlg(const QString& text, QWidget* parent, const QString& lei)
     lay->addLayout(top);
     m_noMore = new QCheckBox(QStringLiteral("下次不再提示"), this);
     m_noMore->setChecked(promptswitch::caozuo(m_conn, m_lei) == 1);
-    lay->addWidget(m_noMore);
+    lay->addWidget(m_noMore, 0, Qt::AlignLeft);  // a click beside its text does not tick it
     auto* buttons = new QHBoxLayout;
     m_view = new QPushButton(QStringLiteral("查看"), this);
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
