@@ -14,18 +14,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace redemption;
-
 CHyjifenChuliMxView::CHyjifenChuliMxView(QWidget* parent) : QWidget(parent)
 {
-    ListSpec spec = historySpec();
+    ListSpec spec = redemption::historySpec();
     spec.pageSize = theApp.m_nPageHy;
     m_frame = new CListFrame(spec, this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_frame);
     m_member = memberscreens::blueLabel(QString(), this);
-    m_period = memberscreens::blueLabel(kAllPeriods, this);
+    m_period = memberscreens::blueLabel(redemption::kAllPeriods, this);
     m_frame->topBar()->insertWidget(0, m_period);
     m_frame->topBar()->insertWidget(0, m_member);
     m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
@@ -43,7 +41,7 @@ CHyjifenChuliMxView::CHyjifenChuliMxView(QWidget* parent) : QWidget(parent)
     m_hyid = r.hyid;
     m_member->setText(QStringLiteral("会员:") + r.name);
     m_period->setText(memberscreens::periodCaption(r.period, r.year, r.month));
-    m_frame->setExtraFilter(ofMember(m_hyid, r.period));
+    m_frame->setExtraFilter(redemption::ofMember(m_hyid, r.period));
     m_frame->RefreshGrid();
 }
 
@@ -51,7 +49,7 @@ void CHyjifenChuliMxView::showPeriod(const std::optional<ChosenPeriod>& p)
 {
     if (p) {
         m_period->setText(memberscreens::periodCaption(*p));
-        m_frame->setExtraFilter(ofMember(m_hyid, p->period));
+        m_frame->setExtraFilter(redemption::ofMember(m_hyid, p->period));
     }
     m_frame->RefreshGrid();  // Cancel reads the same period again
 }
@@ -63,8 +61,8 @@ void CHyjifenChuliMxView::OnSelectPeriod()
 
 void CHyjifenChuliMxView::OnShowAll()
 {
-    m_period->setText(kAllPeriods);
-    m_frame->setExtraFilter(ofMember(m_hyid, std::nullopt));
+    m_period->setText(redemption::kAllPeriods);
+    m_frame->setExtraFilter(redemption::ofMember(m_hyid, std::nullopt));
     m_frame->RefreshGrid();
 }
 
@@ -82,20 +80,20 @@ void CHyjifenChuliMxView::OnShowDetail()
 
 void CHyjifenChuliMxView::OnVoid()
 {
-    if (!rights::check(kHistoryFunction, rights::Operate))
+    if (!rights::check(redemption::kHistoryFunction, rights::Operate))
         return;
     m_frame->ensureCurrentRow();
     const QString id = m_frame->currentValue(QStringLiteral("hyclid")).toString();
-    if (id.isEmpty() || !prompt::yes(kAskVoid))
+    if (id.isEmpty() || !prompt::yes(redemption::kAskVoid))
         return;
     QString error;
-    switch (voidExchange(m_frame->conn(), id.toLongLong(), &error)) {
-    case VoidOutcome::Voided:
+    switch (redemption::voidExchange(m_frame->conn(), id.toLongLong(), &error)) {
+    case redemption::VoidOutcome::Voided:
         break;
-    case VoidOutcome::Gone:
-        prompt::warning(kExchangeGone);  // voided meanwhile elsewhere
+    case redemption::VoidOutcome::Gone:
+        prompt::warning(redemption::kExchangeGone);  // voided meanwhile elsewhere
         break;
-    case VoidOutcome::Failed:
+    case redemption::VoidOutcome::Failed:
         prompt::error(error, prompt::kError);
         return;
     }

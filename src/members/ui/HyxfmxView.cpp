@@ -13,15 +13,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace purchases;
-
 CHyxfmxView::CHyxfmxView(QWidget* parent) : QWidget(parent)
 {
-    m_frame = new CListFrame(spec(theApp.m_nPageShangpin), this);
+    m_frame = new CListFrame(purchases::spec(theApp.m_nPageShangpin), this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_frame);
-    m_member = memberscreens::blueLabel(kAllMembers, this);
+    m_member = memberscreens::blueLabel(purchases::kAllMembers, this);
     m_period = memberscreens::blueLabel(redemption::kAllPeriods, this);
     m_frame->topBar()->insertWidget(0, m_period);
     m_frame->topBar()->insertWidget(0, m_member);
@@ -33,7 +31,7 @@ CHyxfmxView::CHyxfmxView(QWidget* parent) : QWidget(parent)
     m_frame->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
     choosePeriod = [this] { return askPeriod(this, QStringLiteral("hyxfmx")); };
-    askQuery = [this](Query* q) {
+    askQuery = [this](purchases::Query* q) {
         CHyxfCxDlg dlg(this);
         if (dlg.exec() != QDialog::Accepted)
             return false;
@@ -54,31 +52,31 @@ void CHyxfmxView::OnInitialUpdate()
     if (r.tag == QLatin1String("xiaoshouhy")) {
         m_member->setText(QStringLiteral("会员:") + r.name);
         m_period->setText(memberscreens::periodCaption(r.period, r.year, r.month));
-        show(ofMember(r.hyid, r.period));
+        show(purchases::ofMember(r.hyid, r.period));
         return;
     }
     const std::optional<ChosenPeriod> p = choosePeriod ? choosePeriod() : std::nullopt;
     if (p)
         m_period->setText(memberscreens::periodCaption(*p));
-    show(ofMember(0, p ? std::optional<dialect::Period>(p->period) : std::nullopt));
+    show(purchases::ofMember(0, p ? std::optional<dialect::Period>(p->period) : std::nullopt));
 }
 
 void CHyxfmxView::OnQueryCondition()
 {
-    Query q;
+    purchases::Query q;
     if (!askQuery || !askQuery(&q)) {
         m_frame->RefreshGrid();  // Cancel reads the same list again
         return;
     }
     // The query's conditions stand alone: a member handed over goes.
-    m_member->setText(q.ming.isEmpty() ? kAllMembers : QStringLiteral("会员:") + q.ming);
+    m_member->setText(q.ming.isEmpty() ? purchases::kAllMembers : QStringLiteral("会员:") + q.ming);
     m_period->setText(journal::rangeCaption(q.from, q.to));
-    show(ofQuery(m_frame->conn().engine(), q));
+    show(purchases::ofQuery(m_frame->conn().engine(), q));
 }
 
 void CHyxfmxView::OnShowAll()
 {
-    m_member->setText(kAllMembers);
+    m_member->setText(purchases::kAllMembers);
     m_period->setText(redemption::kAllPeriods);
     show(ListFilter());
 }
@@ -89,7 +87,7 @@ void CHyxfmxView::OnViewDocument()
     if (m_frame->currentValue(QStringLiteral("xsmxid")).toString().isEmpty())
         return;  // the totals row, or no lines
     const QString kind = m_frame->currentValue(QStringLiteral("lei")).toString();
-    if (!opensDocument(kind))
+    if (!purchases::opensDocument(kind))
         return;
     docopen::openDocument(kind, journal::openMode(m_frame->currentValue(QStringLiteral("hong")).toInt()),
                           m_frame->currentValue(QStringLiteral("bianhao")).toString());
