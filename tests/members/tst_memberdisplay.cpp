@@ -1,0 +1,137 @@
+// The member screens on a real X server, used as a person uses them: keys
+// and clicks through the X server into the card type dialog over its list
+// and into the member dialog over the member list, and the member menu from
+// the keyboard.
+#include "controls/ui/ListFrame.h"
+#include "desktop/XInput.h"
+#include "documents/DocFixture.h"
+#include "members/ui/HyleiDlg.h"
+#include "members/ui/HyleiView.h"
+#include "members/ui/HyxinxiDlg.h"
+#include "members/ui/HyxinxiView.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+template <class T>
+T* activeModalOf()
+{
+    T* dlg = nullptr;
+    QTest::qWaitFor([&] {
+        dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+        return dlg && dlg->isActiveWindow();
+    });
+    return dlg && dlg->isActiveWindow() ? dlg : nullptr;
+}
+
+QPushButton* buttonOf(QWidget* w, const QString& caption)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+}  // namespace
+
+class TestMemberDisplay : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { docfixture::openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init() { docfixture::seedStore(); }
+
+    void cardTypesTypedIntoTheDialog()
+    {
+        ScriptedPrompter sp;
+        CHyleiView list;
+        list.resize(900, 600);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QStringList seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = activeModalOf<CHyleiDlg>();
+            QVERIFY(d);
+            auto finish = qScopeGuard([&] { d->reject(); });
+            QVERIFY(xinput::click(d->nameEdit()));
+            QVERIFY(xinput::type(QStringLiteral("银卡")));
+            QVERIFY(xinput::keys("Return"));  // 保存, and the dialog stays for the next type
+            QVERIFY(QTest::qWaitFor([&] { return d->nameEdit()->text().isEmpty(); }));
+            QVERIFY(xinput::type(QStringLiteral("钻石卡")));
+            QVERIFY(xinput::click(d->pointsBox()));
+            QVERIFY(xinput::click(d->unitEdit()));
+            QVERIFY(xinput::keys("ctrl+a"));
+            QVERIFY(xinput::type(QStringLiteral("10")));
+            QTest::qWaitFor([&] { return d->ratioEdit()->text() == QLatin1String("0.10"); }, 2000);
+            seen << d->ratioEdit()->text();
+            QVERIFY(xinput::keys("Return"));
+            QVERIFY(QTest::qWaitFor([&] { return d->nameEdit()->text().isEmpty(); }));
+            QVERIFY(xinput::keys("Escape"));  // Esc closes this dialog
+            QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }));
+            finish.dismiss();
+        });
+        buttonOf(&list, QStringLiteral("添加类型"))->click();
+        QTRY_COMPARE(list.frame()->grid()->model()->rowCount(), 3);
+        QCOMPARE(seen, QStringList{"0.10"});
+        QVERIFY(sp.messages.isEmpty());
+    }
+
+    void aMemberTypedIntoTheDialogAndItsMenu()
+    {
+        ScriptedPrompter sp;
+        CHyxinxiView list;
+        list.resize(1000, 700);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QStringList seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = activeModalOf<CHyxinxiDlg>();
+            QVERIFY(d);
+            auto finish = qScopeGuard([&] { d->reject(); });
+            QVERIFY(xinput::click(d->edit("bianhao")));
+            QVERIFY(xinput::type(QStringLiteral("V100")));
+            QVERIFY(xinput::keys("Return"));  // Enter moves on to the card type
+            seen << (QApplication::focusWidget() == d->cardTypeCombo() ? "type" : "elsewhere");
+            QVERIFY(xinput::click(d->edit("ming")));
+            QVERIFY(xinput::type(QStringLiteral("张三")));
+            seen << d->edit("pinyin")->text();
+            QVERIFY(xinput::click(d->edit("dianhua")));
+            QVERIFY(xinput::type(QStringLiteral("13912345678")));
+            QVERIFY(xinput::keys("Escape"));  // Esc does not close it
+            QTest::qWait(100);
+            seen << (d->isVisible() ? "open" : "closed");
+            QVERIFY(xinput::click(buttonOf(d, QStringLiteral("确定"))));
+            QVERIFY(QTest::qWaitFor([&] { return d->edit("bianhao")->text().isEmpty(); }));
+            QVERIFY(xinput::click(buttonOf(d, QStringLiteral("取消"))));
+            QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }));
+            finish.dismiss();
+        });
+        buttonOf(&list, QStringLiteral("添加会员"))->click();
+        QTRY_COMPARE(list.frame()->pager().rowCount(), 3);
+        QCOMPARE(seen, (QStringList{"type", "ZS", "open"}));
+        QVERIFY(sp.messages.isEmpty());
+        // The member menu from the keyboard, over the current row.
+        QVERIFY(xinput::click(list.frame()->grid()));
+        QVERIFY(xinput::keys("Menu"));
+        QTRY_VERIFY(list.rowMenu()->isVisible());
+        QVERIFY(xinput::keys("Escape"));
+        QTRY_VERIFY(!list.rowMenu()->isVisible());
+    }
+};
+
+MIRL_TEST_MAIN(TestMemberDisplay)
+#include "tst_memberdisplay.moc"
