@@ -5,6 +5,8 @@
 #include "reports/ui/KucunView.h"
 #include "reports/ui/KucunbjView.h"
 #include "reports/ui/KucunfenleiHzView.h"
+#include "reports/ui/PandianMxView.h"
+#include "reports/ui/PandianView.h"
 #include "reports/ui/SalesReportScreens.h"
 #include "reports/ui/SpMingxiView.h"
 #include "reports/ui/SpxsdwView.h"
@@ -30,6 +32,17 @@ void registerReportScreens()
     ScreenRegistry::registerView(cmd::OnOpenKucunfenleiHz, [] {
         auto* v = new CKucunfenleiHzView;
         // The books test closes the frame and the period dialog needs it shown.
+        QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
+        return v;
+    });
+    ScreenRegistry::registerView(cmd::OnOpenPandian, [] {
+        auto* v = new CPandianView;
+        // The period dialog comes once the frame shows.
+        QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
+        return v;
+    });
+    ScreenRegistry::registerView(cmd::OnOpenPandianMx, [] {
+        auto* v = new CPandianMxView;
         QTimer::singleShot(0, v, [v] { v->OnInitialUpdate(); });
         return v;
     });
