@@ -10,10 +10,12 @@
 #include "controls/ui/XzsjdDlg.h"
 #include "reports/ui/ReportView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QAbstractItemModel>
 #include <QMdiArea>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -94,6 +96,23 @@ inline ChosenPeriod monthChosen(int year, int month)
     c.month = month;
     c.period = dialect::Period::month(year, month);
     return c;
+}
+
+// Runs `act` once a modal dialog of class T is the active window: the
+// dialog runs its own loop, in which this timer fires.
+template <class T>
+void whenActive(QObject* owner, const std::function<void(T*)>& act)
+{
+    auto* t = new QTimer(owner);
+    QObject::connect(t, &QTimer::timeout, owner, [t, act] {
+        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!d || !d->isActiveWindow())
+            return;
+        t->stop();
+        t->deleteLater();
+        act(d);
+    });
+    t->start(50);
 }
 
 }

@@ -31,23 +31,6 @@
 using namespace salesfixture;
 
 namespace {
-// Runs `act` once a modal dialog of class T is the active window: the
-// dialog runs its own loop, in which this timer fires.
-template <class T>
-void whenActive(QObject* owner, const std::function<void(T*)>& act)
-{
-    auto* t = new QTimer(owner);
-    QObject::connect(t, &QTimer::timeout, owner, [t, act] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d || !d->isActiveWindow())
-            return;
-        t->stop();
-        t->deleteLater();
-        act(d);
-    });
-    t->start(50);
-}
-
 int linesShown(CReportView* v) { return reportwindow::gridOf(v)->rowCount() - 1; }
 
 QPushButton* buttonOf(QWidget* v, const QString& caption)
@@ -83,7 +66,7 @@ private Q_SLOTS:
                      0, 50, 100, 0, now});
 
         QDate from, to;
-        whenActive<CXzsjdDlg>(this, [&](CXzsjdDlg* d) {
+        reportwindow::whenActive<CXzsjdDlg>(this, [&](CXzsjdDlg* d) {
             from = d->fromEdit()->date();
             to = d->toEdit()->date();
             QVERIFY(xinput::keys("Return"));
@@ -95,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(from, QDate::currentDate());
         QCOMPARE(to, QDate::currentDate());
 
-        whenActive<CSpxsCxDlg>(this, [&](CSpxsCxDlg* d) {
+        reportwindow::whenActive<CSpxsCxDlg>(this, [&](CSpxsCxDlg* d) {
             auto finish = qScopeGuard([&] {
                 if (d->isVisible())
                     d->reject();
