@@ -1,8 +1,8 @@
 // The stocktaking list and lines screens in the main window over postings
 // made by the stocktaking document itself: the list of a period with its
 // "  合计:" row, a reversed stocktaking left out, the lines of the row chosen
-// with their label, the document opened read-only from the lines; an
-// ordinary user's exports of both lists.
+// with their label, the document opened read-only from the lines, a new
+// one from the list; an ordinary user's exports of both lists.
 #include "ReportWindow.h"
 #include "app/Commands.h"
 #include "app/Rights.h"
@@ -128,6 +128,13 @@ private Q_SLOTS:
         QVERIFY(document);
         QCOMPARE(document->session().m_strMode, QStringLiteral("view"));
         QCOMPARE(document->session().m_strOpenNumber, second);
+
+        // 新增盘点: a new stocktaking document, whatever was opened before.
+        list->OnNewStocktaking();
+        QCoreApplication::processEvents();
+        auto* fresh = qobject_cast<CDanpandianView*>(ScreenRegistry::lastView());
+        QVERIFY(fresh && fresh != document);
+        QVERIFY(fresh->session().m_strMode.isEmpty());
 
         // Cancel in the period dialog: all periods.
         list->choosePeriod = [] { return std::optional<ChosenPeriod>(); };
