@@ -1,5 +1,6 @@
 #include "reports/StockPeriod.h"
 
+#include "data/Database.h"
 #include "masterdata/ProductList.h"
 #include "reports/SummedFigure.h"
 
@@ -10,6 +11,20 @@ namespace {
 // row and a category (see StockStatus.cpp for the unary plus).
 const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
                       "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid";
+
+// z: the last valid row before the period of a product without a row in it.
+QString beforePeriod(const QString& wh)
+{
+    const QString seek = QStringLiteral("FROM dian.spmingxi m WHERE p.spid IS NULL AND m.userid=b.userid AND m.spid=b.spid%1 "
+                                        "AND m.hong=0 AND m.shijian < :sp_from ORDER BY m.spmxid DESC LIMIT 1")
+                             .arg(wh);
+    // PostgreSQL would hash the whole movement table to join a row found by
+    // a sub-select; a lateral sub-select is the seek itself. SQLite has no
+    // lateral join but looks the row up by its key.
+    if (Database::engine() == Engine::PostgreSQL)
+        return QStringLiteral(" LEFT JOIN LATERAL (SELECT m.kucun, m.kucun1 %1) z ON TRUE").arg(seek);
+    return QStringLiteral(" LEFT JOIN dian.spmingxi z ON z.userid=b.userid AND z.spmxid=(SELECT m.spmxid %1)").arg(seek);
+}
 
 // The figures' parts, each outer-joined on a unique key so that no product
 // is added or lost:
@@ -31,10 +46,7 @@ QString joins(qint64 ckid, bool period)
                     " LEFT JOIN dian.spmingxi l ON l.userid=b.userid AND l.spmxid=p.last_id")
                     .arg(wh, period ? QStringLiteral(" AND m.shijian >= :sp_from AND m.shijian < :sp_to") : QString());
     if (period)
-        s += QStringLiteral(" LEFT JOIN dian.spmingxi z ON z.userid=b.userid AND z.spmxid=(SELECT m.spmxid "
-                            "FROM dian.spmingxi m WHERE p.spid IS NULL AND m.userid=b.userid AND m.spid=b.spid%1 "
-                            "AND m.hong=0 AND m.shijian < :sp_from ORDER BY m.spmxid DESC LIMIT 1)")
-                 .arg(wh);
+        s += beforePeriod(wh);
     s += ckid > 0 ? QStringLiteral(" LEFT JOIN dian.qcckkucun q ON q.userid=b.userid AND q.spid=b.spid AND q.ckid=:sp_ckid"
                                    " LEFT JOIN dian.cangku w ON w.userid=b.userid AND w.ckid=:sp_ckid")
                   : QStringLiteral(" LEFT JOIN dian.qckucun q ON q.userid=b.userid AND q.spid=b.spid");
