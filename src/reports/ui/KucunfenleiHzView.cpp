@@ -4,6 +4,7 @@
 #include "app/MirlApp.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/find/Filter.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "masterdata/ui/ScreenButtons.h"
@@ -20,8 +21,7 @@ CKucunfenleiHzView::CKucunfenleiHzView(QWidget* parent)
     setSwitchedColumns(stockstatus::switchedColumns());
     setCostColumns(stockperiod::costColumns());
     addCategoryTree(QStringLiteral("b.leiid"));
-    m_periodLabel = new QLabel(stockmoves::kAllPeriods, this);
-    m_periodLabel->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_periodLabel = blueLabel(stockmoves::kAllPeriods, this);
     frame()->topBar()->insertWidget(0, m_periodLabel);
     // "显示全部": all warehouses and all time.
     onResetScope = [this] {

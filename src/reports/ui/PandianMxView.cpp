@@ -2,6 +2,7 @@
 
 #include "app/MirlApp.h"
 #include "controls/find/Filter.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/ui/OpenDocument.h"
 #include "masterdata/ui/ScreenButtons.h"
@@ -31,8 +32,7 @@ CPandianMxView::CPandianMxView(const QString& number, const QString& label, QWid
     addCategoryTree(QStringLiteral("b.leiid"));
     CListFrame* f = frame();
     f->grid()->setToolTip(QStringLiteral("单击列表标题排序"));
-    m_label = new QLabel(label, this);
-    m_label->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_label = blueLabel(label, this);
     f->topBar()->insertWidget(0, m_label);
     f->setFindKind(stocktakings::kLinesFindKind,
                    find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi", "fguige"}, "b")

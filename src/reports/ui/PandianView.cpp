@@ -4,6 +4,7 @@
 #include "app/MirlApp.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/find/Filter.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "reports/StockMovements.h"
@@ -17,8 +18,7 @@ CPandianView::CPandianView(QWidget* parent) : CReportView(stocktakings::listSpec
     // The period and the find dialog's condition hold together.
     f->setOneConditionAtATime(false);
     f->grid()->setToolTip(QString());
-    m_periodLabel = new QLabel(stockmoves::kAllPeriods, this);
-    m_periodLabel->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_periodLabel = blueLabel(stockmoves::kAllPeriods, this);
     f->topBar()->insertWidget(0, m_periodLabel);
     onResetScope = [this] { m_periodLabel->setText(stockmoves::kAllPeriods); };
     f->setFindKind(stocktakings::kFindKind,

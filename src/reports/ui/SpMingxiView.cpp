@@ -2,6 +2,7 @@
 
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "documents/JournalList.h"
@@ -11,15 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-
-namespace {
-QLabel* blueLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    return l;
-}
-}
 
 CSpMingxiView::CSpMingxiView(QWidget* parent)
     : CReportView(stockmoves::spec(theApp.m_nPageShangpin), parent)
