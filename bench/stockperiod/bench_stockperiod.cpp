@@ -16,26 +16,8 @@ namespace {
 constexpr int kWarm = 1;
 constexpr int kRuns = 3;
 
-double bare(const QStringList& sqls)
-{
-    for (int i = 0; i < kWarm; ++i)
-        for (const QString& s : sqls)
-            bench::readAll(s);
-    return bench::medianMicros(kRuns, [&] {
-        for (const QString& s : sqls)
-            bench::readAll(s);
-    });
-}
-double ours(const std::function<bool()>& fn)
-{
-    bool ok = true;
-    for (int i = 0; i < kWarm; ++i)
-        ok = fn() && ok;
-    const double t = bench::medianMicros(kRuns, [&] { ok = fn() && ok; });
-    if (!ok)
-        std::fprintf(stderr, "a list step failed\n");
-    return t;
-}
+double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, kRuns); }
+double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, kRuns); }
 
 // The figures of one month written out with literal values.
 struct Bare {
