@@ -115,14 +115,14 @@ private Q_SLOTS:
         QVERIFY(customers);
         QTRY_COMPARE(reportwindow::gridOf(customers)->rowCount(), 3);  // 客户甲, 小计, 总计
         customers->frame()->grid()->setCurrentIndex(reportwindow::gridOf(customers)->index(0, 1));
-        whenActive<CXzsjdDlg>(this, [](CXzsjdDlg*) { QVERIFY(xinput::keys("Escape")); });
+        reportwindow::whenActive<CXzsjdDlg>(this, [](CXzsjdDlg*) { QVERIFY(xinput::keys("Escape")); });
         QVERIFY(xinput::click(buttonOf(customers, QStringLiteral("查看明细"))));
         CSpxsmxView* lines = nullptr;
         QTRY_VERIFY((lines = qobject_cast<CSpxsmxView*>(ScreenRegistry::lastView())));
         QTRY_COMPARE(linesShown(lines), 4);
         QCOMPARE(lines->periodLabel()->text(), QStringLiteral("所有时间"));
 
-        whenActive<CXzsjdDlg>(this, [](CXzsjdDlg* d) {
+        reportwindow::whenActive<CXzsjdDlg>(this, [](CXzsjdDlg* d) {
             d->monthRadio()->setChecked(true);
             d->yearBox()->setValue(2024);
             d->monthBox()->setCurrentIndex(4);
