@@ -1,5 +1,6 @@
 #include "reports/StockStatus.h"
 
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "masterdata/ProductList.h"
 
@@ -14,12 +15,13 @@ namespace {
 // category table, which would read every product of a category and sort.
 const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
                       "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid";
-// The same rows for the count and totals, led by the stock rows: the account
-// (bound, not a literal) is tested on them alone, so that SQLite reads them in
-// their own order and finds each product by its key, instead of walking a
-// product index and looking every stock row up out of order (5 s against
-// under 1 s at 1,000,000 products). A category or search on the products
-// still leads from their indexes.
+// The same rows for SQLite's count and totals, led by the stock rows: the
+// account (bound, not a literal) is tested on them alone, so that SQLite
+// reads them in their own order and finds each product by its key, instead of
+// walking a product index and looking every stock row up out of order (5 s
+// against under 1 s at 1,000,000 products). A category or search on the
+// products still leads from their indexes. PostgreSQL plans the listed join
+// well as it is (led this way it takes twice as long).
 const char* kCounted = "dian.kucun a JOIN dian.shangpin b ON b.spid=a.spid AND +b.userid=a.userid "
                        "JOIN dian.lei c ON c.userid=a.userid AND c.leiid=+b.leiid";
 const char* kInWarehouse = " LEFT JOIN dian.ckkucun d ON d.userid=a.userid AND d.spid=a.spid AND d.ckid=:ckid";
@@ -29,6 +31,7 @@ ListSpec spec(int pageSize, qint64 ckid)
 {
     ListSpec s;
     s.title = kTitle;
+    const bool sqlite = Database::engine() == Engine::SQLite;
     QString figures = QStringLiteral("a.kucun, a.jia, a.zonge");
     QString from = QString::fromLatin1(kListed), counted = QString::fromLatin1(kCounted);
     QString qty = QStringLiteral("a.kucun"), value = QStringLiteral("a.zonge");
@@ -45,8 +48,16 @@ ListSpec spec(int pageSize, qint64 ckid)
     s.query.columns = QStringLiteral("a.kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, "
                                      "b.chandi, b.danwei, ") + figures;
     s.query.from = from;
-    s.query.countFrom = counted;
-    s.query.where = QStringLiteral("a.userid=:userid");
+    if (sqlite) {
+        s.query.countFrom = counted;
+        s.query.where = QStringLiteral("a.userid=:userid");
+    } else {
+        if (ckid > 0) {
+            s.query.countFrom = QString::fromLatin1(kListed);
+            s.query.outerAliases = {QStringLiteral("d")};
+        }
+        s.query.where = QStringLiteral("b.userid=:userid");
+    }
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");
     s.columns = {{"kcid", "", 0}, {"spid", "", 0}};
