@@ -185,8 +185,8 @@ int main(int argc, char** argv)
         }
     }
     if (want("movements")) {  // Stock movement detail: a month from the menu, one product handed over, a late page.
-        const QString base = "SELECT a.spmxid, a.bianhao, b.spming, c.quan, d.cangku, a.ruku, a.chuku, a.jia, a.shijian, a.hong "
-                             "FROM dian.spmingxi a LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
+        // The same columns as the screen's page.
+        const QString base = "SELECT " + stockmoves::spec(100).query.columns + " FROM dian.spmingxi a LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
                              "LEFT JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid "
                              "LEFT JOIN dian.cangku d ON d.userid=a.userid AND d.ckid=a.ckid WHERE a.userid=" + u + " AND a.hong<>2";
         const QString sums = "SELECT count(*), sum(CASE WHEN hong=1 THEN 0 ELSE ruku END), sum(CASE WHEN hong=1 THEN 0 ELSE chuku END) "
