@@ -99,17 +99,26 @@ QString whereClause(const QStringList& parts)
     return w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w;
 }
 
+bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
 bool namesOneOf(const QStringList& aliases, const QString& text)
 {
     // A qualified name of a dropped table anywhere (a search over the partner's
     // name, a sum over a joined column) keeps the joins. A subquery alias that
-    // happens to match costs only the shortcut.
+    // happens to match costs only the shortcut. Scanned by hand: every count
+    // and page statement of a list asks, and compiling a pattern each time
+    // cost more than a small page's read.
     for (const QString& alias : aliases) {
-        const QRegularExpression named(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(alias)
-                                       + QStringLiteral("\\s*\\."),
-                                       QRegularExpression::CaseInsensitiveOption);
-        if (text.contains(named))
-            return true;
+        for (qsizetype at = text.indexOf(alias, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(alias, at + 1, Qt::CaseInsensitive)) {
+            if (at > 0 && (isNamePart(text[at - 1]) || text[at - 1] == QLatin1Char('.')))
+                continue;
+            qsizetype after = at + alias.size();
+            while (after < text.size() && text[after].isSpace())
+                ++after;
+            if (after < text.size() && text[after] == QLatin1Char('.'))
+                return true;
+        }
     }
     return false;
 }
@@ -173,7 +182,8 @@ QString onKeys(const PagedQuery& q, QString text)
 
 QString withoutSpaces(QString text)
 {
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    text.remove(space);
     return text;
 }
 
