@@ -28,6 +28,13 @@ double bare(const QString& sql, int runs = kRuns)
         bench::readAll(sql);
     return bench::medianMicros(runs, [&] { bench::readAll(sql); });
 }
+// A bare statement whose text `next` gives anew for each run.
+double bare(const std::function<QString()>& next, int runs)
+{
+    for (int i = 0; i < kWarm; ++i)
+        bench::readAll(next());
+    return bench::medianMicros(runs, [&] { bench::readAll(next()); });
+}
 double bare(const QStringList& sqls)
 {
     double t = 0;
@@ -214,8 +221,15 @@ int main(int argc, char** argv)
         p.refresh();
         const qint64 last = conn.Scalar(Sql("SELECT max(spmxid) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();
         p.lastPage();
+        // Each turn reads 100 movements of products not read before, whose
+        // rows may not be in memory: the bare pages step back alike, from
+        // an edge of their own, so that neither side reads the other's.
+        qint64 edge = last - 200000;
         bench::report(e, "movements: previous page near the end", ours([&] { return p.previousPage(); }, kTurns),
-                      bare(base + QStringLiteral(" AND a.spmxid < %1 ORDER BY a.spmxid DESC LIMIT 100").arg(last - 500), kTurns));
+                      bare([&] {
+                          edge -= 100;
+                          return base + QStringLiteral(" AND a.spmxid < %1 ORDER BY a.spmxid DESC LIMIT 100").arg(edge);
+                      }, kTurns));
     }
     if (want("orders")) {  // Purchase orders: --orders N (1,000,000) of one account, made once.
         const QString kind = QStringLiteral("进货订单");

@@ -71,7 +71,7 @@ struct ListSpec {
 struct ListFilter {
     QString where;  // "a.lei=:f_lei AND a.shijian >= :f_from"
     QList<QPair<QString, QVariant>> binds;
-    bool planForValues = false;  // it searches text through an index (find::FilterSql)
+    bool planForValues = false;  // its best plan depends on its values: a text search (find::FilterSql), a period
     bool isEmpty() const { return where.trimmed().isEmpty(); }
     ListFilter& bind(const QString& name, const QVariant& v)
     {

@@ -143,6 +143,11 @@ ListFilter periodFilter(const LedgerPeriod& p)
     ListFilter f;
     f.where = QStringLiteral("a.shijian >= :fb_from AND a.shijian < :fb_to");
     f.bind(QStringLiteral("fb_from"), p.range.from).bind(QStringLiteral("fb_to"), p.range.toExclusive);
+    // A period may hold a few bookings or all of them: the best plan (the
+    // period's index and a sort, or the key walked) depends on which, and
+    // PostgreSQL's plan kept for any values guessed a few and sorted a
+    // million bookings for the first page.
+    f.planForValues = true;
     return f;
 }
 

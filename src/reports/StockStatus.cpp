@@ -24,7 +24,11 @@ const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AN
 // well as it is (led this way it takes twice as long).
 const char* kCounted = "dian.kucun a JOIN dian.shangpin b ON b.spid=a.spid AND +b.userid=a.userid "
                        "JOIN dian.lei c ON c.userid=a.userid AND c.leiid=+b.leiid";
-const char* kInWarehouse = " LEFT JOIN dian.ckkucun d ON d.userid=a.userid AND d.spid=a.spid AND d.ckid=:ckid";
+// The warehouse's row of each product, joined to the leading table.
+QString inWarehouse(const char* alias)
+{
+    return QStringLiteral(" LEFT JOIN dian.ckkucun d ON d.userid=%1.userid AND d.spid=%1.spid AND d.ckid=:ckid").arg(QLatin1String(alias));
+}
 }
 
 ListSpec spec(int pageSize, qint64 ckid)
@@ -38,8 +42,8 @@ ListSpec spec(int pageSize, qint64 ckid)
     if (ckid > 0) {
         // The warehouse row is unique per product and warehouse: the outer
         // join keeps every listed product once.
-        from += QString::fromLatin1(kInWarehouse);
-        counted += QString::fromLatin1(kInWarehouse);
+        from += inWarehouse("b");
+        counted += inWarehouse("a");
         figures = QStringLiteral("COALESCE(d.kucun,0) AS kucun, COALESCE(d.jia,0) AS jia, COALESCE(d.zonge,0) AS zonge");
         qty = QStringLiteral("COALESCE(d.kucun,0)");
         value = QStringLiteral("COALESCE(d.zonge,0)");
