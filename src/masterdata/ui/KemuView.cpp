@@ -6,6 +6,7 @@
 #include "masterdata/PartnerList.h"
 #include "masterdata/PartnerTexts.h"
 #include "masterdata/ui/KemuDlg.h"
+#include "masterdata/ui/ScreenButtons.h"
 
 namespace {
 CRecordListView::Setup accountListSetup(const QString& lei)
@@ -23,7 +24,10 @@ CRecordListView::Setup accountListSetup(const QString& lei)
 }
 }  // namespace
 
-CKemuView::CKemuView(const QString& lei, QWidget* parent) : CRecordListView(accountListSetup(lei), parent), m_lei(lei) {}
+CKemuView::CKemuView(const QString& lei, QWidget* parent) : CRecordListView(accountListSetup(lei), parent), m_lei(lei)
+{
+    addHelpQueryButton(frame(), QStringLiteral("b=16&id=98"));  // one page for both lists
+}
 
 CKemuShouruView::CKemuShouruView(QWidget* parent) : CKemuView(partnertexts::kLeiIncome, parent) {}
 

@@ -54,6 +54,7 @@ CPartnerListView::CPartnerListView(const QString& kind, QWidget* parent)
 {
     m_sms = frame()->addButton(QStringLiteral("发送短信"), [this] { OnSendSms(); });
     m_exportImport = frame()->addButton(QStringLiteral("▲导出/导入"), [this] { OnExportImportMenu(); });
+    frame()->addHelpButton(QStringLiteral("danwei"));  // the customer list shares the partners' page
     m_exportMenu = new QMenu(this);
     m_exportMenu->addAction(QStringLiteral("导出EXCEL"), this, [this] { OnExportExcel(); });
     m_exportMenu->addAction(QStringLiteral("EXCEL导入"), this, [this] { OnImportExcel(); });

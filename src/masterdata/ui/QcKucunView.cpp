@@ -12,6 +12,7 @@
 #include "masterdata/ui/CategoryTree.h"
 #include "masterdata/ui/OpeningScreens.h"
 #include "masterdata/ui/QcKucunDlg.h"
+#include "masterdata/ui/ScreenButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +42,7 @@ CQcKucunView::CQcKucunView(QWidget* parent) : QWidget(parent)
     m_frame->addButton(QStringLiteral("修改期初"), [this] { OnEditOpening(); });
     m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     m_frame->addExportButton();
+    addHelpQueryButton(m_frame, QStringLiteral("b=17&id=99"));
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
     m_frame->setFindKind(kStockFind, stockFindColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });

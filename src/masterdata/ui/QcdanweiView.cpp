@@ -7,6 +7,7 @@
 #include "masterdata/OpeningLists.h"
 #include "masterdata/ui/OpeningScreens.h"
 #include "masterdata/ui/QcdanweiDlg.h"
+#include "masterdata/ui/ScreenButtons.h"
 
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ CQcdanweiView::CQcdanweiView(QWidget* parent) : QWidget(parent)
     lay->addWidget(m_frame);
     m_frame->addShowAllButton();
     m_frame->addExportButton();
+    addHelpQueryButton(m_frame, QStringLiteral("b=17&id=100"));
     m_frame->grid()->setToolTip(QStringLiteral("双击选中修改"));
     m_frame->setFindKind(kPartnersFind, partnerFindColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });

@@ -5,6 +5,7 @@
 #include "masterdata/OpeningBalances.h"
 #include "masterdata/ui/OpeningScreens.h"
 #include "masterdata/ui/QckemuDlg.h"
+#include "masterdata/ui/ScreenButtons.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -22,6 +23,7 @@ CQckemuView::CQckemuView(const openinglists::AccountScreen& screen, QWidget* par
     hint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     m_frame->topBar()->addWidget(hint);
     m_frame->addButton(QStringLiteral("修改期初"), [this] { OnEditOpening(); });
+    addHelpQueryButton(m_frame, QStringLiteral("b=17&id=101"));  // one page for both lists
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });
     connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreenOf(this); });
     m_frame->RefreshGrid();

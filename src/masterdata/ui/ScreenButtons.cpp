@@ -1,6 +1,7 @@
 #include "masterdata/ui/ScreenButtons.h"
 
 #include "app/MirlApp.h"
+#include "controls/ui/ListFrame.h"
 
 #include <QDesktopServices>
 #include <QMdiSubWindow>
@@ -10,6 +11,11 @@ void openHelpQuery(const QString& query)
 {
     const QString host = theApp.m_settings.value(QStringLiteral("web/help-host"), QStringLiteral("http://www.tavrin.com")).toString();
     QDesktopServices::openUrl(QUrl(host + QStringLiteral("/help/bbs/a/a.asp?") + query));
+}
+
+QPushButton* addHelpQueryButton(CListFrame* frame, const QString& query)
+{
+    return frame->addButton(QStringLiteral("帮助"), [query] { openHelpQuery(query); });
 }
 
 void closeScreen(QWidget* view)

@@ -5,6 +5,7 @@
 #include "masterdata/Employees.h"
 #include "masterdata/PartnerList.h"
 #include "masterdata/PartnerTexts.h"
+#include "masterdata/ui/ScreenButtons.h"
 #include "masterdata/ui/YuangongDlg.h"
 
 namespace {
@@ -31,6 +32,7 @@ CRecordListView::Setup setup()
 CYuangongView::CYuangongView(QWidget* parent) : CRecordListView(setup(), parent)
 {
     frame()->addExportButton();
+    addHelpQueryButton(frame(), QStringLiteral("b=16&id=96"));
 }
 
 void CYuangongView::openAdd()
