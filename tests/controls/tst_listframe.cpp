@@ -1,8 +1,10 @@
 // The list frame on both engines: the grid shows one page with its running
 // numbers and the totals row of the whole filter, the status line follows
-// the page, and the export writes exactly the filtered rows in list order.
+// the page, the export writes exactly the filtered rows in list order, and
+// page turns show the wait box only once a read has been slow.
 #include "app/MirlApp.h"
 #include "controls/ExcelReader.h"
+#include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ListFrame.h"
 #include "data/Database.h"
 #include "support/ScriptedPrompter.h"
@@ -15,6 +17,59 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+// Counts the wait boxes with the list's text that are shown.
+class FetchBoxWatch : public QObject {
+public:
+    int shown = 0;
+    FetchBoxWatch() { qApp->installEventFilter(this); }
+    ~FetchBoxWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* box = qobject_cast<CDengdaiDlg*>(o); box && box->text() == CListFrame::kFetching)
+                ++shown;
+        return false;
+    }
+};
+
+// Another connection, on a thread of its own, that holds a lock which keeps
+// readers of `table` waiting for `holdMs`: a slow server as the list sees it.
+class ReadBlocker {
+public:
+    ReadBlocker(const QString& table, int holdMs)
+    {
+        m_thread = std::thread([this, table, holdMs] {
+            QString error;
+            const QString name = QStringLiteral("blocker");
+            if (Database::openCentral(name, &error)) {
+                QSqlQuery q(Database::connection(name));
+                const bool pg = Database::engineOf(name) == Engine::PostgreSQL;
+                m_locked = pg ? q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table))
+                              : q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                m_ready = true;
+                if (m_locked)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+            m_ready = true;
+            Database::closeAll();
+        });
+        while (!m_ready)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~ReadBlocker() { m_thread.join(); }
+    bool locked() const { return m_locked; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_ready{false}, m_locked{false};
+};
+}  // namespace
 
 class TestListFrame : public QObject {
     Q_OBJECT
@@ -105,6 +160,32 @@ private Q_SLOTS:
         QCOMPARE(s.rows.size(), 10);
         QCOMPARE(s.rows.first(), (QStringList{QStringLiteral("商品19"), QStringLiteral("19.5")}));
         QCOMPARE(s.rows.last().first(), QStringLiteral("商品10"));
+    }
+
+    // A refill always shows the box; a page turn shows it only when the read
+    // before it took 300 ms or more, so a quick server never flashes it.
+    void waitBoxOnlyAfterASlowRead()
+    {
+        ScriptedPrompter prompter;
+        CListFrame f(spec());
+        FetchBoxWatch boxes;
+        QVERIFY(f.RefreshGrid());
+        QCOMPARE(boxes.shown, 1);
+        f.OnNextPage();
+        QCOMPARE(boxes.shown, 1);  // the reads so far were quick
+        {
+            ReadBlocker slow(QStringLiteral("dian.t_frame"), 450);
+            QVERIFY(slow.locked());
+            f.OnNextPage();  // waits for the lock: a slow read, shown without the box
+        }
+        QCOMPARE(f.pager().page(), 2);
+        QCOMPARE(boxes.shown, 1);
+        f.OnPrevPage();  // after the slow read
+        QCOMPARE(boxes.shown, 2);
+        QCOMPARE(f.pager().page(), 1);
+        f.OnFirstPage();  // quick again
+        QCOMPARE(boxes.shown, 2);
+        QVERIFY(prompter.messages.isEmpty());
     }
 };
 
