@@ -191,7 +191,7 @@ bool DocumentSession::editCell(int list, int row, const QString& field, const QS
     Line& l = lines[row];
     // Refused as typed: the line keeps what it had.
     if (const QString refusal = cellRefusal(l, list, row, field, text); !refusal.isEmpty()) {
-        prompt::info(refusal, msg::kErrorCaption);
+        prompt::warning(refusal, msg::kErrorCaption);
         return false;
     }
     if (const std::optional<bool> done = m_behaviour.editCell(*this, l, field, text)) {

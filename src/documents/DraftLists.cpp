@@ -98,7 +98,7 @@ Deleted remove(const QString& right, const QString& question, const QString& hea
     if (!found.isValid())
         return Deleted::Failed;
     if (found.toLongLong() == 0) {
-        prompt::info(kGone);
+        prompt::warning(kGone);
         return Deleted::Gone;
     }
     if (!prompt::yes(question))
@@ -121,7 +121,7 @@ Deleted remove(const QString& right, const QString& question, const QString& hea
         return !k || doc::deleteDocumentRows(conn, *k, number, state, err);
     }, &error);
     if (!ok) {
-        prompt::info(error);
+        prompt::error(error);
         return error == kGone ? Deleted::Gone : Deleted::Failed;
     }
     return Deleted::Yes;

@@ -31,7 +31,7 @@ bool DocumentSession::entriesFit(const QString& templateName)
     const Refusal r = checkEntries(templateName);
     if (!r.refused())
         return true;
-    prompt::info(r.text, r.caption);
+    prompt::warning(r.text, r.caption);
     if (focusField)
         focusField(r.field);
     return false;
@@ -80,7 +80,7 @@ bool DocumentSession::SaveAsDraft()
                              QStringLiteral("cgid")) != 0;
     }, &error);
     if (!ok) {
-        prompt::info(error.isEmpty() ? m_conn.lastError() : error);
+        prompt::error(error.isEmpty() ? m_conn.lastError() : error);
         return false;
     }
     ResetForNewDocument();
@@ -109,7 +109,7 @@ bool DocumentSession::SaveAsTemplate(const QString& name)
         return false;
     const QString refusal = templateNameRefusal(m_conn, name);
     if (!refusal.isEmpty()) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return false;
     }
     if (!entriesFit(name))
@@ -133,7 +133,7 @@ bool DocumentSession::SaveAsTemplate(const QString& name)
         return writeRows(p, err);
     }, &error);
     if (!ok) {
-        prompt::info(error.isEmpty() ? m_conn.lastError() : error);
+        prompt::error(error.isEmpty() ? m_conn.lastError() : error);
         return false;
     }
     // Cleared like a reset; the warehouse goes too, the handler stays.

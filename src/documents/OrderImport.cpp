@@ -18,7 +18,7 @@ bool DocumentSession::LoadOrderLines(const QString& number)
             "WHERE a.bianhao=:b AND a.lei=:lei AND a.wancheng=:open AND a.userid=:userid ORDER BY a.djddid")
             .bind("b", number).bind("lei", m_kind.orderKind).bind("open", QStringLiteral("否")));
     if (!rs.IsOpen()) {
-        prompt::info(m_conn.lastError());
+        prompt::error(m_conn.lastError());
         return false;
     }
     // Built aside: a failure leaves the form as it was.
@@ -42,7 +42,7 @@ bool DocumentSession::LoadOrderLines(const QString& number)
     if (row == 0) {
         m_doc = keep;
         m_strOrderNumber = keepOrder;
-        prompt::info(order ? order->notFoundText : QStringLiteral("该订单不存在!"));
+        prompt::warning(order ? order->notFoundText : QStringLiteral("该订单不存在!"));
         return false;
     }
     ensureRows(m_kind.startRows, 0);

@@ -44,7 +44,7 @@ bool DocumentSession::PrintDocument()
         return false;
     }
     if (!read || !printhandoff::handOff(job, &error)) {
-        prompt::info(read ? error : m_conn.lastError());
+        prompt::error(read ? error : m_conn.lastError());
         return false;
     }
     return true;

@@ -164,7 +164,7 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
     const DocKind* kind = kindByName(kindName);
     const Branch branch = branchOf(kindName);
     if (!kind || !branch) {
-        prompt::info(notSupported(kindName));
+        prompt::warning(notSupported(kindName));
         return Outcome::NotSupported;
     }
     CAdoConn conn(connectionName);
@@ -232,7 +232,11 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
     if (!ok) {
         if (outcome == Outcome::Reversed)
             outcome = Outcome::Failed;  // the commit failed
-        prompt::info(error.isEmpty() ? conn.lastError() : error);
+        const QString text = error.isEmpty() ? conn.lastError() : error;
+        if (outcome == Outcome::Failed)
+            prompt::error(text);
+        else
+            prompt::warning(text);  // reversed before, or gone
     }
     return outcome;
 }

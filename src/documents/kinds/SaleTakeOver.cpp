@@ -28,7 +28,7 @@ bool takeOverSale(DocumentSession& s, const QString& number)
     SalesDocument behaviour;
     DocumentSession sale(*kindByName(QStringLiteral("销售单")), behaviour, s.conn().connectionName());
     if (!sale.readStored(number, kPosted)) {
-        prompt::info(msg::kNotFound);
+        prompt::warning(msg::kNotFound);
         return false;
     }
     const Header& from = sale.head();

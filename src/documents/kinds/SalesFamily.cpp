@@ -121,7 +121,7 @@ bool SalesFamily::askSalesHistory(DocumentSession& s, const Line& l, int list, i
     const Header& h = s.head();
     History known;
     if (!historyOf(s.conn(), l.spid, h.did, h.dwid, &known)) {
-        prompt::info(s.conn().lastError());
+        prompt::error(s.conn().lastError());
         return false;
     }
     const QString n = QString::number(row + 1), name = l.name();

@@ -193,14 +193,14 @@ bool Counter::applyReceivedAmount(const QString& text)
 {
     const double gap = money::round2(linesTotal() - money::amount(text));
     if (gap < 0) {
-        prompt::info(m_behaviour->rules().amountAboveTotal);
+        prompt::warning(m_behaviour->rules().amountAboveTotal);
         return false;
     }
     if (gap == 0)
         return true;
     QString refusal;
     if (!reduceLine(gap, &refusal)) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return false;
     }
     updateTotals();
@@ -250,7 +250,7 @@ void Counter::cancelCardPayment()
 bool Counter::startCardPayment()
 {
     if (money::amount(received()) == 0) {
-        prompt::info(msg::kNoCardSale);
+        prompt::warning(msg::kNoCardSale);
         return false;
     }
     if (cardPayment()) {
@@ -276,7 +276,7 @@ bool Counter::checkout()
         return false;
     QString refusal;
     if (!foldRoundOff(&refusal)) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return false;
     }
     updateTotals();

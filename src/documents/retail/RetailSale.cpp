@@ -79,7 +79,7 @@ bool RetailSale::askBeforePosting(doc::DocumentSession& s)
 {
     doc::Header& h = s.head();
     const auto refuse = [&s](const QString& text, Field f) {
-        prompt::info(text);
+        prompt::warning(text);
         if (s.focusField)
             s.focusField(f);
         return false;
@@ -119,7 +119,7 @@ QString RetailSale::editRefusal(const doc::DocumentSession& s, const QString& fi
 std::optional<bool> RetailSale::editCell(doc::DocumentSession& s, doc::Line&, const QString& field, const QString&)
 {
     if (const QString refusal = editRefusal(s, field); !refusal.isEmpty()) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return false;
     }
     return std::nullopt;

@@ -142,14 +142,14 @@ bool settleListed(const Sql& listed, const std::function<void(int, int)>& progre
             numbers << r.value(QStringLiteral("bianhao")).toString();
             return true;
         })) {
-        prompt::info(conn.lastError());
+        prompt::error(conn.lastError());
         return false;
     }
     if (numbers.isEmpty() || !prompt::yes(kConfirmSettle))
         return false;
     const SettleRun run = settleSales(numbers, progress);
     if (!run.failed.isEmpty())
-        prompt::info(notSettled(run.failed));
+        prompt::error(notSettled(run.failed));
     return !run.settled.isEmpty();
 }
 
@@ -200,7 +200,7 @@ bool voidSelected(const QString& number)
         return false;
     QString error;
     if (voidSale(number, &error) == Outcome::Failed) {
-        prompt::info(error);
+        prompt::error(error);
         return false;
     }
     return true;

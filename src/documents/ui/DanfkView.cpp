@@ -70,7 +70,7 @@ void CPaymentScreen::OnQuery()
 void CPaymentScreen::OnDblClickGrid(int row, int column, int list)
 {
     if (m_session->isReadOnly()) {
-        prompt::info(doc::msg::kPostedReadOnly);
+        prompt::warning(doc::msg::kPostedReadOnly);
         return;
     }
     // The account cells choose another account for the row; the amount is edited in place.

@@ -70,7 +70,7 @@ void CDanlinshouDlg::ApplyReceivedAmount()
 void CDanlinshouDlg::OnDblClickGrid(int row, int column)
 {
     if (const QString refusal = m_counter.readOnlyText(); !refusal.isEmpty()) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return;
     }
     const QList<doc::Line>& lines = m_counter.lines();
@@ -78,7 +78,7 @@ void CDanlinshouDlg::OnDblClickGrid(int row, int column)
     const QString field = m_grid->fieldAt(column);
     if (filled && m_grid->isEditableAt(column)) {
         if (const QString refusal = m_counter.editRefusal(field); !refusal.isEmpty()) {
-            prompt::info(refusal);
+            prompt::warning(refusal);
             return;
         }
         m_grid->lines()->editItem(m_grid->lines()->item(row, column));
@@ -154,7 +154,7 @@ void CDanlinshouDlg::OnQuery()
     switch (m_query) {
     case Query::Store: {
         if (!m_counter.option(retail::msg::kEditStore)) {
-            prompt::info(retail::msg::kStoreFixed);
+            prompt::warning(retail::msg::kStoreFixed);
             return;
         }
         const QStringList ids = pick(this, kStorePicker, QString(), QString(), QStringLiteral("0"));
@@ -326,7 +326,7 @@ bool CDanlinshouDlg::handleKey(QObject* o, int key)
     case Qt::Key_Enter:
         if (o == m_entry || o == m_received) {
             if (const QString refusal = m_counter.readOnlyText(); !refusal.isEmpty())
-                prompt::info(refusal);
+                prompt::warning(refusal);
             else if (o == m_entry)
                 SearchProduct();
             else

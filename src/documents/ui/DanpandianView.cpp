@@ -49,7 +49,7 @@ bool CDanpandianView::readyForLines()
     const doc::Refusal r = counting::warehouseForLines(*m_session);
     if (!r.refused())
         return true;
-    prompt::info(r.text, r.caption);
+    prompt::warning(r.text, r.caption);
     setActiveField(Active::Warehouse);
     m_warehouse->setFocus();
     return false;
@@ -67,7 +67,7 @@ void CDanpandianView::SearchProduct(int list)
         return;
     const doc::Refusal r = counting::addByCode(*m_session, text);
     if (r.refused())
-        prompt::info(r.text, r.caption);
+        prompt::warning(r.text, r.caption);
     refreshGrid();
     UpdateButtonsForMode();
 }
@@ -94,7 +94,7 @@ void CDanpandianView::OnClearRow()
 void CDanpandianView::OnDblClickGrid(int row, int column, int list)
 {
     if (m_session->isReadOnly()) {
-        prompt::info(doc::msg::kPostedReadOnly);
+        prompt::warning(doc::msg::kPostedReadOnly);
         return;
     }
     const CDocumentGrid* g = m_grids[list];
@@ -103,7 +103,7 @@ void CDanpandianView::OnDblClickGrid(int row, int column, int list)
     if (!g->isProductColumn(column)) {
         // The book figures, amounts and gains follow from the count and the price.
         if (counted && !g->fieldAt(column).isEmpty() && !g->isEditableAt(column))
-            prompt::info(doc::msg::kCountComputed);
+            prompt::warning(doc::msg::kCountComputed);
         return;
     }
     readForm();
@@ -148,11 +148,11 @@ void CDanpandianView::OnImportCounts()
             done = counting::importEntries(*m_session, entries);
     }
     if (!unreadable.isEmpty()) {
-        prompt::info(unreadable, QGuiApplication::applicationDisplayName());
+        prompt::warning(unreadable, QGuiApplication::applicationDisplayName());
         return;
     }
     if (done.refusal.refused()) {
-        prompt::info(done.refusal.text, done.refusal.caption);
+        prompt::warning(done.refusal.text, done.refusal.caption);
         return;
     }
     refreshGrid();

@@ -136,7 +136,7 @@ void CDanMobanDlg::OnOK()
     m_strName = m_edit->text();
     const QString refusal = doc::templateNameRefusal(m_conn, m_strName);
     if (!refusal.isEmpty()) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         m_edit->setFocus();
         return;
     }

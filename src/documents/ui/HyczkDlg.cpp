@@ -113,7 +113,7 @@ void CHyczkDlg::OnOK()
 {
     // What the card holds now, not what was shown.
     if (!readCard()) {
-        prompt::info(kNoCard);
+        prompt::warning(kNoCard);
         m_card->setFocus();
         return;
     }

@@ -70,8 +70,8 @@ void COrderListView::OnDeleteDocument()
         return;
     QString error;
     switch (orderlist::deleteOrder(m_frame->conn(), m_kind, number, &error)) {
-    case orderlist::Deleted::Completed: prompt::info(orderlist::kCompletedNotDeleted); return;
-    case orderlist::Deleted::Failed: prompt::info(error); return;
+    case orderlist::Deleted::Completed: prompt::warning(orderlist::kCompletedNotDeleted); return;
+    case orderlist::Deleted::Failed: prompt::error(error); return;
     case orderlist::Deleted::Yes:
     case orderlist::Deleted::Gone: break;
     }

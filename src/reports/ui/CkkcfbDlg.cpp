@@ -53,7 +53,7 @@ bool CCkkcfbDlg::load()
     if (!stockstatus::productName(conn, m_spid, &name, &found))
         return false;  // the connection has said why
     if (!found) {
-        prompt::info(stockstatus::kUnknownProduct);
+        prompt::warning(stockstatus::kUnknownProduct);
         return false;
     }
     m_name->setText(name);

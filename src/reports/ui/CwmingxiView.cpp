@@ -83,7 +83,10 @@ bool CCwmingxiView::OnInitialUpdate()
 {
     bool asked = false;
     if (!books::areOpen(m_conn, &asked)) {
-        prompt::info(asked ? kBooksNotOpen : m_conn.lastError());
+        if (asked)
+            prompt::warning(kBooksNotOpen);
+        else
+            prompt::error(m_conn.lastError());
         QMetaObject::invokeMethod(this, [this] { closeScreen(this); }, Qt::QueuedConnection);
         return false;
     }
@@ -102,7 +105,7 @@ bool CCwmingxiView::RefreshGrid()
     QString error;
     QList<StatementRow> rows;
     if (!statement(m_conn, m_period.period.range, &rows, &error)) {
-        prompt::info(error);
+        prompt::error(error);
         return false;
     }
     m_rows = rows;
@@ -170,7 +173,7 @@ QString CCwmingxiView::OnExportExcel()
     const QString path = exportFilePath(QStringLiteral("导出财务收支利润表"));
     QString error;
     if (!exportStatement(m_rows, m_period, path, &error)) {
-        prompt::info(error);
+        prompt::error(error);
         return {};
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -44,7 +44,7 @@ void CKucunbjDlg::OnOK()
     m_strBaojing = m_editBaojing->text();
     int n = 0;
     if (!stockalarm::parseThreshold(m_strBaojing, &n)) {
-        prompt::info(stockalarm::kTooLow);
+        prompt::warning(stockalarm::kTooLow);
         m_editBaojing->setFocus();
         return;
     }

@@ -37,7 +37,7 @@ bool CReportView::passBooksTest(const QString& text)
     if (books::areOpen(m_frame->conn(), &asked))
         return true;
     if (asked)  // a failed question was reported by the connection
-        prompt::info(text);
+        prompt::warning(text);
     closeScreen(this);
     return false;
 }
