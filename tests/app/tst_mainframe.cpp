@@ -395,16 +395,30 @@ private Q_SLOTS:
         for (const QString& id : commands::toolbar())
             if (const commands::Command* c = commands::find(id); c && !c->shell && !ScreenRegistry::isRegistered(id))
                 QTest::newRow(qPrintable(c->caption)) << id << c->keys.value(0);
+        // One command of the menus, one with a key while any has none.
+        const commands::Command* menuOnly = nullptr;
+        const commands::Command* keyed = nullptr;
         for (const commands::Command& c : commands::all())
-            if (!c.menu.isEmpty() && !c.shell && !c.keys.isEmpty() && !ScreenRegistry::isRegistered(QString::fromLatin1(c.id))) {
-                QTest::newRow(qPrintable(c.caption + " " + c.keys.first())) << QString::fromLatin1(c.id) << c.keys.first();
-                break;
+            if (!c.menu.isEmpty() && !c.shell && !ScreenRegistry::isRegistered(QString::fromLatin1(c.id))) {
+                if (!c.keys.isEmpty() && !keyed)
+                    keyed = &c;
+                else if (!menuOnly)
+                    menuOnly = &c;
             }
+        if (keyed)
+            QTest::newRow(qPrintable(keyed->caption + " " + keyed->keys.first())) << QString::fromLatin1(keyed->id)
+                                                                                 << keyed->keys.first();
+        else if (menuOnly)
+            QTest::newRow(qPrintable(menuOnly->caption)) << QString::fromLatin1(menuOnly->id) << QString();
+        else
+            QTest::newRow("every command has its screen") << QString() << QString();
     }
     void commandWithoutAScreenIsOffEverywhere()
     {
         QFETCH(QString, command);
         QFETCH(QString, keys);
+        if (command.isEmpty())
+            QSKIP("every command has its screen");
         signIn(level::kAdmin, QStringLiteral("E01"));
         QVERIFY(!ScreenRegistry::isRegistered(command));
         frame->refreshCommandStates(true);
