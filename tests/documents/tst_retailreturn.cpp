@@ -5,6 +5,7 @@
 // last statement fails.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
+#include "app/Rights.h"
 #include "data/ServerTime.h"
 #include "documents/Messages.h"
 #include "documents/retail/RetailCounter.h"
@@ -110,16 +111,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("level");  // the cashier's level of 零售退货单; 0: the administrator
         const QString none = QStringLiteral("");
         // A void card still prices by its type; the checkout refuses it.
-        QTest::newRow("void card") << "V002" << "3" << none << "总仓" << "17" << retail::msg::kMemberUnknown << "提示信息";
-        QTest::newRow("unknown card") << "V009" << "3" << none << "总仓" << "20" << retail::msg::kMemberUnknown << "提示信息";
-        QTest::newRow("too little handed over") << "V001" << "3" << "50" << "总仓" << "17" << retail::msg::kPaidShort << "提示信息";
-        QTest::newRow("no warehouse") << "V001" << "3" << none << none << "17" << retail::msg::kFillInWarehouse << "提示信息";
+        QTest::newRow("void card") << "V002" << "3" << none << "总仓" << "17" << retail::msg::kMemberUnknown << "提示信息" << 0;
+        QTest::newRow("unknown card") << "V009" << "3" << none << "总仓" << "20" << retail::msg::kMemberUnknown << "提示信息" << 0;
+        QTest::newRow("too little handed over") << "V001" << "3" << "50" << "总仓" << "17" << retail::msg::kPaidShort << "提示信息" << 0;
+        QTest::newRow("no warehouse") << "V001" << "3" << none << none << "17" << retail::msg::kFillInWarehouse << "提示信息" << 0;
         QTest::newRow("quantity 0") << "V001" << "0" << none << "总仓" << "17" << retail::msg::returnQuantityZero("1", QStringLiteral("可乐"))
-                                    << "报错信息";
+                                    << "报错信息" << 0;
         QTest::newRow("quantity below 0") << none << "-1" << none << "总仓" << "20"
-                                          << doc::msg::lineQuantityNegative("1", QStringLiteral("可乐")) << "报错信息";
+                                          << doc::msg::lineQuantityNegative("1", QStringLiteral("可乐")) << "报错信息" << 0;
+        // Level 2 shows and reprints returns; taking goods back needs level 3.
+        QTest::newRow("print level only") << "V001" << "3" << none << "总仓" << "17" << rights::kRefusal << "提示信息" << 2;
     }
     void refusedBeforeAnythingIsWritten()
     {
@@ -130,6 +134,9 @@ private Q_SLOTS:
         QFETCH(QString, price);
         QFETCH(QString, message);
         QFETCH(QString, caption);
+        QFETCH(int, level);
+        if (level > 0)
+            grantRights({{retail::msg::kReturnTitle, level}});
         ScriptedPrompter p;
         p.answerYes();
         p.answerYes();
