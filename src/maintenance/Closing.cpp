@@ -150,11 +150,7 @@ Result run(const QString& name, bool keepTemplates, const Progress& progress)
     const QString path = folder + r.file;
 
     // Writers of the period wait for the closing, and it for them.
-    books::ExclusiveHold hold(conn);
-    if (!hold.held())
-        return failed(r, hold.error());
-
-    const bool ok = runUnit(conn, [&](QString* err) -> bool {
+    const bool ok = books::runExclusively(conn, [&](QString* err) -> bool {
         QFile::remove(path);  // this run's file from an attempt rerun after a lock conflict
         // One snapshot for the archive and what is cleared.
         if (conn.engine() == Engine::PostgreSQL) {

@@ -2,7 +2,6 @@
 #include "app/OperationLog.h"
 #include "app/Rights.h"
 #include "data/AdoConn.h"
-#include "data/UnitOfWork.h"
 #include "maintenance/PeriodClearing.h"
 #include "masterdata/Books.h"
 
@@ -15,12 +14,7 @@ bool run(QString* error)
     }
     CAdoConn conn;
     // Postings under way finish first; those that follow find the books closed.
-    books::ExclusiveHold hold(conn);
-    if (!hold.held()) {
-        *error = hold.error();
-        return false;
-    }
-    return runUnit(conn, [&](QString* err) {
+    return books::runExclusively(conn, [&](QString* err) {
         if (!clearing::run(conn, true, err))
             return false;
         // Every partner with an opening row takes its four balances from it;

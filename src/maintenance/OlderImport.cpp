@@ -5,7 +5,6 @@
 #include "data/AdoConn.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
-#include "data/UnitOfWork.h"
 #include "maintenance/OlderTables.h"
 #include "masterdata/Books.h"
 
@@ -430,12 +429,7 @@ bool run(const Source& source, const Progress& progress, QString* error)
     CAdoConn conn;
     // The account's documents and stock are replaced: postings under way
     // finish first, those that follow find the books closed.
-    books::ExclusiveHold hold(conn);
-    if (!hold.held()) {
-        *error = hold.error();
-        return false;
-    }
-    return runUnit(conn, [&](QString* err) {
+    return books::runExclusively(conn, [&](QString* err) {
         Copy copy(conn, reader, progress, checked);
         return copy.run(err);
     }, error);

@@ -1,4 +1,5 @@
 #include "masterdata/Books.h"
+#include "data/UnitOfWork.h"
 
 namespace books {
 QString openTest()
@@ -56,5 +57,15 @@ ExclusiveHold::~ExclusiveHold()
 {
     if (m_advisory)
         m_conn.ExecuteSQL(Sql(QStringLiteral("SELECT pg_advisory_unlock(%1, CAST(:userid AS integer))").arg(kLockClass)));
+}
+
+bool runExclusively(CAdoConn& conn, const std::function<bool(QString* error)>& action, QString* error)
+{
+    ExclusiveHold hold(conn);
+    if (!hold.held()) {
+        *error = hold.error();
+        return false;
+    }
+    return runUnit(conn, action, error);
 }
 }

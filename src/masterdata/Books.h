@@ -3,6 +3,8 @@
 // Postings are refused before that.
 #include "data/AdoConn.h"
 
+#include <functional>
+
 namespace books {
 inline const QString kNotOpen = QStringLiteral("错误:系统在开账之前不能录入账目!");
 
@@ -40,4 +42,8 @@ private:
     bool m_advisory = false;
     QString m_error;
 };
+
+// Runs `action` as one unit under the exclusive hold: the account's
+// writers under way finish first, those that follow wait for it.
+bool runExclusively(CAdoConn& conn, const std::function<bool(QString* error)>& action, QString* error);
 }
