@@ -253,18 +253,24 @@ private Q_SLOTS:
             << closing::kFinished;
         QTest::newRow("books closed") << "2024-01" << "DELETE FROM dian.kaizhang" << books::kNotOpen;
         QTest::newRow("no right") << "2024-01" << "right" << rights::kRefusal;
+        QTest::newRow("a screen open") << "2024-01" << "screen" << closing::kCloseScreens;
     }
     void theChecksRefuse()
     {
         QFETCH(QString, name);
         QFETCH(QString, setup);
         QFETCH(QString, shown);
+        QObject screen;
         if (setup == QLatin1String("right"))
             grantRights({{closing::kTitle, 2}});
+        else if (setup == QLatin1String("screen"))
+            theApp.m_listViews.append(&screen);
         else if (!setup.isEmpty())
             QVERIFY(exec(setup));
         ScriptedPrompter p;
-        QCOMPARE(closing::check(name), closing::Start::Refused);
+        const closing::Start start = closing::check(name);
+        theApp.m_listViews.removeAll(&screen);
+        QCOMPARE(start, closing::Start::Refused);
         QCOMPARE(p.messages, QStringList{shown});
         QVERIFY(p.questions.isEmpty());
         QCOMPARE(docfixture::count("dian.kaizhang") + docfixture::count("dian.kucun"), setup.startsWith("DELETE") ? 1 : 2);
