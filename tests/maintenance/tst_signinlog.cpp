@@ -123,6 +123,17 @@ private Q_SLOTS:
         QVERIFY(!v.OnInitialUpdate());
     }
 
+    // Behind 分时间段, Cancel keeps the period the list shows.
+    void cancellingALaterPeriodKeepsIt()
+    {
+        CDlrizhiView v;
+        openOn(v, dialect::Period::month(2015, 3));
+        v.choosePeriod = [](dialect::Period*, QString*) { return false; };
+        v.OnChoosePeriod();
+        QCOMPARE(v.periodLabel()->text(), QStringLiteral("查询时间段"));
+        QCOMPARE(listed(v), (QStringList{"20150301080000.txt", "20150331235959.txt"}));
+    }
+
     void opensOnlyABareLogFileThatIsHere_data()
     {
         QTest::addColumn<QString>("wenjian");
