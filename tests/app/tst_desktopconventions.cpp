@@ -5,7 +5,9 @@
 #include "app/ui/QtTranslations.h"
 #include "controls/ui/StartFolder.h"
 #include "data/ConnectionSettings.h"
+#include "data/AdoConn.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -61,7 +63,10 @@ private Q_SLOTS:
         Database::configure(s);
         QString error;
         QVERIFY2(Database::openCentral(QStringLiteral("private-central"), &error), qPrintable(error));
-        QSqlQuery(QSqlDatabase::database(QStringLiteral("private-central"))).exec(QStringLiteral("CREATE TABLE dian.t (a int)"));
+        {
+            CAdoConn central(QStringLiteral("private-central"));
+            QVERIFY2(schema::createCentral(central, &error), qPrintable(error));  // every file written
+        }
         QCOMPARE(permissionsOf(s.dataRoot), kFolder);
         QCOMPARE(permissionsOf(s.dataFolder() + "Server"), kFolder);
         for (const char* file : {"mirl.db", "dian.db", "yonghu.db", "duanxin.db", "zdq.db"})
@@ -69,7 +74,10 @@ private Q_SLOTS:
 
         const QString print = s.printFolder() + QStringLiteral("print.db");
         QVERIFY2(Database::openSqliteFile(QStringLiteral("private-print"), print, &error), qPrintable(error));
-        QSqlQuery(QSqlDatabase::database(QStringLiteral("private-print"))).exec(QStringLiteral("CREATE TABLE t (a int)"));
+        {
+            CAdoConn printDb(QStringLiteral("private-print"));
+            QVERIFY2(schema::createPrint(printDb, &error), qPrintable(error));
+        }
         QCOMPARE(permissionsOf(s.printFolder()), kFolder);
         QCOMPARE(permissionsOf(print), kFile);
         Database::close(QStringLiteral("private-central"));
