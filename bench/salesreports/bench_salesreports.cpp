@@ -1,15 +1,19 @@
 // The sales reports over a large sales history (default 10,000,000 lines in
 // a store of 100,000 products and 100,000 customers, made once per database):
 // the sales lines of the last full month as the screen opens them (count and
-// totals, first page), a late page and one customer's lines, through
-// ListPager, beside the bare indexed statements of the same rows and sums.
+// totals, first page), a late page and one customer's lines; the customer
+// list's opening and a late page; the profit report's month; each through
+// ListPager as its screen pages it, beside the bare indexed, grouped and
+// ranged statements of the same rows and sums.
 //   bench_salesreports --engine sqlite|postgres [--folder DIR] [--lines N]
 #include "BenchEnv.h"
 #include "SalesHistory.h"
 #include "StoreGenerator.h"
 #include "controls/ListPager.h"
 #include "data/ServerTime.h"
+#include "reports/SalesByCustomer.h"
 #include "reports/SalesLines.h"
+#include "reports/SalesProfit.h"
 
 namespace {
 constexpr int kWarm = 2;
@@ -70,6 +74,7 @@ int main(int argc, char** argv)
     const QString e = env.engineName();
     const QString user = theApp.m_strUserId;
 
+    const QString part = env.arg("--part", "all");  // all, or customers alone
     // The last full month.
     const QDate first = servertime::now(conn).date().addMonths(-1);
     saleslines::Scope scope;
@@ -78,30 +83,89 @@ int main(int argc, char** argv)
                               .arg(user, scope.period->from, scope.period->toExclusive);
     ListPager pager(conn);
     pager.setSpec(saleslines::spec(100, scope));
-    bench::report(e, "sales lines: a month's opening (count, totals, first page)", ours([&] { return pager.refresh(); }),
-                  bare({bareTotals(month), QString::fromLatin1(kLinesSelect).arg(month, QString(), QString())}));
-    std::printf("  (%lld lines in the month, %d pages)\n", pager.rowCount(), pager.pages());
-    bench::report(e, "sales lines: the month's last page", ours([&] { return pager.lastPage(); }),
-                  bare({QString::fromLatin1(kLinesSelect).arg(month, QStringLiteral("DESC"), QString())}));
-    const int late = pager.pages() * 3 / 4;
-    bench::report(e, "sales lines: a page three quarters in", ours([&] { return pager.goToPage(late); }),
-                  bare({QString::fromLatin1(kLinesSelect)
-                            .arg(month, QString(), QStringLiteral(" OFFSET %1").arg(qint64(late) * 100))}));
+    if (part == QLatin1String("all")) {
+        bench::report(e, "sales lines: a month's opening (count, totals, first page)", ours([&] { return pager.refresh(); }),
+                      bare({bareTotals(month), QString::fromLatin1(kLinesSelect).arg(month, QString(), QString())}));
+        std::printf("  (%lld lines in the month, %d pages)\n", pager.rowCount(), pager.pages());
+        bench::report(e, "sales lines: the month's last page", ours([&] { return pager.lastPage(); }),
+                      bare({QString::fromLatin1(kLinesSelect).arg(month, QStringLiteral("DESC"), QString())}));
+        const int late = pager.pages() * 3 / 4;
+        bench::report(e, "sales lines: a page three quarters in", ours([&] { return pager.goToPage(late); }),
+                      bare({QString::fromLatin1(kLinesSelect)
+                                .arg(month, QString(), QStringLiteral(" OFFSET %1").arg(qint64(late) * 100))}));
 
-    // One customer's lines over all times, handed over by the customer report.
-    const qint64 dwid = conn.Scalar(Sql("SELECT min(dwid) FROM dian.danwei WHERE userid=:userid AND lei='客户'")).toLongLong() + 4321;
-    ReportRequest r;
-    r.tag = QStringLiteral("danwei");
-    r.dwid = dwid;
-    ListFilter f;
-    saleslines::handOverFilter(r, &f);
-    ListPager customer(conn);
-    customer.setSpec(saleslines::spec(100));
-    customer.setFilter(f);
-    const QString own = QStringLiteral("a.userid=%1 AND a.hong<>2 AND a.dwid=%2").arg(user).arg(dwid);
-    bench::report(e, "sales lines: one customer (count, totals, first page)", ours([&] { return customer.refresh(); }),
-                  bare({bareTotals(own), QString::fromLatin1(kLinesSelect).arg(own, QString(), QString())}));
-    std::printf("  (%lld lines of the customer)\n", customer.rowCount());
+        // One customer's lines over all times, handed over by the customer report.
+        const qint64 dwid = conn.Scalar(Sql("SELECT min(dwid) FROM dian.danwei WHERE userid=:userid AND lei='客户'")).toLongLong() + 4321;
+        ReportRequest r;
+        r.tag = QStringLiteral("danwei");
+        r.dwid = dwid;
+        ListFilter f;
+        saleslines::handOverFilter(r, &f);
+        ListPager customer(conn);
+        customer.setSpec(saleslines::spec(100));
+        customer.setFilter(f);
+        const QString own = QStringLiteral("a.userid=%1 AND a.hong<>2 AND a.dwid=%2").arg(user).arg(dwid);
+        bench::report(e, "sales lines: one customer (count, totals, first page)", ours([&] { return customer.refresh(); }),
+                      bare({bareTotals(own), QString::fromLatin1(kLinesSelect).arg(own, QString(), QString())}));
+        std::printf("  (%lld lines of the customer)\n", customer.rowCount());
+    }
+
+    // The customer list: count and totals over every customer's lines, and a
+    // page of customers with their sums, beside the grouped sums of the
+    // same customers' lines by hand.
+    ListPager customers(conn);
+    customers.setSpec(salesbycustomer::spec(100));
+    const QString net = QStringLiteral("CASE WHEN a.tuihuo<>0 THEN -a.jine ELSE a.jine END");
+    const QString allTotals =
+        QStringLiteral("SELECT count(DISTINCT a.dwid), sum(a.xiaoshou), sum(a.tuihuo), sum(%1) FROM dian.spxsmingxi a "
+                       "JOIN dian.danwei b ON b.userid=a.userid AND b.dwid=a.dwid WHERE a.userid=%2 AND a.hong=0 AND b.lei='客户'")
+            .arg(net, user);
+    // The page's customers with their sums, grouped over the page's range of ids.
+    const auto pageOf = [&](const ListPager& p) {
+        const qint64 lo = p.rows().first()[p.columnIndex("dwid")].toLongLong();
+        const qint64 hi = p.rows().last()[p.columnIndex("dwid")].toLongLong();
+        return QStringLiteral("SELECT b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi, sum(a.xiaoshou), sum(a.tuihuo), sum(%1) "
+                              "FROM dian.danwei b JOIN dian.spxsmingxi a ON a.userid=b.userid AND a.dwid=b.dwid AND a.hong=0 "
+                              "WHERE b.userid=%2 AND b.lei='客户' AND b.dwid BETWEEN %3 AND %4 "
+                              "GROUP BY b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi ORDER BY b.dwid")
+            .arg(net, user).arg(lo).arg(hi);
+    };
+    customers.refresh();
+    bench::report(e, "customers: opening (count, totals, first page)", ours([&] { return customers.refresh(); }),
+                  bare({allTotals, pageOf(customers)}));
+    std::printf("  (%lld customers with lines, %d pages)\n", customers.rowCount(), customers.pages());
+    // The page buttons go to the last page, or one page on from where the list stands.
+    customers.lastPage();
+    bench::report(e, "customers: the last page", ours([&] { return customers.lastPage(); }), bare({pageOf(customers)}));
+    // Page turns from three quarters in: each run goes one page on.
+    customers.goToPage(customers.pages() * 3 / 4);
+    const double turn = ours([&] { return customers.nextPage(); });
+    bench::report(e, "customers: the next page three quarters in", turn, bare({pageOf(customers)}));
+
+    // The profit report of the last full month.
+    if (part != QLatin1String("all")) {
+        Database::closeAll();
+        return 0;
+    }
+    salesprofit::Scope profitScope;
+    profitScope.period = scope.period;
+    ListPager profit(conn);
+    profit.setSpec(salesprofit::spec(100, profitScope));
+    const QString profitMonth = QStringLiteral("a.userid=%1 AND a.hong<>2 AND a.shijian >= '%2' AND a.shijian < '%3'")
+                                    .arg(user, scope.period->from, scope.period->toExclusive);
+    bench::report(e, "profit: a month's opening (count, totals, first page)", ours([&] { return profit.refresh(); }),
+                  bare({QStringLiteral("SELECT count(*), sum(CASE WHEN a.hong=0 THEN a.jine ELSE 0 END), "
+                                       "sum(CASE WHEN a.hong=0 THEN a.jinjia ELSE 0 END), sum(CASE WHEN a.hong=0 THEN a.maoli ELSE 0 END) "
+                                       "FROM dian.spxschengben a WHERE %1").arg(profitMonth),
+                        QStringLiteral("SELECT a.xscbid, a.bianhao, a.lei, b.ming, c.spming, c.bianma, c.huohao, d.quan, c.fguige, "
+                                       "c.guige, c.chandi, c.danwei, a.jine, a.jinjia, a.maoli, a.maolilv, e.ming, a.shijian, a.beizhu, a.hong "
+                                       "FROM (SELECT * FROM dian.spxschengben a WHERE %1 ORDER BY a.xscbid LIMIT 100) a "
+                                       "LEFT JOIN dian.dian b ON b.userid=a.userid AND b.did=a.did "
+                                       "LEFT JOIN dian.shangpin c ON c.userid=a.userid AND c.spid=a.spid "
+                                       "LEFT JOIN dian.lei d ON d.userid=c.userid AND d.leiid=c.leiid "
+                                       "LEFT JOIN dian.yuangong e ON e.userid=a.userid AND e.ygid=a.ygid ORDER BY a.xscbid")
+                            .arg(profitMonth)}));
+    std::printf("  (%lld cost rows in the month)\n", profit.rowCount());
     Database::closeAll();
     return 0;
 }

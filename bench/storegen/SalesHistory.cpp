@@ -77,11 +77,11 @@ bool addSalesHistory(CAdoConn& conn, qint64 lines, bool* reused, QString* error,
     const QString retail = QStringLiteral("(%1 % 10 IN (6, 7, 9))").arg(d);
     const QString back = QStringLiteral("(%1 % 10 IN (8, 9))").arg(d);
     const QString qty = QStringLiteral("(1 + i % 5)");
-    const QString price = QStringLiteral("(5 + (i * 7919) % 95)");
+    const QString price = QStringLiteral("(5 + (CAST(i AS BIGINT) * 7919) % 95)");
     const QString text = QStringLiteral(
         "%WITH INSERT INTO dian.spxsmingxi (userid, spid, lei, bianhao, did, ygid1, fsid, ckid, dwid, hyid, xiaoshou, tuihuo, "
         "jine, jine2, hong, shijian, beizhu, spxsjine, spxsdjine) "
-        "SELECT CAST(:userid AS BIGINT), %1 + (i * 7919) % %2, %3, 'XS-H' || CAST(10000000 + %4 AS TEXT), %5 + %4 % %6, "
+        "SELECT CAST(:userid AS BIGINT), %1 + (CAST(i AS BIGINT) * 7919) % %2, %3, 'XS-H' || CAST(10000000 + %4 AS TEXT), %5 + %4 % %6, "
         "%7 + %4 % %8, %9 + %4 % %10, %11 + %4 % %12, CASE WHEN %13 THEN 0 ELSE %14 + (%4 * 31) % %15 END, 0, "
         "CASE WHEN %16 THEN 0 ELSE %17 END, CASE WHEN %16 THEN %17 ELSE 0 END, %17 * %18, "
         "CASE WHEN %13 THEN %17 * %18 ELSE 100 + %4 % 500 END, CASE WHEN %4 % 50 = 0 THEN 1 ELSE 0 END, %19, '', 0, 0 "
