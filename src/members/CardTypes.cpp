@@ -9,7 +9,6 @@
 
 #include <QSqlRecord>
 
-using namespace membertexts;
 
 namespace cardtypes {
 
@@ -86,15 +85,15 @@ std::optional<CardType> load(CAdoConn& conn, qint64 hylid)
 
 bool save(CAdoConn& conn, CardType& t)
 {
-    if (!rights::check(kFnCardTypes, rights::Print))
+    if (!rights::check(membertexts::kFnCardTypes, rights::Print))
         return false;
     t.lei = t.lei.trimmed();
     if (t.lei.isEmpty()) {
-        prompt::warning(kCardTypeNameEmpty, prompt::kInfo);
+        prompt::warning(membertexts::kCardTypeNameEmpty, prompt::kInfo);
         return false;
     }
     const bool adding = t.hylid == 0;
-    const QString takenText = adding ? kCardTypeAddTaken : kCardTypeEditTaken;
+    const QString takenText = adding ? membertexts::kCardTypeAddTaken : membertexts::kCardTypeEditTaken;
     if (nameTaken(conn, t.lei, t.hylid)) {
         prompt::warning(takenText, prompt::kError);
         return false;
@@ -124,7 +123,7 @@ bool save(CAdoConn& conn, CardType& t)
                                      .bind("id", id)))
                 return false;
             if (conn.numRowsAffected() == 0) {
-                *err = kCardTypeMissing;
+                *err = membertexts::kCardTypeMissing;
                 return false;
             }
         }
@@ -134,13 +133,13 @@ bool save(CAdoConn& conn, CardType& t)
             && !putRule(conn, "hyjifen", "hyjfid", id,
                         {{"jine", t.unit.toLongLong()}, {"jifen", t.earned.toLongLong()}, {"bili", bili.toDouble()}}))
             return false;
-        return operationlog::write(adding ? kLogCardTypeAdded : kLogCardTypeEdited, err);
+        return operationlog::write(conn, adding ? membertexts::kLogCardTypeAdded : membertexts::kLogCardTypeEdited, err);
     }, &error);
     if (!ok) {
         // Another computer saved the name meanwhile: the unique key refused it.
-        if (error != kCardTypeMissing && nameTaken(conn, t.lei, adding ? 0 : t.hylid))
+        if (error != membertexts::kCardTypeMissing && nameTaken(conn, t.lei, adding ? 0 : t.hylid))
             error = takenText;
-        if (error == kCardTypeMissing)
+        if (error == membertexts::kCardTypeMissing)
             prompt::warning(error, prompt::kInfo);
         else
             prompt::warning(error, prompt::kError);
@@ -152,7 +151,7 @@ bool save(CAdoConn& conn, CardType& t)
 
 bool remove(CAdoConn& conn, qint64 hylid)
 {
-    if (!rights::check(kFnCardTypes, rights::Print))
+    if (!rights::check(membertexts::kFnCardTypes, rights::Print))
         return false;
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) {
@@ -165,7 +164,7 @@ bool remove(CAdoConn& conn, qint64 hylid)
                                      .bind("id", hylid)))
                 return false;
         if (conn.Scalar(Sql("SELECT 1 FROM dian.hy WHERE hylid=:id AND userid=:userid").bind("id", hylid)).isValid()) {
-            *err = kCardTypeHeld;
+            *err = membertexts::kCardTypeHeld;
             return false;
         }
         return true;
@@ -178,7 +177,7 @@ bool remove(CAdoConn& conn, qint64 hylid)
 ListSpec listSpec()
 {
     ListSpec s;
-    s.title = kFnCardTypes;
+    s.title = membertexts::kFnCardTypes;
     s.query.columns = QStringLiteral("a.hylid, a.lei, CASE WHEN a.zhekou=1 THEN '启用' ELSE '不启用' END AS zhekou, "
                                      "CASE WHEN a.jifen=1 THEN '启用' ELSE '不启用' END AS jifen, a.beizhu");
     s.query.from = QStringLiteral("dian.hylei a");

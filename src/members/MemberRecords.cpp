@@ -10,7 +10,6 @@
 
 #include <QSqlRecord>
 
-using namespace membertexts;
 
 namespace memberrecords {
 
@@ -41,27 +40,27 @@ SaveResult refused(const QString& text, Field focus, const QString& caption = pr
 
 SaveResult save(CAdoConn& conn, members::Member& m, const members::Member* opened)
 {
-    if (!rights::check(kFnMembers, rights::Operate))
+    if (!rights::check(membertexts::kFnMembers, rights::Operate))
         return {};
     m.bianhao = m.bianhao.trimmed();
     m.ming = m.ming.trimmed();
     if (m.bianhao.isEmpty())
-        return refused(kCardNumberEmpty, Field::Number);
+        return refused(membertexts::kCardNumberEmpty, Field::Number);
     if (m.hylid <= 0)
-        return refused(kCardTypeEmpty, Field::CardType);
+        return refused(membertexts::kCardTypeEmpty, Field::CardType);
     if (m.ming.isEmpty())
-        return refused(kHolderEmpty, Field::Name);
-    if (m.dianhua.size() != 11 && prompt::yes(kAskPhone))
+        return refused(membertexts::kHolderEmpty, Field::Name);
+    if (m.dianhua.size() != 11 && prompt::yes(membertexts::kAskPhone))
         return {false, Field::Phone};
     const bool adding = m.hyid == 0;
     if (numberTaken(conn, m.bianhao, m.hyid))
-        return refused(kCardNumberTaken, Field::Number, prompt::kError);
+        return refused(membertexts::kCardNumberTaken, Field::Number, prompt::kError);
 
     qint64 id = m.hyid;
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) {
         if (!holdCardType(conn, m.hylid)) {
-            *err = kCardTypeMissing;
+            *err = membertexts::kCardTypeMissing;
             return false;
         }
         if (adding) {
@@ -83,17 +82,17 @@ SaveResult save(CAdoConn& conn, members::Member& m, const members::Member* opene
             if (!conn.ExecuteSQL(update))
                 return false;
             if (conn.numRowsAffected() == 0) {
-                *err = kMemberMissing;
+                *err = membertexts::kMemberMissing;
                 return false;
             }
         }
-        return operationlog::write(adding ? kLogMemberAdded : kLogMemberEdited, err);
+        return operationlog::write(conn, adding ? membertexts::kLogMemberAdded : membertexts::kLogMemberEdited, err);
     }, &error);
     if (!ok) {
         // Another computer took the number meanwhile: the unique key refused it.
-        if (error != kMemberMissing && error != kCardTypeMissing && numberTaken(conn, m.bianhao, adding ? 0 : m.hyid))
-            return refused(kCardNumberTaken, Field::Number, prompt::kError);
-        if (error == kCardTypeMissing)
+        if (error != membertexts::kMemberMissing && error != membertexts::kCardTypeMissing && numberTaken(conn, m.bianhao, adding ? 0 : m.hyid))
+            return refused(membertexts::kCardNumberTaken, Field::Number, prompt::kError);
+        if (error == membertexts::kCardTypeMissing)
             return refused(error, Field::CardType);
         prompt::warning(error, prompt::kError);
         return {};
@@ -115,7 +114,7 @@ bool inUse(CAdoConn& conn, qint64 hyid)
 
 bool remove(CAdoConn& conn, qint64 hyid)
 {
-    if (!rights::check(kFnMembers, rights::Operate))
+    if (!rights::check(membertexts::kFnMembers, rights::Operate))
         return false;
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) {
@@ -128,7 +127,7 @@ bool remove(CAdoConn& conn, qint64 hyid)
                                      .bind("id", hyid)))
                 return false;
         if (inUse(conn, hyid)) {
-            *err = kMemberInUse;
+            *err = membertexts::kMemberInUse;
             return false;
         }
         return true;
@@ -170,7 +169,7 @@ QList<QPair<qint64, QString>> cardTypes(CAdoConn& conn)
 ListSpec listSpec(int pageSize)
 {
     ListSpec s;
-    s.title = kMemberList;
+    s.title = membertexts::kMemberList;
     s.query.columns = QStringLiteral("a.hyid, a.bianhao, b.lei, a.ming, a.dianhua, a.dizhi, a.zheng, a.chusheng, a.jine, "
                                      "a.yfjine, a.jifen, a.zuofei, a.beizhu");
     s.query.from = QStringLiteral("dian.hy a LEFT JOIN dian.hylei b ON b.userid=a.userid AND b.hylid=a.hylid");
@@ -193,7 +192,7 @@ ListSpec listSpec(int pageSize)
                  {"zuofei", QStringLiteral("作废"), 50},
                  {"beizhu", QStringLiteral("备注"), 150}};
     s.searchFields = {"a.ming", "a.pinyin", "a.bianhao", "a.dianhua"};
-    s.searchPrompt = kSearchPrompt;
+    s.searchPrompt = membertexts::kSearchPrompt;
     s.pageSize = pageSize > 0 ? pageSize : 100;
     s.totalsRow = true;
     s.pageSubtotalRow = true;

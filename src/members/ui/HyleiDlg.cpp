@@ -16,11 +16,10 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-using namespace membertexts;
 
 CHyleiDlg::CHyleiDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(kCardTypeDialog);
+    setWindowTitle(membertexts::kCardTypeDialog);
     auto* lay = new QVBoxLayout(this);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("会员卡类型:"), this));
@@ -80,13 +79,13 @@ CHyleiDlg::CHyleiDlg(QWidget* parent) : QDialog(parent)
 
 int CHyleiDlg::DoModal()
 {
-    if (!rights::check(kFnCardTypes, rights::Print))
+    if (!rights::check(membertexts::kFnCardTypes, rights::Print))
         return QDialog::Rejected;
     if (m_strMode == QLatin1String("edit")) {
         CAdoConn conn;
         const auto t = cardtypes::load(conn, m_strHylid.toLongLong());
         if (!t) {
-            prompt::warning(kCardTypeMissing);
+            prompt::warning(membertexts::kCardTypeMissing);
             return QDialog::Rejected;
         }
         m_lei->setText(t->lei);
@@ -145,6 +144,6 @@ void CHyleiDlg::OnOK()
     m_saved = t.hylid;
     m_strHylid = QString::number(t.hylid);
     if (!adding)
-        prompt::info(kCardTypeEdited, prompt::kDoneInfo);
+        prompt::info(membertexts::kCardTypeEdited, prompt::kDoneInfo);
     recorddialog::finishSave(this, adding, m_strFrom, onSaved, [this] { clearForm(); });
 }

@@ -5,20 +5,19 @@
 #include "members/MemberTexts.h"
 #include "members/ui/HyleiDlg.h"
 
-using namespace membertexts;
 
 namespace {
 CRecordListView::Setup cardTypeSetup()
 {
     CRecordListView::Setup s;
     s.spec = cardtypes::listSpec();
-    s.function = kFnCardTypes;
+    s.function = membertexts::kFnCardTypes;
     s.level = 2;
     s.keyField = QStringLiteral("hylid");
     s.addCaption = QStringLiteral("添加类型");
     s.editCaption = QStringLiteral("编辑类型");
     s.deleteCaption = QStringLiteral("删除类型Del");
-    s.askDelete = kCardTypeAskDelete;
+    s.askDelete = membertexts::kCardTypeAskDelete;
     s.showAll = false;
     return s;
 }

@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-using namespace membertexts;
 
 namespace {
 const QDate kStartBirth(1980, 1, 1);
@@ -33,7 +32,7 @@ QString amountText(double v) { return QString::number(v, 'f', 2); }
 
 CHyxinxiDlg::CHyxinxiDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(kMemberDialog);
+    setWindowTitle(membertexts::kMemberDialog);
     auto* lay = new QVBoxLayout(this);
     auto* basic = new QGroupBox(QStringLiteral("基本信息"), this);
     auto* form = new QFormLayout(basic);
@@ -133,13 +132,13 @@ QLineEdit* CHyxinxiDlg::edit(const QString& column) const
 
 int CHyxinxiDlg::DoModal()
 {
-    if (!rights::check(kFnMembers, rights::Operate))
+    if (!rights::check(membertexts::kFnMembers, rights::Operate))
         return QDialog::Rejected;
     if (m_strMode == QLatin1String("edit")) {
         CAdoConn conn;
         const auto m = members::load(conn, m_strHyid.toLongLong());
         if (!m) {
-            prompt::warning(kMemberMissing);
+            prompt::warning(membertexts::kMemberMissing);
             return QDialog::Rejected;
         }
         m_opened = *m;
@@ -261,7 +260,7 @@ void CHyxinxiDlg::OnOK()
     m_saved = m.hyid;
     m_strHyid = QString::number(m.hyid);
     if (!adding)
-        prompt::info(kMemberEdited, prompt::kDoneInfo);
+        prompt::info(membertexts::kMemberEdited, prompt::kDoneInfo);
     recorddialog::finishSave(this, adding, m_strFrom, onSaved, [this] { clearForm(); });
 }
 

@@ -11,22 +11,19 @@
 #include <QPushButton>
 #include <QTableView>
 
-using namespace membertexts;
-using membercommands::List;
-using membercommands::Row;
 
 namespace {
 CRecordListView::Setup memberSetup()
 {
     CRecordListView::Setup s;
     s.spec = memberrecords::listSpec(theApp.m_nPageHy);
-    s.function = kFnMembers;
+    s.function = membertexts::kFnMembers;
     s.keyField = QStringLiteral("hyid");
     s.addCaption = QStringLiteral("添加会员");
     s.editCaption = QStringLiteral("编辑资料");
     s.deleteCaption = QStringLiteral("删除会员");
-    s.askDelete = kMemberAskDelete;
-    s.findKind = kFindKind;
+    s.askDelete = membertexts::kMemberAskDelete;
+    s.findKind = membertexts::kFindKind;
     s.criteria = memberrecords::findCriteria();
     s.findColumns = memberrecords::findColumns();
     return s;
@@ -35,7 +32,7 @@ CRecordListView::Setup memberSetup()
 // The right-click menu in its order: the command, its caption, the right it
 // needs (none: the screen tests its own) and whether a period is asked first.
 struct RowCommandDef {
-    Row command;
+    membercommands::Row command;
     QString caption;
     QString function;
     int level;
@@ -44,12 +41,12 @@ struct RowCommandDef {
 const QList<RowCommandDef>& rowCommands()
 {
     static const QList<RowCommandDef> table = {
-        {Row::Purchases, QStringLiteral("消费明细"), kFnPurchases, rights::View, true},
-        {Row::TopUp, QStringLiteral("会员充值"), QString(), 0, false},
-        {Row::TopUpHistory, QStringLiteral("充值消费明细"), kFnTopUpHistory, rights::View, true},
-        {Row::Redeem, QStringLiteral("积分兑换"), kFnRedeem, rights::Operate, false},
-        {Row::RedeemHistory, QStringLiteral("积分兑换明细"), kFnRedeemHistory, rights::View, true},
-        {Row::SendSms, QStringLiteral("发送短信"), QString(), 0, false},
+        {membercommands::Row::Purchases, QStringLiteral("消费明细"), membertexts::kFnPurchases, rights::View, true},
+        {membercommands::Row::TopUp, QStringLiteral("会员充值"), QString(), 0, false},
+        {membercommands::Row::TopUpHistory, QStringLiteral("充值消费明细"), membertexts::kFnTopUpHistory, rights::View, true},
+        {membercommands::Row::Redeem, QStringLiteral("积分兑换"), membertexts::kFnRedeem, rights::Operate, false},
+        {membercommands::Row::RedeemHistory, QStringLiteral("积分兑换明细"), membertexts::kFnRedeemHistory, rights::View, true},
+        {membercommands::Row::SendSms, QStringLiteral("发送短信"), QString(), 0, false},
     };
     return table;
 }
@@ -57,11 +54,11 @@ const QList<RowCommandDef>& rowCommands()
 
 CHyxinxiView::CHyxinxiView(QWidget* parent) : CRecordListView(memberSetup(), parent)
 {
-    m_listButtons.insert(int(List::Birthday), frame()->addButton(QStringLiteral("生日提醒"), [this] {
-        runListCommand(List::Birthday);
+    m_listButtons.insert(int(membercommands::List::Birthday), frame()->addButton(QStringLiteral("生日提醒"), [this] {
+        runListCommand(membercommands::List::Birthday);
     }));
-    m_listButtons.insert(int(List::GroupSms), frame()->addButton(QStringLiteral("发送短信"), [this] {
-        runListCommand(List::GroupSms);
+    m_listButtons.insert(int(membercommands::List::GroupSms), frame()->addButton(QStringLiteral("发送短信"), [this] {
+        runListCommand(membercommands::List::GroupSms);
     }));
     m_exportButton = frame()->addButton(QStringLiteral("▲导出/导入"), [this] { OnExportImportMenu(); });
     frame()->addHelpButton(QStringLiteral("hyxinxi"));
@@ -75,8 +72,8 @@ CHyxinxiView::CHyxinxiView(QWidget* parent) : CRecordListView(memberSetup(), par
         m_rowActions.insert(int(d.command), a);
     }
     m_exportMenu = new QMenu(this);
-    for (const auto& [command, caption] : {qMakePair(List::ExportExcel, QStringLiteral("导出EXCEL")),
-                                           qMakePair(List::ImportExcel, QStringLiteral("EXCEL导入"))}) {
+    for (const auto& [command, caption] : {qMakePair(membercommands::List::ExportExcel, QStringLiteral("导出EXCEL")),
+                                           qMakePair(membercommands::List::ImportExcel, QStringLiteral("EXCEL导入"))}) {
         QAction* a = m_exportMenu->addAction(caption);
         connect(a, &QAction::triggered, this, [this, c = command] { runListCommand(c); });
         m_listActions.insert(int(command), a);
@@ -87,16 +84,16 @@ CHyxinxiView::CHyxinxiView(QWidget* parent) : CRecordListView(memberSetup(), par
     enableCommands();
 }
 
-QPushButton* CHyxinxiView::listButton(List command) const { return m_listButtons.value(int(command)); }
+QPushButton* CHyxinxiView::listButton(membercommands::List command) const { return m_listButtons.value(int(command)); }
 
 void CHyxinxiView::enableCommands()
 {
     for (auto it = m_rowActions.cbegin(); it != m_rowActions.cend(); ++it)
-        it.value()->setEnabled(bool(membercommands::rowOpener(Row(it.key()))));
+        it.value()->setEnabled(bool(membercommands::rowOpener(membercommands::Row(it.key()))));
     for (auto it = m_listActions.cbegin(); it != m_listActions.cend(); ++it)
-        it.value()->setEnabled(bool(membercommands::listOpener(List(it.key()))));
+        it.value()->setEnabled(bool(membercommands::listOpener(membercommands::List(it.key()))));
     for (auto it = m_listButtons.cbegin(); it != m_listButtons.cend(); ++it)
-        it.value()->setEnabled(bool(membercommands::listOpener(List(it.key()))));
+        it.value()->setEnabled(bool(membercommands::listOpener(membercommands::List(it.key()))));
 }
 
 void CHyxinxiView::setBirthdayFilter(const ListFilter& filter)
@@ -133,7 +130,7 @@ void CHyxinxiView::OnMouseDownGrid(const QPoint& pos)
 
 void CHyxinxiView::OnExportImportMenu()
 {
-    if (!rights::check(kFnMembers, rights::Print))
+    if (!rights::check(membertexts::kFnMembers, rights::Print))
         return;
     enableCommands();
     // Its bottom edge on the button's top left corner.
@@ -141,7 +138,7 @@ void CHyxinxiView::OnExportImportMenu()
     m_exportMenu->popup(corner - QPoint(0, m_exportMenu->sizeHint().height()));
 }
 
-void CHyxinxiView::runRowCommand(Row command)
+void CHyxinxiView::runRowCommand(membercommands::Row command)
 {
     const membercommands::RowOpener open = membercommands::rowOpener(command);
     if (!open)
@@ -165,7 +162,7 @@ void CHyxinxiView::runRowCommand(Row command)
     }
 }
 
-void CHyxinxiView::runListCommand(List command)
+void CHyxinxiView::runListCommand(membercommands::List command)
 {
     if (const membercommands::ListOpener open = membercommands::listOpener(command))
         open(this);
