@@ -8,6 +8,7 @@
 #include "documents/Messages.h"
 #include "documents/Reversal.h"
 #include "documents/retail/RetailSale.h"
+#include "members/TopUp.h"
 
 #include <QRegularExpression>
 
@@ -134,6 +135,16 @@ Outcome Runner::onDocument(const DocSpec& d, Recorder& r)
     }
     const doc::DocKind* kind = doc::kindByName(out.kind);
     std::unique_ptr<doc::KindBehaviour> behaviour = kind ? behaviours(*kind) : nullptr;
+    // The top-up has no lines and no document session: it posts through its
+    // own service, as its dialog does.
+    if (!behaviour && out.kind == topup::kKind) {
+        if (d.action == kPost)
+            return onTopUp(d, r);
+        out.refusal = (d.action == kTemplate || d.action == kPostTemplate ? QStringLiteral("没有模板: ")
+                                                                          : QStringLiteral("没有草稿: "))
+                      + out.kind;
+        return out;
+    }
     if (!behaviour) {
         out.notBuilt = true;
         return out;

@@ -45,6 +45,7 @@ private:
     Outcome onReversal(const DocSpec& d, Recorder& r);
     // A counter sale ("零售单") through the counter: its money and card as the cashier types them.
     Outcome onCounterSale(const DocSpec& d, Recorder& r);
+    Outcome onTopUp(const DocSpec& d, Recorder& r);
     bool signIn(const QString& employee, QString* refusal);
     QString reference(const QString& number) const;
 

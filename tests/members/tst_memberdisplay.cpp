@@ -5,6 +5,8 @@
 #include "controls/ui/ListFrame.h"
 #include "desktop/XInput.h"
 #include "documents/DocFixture.h"
+#include "members/TopUp.h"
+#include "members/ui/HyczDlg.h"
 #include "members/ui/HyleiDlg.h"
 #include "members/ui/HyleiView.h"
 #include "members/ui/HyxinxiDlg.h"
@@ -130,6 +132,33 @@ private Q_SLOTS:
         QTRY_VERIFY(list.rowMenu()->isVisible());
         QVERIFY(xinput::keys("Escape"));
         QTRY_VERIFY(!list.rowMenu()->isVisible());
+    }
+
+    void aTopUpTypedIntoItsDialog()
+    {
+        ScriptedPrompter sp;  // the receipt question answered no
+        CHyczDlg dlg;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = activeModalOf<CHyczDlg>();
+            QVERIFY(d);
+            auto finish = qScopeGuard([&] { d->reject(); });
+            QVERIFY(xinput::click(d->cardEdit()));
+            QVERIFY(xinput::type(QStringLiteral("V001")));
+            QVERIFY(xinput::keys("Return"));
+            QVERIFY(QTest::qWaitFor([&] { return d->holderLabel()->text() == QStringLiteral("李四"); }));
+            QVERIFY(xinput::click(d->cashEdit()));  // the click selects the 0
+            QVERIFY(xinput::type(QStringLiteral("100")));
+            QVERIFY(QTest::qWaitFor([&] { return d->creditedEdit()->text() == QLatin1String("100"); }));
+            QVERIFY(xinput::keys("Return"));  // Enter does not post
+            QTest::qWait(100);
+            QVERIFY(d->isVisible());
+            QVERIFY(xinput::click(d->okButton()));
+            QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }));
+            finish.dismiss();
+        });
+        QCOMPARE(dlg.DoModal(), int(QDialog::Accepted));
+        QCOMPARE(dlg.balanceAfter(), docfixture::kStoredValue + 100);
+        QCOMPARE(sp.questions, QStringList{topup::kAskReceipt});
     }
 };
 

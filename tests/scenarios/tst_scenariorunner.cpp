@@ -249,8 +249,8 @@ private Q_SLOTS:
         QTest::newRow("retail return at a fixed price")
             << QStringLiteral(R"({"documents":[{"kind":"零售退货单","handler":"张三",%1}]})").arg(line)
             << QStringLiteral("拒绝\t对不起,系统已设置为不允许修改成交价或金额!");
-        QTest::newRow("draft of a kind not built")
-            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"会员充值",%1}]})").arg(line) << QStringLiteral("未实现\t会员充值");
+        QTest::newRow("draft of a top-up")
+            << QStringLiteral(R"({"documents":[{"action":"draft","kind":"会员充值",%1}]})").arg(line) << QStringLiteral("拒绝\t没有草稿: 会员充值");
         QTest::newRow("unknown draft") << QStringLiteral(R"({"documents":[{"action":"postDraft","number":"JH-无此单"}]})")
                                        << QStringLiteral("拒绝\t该单据不存在!");
         QTest::newRow("unknown template") << QStringLiteral(R"({"documents":[{"action":"postTemplate","name":"无此模板"}]})")

@@ -2,6 +2,7 @@
 #include "app/Prompt.h"
 
 #include <QPrinter>
+#include <functional>
 #include <QPrinterInfo>
 
 namespace receiptoutput {
@@ -11,11 +12,14 @@ QString g_pdf;
 
 void redirectToPdf(const QString& path) { g_pdf = path; }
 
-bool print(const receipt::Layout& l, const receipt::Values& v, const receipt::Columns& c)
+namespace {
+// Into the test's PDF, else on the default printer (without one: kNoPrinter).
+bool output(const std::function<bool(const QString& pdf, QString* error)>& toPdf,
+            const std::function<bool(QPagedPaintDevice* device, QString* error)>& onDevice)
 {
     QString error;
     if (!g_pdf.isEmpty()) {
-        if (receipt::printPdf(g_pdf, l, v, c, &error))
+        if (toPdf(g_pdf, &error))
             return true;
         prompt::info(error);
         return false;
@@ -28,9 +32,22 @@ bool print(const receipt::Layout& l, const receipt::Values& v, const receipt::Co
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("ZiRari printing"));
     printer.setFullPage(true);
-    if (receipt::paint(&printer, l, v, c, &error))
+    if (onDevice(&printer, &error))
         return true;
     prompt::info(error);
     return false;
+}
+}  // namespace
+
+bool print(const receipt::Layout& l, const receipt::Values& v, const receipt::Columns& c)
+{
+    return output([&](const QString& pdf, QString* error) { return receipt::printPdf(pdf, l, v, c, error); },
+                  [&](QPagedPaintDevice* d, QString* error) { return receipt::paint(d, l, v, c, error); });
+}
+
+bool printTopUp(const topupreceipt::Values& v)
+{
+    return output([&](const QString& pdf, QString* error) { return topupreceipt::printPdf(pdf, v, error); },
+                  [&](QPagedPaintDevice* d, QString* error) { return topupreceipt::paint(d, v, error); });
 }
 }
