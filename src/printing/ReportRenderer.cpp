@@ -28,16 +28,6 @@ QString withColon(const QString& caption)
         return caption;
     return caption + QChar(0xFF1A);
 }
-
-// 1, 2 or 5 times a power of ten, at least `x`.
-double niceStep(double x)
-{
-    if (x <= 0)
-        return 1;
-    const double e = std::pow(10.0, std::floor(std::log10(x)));
-    const double f = x / e;
-    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * e;
-}
 }
 
 ReportRenderer::ReportRenderer(ReportTemplate tmpl, PrintData data, QString title)
@@ -213,79 +203,36 @@ void ReportRenderer::paintTableRow(QPainter& p, double y, const QStringList& cel
     }
 }
 
-void ReportRenderer::paintChart(QPainter& p, const QRectF& box) const
+ReportRenderer::ChartPainter& ReportRenderer::chartPainter()
+{
+    static ChartPainter painter;
+    return painter;
+}
+
+void ReportRenderer::setChartPainter(ChartPainter painter) { chartPainter() = std::move(painter); }
+
+ReportRenderer::ChartSeries ReportRenderer::chartSeries() const
 {
     const Chart& c = m_tmpl.chart;
-    QStringList labels;
-    QVector<double> values;
+    ChartSeries s;
+    s.caption = c.caption;
+    s.font = m_tmpl.smallFont.font();
     for (int r = 0; r < m_data.rows.size(); ++r) {
-        labels << m_data.value(r, c.labelField);
+        s.labels << m_data.value(r, c.labelField);
         bool ok = false;
         const double v = money::parse(m_data.value(r, c.valueField), &ok);
-        values << (ok ? v : 0.0);
+        s.values << (ok ? v : 0.0);
     }
-    QFont bold = m_tmpl.bodyFont.font();
-    bold.setBold(true);
-    const QFontMetricsF bfm(bold, p.device());
-    const QFont small = m_tmpl.smallFont.font();
-    const QFontMetricsF sfm(small, p.device());
+    return s;
+}
 
-    double top = box.top();
-    if (!c.caption.isEmpty()) {
-        p.setFont(bold);
-        p.drawText(QRectF(box.left(), top, box.width(), bfm.height()), Qt::AlignCenter, c.caption);
-        top += bfm.height() + mm(2);
+void ReportRenderer::paintChart(QPainter& p, const QRectF& box) const
+{
+    if (const ChartPainter& paint = chartPainter()) {
+        p.save();
+        paint(p, box, chartSeries(), m_dpi);
+        p.restore();
     }
-    double lo = 0, hi = 0;
-    for (double v : values) {
-        lo = qMin(lo, v);
-        hi = qMax(hi, v);
-    }
-    const double step = niceStep((hi - lo) / 5.0);
-    lo = std::floor(lo / step) * step;
-    hi = qMax(lo + step, std::ceil(hi / step) * step);
-
-    double labelW = 0;
-    for (double v = lo; v <= hi + step / 2; v += step)
-        labelW = qMax(labelW, sfm.horizontalAdvance(money::fmt(v)));
-    const QRectF plot(box.left() + labelW + mm(3), top + sfm.height(), box.width() - labelW - mm(5),
-                      box.bottom() - top - 2 * sfm.height() - mm(3));
-    auto yOf = [&](double v) { return plot.bottom() - (v - lo) / (hi - lo) * plot.height(); };
-
-    p.setFont(small);
-    const QPen grid(QColor(210, 210, 210), mm(0.15));
-    for (double v = lo; v <= hi + step / 2; v += step) {
-        p.setPen(grid);
-        p.drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
-        p.setPen(Qt::black);
-        p.drawText(QRectF(box.left(), yOf(v) - sfm.height() / 2, labelW + mm(1), sfm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, money::fmt(v));
-    }
-    p.setPen(QPen(Qt::black, mm(0.25)));
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    p.drawLine(plot.bottomLeft(), plot.topLeft());
-    if (values.isEmpty())
-        return;
-
-    const double dx = plot.width() / values.size();
-    QPolygonF line;
-    for (int i = 0; i < values.size(); ++i) {
-        const double x = plot.left() + dx * (i + 0.5);
-        line << QPointF(x, yOf(values.at(i)));
-        p.setPen(Qt::black);
-        p.drawText(QRectF(x - dx / 2, plot.bottom() + mm(1), dx, sfm.height()), Qt::AlignCenter, labels.at(i));
-    }
-    p.setPen(QPen(QColor(30, 90, 180), mm(0.5)));
-    p.drawPolyline(line);
-    p.setBrush(QColor(30, 90, 180));
-    for (int i = 0; i < line.size(); ++i) {
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(line.at(i), mm(0.8), mm(0.8));
-        p.setPen(Qt::black);
-        p.drawText(QRectF(line.at(i).x() - dx / 2, line.at(i).y() - sfm.height() - mm(1), dx, sfm.height()),
-                   Qt::AlignCenter, money::fmt(values.at(i)));
-    }
-    p.setBrush(Qt::NoBrush);
 }
 
 void ReportRenderer::paintPage(QPainter& p, int page) const

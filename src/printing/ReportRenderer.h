@@ -18,6 +18,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 class QPainter;
 class QPaintDevice;
@@ -48,6 +49,21 @@ public:
     // One page as an image at `dpi`, paper white, margins included.
     QImage renderPageImage(int page, int dpi = 96);
 
+    // The chart element as data: its caption, one label and value per row,
+    // and the face of its texts.
+    struct ChartSeries {
+        QString caption;
+        QStringList labels;
+        QVector<double> values;
+        QFont font;
+    };
+    // Paints a chart into `box` of a page drawn at `dpi`. The window layer
+    // installs the program's one chart drawing (Qt Charts); without it the
+    // chart's box stays empty.
+    using ChartPainter = std::function<void(QPainter&, const QRectF& box, const ChartSeries&, double dpi)>;
+    static void setChartPainter(ChartPainter painter);
+    ChartSeries chartSeries() const;
+
     // Sum of a column over all rows, formatted as the column shows it.
     QString sumText(const report::Column& c) const;
     QString fieldText(const report::Field& f) const;  // first row's value
@@ -67,6 +83,7 @@ private:
     void paintStamp(QPainter& p, double y) const;  // the template's stamp at the title's height
     void paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum) const;
     void paintChart(QPainter& p, const QRectF& box) const;
+    static ChartPainter& chartPainter();
     QVector<double> columnWidths() const;
 
     report::ReportTemplate m_tmpl;

@@ -7,6 +7,7 @@
 #include "printing/PrintStyles.h"
 #include "printing/PrintTexts.h"
 #include "printing/ReportRenderer.h"
+#include "printing/ui/ChartPainter.h"
 #include "printing/ui/PrintStyleDlg.h"
 #include "printing/ui/ReportDesignDlg.h"
 
@@ -47,6 +48,7 @@ CPrintView::CPrintView(PrintRequest request, QWidget* parent) : QWidget(parent),
 {
     setWindowTitle(m_request.title);
     setAttribute(Qt::WA_DeleteOnClose);
+    chartpainter::install();  // the preview, the printer and the PDF draw charts alike
 
     m_printer = new QPrinter(QPrinter::HighResolution);
     m_viewer = new QPrintPreviewWidget(m_printer, this);
