@@ -1,6 +1,7 @@
 #include "SalesTotalsFixture.h"
 
 #include "data/AdoConn.h"
+#include "reports/MonthlySales.h"
 
 #include <QtTest>
 
@@ -35,6 +36,22 @@ qint64 addEmployee(const QString& number, const QString& name, qint64 did, doubl
     return ygid;
 }
 
+void addYear(qint64 spid, int year, const QList<std::tuple<int, double, double>>& months)
+{
+    QVariantMap row{{"userid", 1}, {"spid", spid}, {"nian", year}};
+    double qty = 0, amount = 0;
+    for (const auto& [m, q, a] : months) {
+        row.insert(monthlysales::quantityField(m), q);
+        row.insert(monthlysales::amountField(m), a);
+        qty += q;
+        amount += a;
+    }
+    row.insert("nshu", qty);
+    row.insert("njine", amount);
+    CAdoConn c;
+    QVERIFY(c.Insert("dian.spxsfenxi", row, "xsfxid") > 0);
+}
+
 Ids seed()
 {
     Ids i;
@@ -53,6 +70,10 @@ Ids seed()
     addStoreSales(i.shirt, i.store1, 5, 50);
     addStoreSales(i.shirt, i.store2, 3, 30);
     addSales(i.sock, 2.5, 10, i.store2);
+
+    addYear(i.shirt, 2024, {{1, 1, 10}, {12, 2, 20}});
+    addYear(i.shirt, 2025, {{3, 3, 30}});
+    addYear(i.sock, 2025, {{3, 2.5, 10}, {12, 1, 4.25}});
     return i;
 }
 

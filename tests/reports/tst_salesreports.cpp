@@ -1,12 +1,14 @@
 // The sales totals reports' lists on both engines: product sales status over
 // all stores and per store with its totals, category subtrees, pages over
 // products without statistics; salesperson performance with its inner joins,
-// find and sort together.
+// find and sort together; the monthly analysis with a row per product and
+// year, its totals over every year, paging and the find dialog.
 #include "SalesTotalsFixture.h"
 #include "controls/ListPager.h"
 #include "controls/find/FindKinds.h"
 #include "data/AdoConn.h"
 #include "masterdata/ProductList.h"
+#include "reports/MonthlySales.h"
 #include "reports/SalesPerformance.h"
 #include "reports/SalesStatus.h"
 
@@ -28,7 +30,7 @@ QStringList statusRows(const ListPager& p)
     return out;
 }
 
-QStringList column(const ListPager& p, const char* field)
+QStringList listedValues(const ListPager& p, const char* field)
 {
     QStringList out;
     for (const auto& r : p.rows())
@@ -48,7 +50,7 @@ struct SalesList {
 };
 
 // The find dialog's condition of `criterion` with `text` (or the picked `value`).
-ListFilter found(const QString& kind, const QString& criterion, const QString& text, const find::ColumnMap& columns,
+ListFilter findCondition(const QString& kind, const QString& criterion, const QString& text, const find::ColumnMap& columns,
                  const QString& value = {})
 {
     find::FindInput in;
@@ -127,7 +129,7 @@ private Q_SLOTS:
                                             QStringLiteral("b.leiid"));
         SalesList l(salesstatus::spec(100, store == 0 ? 0 : store == 1 ? ids.store1 : ids.store2), f, search);
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
-        QCOMPARE(column(l.pager, "spming"), names);
+        QCOMPARE(listedValues(l.pager, "spming"), names);
         QCOMPARE(l.pager.rowCount(), names.size());
     }
 
@@ -150,7 +152,7 @@ private Q_SLOTS:
         for (int page = 0; page < 3; ++page) {
             QVERIFY(l.pager.goToPage(page));
             QCOMPARE(l.pager.rows().size(), page < 2 ? 100 : 50);
-            for (const QString& spid : column(l.pager, "spid"))
+            for (const QString& spid : listedValues(l.pager, "spid"))
                 seen << spid;
         }
         QCOMPARE(seen, listed);
@@ -163,8 +165,8 @@ private Q_SLOTS:
         totalsfixture::addEmployee("005", QStringLiteral("钱七"), ids.store1, -1, 0);
         SalesList l(salesperformance::spec());
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
-        QCOMPARE(column(l.pager, "ming"), (QStringList{"李四", "王五"}));  // 张三 has no store
-        QCOMPARE(column(l.pager, "dian"), (QStringList{"总店", "分店"}));
+        QCOMPARE(listedValues(l.pager, "ming"), (QStringList{"李四", "王五"}));  // 张三 has no store
+        QCOMPARE(listedValues(l.pager, "dian"), (QStringList{"总店", "分店"}));
         QCOMPARE(l.pager.total("shu").toDouble(), 10.5);
         QCOMPARE(QString::asprintf("%2.2f", l.pager.total("jine").toDouble()), QStringLiteral("100.00"));
     }
@@ -187,10 +189,61 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         totalsfixture::addEmployee("006", QStringLiteral("孙八"), ids.store1, 1, 80.25);
         SalesList l(salesperformance::spec(),
-                    found(salesperformance::kFindKind, criterion, text, salesperformance::findColumns(), store));
+                    findCondition(salesperformance::kFindKind, criterion, text, salesperformance::findColumns(), store));
         l.pager.setSort(QStringLiteral("a.jine"), true);
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
-        QCOMPARE(column(l.pager, "ming"), names);
+        QCOMPARE(listedValues(l.pager, "ming"), names);
+    }
+
+    void monthlyRowsPerYear()
+    {
+        SalesList l(monthlysales::spec(100));
+        QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
+        QCOMPARE(listedValues(l.pager, "spming"), (QStringList{"衬衫", "衬衫", "棉袜"}));
+        QCOMPARE(listedValues(l.pager, "nian"), (QStringList{"2024", "2025", "2025"}));
+        // Both of the shirt's years count.
+        QCOMPARE(l.pager.total("nshu").toDouble(), 9.5);
+        QCOMPARE(l.pager.total("njine").toDouble(), 74.25);
+        QCOMPARE(l.pager.total("yishu").toDouble(), 1.0);
+        QCOMPARE(l.pager.total("sanshu").toDouble(), 5.5);
+        QCOMPARE(l.pager.total("sanjine").toDouble(), 40.0);
+        QCOMPARE(l.pager.total("shierjine").toDouble(), 24.25);
+        QCOMPARE(l.pager.total("liushu").toDouble(), 0.0);
+    }
+
+    void monthlyTotalsStayWhilePaging()
+    {
+        SalesList l(monthlysales::spec(2));
+        QVERIFY(l.pager.refresh());
+        QCOMPARE(l.pager.statusText(), QStringLiteral("总记录:3条,2页,每页显示2,当前第1页"));
+        QVERIFY(l.pager.nextPage());
+        QCOMPARE(listedValues(l.pager, "spming"), QStringList{"棉袜"});
+        QCOMPARE(l.pager.total("sanshu").toDouble(), 5.5);
+        QCOMPARE(l.pager.total("nshu").toDouble(), 9.5);
+    }
+
+    void monthlyFindNarrowsRowsAndTotals_data()
+    {
+        QTest::addColumn<QString>("criterion");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<double>("qty");
+        QTest::newRow("name") << "按照商品名称查找" << "棉" << QStringList{"棉袜"} << 3.5;
+        QTest::newRow("category") << "按照商品类别查找" << "衣" << QStringList{"衬衫", "衬衫", "棉袜"} << 9.5;
+        QTest::newRow("category path") << "按照商品类别查找" << "内衣/袜" << QStringList{"棉袜"} << 3.5;
+        QTest::newRow("code") << "按照商品编码查找" << "衬衫-BM" << QStringList{"衬衫", "衬衫"} << 6.0;
+    }
+    void monthlyFindNarrowsRowsAndTotals()
+    {
+        QFETCH(QString, criterion);
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        QFETCH(double, qty);
+        const ListSpec s = monthlysales::spec(100);
+        SalesList l(s, findCondition(monthlysales::kFindKind, criterion, text, salesstatus::productFindColumns(s.query.from)));
+        QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
+        QCOMPARE(listedValues(l.pager, "spming"), names);
+        QCOMPARE(l.pager.total("nshu").toDouble(), qty);
     }
 };
 

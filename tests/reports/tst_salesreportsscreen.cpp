@@ -1,7 +1,9 @@
 // The sales totals screens in the main window: product sales status with a
 // store chosen on a later page, a category and the export of what it lists;
 // the right to export; the hand-over of a product, a store or an employee to
-// the sales lines; performance sorted by a title.
+// the sales lines; performance sorted by a title; the monthly analysis under
+// its two heading rows, its subtotal and total while paging, its export; and
+// the sales curve's print table, choice, right and printed page.
 #include "ReportWindow.h"
 #include "SalesTotalsFixture.h"
 #include "app/Commands.h"
@@ -11,17 +13,26 @@
 #include "controls/ExcelReader.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
+#include "printing/PrintHandOff.h"
+#include "printing/ui/PrintView.h"
+#include "reports/MonthlySales.h"
 #include "reports/SalesPerformance.h"
 #include "reports/SalesStatus.h"
+#include "reports/ui/GroupHeader.h"
 #include "reports/ui/SpxsView.h"
 #include "reports/ui/SpxsmxView.h"
 #include "reports/ui/SpxsyejiView.h"
+#include "reports/ui/SpxsyueView.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QSqlRecord>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -42,6 +53,32 @@ QString gridText(CReportView* v, int row, int column)
 {
     return reportwindow::gridOf(v)->index(row, column).data().toString().trimmed();
 }
+
+// The print table of the curve as "tjtuid yue shu jine" rows, in month order.
+QStringList curveTable()
+{
+    CAdoConnPrint c;
+    QStringList out;
+    c.ForEach(Sql("select tjtuid, yue, shu, jine from tjxstubiao order by cast(tjtuid as integer)"),
+              [&](const QSqlRecord& r) {
+                  out << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                     r.value(3).toString()}
+                             .join(QLatin1Char(' '));
+                  return true;
+              });
+    return out;
+}
+
+QString pdfText(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        return QStringLiteral("pdftotext is not installed");
+    QProcess p;
+    p.start(tool, {pdf, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 }
 
 class TestSalesReportsScreen : public QObject {
@@ -53,6 +90,15 @@ class TestSalesReportsScreen : public QObject {
     View* open(const char* command)
     {
         return reportwindow::open<View>(frame, command, [](View* v) { v->choosePeriod = [] { return std::nullopt; }; });
+    }
+
+    QList<CPrintView*> printViews() const
+    {
+        QList<CPrintView*> out;
+        for (QMdiSubWindow* w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* v = qobject_cast<CPrintView*>(w->widget()))
+                out << v;
+        return out;
     }
 
 private Q_SLOTS:

@@ -4,6 +4,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "reports/ui/SpxsView.h"
 #include "reports/ui/SpxsyejiView.h"
+#include "reports/ui/SpxsyueView.h"
 
 #include <QTimer>
 
@@ -24,4 +25,5 @@ void registerSalesReportScreens()
 {
     registerSalesReport<CSpxsView>(cmd::OnOpenSpxs);
     registerSalesReport<CSpxsyejiView>(cmd::OnOpenSpxsyeji);
+    registerSalesReport<CSpxsyueView>(cmd::OnOpenSpxsyue);
 }

@@ -1,4 +1,4 @@
 #pragma once
 // Makes the sales totals reports reachable by their commands: product sales
-// status and salesperson performance.
+// status, salesperson performance and the monthly analysis.
 void registerSalesReportScreens();
