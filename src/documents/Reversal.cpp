@@ -40,6 +40,7 @@ const Entry kBranches[] = {
     // rows and takes the partner's balance back by the journal amounts.
     {"付款单", &flagLines},
     {"收款单", &flagLines},
+    {"会员充值", &reverseTopUp},
 };
 
 Branch branchOf(const QString& kind)
@@ -159,7 +160,7 @@ bool reverseStocktaking(Context& c, QString* error)
            || failed(c.conn, error);
 }
 
-Outcome reverse(const QString& number, const QString& kindName, const QString& connectionName)
+Outcome reverse(const QString& number, const QString& kindName, const QString& connectionName, const Texts& texts)
 {
     const DocKind* kind = kindByName(kindName);
     const Branch branch = branchOf(kindName);
@@ -185,7 +186,9 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
             if (!exists.isValid())
                 return failed(conn, err);
             outcome = exists.toLongLong() > 0 ? Outcome::AlreadyReversed : Outcome::NotFound;
-            *err = outcome == Outcome::AlreadyReversed ? kAlreadyReversed : kNotFound;
+            *err = outcome == Outcome::NotFound                ? kNotFound
+                   : texts.alreadyReversed.isEmpty() ? kAlreadyReversed
+                                                     : texts.alreadyReversed;
             return false;
         }
         const CRecordset head = conn.GetRecordSet(
@@ -224,7 +227,7 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
                                                 "VALUES (:userid, 2, :ygid, %1, :n, '')")
                                      .arg(dialect::nowExpr(conn.engine())))
                                  .bind("ygid", theApp.m_strYgid.toLongLong())
-                                 .bind("n", kLogText)))
+                                 .bind("n", texts.log.isEmpty() ? kLogText : texts.log)))
             return failed(conn, err);
         outcome = Outcome::Reversed;
         return true;

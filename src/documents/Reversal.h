@@ -74,11 +74,23 @@ bool reverseRetailSale(Context& c, QString* error);
 // and exactly the points the return took, given back.
 bool reverseRetailReturn(Context& c, QString* error);
 
+// The member top-up's: its movement rows flagged hong 1 and the card's
+// balance lowered by the amounts they credited (it may go below 0).
+bool reverseTopUp(Context& c, QString* error);
+
 enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Failed, Cancelled, Denied };
+
+// What a caller other than the journal writes and shows: its log text and
+// its refusal of a document reversed already (empty: the journal's).
+struct Texts {
+    QString log;
+    QString alreadyReversed;
+};
 
 // The transaction alone (no right test, no question); the refusal or error is
 // shown. Safe to run from two connections at once.
-Outcome reverse(const QString& number, const QString& kind, const QString& connectionName = QString());
+Outcome reverse(const QString& number, const QString& kind, const QString& connectionName = QString(),
+                const Texts& texts = {});
 
 // The journal's command: right 单据红冲 (3), the question, then reverse().
 Outcome reverseDocument(const QString& number, const QString& kind, const QString& connectionName = QString());

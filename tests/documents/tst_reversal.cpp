@@ -183,7 +183,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown number") << "进货单" << false << rv::kNotFound;
         QTest::newRow("number under another kind") << "退货单" << true << rv::kNotFound;
-        QTest::newRow("kind without a reversal") << "会员充值" << true << rv::notSupported("会员充值");
+        QTest::newRow("kind without a reversal") << "进货订单" << true << rv::notSupported("进货订单");
     }
     void refusalsChangeNothing()
     {
