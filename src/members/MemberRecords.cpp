@@ -5,6 +5,7 @@
 #include "app/Rights.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "members/MemberExcel.h"
 #include "members/MemberTexts.h"
 #include "members/Nongli.h"
 
@@ -196,6 +197,7 @@ ListSpec listSpec(int pageSize)
     s.pageSize = pageSize > 0 ? pageSize : 100;
     s.totalsRow = true;
     s.pageSubtotalRow = true;
+    memberexcel::setExport(&s);
     return s;
 }
 

@@ -5,7 +5,13 @@
 #include "MemberFixture.h"
 #include "app/PromptSwitch.h"
 #include "members/Birthdays.h"
+#include "app/Commands.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/ScreenRegistry.h"
+#include "controls/ui/ListFrame.h"
 #include "members/ui/BirthdayReminder.h"
+#include "members/ui/HyxinxiView.h"
+#include "members/ui/MemberCommands.h"
 #include "members/ui/HyshengriDlg.h"
 #include "members/ui/SrtxDlg.h"
 #include "support/ScriptedPrompter.h"
@@ -17,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 
 using namespace memberfixture;
@@ -63,10 +70,19 @@ class TestBirthdayScreens : public QObject {
     TestDb db;
 
 private Q_SLOTS:
-    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP_SCHEMA(db);
+        showMainFrame();
+    }
     void cleanupTestCase()
     {
         setTodayForTests({});
+        if (CMainFrame* f = CMainFrame::instance()) {
+            f->mdiArea()->closeAllSubWindows();
+            ScriptedPrompter p;
+            f->close();
+        }
         db.tearDown();
     }
     void init()
@@ -213,6 +229,53 @@ private Q_SLOTS:
         CAdoConn conn;
         QCOMPARE(rule(conn)->tixing, kBefore);
         QCOMPARE(rule(conn)->tian, 7);
+    }
+
+    // The member list opened from its command: the prompt, then the list,
+    // its status line and totals narrowed to the members of the window.
+    void theMemberListPromptsAtOpening()
+    {
+        saveTheRule({kBefore, 7});
+        QVERIFY(CAdoConn().ExecuteSQL(Sql("UPDATE dian.hy SET jine=10 WHERE bianhao IN ('S1', 'S5') AND userid=:userid")));
+        const auto openList = [](bool view) {
+            QString text;
+            const bool opened = ScreenRegistry::open(QString::fromLatin1(cmd::OnOpenHyxinxi));
+            uitest::whenOpen<CSrtxDlg>([&text, view](CSrtxDlg* d) {
+                text = d->textLabel()->text();
+                (view ? d->viewButton() : d->cancelButton())->click();
+            });
+            QTest::qWait(50);
+            return opened ? qobject_cast<CHyxinxiView*>(ScreenRegistry::lastView()) : nullptr;
+        };
+        CHyxinxiView* list = openList(true);
+        QVERIFY(list);
+        QTRY_COMPARE(list->frame()->pager().rowCount(), qint64(3));
+        QVERIFY(list->frame()->statusLabel()->text().contains(QStringLiteral("总记录:3条")));
+        QCOMPARE(list->frame()->pager().total("jine").toDouble(), 10.0);
+        list->frame()->OnShowAll();
+        QCOMPARE(list->frame()->pager().rowCount(), qint64(5));
+        QCOMPARE(promptRow(), 0);  // added at the first opening
+
+        list = openList(false);  // 取消: the whole list
+        QVERIFY(list);
+        QTest::qWait(50);
+        QCOMPARE(list->frame()->pager().rowCount(), qint64(5));
+
+        QVERIFY(CAdoConn().ExecuteSQL(Sql("UPDATE dian.tishi SET caozuo=1 WHERE userid=:userid")));
+        QVERIFY(uitest::showsNoModal([] {
+            ScreenRegistry::open(QString::fromLatin1(cmd::OnOpenHyxinxi));
+            QTest::qWait(50);
+        }));
+        list = qobject_cast<CHyxinxiView*>(ScreenRegistry::lastView());
+        QString text;
+        uitest::whenOpen<CSrtxDlg>([&text](CSrtxDlg* d) {
+            text = d->textLabel()->text();
+            d->viewButton()->click();
+        });
+        list->listButton(membercommands::List::Birthday)->click();  // the button still checks
+        QCOMPARE(text, QStringLiteral("7天以内有3名会员即将过生日!"));
+        QCOMPARE(list->frame()->pager().rowCount(), qint64(3));
+        CMainFrame::instance()->mdiArea()->closeAllSubWindows();
     }
 
     void ruleDialog()

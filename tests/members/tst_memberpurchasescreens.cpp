@@ -16,7 +16,8 @@
 #include "members/PurchaseHistory.h"
 #include "members/ui/HyxfCxDlg.h"
 #include "members/ui/HyxfmxView.h"
-#include "members/ui/MemberHistoryScreens.h"
+#include "members/ui/HyxinxiView.h"
+#include "members/ui/MemberCommands.h"
 #include "members/ui/MemberListCommands.h"
 #include "sms/SendRequest.h"
 #include "support/Rows.h"
@@ -113,11 +114,14 @@ private Q_SLOTS:
         line(m_a, QStringLiteral("零售单"), "LS-OLD", 9, 0, QStringLiteral("2020-01-01 10:00:00"));
         line(m_b, QStringLiteral("销售单"), "XS-1", 20, 0, now);
 
+        CHyxinxiView list;  // from the member list's menu, on 王小明's row
+        QVERIFY(list.frame()->RefreshGrid());
+        list.frame()->ensureCurrentRow();
         uitest::whenOpen<CXzsjdDlg>([](CXzsjdDlg* d) {
             d->monthRadio()->click();
             d->accept();
         });
-        QVERIFY(memberscreens::openPurchaseHistory(nullptr, m_a, QStringLiteral("王小明")));
+        list.runRowCommand(membercommands::Row::Purchases);
         auto* v = qobject_cast<CHyxfmxView*>(ScreenRegistry::lastView());
         QVERIFY(v);
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:王小明"));

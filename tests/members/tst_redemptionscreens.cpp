@@ -11,7 +11,8 @@
 #include "members/Redemption.h"
 #include "members/ui/HyjifenChuliDlg.h"
 #include "members/ui/HyjifenChuliMxView.h"
-#include "members/ui/MemberHistoryScreens.h"
+#include "members/ui/HyxinxiView.h"
+#include "members/ui/MemberCommands.h"
 #include "sms/SmsNotice.h"
 #include "sms/SmsPlatform.h"
 #include "sms/SmsFixture.h"
@@ -147,6 +148,25 @@ private Q_SLOTS:
                  qPrintable(queued.value(0)));
     }
 
+    void redeemFromTheMemberList()
+    {
+        CHyxinxiView list;
+        QVERIFY(list.frame()->RefreshGrid());
+        list.frame()->ensureCurrentRow();
+        ScriptedPrompter p;
+        uitest::whenOpen<CHyjifenChuliDlg>([](CHyjifenChuliDlg* d) {
+            QCOMPARE(d->nameEdit()->text(), QStringLiteral("张三"));
+            d->giftCombo()->setEditText(QStringLiteral("保温杯"));
+            d->redeemEdit()->setText("100");
+            d->okButton()->click();
+        });
+        list.runRowCommand(membercommands::Row::Redeem);
+        QCOMPARE(p.messages, QStringList{kDone});
+        QCOMPARE(points(m_hyid), qint64(0));
+        QCOMPARE(list.frame()->currentValue("jifen").toDouble(), 0.0);  // the list shows the new points
+        QCOMPARE(logTexts(), QStringList{kLogText});
+    }
+
     void enterFindsTheCard()
     {
         addMember({"H009", QStringLiteral("王五"), 40, "", {}, 0, false});
@@ -197,8 +217,12 @@ private Q_SLOTS:
         runRedemption(m_hyid, [](CHyjifenChuliDlg* d) { d->clearButton()->click(); });
         QCOMPARE(p.messages, QStringList{kGiftsInUse});
 
+        // From the member list's menu, after the period dialog.
+        CHyxinxiView list;
+        QVERIFY(list.frame()->RefreshGrid());
+        list.frame()->ensureCurrentRow();
         uitest::whenOpen<CXzsjdDlg>([](CXzsjdDlg* d) { d->accept(); });  // this month
-        QVERIFY(memberscreens::openRedemptionHistory(nullptr, m_hyid, QStringLiteral("张三")));
+        list.runRowCommand(membercommands::Row::RedeemHistory);
         auto* v = qobject_cast<CHyjifenChuliMxView*>(ScreenRegistry::lastView());
         QVERIFY(v);
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:张三"));

@@ -255,12 +255,12 @@ void CListFrame::setColumnVisible(const QString& field, bool visible)
             m_grid->setColumnHidden(c + (m_spec.numbered ? 1 : 0), !visible || m_spec.columns[c].width <= 0);
 }
 
-void CListFrame::applyFilters()
+ListFilter CListFrame::combined(const ListFilter& extra) const
 {
     // The find dialog's and the screen's own conditions hold together.
     ListFilter all;
     QStringList parts;
-    for (const ListFilter* f : {&m_findFilter, &m_extraFilter})
+    for (const ListFilter* f : {&m_findFilter, &extra})
         if (!f->isEmpty()) {
             // A find dialog's fragment comes as " AND (...) AND ...", to be appended.
             QString where = f->where.trimmed();
@@ -271,8 +271,23 @@ void CListFrame::applyFilters()
             all.planForValues = all.planForValues || f->planForValues;
         }
     all.where = parts.join(QStringLiteral(" AND "));
-    m_pager.setFilter(all);
+    return all;
+}
+
+void CListFrame::applyFilters()
+{
+    m_pager.setFilter(combined(m_extraFilter));
     m_pager.setSearch(m_spec.searchFields, m_search ? m_search->text() : QString());
+}
+
+qint64 CListFrame::countWith(const ListFilter& extra)
+{
+    ListPager p(m_conn);
+    p.setSpec(m_spec);
+    p.setPageSize(1);
+    p.setFilter(combined(extra));
+    p.setSearch(m_spec.searchFields, m_search ? m_search->text() : QString());
+    return p.refresh() ? p.rowCount() : -1;
 }
 
 bool CListFrame::RefreshGrid()

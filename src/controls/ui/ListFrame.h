@@ -56,6 +56,9 @@ public:
     // Reports hold one product condition at a time: a search, a find or a
     // category (setExtraFilter) replaces the others.
     void setOneConditionAtATime(bool on) { m_oneCondition = on; }
+    // How many rows the list would hold with `extra` in place of its extra
+    // condition (the search text and the find dialog's stay); -1 on failure.
+    qint64 countWith(const ListFilter& extra);
     // Forgets the search text, the find dialog's and the extra condition; the sort stays.
     void clearConditions();
     void setColumnVisible(const QString& field, bool visible);
@@ -94,6 +97,8 @@ private:
     void sortByColumn(int section);
     void showPage(bool ok);
     void applyFilters();
+    // The find dialog's condition and `extra` as one filter.
+    ListFilter combined(const ListFilter& extra) const;
 
     ListSpec m_spec;
     CAdoConn m_conn;

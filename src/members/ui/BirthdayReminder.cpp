@@ -9,6 +9,8 @@
 
 using namespace birthdays;
 
+BirthdayReminder::BirthdayReminder(QWidget* parent) : QObject(parent), m_parent(parent) {}
+
 void BirthdayReminder::atOpening()
 {
     if (!rule(m_conn)) {

@@ -10,14 +10,18 @@
 #include "controls/ListSpec.h"
 #include "data/AdoConn.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 
 class QWidget;
 
-class BirthdayReminder {
+// One per member list (its child): whether a prompt with members was shown
+// lives as long as the list.
+class BirthdayReminder : public QObject {
+    Q_OBJECT
 public:
-    explicit BirthdayReminder(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit BirthdayReminder(QWidget* parent = nullptr);
 
     // The list's count under its own conditions and `f`; -1 on failure.
     std::function<qint64(const ListFilter& f)> countWith;

@@ -31,7 +31,8 @@ struct Chosen {
 // Commands of the right-click menu on a member row.
 enum class Row { Purchases, TopUp, TopUpHistory, Redeem, RedeemHistory, SendSms };
 // Commands of the whole list: its buttons and the export/import menu.
-enum class List { Birthday, GroupSms, ExportExcel, ImportExcel };
+// Opened runs once the list, opened by its command, is on screen.
+enum class List { Birthday, GroupSms, ExportExcel, ImportExcel, Opened };
 
 // True when the member's figures may have changed (the list refreshes).
 using RowOpener = std::function<bool(QWidget* parent, const Chosen& member)>;

@@ -1,6 +1,7 @@
 #pragma once
-// The member screens that list one member's history, and what the member
-// list's commands call to open them for the chosen member.
+// The member screens of the histories, the redemption, the birthday
+// reminder, SMS and Excel, registered as the member list's commands (the
+// list tests the rights and asks the period of a history before it calls them).
 #include "data/Dialect.h"
 
 #include <QString>
@@ -13,16 +14,6 @@ struct ChosenPeriod;
 void registerMemberHistoryScreens();
 
 namespace memberscreens {
-// "积分兑换明细" of the member list: the right 会员积分处理明细 (1), the
-// period dialog, then the history of that member; nothing on Cancel.
-bool openRedemptionHistory(QWidget* parent, qint64 hyid, const QString& name);
-// "消费明细" of the member list: the right 会员消费明细 (1), the period
-// dialog, then that member's purchases; nothing on Cancel.
-bool openPurchaseHistory(QWidget* parent, qint64 hyid, const QString& name);
-// "积分兑换" of the member list: the redemption dialog with the member
-// filled in; true when an exchange was recorded (the list refreshes).
-bool openRedemption(QWidget* parent, qint64 hyid);
-
 // The blue captions over the member histories.
 QLabel* blueLabel(const QString& text, QWidget* parent);
 // "查询时间段:2026年05月", "查询时间段:从…至…", or "查询时间段:所有时间" without a period.

@@ -12,10 +12,19 @@
 #include "members/ui/HyxinxiView.h"
 #include "members/ui/MemberCommands.h"
 
+#include <QTimer>
+
 void registerMemberScreens()
 {
     ScreenRegistry::registerView(cmd::OnOpenHylei, [] { return new CHyleiView; });
-    ScreenRegistry::registerView(cmd::OnOpenHyxinxi, [] { return new CHyxinxiView; });
+    ScreenRegistry::registerView(cmd::OnOpenHyxinxi, [] {
+        auto* v = new CHyxinxiView;
+        QTimer::singleShot(0, v, [v] {
+            if (const membercommands::ListOpener opened = membercommands::listOpener(membercommands::List::Opened))
+                opened(v);
+        });
+        return v;
+    });
     // A new top-up from the menu; a posted one through the journal's open
     // request (mode and serial), taken as the dialog starts.
     ScreenRegistry::registerDialog(cmd::OnOpenHycz, [](QWidget* parent) {
