@@ -220,7 +220,8 @@ private Q_SLOTS:
 
     void exportHoldsTheTwelveCaptions()
     {
-        CListFrame list(membersSpec());
+        CHyxinxiView members;  // the member list's own export
+        CListFrame& list = *members.frame();
         QVERIFY(list.RefreshGrid());
         const QString file = list.OnExportExcel(false);
         QVERIFY(!file.isEmpty());
