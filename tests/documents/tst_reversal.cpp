@@ -171,6 +171,7 @@ private Q_SLOTS:
         const qint64 rows = count("dian.spmingxi") + count("yonghu.rizhi");
         QCOMPARE(rv::reverse(number, "进货单"), rv::Outcome::AlreadyReversed);
         QCOMPARE(p.messages, QStringList{rv::kAlreadyReversed});
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Warning});  // a refusal, not a fault
         // A refusal changes and logs nothing.
         QCOMPARE(balances(), after);
         QCOMPARE(count("dian.spmingxi") + count("yonghu.rizhi"), rows);
