@@ -1,6 +1,7 @@
 #include "reports/SalesStatus.h"
 
 #include "masterdata/ProductList.h"
+#include "reports/ProductFigures.h"
 #include "reports/SummedFigure.h"
 
 namespace salesstatus {
@@ -9,19 +10,19 @@ ListSpec spec(int pageSize, qint64 did)
 {
     ListSpec s;
     s.title = kTitle;
-    // shangpin leads so that its own indexes serve the order, the search and
-    // the category; the unary plus keeps SQLite from driving the statement
-    // from the small category table.
-    QString figures = QStringLiteral("dian.spxs a ON a.userid=b.userid AND a.spid=b.spid");
+    // All stores' figures, or one store's.
+    const char* table = "dian.spxs";
+    QString on;
     if (did > 0) {
-        figures = QStringLiteral("dian.spxsdian a ON a.userid=b.userid AND a.spid=b.spid AND a.did=:did");
+        table = "dian.spxsdian";
+        on = QStringLiteral(" AND a.did=:did");
         s.query.bind(QStringLiteral("did"), did);
     }
+    const productfigures::Joins joins = productfigures::joins(table, on);
     s.query.columns = QStringLiteral("b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, b.chandi, "
                                      "b.danwei, a.shu, a.junjia, a.jine");
-    s.query.from = QStringLiteral("dian.shangpin b JOIN ") + figures
-        + QStringLiteral(" JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid");
-    s.query.where = QStringLiteral("b.userid=:userid");
+    s.query.from = joins.listed;
+    productfigures::filterAccount(s.query, joins.counted);
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");
     s.columns = {{"spid", "", 0}};

@@ -1,29 +1,14 @@
 #include "reports/StockStatus.h"
 
-#include "data/Database.h"
 #include "data/Recordset.h"
 #include "masterdata/ProductList.h"
+#include "reports/ProductFigures.h"
 
 #include <QSqlRecord>
 
 namespace stockstatus {
 
 namespace {
-// The products listed: those with a stock row and a category. shangpin leads
-// so that the product's own indexes serve the order, the search and the tree;
-// the unary plus keeps SQLite from driving the statement from the small
-// category table, which would read every product of a category and sort.
-const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
-                      "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid";
-// The same rows for SQLite's count and totals, led by the stock rows: the
-// account (bound, not a literal) is tested on them alone, so that SQLite
-// reads them in their own order and finds each product by its key, instead of
-// walking a product index and looking every stock row up out of order (5 s
-// against under 1 s at 1,000,000 products). A category or search on the
-// products still leads from their indexes. PostgreSQL plans the listed join
-// well as it is (led this way it takes twice as long).
-const char* kCounted = "dian.kucun a JOIN dian.shangpin b ON b.spid=a.spid AND +b.userid=a.userid "
-                       "JOIN dian.lei c ON c.userid=a.userid AND c.leiid=+b.leiid";
 // The warehouse's row of each product, joined to the leading table.
 QString inWarehouse(const char* alias)
 {
@@ -35,9 +20,9 @@ ListSpec spec(int pageSize, qint64 ckid)
 {
     ListSpec s;
     s.title = kTitle;
-    const bool sqlite = Database::engine() == Engine::SQLite;
+    const productfigures::Joins joins = productfigures::joins("dian.kucun");
     QString figures = QStringLiteral("a.kucun, a.jia, a.zonge");
-    QString from = QString::fromLatin1(kListed), counted = QString::fromLatin1(kCounted);
+    QString from = joins.listed, counted = joins.counted;
     QString qty = QStringLiteral("a.kucun"), value = QStringLiteral("a.zonge");
     if (ckid > 0) {
         // The warehouse row is unique per product and warehouse: the outer
@@ -52,16 +37,12 @@ ListSpec spec(int pageSize, qint64 ckid)
     s.query.columns = QStringLiteral("a.kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, "
                                      "b.chandi, b.danwei, ") + figures;
     s.query.from = from;
-    if (sqlite) {
-        s.query.countFrom = counted;
-        s.query.where = QStringLiteral("a.userid=:userid");
-    } else {
-        if (ckid > 0) {
-            s.query.countFrom = QString::fromLatin1(kListed);
-            s.query.outerAliases = {QStringLiteral("d")};
-        }
-        s.query.where = QStringLiteral("b.userid=:userid");
+    if (ckid > 0) {
+        // PostgreSQL counts without the warehouse rows, unless they are summed.
+        s.query.countFrom = joins.listed;
+        s.query.outerAliases = {QStringLiteral("d")};
     }
+    productfigures::filterAccount(s.query, counted);
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");
     s.columns = {{"kcid", "", 0}, {"spid", "", 0}};

@@ -1,0 +1,29 @@
+#include "reports/ProductFigures.h"
+
+#include "data/Database.h"
+
+namespace productfigures {
+
+Joins joins(const char* table, const QString& on)
+{
+    const QString t = QString::fromLatin1(table);
+    return {QStringLiteral("dian.shangpin b JOIN %1 a ON a.userid=b.userid AND a.spid=b.spid%2 "
+                           "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid")
+                .arg(t, on),
+            QStringLiteral("%1 a JOIN dian.shangpin b ON b.spid=a.spid AND +b.userid=a.userid%2 "
+                           "JOIN dian.lei c ON c.userid=a.userid AND c.leiid=+b.leiid")
+                .arg(t, on)};
+}
+
+void filterAccount(PagedQuery& q, const QString& counted)
+{
+    if (Database::engine() == Engine::SQLite) {
+        q.countFrom = counted;
+        q.outerAliases.clear();
+        q.where = QStringLiteral("a.userid=:userid");
+    } else {
+        q.where = QStringLiteral("b.userid=:userid");
+    }
+}
+
+}
