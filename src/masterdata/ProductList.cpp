@@ -68,4 +68,11 @@ ListFilter categoryFilter(const QString& quan, const QString& leiidColumn)
     return f;
 }
 
+find::ColumnMap findColumns(const QString& product, const QString& category, const QString& from)
+{
+    return find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi", "fguige"}, product)
+        .set(QStringLiteral("quan"), category + QStringLiteral(".quan"))
+        .searchIn(from);
+}
+
 }

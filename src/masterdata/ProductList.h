@@ -2,6 +2,7 @@
 // The product list as the list frame pages it, and the condition of a
 // category chosen in its tree (the category and its whole subtree).
 #include "controls/ListSpec.h"
+#include "controls/find/Filter.h"
 
 namespace productlist {
 ListSpec spec(int pageSize);
@@ -13,4 +14,8 @@ inline const QStringList kStockSearch{"b.spming", "b.pinyin", "b.bianma", "b.huo
 inline const QString kSearchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
 // `leiidColumn`: the product's category column in the list's query.
 ListFilter categoryFilter(const QString& quan, const QString& leiidColumn = QStringLiteral("a.leiid"));
+// The find dialog's product fields of a list whose products stand under the
+// alias `product` and their categories under `category`; `from` is the
+// list's FROM clause, whose text index may answer "contains".
+find::ColumnMap findColumns(const QString& product, const QString& category, const QString& from);
 }

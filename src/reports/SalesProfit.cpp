@@ -91,11 +91,7 @@ ListSpec spec(int pageSize, const Scope& scope)
 
 find::ColumnMap findColumns()
 {
-    return find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi", "fguige"}, "c")
-        .set("quan", "d.quan")
-        .set("lei", "a.lei")
-        .set("jingshou", "e.ming")
-        .searchIn(QString::fromLatin1(kFrom));
+    return productlist::findColumns("c", "d", QString::fromLatin1(kFrom)).set("lei", "a.lei").set("jingshou", "e.ming");
 }
 
 }

@@ -3,9 +3,9 @@
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/ui/ScreenRegistry.h"
-#include "controls/find/Filter.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "masterdata/ProductList.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "reports/StockStatus.h"
 #include "reports/ui/CkkcfbDlg.h"
@@ -26,9 +26,7 @@ CKucunView::CKucunView(QWidget* parent) : CReportView(stockstatus::spec(theApp.m
 
     CListFrame* f = frame();
     f->setFindKind(stockstatus::kFindKind,
-                   find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi", "fguige"}, "b")
-                       .set("quan", "c.quan")
-                       .searchIn(f->spec().query.from));
+                   productlist::findColumns("b", "c", f->spec().query.from));
     f->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
     m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });
     f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });

@@ -3,10 +3,10 @@
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/ui/ScreenRegistry.h"
-#include "controls/find/Filter.h"
 #include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "masterdata/ProductList.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "reports/StockMovements.h"
 #include "reports/StockPeriod.h"
@@ -32,9 +32,7 @@ CKucunfenleiHzView::CKucunfenleiHzView(QWidget* parent)
 
     CListFrame* f = frame();
     f->setFindKind(stockperiod::kFindKind,
-                   find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi", "fguige"}, "b")
-                       .set("quan", "c.quan")
-                       .searchIn(f->spec().query.from));
+                   productlist::findColumns("b", "c", f->spec().query.from));
     f->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
     f->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });

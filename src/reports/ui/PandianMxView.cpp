@@ -1,10 +1,10 @@
 #include "reports/ui/PandianMxView.h"
 
 #include "app/MirlApp.h"
-#include "controls/find/Filter.h"
 #include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/ui/OpenDocument.h"
+#include "masterdata/ProductList.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "reports/Stocktakings.h"
 
@@ -35,9 +35,7 @@ CPandianMxView::CPandianMxView(const QString& number, const QString& label, QWid
     m_label = blueLabel(label, this);
     f->topBar()->insertWidget(0, m_label);
     f->setFindKind(stocktakings::kLinesFindKind,
-                   find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi", "fguige"}, "b")
-                       .set("quan", "c.quan")
-                       .searchIn(f->spec().query.from));
+                   productlist::findColumns("b", "c", f->spec().query.from));
     f->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
     f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     f->addExportButton();
