@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QAbstractItemModel>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -85,6 +86,15 @@ inline QStringList columnShown(CReportView* v, const QString& caption)
     for (int r = 0; r + 1 < gridOf(v)->rowCount(); ++r)
         out << cellText(v, r, caption);
     return out;
+}
+
+// The button captioned `caption` on `w`, or nullptr.
+inline QPushButton* buttonOf(QWidget* w, const QString& caption)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
 }
 
 // The period dialog's answer "year and month".

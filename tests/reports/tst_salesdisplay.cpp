@@ -33,13 +33,7 @@ using namespace salesfixture;
 namespace {
 int linesShown(CReportView* v) { return reportwindow::gridOf(v)->rowCount() - 1; }
 
-QPushButton* buttonOf(QWidget* v, const QString& caption)
-{
-    for (QPushButton* b : v->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
+using reportwindow::buttonOf;
 }
 
 class TestSalesDisplay : public QObject {

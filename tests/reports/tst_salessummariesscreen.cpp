@@ -43,22 +43,6 @@ QStringList rowShown(CReportView* v, int row, const QStringList& captions)
     return out;
 }
 
-// Runs `act` on the next modal dialog of class T, from inside its own loop.
-template <class T>
-void onModal(QObject* owner, const std::function<void(T*)>& act)
-{
-    auto* t = new QTimer(owner);
-    QObject::connect(t, &QTimer::timeout, owner, [t, act] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        t->stop();
-        t->deleteLater();
-        act(d);
-    });
-    t->start(20);
-}
-
 const QStringList kCustomerFigures{"客户名称", "销售数量", "退货数量", "销(退)售金额"};
 const QStringList kProfitFigures{"销售金额", "进价成本", "销售毛利", "销售毛利率"};
 }
@@ -241,8 +225,8 @@ private Q_SLOTS:
         CSpxslrView* first = openProfit(std::nullopt);
         CSpxslrView* second = openProfit(std::nullopt);
         QVERIFY(first && second);
-        onModal<CFindDlg>(this, [this](CFindDlg* find) {
-            onModal<CGjcxDlg>(this, [](CGjcxDlg* g) {
+        reportwindow::whenActive<CFindDlg>(this, [this](CFindDlg* find) {
+            reportwindow::whenActive<CGjcxDlg>(this, [](CGjcxDlg* g) {
                 g->keywordEdit()->setText(QStringLiteral("棉袜"));
                 g->OnOK();
             });

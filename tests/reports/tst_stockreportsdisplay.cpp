@@ -23,13 +23,7 @@
 #include <functional>
 
 namespace {
-QPushButton* buttonOf(QWidget* v, const QString& caption)
-{
-    for (QPushButton* b : v->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
+using reportwindow::buttonOf;
 }
 
 class TestStockReportsDisplay : public QObject {
