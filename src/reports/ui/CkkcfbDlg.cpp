@@ -1,6 +1,7 @@
 #include "reports/ui/CkkcfbDlg.h"
 
 #include "app/Prompt.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListTableModel.h"
 #include "data/AdoConn.h"
 #include "reports/StockStatus.h"
@@ -26,8 +27,7 @@ CCkkcfbDlg::CCkkcfbDlg(qint64 spid, QWidget* parent) : QDialog(parent), m_spid(s
     auto* lay = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("商品:"), this));
-    m_name = new QLabel(this);
-    m_name->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_name = blueLabel(QString(), this);
     head->addWidget(m_name, 1);
     lay->addLayout(head);
     m_grid = new QTableWidget(0, 4, this);

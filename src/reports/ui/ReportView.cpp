@@ -5,6 +5,7 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/DisplaySwitches.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "masterdata/Books.h"
@@ -68,8 +69,7 @@ void CReportView::categoryChosen(QTreeWidgetItem* item)
 void CReportView::addWarehouseCaption(const QString& allCaption)
 {
     m_allWarehouses = allCaption;
-    m_warehouse = new QLabel(allCaption, this);
-    m_warehouse->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_warehouse = blueLabel(allCaption, this);
     m_frame->topBar()->insertWidget(0, m_warehouse);
 }
 

@@ -1,5 +1,6 @@
 #include "reports/ui/SpmxCxDlg.h"
 
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "masterdata/ui/LeiDlg.h"
@@ -22,9 +23,7 @@ CSpmxCxDlg::CSpmxCxDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("单据编号:"), m_number);
     m_product = new QLineEdit(this);
     form->addRow(QStringLiteral("名称/编码/货号:"), m_product);
-    auto* hint = new QLabel(QStringLiteral("***支持拼音模糊查询"), this);
-    hint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    form->addRow(QString(), hint);
+    form->addRow(QString(), blueLabel(QStringLiteral("***支持拼音模糊查询"), this));
 
     m_category = new QLineEdit(this);
     form->addRow(QStringLiteral("商品类别:"), queryrows::withPick(this, m_category, [this] { OnPickCategory(); }));

@@ -1,6 +1,7 @@
 #include "reports/ui/SpxslrView.h"
 
 #include "app/MirlApp.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/HelpPage.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
@@ -24,8 +25,7 @@ CSpxslrView::CSpxslrView(QWidget* parent) : CReportView(salesprofit::spec(theApp
     setSwitchedColumns({{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
                         {4, QStringLiteral("guige")}});
     CListFrame* f = frame();
-    m_period = new QLabel(saleslines::kAllTimes, this);
-    m_period->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_period = blueLabel(saleslines::kAllTimes, this);
     f->topBar()->insertWidget(0, m_period);
     f->setFindKind(salesprofit::kFindKind, salesprofit::findColumns());
     f->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });

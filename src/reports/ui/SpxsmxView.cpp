@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/ui/ScreenRegistry.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/JournalList.h"
 #include "documents/ui/OpenDocument.h"
@@ -13,13 +14,6 @@
 #include <QLabel>
 
 namespace {
-QLabel* salesLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    return l;
-}
-
 // The dialog's own words for a field left empty.
 QString orAll(const QString& text, const char* all) { return text.isEmpty() ? QString::fromUtf8(all) : text; }
 }
@@ -42,10 +36,10 @@ CSpxsmxView::CSpxsmxView(QWidget* parent) : CReportView(saleslines::spec(theApp.
     setSwitchedColumns({{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
                         {4, QStringLiteral("guige")}});
     CListFrame* f = frame();
-    m_product = salesLabel(saleslines::kAllProducts, this);
-    m_store = salesLabel(saleslines::kAllStores, this);
-    m_handler = salesLabel(saleslines::kAllHandlers, this);
-    m_period = salesLabel(saleslines::kAllTimes, this);
+    m_product = blueLabel(saleslines::kAllProducts, this);
+    m_store = blueLabel(saleslines::kAllStores, this);
+    m_handler = blueLabel(saleslines::kAllHandlers, this);
+    m_period = blueLabel(saleslines::kAllTimes, this);
     int at = 0;
     for (QLabel* l : {m_product, m_store, m_handler, m_period})
         f->topBar()->insertWidget(at++, l);
