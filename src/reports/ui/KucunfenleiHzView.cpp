@@ -59,9 +59,7 @@ void CKucunfenleiHzView::OnInitialUpdate()
 void CKucunfenleiHzView::setPeriod(const std::optional<ChosenPeriod>& period)
 {
     m_period = period;
-    m_periodLabel->setText(period ? stockmoves::periodCaption(period->period, period->byMonth ? period->year : 0,
-                                                              period->month)
-                                  : stockmoves::kAllPeriods);
+    m_periodLabel->setText(periodLabelText(period, stockmoves::kAllPeriods));
     frame()->setSpec(specOf(chosenWarehouse()));
 }
 

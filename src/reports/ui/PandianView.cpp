@@ -41,9 +41,7 @@ void CPandianView::OnInitialUpdate()
 
 void CPandianView::setPeriod(const std::optional<ChosenPeriod>& period)
 {
-    m_periodLabel->setText(period ? stockmoves::periodCaption(period->period, period->byMonth ? period->year : 0,
-                                                              period->month)
-                                  : stockmoves::kAllPeriods);
+    m_periodLabel->setText(periodLabelText(period, stockmoves::kAllPeriods));
     frame()->setExtraFilter(stocktakings::ofPeriod(period ? std::optional(period->period) : std::nullopt));
 }
 

@@ -13,6 +13,7 @@
 #include "masterdata/ui/CategoryTree.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "app/ui/ScreenRegistry.h"
+#include "reports/StockMovements.h"
 #include "reports/StockStatus.h"
 
 #include <QHBoxLayout>
@@ -150,4 +151,11 @@ void CReportView::OnShowAll()
         onResetScope();
     m_frame->clearConditions();
     RefreshGrid();
+}
+
+QString periodLabelText(const std::optional<ChosenPeriod>& chosen, const QString& none)
+{
+    if (!chosen)
+        return none;
+    return stockmoves::periodCaption(chosen->period, chosen->byMonth ? chosen->year : 0, chosen->month);
 }

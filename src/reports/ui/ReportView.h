@@ -78,3 +78,7 @@ private:
     QList<QPair<int, QString>> m_switched;
     QStringList m_cost;
 };
+
+// The period label's text for the period dialog's answer: the period as the
+// dialog chose it (a month or a range of days), `none` when it was cancelled.
+QString periodLabelText(const std::optional<ChosenPeriod>& chosen, const QString& none);

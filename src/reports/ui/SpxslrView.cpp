@@ -11,15 +11,6 @@
 
 #include <QLabel>
 
-namespace {
-QString periodText(const std::optional<ChosenPeriod>& chosen)
-{
-    if (!chosen)
-        return saleslines::kAllTimes;
-    return saleslines::periodCaption(chosen->period, chosen->byMonth ? chosen->year : 0, chosen->month);
-}
-}
-
 CSpxslrView::CSpxslrView(QWidget* parent) : CReportView(salesprofit::spec(theApp.m_nPageShangpin), parent)
 {
     setSwitchedColumns({{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
@@ -66,7 +57,7 @@ void CSpxslrView::OnInitialUpdate()
     salesprofit::Scope scope;
     if (chosen)
         scope.period = chosen->period;
-    m_period->setText(periodText(chosen));
+    m_period->setText(periodLabelText(chosen, saleslines::kAllTimes));
     setScope(scope);
     RefreshGrid();
 }
@@ -78,7 +69,7 @@ void CSpxslrView::OnSelectPeriod()
         salesprofit::Scope scope = m_scope;
         scope.period = chosen->period;
         setScope(scope);
-        m_period->setText(periodText(chosen));
+        m_period->setText(periodLabelText(chosen, saleslines::kAllTimes));
     }
     RefreshGrid();
 }

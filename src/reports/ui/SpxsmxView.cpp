@@ -88,8 +88,7 @@ void CSpxsmxView::OnInitialUpdate()
     if (r.isEmpty()) {
         if (const auto chosen = choosePeriod ? choosePeriod() : std::nullopt) {
             scope.period = chosen->period;
-            m_period->setText(saleslines::periodCaption(chosen->period, chosen->byMonth ? chosen->year : 0,
-                                                        chosen->month));
+            m_period->setText(periodLabelText(chosen, saleslines::kAllTimes));
         }
         setScope(scope);
         RefreshGrid();
