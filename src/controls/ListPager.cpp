@@ -128,10 +128,7 @@ Sql ListPager::allRowsSql(const QString& onlyWhere, const QString& orderBy) cons
     if (!where.isEmpty())
         text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     text += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? q.orderBy : orderBy);
-    Sql s(text);
-    for (const auto& b : q.binds)
-        s.bind(b.first, b.second);
-    return s.planForValues(q.planForValues || q.search.planForValues);
+    return q.statement(text);
 }
 
 bool ListPager::refresh()

@@ -71,14 +71,6 @@ QString fullOrder(const PagedQuery& q)
     return order;
 }
 
-Sql withBinds(const QString& text, const PagedQuery& q)
-{
-    Sql s(text);
-    for (const auto& b : q.binds)
-        s.bind(b.first, b.second);
-    return s.planForValues(q.planForValues || q.search.planForValues);
-}
-
 QString andJoin(const QStringList& parts)
 {
     QStringList kept;
@@ -211,6 +203,14 @@ Sql PagedQuery::pageSql(int pageIndex, int pageSize, Engine engine) const
     return page(shape);
 }
 
+Sql PagedQuery::statement(const QString& text) const
+{
+    Sql s(text);
+    for (const auto& b : binds)
+        s.bind(b.first, b.second);
+    return s.planForValues(planForValues || search.planForValues);
+}
+
 Sql PagedQuery::page(const PageShape& shape) const
 {
     QStringList hidden;
@@ -253,7 +253,7 @@ Sql PagedQuery::page(const PageShape& shape) const
                              + (keyed ? keyedFrom(*this, countFrom) : countFrom) + whereClause(conditions) + pickOrderBy + limit;
         text = select + QStringLiteral(" FROM (") + pick + QStringLiteral(") ") + alias + joinsAfter(countFrom, from) + orderBy;
     }
-    return withBinds(text, *this);
+    return statement(text);
 }
 
 Sql PagedQuery::countSql() const
@@ -261,9 +261,8 @@ Sql PagedQuery::countSql() const
     const bool searchOnly = totals.isEmpty() && accountOnly(*this);
     if (walksKeys(*this) && search.keysExact() && searchOnly) {
         // The index holds exactly the account's matches, once each.
-        return withBinds(QStringLiteral("SELECT count(*) AS record_count FROM ") + search.keysFrom
-                             + QStringLiteral(" WHERE ") + search.keysWhere,
-                         *this);
+        return statement(QStringLiteral("SELECT count(*) AS record_count FROM ") + search.keysFrom
+                         + QStringLiteral(" WHERE ") + search.keysWhere);
     }
     // After "SELECT count(*)": the totals, the rows and the filter.
     QString body = totals.isEmpty() ? QString() : QStringLiteral(", ") + totals;
@@ -280,11 +279,10 @@ Sql PagedQuery::countSql() const
         const QString others = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2.userid < :userid) OR "
                                               "EXISTS (SELECT 1 FROM %1 WHERE %2.userid > :userid)")
                                    .arg(own, a);
-        return withBinds(QStringLiteral("SELECT CASE WHEN %1 THEN (SELECT count(*)%2) ELSE (%3) END AS record_count")
-                             .arg(others, body, search.indexCount),
-                         *this);
+        return statement(QStringLiteral("SELECT CASE WHEN %1 THEN (SELECT count(*)%2) ELSE (%3) END AS record_count")
+                             .arg(others, body, search.indexCount));
     }
-    return withBinds(QStringLiteral("SELECT count(*) AS record_count") + body, *this);
+    return statement(QStringLiteral("SELECT count(*) AS record_count") + body);
 }
 
 QString PagedQuery::countingFrom() const

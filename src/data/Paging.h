@@ -76,6 +76,9 @@ struct PagedQuery {
 
     // The whole filter: `where` and the search's condition.
     QString filter() const;
+    // `text` with the query's bound values, planned for them when the
+    // filter or the search asks it (a list's own count statement, an export).
+    Sql statement(const QString& text) const;
     Sql pageSql(int pageIndex, int pageSize, Engine engine) const;
     Sql page(const PageShape& shape) const;
     Sql countSql() const;  // first column "record_count", then the totals

@@ -24,14 +24,11 @@ Sql countStatement(const PagedQuery& q)
 {
     QString filter = q.filter();
     filter.replace(kHasLines, QStringLiteral("1=1"));
-    Sql s(QStringLiteral("SELECT count(DISTINCT a.dwid) AS record_count, COALESCE(sum(a.xiaoshou),0) AS hjxs, "
-                         "COALESCE(sum(a.tuihuo),0) AS hjtui, COALESCE(sum(%1),0) AS hjjine "
-                         "FROM dian.spxsmingxi a JOIN dian.danwei b ON b.userid=a.userid AND b.dwid=a.dwid "
-                         "WHERE a.hong=0 AND %2")
-              .arg(QString::fromLatin1(kNetAmount).arg(QLatin1String("a")), filter));
-    for (const auto& b : q.binds)
-        s.bind(b.first, b.second);
-    return s.planForValues(q.planForValues || q.search.planForValues);
+    return q.statement(QStringLiteral("SELECT count(DISTINCT a.dwid) AS record_count, COALESCE(sum(a.xiaoshou),0) AS hjxs, "
+                                      "COALESCE(sum(a.tuihuo),0) AS hjtui, COALESCE(sum(%1),0) AS hjjine "
+                                      "FROM dian.spxsmingxi a JOIN dian.danwei b ON b.userid=a.userid AND b.dwid=a.dwid "
+                                      "WHERE a.hong=0 AND %2")
+                           .arg(QString::fromLatin1(kNetAmount).arg(QLatin1String("a")), filter));
 }
 }
 

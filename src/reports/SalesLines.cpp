@@ -45,11 +45,9 @@ Sql countStatement(const PagedQuery& q)
                        "row_number() OVER (PARTITION BY a.lei, a.bianhao ORDER BY a.xsmxid) AS nth "
                        "FROM %3 WHERE %4) t")
             .arg(signedAmount("jine"), signedAmount("jine2"), q.countingFrom(), q.filter());
-    Sql s(text);
-    for (const auto& b : q.binds)
-        s.bind(b.first, b.second);
+    Sql s = q.statement(text);
     s.bind(QStringLiteral("sl_retail"), kRetailSale).bind(QStringLiteral("sl_retailback"), kRetailReturn);
-    return s.planForValues(q.planForValues || q.search.planForValues);
+    return s;
 }
 
 QString nameOf(AdoConnBase& conn, const char* statement, qint64 id)

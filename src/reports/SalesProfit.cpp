@@ -15,16 +15,13 @@ const char* kFrom = "dian.spxschengben a "
 
 Sql countStatement(const PagedQuery& q)
 {
-    Sql s(QStringLiteral("SELECT t.n AS record_count, t.jine, t.jinjia, t.maoli, "
-                         "CASE WHEN t.jine=0 THEN 0 ELSE t.maoli * 100 / t.jine END AS maolilv FROM "
-                         "(SELECT count(*) AS n, COALESCE(sum(CASE WHEN a.hong=0 THEN a.jine ELSE 0 END),0) AS jine, "
-                         "COALESCE(sum(CASE WHEN a.hong=0 THEN a.jinjia ELSE 0 END),0) AS jinjia, "
-                         "COALESCE(sum(CASE WHEN a.hong=0 THEN a.maoli ELSE 0 END),0) AS maoli "
-                         "FROM %1 WHERE %2) t")
-              .arg(q.countingFrom(), q.filter()));
-    for (const auto& b : q.binds)
-        s.bind(b.first, b.second);
-    return s.planForValues(q.planForValues || q.search.planForValues);
+    return q.statement(QStringLiteral("SELECT t.n AS record_count, t.jine, t.jinjia, t.maoli, "
+                                      "CASE WHEN t.jine=0 THEN 0 ELSE t.maoli * 100 / t.jine END AS maolilv FROM "
+                                      "(SELECT count(*) AS n, COALESCE(sum(CASE WHEN a.hong=0 THEN a.jine ELSE 0 END),0) AS jine, "
+                                      "COALESCE(sum(CASE WHEN a.hong=0 THEN a.jinjia ELSE 0 END),0) AS jinjia, "
+                                      "COALESCE(sum(CASE WHEN a.hong=0 THEN a.maoli ELSE 0 END),0) AS maoli "
+                                      "FROM %1 WHERE %2) t")
+                           .arg(q.countingFrom(), q.filter()));
 }
 }
 
