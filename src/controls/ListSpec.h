@@ -78,4 +78,12 @@ struct ListFilter {
         binds.append({name, v});
         return *this;
     }
+    // Binds v under a fresh numbered name (prefix0, prefix1, ...) and returns
+    // its placeholder: for conditions built field by field from a query dialog.
+    QString bindNext(const QString& prefix, const QVariant& v)
+    {
+        const QString name = prefix + QString::number(binds.size());
+        binds.append({name, v});
+        return QLatin1Char(':') + name;
+    }
 };

@@ -155,12 +155,7 @@ ListFilter ofQuery(Engine engine, const Query& q)
 {
     ListFilter f;
     QStringList where;
-    int n = 0;
-    const auto bind = [&](const QVariant& v) {
-        const QString name = QStringLiteral("sq%1").arg(n++);
-        f.bind(name, v);
-        return QLatin1Char(':') + name;
-    };
+    const auto bind = [&](const QVariant& v) { return f.bindNext(QStringLiteral("sq"), v); };
     const QString from = QString::fromLatin1(kFrom);
     const auto contains = [&](const QStringList& columns, const QString& typed) {
         const textsearch::Match m = textsearch::match(engine, columns, typed, from, bind);

@@ -100,12 +100,7 @@ ListFilter ofQuery(Engine engine, const Query& q)
 {
     ListFilter f;
     QStringList where;
-    int n = 0;
-    const auto bind = [&](const QVariant& v) {
-        const QString name = QStringLiteral("mq%1").arg(n++);
-        f.bind(name, v);
-        return QLatin1Char(':') + name;
-    };
+    const auto bind = [&](const QVariant& v) { return f.bindNext(QStringLiteral("mq"), v); };
     const QString from = QString::fromLatin1(kFrom);
     if (!q.product.isEmpty()) {
         const textsearch::Match m = textsearch::match(engine, {"b.spming", "b.bianma", "b.pinyin", "b.huohao"},
