@@ -16,6 +16,7 @@
 #include "data/Paging.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -58,6 +59,9 @@ struct ListSpec {
     QString exportOrderBy;
     // A field whose value 1 marks a reversed row: drawn red (empty: none).
     QString reversedField;
+    // Further values of reversedField whose rows are drawn in their own
+    // colour (0xRRGGBB), say 2 for a row kept unsettled.
+    QMap<int, quint32> stateColours;
     // A count of its own, for totals that plain sums cannot give (one value
     // per document, say): made from the filtered query, it returns
     // "record_count" and one column per summed field. Empty: count(*) with

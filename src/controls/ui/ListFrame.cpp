@@ -33,23 +33,29 @@ QFont titleFont()
     return f;
 }
 
-// Paints every cell of a reversed row red.
+// Paints every cell of a reversed row red, and a row in another state in its colour.
 class ReversedRowDelegate final : public QStyledItemDelegate {
 public:
-    ReversedRowDelegate(int column, QObject* parent) : QStyledItemDelegate(parent), m_column(column) {}
+    ReversedRowDelegate(int column, const QMap<int, quint32>& states, QObject* parent)
+        : QStyledItemDelegate(parent), m_column(column), m_states(states)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(o, index);
-        if (index.model()->index(index.row(), m_column).data(Qt::EditRole).toInt() == 1) {
-            o->palette.setColor(QPalette::Text, QColor(255, 0, 0));
-            o->palette.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
+        const int state = index.model()->index(index.row(), m_column).data(Qt::EditRole).toInt();
+        const QColor c = state == 1 ? QColor(255, 0, 0) : m_states.contains(state) ? QColor::fromRgb(m_states.value(state)) : QColor();
+        if (c.isValid()) {
+            o->palette.setColor(QPalette::Text, c);
+            o->palette.setColor(QPalette::HighlightedText, c);
         }
     }
 
 private:
     int m_column;
+    QMap<int, quint32> m_states;
 };
 
 struct WaitCursor {
@@ -172,7 +178,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
         else
             m_grid->setColumnWidth(section, c.width);
         if (!m_spec.reversedField.isEmpty() && c.field == m_spec.reversedField)
-            m_grid->setItemDelegate(new ReversedRowDelegate(section, this));
+            m_grid->setItemDelegate(new ReversedRowDelegate(section, m_spec.stateColours, this));
         ++section;
     }
 }
