@@ -1,6 +1,5 @@
 #include "members/ui/HyxfCxDlg.h"
 
-#include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "members/Redemption.h"
 #include "reports/SalesLines.h"
@@ -12,18 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-qint64 runPicker(QWidget* parent, const QString& kind, const QStringList& criteria, const QString& mode = QString())
-{
-    CXuanzeDlg dlg(parent);
-    dlg.m_strKind = kind;
-    dlg.m_arrCriteria = QStringList{QStringLiteral("选择类别查找")} + criteria;
-    dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
-    dlg.m_strMode = mode;
-    return dlg.DoModal() == QDialog::Accepted ? dlg.m_strId.toLongLong() : 0;
-}
-}
 
 CHyxfCxDlg::CHyxfCxDlg(QWidget* parent) : QDialog(parent)
 {
@@ -55,10 +42,10 @@ CHyxfCxDlg::CHyxfCxDlg(QWidget* parent) : QDialog(parent)
     m_from->setDate(m_to->date());  // both today
 
     pickMember = [this] {
-        return runPicker(this, QStringLiteral("选择会员"), {QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人")});
+        return queryrows::pickId(this, QStringLiteral("选择会员"), {QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人")});
     };
     pickProduct = [this] {
-        return runPicker(this, QStringLiteral("选择商品"),
+        return queryrows::pickId(this, QStringLiteral("选择商品"),
                          {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"), QStringLiteral("规格"),
                           QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")},
                          QStringLiteral("dlg"));

@@ -1,5 +1,6 @@
 #include "reports/ui/QueryDialogRows.h"
 
+#include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "reports/StockMovements.h"
 
@@ -45,6 +46,16 @@ void addPeriodAndOk(QDialog* dlg, QFormLayout* form, QDateEdit** from, QDateEdit
     ok->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     form->addRow(buttons);
+}
+
+qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria, const QString& mode)
+{
+    CXuanzeDlg dlg(parent);
+    dlg.m_strKind = kind;
+    dlg.m_arrCriteria = QStringList{QStringLiteral("选择类别查找")} + criteria;
+    dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
+    dlg.m_strMode = mode;
+    return dlg.DoModal() == QDialog::Accepted ? dlg.m_strId.toLongLong() : 0;
 }
 
 }

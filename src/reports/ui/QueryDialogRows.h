@@ -3,6 +3,8 @@
 // "查询", the period "从 … 至 …" starting at 1 January of the server's year
 // and ending today, and the default button "查询" that takes the conditions.
 #include <QDate>
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDateEdit;
@@ -16,4 +18,7 @@ namespace queryrows {
 QHBoxLayout* withPick(QDialog* dlg, QWidget* field, const std::function<void()>& onPick);
 // The row "时间段:" with its two dates, then the button "查询" (OK).
 void addPeriodAndOk(QDialog* dlg, QFormLayout* form, QDateEdit** from, QDateEdit** to);
+// The pick list of `kind` searched by "选择类别查找" and `criteria`; the
+// chosen row's id, 0 when none was chosen.
+qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria, const QString& mode = QString());
 }
