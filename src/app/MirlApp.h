@@ -19,7 +19,7 @@
 // stock movement, a customer's sales lines): the opened report takes it,
 // which leaves it empty, so that a later opening from the menu starts clean.
 struct ReportRequest {
-    QString tag;  // who hands over: "kucun", "danwei", "xiaoshou", "yeji", "xiaoshouhy", "hyjifen"
+    QString tag;  // who hands over: "kucun", "danwei", "xiaoshou", "yeji", "xiaoshouhy", "hyjifen", "hycz"
     qint64 spid = 0, ckid = 0, did = 0, ygid = 0, dwid = 0;  // 0: not narrowed
     std::optional<dialect::Period> period;                   // none: every period
     int year = 0, month = 0;  // the period was chosen as this year and month (else as a range)

@@ -9,6 +9,7 @@
 #include "members/Redemption.h"
 #include "members/ui/BirthdayReminder.h"
 #include "members/ui/HyjifenChuliDlg.h"
+#include "members/ui/HyczMxView.h"
 #include "members/ui/HyjifenChuliMxView.h"
 #include "members/ui/HyxfmxView.h"
 #include "members/ui/HyxinxiView.h"
@@ -58,6 +59,9 @@ void registerListCommands()
     membercommands::setRowOpener(Row::Purchases, [](QWidget*, const Chosen& m) {
         return openHistory(cmd::OnOpenHyxfmx, QStringLiteral("xiaoshouhy"), m);
     });
+    membercommands::setRowOpener(Row::TopUpHistory, [](QWidget*, const Chosen& m) {
+        return openHistory(cmd::OnOpenHyczMx, QStringLiteral("hycz"), m);
+    });
     membercommands::setRowOpener(Row::RedeemHistory, [](QWidget*, const Chosen& m) {
         return openHistory(cmd::OpenHyjifenChuliMxView, QStringLiteral("hyjifen"), m);
     });
@@ -90,6 +94,11 @@ void registerMemberHistoryScreens()
     ScreenRegistry::registerView(cmd::OpenHyjifenChuliMxView, [] { return new CHyjifenChuliMxView; });
     ScreenRegistry::registerView(cmd::OnOpenHyxfmx, [] {
         auto* v = new CHyxfmxView;
+        v->OnInitialUpdate();
+        return v;
+    });
+    ScreenRegistry::registerView(cmd::OnOpenHyczMx, [] {
+        auto* v = new CHyczMxView;
         v->OnInitialUpdate();
         return v;
     });

@@ -1,0 +1,100 @@
+#include "members/TopUpHistory.h"
+
+#include "data/TextSearch.h"
+
+namespace topuphistory {
+
+namespace {
+const char* kHistoryFrom = "dian.hyczmx a JOIN dian.hy b ON b.userid=a.userid AND b.hyid=a.hyid "
+                           "JOIN dian.yuangong c ON c.userid=a.userid AND c.ygid=a.ygid";
+
+void addHistoryPeriod(ListFilter* f, QStringList* where, const std::optional<dialect::Period>& period)
+{
+    if (!period)
+        return;
+    where->append(QStringLiteral("a.shijian >= :th_from AND a.shijian < :th_to"));
+    f->bind(QStringLiteral("th_from"), period->from).bind(QStringLiteral("th_to"), period->toExclusive);
+}
+
+// A reversed movement adds nothing to a total.
+ListColumn summed(const char* field, const QString& caption)
+{
+    ListColumn c{QString::fromLatin1(field), caption, 80, ListColumn::Number,
+                 QStringLiteral("CASE WHEN a.hong=1 THEN 0 ELSE a.%1 END").arg(QString::fromLatin1(field)), true};
+    c.totalDecimals = 2;
+    return c;
+}
+}
+
+ListSpec spec(int pageSize)
+{
+    ListSpec s;
+    s.title = kFunction;
+    s.query.columns = QStringLiteral("a.czmxid, a.lei, a.bianhao AS liushui, b.bianhao, b.ming, c.ming AS jingshou, "
+                                     "a.jine0, a.jine1, a.jine2, a.jine3, a.shijian, a.beizhu, a.hong");
+    s.query.from = QString::fromLatin1(kHistoryFrom);
+    s.query.where = QStringLiteral("a.userid=:userid");
+    s.query.orderBy = QStringLiteral("a.czmxid");
+    s.query.key = QStringLiteral("a.czmxid");
+    ListColumn balance{QStringLiteral("jine3"), QStringLiteral("当前金额"), 80, ListColumn::Number, QStringLiteral("a.jine3")};
+    s.columns = {{"czmxid", QString(), 0},
+                 {"lei", QStringLiteral("操作类别"), 70},
+                 {"liushui", QStringLiteral("操作流水"), 130},
+                 {"bianhao", QStringLiteral("会员编号"), 90},
+                 {"ming", QStringLiteral("持卡人"), 70},
+                 {"jingshou", QStringLiteral("经手人"), 70},
+                 summed("jine0", QStringLiteral("收取现金")),
+                 summed("jine1", QStringLiteral("充值金额")),
+                 summed("jine2", QStringLiteral("消费金额")),
+                 balance,
+                 {"shijian", QStringLiteral("交易日期"), 130, ListColumn::Time},
+                 {"beizhu", QStringLiteral("备注"), 110},
+                 {"hong", QString(), 0, ListColumn::Integer}};
+    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.totalsRow = true;
+    s.reversedField = QStringLiteral("hong");
+    s.stateColours.insert(2, kUnsettledRgb);
+    s.exportRight = kFunction;
+    s.exportFolderName = QStringLiteral("导出会员充值消费明细");
+    s.exportWhere = QStringLiteral("a.hong=0");
+    s.exportColumns = {{"lei", "操作类别"}, {"liushui", "操作流水"}, {"bianhao", "会员编号"}, {"ming", "持卡人"},
+                       {"jingshou", "经手人"}, {"jine0", "收取现金"}, {"jine1", "充值金额"},  {"jine2", "消费金额"},
+                       {"jine3", "当前金额"}, {"shijian", "交易日期"}, {"beizhu", "备注"}};
+    return s;
+}
+
+ListFilter ofMember(qint64 hyid, const std::optional<dialect::Period>& period)
+{
+    ListFilter f;
+    QStringList where;
+    if (hyid > 0) {
+        where << QStringLiteral("a.hyid=:th_hyid");
+        f.bind(QStringLiteral("th_hyid"), hyid);
+    }
+    addHistoryPeriod(&f, &where, period);
+    f.where = where.join(QStringLiteral(" AND "));
+    return f;
+}
+
+ListFilter ofQuery(Engine engine, const Query& q)
+{
+    ListFilter f;
+    QStringList where;
+    int n = 0;
+    const auto bind = [&](const QVariant& v) {
+        const QString name = QStringLiteral("thq%1").arg(n++);
+        f.bind(name, v);
+        return QLatin1Char(':') + name;
+    };
+    const QString from = QString::fromLatin1(kHistoryFrom);
+    if (!q.hybh.isEmpty())
+        where << QLatin1Char('(') + textsearch::containsAny(engine, {"b.bianhao"}, q.hybh, from, bind) + QLatin1Char(')');
+    if (!q.lei.isEmpty())
+        where << QStringLiteral("a.lei=") + bind(q.lei);
+    if (!q.jingshou.isEmpty())
+        where << QLatin1Char('(') + textsearch::containsAny(engine, {"c.ming"}, q.jingshou, from, bind) + QLatin1Char(')');
+    addHistoryPeriod(&f, &where, dialect::Period::days(q.from, q.to));
+    f.where = where.join(QStringLiteral(" AND "));
+    return f;
+}
+}

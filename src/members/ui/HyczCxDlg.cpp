@@ -1,0 +1,70 @@
+#include "members/ui/HyczCxDlg.h"
+
+#include "data/AdoConn.h"
+#include "members/Redemption.h"
+#include "reports/SalesLines.h"
+#include "reports/ui/QueryDialogRows.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+
+CHyczCxDlg::CHyczCxDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("查询条件"));
+    auto* form = new QFormLayout(this);
+    const auto edit = [this] {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(60);
+        return e;
+    };
+    m_hybh = edit();
+    form->addRow(QStringLiteral("会员编号:"), queryrows::withPick(this, m_hybh, [this] { OnChooseMember(); }));
+    // A hand-typed card number names no member.
+    connect(m_hybh, &QLineEdit::textEdited, this, [this] { m_hyMing.clear(); });
+    m_lei = new QComboBox(this);
+    m_lei->setEditable(true);  // a typed kind is used as typed
+    m_lei->addItems({topuphistory::kTopUp, topuphistory::kCardPayment});
+    m_lei->setCurrentIndex(-1);
+    m_lei->setEditText(QString());
+    form->addRow(QStringLiteral("操作类别:"), m_lei);
+    m_jingshou = edit();
+    form->addRow(QStringLiteral("经 手 人:"), queryrows::withPick(this, m_jingshou, [this] { OnChooseHandler(); }));
+    queryrows::addPeriodAndOk(this, form, &m_from, &m_to);
+    m_from->setDate(m_to->date());  // both today
+
+    pickMember = [this] {
+        return queryrows::pickId(this, QStringLiteral("选择会员"), {QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人")});
+    };
+    pickHandler = [this] {
+        return queryrows::pickId(this, QStringLiteral("选择经手人"),
+                                 {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("电话"),
+                                  QStringLiteral("地址")});
+    };
+}
+
+topuphistory::Query CHyczCxDlg::query() const
+{
+    return {m_hybh->text().trimmed(), m_lei->currentText().trimmed(), m_jingshou->text().trimmed(),
+            m_from->date(),           m_to->date(),                   m_hyMing};
+}
+
+void CHyczCxDlg::OnChooseMember()
+{
+    const qint64 id = pickMember ? pickMember() : 0;
+    CAdoConn conn;
+    if (const std::optional<redemption::MemberPoints> m = id > 0 ? redemption::memberById(conn, id) : std::nullopt) {
+        m_hybh->setText(m->bianhao);
+        m_hyMing = m->ming;
+    }
+}
+
+void CHyczCxDlg::OnChooseHandler()
+{
+    const qint64 id = pickHandler ? pickHandler() : 0;
+    CAdoConn conn;
+    const QString name = id > 0 ? saleslines::employeeName(conn, id) : QString();
+    if (!name.isEmpty())
+        m_jingshou->setText(name);
+}
