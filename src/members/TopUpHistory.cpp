@@ -1,20 +1,13 @@
 #include "members/TopUpHistory.h"
 
 #include "data/TextSearch.h"
+#include "members/PurchaseHistory.h"
 
 namespace topuphistory {
 
 namespace {
 const char* kHistoryFrom = "dian.hyczmx a JOIN dian.hy b ON b.userid=a.userid AND b.hyid=a.hyid "
                            "JOIN dian.yuangong c ON c.userid=a.userid AND c.ygid=a.ygid";
-
-void addHistoryPeriod(ListFilter* f, QStringList* where, const std::optional<dialect::Period>& period)
-{
-    if (!period)
-        return;
-    where->append(QStringLiteral("a.shijian >= :th_from AND a.shijian < :th_to"));
-    f->bind(QStringLiteral("th_from"), period->from).bind(QStringLiteral("th_to"), period->toExclusive);
-}
 
 // A reversed movement adds nothing to a total.
 ListColumn summed(const char* field, const QString& caption)
@@ -65,15 +58,7 @@ ListSpec spec(int pageSize)
 
 ListFilter ofMember(qint64 hyid, const std::optional<dialect::Period>& period)
 {
-    ListFilter f;
-    QStringList where;
-    if (hyid > 0) {
-        where << QStringLiteral("a.hyid=:th_hyid");
-        f.bind(QStringLiteral("th_hyid"), hyid);
-    }
-    addHistoryPeriod(&f, &where, period);
-    f.where = where.join(QStringLiteral(" AND "));
-    return f;
+    return purchases::ofMember(hyid, period);  // the same member and time fields
 }
 
 ListFilter ofQuery(Engine engine, const Query& q)
@@ -93,7 +78,9 @@ ListFilter ofQuery(Engine engine, const Query& q)
         where << QStringLiteral("a.lei=") + bind(q.lei);
     if (!q.jingshou.isEmpty())
         where << QLatin1Char('(') + textsearch::containsAny(engine, {"c.ming"}, q.jingshou, from, bind) + QLatin1Char(')');
-    addHistoryPeriod(&f, &where, dialect::Period::days(q.from, q.to));
+    const ListFilter dates = purchases::ofMember(0, dialect::Period::days(q.from, q.to));
+    where << dates.where;
+    f.binds += dates.binds;
     f.where = where.join(QStringLiteral(" AND "));
     return f;
 }
