@@ -65,12 +65,7 @@ ListFilter ofQuery(Engine engine, const Query& q)
 {
     ListFilter f;
     QStringList where;
-    int n = 0;
-    const auto bind = [&](const QVariant& v) {
-        const QString name = QStringLiteral("thq%1").arg(n++);
-        f.bind(name, v);
-        return QLatin1Char(':') + name;
-    };
+    const auto bind = [&f](const QVariant& v) { return f.bindNext(QStringLiteral("thq"), v); };
     const QString from = QString::fromLatin1(kHistoryFrom);
     if (!q.hybh.isEmpty())
         where << QLatin1Char('(') + textsearch::containsAny(engine, {"b.bianhao"}, q.hybh, from, bind) + QLatin1Char(')');
