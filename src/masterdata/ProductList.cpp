@@ -65,6 +65,8 @@ ListFilter categoryFilter(const QString& quan, const QString& leiidColumn)
     ListFilter f;
     f.where = categories::subtreeCondition(leiidColumn, QStringLiteral("cat"));
     f.bind("cat", quan).bind("cat_below", dialect::prefixPattern(quan + QLatin1Char('/')));
+    // A generic plan cannot use the path index for a bound prefix pattern.
+    f.planForValues = true;
     return f;
 }
 
