@@ -14,29 +14,18 @@ CHyczCxDlg::CHyczCxDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("查询条件"));
     auto* form = new QFormLayout(this);
-    const auto edit = [this] {
-        auto* e = new QLineEdit(this);
-        e->setMaxLength(60);
-        return e;
-    };
-    m_hybh = edit();
+    m_hybh = queryrows::textField(this);
     form->addRow(QStringLiteral("会员编号:"), queryrows::withPick(this, m_hybh, [this] { OnChooseMember(); }));
     // A hand-typed card number names no member.
     connect(m_hybh, &QLineEdit::textEdited, this, [this] { m_hyMing.clear(); });
-    m_lei = new QComboBox(this);
-    m_lei->setEditable(true);  // a typed kind is used as typed
-    m_lei->addItems({topuphistory::kTopUp, topuphistory::kCardPayment});
-    m_lei->setCurrentIndex(-1);
-    m_lei->setEditText(QString());
+    m_lei = queryrows::typedChoice(this, {topuphistory::kTopUp, topuphistory::kCardPayment});
     form->addRow(QStringLiteral("操作类别:"), m_lei);
-    m_jingshou = edit();
+    m_jingshou = queryrows::textField(this);
     form->addRow(QStringLiteral("经 手 人:"), queryrows::withPick(this, m_jingshou, [this] { OnChooseHandler(); }));
     queryrows::addPeriodAndOk(this, form, &m_from, &m_to);
     m_from->setDate(m_to->date());  // both today
 
-    pickMember = [this] {
-        return queryrows::pickId(this, QStringLiteral("选择会员"), {QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人")});
-    };
+    pickMember = [this] { return queryrows::pickMember(this); };
     pickHandler = [this] {
         return queryrows::pickId(this, QStringLiteral("选择经手人"),
                                  {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("电话"),

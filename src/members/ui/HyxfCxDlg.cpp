@@ -16,34 +16,23 @@ CHyxfCxDlg::CHyxfCxDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("查询条件"));
     auto* form = new QFormLayout(this);
-    const auto edit = [this] {
-        auto* e = new QLineEdit(this);
-        e->setMaxLength(60);
-        return e;
-    };
-    m_hybh = edit();
+    m_hybh = queryrows::textField(this);
     form->addRow(QStringLiteral("会员编号:"), queryrows::withPick(this, m_hybh, [this] { OnPickMember(); }));
-    m_ming = edit();
+    m_ming = queryrows::textField(this);
     auto* holder = new QHBoxLayout;
     holder->addWidget(m_ming, 1);
     holder->addWidget(new QLabel(QStringLiteral("支持拼音查询"), this));
     form->addRow(QStringLiteral("持 卡 人:"), holder);
-    m_shangpin = edit();
+    m_shangpin = queryrows::textField(this);
     form->addRow(QStringLiteral("商品名称/编码/规格:"), queryrows::withPick(this, m_shangpin, [this] { OnPickProduct(); }));
     form->addRow(QString(), new QLabel(QStringLiteral("支持拼音查询"), this));
-    m_fangshi = new QComboBox(this);
-    m_fangshi->setEditable(true);
     CAdoConn conn;
-    m_fangshi->addItems(purchases::paymentMethods(conn));
-    m_fangshi->setCurrentIndex(-1);
-    m_fangshi->setEditText(QString());
+    m_fangshi = queryrows::typedChoice(this, purchases::paymentMethods(conn));
     form->addRow(QStringLiteral("消费方式:"), m_fangshi);
     queryrows::addPeriodAndOk(this, form, &m_from, &m_to);
     m_from->setDate(m_to->date());  // both today
 
-    pickMember = [this] {
-        return queryrows::pickId(this, QStringLiteral("选择会员"), {QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人")});
-    };
+    pickMember = [this] { return queryrows::pickMember(this); };
     pickProduct = [this] {
         return queryrows::pickId(this, QStringLiteral("选择商品"),
                          {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"), QStringLiteral("规格"),

@@ -4,15 +4,34 @@
 #include "data/AdoConn.h"
 #include "reports/StockMovements.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace queryrows {
+
+QLineEdit* textField(QDialog* dlg, const QString& text)
+{
+    auto* e = new QLineEdit(text, dlg);
+    e->setMaxLength(60);
+    return e;
+}
+
+QComboBox* typedChoice(QDialog* dlg, const QStringList& items)
+{
+    auto* c = new QComboBox(dlg);
+    c->setEditable(true);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+    return c;
+}
 
 QHBoxLayout* withPick(QDialog* dlg, QWidget* field, const std::function<void()>& onPick)
 {
@@ -56,6 +75,11 @@ qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria,
     dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
     dlg.m_strMode = mode;
     return dlg.DoModal() == QDialog::Accepted ? dlg.m_strId.toLongLong() : 0;
+}
+
+qint64 pickMember(QWidget* parent)
+{
+    return pickId(parent, QStringLiteral("选择会员"), {QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人")});
 }
 
 }

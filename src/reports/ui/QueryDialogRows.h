@@ -7,13 +7,19 @@
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
 class QDateEdit;
 class QDialog;
 class QFormLayout;
 class QHBoxLayout;
+class QLineEdit;
 class QWidget;
 
 namespace queryrows {
+// A text field of at most 60 characters, holding `text`.
+QLineEdit* textField(QDialog* dlg, const QString& text = QString());
+// An editable choice of `items`, shown empty: a typed value is used as typed.
+QComboBox* typedChoice(QDialog* dlg, const QStringList& items);
 // `field` with a "查询" button beside it that runs `onPick`.
 QHBoxLayout* withPick(QDialog* dlg, QWidget* field, const std::function<void()>& onPick);
 // The row "时间段:" with its two dates, then the button "查询" (OK).
@@ -21,4 +27,6 @@ void addPeriodAndOk(QDialog* dlg, QFormLayout* form, QDateEdit** from, QDateEdit
 // The pick list of `kind` searched by "选择类别查找" and `criteria`; the
 // chosen row's id, 0 when none was chosen.
 qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria, const QString& mode = QString());
+// The members' pick list, by card number or holder.
+qint64 pickMember(QWidget* parent);
 }

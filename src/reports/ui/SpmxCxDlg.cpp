@@ -27,16 +27,11 @@ CSpmxCxDlg::CSpmxCxDlg(QWidget* parent) : QDialog(parent)
 
     m_category = new QLineEdit(this);
     form->addRow(QStringLiteral("商品类别:"), queryrows::withPick(this, m_category, [this] { OnPickCategory(); }));
-    m_kind = new QComboBox(this);
-    m_kind->setEditable(true);
+    CAdoConn conn;
+    m_kind = queryrows::typedChoice(this, stockmoves::documentKinds(conn));
     form->addRow(QStringLiteral("单据类别:"), m_kind);
     m_warehouse = new QLineEdit(this);
     form->addRow(QStringLiteral("仓    库:"), queryrows::withPick(this, m_warehouse, [this] { OnPickWarehouse(); }));
-
-    CAdoConn conn;
-    m_kind->addItems(stockmoves::documentKinds(conn));
-    m_kind->setCurrentIndex(-1);
-    m_kind->setEditText(QString());
     queryrows::addPeriodAndOk(this, form, &m_from, &m_to);
 }
 

@@ -18,35 +18,22 @@ CSpxsCxDlg::CSpxsCxDlg(const saleslines::Query& start, QWidget* parent) : QDialo
 {
     setWindowTitle(QStringLiteral("查询条件"));
     auto* form = new QFormLayout(this);
-    const auto edit = [this](const QString& text) {
-        auto* e = new QLineEdit(text, this);
-        e->setMaxLength(60);
-        return e;
-    };
-    const auto combo = [this](const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setEditable(true);  // a typed value is used as typed
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-        return c;
-    };
     CAdoConn conn;
-    m_product = edit(start.product);
+    m_product = queryrows::textField(this, start.product);
     form->addRow(QStringLiteral("品名/编码/货号/规格:"), queryrows::withPick(this, m_product, [this] { OnPickProduct(); }));
-    m_category = edit(start.category);
+    m_category = queryrows::textField(this, start.category);
     form->addRow(QStringLiteral("商品类别:"), queryrows::withPick(this, m_category, [this] { OnPickCategory(); }));
-    m_store = edit(start.store);
+    m_store = queryrows::textField(this, start.store);
     form->addRow(QStringLiteral("出售门店:"), queryrows::withPick(this, m_store, [this] { OnPickStore(); }));
-    m_kind = combo(saleslines::kKinds);
+    m_kind = queryrows::typedChoice(this, saleslines::kKinds);
     form->addRow(QStringLiteral("单据类别:"), m_kind);
-    m_method = combo(saleslines::saleMethods(conn));
+    m_method = queryrows::typedChoice(this, saleslines::saleMethods(conn));
     form->addRow(QStringLiteral("销售方式:"), m_method);
-    m_handler = edit(start.handler);
+    m_handler = queryrows::textField(this, start.handler);
     form->addRow(QStringLiteral("经 手 人:"), queryrows::withPick(this, m_handler, [this] { OnPickHandler(); }));
-    m_warehouse = edit(start.warehouse);
+    m_warehouse = queryrows::textField(this, start.warehouse);
     form->addRow(QStringLiteral("出货仓库:"), queryrows::withPick(this, m_warehouse, [this] { OnPickWarehouse(); }));
-    m_customer = edit(start.customer);
+    m_customer = queryrows::textField(this, start.customer);
     form->addRow(QStringLiteral("客户往来:"), queryrows::withPick(this, m_customer, [this] { OnPickCustomer(); }));
 
     queryrows::addPeriodAndOk(this, form, &m_from, &m_to);
