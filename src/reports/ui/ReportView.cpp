@@ -15,6 +15,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "reports/StockMovements.h"
 #include "reports/StockStatus.h"
+#include "reports/ui/SpxsmxView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,6 +117,14 @@ void CReportView::openMovementDetail(const std::function<std::optional<ChosenPer
     }
     theApp.m_reportRequest = r;
     ScreenRegistry::open(cmd::OpenSpMingxiView);
+}
+
+void CReportView::openRowSalesLines(ReportRequest r, qint64 ReportRequest::*id, const QString& field)
+{
+    r.*id = currentRowId(field);
+    if (r.*id == 0)
+        return;  // a totals row, or no rows
+    openSalesLines(r, choosePeriod ? choosePeriod() : std::nullopt);
 }
 
 qint64 CReportView::currentRowId(const QString& field)

@@ -15,6 +15,7 @@
 
 class CListFrame;
 struct ChosenPeriod;
+struct ReportRequest;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -59,6 +60,10 @@ protected:
     // a period of its own hands that over instead of asking (`period`).
     void openMovementDetail();
     void openMovementDetail(const std::function<std::optional<ChosenPeriod>()>& period);
+    // The sales lines of the current row's `field` (first row when none is
+    // chosen), handed over in `r` as its `id`, after the period dialog
+    // (Cancel: every period); nothing on a totals row or an empty list.
+    void openRowSalesLines(ReportRequest r, qint64 ReportRequest::*id, const QString& field);
     // The current row's `field` as an id (first row when none is chosen); 0
     // on a totals row or in an empty list.
     qint64 currentRowId(const QString& field);

@@ -60,11 +60,5 @@ void CSpxsView::chooseStore(qint64 did)
 
 void CSpxsView::OnShowDetail()
 {
-    ReportRequest r;
-    r.spid = currentRowId(QStringLiteral("spid"));
-    if (r.spid == 0)
-        return;  // a totals row, or no rows
-    r.tag = QStringLiteral("xiaoshou");
-    r.did = m_did;
-    openSalesLines(r, choosePeriod ? choosePeriod() : std::nullopt);
+    openRowSalesLines({.tag = QStringLiteral("xiaoshou"), .did = m_did}, &ReportRequest::spid, QStringLiteral("spid"));
 }

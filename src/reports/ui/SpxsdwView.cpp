@@ -4,7 +4,6 @@
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/HelpPage.h"
 #include "reports/SalesByCustomer.h"
-#include "reports/ui/SpxsmxView.h"
 
 #include <QTableView>
 
@@ -28,13 +27,5 @@ void CSpxsdwView::OnInitialUpdate()
 
 void CSpxsdwView::OnShowDetail()
 {
-    frame()->ensureCurrentRow();
-    const QVariant dwid = frame()->currentValue(QStringLiteral("dwid"));
-    if (!dwid.isValid() || dwid.toString().isEmpty())
-        return;  // a totals row, or no rows
-    ReportRequest r;
-    r.tag = QStringLiteral("danwei");
-    r.dwid = dwid.toLongLong();
-    // The period dialog's Cancel still opens the lines, of every period.
-    openSalesLines(r, choosePeriod ? choosePeriod() : std::nullopt);
+    openRowSalesLines({.tag = QStringLiteral("danwei")}, &ReportRequest::dwid, QStringLiteral("dwid"));
 }

@@ -3,7 +3,6 @@
 #include "app/MirlApp.h"
 #include "controls/ui/ListFrame.h"
 #include "reports/SalesPerformance.h"
-#include "reports/ui/SpxsmxView.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -30,10 +29,5 @@ void CSpxsyejiView::OnShowAll() { frame()->OnShowAll(); }
 
 void CSpxsyejiView::OnShowDetail()
 {
-    ReportRequest r;
-    r.ygid = currentRowId(QStringLiteral("ygid"));
-    if (r.ygid == 0)
-        return;  // the totals row, or no rows
-    r.tag = QStringLiteral("yeji");
-    openSalesLines(r, choosePeriod ? choosePeriod() : std::nullopt);
+    openRowSalesLines({.tag = QStringLiteral("yeji")}, &ReportRequest::ygid, QStringLiteral("ygid"));
 }

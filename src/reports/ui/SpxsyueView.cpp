@@ -8,7 +8,6 @@
 #include "reports/SalesStatus.h"
 #include "reports/StockStatus.h"
 #include "reports/ui/GroupHeader.h"
-#include "reports/ui/SpxsmxView.h"
 #include "reports/ui/TuliZhibiaoDlg.h"
 
 #include <QAbstractItemModel>
@@ -59,12 +58,7 @@ void CSpxsyueView::OnInitialUpdate()
 
 void CSpxsyueView::OnDblClickGrid()
 {
-    ReportRequest r;
-    r.spid = currentRowId(QStringLiteral("spid"));
-    if (r.spid == 0)
-        return;  // the totals rows, or no rows
-    r.tag = QStringLiteral("xiaoshou");
-    openSalesLines(r, choosePeriod ? choosePeriod() : std::nullopt);
+    openRowSalesLines({.tag = QStringLiteral("xiaoshou")}, &ReportRequest::spid, QStringLiteral("spid"));
 }
 
 QStringList CSpxsyueView::totalTexts(QString (*field)(int)) const
