@@ -20,6 +20,7 @@
 #include "documents/ui/OrderListViews.h"
 #include "documents/ui/OrderViews.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -174,17 +175,11 @@ private Q_SLOTS:
         grantRights({{QStringLiteral("进货订单查询"), level}});
         ScriptedPrompter p;
         CDingdanJinView v;
-        const QString path = v.frame()->OnExportExcel(false);
-        if (level < 2) {
-            QCOMPARE(path, QString());
-            QCOMPARE(p.messages, QStringList{rights::kRefusal});
-            return;
-        }
-        QVERIFY2(!path.isEmpty(), qPrintable(p.last()));
-        QVERIFY(path.contains(QStringLiteral("/导出进货订单查询/")));
         ExcelSheet s;
-        QString error;
-        QVERIFY2(excel::readSheet(path, &s, &error), qPrintable(error));
+        QString path;
+        if (!uitest::exportByLevel(v.frame(), level, p, &s, &path))
+            return;
+        QVERIFY(path.contains(QStringLiteral("/导出进货订单查询/")));
         QCOMPARE(s.columns, (QStringList{"订单编号", "供货单位", "仓库", "经手人", "金额", "是否完成", "备注", "录入时间"}));
         QCOMPARE(s.rows.size(), 3);
         QCOMPARE(s.rows[0].mid(0, 4), (QStringList{"JHD-1", "供货商甲", "总仓", "张三"}));

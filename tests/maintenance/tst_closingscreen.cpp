@@ -18,6 +18,7 @@
 #include "maintenance/ui/ZhazhangListDlg.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -33,13 +34,6 @@
 using namespace docfixture;
 
 namespace {
-QPushButton* button(QWidget* w, const QString& text)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 class OpenedUrls : public QObject {
     Q_OBJECT
@@ -108,7 +102,7 @@ private Q_SLOTS:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.grid()->rowCount(), 1);
-        QVERIFY(xinput::click(button(&dlg, QStringLiteral("删除账目"))));
+        QVERIFY(xinput::click(uitest::buttonOf(&dlg, QStringLiteral("删除账目"))));
         QTRY_COMPARE(p.messages, QStringList{closinglist::kRemoved});
         QCOMPARE(p.questions, QStringList{closinglist::askRemove(QStringLiteral("2024-01"))});
         QTRY_COMPARE(dlg.grid()->rowCount(), 0);
@@ -124,7 +118,7 @@ private Q_SLOTS:
         CChushihuaDlg dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(xinput::click(button(&dlg, initialisation::kTitle)));
+        QVERIFY(xinput::click(uitest::buttonOf(&dlg, initialisation::kTitle)));
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 30000);
         QCOMPARE(restarts, 1);
         QCOMPARE(p.messages, QStringList{initialisation::kDone});

@@ -13,6 +13,7 @@
 #include "members/ui/HyxinxiView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,13 +36,6 @@ T* activeModalOf()
     return dlg && dlg->isActiveWindow() ? dlg : nullptr;
 }
 
-QPushButton* buttonOf(QWidget* w, const QString& caption)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
 }  // namespace
 
 class TestMemberDisplay : public QObject {
@@ -84,7 +78,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }));
             finish.dismiss();
         });
-        buttonOf(&list, QStringLiteral("添加类型"))->click();
+        uitest::buttonOf(&list, QStringLiteral("添加类型"))->click();
         QTRY_COMPARE(list.frame()->grid()->model()->rowCount(), 3);
         QCOMPARE(seen, QStringList{"0.10"});
         QVERIFY(sp.messages.isEmpty());
@@ -116,13 +110,13 @@ private Q_SLOTS:
             QVERIFY(xinput::keys("Escape"));  // Esc does not close it
             QTest::qWait(100);
             seen << (d->isVisible() ? "open" : "closed");
-            QVERIFY(xinput::click(buttonOf(d, QStringLiteral("确定"))));
+            QVERIFY(xinput::click(uitest::buttonOf(d, QStringLiteral("确定"))));
             QVERIFY(QTest::qWaitFor([&] { return d->edit("bianhao")->text().isEmpty(); }));
-            QVERIFY(xinput::click(buttonOf(d, QStringLiteral("取消"))));
+            QVERIFY(xinput::click(uitest::buttonOf(d, QStringLiteral("取消"))));
             QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }));
             finish.dismiss();
         });
-        buttonOf(&list, QStringLiteral("添加会员"))->click();
+        uitest::buttonOf(&list, QStringLiteral("添加会员"))->click();
         QTRY_COMPARE(list.frame()->pager().rowCount(), 3);
         QCOMPARE(seen, (QStringList{"type", "ZS", "open"}));
         QVERIFY(sp.messages.isEmpty());

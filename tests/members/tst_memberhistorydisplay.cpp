@@ -22,6 +22,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,10 +150,7 @@ private Q_SLOTS:
             QVERIFY(xinput::keys("Return"));
             QTRY_VERIFY(!d->isVisible());
         });
-        QPushButton* query = nullptr;
-        for (QPushButton* b : v->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("查询条件"))
-                query = b;
+        QPushButton* query = uitest::buttonOf(v, QStringLiteral("查询条件"));
         QVERIFY(query);
         QVERIFY(xinput::click(query));
         QTRY_COMPARE(v->memberLabel()->text(), QStringLiteral("会员:WXM"));

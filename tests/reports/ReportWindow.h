@@ -9,6 +9,7 @@
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "reports/ui/ReportView.h"
+#include "support/UiHelpers.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -88,14 +89,7 @@ inline QStringList columnShown(CReportView* v, const QString& caption)
     return out;
 }
 
-// The button captioned `caption` on `w`, or nullptr.
-inline QPushButton* buttonOf(QWidget* w, const QString& caption)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
+using uitest::buttonOf;
 
 // The period dialog's answer "year and month".
 inline ChosenPeriod monthChosen(int year, int month)

@@ -16,6 +16,7 @@
 #include "reports/ui/CwmingxiView.h"
 #include "reports/ui/FinanceLedgerViews.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 #include "support/TestMain.h"
 
 #include <QDialog>
@@ -189,16 +190,11 @@ private Q_SLOTS:
         CCwwlmxView v;
         QVERIFY(theApp.m_strOpenBianhao.isEmpty());
         QCOMPARE(v.frame()->pager().rowCount(), 3);
-        const QString path = v.frame()->OnExportExcel(false);
-        if (level < 2) {
-            QCOMPARE(path, QString());
-            QCOMPARE(p.messages, QStringList{rights::kRefusal});
-            return;
-        }
-        QVERIFY(path.contains(QStringLiteral("导出财务往来明细")));
         ExcelSheet sheet;
-        QString error;
-        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QString path;
+        if (!uitest::exportByLevel(v.frame(), level, p, &sheet, &path))
+            return;
+        QVERIFY(path.contains(QStringLiteral("导出财务往来明细")));
         QCOMPARE(sheet.columns, (QStringList{"单据编号", "单据类别", "单位(客户)", "经手人", "金额", "发生现金", "入账时间", "备注"}));
         QCOMPARE(sheet.rows.size(), 2);
         QCOMPARE(sheet.rows[0].mid(0, 4), (QStringList{"FK-1", "付款单", "供货商甲", "张三"}));

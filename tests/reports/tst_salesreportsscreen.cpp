@@ -24,6 +24,7 @@
 #include "reports/ui/SpxsyejiView.h"
 #include "reports/ui/SpxsyueView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -174,15 +175,9 @@ private Q_SLOTS:
         docfixture::grantRights({{salesstatus::kFunction, level}});
         auto* v = open<CSpxsView>(cmd::OnOpenSpxs);
         QVERIFY(v);
-        const QString path = v->frame()->OnExportExcel(false);
-        if (level < 2) {
-            QVERIFY(path.isEmpty());
-            QCOMPARE(p.messages, QStringList{QStringLiteral("对不起,您没有此权限!")});
-            return;
-        }
         ExcelSheet sheet;
-        QString error;
-        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        if (!uitest::exportByLevel(v->frame(), level, p, &sheet))
+            return;
         QCOMPARE(sheet.rows.size(), 2);
     }
 

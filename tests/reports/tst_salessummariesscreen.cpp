@@ -19,6 +19,7 @@
 #include "reports/ui/SpxslrView.h"
 #include "reports/ui/SpxsmxView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -122,16 +123,11 @@ private Q_SLOTS:
         docfixture::grantRights({{salesbycustomer::kFunction, level}});
         auto* v = open<CSpxsdwView>(cmd::OnOpenSpxsdw);
         QVERIFY(v);
-        const QString path = v->frame()->OnExportExcel(false);
-        if (level < 2) {
-            QVERIFY(path.isEmpty());
-            QCOMPARE(p.messages, QStringList{rights::kRefusal});
-            return;
-        }
-        QVERIFY(path.contains(QStringLiteral("/导出单位客户销售状况/")));
         ExcelSheet sheet;
-        QString error;
-        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QString path;
+        if (!uitest::exportByLevel(v->frame(), level, p, &sheet, &path))
+            return;
+        QVERIFY(path.contains(QStringLiteral("/导出单位客户销售状况/")));
         QCOMPARE(sheet.columns, (QStringList{"客户名称", "联系人", "联系电话", "联系地址", "销售数量", "退货数量", "销(退)售金额"}));
         QCOMPARE(sheet.rows.size(), 1);
         QCOMPARE(sheet.rows[0].value(6).toDouble(), 200.0);

@@ -16,6 +16,7 @@
 #include "reports/ui/TuliZhibiaoDlg.h"
 #include "printing/ui/PrintView.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -44,13 +45,6 @@ void whenDialogActive(QObject* owner, const std::function<void(T*)>& act)
     t->start(50);
 }
 
-QPushButton* totalsButton(QWidget* w, const QString& caption)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
 }
 
 class TestSalesTotalsDisplay : public QObject {
@@ -92,7 +86,7 @@ private Q_SLOTS:
             d->grid()->setFocus();
             QVERIFY(xinput::keys("Return"));
         });
-        QVERIFY(xinput::click(totalsButton(v, QStringLiteral("选择门店"))));
+        QVERIFY(xinput::click(uitest::buttonOf(v, QStringLiteral("选择门店"))));
         QTRY_COMPARE(v->warehouseLabel()->text(), QStringLiteral("分店"));
         QCOMPARE(reportwindow::cellText(v, 0, QStringLiteral("销售数量")), QStringLiteral("3"));
 
@@ -118,7 +112,7 @@ private Q_SLOTS:
             QTRY_COMPARE(d->measureCombo()->currentIndex(), 1);
             QVERIFY(xinput::keys("Return"));
         });
-        QVERIFY(xinput::click(totalsButton(v, QStringLiteral("销售曲线图"))));
+        QVERIFY(xinput::click(uitest::buttonOf(v, QStringLiteral("销售曲线图"))));
         QTRY_VERIFY(qobject_cast<CPrintView*>(ScreenRegistry::lastView()));
         auto* print = qobject_cast<CPrintView*>(ScreenRegistry::lastView());
         QCOMPARE(print->request().title, QStringLiteral("商品月销售金额分析"));

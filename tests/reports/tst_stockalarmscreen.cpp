@@ -15,6 +15,7 @@
 #include "reports/ui/KucunbjView.h"
 #include "reports/ui/SpMingxiView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -224,16 +225,11 @@ private Q_SLOTS:
         v->OnShowDetail();
         QCOMPARE(p.messages, QStringList{rights::kRefusal});
         p.clear();
-        const QString path = v->frame()->OnExportExcel(false);
-        if (level < 2) {
-            QVERIFY(path.isEmpty());
-            QCOMPARE(p.messages, QStringList{rights::kRefusal});
-            return;
-        }
-        QVERIFY(path.contains(QStringLiteral("/JQT_RIR_Data/Data/导出库存报警/")));
         ExcelSheet sheet;
-        QString error;
-        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QString path;
+        if (!uitest::exportByLevel(v->frame(), level, p, &sheet, &path))
+            return;
+        QVERIFY(path.contains(QStringLiteral("/JQT_RIR_Data/Data/导出库存报警/")));
         QCOMPARE(sheet.columns, (QStringList{"商品名称", "商品编码", "商品货号", "规格", "类别", "辅助类别", "产地", "单位",
                                              "商品库存", "均价", "商品总价"}));
         QCOMPARE(sheet.rows.size(), 3);

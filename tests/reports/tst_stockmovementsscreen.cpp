@@ -16,6 +16,7 @@
 #include "reports/ui/SpMingxiView.h"
 #include "reports/ui/SpmxCxDlg.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 #include "support/TestMain.h"
 
 #include <QAbstractItemModel>
@@ -215,15 +216,10 @@ private Q_SLOTS:
         CSpMingxiView* v = openFromMenu(std::nullopt);
         QVERIFY(v);
         QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "金额")));
-        const QString path = v->frame()->OnExportExcel(false);
-        if (level < 2) {
-            QVERIFY(path.isEmpty());
-            QCOMPARE(p.messages, QStringList{rights::kRefusal});
-            return;
-        }
         ExcelSheet sheet;
-        QString error;
-        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QString path;
+        if (!uitest::exportByLevel(v->frame(), level, p, &sheet, &path))
+            return;
         QVERIFY(path.contains(QStringLiteral("/导出商品明细/")));
         QCOMPARE(sheet.columns.size(), 18);
         QCOMPARE(sheet.columns.mid(11, 5), (QStringList{"入库", "出库", "当前库存", "单价", "金额"}));

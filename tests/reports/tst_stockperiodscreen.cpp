@@ -11,6 +11,7 @@
 #include "reports/ui/KucunfenleiHzView.h"
 #include "reports/ui/SpMingxiView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -164,16 +165,11 @@ private Q_SLOTS:
         QVERIFY(!v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "起始库存")));
         QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "起始总价")));
         QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "期终总价")));
-        const QString path = v->frame()->OnExportExcel(false);
-        if (level < 2) {
-            QVERIFY(path.isEmpty());
-            QCOMPARE(prompts.messages, QStringList{rights::kRefusal});
-            return;
-        }
-        QVERIFY(path.contains(QStringLiteral("/JQT_RIR_Data/Data/导出库存分类汇总/")));
         ExcelSheet sheet;
-        QString error;
-        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QString path;
+        if (!uitest::exportByLevel(v->frame(), level, prompts, &sheet, &path))
+            return;
+        QVERIFY(path.contains(QStringLiteral("/JQT_RIR_Data/Data/导出库存分类汇总/")));
         QCOMPARE(sheet.columns, kPeriodExportCaptions);
         QCOMPARE(sheet.rows.size(), 3);
         QCOMPARE(sheet.rows[2].first(), QStringLiteral("P"));

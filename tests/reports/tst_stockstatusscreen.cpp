@@ -14,6 +14,7 @@
 #include "reports/ui/CkkcfbDlg.h"
 #include "reports/ui/KucunView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -140,15 +141,9 @@ private Q_SLOTS:
         QVERIFY(!v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "商品库存")));
         QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "均价")));
         QVERIFY(v->frame()->grid()->isColumnHidden(reportwindow::captionColumn(v, "商品总价")));
-        const QString path = v->frame()->OnExportExcel(false);
-        if (level < 2) {
-            QVERIFY(path.isEmpty());
-            QCOMPARE(p.messages, QStringList{QStringLiteral("对不起,您没有此权限!")});
-            return;
-        }
         ExcelSheet sheet;
-        QString error;
-        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        if (!uitest::exportByLevel(v->frame(), level, p, &sheet))
+            return;
         QCOMPARE(sheet.columns, kExportCaptions);
         QCOMPARE(sheet.rows.size(), 2);
         QCOMPARE(sheet.rows[0].mid(8), (QStringList{"8", "10", "80"}));

@@ -16,6 +16,7 @@
 #include "reports/ui/PandianMxView.h"
 #include "reports/ui/PandianView.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UiHelpers.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -158,27 +159,22 @@ private Q_SLOTS:
         QVERIFY(list);
         CPandianMxView* lines = openLines(list, 0);
         QVERIFY(lines);
-        const QString listPath = list->frame()->OnExportExcel(false);
-        const QString linesPath = lines->frame()->OnExportExcel(false);
-        if (level < 2) {
-            QVERIFY(listPath.isEmpty() && linesPath.isEmpty());
-            QCOMPARE(prompts.messages, (QStringList{rights::kRefusal, rights::kRefusal}));
+        ExcelSheet listSheet, linesSheet;
+        QString listPath, linesPath;
+        const bool listRead = uitest::exportByLevel(list->frame(), level, prompts, &listSheet, &listPath);
+        const bool linesRead = uitest::exportByLevel(lines->frame(), level, prompts, &linesSheet, &linesPath);
+        if (!listRead || !linesRead)
             return;
-        }
-        ExcelSheet sheet;
-        QString error;
         QVERIFY(listPath.contains(QStringLiteral("/JQT_RIR_Data/Data/导出库存盘点/")));
-        QVERIFY2(excel::readSheet(listPath, &sheet, &error), qPrintable(error));
-        QCOMPARE(sheet.columns, (QStringList{"单据编号", "盘点仓库", "经手人", "库存总数", "盘点总数", "盈亏总数", "库存金额",
-                                             "盘点金额", "盈亏金额", "入账时间", "备注"}));
-        QCOMPARE(sheet.rows.size(), 2);
-        QCOMPARE(sheet.rows[0].mid(3, 6), (QStringList{"5", "3", "-2", "50", "30", "-20"}));
+        QCOMPARE(listSheet.columns, (QStringList{"单据编号", "盘点仓库", "经手人", "库存总数", "盘点总数", "盈亏总数", "库存金额",
+                                                 "盘点金额", "盈亏金额", "入账时间", "备注"}));
+        QCOMPARE(listSheet.rows.size(), 2);
+        QCOMPARE(listSheet.rows[0].mid(3, 6), (QStringList{"5", "3", "-2", "50", "30", "-20"}));
         QVERIFY(linesPath.contains(QStringLiteral("/JQT_RIR_Data/Data/导出库存盘点明细/")));
-        QVERIFY2(excel::readSheet(linesPath, &sheet, &error), qPrintable(error));
-        QCOMPARE(sheet.columns.size(), 17);
-        QCOMPARE(sheet.columns.mid(8, 4), (QStringList{"库存数量", "盘点数量", "盈亏数量", "均价"}));
-        QCOMPARE(sheet.rows.size(), 1);
-        QCOMPARE(sheet.rows[0].first(), QStringLiteral("衬衫"));
+        QCOMPARE(linesSheet.columns.size(), 17);
+        QCOMPARE(linesSheet.columns.mid(8, 4), (QStringList{"库存数量", "盘点数量", "盈亏数量", "均价"}));
+        QCOMPARE(linesSheet.rows.size(), 1);
+        QCOMPARE(linesSheet.rows[0].first(), QStringLiteral("衬衫"));
     }
 };
 

@@ -29,13 +29,6 @@ using namespace smstexts;
 using screenfixture::whenOpen;
 
 namespace {
-QPushButton* button(QWidget* screen, const QString& caption)
-{
-    for (QPushButton* b : screen->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
 
 // The list as "name|system", in its order.
 QStringList listed(CDxmobanView& v)
@@ -110,7 +103,7 @@ private Q_SLOTS:
             QCOMPARE(d->countLabel()->text(), kCountLine.arg(6));
             d->saveButton()->click();
         });
-        button(&v, kAddTemplate)->click();
+        uitest::buttonOf(&v, kAddTemplate)->click();
         QCOMPARE(p.messages, QStringList{kTemplateAdded});
         QCOMPARE(listed(v), (QStringList{"会员充值|是", "问候|否", "促销|否"}));
 
@@ -122,7 +115,7 @@ private Q_SLOTS:
             d->textEdit()->setPlainText(QStringLiteral("全场九折"));
             d->saveButton()->click();
         });
-        button(&v, kEditTemplate)->click();
+        uitest::buttonOf(&v, kEditTemplate)->click();
         QCOMPARE(p.messages, QStringList{kTemplateChanged});
         QCOMPARE(storedText("促销"), QStringLiteral("全场九折"));
 
@@ -130,16 +123,16 @@ private Q_SLOTS:
         p.clear();
         choose(v, "会员充值");
         whenOpen<CDxmobanDlg>([](CDxmobanDlg* d) { QVERIFY(!d->nameEdit()->isEnabled()); });
-        button(&v, kEditTemplate)->click();
+        uitest::buttonOf(&v, kEditTemplate)->click();
         p.answerYes();
-        button(&v, kDeleteTemplate)->click();
+        uitest::buttonOf(&v, kDeleteTemplate)->click();
         QCOMPARE(p.questions, QStringList{QStringLiteral("确定要删除模板:会员充值?")});
         QCOMPARE(p.messages, QStringList{kSystemTemplate});
 
         p.clear();
         choose(v, "促销");
         p.answerYes();
-        button(&v, kDeleteTemplate)->click();
+        uitest::buttonOf(&v, kDeleteTemplate)->click();
         QCOMPARE(p.questions, QStringList{QStringLiteral("确定要删除模板:促销?")});
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(listed(v), (QStringList{"会员充值|是", "问候|否"}));
@@ -159,7 +152,7 @@ private Q_SLOTS:
         exec(Sql("UPDATE dian.qxian SET quanxian=2"));
         choose(v, "问候");
         p.answerYes();
-        button(&v, kDeleteTemplate)->click();  // deleting needs operate
+        uitest::buttonOf(&v, kDeleteTemplate)->click();  // deleting needs operate
         QCOMPARE(p.messages, QStringList{QStringLiteral("对不起,您没有此权限!")});
         QCOMPARE(masterfixture::count("dian.dx_moban"), 2);
         const QString file = v.frame()->OnExportExcel(false);

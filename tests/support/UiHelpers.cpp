@@ -1,12 +1,47 @@
 #include "support/UiHelpers.h"
 
+#include "app/Rights.h"
+#include "controls/ExcelReader.h"
+#include "controls/ui/ListFrame.h"
+#include "support/ScriptedPrompter.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QWidget>
 
 namespace uitest {
+QPushButton* buttonOf(QWidget* w, const QString& caption)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+bool exportByLevel(CListFrame* list, int level, const ScriptedPrompter& prompts, ExcelSheet* sheet, QString* path)
+{
+    const QStringList before = prompts.messages;
+    const QString written = list->OnExportExcel(false);
+    if (path)
+        *path = written;
+    bool read = false;
+    [&] {
+        if (level < 2) {
+            QVERIFY(written.isEmpty());
+            QCOMPARE(prompts.messages, before + QStringList{rights::kRefusal});
+            return;
+        }
+        QVERIFY2(!written.isEmpty(), qPrintable(prompts.last()));
+        QString error;
+        QVERIFY2(excel::readSheet(written, sheet, &error), qPrintable(error));
+        read = true;
+    }();
+    return read;
+}
+
 QWidget* topLevel(const char* className)
 {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -9,7 +9,22 @@
 #include <QWidget>
 #include <functional>
 
+class CListFrame;
+class QPushButton;
+class ScriptedPrompter;
+struct ExcelSheet;
+
 namespace uitest {
+// The first button captioned `caption` on `w`, or nullptr.
+QPushButton* buttonOf(QWidget* w, const QString& caption);
+
+// The export of `list` by a user with right `level` on its function: below 2
+// it writes nothing and adds the one refusal to `prompts`; from 2 on it
+// writes the sheet, read back into `sheet` (its file in `path`). True when
+// the sheet was written and read; a failed check fails the running test.
+bool exportByLevel(CListFrame* list, int level, const ScriptedPrompter& prompts, ExcelSheet* sheet,
+                   QString* path = nullptr);
+
 // The first visible top-level widget of the given class name, or nullptr.
 QWidget* topLevel(const char* className);
 // Types text into a widget as a person would: ASCII as key clicks, other
