@@ -164,10 +164,7 @@ private Q_SLOTS:
 
     void exportByLevel_data()
     {
-        QTest::addColumn<int>("level");
-        QTest::newRow("level 1") << 1;
-        QTest::newRow("level 2") << 2;
-        QTest::newRow("level 3") << 3;
+        uitest::addExportLevels({1, 2, 3});
     }
     void exportByLevel()
     {

@@ -52,10 +52,7 @@ private Q_SLOTS:
         ScriptedPrompter sp;
         CHyleiView list;
         list.resize(900, 600);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        list.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QVERIFY(uitest::showActive(&list));
         QStringList seen;
         QTimer::singleShot(0, this, [&] {
             auto* d = activeModalOf<CHyleiDlg>();
@@ -89,10 +86,7 @@ private Q_SLOTS:
         ScriptedPrompter sp;
         CHyxinxiView list;
         list.resize(1000, 700);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        list.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QVERIFY(uitest::showActive(&list));
         QStringList seen;
         QTimer::singleShot(0, this, [&] {
             auto* d = activeModalOf<CHyxinxiDlg>();

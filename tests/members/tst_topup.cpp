@@ -2,6 +2,7 @@
 // refusals and a failure that write nothing, two computers at once, the
 // receipt, the SMS notice after the commit, the posted top-up shown again,
 // the right in every mode, and the scenario runner's top-up.
+#include "TopUpRequest.h"
 #include "Runner.h"
 #include "app/MirlApp.h"
 #include "app/Rights.h"
@@ -74,18 +75,7 @@ void typeAmount(QLineEdit* e, const QString& text)
     QTest::keyClicks(e, text);
 }
 
-topup::Request request(double cash, double credited)
-{
-    CAdoConn conn;
-    topup::Request r;
-    r.hyid = member();
-    r.cash = cash;
-    r.credited = credited;
-    r.opened = servertime::now(conn).date();
-    r.proposed = topup::proposedSerial(conn, r.opened);
-    r.serial = r.proposed;
-    return r;
-}
+using topupfixture::request;
 }  // namespace
 
 class TestTopUp : public QObject {

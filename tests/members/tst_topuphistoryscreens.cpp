@@ -2,6 +2,7 @@
 // one member and a month, the rows with their colours and the totals over
 // the filter, "反充值" from the screen refreshing the list, and the query
 // dialog's conditions with "显示全部".
+#include "TopUpRequest.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/ui/MainFrame.h"
@@ -94,13 +95,7 @@ private Q_SLOTS:
         QVERIFY(docfixture::exec("UPDATE dian.hy SET yfjine=50"));
         ScriptedPrompter quiet;
         CAdoConn conn;
-        topup::Request r;
-        r.hyid = docfixture::ids().member;
-        r.cash = 100;
-        r.credited = 120;
-        r.opened = servertime::now(conn).date();
-        r.proposed = r.serial = topup::proposedSerial(conn, r.opened);
-        const topup::Result posted = topup::post(conn, r);
+        const topup::Result posted = topup::post(conn, topupfixture::request(100, 120));
         QCOMPARE(posted.outcome, topup::Outcome::Posted);
         serial = posted.serial;
         QString error;

@@ -2,6 +2,7 @@
 // journal's 单据红冲 take the credited amount back off the card once, flag
 // the top-up's rows and log their own text; a card payment row is refused
 // after the question; two computers at once reverse it once; the right.
+#include "TopUpRequest.h"
 #include "app/Rights.h"
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
@@ -50,13 +51,7 @@ private Q_SLOTS:
         QVERIFY(docfixture::exec("DELETE FROM yonghu.rizhi"));
         ScriptedPrompter quiet;
         CAdoConn conn;
-        topup::Request r;
-        r.hyid = docfixture::ids().member;
-        r.cash = 100;
-        r.credited = 120;
-        r.opened = servertime::now(conn).date();
-        r.proposed = r.serial = topup::proposedSerial(conn, r.opened);
-        const topup::Result posted = topup::post(conn, r);
+        const topup::Result posted = topup::post(conn, topupfixture::request(100, 120));
         QCOMPARE(posted.outcome, topup::Outcome::Posted);
         serial = posted.serial;
         QString error;
@@ -64,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(runUnit(conn, [&](QString* err) {
             members::CardPayment p;
             p.number = "LS-2026-12-14-001";
-            p.hyid = r.hyid;
+            p.hyid = docfixture::ids().member;
             p.amount = 140;
             return members::payFromCard(conn, p, &left, err) == members::PayResult::Paid;
         }, &error));

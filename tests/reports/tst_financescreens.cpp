@@ -172,9 +172,7 @@ private Q_SLOTS:
 
     void partnerLedgerExportByRight_data()
     {
-        QTest::addColumn<int>("level");
-        QTest::newRow("level 2") << 2;
-        QTest::newRow("level 1") << 1;
+        uitest::addExportLevels({2, 1});
     }
     void partnerLedgerExportByRight()
     {

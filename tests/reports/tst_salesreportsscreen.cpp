@@ -163,10 +163,7 @@ private Q_SLOTS:
 
     void exportRight_data()
     {
-        QTest::addColumn<int>("level");
-        QTest::newRow("view only") << 1;
-        QTest::newRow("export") << 2;
-        QTest::newRow("operate") << 3;
+        uitest::addExportLevels({1, 2, 3});
     }
     void exportRight()
     {

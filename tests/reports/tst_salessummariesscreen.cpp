@@ -112,9 +112,7 @@ private Q_SLOTS:
 
     void customerExportByRight_data()
     {
-        QTest::addColumn<int>("level");
-        QTest::newRow("view only") << 1;
-        QTest::newRow("operate includes export") << 3;
+        uitest::addExportLevels({1, 3});
     }
     void customerExportByRight()
     {

@@ -28,25 +28,6 @@
 #include <QtTest>
 #include <functional>
 
-namespace {
-// Runs `act` once a modal dialog of class T is the active window.
-template <class T>
-void whenDialogActive(QObject* owner, const std::function<void(T*)>& act)
-{
-    auto* t = new QTimer(owner);
-    QObject::connect(t, &QTimer::timeout, owner, [t, act] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d || !d->isActiveWindow())
-            return;
-        t->stop();
-        t->deleteLater();
-        act(d);
-    });
-    t->start(50);
-}
-
-}
-
 class TestSalesTotalsDisplay : public QObject {
     Q_OBJECT
     TestDb db;
@@ -77,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(xinput::keys("Return"));
         QTRY_COMPARE(reportwindow::gridOf(v)->rowCount(), 3);
 
-        whenDialogActive<CXuanzeDlg>(this, [&](CXuanzeDlg* d) {
+        reportwindow::whenActive<CXuanzeDlg>(this, [&](CXuanzeDlg* d) {
             QTRY_VERIFY(d->grid()->model()->rowCount() >= 2);
             for (int r = 0; r < d->grid()->model()->rowCount(); ++r)
                 for (int c = 0; c < d->grid()->model()->columnCount(); ++c)
@@ -90,7 +71,7 @@ private Q_SLOTS:
         QTRY_COMPARE(v->warehouseLabel()->text(), QStringLiteral("分店"));
         QCOMPARE(reportwindow::cellText(v, 0, QStringLiteral("销售数量")), QStringLiteral("3"));
 
-        whenDialogActive<CXzsjdDlg>(this, [](CXzsjdDlg*) { QVERIFY(xinput::keys("Escape")); });
+        reportwindow::whenActive<CXzsjdDlg>(this, [](CXzsjdDlg*) { QVERIFY(xinput::keys("Escape")); });
         QVERIFY(xinput::click(v->detailButton()));
         QTRY_VERIFY(qobject_cast<CSpxsmxView*>(ScreenRegistry::lastView()));
         auto* lines = qobject_cast<CSpxsmxView*>(ScreenRegistry::lastView());
@@ -106,7 +87,7 @@ private Q_SLOTS:
         auto* v = qobject_cast<CSpxsyueView*>(ScreenRegistry::lastView());
         QVERIFY(v);
         QTRY_COMPARE(reportwindow::gridOf(v)->rowCount(), 5);  // three rows, 小计, 总计
-        whenDialogActive<CTuliZhibiaoDlg>(this, [](CTuliZhibiaoDlg* d) {
+        reportwindow::whenActive<CTuliZhibiaoDlg>(this, [](CTuliZhibiaoDlg* d) {
             d->measureCombo()->setFocus();
             QVERIFY(xinput::keys("Down"));
             QTRY_COMPARE(d->measureCombo()->currentIndex(), 1);

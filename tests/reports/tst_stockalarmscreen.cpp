@@ -208,9 +208,7 @@ private Q_SLOTS:
 
     void ordinaryUser_data()
     {
-        QTest::addColumn<int>("level");
-        QTest::newRow("view only") << 1;
-        QTest::newRow("export") << 2;
+        uitest::addExportLevels({1, 2});
     }
     void ordinaryUser()
     {

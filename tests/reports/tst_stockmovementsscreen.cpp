@@ -204,9 +204,7 @@ private Q_SLOTS:
 
     void exportNeedsLevelTwo_data()
     {
-        QTest::addColumn<int>("level");
-        QTest::newRow("view") << 1;
-        QTest::newRow("export") << 2;
+        uitest::addExportLevels({1, 2});
     }
     void exportNeedsLevelTwo()
     {

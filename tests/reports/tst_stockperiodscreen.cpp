@@ -150,10 +150,7 @@ private Q_SLOTS:
 
     void ordinaryUser_data()
     {
-        QTest::addColumn<int>("level");
-        QTest::newRow("view only") << 1;
-        QTest::newRow("export") << 2;
-        QTest::newRow("operate") << 3;
+        uitest::addExportLevels({1, 2, 3});
     }
     void ordinaryUser()
     {

@@ -146,9 +146,7 @@ private Q_SLOTS:
 
     void ordinaryUserExports_data()
     {
-        QTest::addColumn<int>("level");
-        QTest::newRow("view only") << 1;
-        QTest::newRow("export") << 2;
+        uitest::addExportLevels({1, 2});
     }
     void ordinaryUserExports()
     {

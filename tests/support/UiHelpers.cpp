@@ -21,6 +21,15 @@ QPushButton* buttonOf(QWidget* w, const QString& caption)
     return nullptr;
 }
 
+bool showActive(QWidget* w)
+{
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return false;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
 bool exportByLevel(CListFrame* list, int level, const ScriptedPrompter& prompts, ExcelSheet* sheet, QString* path)
 {
     const QStringList before = prompts.messages;
@@ -40,6 +49,13 @@ bool exportByLevel(CListFrame* list, int level, const ScriptedPrompter& prompts,
         read = true;
     }();
     return read;
+}
+
+void addExportLevels(std::initializer_list<int> levels)
+{
+    QTest::addColumn<int>("level");
+    for (const int level : levels)
+        QTest::newRow(level < 2 ? "view only" : level == 2 ? "export" : "operate") << level;
 }
 
 QWidget* topLevel(const char* className)

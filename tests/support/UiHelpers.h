@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 class CListFrame;
 class QPushButton;
@@ -15,6 +16,10 @@ class ScriptedPrompter;
 struct ExcelSheet;
 
 namespace uitest {
+// Shows `w` and makes it the active window; false when it was never
+// exposed or never became active.
+bool showActive(QWidget* w);
+
 // The first button captioned `caption` on `w`, or nullptr.
 QPushButton* buttonOf(QWidget* w, const QString& caption);
 
@@ -24,6 +29,9 @@ QPushButton* buttonOf(QWidget* w, const QString& caption);
 // the sheet was written and read; a failed check fails the running test.
 bool exportByLevel(CListFrame* list, int level, const ScriptedPrompter& prompts, ExcelSheet* sheet,
                    QString* path = nullptr);
+// The column "level" of an export test's data: a row for each of `levels`,
+// named after what the level allows.
+void addExportLevels(std::initializer_list<int> levels);
 
 // The first visible top-level widget of the given class name, or nullptr.
 QWidget* topLevel(const char* className);
