@@ -45,5 +45,15 @@ struct Period {
     static Period days(const QDate& from, const QDate& to);
     static Period month(int year, int month);
     static Period year(int year);
+
+    // "column >= :<prefix>_from AND column < :<prefix>_to", its two ends bound
+    // on `target`: a Sql, a PagedQuery or a ListFilter.
+    template <class Target>
+    QString condition(Target& target, const QString& column, const QString& prefix) const
+    {
+        target.bind(prefix + QStringLiteral("_from"), from);
+        target.bind(prefix + QStringLiteral("_to"), toExclusive);
+        return QStringLiteral("%1 >= :%2_from AND %1 < :%2_to").arg(column, prefix);
+    }
 };
 }

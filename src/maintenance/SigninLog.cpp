@@ -34,10 +34,8 @@ ListFilter filter(qint64 ygid, const std::optional<dialect::Period>& period)
         parts << QStringLiteral("b.ygid=:f_ygid");
         f.bind(QStringLiteral("f_ygid"), ygid);
     }
-    if (period) {
-        parts << QStringLiteral("a.shijian>=:f_from AND a.shijian<:f_to");
-        f.bind(QStringLiteral("f_from"), period->from).bind(QStringLiteral("f_to"), period->toExclusive);
-    }
+    if (period)
+        parts << period->condition(f, QStringLiteral("a.shijian"), QStringLiteral("f"));
     f.where = parts.join(QStringLiteral(" AND "));
     return f;
 }

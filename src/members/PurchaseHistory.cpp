@@ -17,10 +17,8 @@ const char* kSignedAmount = "CASE WHEN a.lei='零售退货单' THEN -a.jine ELSE
 
 void addPeriod(ListFilter* f, QStringList* where, const std::optional<dialect::Period>& period)
 {
-    if (!period)
-        return;
-    where->append(QStringLiteral("a.shijian >= :pu_from AND a.shijian < :pu_to"));
-    f->bind(QStringLiteral("pu_from"), period->from).bind(QStringLiteral("pu_to"), period->toExclusive);
+    if (period)
+        where->append(period->condition(*f, QStringLiteral("a.shijian"), QStringLiteral("pu")));
 }
 }
 

@@ -245,10 +245,8 @@ ListFilter ofMember(qint64 hyid, const std::optional<dialect::Period>& period)
     ListFilter f;
     f.where = QStringLiteral("a.hyid=:rd_hyid");
     f.bind(QStringLiteral("rd_hyid"), hyid);
-    if (period) {
-        f.where += QStringLiteral(" AND a.shijian >= :rd_from AND a.shijian < :rd_to");
-        f.bind(QStringLiteral("rd_from"), period->from).bind(QStringLiteral("rd_to"), period->toExclusive);
-    }
+    if (period)
+        f.where += QStringLiteral(" AND ") + period->condition(f, QStringLiteral("a.shijian"), QStringLiteral("rd"));
     return f;
 }
 }

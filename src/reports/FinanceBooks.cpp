@@ -141,8 +141,7 @@ ListSpec partnerLedger(qint64 dwid)
 ListFilter periodFilter(const LedgerPeriod& p)
 {
     ListFilter f;
-    f.where = QStringLiteral("a.shijian >= :fb_from AND a.shijian < :fb_to");
-    f.bind(QStringLiteral("fb_from"), p.range.from).bind(QStringLiteral("fb_to"), p.range.toExclusive);
+    f.where = p.range.condition(f, QStringLiteral("a.shijian"), QStringLiteral("fb"));
     // A period may hold a few bookings or all of them: the best plan (the
     // period's index and a sort, or the key walked) depends on which, and
     // PostgreSQL's plan kept for any values guessed a few and sorted a
@@ -180,11 +179,11 @@ struct Sums {
 
 bool sumBookings(CAdoConn& conn, const dialect::Period* period, Sums* out)
 {
-    Sql sql(QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0%1 "
-                           "GROUP BY shouzhi, km_bianhao")
-                .arg(period ? QStringLiteral(" AND shijian >= :from AND shijian < :to") : QString()));
-    if (period)
-        sql.bind("from", period->from).bind("to", period->toExclusive);
+    Sql sql;
+    sql += QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0%1 "
+                          "GROUP BY shouzhi, km_bianhao")
+               .arg(period ? QStringLiteral(" AND ") + period->condition(sql, QStringLiteral("shijian"), QStringLiteral("p"))
+                           : QString());
     return conn.ForEach(sql, [out](const QSqlRecord& r) {
         const double v = r.value(2).toDouble();
         out->byDirection[r.value(0).toString()] += v;

@@ -73,10 +73,8 @@ ListSpec spec(int pageSize, const Scope& scope)
     s.query.outerAliases = {QStringLiteral("b"), QStringLiteral("h"), QStringLiteral("c"), QStringLiteral("d"),
                             QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")};
     QStringList where{QStringLiteral("a.userid=:userid AND a.hong<>2")};
-    if (scope.period) {
-        where << QStringLiteral("a.shijian >= :sl_from AND a.shijian < :sl_to");
-        s.query.bind(QStringLiteral("sl_from"), scope.period->from).bind(QStringLiteral("sl_to"), scope.period->toExclusive);
-    }
+    if (scope.period)
+        where << scope.period->condition(s.query, QStringLiteral("a.shijian"), QStringLiteral("sl"));
     if (scope.nothing)
         where << QStringLiteral("1=0");
     s.query.where = where.join(QStringLiteral(" AND "));

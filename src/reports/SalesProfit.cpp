@@ -40,10 +40,8 @@ ListSpec spec(int pageSize, const Scope& scope)
         where << QStringLiteral("a.did=:lr_did");
         s.query.bind(QStringLiteral("lr_did"), scope.did);
     }
-    if (scope.period) {
-        where << QStringLiteral("a.shijian >= :lr_from AND a.shijian < :lr_to");
-        s.query.bind(QStringLiteral("lr_from"), scope.period->from).bind(QStringLiteral("lr_to"), scope.period->toExclusive);
-    }
+    if (scope.period)
+        where << scope.period->condition(s.query, QStringLiteral("a.shijian"), QStringLiteral("lr"));
     s.query.where = where.join(QStringLiteral(" AND "));
     s.query.orderBy = QStringLiteral("a.xscbid");
     s.query.key = QStringLiteral("a.xscbid");

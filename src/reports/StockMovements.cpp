@@ -19,10 +19,8 @@ const char* kFrom = "dian.spmingxi a LEFT JOIN dian.shangpin b ON b.userid=a.use
 
 void addPeriod(ListFilter* f, QStringList* where, const std::optional<dialect::Period>& period)
 {
-    if (!period)
-        return;
-    where->append(QStringLiteral("a.shijian >= :mv_from AND a.shijian < :mv_to"));
-    f->bind(QStringLiteral("mv_from"), period->from).bind(QStringLiteral("mv_to"), period->toExclusive);
+    if (period)
+        where->append(period->condition(*f, QStringLiteral("a.shijian"), QStringLiteral("mv")));
 }
 }
 

@@ -42,10 +42,8 @@ ListSpec listSpec(int pageSize)
 ListFilter ofPeriod(const std::optional<dialect::Period>& period)
 {
     ListFilter f;
-    if (period) {
-        f.where = QStringLiteral("a.shijian >= :pd_from AND a.shijian < :pd_to");
-        f.bind(QStringLiteral("pd_from"), period->from).bind(QStringLiteral("pd_to"), period->toExclusive);
-    }
+    if (period)
+        f.where = period->condition(f, QStringLiteral("a.shijian"), QStringLiteral("pd"));
     return f;
 }
 
