@@ -14,6 +14,8 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 class QSqlQuery;
 class QSqlRecord;
@@ -36,6 +38,18 @@ public:
     bool Read(const Sql& sql, const std::function<void(QSqlQuery&)>& read);
     // Streams the rows without keeping them; the callback returns false to stop.
     bool ForEach(const Sql& sql, const std::function<bool(const QSqlRecord&)>& row);
+    // The first row made into a value by `make`; none without a row (or when
+    // the read failed, which lastError() tells).
+    template <class Make>
+    auto First(const Sql& sql, Make make) -> std::optional<std::invoke_result_t<Make&, const QSqlRecord&>>
+    {
+        std::optional<std::invoke_result_t<Make&, const QSqlRecord&>> found;
+        ForEach(sql, [&](const QSqlRecord& r) {
+            found = make(r);
+            return false;
+        });
+        return found;
+    }
     // Adds one row and returns the key the database gave it (0 on failure).
     qint64 Insert(const QString& table, const QVariantMap& values, const QString& keyColumn);
     // Adds rows in as few statements as their column sets allow (one when

@@ -107,12 +107,7 @@ std::optional<QList<User>> users()
 std::optional<User> employee(qint64 ygid)
 {
     CAdoConn conn;
-    std::optional<User> found;
-    conn.ForEach(Sql(kUserColumns + "WHERE ygid=:id AND userid=:userid").bind("id", ygid), [&](const QSqlRecord& r) {
-        found = userOf(r);
-        return false;
-    });
-    return found;
+    return conn.First(Sql(kUserColumns + "WHERE ygid=:id AND userid=:userid").bind("id", ygid), userOf);
 }
 
 QStringList groups()

@@ -30,12 +30,7 @@ Category fromRecord(const QSqlRecord& r)
 
 std::optional<Category> first(CAdoConn& conn, const Sql& sql)
 {
-    std::optional<Category> found;
-    conn.ForEach(sql, [&](const QSqlRecord& r) {
-        found = fromRecord(r);
-        return false;
-    });
-    return found;
+    return conn.First(sql, fromRecord);
 }
 
 bool exists(CAdoConn& conn, const Sql& sql) { return conn.Scalar(sql).isValid(); }

@@ -27,27 +27,24 @@ const QList<QPair<QString, int>>& startingRights()
 
 std::optional<Employee> load(CAdoConn& conn, qint64 ygid)
 {
-    std::optional<Employee> found;
-    conn.ForEach(Sql("SELECT a.*, (SELECT b.ming FROM dian.dian b WHERE b.did=a.did AND b.userid=a.userid) AS store "
-                     "FROM dian.yuangong a WHERE a.ygid=:id AND a.userid=:userid")
-                     .bind("id", ygid),
-                 [&](const QSqlRecord& r) {
-                     Employee e;
-                     e.ygid = r.value("ygid").toLongLong();
-                     e.bianhao = r.value("bianhao").toString();
-                     e.ming = r.value("ming").toString();
-                     e.pinyin = r.value("pinyin").toString();
-                     e.zhiwu = r.value("zhiwu").toString();
-                     e.tel = r.value("tel").toString();
-                     e.dizhi = r.value("dizhi").toString();
-                     e.shenfenzheng = r.value("shenfenzheng").toString();
-                     e.store = r.value("store").toString();
-                     e.jibie = r.value("jibie").toString();
-                     e.bangding = r.value("bangding").toInt() != 0;
-                     found = e;
-                     return false;
-                 });
-    return found;
+    return conn.First(Sql("SELECT a.*, (SELECT b.ming FROM dian.dian b WHERE b.did=a.did AND b.userid=a.userid) AS store "
+                          "FROM dian.yuangong a WHERE a.ygid=:id AND a.userid=:userid")
+                          .bind("id", ygid),
+                      [&](const QSqlRecord& r) {
+                          Employee e;
+                          e.ygid = r.value("ygid").toLongLong();
+                          e.bianhao = r.value("bianhao").toString();
+                          e.ming = r.value("ming").toString();
+                          e.pinyin = r.value("pinyin").toString();
+                          e.zhiwu = r.value("zhiwu").toString();
+                          e.tel = r.value("tel").toString();
+                          e.dizhi = r.value("dizhi").toString();
+                          e.shenfenzheng = r.value("shenfenzheng").toString();
+                          e.store = r.value("store").toString();
+                          e.jibie = r.value("jibie").toString();
+                          e.bangding = r.value("bangding").toInt() != 0;
+                          return e;
+                      });
 }
 
 bool mayOpen(CAdoConn& conn, qint64 ygid)

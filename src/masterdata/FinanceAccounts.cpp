@@ -24,8 +24,7 @@ QStringList properties(const QString& lei)
 
 std::optional<FinanceAccount> load(CAdoConn& conn, qint64 kmid)
 {
-    std::optional<FinanceAccount> found;
-    conn.ForEach(Sql("SELECT * FROM dian.kemu WHERE kmid=:id AND userid=:userid").bind("id", kmid), [&](const QSqlRecord& r) {
+    return conn.First(Sql("SELECT * FROM dian.kemu WHERE kmid=:id AND userid=:userid").bind("id", kmid), [&](const QSqlRecord& r) {
         FinanceAccount a;
         a.kmid = r.value("kmid").toLongLong();
         a.lei = r.value("lei").toString();
@@ -34,10 +33,8 @@ std::optional<FinanceAccount> load(CAdoConn& conn, qint64 kmid)
         a.beizhu = r.value("beizhu").toString();
         a.shuxing = r.value("shuxing").toString();
         a.moren = r.value("moren").toInt() != 0;
-        found = a;
-        return false;
+        return a;
     });
-    return found;
 }
 
 namespace {

@@ -20,25 +20,22 @@ QString leiOfKind(const QString& kind) { return kind == kKindCustomer ? kLeiCust
 
 std::optional<Partner> load(CAdoConn& conn, qint64 dwid)
 {
-    std::optional<Partner> found;
-    conn.ForEach(Sql("SELECT * FROM dian.danwei WHERE dwid=:id AND dwid<>0 AND userid=:userid").bind("id", dwid),
-                 [&](const QSqlRecord& r) {
-                     Partner p;
-                     p.dwid = r.value("dwid").toLongLong();
-                     for (auto [field, col] : std::initializer_list<std::pair<QString*, const char*>>{
-                              {&p.danwei, "danwei"}, {&p.pinyin, "pinyin"}, {&p.dizhi, "dizhi"}, {&p.tel, "tel"},
-                              {&p.fax, "fax"}, {&p.youbian, "youbian"}, {&p.youjian, "youjian"},
-                              {&p.lianxiren, "lianxiren"}, {&p.kaihu, "kaihu"}, {&p.zhanghao, "zhanghao"},
-                              {&p.shuihao, "shuihao"}, {&p.beizhu, "beizhu"}})
-                         *field = r.value(col).toString();
-                     p.yshou = r.value("yshou").toDouble();
-                     p.yfu = r.value("yfu").toDouble();
-                     p.yshoud = r.value("yshoud").toDouble();
-                     p.yfud = r.value("yfud").toDouble();
-                     found = p;
-                     return false;
-                 });
-    return found;
+    return conn.First(Sql("SELECT * FROM dian.danwei WHERE dwid=:id AND dwid<>0 AND userid=:userid").bind("id", dwid),
+                      [&](const QSqlRecord& r) {
+                          Partner p;
+                          p.dwid = r.value("dwid").toLongLong();
+                          for (auto [field, col] : std::initializer_list<std::pair<QString*, const char*>>{
+                                   {&p.danwei, "danwei"}, {&p.pinyin, "pinyin"}, {&p.dizhi, "dizhi"}, {&p.tel, "tel"},
+                                   {&p.fax, "fax"}, {&p.youbian, "youbian"}, {&p.youjian, "youjian"},
+                                   {&p.lianxiren, "lianxiren"}, {&p.kaihu, "kaihu"}, {&p.zhanghao, "zhanghao"},
+                                   {&p.shuihao, "shuihao"}, {&p.beizhu, "beizhu"}})
+                              *field = r.value(col).toString();
+                          p.yshou = r.value("yshou").toDouble();
+                          p.yfu = r.value("yfu").toDouble();
+                          p.yshoud = r.value("yshoud").toDouble();
+                          p.yfud = r.value("yfud").toDouble();
+                          return p;
+                      });
 }
 
 bool mayOpen(CAdoConn& conn, const QString& kind, qint64 dwid)

@@ -17,18 +17,15 @@ bool has(CAdoConn& conn, const Sql& sql) { return conn.Scalar(sql).isValid(); }
 
 std::optional<Place> loadPlace(CAdoConn& conn, const Sql& sql, const QString& nameColumn, const QString& keyColumn)
 {
-    std::optional<Place> found;
-    conn.ForEach(sql, [&](const QSqlRecord& r) {
+    return conn.First(sql, [&](const QSqlRecord& r) {
         Place p;
         p.id = r.value(keyColumn).toLongLong();
         p.name = r.value(nameColumn).toString();
         p.tel = r.value("tel").toString();
         p.dizhi = r.value("dizhi").toString();
         p.shibie = r.value("shibie").toString();
-        found = p;
-        return false;
+        return p;
     });
-    return found;
 }
 
 // Runs `tables` (table, condition on :id) and tells whether any names the row.

@@ -224,34 +224,31 @@ bool modify(CAdoConn& conn, Product& p)
 
 std::optional<Product> load(CAdoConn& conn, qint64 spid)
 {
-    std::optional<Product> found;
-    conn.ForEach(Sql("SELECT a.*, b.quan FROM dian.shangpin a LEFT JOIN dian.lei b ON b.userid=a.userid AND "
-                     "b.leiid=a.leiid WHERE a.spid=:spid AND a.userid=:userid")
-                     .bind("spid", spid),
-                 [&](const QSqlRecord& r) {
-                     Product p;
-                     auto t = [&](const char* c) { return r.value(QLatin1String(c)).toString(); };
-                     auto n = [&](const char* c) { return ProductPrices::dealText(r.value(QLatin1String(c)).toDouble(), false); };
-                     p.spid = spid;
-                     p.spming = t("spming");
-                     p.bianma = t("bianma");
-                     p.huohao = t("huohao");
-                     p.guige = t("guige");
-                     p.pinyin = t("pinyin");
-                     p.quan = t("quan");
-                     p.fguige = t("fguige");
-                     p.danwei = t("danwei");
-                     p.chandi = t("chandi");
-                     p.prices.linshou = n("linshou");
-                     p.prices.zhekou = QString::number(qRound(r.value("zhekou").toDouble()));
-                     p.prices.chengjiao = n("chengjiao");
-                     p.prices.chengjiaoRaw = p.prices.chengjiao;
-                     p.prices.huiyuanjia = n("huiyuanjia");
-                     p.prices.pifajia = n("pifajia");
-                     found = p;
-                     return false;
-                 });
-    return found;
+    return conn.First(Sql("SELECT a.*, b.quan FROM dian.shangpin a LEFT JOIN dian.lei b ON b.userid=a.userid AND "
+                          "b.leiid=a.leiid WHERE a.spid=:spid AND a.userid=:userid")
+                          .bind("spid", spid),
+                      [&](const QSqlRecord& r) {
+                          Product p;
+                          auto t = [&](const char* c) { return r.value(QLatin1String(c)).toString(); };
+                          auto n = [&](const char* c) { return ProductPrices::dealText(r.value(QLatin1String(c)).toDouble(), false); };
+                          p.spid = spid;
+                          p.spming = t("spming");
+                          p.bianma = t("bianma");
+                          p.huohao = t("huohao");
+                          p.guige = t("guige");
+                          p.pinyin = t("pinyin");
+                          p.quan = t("quan");
+                          p.fguige = t("fguige");
+                          p.danwei = t("danwei");
+                          p.chandi = t("chandi");
+                          p.prices.linshou = n("linshou");
+                          p.prices.zhekou = QString::number(qRound(r.value("zhekou").toDouble()));
+                          p.prices.chengjiao = n("chengjiao");
+                          p.prices.chengjiaoRaw = p.prices.chengjiao;
+                          p.prices.huiyuanjia = n("huiyuanjia");
+                          p.prices.pifajia = n("pifajia");
+                          return p;
+                      });
 }
 
 bool inUse(CAdoConn& conn, qint64 spid, bool* failed)

@@ -32,12 +32,9 @@ QString bindAll(ListFilter* f, const QString& prefix, const QStringList& values)
 
 std::optional<Rule> rule(CAdoConn& conn)
 {
-    std::optional<Rule> out;
-    conn.ForEach(Sql("SELECT tixing, tian FROM dian.hyshengri WHERE userid=:userid ORDER BY hysrid"), [&](const QSqlRecord& r) {
-        out = Rule{r.value(0).toString(), r.value(1).toInt()};
-        return false;
+    return conn.First(Sql("SELECT tixing, tian FROM dian.hyshengri WHERE userid=:userid ORDER BY hysrid"), [&](const QSqlRecord& r) {
+        return Rule{r.value(0).toString(), r.value(1).toInt()};
     });
-    return out;
 }
 
 bool saveRule(CAdoConn& conn, Rule r, QString* error)

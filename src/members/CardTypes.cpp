@@ -55,32 +55,29 @@ QString ratioText(const QString& unit, const QString& earned) { return members::
 
 std::optional<CardType> load(CAdoConn& conn, qint64 hylid)
 {
-    std::optional<CardType> found;
-    conn.ForEach(Sql("SELECT a.lei, a.zhekou, a.jifen, a.beizhu, z.zhekou AS percent, j.jine AS unit, j.jifen AS earned "
-                     "FROM dian.hylei a "
-                     "LEFT JOIN dian.hyzhekou z ON z.userid=a.userid AND z.hylid=a.hylid "
-                     "LEFT JOIN dian.hyjifen j ON j.userid=a.userid AND j.hylid=a.hylid "
-                     "WHERE a.hylid=:id AND a.userid=:userid")
-                     .bind("id", hylid),
-                 [&](const QSqlRecord& r) {
-                     CardType t;
-                     t.hylid = hylid;
-                     t.lei = r.value("lei").toString();
-                     t.discount = r.value("zhekou").toInt() == 1;
-                     t.points = r.value("jifen").toInt() == 1;
-                     t.beizhu = r.value("beizhu").toString();
-                     // A rule's row shows only while the rule is on, as the
-                     // switched-off field keeps its default.
-                     if (t.discount && !r.value("percent").isNull())
-                         t.percent = QString::number(qRound64(r.value("percent").toDouble()));
-                     if (t.points && !r.value("unit").isNull()) {
-                         t.unit = QString::number(qRound64(r.value("unit").toDouble()));
-                         t.earned = QString::number(qRound64(r.value("earned").toDouble()));
-                     }
-                     found = t;
-                     return false;
-                 });
-    return found;
+    return conn.First(Sql("SELECT a.lei, a.zhekou, a.jifen, a.beizhu, z.zhekou AS percent, j.jine AS unit, j.jifen AS earned "
+                          "FROM dian.hylei a "
+                          "LEFT JOIN dian.hyzhekou z ON z.userid=a.userid AND z.hylid=a.hylid "
+                          "LEFT JOIN dian.hyjifen j ON j.userid=a.userid AND j.hylid=a.hylid "
+                          "WHERE a.hylid=:id AND a.userid=:userid")
+                          .bind("id", hylid),
+                      [&](const QSqlRecord& r) {
+                          CardType t;
+                          t.hylid = hylid;
+                          t.lei = r.value("lei").toString();
+                          t.discount = r.value("zhekou").toInt() == 1;
+                          t.points = r.value("jifen").toInt() == 1;
+                          t.beizhu = r.value("beizhu").toString();
+                          // A rule's row shows only while the rule is on, as the
+                          // switched-off field keeps its default.
+                          if (t.discount && !r.value("percent").isNull())
+                              t.percent = QString::number(qRound64(r.value("percent").toDouble()));
+                          if (t.points && !r.value("unit").isNull()) {
+                              t.unit = QString::number(qRound64(r.value("unit").toDouble()));
+                              t.earned = QString::number(qRound64(r.value("earned").toDouble()));
+                          }
+                          return t;
+                      });
 }
 
 bool save(CAdoConn& conn, CardType& t)

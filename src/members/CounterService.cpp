@@ -136,12 +136,7 @@ CardMatch findForSale(CAdoConn& conn, const QString& text)
 
 std::optional<Card> cardByNumber(CAdoConn& conn, const QString& number)
 {
-    std::optional<Card> card;
-    conn.ForEach(Sql(QString::fromUtf8(kCardSelect) + "a.bianhao=:n").bind("n", number), [&](const QSqlRecord& r) {
-        card = cardOf(r);
-        return false;
-    });
-    return card;
+    return conn.First(Sql(QString::fromUtf8(kCardSelect) + "a.bianhao=:n").bind("n", number), cardOf);
 }
 
 bool creditSale(CAdoConn& conn, qint64 hyid, double collected, Credit* credit, QString* error)

@@ -25,29 +25,26 @@ qint64 add(CAdoConn& conn, const Member& m, QString* error)
 
 std::optional<Member> load(CAdoConn& conn, qint64 hyid)
 {
-    std::optional<Member> found;
-    conn.ForEach(Sql("SELECT * FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", hyid),
-                 [&](const QSqlRecord& r) {
-                     Member m;
-                     m.hyid = r.value("hyid").toLongLong();
-                     m.bianhao = r.value("bianhao").toString();
-                     m.hylid = r.value("hylid").toLongLong();
-                     m.ming = r.value("ming").toString();
-                     m.pinyin = r.value("pinyin").toString();
-                     m.dianhua = r.value("dianhua").toString();
-                     m.dizhi = r.value("dizhi").toString();
-                     m.zheng = r.value("zheng").toString();
-                     m.chusheng = r.value("chusheng").toString();
-                     m.nong = r.value("nong").toInt();
-                     m.jine = r.value("jine").toDouble();
-                     m.yfjine = r.value("yfjine").toDouble();
-                     m.jifen = std::llround(r.value("jifen").toDouble());
-                     m.zuofei = r.value("zuofei").toString();
-                     m.beizhu = r.value("beizhu").toString();
-                     found = m;
-                     return false;
-                 });
-    return found;
+    return conn.First(Sql("SELECT * FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", hyid),
+                      [&](const QSqlRecord& r) {
+                          Member m;
+                          m.hyid = r.value("hyid").toLongLong();
+                          m.bianhao = r.value("bianhao").toString();
+                          m.hylid = r.value("hylid").toLongLong();
+                          m.ming = r.value("ming").toString();
+                          m.pinyin = r.value("pinyin").toString();
+                          m.dianhua = r.value("dianhua").toString();
+                          m.dizhi = r.value("dizhi").toString();
+                          m.zheng = r.value("zheng").toString();
+                          m.chusheng = r.value("chusheng").toString();
+                          m.nong = r.value("nong").toInt();
+                          m.jine = r.value("jine").toDouble();
+                          m.yfjine = r.value("yfjine").toDouble();
+                          m.jifen = std::llround(r.value("jifen").toDouble());
+                          m.zuofei = r.value("zuofei").toString();
+                          m.beizhu = r.value("beizhu").toString();
+                          return m;
+                      });
 }
 
 qint64 ensureCardType(CAdoConn& conn, const QString& name, QString* error)

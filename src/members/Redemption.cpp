@@ -15,13 +15,10 @@ const char* kMemberSelect = "SELECT a.hyid, a.bianhao, a.ming, a.jifen, a.zuofei
 
 std::optional<MemberPoints> readMember(CAdoConn& conn, const Sql& sql)
 {
-    std::optional<MemberPoints> out;
-    conn.ForEach(sql, [&](const QSqlRecord& r) {
-        out = MemberPoints{r.value(0).toLongLong(), r.value(1).toString(), r.value(5).toString(), r.value(2).toString(),
-                           qint64(r.value(3).toDouble()), r.value(4).toString() != members::kVoid};
-        return false;
+    return conn.First(sql, [&](const QSqlRecord& r) {
+        return MemberPoints{r.value(0).toLongLong(), r.value(1).toString(), r.value(5).toString(), r.value(2).toString(),
+                            qint64(r.value(3).toDouble()), r.value(4).toString() != members::kVoid};
     });
-    return out;
 }
 
 // The gift's key, added when the account has no gift of that name; 0 on failure.
@@ -157,23 +154,20 @@ ClearOutcome clearGifts(CAdoConn& conn, QString* error)
 
 std::optional<Record> load(CAdoConn& conn, qint64 hyclid)
 {
-    std::optional<Record> out;
-    conn.ForEach(Sql("SELECT a.hyclid, a.hyid, b.bianhao, e.lei, b.ming, c.wupin, d.ming AS jingshou, a.jifen1, a.jifen2, "
-                     "a.jifen3, a.shijian, a.beizhu FROM dian.hyjifencl a "
-                     "JOIN dian.hy b ON b.userid=a.userid AND b.hyid=a.hyid "
-                     "JOIN dian.hyduihuan c ON c.userid=a.userid AND c.hydhid=a.hydhid "
-                     "JOIN dian.yuangong d ON d.userid=a.userid AND d.ygid=a.ygid "
-                     "JOIN dian.hylei e ON e.userid=b.userid AND e.hylid=b.hylid "
-                     "WHERE a.hyclid=:id AND a.userid=:userid")
-                     .bind("id", hyclid),
-                 [&](const QSqlRecord& r) {
-                     out = Record{r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toString(),
-                                  r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
-                                  r.value(6).toString(), qint64(r.value(7).toDouble()), qint64(r.value(8).toDouble()),
-                                  qint64(r.value(9).toDouble()), dialect::timeText(r.value(10)), r.value(11).toString()};
-                     return false;
-                 });
-    return out;
+    return conn.First(Sql("SELECT a.hyclid, a.hyid, b.bianhao, e.lei, b.ming, c.wupin, d.ming AS jingshou, a.jifen1, a.jifen2, "
+                          "a.jifen3, a.shijian, a.beizhu FROM dian.hyjifencl a "
+                          "JOIN dian.hy b ON b.userid=a.userid AND b.hyid=a.hyid "
+                          "JOIN dian.hyduihuan c ON c.userid=a.userid AND c.hydhid=a.hydhid "
+                          "JOIN dian.yuangong d ON d.userid=a.userid AND d.ygid=a.ygid "
+                          "JOIN dian.hylei e ON e.userid=b.userid AND e.hylid=b.hylid "
+                          "WHERE a.hyclid=:id AND a.userid=:userid")
+                          .bind("id", hyclid),
+                      [&](const QSqlRecord& r) {
+                          return Record{r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toString(),
+                                        r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
+                                        r.value(6).toString(), qint64(r.value(7).toDouble()), qint64(r.value(8).toDouble()),
+                                        qint64(r.value(9).toDouble()), dialect::timeText(r.value(10)), r.value(11).toString()};
+                      });
 }
 
 VoidOutcome voidExchange(CAdoConn& conn, qint64 hyclid, QString* error)

@@ -25,12 +25,7 @@ Style styleFrom(const QSqlRecord& r)
 
 std::optional<Style> first(CAdoConnPrint& conn, const Sql& sql)
 {
-    std::optional<Style> out;
-    conn.ForEach(sql, [&](const QSqlRecord& r) {
-        out = styleFrom(r);
-        return false;
-    });
-    return out;
+    return conn.First(sql, styleFrom);
 }
 
 bool setDefault(CAdoConnPrint& conn, const QString& mulu, qint64 id)

@@ -47,14 +47,11 @@ TemplateSave refuseTakenName(bool adding)
 std::optional<SmsTemplate> loadTemplate(qint64 mbid)
 {
     CAdoConn conn;
-    std::optional<SmsTemplate> found;
-    conn.ForEach(Sql("SELECT mbid, ming, neirong, xt FROM dian.dx_moban WHERE mbid=:id AND userid=:userid").bind("id", mbid),
-                 [&](const QSqlRecord& r) {
-                     found = SmsTemplate{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString(),
-                                         r.value(3).toInt() == 1};
-                     return false;
-                 });
-    return found;
+    return conn.First(Sql("SELECT mbid, ming, neirong, xt FROM dian.dx_moban WHERE mbid=:id AND userid=:userid").bind("id", mbid),
+                      [&](const QSqlRecord& r) {
+                          return SmsTemplate{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString(),
+                                             r.value(3).toInt() == 1};
+                      });
 }
 
 TemplateSave saveTemplate(const SmsTemplate& t)
