@@ -59,6 +59,17 @@ QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>
     }
     return out.join(QLatin1Char(','));
 }
+
+// Runs `statement`, whose VALUES list stands at %1, on `rows` in parts,
+// each row's values in the given SQL types.
+bool writeRows(CAdoConn& conn, const QList<QVariantList>& rows, const QStringList& types, const QString& statement)
+{
+    return inParts(conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
+        Sql sql;
+        sql += statement.arg(valuesRows(sql, types, part));
+        return conn.ExecuteSQL(sql);
+    });
+}
 }
 
 // ------------------------------------------------------------------ queueing
@@ -175,13 +186,10 @@ bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
     QList<QVariantList> rows;
     for (qint64 s : missing)
         rows << QVariantList{s};
-    const bool created = inParts(m_conn, rows, 1, [&](const QList<QVariantList>& part) {
-        Sql insert;
-        insert += QStringLiteral("WITH v(spid) AS (VALUES %1) INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) "
-                                 "SELECT :userid, v.spid, 0, 0, 0 FROM v WHERE true ON CONFLICT DO NOTHING")
-                      .arg(valuesRows(insert, {QStringLiteral("BIGINT")}, part));
-        return m_conn.ExecuteSQL(insert);
-    });
+    const bool created =
+        writeRows(m_conn, rows, {QStringLiteral("BIGINT")},
+                  QStringLiteral("WITH v(spid) AS (VALUES %1) INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) "
+                                 "SELECT :userid, v.spid, 0, 0, 0 FROM v WHERE true ON CONFLICT DO NOTHING"));
     if (!created || !lockReadAll(missing))
         return failed(m_conn, error);
     return true;
@@ -332,21 +340,14 @@ bool Batch::writeWarehouses(QString* error)
     }
     const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"),
                             QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC")};
-    const bool ok = inParts(m_conn, created, int(types.size()), [&](const QList<QVariantList>& part) {
-        Sql sql;
-        sql += QStringLiteral("WITH v(spid, ckid, kucun, jia, zonge) AS (VALUES %1) "
-                              "INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
-                              "SELECT :userid, v.spid, v.ckid, v.kucun, v.jia, v.zonge FROM v")
-                   .arg(valuesRows(sql, types, part));
-        return m_conn.ExecuteSQL(sql);
-    }) && inParts(m_conn, changed, int(types.size()), [&](const QList<QVariantList>& part) {
-        Sql sql;
-        sql += QStringLiteral("WITH v(spid, ckid, dq, dz, jia) AS (VALUES %1) "
-                              "UPDATE dian.ckkucun AS c SET kucun=c.kucun+v.dq, zonge=c.zonge+v.dz, jia=v.jia FROM v "
-                              "WHERE c.userid=:userid AND c.spid=v.spid AND c.ckid=v.ckid")
-                   .arg(valuesRows(sql, types, part));
-        return m_conn.ExecuteSQL(sql);
-    });
+    const bool ok = writeRows(m_conn, created, types,
+                              QStringLiteral("WITH v(spid, ckid, kucun, jia, zonge) AS (VALUES %1) "
+                                             "INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                                             "SELECT :userid, v.spid, v.ckid, v.kucun, v.jia, v.zonge FROM v"))
+                    && writeRows(m_conn, changed, types,
+                                 QStringLiteral("WITH v(spid, ckid, dq, dz, jia) AS (VALUES %1) "
+                                                "UPDATE dian.ckkucun AS c SET kucun=c.kucun+v.dq, zonge=c.zonge+v.dz, jia=v.jia "
+                                                "FROM v WHERE c.userid=:userid AND c.spid=v.spid AND c.ckid=v.ckid"));
     return ok || failed(m_conn, error);
 }
 
@@ -359,14 +360,10 @@ bool Batch::writeProducts(QString* error)
                                     money::round2(it.value().value - it.value().readValue), it.value().price};
     const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
                             QStringLiteral("NUMERIC")};
-    return inParts(m_conn, changed, int(types.size()), [&](const QList<QVariantList>& part) {
-               Sql sql;
-               sql += QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
-                                     "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
-                                     "WHERE k.userid=:userid AND k.spid=v.spid")
-                          .arg(valuesRows(sql, types, part));
-               return m_conn.ExecuteSQL(sql);
-           })
+    return writeRows(m_conn, changed, types,
+                     QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
+                                    "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
+                                    "WHERE k.userid=:userid AND k.spid=v.spid"))
            || failed(m_conn, error);
 }
 
