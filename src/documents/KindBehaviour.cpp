@@ -141,18 +141,28 @@ Sql productPrintRows(const DocumentSession& s, const QString& table, const QStri
     const QString time = tableHas(table, QStringLiteral("zzshijian")) ? QStringLiteral("zzshijian") : QStringLiteral("shijian");
     Sql q = rows.where(
         QStringLiteral("SELECT a.%1, a.bianhao, %7%2, "
-                       "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, "
-                       "d.quan AS sp_quan, c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, "
-                       "c.linshou AS sp_linshou, c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, "
-                       "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, %9, %3a.ldshijian, %4, "
+                       "%10, %9, %3a.ldshijian, %4, "
                        "a.%8, a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.%5 a "
                        "LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
                        "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid %6")
             .arg(key, head, more.isEmpty() ? QString() : more + QStringLiteral(", "),
                  printName("yuangong", "ming", "ygid", "ygid2", "ldming"), table, joins, lei, time,
-                 figures.isEmpty() ? QStringLiteral("a.shu, a.jia, a.jine") : figures));
+                 figures.isEmpty() ? QStringLiteral("a.shu, a.jia, a.jine") : figures, kProductPrintColumns));
     q += QStringLiteral(" ORDER BY a.") + key;
     return q.bind("memo", s.m_strMemoCopy);
+}
+
+const QString kProductPrintColumns = QStringLiteral(
+    "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, "
+    "d.quan AS sp_quan, c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, "
+    "c.linshou AS sp_linshou, c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, "
+    "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia");
+
+QString partnerPrintColumns(const QString& alias)
+{
+    return QStringLiteral("%1.danwei AS dw_danwei, %1.dizhi AS dw_dizhi, %1.tel AS dw_tel, %1.fax AS dw_fax, "
+                          "%1.youbian AS dw_youbian, %1.lianxiren AS dw_lianxiren")
+        .arg(alias);
 }
 
 QString printName(const char* table, const char* name, const char* key, const char* column, const char* as)

@@ -252,4 +252,9 @@ Sql productPrintRows(const DocumentSession& s, const QString& table, const QStri
                      const QString& figures = QString());
 // A print column: the name in `table`.`name` of the row whose `key` is the line's `column`.
 QString printName(const char* table, const char* name, const char* key, const char* column, const char* as);
+// The partner's print columns (dw_danwei … dw_lianxiren) of the partner row `alias`.
+QString partnerPrintColumns(const QString& alias);
+// The product's print columns (sp_spming … sp_pifajia) of the product row
+// `c` and its category row `d`.
+extern const QString kProductPrintColumns;
 }

@@ -63,8 +63,7 @@ Sql CustomerDocument::printQuery(const DocumentSession& s, const QString& number
     // The print table's columns are the lines' own names (its key, the two
     // amounts); the note and the payment method are the form's.
     return productPrintRows(s, s.kind().table(0)->table, number, state,
-                            QStringLiteral("b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, b.fax AS dw_fax, "
-                                           "b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, ")
+                            partnerPrintColumns(QStringLiteral("b")) + QStringLiteral(", ")
                                 + printName("dian", "ming", "did", "did", "dian_ming") + QStringLiteral(", ")
                                 + printName("yuangong", "ming", "ygid", "ygid1", "jingshou") + QStringLiteral(", ")
                                 + printName("cangku", "cangku", "ckid", "ckid", "cangku"),

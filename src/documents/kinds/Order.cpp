@@ -134,18 +134,14 @@ Sql Order::printQuery(const DocumentSession& s, const QString& number, const QSt
     // prints, its names empty.
     const RowFilter rows = documentRows(s.kind(), QStringLiteral("djdingdan"), number, state, QStringLiteral("a"));
     Sql q = rows.where(
-        QStringLiteral("SELECT a.djddid, a.bianhao, a.lei, b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, "
-                       "b.fax AS dw_fax, b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, %1, e.cangku, "
-                       "c.spming AS sp_spming, c.bianma AS sp_bianma, c.huohao AS sp_huohao, c.guige AS sp_guige, "
-                       "d.quan AS sp_quan, c.fguige AS sp_fguige, c.danwei AS sp_danwei, c.chandi AS sp_chandi, "
-                       "c.linshou AS sp_linshou, c.zhekou AS sp_zhekou, c.chengjiao AS sp_chengjiao, "
-                       "c.huiyuanjia AS sp_huiyuanjia, c.pifajia AS sp_pifajia, a.shu, a.jia, a.jine, a.yfu, a.shijian, %2, "
+        QStringLiteral("SELECT a.djddid, a.bianhao, a.lei, %1, %2, e.cangku, %3, a.shu, a.jia, a.jine, a.yfu, a.shijian, %4, "
                        "a.beizhu AS beizhu1, :memo AS beizhu2 FROM dian.djdingdan a "
                        "LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
                        "LEFT JOIN dian.shangpin c ON c.spid=a.spid AND c.userid=a.userid "
                        "LEFT JOIN dian.lei d ON d.leiid=c.leiid AND d.userid=c.userid "
                        "LEFT JOIN dian.cangku e ON e.ckid=a.ckid AND e.userid=a.userid")
-            .arg(printName("yuangong", "ming", "ygid", "ygid1", "jingshou"), printName("yuangong", "ming", "ygid", "ygid2", "ldming")));
+            .arg(partnerPrintColumns(QStringLiteral("b")), printName("yuangong", "ming", "ygid", "ygid1", "jingshou"),
+                 kProductPrintColumns, printName("yuangong", "ming", "ygid", "ygid2", "ldming")));
     q += QStringLiteral(" ORDER BY a.djddid");
     return q.bind("memo", s.m_strMemoCopy);
 }

@@ -119,12 +119,12 @@ Sql PartnerPayment::printQuery(const DocumentSession& s, const QString& number, 
     // The amount prints without its sign, as the payment's print always has.
     const RowFilter rows = documentRows(s.kind(), QStringLiteral("djkuan"), number, state, QStringLiteral("a"));
     Sql q = rows.where(
-        QStringLiteral("SELECT a.djkid, a.bianhao, a.lei, d.danwei AS dw_danwei, d.dizhi AS dw_dizhi, d.tel AS dw_tel, "
-                       "d.fax AS dw_fax, d.youbian AS dw_youbian, d.lianxiren AS dw_lianxiren, %1, k.kemu AS kemu, "
-                       "abs(a.jine) AS jine, a.yfu, a.yfud, a.ldshijian, %2, a.shijian, a.beizhu FROM dian.djkuan a "
+        QStringLiteral("SELECT a.djkid, a.bianhao, a.lei, %1, %2, k.kemu AS kemu, "
+                       "abs(a.jine) AS jine, a.yfu, a.yfud, a.ldshijian, %3, a.shijian, a.beizhu FROM dian.djkuan a "
                        "LEFT JOIN dian.danwei d ON d.dwid=a.dwid AND d.userid=a.userid "
                        "LEFT JOIN dian.kemu k ON k.bianhao=a.km_bianhao AND k.userid=a.userid")
-            .arg(printName("yuangong", "ming", "ygid", "ygid1", "jingshou"), printName("yuangong", "ming", "ygid", "ygid2", "ldming")));
+            .arg(partnerPrintColumns(QStringLiteral("d")), printName("yuangong", "ming", "ygid", "ygid1", "jingshou"),
+                 printName("yuangong", "ming", "ygid", "ygid2", "ldming")));
     q += QStringLiteral(" ORDER BY a.djkid");
     return q;
 }

@@ -107,8 +107,7 @@ void PurchaseReceipt::headerFromRow(DocumentSession& s, const CRecordset& rs)
 Sql PurchaseReceipt::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
 {
     return productPrintRows(s, QStringLiteral("djjintui"), number, state,
-                            QStringLiteral("b.danwei AS dw_danwei, b.dizhi AS dw_dizhi, b.tel AS dw_tel, b.fax AS dw_fax, "
-                                           "b.youbian AS dw_youbian, b.lianxiren AS dw_lianxiren, ")
+                            partnerPrintColumns(QStringLiteral("b")) + QStringLiteral(", ")
                                 + printName("yuangong", "ming", "ygid", "ygid1", "jingshou") + QStringLiteral(", e.cangku"),
                             QStringLiteral("a.yfu, a.yfud"),
                             QStringLiteral("LEFT JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "
