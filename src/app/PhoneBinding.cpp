@@ -32,6 +32,36 @@ bool completeSignIn(const QString& bianhao, const QString& jibie, const QString&
         > 0;
 }
 
+// Runs `sql`; on failure `why` holds the connection's error.
+bool run(AdoConnBase& conn, const Sql& sql, QString* why)
+{
+    if (conn.ExecuteSQL(sql))
+        return true;
+    *why = conn.lastError();
+    return false;
+}
+
+// A change of an employee's bound phone, after the right to edit employees:
+// `change` writes the store and the account database in one unit of work;
+// its success or its error is shown.
+bool changeEmployeePhone(const std::function<bool(CAdoConn&, CAdoConnYonghu&, QString*)>& change, const QString& done)
+{
+    if (!rights::check(kEmployeeRight, 3))
+        return false;
+    CAdoConn conn;
+    QString error;
+    const bool ok = runUnit(conn, [&](QString* why) {
+        CAdoConnYonghu yonghu;  // same central connection: one transaction
+        return change(conn, yonghu, why);
+    }, &error);
+    if (!ok) {
+        prompt::info(error);
+        return false;
+    }
+    prompt::info(done, kDoneCaption);
+    return true;
+}
+
 // The account's system user with this telephone; an empty phone matches nobody.
 bool signInSystemUserWithPhone(const QString& phone)
 {
@@ -130,63 +160,38 @@ QString checkPhoneForBinding(const QString& phone)
 
 bool bindEmployeePhone(qint64 ygid, const QString& phone, const QString& oldPhone)
 {
-    if (!rights::check(kEmployeeRight, 3))
-        return false;
-    CAdoConn conn;
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* why) {
-        CAdoConnYonghu yonghu;  // same central connection: one transaction
-        if (!conn.ExecuteSQL(Sql("UPDATE dian.yuangong SET bangding=1, tel=:p WHERE ygid=:ygid AND userid=:userid")
-                                 .bind("p", phone)
-                                 .bind("ygid", ygid))) {
-            *why = conn.lastError();
-            return false;
-        }
-        if (!yonghu.ExecuteSQL(Sql("UPDATE yonghu.yonghu SET dianhua=:p WHERE dianhua=:old AND yhid=:id")
-                                   .bind("p", phone)
-                                   .bind("old", oldPhone)
-                                   .bind("id", theApp.m_strUserId.toLongLong()))) {
-            *why = yonghu.lastError();
-            return false;
-        }
-        return true;
-    }, &error);
-    if (!ok) {
-        prompt::info(error);
-        return false;
-    }
-    prompt::info(kBound, kDoneCaption);
-    return true;
+    return changeEmployeePhone(
+        [&](CAdoConn& conn, CAdoConnYonghu& yonghu, QString* why) {
+            return run(conn,
+                       Sql("UPDATE dian.yuangong SET bangding=1, tel=:p WHERE ygid=:ygid AND userid=:userid")
+                           .bind("p", phone)
+                           .bind("ygid", ygid),
+                       why)
+                && run(yonghu,
+                       Sql("UPDATE yonghu.yonghu SET dianhua=:p WHERE dianhua=:old AND yhid=:id")
+                           .bind("p", phone)
+                           .bind("old", oldPhone)
+                           .bind("id", theApp.m_strUserId.toLongLong()),
+                       why);
+        },
+        kBound);
 }
 
 bool releaseEmployeePhone(qint64 ygid)
 {
-    if (!rights::check(kEmployeeRight, 3))
-        return false;
-    CAdoConn conn;
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* why) {
-        CAdoConnYonghu yonghu;
-        if (!conn.ExecuteSQL(Sql("UPDATE dian.yuangong SET bangding=0 WHERE ygid=:ygid AND userid=:userid").bind("ygid", ygid))) {
-            *why = conn.lastError();
-            return false;
-        }
-        const QString jibie = conn.Scalar(Sql("SELECT jibie FROM dian.yuangong WHERE ygid=:ygid AND userid=:userid")
-                                              .bind("ygid", ygid))
-                                  .toString();
-        if (jibie == level::kAdmin
-            && !yonghu.ExecuteSQL(Sql("UPDATE yonghu.yhzk SET bangding=0 WHERE yhid=:id AND lid=2")
-                                      .bind("id", theApp.m_strUserId.toLongLong()))) {
-            *why = yonghu.lastError();
-            return false;
-        }
-        return true;
-    }, &error);
-    if (!ok) {
-        prompt::info(error);
-        return false;
-    }
-    prompt::info(kReleased, kDoneCaption);
-    return true;
+    return changeEmployeePhone(
+        [&](CAdoConn& conn, CAdoConnYonghu& yonghu, QString* why) {
+            if (!run(conn, Sql("UPDATE dian.yuangong SET bangding=0 WHERE ygid=:ygid AND userid=:userid").bind("ygid", ygid),
+                     why))
+                return false;
+            const QString jibie = conn.Scalar(Sql("SELECT jibie FROM dian.yuangong WHERE ygid=:ygid AND userid=:userid")
+                                                  .bind("ygid", ygid))
+                                      .toString();
+            return jibie != level::kAdmin
+                || run(yonghu,
+                       Sql("UPDATE yonghu.yhzk SET bangding=0 WHERE yhid=:id AND lid=2").bind("id", theApp.m_strUserId.toLongLong()),
+                       why);
+        },
+        kReleased);
 }
 }
