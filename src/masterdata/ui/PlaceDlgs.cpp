@@ -31,6 +31,19 @@ QPushButton* okButton(QDialog* dlg, QVBoxLayout* lay, const QString& caption, bo
     lay->addWidget(box);
     return ok;
 }
+
+// Shows the record being edited; false, after saying so, when it is gone.
+bool showPlace(const std::optional<Place>& row, QLineEdit* name, QLineEdit* tel, QPlainTextEdit* dizhi)
+{
+    if (!row) {
+        prompt::info(kRecordMissing, kHint);
+        return false;
+    }
+    name->setText(row->name);
+    tel->setText(row->tel);
+    dizhi->setPlainText(row->dizhi);
+    return true;
+}
 }
 
 // ------------------------------------------------------------------ warehouse
@@ -62,13 +75,8 @@ int CCangkuDlg::DoModal()
     if (m_strMode == QLatin1String("edit")) {
         CAdoConn conn;
         const auto row = warehouses::load(conn, m_strId.toLongLong());
-        if (!row) {
-            prompt::info(kRecordMissing, kHint);
+        if (!showPlace(row, m_name, m_tel, m_dizhi))
             return QDialog::Rejected;
-        }
-        m_name->setText(row->name);
-        m_tel->setText(row->tel);
-        m_dizhi->setPlainText(row->dizhi);
         m_bind->setChecked(!row->shibie.isEmpty() && row->shibie == theApp.m_strShibie);
     }
     return exec();
@@ -147,14 +155,8 @@ int CShangdianDlg::DoModal()
     } else {
         m_combo->hide();
         if (m_strMode == QLatin1String("edit")) {
-            const auto row = stores::load(conn, m_strId.toLongLong());
-            if (!row) {
-                prompt::info(kRecordMissing, kHint);
+            if (!showPlace(stores::load(conn, m_strId.toLongLong()), m_name, m_tel, m_dizhi))
                 return QDialog::Rejected;
-            }
-            m_name->setText(row->name);
-            m_tel->setText(row->tel);
-            m_dizhi->setPlainText(row->dizhi);
         }
     }
     return exec();
