@@ -121,8 +121,7 @@ void CLeiDlg::OnAdd()
     dlg.m_strCaption = QStringLiteral("添加类别");
     dlg.m_strMode = QStringLiteral("add");
     dlg.m_parentId = m_parent;
-    CAdoConn conn;
-    dlg.m_strParentName = m_parent == 0 ? QStringLiteral("无") : categories::byId(conn, m_parent).value_or(categories::Category{}).lei;
+    dlg.m_strParentName = parentName();
     dlg.m_sourceId = currentId(false);
     dlg.m_bCopyChildren = m_rowClicked && dlg.m_sourceId != 0;
     dlg.onAdded = [this] {
@@ -143,11 +142,27 @@ void CLeiDlg::OnModify()
     dlg.m_strCaption = QStringLiteral("修改类别");
     dlg.m_strMode = QStringLiteral("edit");
     dlg.m_leiid = id;
-    CAdoConn conn;
-    dlg.m_strParentName = m_parent == 0 ? QStringLiteral("无") : categories::byId(conn, m_parent).value_or(categories::Category{}).lei;
+    dlg.m_strParentName = parentName();
     dlg.m_strLei = m_grid->item(m_grid->currentRow(), 2)->text();
     if (dlg.DoModal() == QDialog::Accepted)
         RefreshGrid();
+}
+
+std::optional<QString> CLeiDlg::choose(QWidget* parent)
+{
+    CLeiDlg dlg(parent);
+    dlg.m_strMode = QStringLiteral("dlg");
+    if (dlg.DoModal() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.m_strQuan;
+}
+
+QString CLeiDlg::parentName() const
+{
+    if (m_parent == 0)
+        return QStringLiteral("无");
+    CAdoConn conn;
+    return categories::byId(conn, m_parent).value_or(categories::Category{}).lei;
 }
 
 void CLeiDlg::OnDelete()

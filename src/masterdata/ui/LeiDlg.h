@@ -5,6 +5,7 @@
 // and in pick mode ("dlg") "选中" returns the chosen category's name path.
 #include <QDialog>
 #include <functional>
+#include <optional>
 class QTableWidget;
 class QLabel;
 class QPushButton;
@@ -17,6 +18,8 @@ public:
     QString m_strMode;  // "dlg": pick mode
     QString m_strQuan;  // result of pick mode
     int DoModal();
+    // The category picked in pick mode: its name path; none when cancelled.
+    static std::optional<QString> choose(QWidget* parent);
     QTableWidget* grid() const { return m_grid; }
     QString pathLabel() const;
 public Q_SLOTS:
@@ -31,6 +34,8 @@ public Q_SLOTS:
 
 private:
     qint64 currentId(bool headerMeansFirst) const;
+    // The name the add and edit dialogs show for the list's parent ("无" at the top level).
+    QString parentName() const;
     QTableWidget* m_grid;
     QLabel* m_path;
     QPushButton* m_btnOK;

@@ -30,9 +30,5 @@ void registerMasterdataScreens()
         dlg.m_strFrom = QStringLiteral("bDlg");
         return dlg.DoModal() == QDialog::Accepted ? dlg.savedKey() : 0;
     });
-    picker::setCategoryChooser([](QWidget* parent) {
-        CLeiDlg dlg(parent);
-        dlg.m_strMode = QStringLiteral("dlg");
-        return dlg.DoModal() == QDialog::Accepted ? dlg.m_strQuan : QString();
-    });
+    picker::setCategoryChooser([](QWidget* parent) { return CLeiDlg::choose(parent).value_or(QString()); });
 }

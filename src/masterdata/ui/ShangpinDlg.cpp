@@ -292,11 +292,9 @@ void CShangpinDlg::OnPickCategory()
 {
     if (!rights::check(kFnCategories, rights::View))
         return;
-    CLeiDlg dlg(this);
-    dlg.m_strMode = QStringLiteral("dlg");
-    if (dlg.DoModal() == QDialog::Accepted) {
+    if (const auto quan = CLeiDlg::choose(this)) {
         fromFields();
-        m_product.quan = dlg.m_strQuan;
+        m_product.quan = *quan;
         toFields();
     }
 }

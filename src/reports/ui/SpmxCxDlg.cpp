@@ -50,10 +50,8 @@ stockmoves::Query CSpmxCxDlg::query() const
 
 void CSpmxCxDlg::OnPickCategory()
 {
-    CLeiDlg dlg(this);
-    dlg.m_strMode = QStringLiteral("dlg");
-    if (dlg.DoModal() == QDialog::Accepted)
-        m_category->setText(dlg.m_strQuan);
+    if (const auto quan = CLeiDlg::choose(this))
+        m_category->setText(*quan);
 }
 
 void CSpmxCxDlg::OnPickWarehouse()

@@ -91,10 +91,8 @@ void CSpxsCxDlg::OnPickProduct()
 
 void CSpxsCxDlg::OnPickCategory()
 {
-    CLeiDlg dlg(this);
-    dlg.m_strMode = QStringLiteral("dlg");
-    if (dlg.DoModal() == QDialog::Accepted)
-        m_category->setText(dlg.m_strQuan);
+    if (const auto quan = CLeiDlg::choose(this))
+        m_category->setText(*quan);
 }
 
 void CSpxsCxDlg::OnPickStore()
