@@ -67,13 +67,14 @@ void addPeriodAndOk(QDialog* dlg, QFormLayout* form, QDateEdit** from, QDateEdit
     form->addRow(buttons);
 }
 
-qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria, const QString& mode)
+qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria, const QString& mode, const QString& search)
 {
     CXuanzeDlg dlg(parent);
     dlg.m_strKind = kind;
     dlg.m_arrCriteria = QStringList{QStringLiteral("选择类别查找")} + criteria;
     dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
     dlg.m_strMode = mode;
+    dlg.m_strSearch = search;
     return dlg.DoModal() == QDialog::Accepted ? dlg.m_strId.toLongLong() : 0;
 }
 

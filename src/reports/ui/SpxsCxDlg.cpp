@@ -55,19 +55,6 @@ saleslines::Query CSpxsCxDlg::query() const
     return q;
 }
 
-qint64 CSpxsCxDlg::pick(const QString& kind, const QStringList& criteria, const QString& search, const QString& mode)
-{
-    CXuanzeDlg dlg(this);
-    dlg.m_strKind = kind;
-    dlg.m_arrCriteria = QStringList{QStringLiteral("选择类别查找")} + criteria;
-    dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
-    dlg.m_strMode = mode;
-    dlg.m_strSearch = search;
-    if (dlg.DoModal() != QDialog::Accepted)
-        return 0;
-    return dlg.m_strId.toLongLong();
-}
-
 namespace {
 // A name found for the picked row replaces the field; none leaves it as it was.
 void fillWith(QLineEdit* field, const QString& name)
@@ -80,11 +67,11 @@ void fillWith(QLineEdit* field, const QString& name)
 void CSpxsCxDlg::OnPickProduct()
 {
     // One product: the list then matches its name as text.
-    const qint64 id = pick(QStringLiteral("选择商品"),
-                           {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
-                            QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"),
-                            QStringLiteral("产地")},
-                           QString(), QStringLiteral("findmx"));
+    const qint64 id = queryrows::pickId(this, QStringLiteral("选择商品"),
+                                        {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
+                                         QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"),
+                                         QStringLiteral("产地")},
+                                        QStringLiteral("findmx"));
     CAdoConn conn;
     fillWith(m_product, saleslines::productName(conn, id));
 }
@@ -97,15 +84,16 @@ void CSpxsCxDlg::OnPickCategory()
 
 void CSpxsCxDlg::OnPickStore()
 {
-    const qint64 id = pick(QStringLiteral("选择门店"), {QStringLiteral("门店名称"), QStringLiteral("门店地址")});
+    const qint64 id = queryrows::pickId(this, QStringLiteral("选择门店"), {QStringLiteral("门店名称"), QStringLiteral("门店地址")});
     CAdoConn conn;
     fillWith(m_store, saleslines::storeName(conn, id));
 }
 
 void CSpxsCxDlg::OnPickHandler()
 {
-    const qint64 id = pick(QStringLiteral("选择经手人"), {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
-                                                          QStringLiteral("电话"), QStringLiteral("地址")});
+    const qint64 id = queryrows::pickId(this, QStringLiteral("选择经手人"),
+                                        {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
+                                         QStringLiteral("电话"), QStringLiteral("地址")});
     CAdoConn conn;
     fillWith(m_handler, saleslines::employeeName(conn, id));
 }
@@ -120,11 +108,11 @@ void CSpxsCxDlg::OnPickCustomer()
 {
     // The typed text narrows the picker as it stands: its blanks already
     // mean anything between.
-    const qint64 id = pick(QStringLiteral("选择客户"),
-                           {QStringLiteral("单位名称"), QStringLiteral("单位地址"), QStringLiteral("联系电话"),
-                            QStringLiteral("传真"), QStringLiteral("邮政编码"), QStringLiteral("电子邮件"),
-                            QStringLiteral("联系人"), QStringLiteral("开户行"), QStringLiteral("税号")},
-                           m_customer->text());
+    const qint64 id = queryrows::pickId(this, QStringLiteral("选择客户"),
+                                        {QStringLiteral("单位名称"), QStringLiteral("单位地址"), QStringLiteral("联系电话"),
+                                         QStringLiteral("传真"), QStringLiteral("邮政编码"), QStringLiteral("电子邮件"),
+                                         QStringLiteral("联系人"), QStringLiteral("开户行"), QStringLiteral("税号")},
+                                        QString(), m_customer->text());
     CAdoConn conn;
     fillWith(m_customer, saleslines::partnerName(conn, id));
 }

@@ -40,10 +40,6 @@ public:
     QDateEdit* toEdit() const { return m_to; }
 
 private:
-    // The picker of `kind`; the chosen row's id, 0 when none was chosen.
-    qint64 pick(const QString& kind, const QStringList& criteria, const QString& search = QString(),
-                const QString& mode = QString());
-
     QLineEdit* m_product = nullptr;
     QLineEdit* m_category = nullptr;
     QLineEdit* m_store = nullptr;
