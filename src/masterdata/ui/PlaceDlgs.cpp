@@ -6,6 +6,7 @@
 #include "data/AdoConn.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/Places.h"
+#include "masterdata/ui/RecordDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,17 @@ bool showPlace(const std::optional<Place>& row, QLineEdit* name, QLineEdit* tel,
     tel->setText(row->tel);
     dizhi->setPlainText(row->dizhi);
     return true;
+}
+
+// The record as the form holds it: a new one when adding.
+Place typedPlace(const QString& mode, const QString& id, QLineEdit* name, QLineEdit* tel, QPlainTextEdit* dizhi)
+{
+    Place p;
+    p.id = mode == QLatin1String("add") ? 0 : id.toLongLong();
+    p.name = name->text();
+    p.tel = tel->text();
+    p.dizhi = dizhi->toPlainText();
+    return p;
 }
 }
 
@@ -84,11 +96,7 @@ int CCangkuDlg::DoModal()
 
 void CCangkuDlg::OnOK()
 {
-    Place p;
-    p.id = m_strMode == QLatin1String("add") ? 0 : m_strId.toLongLong();
-    p.name = m_name->text();
-    p.tel = m_tel->text();
-    p.dizhi = m_dizhi->toPlainText();
+    Place p = typedPlace(m_strMode, m_strId, m_name, m_tel, m_dizhi);
     CAdoConn conn;
     if (!warehouses::save(conn, p, m_bind->isChecked())) {
         if (p.name.isEmpty())
@@ -96,17 +104,14 @@ void CCangkuDlg::OnOK()
         return;
     }
     m_saved = p.id;
-    if (m_strMode != QLatin1String("add") || !m_strFrom.isEmpty()) {
-        accept();
-        return;
-    }
-    if (onSaved)
-        onSaved();
-    m_name->clear();
-    m_tel->clear();
-    m_dizhi->clear();
-    m_bind->setChecked(false);
-    m_name->setFocus();
+    const bool next = recorddialog::finishSave(this, m_strMode == QLatin1String("add"), m_strFrom, onSaved, [this] {
+        m_name->clear();
+        m_tel->clear();
+        m_dizhi->clear();
+        m_bind->setChecked(false);
+    });
+    if (next)
+        m_name->setFocus();
 }
 
 // ---------------------------------------------------------------------- store
@@ -194,26 +199,18 @@ void CShangdianDlg::OnOK()
         }
         return;
     }
-    Place p;
-    p.id = m_strMode == QLatin1String("add") ? 0 : m_strId.toLongLong();
-    p.name = m_name->text();
-    p.tel = m_tel->text();
-    p.dizhi = m_dizhi->toPlainText();
+    Place p = typedPlace(m_strMode, m_strId, m_name, m_tel, m_dizhi);
     if (!stores::save(conn, p)) {
         if (p.name.isEmpty())
             m_name->setFocus();
         return;
     }
     m_saved = p.id;
-    if (m_strMode != QLatin1String("add") || !m_strFrom.isEmpty()) {
-        QDialog::accept();
-        return;
-    }
-    if (onSaved)
-        onSaved();
-    m_name->clear();
-    m_tel->clear();
-    m_dizhi->clear();
+    recorddialog::finishSave(this, m_strMode == QLatin1String("add"), m_strFrom, onSaved, [this] {
+        m_name->clear();
+        m_tel->clear();
+        m_dizhi->clear();
+    });
 }
 
 void CShangdianDlg::reject()
