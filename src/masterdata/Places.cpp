@@ -6,6 +6,7 @@
 #include "app/Rights.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/MasterTexts.h"
+#include "masterdata/RecordRemoval.h"
 
 #include <QSqlRecord>
 
@@ -26,16 +27,6 @@ std::optional<Place> loadPlace(CAdoConn& conn, const Sql& sql, const QString& na
         p.shibie = r.value("shibie").toString();
         return p;
     });
-}
-
-// Runs `tables` (table, condition on :id) and tells whether any names the row.
-bool anyRow(CAdoConn& conn, const QList<QPair<QString, QString>>& tables, qint64 id)
-{
-    for (const auto& t : tables) {
-        if (has(conn, Sql("SELECT 1 FROM dian." + t.first + " WHERE (" + t.second + ") AND userid=:userid").bind("id", id)))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -106,24 +97,15 @@ bool remove(CAdoConn& conn, qint64 ckid)
 {
     if (!rights::check(kFnWarehouses, rights::Operate))
         return false;
-    static const QList<QPair<QString, QString>> kUses = {
-        {"caogao", "ckid=:id"},     {"ckkucun", "ckid=:id"},      {"djbsby", "ckid=:id"},
-        {"djdiaobo", "ckid1=:id OR ckid2=:id"}, {"djxshuan", "ckid1=:id OR ckid2=:id"},
-        {"djjintui", "ckid=:id"},   {"djlinshou", "ckid=:id"},    {"djlinshoutui", "ckid=:id"},
-        {"djxiaoshou", "ckid=:id"}, {"djxiaoshoutui", "ckid=:id"}, {"qcckkucun", "ckid=:id"},
-        {"spmingxi", "ckid=:id"},   {"spxsmingxi", "ckid=:id"}};
-    QString error;
-    const bool ok = runUnit(conn, [&](QString* err) {
-        if (anyRow(conn, kUses, ckid)) {
-            *err = kWhInUse;
-            return false;
-        }
-        return conn.ExecuteSQL(Sql("DELETE FROM dian.cangku WHERE ckid=:id AND userid=:userid").bind("id", ckid))
-               && operationlog::write(kLogDeleteWarehouse);
-    }, &error);
-    if (!ok)
-        prompt::warning(error, kError);
-    return ok;
+    removal::Plan p;
+    p.uses = {{"caogao", "ckid=:id"},     {"ckkucun", "ckid=:id"},      {"djbsby", "ckid=:id"},
+              {"djdiaobo", "ckid1=:id OR ckid2=:id"}, {"djxshuan", "ckid1=:id OR ckid2=:id"},
+              {"djjintui", "ckid=:id"},   {"djlinshou", "ckid=:id"},    {"djlinshoutui", "ckid=:id"},
+              {"djxiaoshou", "ckid=:id"}, {"djxiaoshoutui", "ckid=:id"}, {"qcckkucun", "ckid=:id"},
+              {"spmingxi", "ckid=:id"},   {"spxsmingxi", "ckid=:id"}};
+    p.deletes = {QStringLiteral("DELETE FROM dian.cangku WHERE ckid=:id AND userid=:userid")};
+    p.binds = {{QStringLiteral("id"), ckid}};
+    return removal::run(conn, {p}, kWhInUse, kLogDeleteWarehouse);
 }
 
 }  // namespace warehouses
@@ -199,13 +181,14 @@ bool remove(CAdoConn& conn, qint64 did)
 {
     if (!rights::check(kFnStores, rights::Operate))
         return false;
-    static const QList<QPair<QString, QString>> kUses = {
-        {"djxshuan", "did=:id"},    {"djlinshou", "did=:id"},    {"djlinshoutui", "did=:id"},
-        {"djxiaoshou", "did=:id"},  {"djxiaoshoutui", "did=:id"}, {"spxschengben", "did=:id"},
-        {"spxsdian", "did=:id"},    {"spxsmingxi", "did=:id"},   {"yuangong", "did=:id"}};
+    removal::Plan p;
+    p.uses = {{"djxshuan", "did=:id"},    {"djlinshou", "did=:id"},    {"djlinshoutui", "did=:id"},
+              {"djxiaoshou", "did=:id"},  {"djxiaoshoutui", "did=:id"}, {"spxschengben", "did=:id"},
+              {"spxsdian", "did=:id"},    {"spxsmingxi", "did=:id"},   {"yuangong", "did=:id"}};
+    p.binds = {{QStringLiteral("id"), did}};
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) {
-        if (anyRow(conn, kUses, did)) {
+        if (removal::inUse(conn, p)) {
             *err = kStoreInUse;
             return false;
         }

@@ -5,6 +5,7 @@
 #include "app/Rights.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "masterdata/RecordRemoval.h"
 #include "members/MemberExcel.h"
 #include "members/MemberTexts.h"
 #include "members/Nongli.h"
@@ -104,13 +105,10 @@ SaveResult save(CAdoConn& conn, members::Member& m, const members::Member* opene
 
 bool inUse(CAdoConn& conn, qint64 hyid)
 {
-    for (const char* table : {"djlinshou", "djlinshoutui", "spxsmingxi", "hyczmx"})
-        if (conn.Scalar(Sql(QStringLiteral("SELECT 1 FROM dian.%1 WHERE hyid=:id AND userid=:userid")
-                                .arg(QLatin1String(table)))
-                            .bind("id", hyid))
-                .isValid())
-            return true;
-    return false;
+    removal::Plan p;
+    p.uses = {{"djlinshou", "hyid=:id"}, {"djlinshoutui", "hyid=:id"}, {"spxsmingxi", "hyid=:id"}, {"hyczmx", "hyid=:id"}};
+    p.binds = {{QStringLiteral("id"), hyid}};
+    return removal::inUse(conn, p);
 }
 
 bool remove(CAdoConn& conn, qint64 hyid)
