@@ -3,35 +3,12 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "app/SignIn.h"
 #include "data/AdoConn.h"
-#include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
 
 namespace phonebinding {
 namespace {
-const QString kSignInLog = QStringLiteral("登录");
-
-// The same sign-in as the employee login: members, server time, log row.
-bool completeSignIn(const QString& bianhao, const QString& jibie, const QString& ygid)
-{
-    theApp.m_strYgBianhao = bianhao;
-    theApp.m_strJibie = jibie;
-    theApp.m_strYgid = ygid;
-    CAdoConnYonghu yonghu;
-    theApp.m_strLoginTime = servertime::nowText(yonghu);
-    if (theApp.m_strLoginTime.isEmpty())
-        return false;
-    return yonghu.Insert(QStringLiteral("yonghu.rizhi"),
-                         {{QStringLiteral("yhid"), theApp.m_strUserId.toLongLong()},
-                          {QStringLiteral("lid"), 2},
-                          {QStringLiteral("ygid"), ygid.toLongLong()},
-                          {QStringLiteral("shijian"), theApp.m_strLoginTime},
-                          {QStringLiteral("neirong"), kSignInLog},
-                          {QStringLiteral("wenjian"), QString()}},
-                         QStringLiteral("rzid"))
-        > 0;
-}
-
 // Runs `sql`; on failure `why` holds the connection's error.
 bool run(AdoConnBase& conn, const Sql& sql, QString* why)
 {
@@ -79,8 +56,10 @@ bool signInSystemUserWithPhone(const QString& phone)
         prompt::warning(kNoEmployee);
         return false;
     }
-    return completeSignIn(rs.GetCollect(QStringLiteral("bianhao")), rs.GetCollect(QStringLiteral("jibie")),
-                          rs.GetCollect(QStringLiteral("ygid")));
+    // The same sign-in as the employee login; the connection has shown a failure.
+    QString error;
+    return signin::completeSignIn(rs.GetCollect(QStringLiteral("bianhao")), rs.GetCollect(QStringLiteral("jibie")),
+                                  rs.GetCollect(QStringLiteral("ygid")), &error);
 }
 
 QString accountPhone(bool* ok)
