@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -111,14 +112,40 @@ QRect picturePlacement(int width, int height)
     return QRect(x, 0, width / 3, height / 3);
 }
 
+bool beginPainting(QPainter& p, QPagedPaintDevice* device, QString* error)
+{
+    if (p.begin(device))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法开始打印小票");
+    return false;
+}
+
+bool writePdf(const QString& path, const std::function<bool(QPagedPaintDevice*)>& paint, const QList<QFont>& fonts,
+              QString* error)
+{
+    {
+        QPdfWriter writer(path);
+        // A till printer's resolution on 80 mm paper.
+        writer.setResolution(203);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+        writer.setCreator(QStringLiteral("mirl"));
+        if (!paint(&writer))
+            return false;
+    }
+    if (QFileInfo(path).size() <= 0) {
+        if (error)
+            *error = path;
+        return false;
+    }
+    return pdftext::repair(path, fonts, error);
+}
+
 bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Columns& c, QString* error)
 {
     QPainter p;
-    if (!p.begin(device)) {
-        if (error)
-            *error = QStringLiteral("无法开始打印小票");
+    if (!beginPainting(p, device, error))
         return false;
-    }
     // H and W of the device's own font, before the receipt's fonts.
     const QFontMetrics deviceFont(p.font(), device);
     const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), device->height()};
@@ -151,20 +178,7 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
 
 bool printPdf(const QString& path, const Layout& l, const Values& v, const Columns& c, QString* error)
 {
-    {
-        QPdfWriter writer(path);
-        // A till printer's resolution on 80 mm paper.
-        writer.setResolution(203);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
-        writer.setCreator(QStringLiteral("mirl"));
-        if (!paint(&writer, l, v, c, error))
-            return false;
-    }
-    if (QFileInfo(path).size() <= 0) {
-        if (error)
-            *error = path;
-        return false;
-    }
-    return pdftext::repair(path, {fontOf(l.titleFace, l.titleSize), fontOf(l.bodyFace, l.bodySize)}, error);
+    return writePdf(path, [&](QPagedPaintDevice* pdf) { return paint(pdf, l, v, c, error); },
+                    {fontOf(l.titleFace, l.titleSize), fontOf(l.bodyFace, l.bodySize)}, error);
 }
 }

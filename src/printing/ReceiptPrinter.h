@@ -20,7 +20,9 @@
 #include <QRect>
 #include <functional>
 
+class QFont;
 class QPagedPaintDevice;
+class QPainter;
 
 namespace receipt {
 
@@ -73,4 +75,12 @@ QRect picturePlacement(int width, int height);
 bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Columns& c, QString* error = nullptr);
 // The same into a PDF at a receipt printer's resolution, its text readable.
 bool printPdf(const QString& path, const Layout& l, const Values& v, const Columns& c, QString* error = nullptr);
+
+// What every receipt's painting shares: the painter started on `device`
+// (false, with the message, when the device refuses it), and a PDF on 80 mm
+// paper at a receipt printer's resolution painted by `paint`, its text then
+// repaired for `fonts`.
+bool beginPainting(QPainter& p, QPagedPaintDevice* device, QString* error);
+bool writePdf(const QString& path, const std::function<bool(QPagedPaintDevice*)>& paint, const QList<QFont>& fonts,
+              QString* error);
 }

@@ -1,14 +1,9 @@
 #include "printing/TopUpReceipt.h"
 
-#include "printing/PdfTextMap.h"
 #include "printing/ReportTemplate.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace topupreceipt {
 
@@ -42,11 +37,8 @@ QList<receipt::Row> rows(const Values& v, int h)
 bool paint(QPagedPaintDevice* device, const Values& v, QString* error)
 {
     QPainter p;
-    if (!p.begin(device)) {
-        if (error)
-            *error = QStringLiteral("无法开始打印小票");
+    if (!receipt::beginPainting(p, device, error))
         return false;
-    }
     const QFont font = receiptFont();
     p.setFont(font);
     const int h = QFontMetrics(font, device).height();
@@ -68,19 +60,6 @@ bool paint(QPagedPaintDevice* device, const Values& v, QString* error)
 
 bool printPdf(const QString& path, const Values& v, QString* error)
 {
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(203);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
-        writer.setCreator(QStringLiteral("mirl"));
-        if (!paint(&writer, v, error))
-            return false;
-    }
-    if (QFileInfo(path).size() <= 0) {
-        if (error)
-            *error = path;
-        return false;
-    }
-    return pdftext::repair(path, {receiptFont()}, error);
+    return receipt::writePdf(path, [&](QPagedPaintDevice* pdf) { return paint(pdf, v, error); }, {receiptFont()}, error);
 }
 }
