@@ -259,6 +259,11 @@ Sql PagedQuery::page(const PageShape& shape) const
 Sql PagedQuery::countSql() const
 {
     const bool searchOnly = totals.isEmpty() && accountOnly(*this);
+    const QString own = aliasOfOneTable(ownTable(*this));
+    if (!search.counted.isEmpty() && searchOnly && !own.isEmpty() && search.rowKey.section(QLatin1Char('.'), 0, 0) == own) {
+        // The piece counts hold the account's count of the text.
+        return statement(QStringLiteral("SELECT %1 AS record_count").arg(search.counted));
+    }
     if (walksKeys(*this) && search.keysExact() && searchOnly) {
         // The index holds exactly the account's matches, once each.
         return statement(QStringLiteral("SELECT count(*) AS record_count FROM ") + search.keysFrom

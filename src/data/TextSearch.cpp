@@ -10,6 +10,7 @@ namespace textsearch {
 namespace {
 const QString kPieces = QStringLiteral("mirl_z");  // aliases of the indexes in a statement
 const QString kTrigrams = QStringLiteral("mirl_f");
+const QString kCounts = QStringLiteral("mirl_n");
 
 // No character of the text has a case or comes from lower-casing another:
 // Chinese, digits, punctuation, symbols. Lower-casing maps letters to
@@ -117,6 +118,22 @@ Match fromPieces(const schema::Table& t, const QString& alias, const QStringList
     return m;
 }
 
+// One piece of three or four characters in every column of the piece
+// index: the account's count of it, from the piece counts.
+void countFromPieces(Match& m, const schema::Table& t, const QString& alias, const QStringList& cols,
+                     const QString& piece, const Binder& bind)
+{
+    const int length = int(piece.toUcs4().size());
+    if (length < schema::kCountedShortest || length > schema::kCountedLongest)
+        return;
+    for (const QString& c : t.pieceSearch)
+        if (!cols.contains(c))
+            return;
+    m.counted = QStringLiteral("coalesce((SELECT %3.shu FROM %1.%2 %3 WHERE %3.userid=:userid AND %3.zi=lower(%4)), 0)")
+                    .arg(t.catalog, schema::pieceCountTableName(t.name), kCounts, bind(piece));
+    m.rowKey = alias + QLatin1Char('.') + t.key;
+}
+
 // SQLite's trigram table: its rows narrow the candidates, in key order; the
 // LIKE test on them keeps the result exact.
 Match fromTrigrams(const schema::Table& t, const QString& alias, const QString& typed, const QString& query,
@@ -188,9 +205,11 @@ Match match(Engine engine, const QStringList& exprs, const QString& typed, const
     for (const QString& e : exprs)
         ors << e + like;
     plain.condition = ors.join(QStringLiteral(" OR "));
-    if (query.isEmpty() || engine == Engine::PostgreSQL)
-        return plain;
-    return fromTrigrams(*t, alias, typed, query, plain.condition, bind);
+    Match m = query.isEmpty() || engine == Engine::PostgreSQL ? plain
+                                                              : fromTrigrams(*t, alias, typed, query, plain.condition, bind);
+    if (t && ps.size() == 1)
+        countFromPieces(m, *t, alias, columnsIn(exprs, alias, t->pieceSearch), ps.first(), bind);
+    return m;
 }
 
 QString containsAny(Engine engine, const QStringList& exprs, const QString& typed, const QString& from,

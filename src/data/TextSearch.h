@@ -15,6 +15,8 @@
 //     FTS5 table narrows the rows and the LIKE test on them stays; PostgreSQL
 //     takes its GIN index for the ILIKE itself);
 //   - anything else: the LIKE test on every row.
+// A list's count of one piece of three or four characters over all the
+// piece index's columns reads the piece counts (one row) instead.
 #include "data/ConnectionSettings.h"
 
 #include <QString>
@@ -37,7 +39,7 @@ struct Match {
     QString keysFrom;    // "dian.shangpin_zi mirl_z": the index, under its own alias
     QString keysWhere;   // its condition: the account's candidates for the text
     QString keysColumn;  // the row key it holds, "mirl_z.spid"
-    QString rowKey;      // the key of the searched table it stands for, "a.spid"
+    QString rowKey;      // the key of the searched table it stands for, "a.spid" (also with `counted`)
     // What a candidate row must still meet to match; empty when the index's
     // rows are exactly the account's matches (and so count them on their own).
     QString recheck;
@@ -45,6 +47,10 @@ struct Match {
     // every account (SQLite's trigram table for one piece without case): the
     // account's own count where no other account has rows in the table.
     QString indexCount;
+    // The account's count of the matches from the piece counts, exact on its
+    // own: a scalar expression. The count of the rows of the searched table
+    // (rowKey's alias) filtered by the search alone.
+    QString counted;
     // The best plan depends on how often the text occurs (PostgreSQL's
     // trigram index or a walk of the key): statements plan for their values.
     bool planForValues = false;

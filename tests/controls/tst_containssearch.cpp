@@ -1,8 +1,8 @@
 // "Contains" searches of the product and partner pickers and of the product
 // list on both engines: whatever index answers them (the pieces of one or two
-// characters, the trigrams of longer texts), they give exactly the rows, and
-// the count, of the plain LIKE match, and rows added, renamed or deleted are
-// found or not found at once.
+// characters, the trigrams of longer texts, the piece counts of three or four
+// characters), they give exactly the rows, and the count, of the plain LIKE
+// match, and rows added, renamed or deleted are found or not found at once.
 #include "app/MirlApp.h"
 #include "controls/ListPager.h"
 #include "controls/picker/PickerKinds.h"
@@ -98,6 +98,14 @@ QString indexFor(const QString& typed, Engine engine)
     return {};
 }
 
+// The list's count of one piece of three or four characters reads the piece
+// counts on both engines.
+bool countedFor(const QString& typed)
+{
+    const QStringList ps = textsearch::pieces(typed);
+    return ps.size() == 1 && ps.first().toUcs4().size() >= 3 && ps.first().toUcs4().size() <= 4;
+}
+
 QString indexOf(const PagedQuery& q)
 {
     for (const char* i : {"_zi ", "_fts "})
@@ -159,6 +167,13 @@ class TestContainsSearch : public QObject {
         QTest::newRow("non-ASCII letter, same case") << QStringLiteral("Ä") << 1;
         QTest::newRow("two characters nothing holds") << QStringLiteral("zq") << 0;
         QTest::newRow("across a blank of the text") << QStringLiteral("a ") << 1;
+        // Three or four characters: the list counts them from the piece counts.
+        QTest::newRow("frequent three characters, twice in a row") << QStringLiteral("家庭装") << 3;
+        QTest::newRow("frequent four characters") << QStringLiteral("经典原味") << 2;
+        QTest::newRow("four letters, other case") << QStringLiteral("jtzk") << 2;
+        QTest::newRow("three characters, digit and letters") << QStringLiteral("0ML") << 1;
+        QTest::newRow("three characters, last of a text") << QStringLiteral("装可乐") << 1;
+        QTest::newRow("four characters nothing holds") << QStringLiteral("装经典原") << 0;
     }
 
 private Q_SLOTS:
@@ -176,6 +191,10 @@ private Q_SLOTS:
             // Long codes, and a row that holds only the end of one.
             product(QStringLiteral("条码商品"), "TMSP", "6901234567890", "abc-12345678x", ""),
             product(QStringLiteral("尾号4567890"), "WH", "", "", ""),
+            // A frequent text, in two columns of one row.
+            product(QStringLiteral("家庭装可乐"), "JTZKL", "", "", QStringLiteral("家庭装")),
+            product(QStringLiteral("经典原味家庭装"), "JDYWJTZ", "", "", ""),
+            product(QStringLiteral("经典原味 家庭装"), "JDYW JTZK", "", "", QStringLiteral("经典原味")),
         };
         for (const QVariantMap& r : rows) {
             QVERIFY(add("shangpin", r, "spid") > 0);
@@ -248,9 +267,12 @@ private Q_SLOTS:
         const QStringList expected = plainKeys(spec.query, spec.searchFields, typed, db.engine());
         QVERIFY(expected.size() > atLeast);
         QCOMPARE(found, expected);
-        // The count of one or two characters reads the pieces alone.
+        // The count of one or two characters reads the pieces alone, of three
+        // or four their count.
         if (indexFor(typed, db.engine()) == "_zi ")
             QVERIFY2(count.contains("FROM dian.shangpin_zi ") && !count.contains("dian.shangpin a"), qPrintable(count));
+        if (countedFor(typed))
+            QVERIFY2(count.contains("FROM dian.shangpin_zishu ") && !count.contains("dian.shangpin a"), qPrintable(count));
     }
 
     // Rows added, renamed, changed elsewhere and deleted, seen by the next
@@ -279,7 +301,7 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         m_added << QString::number(id);
         const QStringList it{QString::number(id)};
-        for (const char* typed : {"xyzw", "NEW-1", "新品", "新", "yz", "W", "xp"})
+        for (const char* typed : {"xyzw", "NEW-1", "新品", "新", "yz", "W", "xp", "品xY", "ew-"})
             QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
 
         CAdoConn conn;
@@ -287,9 +309,9 @@ private Q_SLOTS:
         QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.shangpin SET spming=:n, pinyin='GMQ' WHERE spid=:id AND userid=:userid")
                                     .bind("n", QStringLiteral("改名QqQ"))
                                     .bind("id", id)));
-        for (const char* typed : {"xyzw", "新品", "新", "yz", "xp"})
+        for (const char* typed : {"xyzw", "新品", "新", "yz", "xp", "品xY"})
             QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
-        for (const char* typed : {"qqq", "改名", "名", "Qq", "gm", "NEW-1", "-1"})
+        for (const char* typed : {"qqq", "改名", "名", "Qq", "gm", "NEW-1", "-1", "名qqq", "gmq"})
             QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
         // A price change leaves the searched texts, and the indexes, alone.
         QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.shangpin SET linshou=3.5 WHERE spid=:id AND userid=:userid").bind("id", id)));
@@ -307,6 +329,24 @@ private Q_SLOTS:
         QCOMPARE(found(QStringLiteral("名")), QStringList{QString::number(twin)});
         QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE spid=:id AND userid=:userid").bind("id", twin)));
         QCOMPARE(found(QStringLiteral("改名")), QStringList());
+        QCOMPARE(found(QStringLiteral("改名二")), QStringList());
+
+        // Several rows in one statement (an import), then their deletion in one.
+        auto frequent = [&] {
+            for (const char* typed : {"家庭装", "经典原味", "jtzk", "复制件", "复制件z"})
+                if (found(QString::fromUtf8(typed)) == QStringList{"differs from the plain match"})
+                    return false;
+            return true;
+        };
+        QVERIFY(conn.ExecuteSQL(Sql("INSERT INTO dian.shangpin (userid, spming, pinyin, bianma, huohao, guige, chandi, leiid, "
+                                    "fguige, danwei) SELECT userid, spming, pinyin, :copy, huohao, guige, chandi, leiid, fguige, "
+                                    "danwei FROM dian.shangpin WHERE userid=:userid AND spming LIKE :frequent")
+                                    .bind("copy", QStringLiteral("复制件Z"))
+                                    .bind("frequent", QStringLiteral("%家庭装%"))));
+        QVERIFY(frequent());
+        QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid AND bianma=:copy")
+                                    .bind("copy", QStringLiteral("复制件Z"))));
+        QVERIFY(frequent());
     }
 
     // The partners' names the same way: the picker's name search and the
@@ -346,25 +386,26 @@ private Q_SLOTS:
             QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
     }
 
-    // With the table to one account, the list counts a piece of three
-    // characters or more without case (Chinese, digits) from SQLite's trigram
-    // table alone; with a second account's rows, or with letters in the piece,
-    // from the rows. Last: it leaves account 2 without products.
+    // The list counts one piece of three or four characters from the piece
+    // counts on both engines. With the table to one account, it counts a
+    // longer piece without case (Chinese, digits) from SQLite's trigram table
+    // alone; with a second account's rows, or with letters in the piece, from
+    // the rows. Last: it leaves account 2 without products.
     void countsTheTrigramsWhenTheAccountIsAlone_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("caseless");
-        QTest::newRow("four Chinese characters") << QStringLiteral("可口可乐") << true;
-        QTest::newRow("three digits") << QStringLiteral("690") << true;
-        QTest::newRow("percent sign in a piece") << QStringLiteral("50%") << true;
-        QTest::newRow("letters") << QStringLiteral("cola") << false;
+        QTest::addColumn<bool>("trigramCount");  // on SQLite: one piece of five or more, without case
+        QTest::newRow("five digits") << QStringLiteral("69012") << true;
+        QTest::newRow("Chinese and digits") << QStringLiteral("尾号45678") << true;
+        QTest::newRow("percent sign in a piece") << QStringLiteral("100%") << false;  // four characters: counted
+        QTest::newRow("letters") << QStringLiteral("mixed") << false;
         QTest::newRow("two pieces") << QStringLiteral("可乐 500") << false;
-        QTest::newRow("nothing") << QStringLiteral("茶叶蛋") << true;
+        QTest::newRow("nothing") << QStringLiteral("茶叶蛋糕卷") << true;
     }
     void countsTheTrigramsWhenTheAccountIsAlone()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, caseless);
+        QFETCH(bool, trigramCount);
         const ListSpec spec = productlist::spec(100);
         for (const bool alone : {false, true}) {
             if (alone) {
@@ -375,7 +416,8 @@ private Q_SLOTS:
             QString count;
             QCOMPARE(pagerKeys(spec.query, spec.searchFields, typed, &count),
                      plainKeys(spec.query, spec.searchFields, typed, db.engine()));
-            QCOMPARE(count.contains("CASE WHEN EXISTS"), caseless && !db.isPostgres());
+            QCOMPARE(count.contains("CASE WHEN EXISTS"), trigramCount && !db.isPostgres());
+            QCOMPARE(count.contains("_zishu "), countedFor(typed));
         }
     }
 

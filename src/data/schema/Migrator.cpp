@@ -216,26 +216,29 @@ bool Migrator::applyTextIndex(const Table& t, CatalogState& s, QString* error)
 
 bool Migrator::applyPieceIndex(const Table& t, CatalogState& s, QString* error)
 {
-    const QString name = pieceTableName(t.name);
-    bool complete = s.tables.contains(name) && s.tables.contains(numbersTableName());
-    for (const QString& tr : pieceTriggers(t.name))
-        complete = complete && s.triggers.contains(tr);
-    if (complete)
+    // Each built from nothing and filled from the rows already there, when it
+    // or one of its triggers is missing.
+    auto build = [&](const QString& name, const QStringList& triggers, const QStringList& sql) {
+        bool complete = s.tables.contains(name) && s.tables.contains(numbersTableName());
+        for (const QString& tr : triggers)
+            complete = complete && s.triggers.contains(tr);
+        if (complete)
+            return true;
+        note(QStringLiteral("创建查找索引 %1 (%2)").arg(name, t.qualified()));
+        QStringList all;
+        if (!s.tables.contains(numbersTableName()))
+            all << numbersSql(t.catalog, m_engine);
+        for (const QString& statement : all + sql)
+            if (!exec(statement, error))
+                return false;
+        s.tables.insert(name);
+        s.tables.insert(numbersTableName());
+        for (const QString& tr : triggers)
+            s.triggers.insert(tr);
         return true;
-    // Built from nothing and filled from the rows already there.
-    note(QStringLiteral("创建查找索引 %1 (%2)").arg(name, t.qualified()));
-    QStringList sql;
-    if (!s.tables.contains(numbersTableName()))
-        sql << numbersSql(t.catalog, m_engine);
-    sql << pieceIndexSql(t, m_engine);
-    for (const QString& statement : sql)
-        if (!exec(statement, error))
-            return false;
-    s.tables.insert(name);
-    s.tables.insert(numbersTableName());
-    for (const QString& tr : pieceTriggers(t.name))
-        s.triggers.insert(tr);
-    return true;
+    };
+    return build(pieceTableName(t.name), pieceTriggers(t.name), pieceIndexSql(t, m_engine))
+           && build(pieceCountTableName(t.name), pieceCountTriggers(t.name), pieceCountSql(t, m_engine));
 }
 
 bool Migrator::checkVersion(const QString& part, const QString& catalog, int version, int* stored, QString* error)

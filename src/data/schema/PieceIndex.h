@@ -12,6 +12,12 @@
 // import is one set-based step) and one per row whose searched texts changed.
 // Their statements, and the fill of an existing table, are the same SQL on
 // both engines; pieces come from a table of the numbers 1..2000.
+//
+// Beside it, the piece counts: for every piece of three or four characters
+// of those texts, the number of the account's rows that hold it in any of
+// the columns ("shu"), kept by triggers of their own. A list's count of such
+// a text reads one row of it, where the trigram index finds candidates that
+// must each be read and tested (a text in one product of ten: 100,000 rows).
 #include "data/ConnectionSettings.h"
 #include "data/schema/TableDef.h"
 
@@ -20,8 +26,15 @@
 
 namespace schema {
 
+// The lengths of the counted pieces.
+constexpr int kCountedShortest = 3;
+constexpr int kCountedLongest = 4;
+
 // "shangpin_zi"
 QString pieceTableName(const QString& table);
+// "shangpin_zishu", and the triggers that keep it.
+QString pieceCountTableName(const QString& table);
+QStringList pieceCountTriggers(const QString& table);
 // The triggers (and on PostgreSQL their functions) that keep it.
 QStringList pieceTriggers(const QString& table);
 // The numbers table in `catalog` ("dian.xuhao") and the statements that
@@ -31,4 +44,6 @@ QStringList numbersSql(const QString& catalog, Engine e);
 // Statements that (re)create the piece table and its triggers from nothing
 // and fill it from the table's rows. The numbers table must exist.
 QStringList pieceIndexSql(const Table& t, Engine e);
+// The same for the piece counts.
+QStringList pieceCountSql(const Table& t, Engine e);
 }

@@ -16,8 +16,9 @@ namespace {
 // 2: trigram search indexes of products and partners; 3: spmingxi.bdjine; 4: hy.chusheng as text; 5: the piece
 // indexes of one- and two-character searches of products and partners (built from the rows when missing);
 // 6: spxsmingxi.spxsjine/spxsdjine, wide spxschengben.maolilv; 7: djlinshou.jifen; 8: dingdan (userid, lei, ddid),
-// the order lists' pages by kind.
-constexpr int kCentralVersion = 8;
+// the order lists' pages by kind; 9: the counts of the three- and four-character pieces of the same texts (built
+// from the rows when missing).
+constexpr int kCentralVersion = 9;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
