@@ -368,7 +368,7 @@ private Q_SLOTS:
         const qint64 id = add("danwei", p, "dwid");
         QVERIFY(id > 0);
         const QStringList it{QString::number(id)};
-        for (const char* typed : {"伙伴", "伙", "xh", "H", "新伙伴商行"})
+        for (const char* typed : {"伙伴", "伙", "xh", "H", "新伙伴商行", "伙伴商", "XHBS"})
             QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
         CAdoConn conn;
         conn.setUserId("1");
@@ -377,12 +377,12 @@ private Q_SLOTS:
                                     .bind("id", id)));
         // A balance changed by a posting leaves the names alone.
         QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.danwei SET yfu=yfu+5 WHERE dwid=:id AND userid=:userid").bind("id", id)));
-        for (const char* typed : {"伙伴", "伙", "xh"})
+        for (const char* typed : {"伙伴", "伙", "xh", "伙伴商"})
             QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
-        for (const char* typed : {"门头", "老", "lm", "T"})
+        for (const char* typed : {"门头", "老", "lm", "T", "老门头", "lmt"})
             QVERIFY2(found(QString::fromUtf8(typed)) == it, typed);
         QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.danwei WHERE dwid=:id AND userid=:userid").bind("id", id)));
-        for (const char* typed : {"门头", "老", "lm"})
+        for (const char* typed : {"门头", "老", "lm", "老门头"})
             QVERIFY2(found(QString::fromUtf8(typed)).isEmpty(), typed);
     }
 
