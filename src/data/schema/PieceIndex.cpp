@@ -126,6 +126,7 @@ QString function(const Table& t, const QString& name, const QStringList& stateme
                           "RETURN NULL; END $mirl$")
         .arg(named(t, name, false), statements.join(QStringLiteral("; ")));
 }
+
 // Drops the triggers `names` of the table (before the table they fill).
 QStringList dropTriggers(const Table& t, Engine e, const QStringList& names)
 {
