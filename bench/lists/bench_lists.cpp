@@ -20,7 +20,7 @@
 namespace {
 constexpr int kWarm = 6;  // runs before the measured ones: pages, caches, the server's plan cache
 constexpr int kRuns = 9;
-constexpr int kTurns = 31;  // runs of a page turn: under a millisecond, and a busy machine's noise
+constexpr int kTurns = 61;  // runs of a page turn: under a millisecond, and a busy machine's noise
 
 double bare(const QString& sql, int runs = kRuns)
 {
@@ -53,6 +53,39 @@ double ours(const std::function<bool()>& fn, int runs = kRuns)
     return t;
 }
 
+// Our step and the bare statement in turn, `runs` times each after kWarm
+// rounds: the medians of both sides then come from the same moments of a
+// shared machine's load (measured one block after the other, a neighbour's
+// burst of work could land on either side alone).
+std::pair<double, double> inTurn(const std::function<bool()>& fn, const QString& sql, int runs)
+{
+    bool ok = true;
+    for (int i = 0; i < kWarm; ++i) {
+        ok = fn() && ok;
+        bench::readAll(sql);
+    }
+    std::vector<double> mine, theirs;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ok = fn() && ok;
+        mine.push_back(t.nsecsElapsed() / 1000.0);
+        t.restart();
+        bench::readAll(sql);
+        theirs.push_back(t.nsecsElapsed() / 1000.0);
+    }
+    if (!ok)
+        std::fprintf(stderr, "a list step failed\n");
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    return {mine[mine.size() / 2], theirs[theirs.size() / 2]};
+}
+void reportInTurn(const QString& e, const QString& what, const std::function<bool()>& fn, const QString& sql)
+{
+    const auto [mine, theirs] = inTurn(fn, sql, kTurns);
+    bench::report(e, what, mine, theirs);
+}
+
 // Next, previous and last page of the pager, each beside the bare page of
 // the same kind read through the key's index of `table` (its rows that
 // `filter` selects): the next pages from the first, the previous ones from
@@ -63,13 +96,12 @@ void pageTurns(const QString& e, const QString& list, ListPager& p, CAdoConn& co
     const QString from = QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2").arg(table, theApp.m_strUserId) + filter;
     const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid").arg(key, table) + filter)).toLongLong();
     p.firstPage();
-    bench::report(e, list + ": next page", ours([&] { return p.nextPage(); }, kTurns),
-                  bare(from + QStringLiteral(" AND %1 > %2 ORDER BY %1 LIMIT 100").arg(key).arg(last / 2), kTurns));
+    reportInTurn(e, list + ": next page", [&] { return p.nextPage(); },
+                 from + QStringLiteral(" AND %1 > %2 ORDER BY %1 LIMIT 100").arg(key).arg(last / 2));
     p.lastPage();
-    bench::report(e, list + ": previous page", ours([&] { return p.previousPage(); }, kTurns),
-                  bare(from + QStringLiteral(" AND %1 < %2 ORDER BY %1 DESC LIMIT 100").arg(key).arg(last - 500), kTurns));
-    bench::report(e, list + ": last page", ours([&] { return p.lastPage(); }, kTurns),
-                  bare(from + QStringLiteral(" ORDER BY %1 DESC LIMIT 100").arg(key), kTurns));
+    reportInTurn(e, list + ": previous page", [&] { return p.previousPage(); },
+                 from + QStringLiteral(" AND %1 < %2 ORDER BY %1 DESC LIMIT 100").arg(key).arg(last - 500));
+    reportInTurn(e, list + ": last page", [&] { return p.lastPage(); }, from + QStringLiteral(" ORDER BY %1 DESC LIMIT 100").arg(key));
 }
 }  // namespace
 
