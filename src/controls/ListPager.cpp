@@ -20,6 +20,7 @@ void ListPager::changed()
 {
     m_filtered.reset();
     m_order.clear();
+    m_orderAt.reset();
     m_statements.clear();
 }
 
@@ -82,6 +83,13 @@ QList<OrderTerm> ListPager::order() const
     }
     m_order = terms;
     return terms;
+}
+
+const QList<int>& ListPager::orderAt() const
+{
+    if (!m_orderAt)
+        m_orderAt = orderColumns(m_query.columns, order());
+    return *m_orderAt;
 }
 
 const PagedQuery& ListPager::filtered() const
@@ -271,7 +279,7 @@ bool ListPager::fetch(const Sql& sql, bool reversed)
     // The prepared statement is kept by the connection; a page is small and
     // goes straight into the rows. The order's values are columns of the
     // list, or hidden ones after them.
-    const QList<int> shown = orderColumns(m_query.columns, order());
+    const QList<int>& shown = orderAt();
     const int nOrder = int(shown.count(-1));
     QStringList columns;
     QVector<QVector<QVariant>> rows;

@@ -94,6 +94,9 @@ private:
     // binds the edge of the page on screen.
     void changed();
     const PagedQuery& filtered() const;
+    // Where each term of the order stands among the columns (orderColumns),
+    // worked out once per order instead of on every turn.
+    const QList<int>& orderAt() const;
     // The statement `name` of the cache, made by `make` when missing.
     Sql statement(const QString& name, const std::function<Sql()>& make) const;
     // The page's statement: the columns, then the order's values, of the rows
@@ -128,5 +131,6 @@ private:
     QString m_lastError;
     mutable std::optional<PagedQuery> m_filtered;
     mutable QList<OrderTerm> m_order;
+    mutable std::optional<QList<int>> m_orderAt;
     mutable QHash<QString, Sql> m_statements;
 };
