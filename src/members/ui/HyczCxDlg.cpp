@@ -41,9 +41,7 @@ topuphistory::Query CHyczCxDlg::query() const
 
 void CHyczCxDlg::OnChooseMember()
 {
-    const qint64 id = pickMember ? pickMember() : 0;
-    CAdoConn conn;
-    if (const std::optional<redemption::MemberPoints> m = id > 0 ? redemption::memberById(conn, id) : std::nullopt) {
+    if (const std::optional<redemption::MemberPoints> m = queryrows::pickedMember(pickMember)) {
         m_hybh->setText(m->bianhao);
         m_hyMing = m->ming;
     }
@@ -53,7 +51,5 @@ void CHyczCxDlg::OnChooseHandler()
 {
     const qint64 id = pickHandler ? pickHandler() : 0;
     CAdoConn conn;
-    const QString name = id > 0 ? saleslines::employeeName(conn, id) : QString();
-    if (!name.isEmpty())
-        m_jingshou->setText(name);
+    queryrows::fillWith(m_jingshou, saleslines::employeeName(conn, id));
 }

@@ -49,9 +49,7 @@ purchases::Query CHyxfCxDlg::query() const
 
 void CHyxfCxDlg::OnPickMember()
 {
-    const qint64 id = pickMember ? pickMember() : 0;
-    CAdoConn conn;
-    if (const std::optional<redemption::MemberPoints> m = id > 0 ? redemption::memberById(conn, id) : std::nullopt) {
+    if (const std::optional<redemption::MemberPoints> m = queryrows::pickedMember(pickMember)) {
         m_hybh->setText(m->bianhao);
         m_ming->setText(m->ming);
     }
@@ -61,7 +59,5 @@ void CHyxfCxDlg::OnPickProduct()
 {
     const qint64 id = pickProduct ? pickProduct() : 0;
     CAdoConn conn;
-    const QString name = id > 0 ? saleslines::productName(conn, id) : QString();
-    if (!name.isEmpty())
-        m_shangpin->setText(name);
+    queryrows::fillWith(m_shangpin, saleslines::productName(conn, id));
 }

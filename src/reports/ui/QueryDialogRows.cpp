@@ -83,4 +83,19 @@ qint64 pickMember(QWidget* parent)
     return pickId(parent, QStringLiteral("选择会员"), {QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人")});
 }
 
+std::optional<redemption::MemberPoints> pickedMember(const std::function<qint64()>& pick)
+{
+    const qint64 id = pick ? pick() : 0;
+    if (id <= 0)
+        return std::nullopt;
+    CAdoConn conn;
+    return redemption::memberById(conn, id);
+}
+
+void fillWith(QLineEdit* field, const QString& name)
+{
+    if (!name.isEmpty())
+        field->setText(name);
+}
+
 }

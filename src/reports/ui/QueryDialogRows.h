@@ -2,6 +2,8 @@
 // Rows that the reports' query dialogs share: a field with its pick button
 // "查询", the period "从 … 至 …" starting at 1 January of the server's year
 // and ending today, and the default button "查询" that takes the conditions.
+#include "members/Redemption.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -30,4 +32,9 @@ qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria,
               const QString& search = QString());
 // The members' pick list, by card number or holder.
 qint64 pickMember(QWidget* parent);
+// The member `pick` chose (a pick hook, empty for none), read again; none
+// when none was chosen.
+std::optional<redemption::MemberPoints> pickedMember(const std::function<qint64()>& pick);
+// A name found for the picked row replaces `field`; none leaves it as it was.
+void fillWith(QLineEdit* field, const QString& name);
 }

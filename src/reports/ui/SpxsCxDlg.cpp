@@ -55,15 +55,6 @@ saleslines::Query CSpxsCxDlg::query() const
     return q;
 }
 
-namespace {
-// A name found for the picked row replaces the field; none leaves it as it was.
-void fillWith(QLineEdit* field, const QString& name)
-{
-    if (!name.isEmpty())
-        field->setText(name);
-}
-}
-
 void CSpxsCxDlg::OnPickProduct()
 {
     // One product: the list then matches its name as text.
@@ -73,7 +64,7 @@ void CSpxsCxDlg::OnPickProduct()
                                          QStringLiteral("产地")},
                                         QStringLiteral("findmx"));
     CAdoConn conn;
-    fillWith(m_product, saleslines::productName(conn, id));
+    queryrows::fillWith(m_product, saleslines::productName(conn, id));
 }
 
 void CSpxsCxDlg::OnPickCategory()
@@ -86,7 +77,7 @@ void CSpxsCxDlg::OnPickStore()
 {
     const qint64 id = queryrows::pickId(this, QStringLiteral("选择门店"), {QStringLiteral("门店名称"), QStringLiteral("门店地址")});
     CAdoConn conn;
-    fillWith(m_store, saleslines::storeName(conn, id));
+    queryrows::fillWith(m_store, saleslines::storeName(conn, id));
 }
 
 void CSpxsCxDlg::OnPickHandler()
@@ -95,7 +86,7 @@ void CSpxsCxDlg::OnPickHandler()
                                         {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
                                          QStringLiteral("电话"), QStringLiteral("地址")});
     CAdoConn conn;
-    fillWith(m_handler, saleslines::employeeName(conn, id));
+    queryrows::fillWith(m_handler, saleslines::employeeName(conn, id));
 }
 
 void CSpxsCxDlg::OnPickWarehouse()
@@ -114,5 +105,5 @@ void CSpxsCxDlg::OnPickCustomer()
                                          QStringLiteral("联系人"), QStringLiteral("开户行"), QStringLiteral("税号")},
                                         QString(), m_customer->text());
     CAdoConn conn;
-    fillWith(m_customer, saleslines::partnerName(conn, id));
+    queryrows::fillWith(m_customer, saleslines::partnerName(conn, id));
 }
