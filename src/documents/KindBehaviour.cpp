@@ -99,6 +99,15 @@ Sql KindBehaviour::printQuery(const DocumentSession& s, const QString& number, c
 
 namespace doc {
 
+Refusal stockHeadRequired(const DocumentSession& s)
+{
+    const Header& h = s.head();
+    if (h.warehouse.isEmpty()) return {msg::kFillStockWarehouse, Field::Warehouse};
+    if (h.handler.isEmpty()) return {msg::kFillHandler, Field::Handler};
+    if (h.number.isEmpty()) return {msg::kFillNumber, Field::Number};
+    return {};
+}
+
 bool goodsLeave(const DocumentSession& s) { return s.kind().stock == StockEffect::Out; }
 
 QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid)

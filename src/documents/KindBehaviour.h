@@ -233,6 +233,9 @@ public:
 };
 
 // Hooks that several kinds answer alike.
+// The head of a document on one warehouse's stock alone (loss, overflow,
+// stocktaking): the warehouse, the handler and the number.
+Refusal stockHeadRequired(const DocumentSession& s);
 // Whether the kind's goods leave the warehouse (a return, a loss).
 bool goodsLeave(const DocumentSession& s);
 // Each product line as goods leaving warehouse `ckid`.

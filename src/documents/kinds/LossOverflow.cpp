@@ -14,14 +14,7 @@ LossOverflow& lossOverflowBehaviour()
     return b;
 }
 
-Refusal LossOverflow::checkRequired(const DocumentSession& s) const
-{
-    const Header& h = s.head();
-    if (h.warehouse.isEmpty()) return {msg::kFillStockWarehouse, Field::Warehouse};
-    if (h.handler.isEmpty()) return {msg::kFillHandler, Field::Handler};
-    if (h.number.isEmpty()) return {msg::kFillNumber, Field::Number};
-    return {};
-}
+Refusal LossOverflow::checkRequired(const DocumentSession& s) const { return stockHeadRequired(s); }
 
 QList<StockNeed> LossOverflow::stockNeeds(const DocumentSession& s) const
 {

@@ -70,14 +70,7 @@ Posted posted(const Posting& p, const Line& l)
 }
 }
 
-Refusal Stocktaking::checkRequired(const DocumentSession& s) const
-{
-    const Header& h = s.head();
-    if (h.warehouse.isEmpty()) return {msg::kFillStockWarehouse, Field::Warehouse};
-    if (h.handler.isEmpty()) return {msg::kFillHandler, Field::Handler};
-    if (h.number.isEmpty()) return {msg::kFillNumber, Field::Number};
-    return {};
-}
+Refusal Stocktaking::checkRequired(const DocumentSession& s) const { return stockHeadRequired(s); }
 
 Refusal Stocktaking::checkLine(const DocumentSession& s, const Line& l, int list, int row) const
 {
