@@ -43,6 +43,12 @@ struct ListSpec {
     QStringList notNullOrder;    // sortable expressions that never hold NULL (faster paging)
     QString searchPrompt;        // grey text of the empty search box
     int pageSize = 100;
+    // The page size a screen was given; 0 or less keeps the default.
+    void setPageSize(int n)
+    {
+        if (n > 0)
+            pageSize = n;
+    }
     bool totalsRow = false;      // a last row "  合计:" with the sums
     // With totalsRow: a row "  小计:" with the sums of the page, and the
     // whole filter's row reading "  总计:".

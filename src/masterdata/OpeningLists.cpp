@@ -41,7 +41,7 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
                   {"zonge", QStringLiteral("商品总价"), cost, ListColumn::Money, zonge, true}};
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = productlist::kSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     s.exportRight = opening::kFnStock;
@@ -88,7 +88,7 @@ ListSpec partnerSpec(int pageSize)
                  {"yfud", QStringLiteral("期初应付到账"), 120, ListColumn::Money, "a.yfud", true}};
     s.searchFields = {"b.danwei", "b.pinyin", "b.lianxiren"};
     s.searchPrompt = QStringLiteral("客户(单位)\\联系人\\按回车查询");
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     s.exportRight = opening::kFnPartners;

@@ -44,7 +44,7 @@ ListSpec spec(const QString& kind, int pageSize)
                  {"beizhu", QStringLiteral("备注"), 100}};
     s.searchFields = {"a.danwei", "a.pinyin", "a.lianxiren"};
     s.searchPrompt = customers ? QStringLiteral("客户\\联系人\\按回车查询") : QStringLiteral("单位\\联系人\\按回车查询");
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.exportRight = kind;
     s.exportFolderName = customers ? QStringLiteral("导出客户信息") : QStringLiteral("导出单位信息");
@@ -87,7 +87,7 @@ ListSpec employeeSpec(int pageSize)
                  {"jibie", QStringLiteral("级别"), 100},
                  {"bangding", QStringLiteral("绑定"), 80}};
     s.searchFields = {"a.bianhao", "a.ming", "a.pinyin"};
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.exportRight = kFnEmployees;
     s.exportFolderName = QStringLiteral("导出员工信息");
     s.exportColumns = {{"bianhao", QStringLiteral("工号")}, {"dian", QStringLiteral("门店名称")},
@@ -114,7 +114,7 @@ ListSpec accountSpec(const QString& lei, int pageSize)
                  {"beizhu", QStringLiteral("备注"), 200},
                  {"moren", "", 0}};
     s.searchFields = {"a.bianhao", "a.kemu"};
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     return s;
 }
 

@@ -38,7 +38,7 @@ ListSpec spec(int pageSize)
                  {"pifajia", QStringLiteral("批发价"), 100}};
     s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
     s.searchPrompt = kSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.exportRight = kFnProducts;
     s.exportFolderName = QStringLiteral("导出商品信息");
     s.exportColumns = {{"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "货号"},  {"quan", "类别"},

@@ -192,7 +192,7 @@ ListSpec listSpec(int pageSize)
                  {"beizhu", QStringLiteral("备注"), 150}};
     s.searchFields = {"a.ming", "a.pinyin", "a.bianhao", "a.dianhua"};
     s.searchPrompt = membertexts::kSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     memberexcel::setExport(&s);

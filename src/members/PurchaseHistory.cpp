@@ -51,7 +51,7 @@ ListSpec spec(int pageSize)
                  {"shijian", QStringLiteral("交易时间"), 140, ListColumn::Time},
                  {"beizhu", QStringLiteral("备注"), 120},
                  {"hong", QString(), 0, ListColumn::Integer}};
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.reversedField = QStringLiteral("hong");
     s.exportRight = kFunction;

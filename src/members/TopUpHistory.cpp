@@ -43,7 +43,7 @@ ListSpec spec(int pageSize)
                  {"shijian", QStringLiteral("交易日期"), 130, ListColumn::Time},
                  {"beizhu", QStringLiteral("备注"), 110},
                  {"hong", QString(), 0, ListColumn::Integer}};
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.reversedField = QStringLiteral("hong");
     s.stateColours.insert(2, kUnsettledRgb);

@@ -48,7 +48,7 @@ ListSpec spec(int pageSize)
     for (int m = 1; m <= 12; ++m)
         s.columns += {{quantityField(m), QStringLiteral("数量"), 80, ListColumn::Number, QString(), true},
                       {amountField(m), QStringLiteral("金额"), 80, ListColumn::Money, QString(), true}};
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     s.exportRight = kFunction;

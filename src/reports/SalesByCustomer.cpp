@@ -55,7 +55,7 @@ ListSpec spec(int pageSize)
                  {"hjjine", QStringLiteral("销(退)售金额"), 100, ListColumn::Money, QString(), true}};
     s.searchFields = {QStringLiteral("b.danwei"), QStringLiteral("b.pinyin"), QStringLiteral("b.lianxiren")};
     s.searchPrompt = kSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     s.countStatement = countStatement;

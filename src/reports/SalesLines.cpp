@@ -108,7 +108,7 @@ ListSpec spec(int pageSize, const Scope& scope)
                  {"jine2_stored", QString(), 0, ListColumn::Number}};
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = productlist::kSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.reversedField = QStringLiteral("hong");
     s.countStatement = countStatement;

@@ -69,7 +69,7 @@ ListSpec spec(int pageSize, const Scope& scope)
     s.searchFields = {QStringLiteral("c.spming"), QStringLiteral("c.pinyin"), QStringLiteral("c.bianma"),
                       QStringLiteral("c.huohao"), QStringLiteral("c.guige")};
     s.searchPrompt = productlist::kSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.reversedField = QStringLiteral("hong");
     s.countStatement = countStatement;

@@ -33,7 +33,7 @@ ListSpec spec(int pageSize, qint64 did)
                   summedFigure("jine", "销售金额", ListColumn::Money, QStringLiteral("a.jine"))};
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = productlist::kSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     s.exportRight = kFunction;

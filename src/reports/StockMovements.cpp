@@ -57,7 +57,7 @@ ListSpec spec(int pageSize, Amount amount)
                   {"shijian", QStringLiteral("入账时间"), 180, ListColumn::Time},
                   {"hong", QString(), 0, ListColumn::Integer},
                   {"beizhu", QStringLiteral("备注"), 180}};
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.reversedField = QStringLiteral("hong");
     s.exportRight = kFunction;

@@ -111,7 +111,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
                   summedFigure("jine2", "期终总价", ListColumn::Money, closingValue)};
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     s.exportRight = kExportRight;

@@ -52,7 +52,7 @@ ListSpec spec(int pageSize, qint64 ckid)
                   {"zonge", QStringLiteral("商品总价"), 100, ListColumn::Money, value, true}};
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = productlist::kSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     s.exportRight = kFunction;

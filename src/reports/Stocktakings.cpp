@@ -29,7 +29,7 @@ ListSpec listSpec(int pageSize)
                  summedFigure("jine3", "盈亏金额", ListColumn::Money, "a.jine2-a.jine1"),
                  {"shijian", QStringLiteral("入账时间"), 180, ListColumn::Date},
                  {"beizhu", QStringLiteral("备注"), 120}};
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     s.exportRight = kFunction;
     s.exportFolderName = QStringLiteral("导出库存盘点");
@@ -86,7 +86,7 @@ ListSpec linesSpec(int pageSize, const QString& number)
                  {"beizhu", QStringLiteral("备注"), 140}};
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = kLinesSearchPrompt;
-    s.pageSize = pageSize > 0 ? pageSize : 100;
+    s.setPageSize(pageSize);
     s.totalsRow = true;
     // The right that opens the lines: no function "库存盘点明细" is ever granted.
     s.exportRight = kFunction;
