@@ -1,6 +1,9 @@
 #include "XInput.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QProcess>
@@ -62,6 +65,18 @@ bool type(const QString& text)
 
 bool keys(const QString& keys) { return run(QStringList{"key", "--delay", "40"} + keys.split(QLatin1Char(' '))); }
 
+bool tabTo(QWidget* w)
+{
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 120 && QApplication::focusWidget() != w; ++i) {
+        if (!keys(QStringLiteral("Tab")))
+            return false;
+        if (i > 0 && QApplication::focusWidget() == first)
+            return false;
+    }
+    return QApplication::focusWidget() == w;
+}
+
 bool click(QWidget* w, int times) { return click(w, times, w->rect().center()); }
 
 bool click(QWidget* w, int times, const QPoint& local)
@@ -69,5 +84,24 @@ bool click(QWidget* w, int times, const QPoint& local)
     const QPoint at = w->mapToGlobal(local);
     return run({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
                 QString::number(times), "1"});
+}
+
+WindowManagerStandIn::WindowManagerStandIn() { qApp->installEventFilter(this); }
+WindowManagerStandIn::~WindowManagerStandIn() { qApp->removeEventFilter(this); }
+
+bool WindowManagerStandIn::eventFilter(QObject* o, QEvent* e)
+{
+    auto* dialog = e->type() == QEvent::Hide ? qobject_cast<QDialog*>(o) : nullptr;
+    if (!dialog || !dialog->isWindow())
+        return false;
+    QPointer<QWidget> under = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    QTimer::singleShot(0, this, [under] {
+        if (QApplication::activeWindow())
+            return;
+        QWidget* next = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : under.data();
+        if (next && next->isVisible())
+            next->activateWindow();
+    });
+    return false;
 }
 }

@@ -22,6 +22,7 @@
 #include "printing/ui/PrintView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include <QtTest>
 
 using namespace docfixture;
+using uitest::activeModal;
 
 namespace {
 // Counts what the event loop delivers: an idle program gets a handful of
@@ -89,18 +91,6 @@ class TestRealDisplay : public QObject {
         if (!QTest::qWaitFor([&] { return area()->activeSubWindow() && area()->activeSubWindow()->widget() == view; }))
             return nullptr;
         return view;
-    }
-
-    // Waits for a modal window of class T to be the active window.
-    template <class T>
-    static T* activeModal()
-    {
-        T* dlg = nullptr;
-        QTest::qWaitFor([&] {
-            dlg = qobject_cast<T*>(QApplication::activeModalWidget());
-            return dlg && dlg->isActiveWindow();
-        });
-        return dlg && dlg->isActiveWindow() ? dlg : nullptr;
     }
 
 private Q_SLOTS:

@@ -25,17 +25,7 @@
 #include <QtTest>
 
 namespace {
-template <class T>
-T* activeModalOf()
-{
-    T* dlg = nullptr;
-    QTest::qWaitFor([&] {
-        dlg = qobject_cast<T*>(QApplication::activeModalWidget());
-        return dlg && dlg->isActiveWindow();
-    });
-    return dlg && dlg->isActiveWindow() ? dlg : nullptr;
-}
-
+using uitest::activeModal;
 }  // namespace
 
 class TestMemberDisplay : public QObject {
@@ -55,7 +45,7 @@ private Q_SLOTS:
         QVERIFY(uitest::showActive(&list));
         QStringList seen;
         QTimer::singleShot(0, this, [&] {
-            auto* d = activeModalOf<CHyleiDlg>();
+            auto* d = activeModal<CHyleiDlg>();
             QVERIFY(d);
             auto finish = qScopeGuard([&] { d->reject(); });
             QVERIFY(xinput::click(d->nameEdit()));
@@ -89,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(uitest::showActive(&list));
         QStringList seen;
         QTimer::singleShot(0, this, [&] {
-            auto* d = activeModalOf<CHyxinxiDlg>();
+            auto* d = activeModal<CHyxinxiDlg>();
             QVERIFY(d);
             auto finish = qScopeGuard([&] { d->reject(); });
             QVERIFY(xinput::click(d->edit("bianhao")));
@@ -127,7 +117,7 @@ private Q_SLOTS:
         ScriptedPrompter sp;  // the receipt question answered no
         CHyczDlg dlg;
         QTimer::singleShot(0, this, [&] {
-            auto* d = activeModalOf<CHyczDlg>();
+            auto* d = activeModal<CHyczDlg>();
             QVERIFY(d);
             auto finish = qScopeGuard([&] { d->reject(); });
             QVERIFY(xinput::click(d->cardEdit()));

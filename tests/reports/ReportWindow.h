@@ -102,21 +102,6 @@ inline ChosenPeriod monthChosen(int year, int month)
     return c;
 }
 
-// Runs `act` once a modal dialog of class T is the active window: the
-// dialog runs its own loop, in which this timer fires.
-template <class T>
-void whenActive(QObject* owner, const std::function<void(T*)>& act)
-{
-    auto* t = new QTimer(owner);
-    QObject::connect(t, &QTimer::timeout, owner, [t, act] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d || !d->isActiveWindow())
-            return;
-        t->stop();
-        t->deleteLater();
-        act(d);
-    });
-    t->start(50);
-}
+using uitest::whenActive;
 
 }

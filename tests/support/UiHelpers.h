@@ -40,6 +40,36 @@ QWidget* topLevel(const char* className);
 // reach a widget from an input method (key clicks take ASCII only).
 void typeText(QWidget* w, const QString& text);
 
+// Waits (five seconds at most) for a modal window of class T to be the
+// active window, as it is once it takes the keys; nullptr when none came.
+template <class T>
+T* activeModal()
+{
+    T* dlg = nullptr;
+    QTest::qWaitFor([&] {
+        dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+        return dlg && dlg->isActiveWindow();
+    });
+    return dlg && dlg->isActiveWindow() ? dlg : nullptr;
+}
+
+// Runs `act` once a modal dialog of class T is the active window: the
+// dialog runs its own loop, in which this timer fires.
+template <class T>
+void whenActive(QObject* owner, const std::function<void(T*)>& act)
+{
+    auto* t = new QTimer(owner);
+    QObject::connect(t, &QTimer::timeout, owner, [t, act] {
+        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!d || !d->isActiveWindow())
+            return;
+        t->stop();
+        t->deleteLater();
+        act(d);
+    });
+    t->start(50);
+}
+
 // The text colour the view's delegate paints the cell with (red for a reversed row).
 QColor textColour(const QAbstractItemView* view, int row, int column);
 

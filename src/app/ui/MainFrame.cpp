@@ -5,6 +5,7 @@
 #include "app/SessionCommands.h"
 #include "app/Startup.h"
 #include "app/ui/AppLook.h"
+#include "app/ui/GridTabKey.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/DaohangView.h"
 #include "app/ui/NavArt.h"
@@ -60,6 +61,7 @@ CMainFrame::CMainFrame()
     setWindowTitle(kTitle);
     setWindowIcon(navart::appIcon());
     applook::apply(applook::stored());
+    letTabLeaveGrids();
 
     m_groups = new CTabGroups(this);
     connect(m_groups, &CTabGroups::windowsManagerRequested, this, &CMainFrame::OnWindowManager);

@@ -51,14 +51,19 @@ int runProgram(int argc, char** argv)
 
     // The lock of the single instance lives as long as `startup`.
     Startup startup;
+    int code = 0;
+    if (!startWithWindows(startup, &code))
+        return code;
+    return app.exec();
+}
+
+CMainFrame* startWithWindows(Startup& startup, int* exitCode)
+{
     WindowStartupUi ui;
     const Startup::Outcome outcome = startup.run(ui);
     ui.closeWait();
-    if (outcome != Startup::Outcome::Ready)
-        return startup.exitCode();
-    if (ui.endForUpdater || !screenWideEnough())
-        return 0;
-
-    showMainFrame();
-    return app.exec();
+    *exitCode = outcome == Startup::Outcome::Ready ? 0 : startup.exitCode();
+    if (outcome != Startup::Outcome::Ready || ui.endForUpdater || !screenWideEnough())
+        return nullptr;
+    return showMainFrame();
 }

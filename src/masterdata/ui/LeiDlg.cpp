@@ -64,7 +64,10 @@ QString CLeiDlg::pathLabel() const { return m_path->text(); }
 
 int CLeiDlg::DoModal()
 {
-    m_btnOK->setVisible(!m_strMode.isEmpty());
+    // Picking, "选中" is the dialog's OK: Enter on a row chooses it.
+    const bool picking = !m_strMode.isEmpty();
+    m_btnOK->setVisible(picking);
+    m_btnOK->setDefault(picking);
     RefreshGrid();
     return exec();
 }

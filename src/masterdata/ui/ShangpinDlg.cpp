@@ -364,6 +364,8 @@ void CShangpinDlg::OnSave()
     m_product.spid = 0;
     loadLists();
     toFields();
+    // The next product of the series is typed from its name on.
+    m_edits.value("spming")->setFocus();
 }
 
 std::optional<QString> CShangpinDlg::chooseWarehouse()
