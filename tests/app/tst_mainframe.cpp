@@ -277,6 +277,32 @@ private Q_SLOTS:
         QVERIFY(prompts->messages.isEmpty());
     }
 
+    // Tab and Shift+Tab leave a grid of a screen for the controls around it
+    // (Qt's grids would walk their cells and wrap round, trapping the
+    // keyboard); the arrows move inside it.
+    void tabLeavesAGrid()
+    {
+        auto* screen = new QWidget;
+        auto* lay = new QVBoxLayout(screen);
+        auto* before = new QLineEdit(screen);
+        auto* grid = new QTableWidget(2, 2, screen);
+        auto* after = new QPushButton(QStringLiteral("新增"), screen);
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)})
+            lay->addWidget(w);
+        frame->addScreen(screen);
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentColumn(), 1);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+
     void menuShowsTheListedShortcutText()
     {
         QCOMPARE(frame->action(cmd::OnOpenDanXsHuan)->text(), QStringLiteral("销售换货单\tAlt+H"));

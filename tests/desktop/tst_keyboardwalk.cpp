@@ -105,7 +105,7 @@ bool arrowTo(QAbstractItemView* grid, int row, int column)
     return false;
 }
 
-// Chooses the picker's row whose visible text contains `text` and confirms it with Enter.
+// Chooses the picker's row that has a cell reading `text` and confirms it with Enter.
 void chooseInPicker(CXuanzeDlg* d, const QString& text)
 {
     QVERIFY(tabTo(d->grid()));
@@ -138,8 +138,10 @@ class TestKeyboardWalk : public QObject {
     T* openByKeys(const QString& shortcut, ModalSteps* steps = nullptr)
     {
         if (steps) {
-            if (!steps->run([&] { keys(shortcut); }))
+            if (!steps->run([&] { keys(shortcut); })) {
                 qWarning("%s", qPrintable(steps->failure()));
+                return nullptr;
+            }
         } else if (!keys(shortcut)) {
             return nullptr;
         }

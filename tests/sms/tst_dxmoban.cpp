@@ -29,7 +29,6 @@ using namespace smstexts;
 using screenfixture::whenOpen;
 
 namespace {
-
 // The list as "name|system", in its order.
 QStringList listed(CDxmobanView& v)
 {
