@@ -417,8 +417,10 @@ private Q_SLOTS:
             d->OnOK();
             QCOMPARE(p.last(), kCatNotChosen);
             QVERIFY(d->isVisible());
+            // Enter on the row chooses it, as "选中" does.
             d->grid()->setCurrentCell(0, 2);
-            d->OnOK();
+            d->grid()->setFocus();
+            QTest::keyClick(d->grid(), Qt::Key_Return);
         });
         QCOMPARE(dlg.DoModal(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_strQuan, QStringLiteral(" Food"));
@@ -490,9 +492,12 @@ private Q_SLOTS:
                 type(d->edit("spming"), QString::fromLatin1(n));
                 d->unitCombo()->setEditText(QStringLiteral("箱"));
                 type(d->edit("chengjiao"), "9");
-                d->OnSave();
+                QPushButton* save = uitest::buttonOf(d, QStringLiteral("保存"));
+                save->setFocus();  // as the keyboard reaches it
+                save->click();
                 QVERIFY(d->isVisible());
                 QCOMPARE(d->edit("spming")->text(), QString());  // emptied, except the category
+                QCOMPARE(d->focusWidget(), d->edit("spming"));   // the next one is typed from its name
                 QCOMPARE(d->edit("quan")->text(), QStringLiteral(" Food/Fruit"));
                 QCOMPARE(column(view.frame(), "spming").first(), QString::fromLatin1(n));  // newest first
             }
