@@ -37,22 +37,16 @@
 using namespace memberfixture;
 
 namespace {
-// Runs `act` once a modal dialog of class T is the active window.
+// Runs `act` once a modal dialog of class T is the active window, and
+// closes the dialog should `act` leave it open.
 template <class T>
 void onceActive(QObject* owner, const std::function<void(T*)>& act)
 {
-    auto* t = new QTimer(owner);
-    QObject::connect(t, &QTimer::timeout, owner, [t, act] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d || !d->isActiveWindow())
-            return;
-        t->stop();
-        t->deleteLater();
+    uitest::whenActive<T>(owner, [act](T* d) {
         act(d);
         if (d->isVisible())
             d->reject();
     });
-    t->start(50);
 }
 }
 
