@@ -308,18 +308,14 @@ private Q_SLOTS:
                 QTRY_COMPARE(QApplication::focusWidget(), d->edit("spming"));
                 QVERIFY(type(p.name));
                 if (i == 0) {
-                    // The category from its picker: 查询 beside the box, the row, 选中.
+                    // The category from its picker: 查询 beside the box, Enter on its row.
                     ModalSteps pick;
                     pick.then<CLeiDlg>([](CLeiDlg* l) {
                         QVERIFY(tabTo(l->grid()));
                         QVERIFY(arrowTo(l->grid(), 0, 2));
                         QVERIFY(keys("Return"));
                     });
-                    QVERIFY2(pick.run([&] {
-                        QVERIFY(keys("Tab Tab"));
-                        QVERIFY(keys("space"));
-                    }),
-                             qPrintable(pick.failure()));
+                    QVERIFY2(pick.run([&] { pressButton(d, QStringLiteral("查询")); }), qPrintable(pick.failure()));
                 }
                 // A category's path starts with a blank, a level's names after it.
                 QCOMPARE(d->edit("quan")->text(), QLatin1Char(' ') + kTyped.category);
