@@ -5,15 +5,18 @@
 // the same journal, line and movement rows read and inserted into a SQLite
 // file with one prepared statement a table in one transaction, then deleted
 // with one statement a table. Run at the full size and at half of it, to
-// show the time grows with the rows; prints the peak memory around each run.
-//   bench_closing --engine sqlite|postgres [--docs D] [--moves M]
+// show the time grows with the rows; prints the peak memory around each run
+// and, with --steps 1, the seconds of each step that took one or more.
+//   bench_closing --engine sqlite|postgres [--docs D] [--moves M] [--steps 1]
 #include "BenchEnv.h"
 #include "data/AdoConn.h"
 #include "data/Schema.h"
 #include "maintenance/Closing.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <map>
 #include <QSqlRecord>
 
 namespace {
@@ -110,8 +113,25 @@ int main(int argc, char** argv)
         const double bareUs = bench::medianMicros(1, [&] { bare(dir + "bare.db"); });
         const long before = bench::peakKb();
         bool ok = false;
+        // Seconds spent in each step, by its progress text, with --steps.
+        std::map<QString, double> stepSeconds;
+        QString step;
+        QElapsedTimer clock;
+        const closing::Progress byStep = [&](const QString& text, qint64, qint64) {
+            if (text != step) {
+                if (!step.isEmpty())
+                    stepSeconds[step] += clock.nsecsElapsed() / 1e9;
+                step = text;
+                clock.restart();
+            }
+            return true;
+        };
+        const bool steps = env.arg("--steps", "0") == "1";
         const double ours = bench::medianMicros(1, [&] {
-            const closing::Result r = closing::run(QString("bench-%1").arg(scale), true);
+            clock.start();
+            const closing::Result r = closing::run(QString("bench-%1").arg(scale), true, steps ? byStep : closing::Progress{});
+            if (!step.isEmpty())
+                stepSeconds[step] += clock.nsecsElapsed() / 1e9;
             ok = r.ok;
             if (!r.ok)
                 std::fprintf(stderr, "closing: %s\n", qPrintable(r.error));
@@ -120,6 +140,10 @@ int main(int argc, char** argv)
             return 1;
         bench::report(env.engineName(), QString("closing of %1 documents, %2 movements").arg(d).arg(m), ours, bareUs);
         std::printf("%-9s peak memory before closing %ld kB, after %ld kB\n", qPrintable(env.engineName()), before, bench::peakKb());
+        for (const auto& [text, seconds] : stepSeconds)
+            if (seconds >= 1)
+                std::printf("%-9s   %8.1f s  %s\n", qPrintable(env.engineName()), seconds, qPrintable(text));
+        std::fflush(stdout);
     }
     return 0;
 }
