@@ -74,10 +74,8 @@ ListFilter scope(const QString& kind, const std::optional<dialect::Period>& peri
 {
     QStringList parts;
     ListFilter f;
-    if (period) {
-        parts << QStringLiteral("a.shijian >= :j_from AND a.shijian < :j_to");
-        f.bind(QStringLiteral("j_from"), period->from).bind(QStringLiteral("j_to"), period->toExclusive);
-    }
+    if (period)
+        parts << period->condition(f, QStringLiteral("a.shijian"), QStringLiteral("j"));
     if (!kind.isEmpty()) {
         parts << QStringLiteral("a.lei = :j_lei");
         f.bind(QStringLiteral("j_lei"), kind);
