@@ -96,4 +96,15 @@ struct ListFilter {
         binds.append({name, v});
         return QLatin1Char(':') + name;
     }
+    // "(any of `columns` contains `typed`)" over the FROM clause `from`
+    // (textsearch::match), its values bound like bindNext; a search whose
+    // best plan depends on its text makes the filter plan for its values.
+    QString contains(Engine engine, const QStringList& columns, const QString& typed, const QString& from,
+                     const QString& prefix)
+    {
+        const textsearch::Match m = textsearch::match(engine, columns, typed, from,
+                                                      [&](const QVariant& v) { return bindNext(prefix, v); });
+        planForValues = planForValues || m.planForValues;
+        return QLatin1Char('(') + m.condition + QLatin1Char(')');
+    }
 };

@@ -1,7 +1,5 @@
 #include "members/PurchaseHistory.h"
 
-#include "data/TextSearch.h"
-
 #include <QSqlRecord>
 
 namespace purchases {
@@ -83,13 +81,11 @@ ListFilter ofQuery(Engine engine, const Query& q)
     const auto bind = [&](const QVariant& v) { return f.bindNext(QStringLiteral("pq"), v); };
     const QString from = QString::fromLatin1(kFrom);
     if (!q.hybh.isEmpty())
-        where << QLatin1Char('(') + textsearch::containsAny(engine, {"b.bianhao"}, q.hybh, from, bind) + QLatin1Char(')');
+        where << f.contains(engine, {"b.bianhao"}, q.hybh, from, "pq");
     if (!q.ming.isEmpty())
-        where << QLatin1Char('(') + textsearch::containsAny(engine, {"b.ming", "b.pinyin"}, q.ming, from, bind) + QLatin1Char(')');
+        where << f.contains(engine, {"b.ming", "b.pinyin"}, q.ming, from, "pq");
     if (!q.shangpin.isEmpty())
-        where << QLatin1Char('(')
-                     + textsearch::containsAny(engine, {"d.spming", "d.bianma", "d.guige", "d.pinyin"}, q.shangpin, from, bind)
-                     + QLatin1Char(')');
+        where << f.contains(engine, {"d.spming", "d.bianma", "d.guige", "d.pinyin"}, q.shangpin, from, "pq");
     if (!q.fangshi.isEmpty())
         where << QStringLiteral("f.fangshi=") + bind(q.fangshi);
     addPeriod(&f, &where, dialect::Period::days(q.from, q.to));

@@ -1,6 +1,4 @@
 #include "members/TopUpHistory.h"
-
-#include "data/TextSearch.h"
 #include "members/PurchaseHistory.h"
 
 namespace topuphistory {
@@ -68,11 +66,11 @@ ListFilter ofQuery(Engine engine, const Query& q)
     const auto bind = [&f](const QVariant& v) { return f.bindNext(QStringLiteral("thq"), v); };
     const QString from = QString::fromLatin1(kHistoryFrom);
     if (!q.hybh.isEmpty())
-        where << QLatin1Char('(') + textsearch::containsAny(engine, {"b.bianhao"}, q.hybh, from, bind) + QLatin1Char(')');
+        where << f.contains(engine, {"b.bianhao"}, q.hybh, from, "thq");
     if (!q.lei.isEmpty())
         where << QStringLiteral("a.lei=") + bind(q.lei);
     if (!q.jingshou.isEmpty())
-        where << QLatin1Char('(') + textsearch::containsAny(engine, {"c.ming"}, q.jingshou, from, bind) + QLatin1Char(')');
+        where << f.contains(engine, {"c.ming"}, q.jingshou, from, "thq");
     const ListFilter dates = purchases::ofMember(0, dialect::Period::days(q.from, q.to));
     where << dates.where;
     f.binds += dates.binds;

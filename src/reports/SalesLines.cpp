@@ -1,6 +1,4 @@
 #include "reports/SalesLines.h"
-
-#include "data/TextSearch.h"
 #include "masterdata/ProductList.h"
 #include "reports/StockMovements.h"
 
@@ -155,13 +153,8 @@ ListFilter ofQuery(Engine engine, const Query& q)
     QStringList where;
     const auto bind = [&](const QVariant& v) { return f.bindNext(QStringLiteral("sq"), v); };
     const QString from = QString::fromLatin1(kFrom);
-    const auto contains = [&](const QStringList& columns, const QString& typed) {
-        const textsearch::Match m = textsearch::match(engine, columns, typed, from, bind);
-        where << QLatin1Char('(') + m.condition + QLatin1Char(')');
-        f.planForValues = f.planForValues || m.planForValues;
-    };
     if (!q.product.isEmpty())
-        contains({"b.spming", "b.bianma", "b.guige", "b.pinyin", "b.huohao"}, q.product);
+        where << f.contains(engine, {"b.spming", "b.bianma", "b.guige", "b.pinyin", "b.huohao"}, q.product, from, "sq");
     if (!q.category.trimmed().isEmpty()) {
         const ListFilter c = stockmoves::categoryOfTyped(q.category, QStringLiteral("b.leiid"));
         where << c.where;
@@ -173,9 +166,9 @@ ListFilter ofQuery(Engine engine, const Query& q)
         if (!value.isEmpty())
             where << QLatin1String(column) + QLatin1Char('=') + bind(value);
     if (!q.warehouse.isEmpty())
-        contains({"f.cangku"}, q.warehouse);
+        where << f.contains(engine, {"f.cangku"}, q.warehouse, from, "sq");
     if (!q.customer.isEmpty())
-        contains({"g.danwei"}, q.customer);
+        where << f.contains(engine, {"g.danwei"}, q.customer, from, "sq");
     f.where = where.join(QStringLiteral(" AND "));
     return f;
 }

@@ -2,7 +2,6 @@
 
 #include "data/ServerTime.h"
 #include "documents/JournalList.h"
-#include "data/TextSearch.h"
 #include "masterdata/ProductList.h"
 
 #include <QSqlRecord>
@@ -100,14 +99,10 @@ ListFilter ofQuery(Engine engine, const Query& q)
     QStringList where;
     const auto bind = [&](const QVariant& v) { return f.bindNext(QStringLiteral("mq"), v); };
     const QString from = QString::fromLatin1(kFrom);
-    if (!q.product.isEmpty()) {
-        const textsearch::Match m = textsearch::match(engine, {"b.spming", "b.bianma", "b.pinyin", "b.huohao"},
-                                                      q.product, from, bind);
-        where << QLatin1Char('(') + m.condition + QLatin1Char(')');
-        f.planForValues = f.planForValues || m.planForValues;
-    }
+    if (!q.product.isEmpty())
+        where << f.contains(engine, {"b.spming", "b.bianma", "b.pinyin", "b.huohao"}, q.product, from, "mq");
     if (!q.number.isEmpty())
-        where << textsearch::containsAny(engine, {"a.bianhao"}, q.number, from, bind);
+        where << f.contains(engine, {"a.bianhao"}, q.number, from, "mq");
     if (!q.category.trimmed().isEmpty()) {
         const ListFilter c = categoryOfTyped(q.category, QStringLiteral("b.leiid"));
         where << c.where;
@@ -116,7 +111,7 @@ ListFilter ofQuery(Engine engine, const Query& q)
     if (!q.kind.isEmpty())
         where << QStringLiteral("a.lei=") + bind(q.kind);
     if (!q.warehouse.isEmpty())
-        where << textsearch::containsAny(engine, {"d.cangku"}, q.warehouse, from, bind);
+        where << f.contains(engine, {"d.cangku"}, q.warehouse, from, "mq");
     addPeriod(&f, &where, dialect::Period::days(q.from, q.to));
     f.where = where.join(QStringLiteral(" AND "));
     return f;
