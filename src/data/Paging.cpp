@@ -258,13 +258,17 @@ Sql PagedQuery::page(const PageShape& shape) const
 
 Sql PagedQuery::countSql() const
 {
-    const bool searchOnly = totals.isEmpty() && accountOnly(*this);
-    const QString own = aliasOfOneTable(ownTable(*this));
-    if (!search.counted.isEmpty() && searchOnly && !own.isEmpty() && search.rowKey.section(QLatin1Char('.'), 0, 0) == own) {
+    // The search's own count stands for the list's when it searches the
+    // list's own table and nothing but the account filters the rows.
+    const QString own = ownTable(*this);
+    const QString ownAlias = aliasOfOneTable(own);
+    const bool searchCountsRows = totals.isEmpty() && accountOnly(*this) && !ownAlias.isEmpty()
+                                  && search.rowKey.section(QLatin1Char('.'), 0, 0) == ownAlias;
+    if (!search.counted.isEmpty() && searchCountsRows) {
         // The piece counts hold the account's count of the text.
         return statement(QStringLiteral("SELECT %1 AS record_count").arg(search.counted));
     }
-    if (walksKeys(*this) && search.keysExact() && searchOnly) {
+    if (walksKeys(*this) && search.keysExact() && searchCountsRows) {
         // The index holds exactly the account's matches, once each.
         return statement(QStringLiteral("SELECT count(*) AS record_count FROM ") + search.keysFrom
                          + QStringLiteral(" WHERE ") + search.keysWhere);
@@ -276,14 +280,12 @@ Sql PagedQuery::countSql() const
                 + whereClause({search.keysWhere, where, search.recheck});
     else
         body += QStringLiteral(" FROM ") + countingFrom() + whereClause({filter()});
-    if (!search.indexCount.isEmpty() && searchOnly) {
+    if (!search.indexCount.isEmpty() && searchCountsRows) {
         // The index counts every account's matches: the account's own when no
         // other account has rows in the table (two probes of its key).
-        const QString own = ownTable(*this);
-        const QString a = aliasOfOneTable(own);
         const QString others = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2.userid < :userid) OR "
                                               "EXISTS (SELECT 1 FROM %1 WHERE %2.userid > :userid)")
-                                   .arg(own, a);
+                                   .arg(own, ownAlias);
         return statement(QStringLiteral("SELECT CASE WHEN %1 THEN (SELECT count(*)%2) ELSE (%3) END AS record_count")
                              .arg(others, body, search.indexCount));
     }

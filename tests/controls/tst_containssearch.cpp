@@ -275,6 +275,47 @@ private Q_SLOTS:
             QVERIFY2(count.contains("FROM dian.shangpin_zishu ") && !count.contains("dian.shangpin a"), qPrintable(count));
     }
 
+    // A list of other rows that searches the products joined to them counts
+    // its own rows, not the matching products: neither the piece counts nor
+    // SQLite's trigram table (which could answer, this table holding one
+    // account's rows only) stand for its count.
+    void joinedSearchCountsTheListsOwnRows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("four digits: the piece counts, the trigrams") << QStringLiteral("6901");
+        QTest::newRow("five digits: the trigrams") << QStringLiteral("69012");
+    }
+    void joinedSearchCountsTheListsOwnRows()
+    {
+        QFETCH(QString, typed);
+        CAdoConn conn;
+        conn.setUserId("1");
+        const auto spid = [&](const char* bianma) {
+            return conn.Scalar(Sql("SELECT spid FROM dian.shangpin WHERE userid=:userid AND bianma=:b").bind("b", bianma))
+                .toLongLong();
+        };
+        // Two products hold the text; the opening stock lists one of them in
+        // three warehouses, and another product.
+        const qint64 held = spid("6901234567890"), notHeld = spid("690456");
+        QVERIFY(held > 0 && notHeld > 0);
+        QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.qcckkucun WHERE userid=:userid")));
+        const QList<QPair<qint64, int>> stock{{held, 1}, {held, 2}, {held, 3}, {notHeld, 1}};
+        for (const auto& [product, warehouse] : stock)
+            QVERIFY(add("qcckkucun", {{"spid", product}, {"ckid", warehouse}, {"kucun", 1}, {"jia", 0}, {"zonge", 0}},
+                        "qcckid") > 0);
+        PagedQuery q;
+        q.columns = "a.qcckid, b.spming";
+        q.from = "dian.qcckkucun a LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid";
+        q.countFrom = "dian.qcckkucun a";
+        q.outerAliases = {"b"};
+        q.where = "a.userid=:userid";
+        q.orderBy = q.key = "a.qcckid";
+        const QStringList fields{"b.spming", "b.pinyin", "b.bianma", "b.huohao", "b.guige"};
+        const QStringList found = pagerKeys(q, fields, typed);
+        QCOMPARE(found.value(0), QStringLiteral("count 3"));
+        QCOMPARE(found, plainKeys(q, fields, typed, db.engine()));
+    }
+
     // Rows added, renamed, changed elsewhere and deleted, seen by the next
     // search of every length, in the picker and in the list alike, and always
     // exactly the plain match.
