@@ -14,9 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CFindDlg::CFindDlg(QWidget* parent) : QDialog(parent)
+CFindDlg::CFindDlg(QWidget* parent) : CCriteriaDlg(parent)
 {
-    m_comboCriterion = new QComboBox(this);
     m_lblValue = new QLabel(QStringLiteral("查询信息:"), this);
     m_editText = new QLineEdit(this);
     m_comboValue = new QComboBox(this);
@@ -79,26 +78,9 @@ void CFindDlg::setJournal(const QString& kindFilter, const QString& periodCaptio
         m_journalPeriod = period;
 }
 
-void CFindDlg::showEvent(QShowEvent* e)
-{
-    if (!m_initialised) {
-        m_initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(e);
-}
-
 void CFindDlg::OnInitDialog()
 {
-    setWindowTitle(m_strKind);
     m_kind = find::kind(m_strKind);
-    {
-        const QSignalBlocker block(m_comboCriterion);
-        m_comboCriterion->clear();
-        for (int i = 0; i < qMin(m_nCriteria, int(m_arrCriteria.size())); ++i)
-            m_comboCriterion->insertItem(i, m_arrCriteria[i]);
-        m_comboCriterion->setCurrentIndex(0);
-    }
     m_chkTimeRange->setChecked(false);
     OnTimeRange();
     FillCriteria();

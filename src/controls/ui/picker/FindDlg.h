@@ -10,10 +10,8 @@
 //   dlg.m_nCriteria = 3;
 //   if (dlg.DoModal() == QDialog::Accepted) { m_filter = dlg.m_filter; RefreshGrid(); }
 #include "controls/find/FindKinds.h"
+#include "controls/ui/picker/CriteriaDlg.h"
 #include "data/AdoConn.h"
-
-#include <QDialog>
-#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -22,16 +20,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CFindDlg : public QDialog {
+class CFindDlg : public CCriteriaDlg {
     Q_OBJECT
 public:
     explicit CFindDlg(QWidget* parent = nullptr);
-
-    int DoModal() { return exec(); }
-
-    QString m_strKind;
-    QStringList m_arrCriteria;
-    int m_nCriteria = 0;
 
     // Journal only: its current kind filter ("进货单流水", empty for all kinds),
     // its period caption and period. The filter returned carries both again.
@@ -45,7 +37,6 @@ public:
     void OnChooseCategory();
     void FillCriteria();
 
-    QComboBox* criterionCombo() const { return m_comboCriterion; }
     QLineEdit* textEdit() const { return m_editText; }
     QComboBox* valueCombo() const { return m_comboValue; }
     QCheckBox* timeRangeBox() const { return m_chkTimeRange; }
@@ -55,23 +46,18 @@ public:
     QPushButton* advancedButton() const { return m_btnAdvanced; }
     QLabel* valueLabel() const { return m_lblValue; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnTimeRange();
     void fillList(const find::CriterionDef& c);
 
     CAdoConn m_conn;
     const find::KindDef* m_kind = nullptr;
-    bool m_initialised = false;
     bool m_categoryPicked = false;
     QString m_strDocKind;
     QString m_strPeriodCaption;
     std::optional<dialect::Period> m_journalPeriod;
 
-    QComboBox* m_comboCriterion;
     QLabel* m_lblValue;
     QLineEdit* m_editText;
     QComboBox* m_comboValue;

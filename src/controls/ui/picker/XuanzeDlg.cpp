@@ -21,9 +21,8 @@ const QString kPartnerKindCriterion = QStringLiteral("单位类别");
 int pixels(int twips) { return twips / 15; }
 }
 
-CXuanzeDlg::CXuanzeDlg(QWidget* parent) : QDialog(parent)
+CXuanzeDlg::CXuanzeDlg(QWidget* parent) : CCriteriaDlg(parent)
 {
-    m_comboCriterion = new QComboBox(this);
     m_editSearch = new QLineEdit(this);
     m_comboPartnerKind = new QComboBox(this);
     m_comboPartnerKind->setEditable(true);
@@ -82,15 +81,6 @@ CXuanzeDlg::CXuanzeDlg(QWidget* parent) : QDialog(parent)
 
 CXuanzeDlg::~CXuanzeDlg() = default;
 
-void CXuanzeDlg::showEvent(QShowEvent* e)
-{
-    if (!m_initialised) {
-        m_initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(e);
-}
-
 picker::Options CXuanzeDlg::options() const
 {
     picker::Options o;
@@ -102,18 +92,10 @@ picker::Options CXuanzeDlg::options() const
 
 void CXuanzeDlg::OnInitDialog()
 {
-    setWindowTitle(m_strKind);
     m_kind = picker::kind(m_strKind);
     m_chkSelectAll->hide();
     m_comboPartnerKind->hide();
     m_editSearch->setText(m_strSearch);  // shown as the caller typed it
-    {
-        const QSignalBlocker block(m_comboCriterion);
-        m_comboCriterion->clear();
-        for (int i = 0; i < qMin(m_nCriteria, int(m_arrCriteria.size())); ++i)
-            m_comboCriterion->insertItem(i, m_arrCriteria[i]);
-        m_comboCriterion->setCurrentIndex(0);
-    }
     m_btnAdd->setEnabled(m_kind && m_kind->add != picker::Record::None && picker::addHandler(m_kind->add));
     if (!m_kind) {
         m_model->clear();  // an unknown kind lists nothing

@@ -10,10 +10,9 @@
 //   dlg.m_nCriteria = 4;
 //   if (dlg.DoModal() == QDialog::Accepted && !dlg.m_strId.isEmpty()) load(dlg.m_strId);
 #include "controls/picker/PickerKinds.h"
+#include "controls/ui/picker/CriteriaDlg.h"
 #include "data/AdoConn.h"
 
-#include <QDialog>
-#include <QStringList>
 #include <optional>
 
 class QCheckBox;
@@ -23,18 +22,13 @@ class QPushButton;
 class QTableView;
 class PickerModel;
 
-class CXuanzeDlg : public QDialog {
+class CXuanzeDlg : public CCriteriaDlg {
     Q_OBJECT
 public:
     explicit CXuanzeDlg(QWidget* parent = nullptr);
     ~CXuanzeDlg() override;
 
-    int DoModal() { return exec(); }
-
-    // Set by the caller.
-    QString m_strKind;
-    QStringList m_arrCriteria;  // "选择类别查找" first
-    int m_nCriteria = 0;
+    // Set by the caller, besides the kind and the criteria ("选择类别查找" first).
     QString m_strMode;          // products and accounts: non-empty = one row, no ticks
     QString m_strCkid = QStringLiteral("0");
     QString m_strSearch;        // text the user typed in the calling field
@@ -57,7 +51,6 @@ public:
     void chooseRow(int row);
 
     QTableView* grid() const { return m_grid; }
-    QComboBox* criterionCombo() const { return m_comboCriterion; }
     QLineEdit* searchEdit() const { return m_editSearch; }
     QComboBox* partnerKindCombo() const { return m_comboPartnerKind; }
     QCheckBox* selectAllBox() const { return m_chkSelectAll; }
@@ -65,11 +58,10 @@ public:
     PickerModel* model() const { return m_model; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void showList(const PagedQuery& q);
     void FillGrid();
     picker::Options options() const;
@@ -77,12 +69,10 @@ private:
     CAdoConn m_conn;
     const picker::KindDef* m_kind = nullptr;
     PagedQuery m_query;
-    bool m_initialised = false;
     bool m_bRowClicked = false;
     int m_clickedRow = -1;
     QStringList m_arrColumnSwitches;
 
-    QComboBox* m_comboCriterion;
     QLineEdit* m_editSearch;
     QComboBox* m_comboPartnerKind;
     QPushButton* m_btnQuery;
