@@ -146,7 +146,7 @@ qint64 add(CAdoConn& conn, qint64 parentId, const QString& name, qint64 copyChil
                     return false;
             }
         }
-        return operationlog::write(kLogAddCategory);
+        return operationlog::write(kLogAddCategory, err);
     }, &error);
     if (!ok) {
         showError(error);
@@ -182,7 +182,7 @@ bool rename(CAdoConn& conn, qint64 leiid, const QString& name)
         return false;
     }
     QString error;
-    const bool ok = runUnit(conn, [&](QString*) {
+    const bool ok = runUnit(conn, [&](QString* err) {
         // The category itself, then every row below it: the old path is
         // replaced at the front of each name path.
         if (!conn.ExecuteSQL(Sql("UPDATE dian.lei SET lei=:n, quan=:q WHERE leiid=:id AND userid=:userid")
@@ -196,7 +196,7 @@ bool rename(CAdoConn& conn, qint64 leiid, const QString& name)
                                  .bind("cut", self->quan.size() + 1)
                                  .bind("below", dialect::prefixPattern(self->xulie + QLatin1Char('/')))))
             return false;
-        return operationlog::write(kLogEditCategory);
+        return operationlog::write(kLogEditCategory, err);
     }, &error);
     if (!ok) {
         showError(error);
@@ -224,7 +224,7 @@ bool remove(CAdoConn& conn, qint64 leiid)
         }
         if (!conn.ExecuteSQL(Sql("DELETE FROM dian.lei WHERE leiid=:id AND userid=:userid").bind("id", leiid)))
             return false;
-        return operationlog::write(kLogDeleteCategory);
+        return operationlog::write(kLogDeleteCategory, err);
     }, &error);
     if (!ok)
         prompt::warning(error, kError);

@@ -169,7 +169,7 @@ bool save(CAdoConn& conn, Employee& e)
             if (conn.Insert("dian.ygyeji", {{"userid", conn.userId()}, {"ygid", e.ygid}, {"shu", 0}, {"jine", 0}}, "ygyjid")
                 <= 0)
                 return false;
-            return operationlog::write(kLogAddEmployee);
+            return operationlog::write(kLogAddEmployee, err);
         }
         Sql update("UPDATE dian.yuangong SET bianhao=:b, did=:did, ming=:m, pinyin=:p, zhiwu=:z, tel=:t, dizhi=:d, "
                    "shenfenzheng=:s, jibie=:j" + QString(digest.isEmpty() ? "" : ", mima=:mima")
@@ -191,7 +191,7 @@ bool save(CAdoConn& conn, Employee& e)
                                  .bind("m", e.ming)
                                  .bind("old", before->bianhao)))
             return false;
-        return operationlog::write(kLogEditEmployee);
+        return operationlog::write(kLogEditEmployee, err);
     }, &error);
     e.password.clear();
     if (!ok) {

@@ -118,7 +118,7 @@ bool save(CAdoConn& conn, FinanceAccount& a)
                                  "kmid");
             return a.kmid > 0
                    && conn.Insert("dian.qckemu", {{"userid", conn.userId()}, {"kmid", a.kmid}, {"jine", 0}}, "qckmid") > 0
-                   && operationlog::write(QStringLiteral("新增") + a.lei + QStringLiteral("科目"));
+                   && operationlog::write(QStringLiteral("新增") + a.lei + QStringLiteral("科目"), err);
         }
         // Tested inside the unit so that a posting cannot slip in between.
         if (a.bianhao != before->bianhao && booked(conn, before->bianhao)) {
@@ -134,7 +134,7 @@ bool save(CAdoConn& conn, FinanceAccount& a)
                                  .bind("id", a.kmid)
                                  .bind("lei", a.lei)))
             return false;
-        return operationlog::write(QStringLiteral("修改") + a.lei + QStringLiteral("科目"));
+        return operationlog::write(QStringLiteral("修改") + a.lei + QStringLiteral("科目"), err);
     }, &error);
     if (!ok) {
         if (adding)

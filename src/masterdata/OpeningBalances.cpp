@@ -33,9 +33,7 @@ bool saveUnit(CAdoConn& conn, const QString& logText, const std::function<bool(Q
     const bool ok = runUnit(conn, [&](QString* err) {
         if (!statements(err))
             return false;
-        if (!logText.isEmpty() && !operationlog::write(logText))
-            return fail(conn, err);
-        return true;
+        return logText.isEmpty() || operationlog::write(logText, err);
     }, &error);
     if (!ok)
         prompt::info(error);
@@ -127,11 +125,7 @@ OpenResult openBooks(CAdoConn& conn, const std::function<void(bool)>& busy)
                                  "SELECT userid, spid, ckid, kucun, jia, zonge FROM dian.qcckkucun "
                                  "WHERE userid=:userid ORDER BY qcckid")))
             return fail(conn, err);
-        if (!operationlog::write(kLogOpenBooks)) {
-            *err = conn.lastError();
-            return false;
-        }
-        return true;
+        return operationlog::write(kLogOpenBooks, err);
     }, &error);
     if (busy)
         busy(false);

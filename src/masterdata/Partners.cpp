@@ -165,7 +165,7 @@ bool save(CAdoConn& conn, const QString& kind, Partner& p)
                 }
             }
         }
-        return operationlog::write((adding ? QStringLiteral("新增") : QStringLiteral("修改")) + kind);
+        return operationlog::write((adding ? QStringLiteral("新增") : QStringLiteral("修改")) + kind, err);
     }, &error);
     if (!ok) {
         if (adding)

@@ -83,7 +83,7 @@ bool save(CAdoConn& conn, Place& place, bool bindHere)
             }
         }
         place.shibie = shibie;
-        return operationlog::write(adding ? kLogAddWarehouse : kLogEditWarehouse);
+        return operationlog::write(adding ? kLogAddWarehouse : kLogEditWarehouse, err);
     }, &error);
     if (!ok) {
         if (adding)
@@ -146,7 +146,7 @@ bool save(CAdoConn& conn, Place& place)
                                    "did");
             if (place.id <= 0)
                 return false;
-            return operationlog::write(kLogAddStore);
+            return operationlog::write(kLogAddStore, err);
         }
         const auto stored = load(conn, place.id);
         if (!stored) {
@@ -164,7 +164,7 @@ bool save(CAdoConn& conn, Place& place)
                                    .bind("d", place.dizhi)
                                    .bind("s", place.shibie)
                                    .bind("id", place.id))
-               && operationlog::write(kLogEditStore);
+               && operationlog::write(kLogEditStore, err);
     }, &error);
     if (!ok) {
         if (adding)

@@ -139,7 +139,7 @@ Outcome write(CAdoConn& conn, const QList<QStringList>& rows, bool booksOpened, 
     out.ok = false;
     QString error;
     int written = 0;
-    const bool ok = runUnit(conn, [&](QString*) {
+    const bool ok = runUnit(conn, [&](QString* err) {
         written = 0;
         CategoryCache cats(conn);
         for (const QStringList& row : rows) {
@@ -174,7 +174,7 @@ Outcome write(CAdoConn& conn, const QList<QStringList>& rows, bool booksOpened, 
                 return false;
             ++written;
         }
-        return operationlog::write(kLogImport);
+        return operationlog::write(kLogImport, err);
     }, &error);
     if (!ok) {
         out.message = error;

@@ -160,7 +160,7 @@ bool add(CAdoConn& conn, Product& p, bool fromPicker, Added* out)
         added.spid = conn.Insert("dian.shangpin", row, "spid");
         if (added.spid <= 0 || !addAuxiliary(conn, p.fguige) || !addUnit(conn, p.danwei))
             return false;
-        if (!operationlog::write(kLogAddProduct))
+        if (!operationlog::write(kLogAddProduct, err))
             return false;
         added.qckcid = conn.Insert("dian.qckucun", zeroStock(conn, added.spid), "qckcid");
         if (added.qckcid <= 0)
@@ -212,7 +212,7 @@ bool modify(CAdoConn& conn, Product& p)
             *err = kRecordMissing;
             return false;
         }
-        return addAuxiliary(conn, p.fguige) && operationlog::write(kLogEditProduct);
+        return addAuxiliary(conn, p.fguige) && operationlog::write(kLogEditProduct, err);
     }, &error);
     if (!ok) {
         prompt::warning(error, kError);
@@ -280,7 +280,7 @@ bool removeOne(CAdoConn& conn, qint64 spid)
             *err = kProductInUse;
             return false;
         }
-        return deleteRows(conn, spid) && operationlog::write(kLogDeleteProduct);
+        return deleteRows(conn, spid) && operationlog::write(kLogDeleteProduct, err);
     }, &error);
     if (!ok)
         prompt::warning(error, kError);
@@ -293,7 +293,7 @@ bool removeMany(CAdoConn& conn, const QList<qint64>& spids, BatchResult* out)
         return false;
     BatchResult result;
     QString error;
-    const bool ok = runUnit(conn, [&](QString*) {
+    const bool ok = runUnit(conn, [&](QString* err) {
         result = {};
         for (qint64 spid : spids) {
             if (inUse(conn, spid)) {
@@ -306,7 +306,7 @@ bool removeMany(CAdoConn& conn, const QList<qint64>& spids, BatchResult* out)
                 return false;
             result.deleted.append(spid);
         }
-        return operationlog::write(kLogDeleteProduct);
+        return operationlog::write(kLogDeleteProduct, err);
     }, &error);
     if (!ok) {
         prompt::warning(error, kError);

@@ -45,7 +45,7 @@ bool run(CAdoConn& conn, const QList<Plan>& plans, const QString& inUseText, con
                 if (!conn.ExecuteSQL(bound(d, p)))
                     return false;
         }
-        return operationlog::write(logText);
+        return operationlog::write(logText, err);
     }, &error);
     if (!ok)
         prompt::warning(error, partnertexts::kError);

@@ -95,11 +95,11 @@ bool saveLayout(CAdoConn& conn, const Layout& l, bool withPicture, QString* erro
         }
         sql += QStringLiteral("UPDATE dian.xiaopiao SET %1 WHERE lei=:lei AND userid=:userid").arg(sets.join(QStringLiteral(", ")));
         sql.bind("lei", l.kind);
-        if (!conn.ExecuteSQL(sql) || !operationlog::write(kLogText)) {
+        if (!conn.ExecuteSQL(sql)) {
             *why = conn.lastError();
             return false;
         }
-        return true;
+        return operationlog::write(kLogText, why);
     }, error);
 }
 

@@ -45,6 +45,30 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // A log row that cannot be written fails the change with the database's
+    // own message (not an empty one), and the change goes with it.
+    void failedLogRowIsShownAndUndone()
+    {
+        ScriptedPrompter p;
+        const qint64 food = categories::add(conn, 0, "Food");
+        const qint64 fruit = categories::add(conn, food, "Fruit");
+        CAdoConnYonghu any;
+        QVERIFY(any.ExecuteSQL(Sql("ALTER TABLE yonghu.rizhi RENAME TO rizhi_off")));
+        p.clear();
+        const qint64 added = categories::add(conn, food, "Tea");
+        const bool renamed = categories::rename(conn, fruit, "Berries");
+        const bool removed = categories::remove(conn, fruit);
+        QVERIFY(any.ExecuteSQL(Sql("ALTER TABLE yonghu.rizhi_off RENAME TO rizhi")));
+        QCOMPARE(added, qint64(0));
+        QVERIFY(!renamed);
+        QVERIFY(!removed);
+        QCOMPARE(p.messages.size(), 3);
+        for (const QString& m : p.messages)
+            QVERIFY2(m.contains(QLatin1String("rizhi")), qPrintable(m));
+        QCOMPARE(masterfixture::count("dian.lei"), qint64(2));
+        QCOMPARE(quanOf(fruit), QStringLiteral(" Food/Fruit"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("name");
