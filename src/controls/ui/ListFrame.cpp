@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,11 +138,9 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &CListFrame::sortByColumn);
-    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        const int r = m_model->pageRow(i.row());
-        if (r >= 0)
-            Q_EMIT rowActivated(r);
-    });
+    connect(m_grid, &QTableView::doubleClicked, this, &CListFrame::activateRow);
+    // Enter on a selected row opens it as a double click does.
+    m_grid->installEventFilter(this);
     outer->addWidget(m_grid, 1);
 
     auto* pages = new QHBoxLayout;
@@ -398,6 +397,27 @@ int CListFrame::currentPageRow() const
 {
     const QModelIndex i = m_grid->currentIndex();
     return i.isValid() ? m_model->pageRow(i.row()) : -1;
+}
+
+void CListFrame::activateRow(const QModelIndex& index)
+{
+    const int r = index.isValid() ? m_model->pageRow(index.row()) : -1;
+    if (r >= 0)
+        Q_EMIT rowActivated(r);
+}
+
+bool CListFrame::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_grid && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        const QModelIndex current = m_grid->currentIndex();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && current.isValid()
+            && m_grid->selectionModel()->isRowSelected(current.row())) {
+            activateRow(current);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void CListFrame::ensureCurrentRow()

@@ -8,7 +8,7 @@
 //     f->addButton(QStringLiteral("查看单据"), [=] { open(f->currentValue("bianhao")); });
 //     f->addShowAllButton();  f->addExportButton();
 //     f->setFindHandler([](ListFilter* out) { CFindDlg d; ...; return d.exec() == QDialog::Accepted; });
-//     connect(f, &CListFrame::rowActivated, ...);   // double click on a data row
+//     connect(f, &CListFrame::rowActivated, ...);   // double click or Enter on a data row
 //     f->RefreshGrid();
 #include "controls/ListPager.h"
 #include "controls/ListSpec.h"
@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <functional>
 
+class QModelIndex;
 class QTableView;
 class QLabel;
 class QLineEdit;
@@ -87,11 +88,16 @@ public Q_SLOTS:
     QString OnExportExcel(bool openAfterwards = true);
 
 Q_SIGNALS:
+    // A double click or Enter on a data row (not the totals row).
     void rowActivated(int pageRow);
     void closeRequested();
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     class Fetching;
+    void activateRow(const QModelIndex& index);
     void turnPage(bool (ListPager::*turn)());
     void applySpec();
     void sortByColumn(int section);
