@@ -130,6 +130,54 @@ private Q_SLOTS:
         QCOMPARE(v.activeField(), CDocumentEditor::Active::Partner);
     }
 
+    // By keys alone: the header field Tab reached is the one 查询 serves,
+    // the next Tab goes to 查询 beside it and Space there opens that
+    // field's pick list; Enter in a header field opens nothing.
+    void queryServesTheFieldTabbedInto_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("supplier") << "partner" << "选择单位";
+        QTest::newRow("handler") << "handler" << "选择经手人";
+        QTest::newRow("warehouse") << "warehouse" << "选择仓库";
+        QTest::newRow("product entry") << "search" << "选择商品";
+    }
+    void queryServesTheFieldTabbedInto()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, picker);
+        ScriptedPrompter p;
+        CDanJinView v;
+        v.show();
+        v.OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QLineEdit* target = field == "partner"     ? v.partnerEdit()
+                            : field == "handler"   ? v.handlerEdit()
+                            : field == "warehouse" ? v.warehouseEdit()
+                                                   : v.searchEdit();
+        // Shift+Tab back to the supplier first, then Tab on to the field.
+        v.numberEdit()->setFocus();
+        while (QApplication::focusWidget() != v.partnerEdit() && v.isAncestorOf(QApplication::focusWidget()))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(v.activeField(), CDocumentEditor::Active::Partner);
+        for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        if (target != v.searchEdit()) {
+            QTest::keyClick(target, Qt::Key_Return);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        QTest::keyClick(target, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), v.queryButton());
+        QString kind;
+        answerPicker([&kind](CXuanzeDlg* d) {
+            kind = d->m_strKind;
+            d->reject();
+        });
+        QTest::keyClick(v.queryButton(), Qt::Key_Space);
+        QCOMPARE(kind, picker);
+    }
+
     // Several products ticked in the pick list fill the next free lines; a
     // double-click on a product cell replaces that line's product.
     void productsFromThePickList()

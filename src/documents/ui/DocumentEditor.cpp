@@ -212,6 +212,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     // 查询 starts at the first header field the kind has.
     m_active = firstField();
     m_fieldBoxes.value(fieldOf(m_active))->addWidget(m_btnQuery);
+    setTabOrder(fieldOf(m_active), m_btnQuery);
 
     connect(m_btnOk, &QPushButton::clicked, this, &CDocumentEditor::OnConfirm);
     connect(m_btnAdd, &QPushButton::clicked, this, &CDocumentEditor::OnAddRow);
@@ -257,14 +258,9 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         [this](QObject* o) {
             if (o == m_paid)
                 m_session->m_bPaidTouched = true;
-            const QString mode = m_session->m_strMode;
-            if (mode != doc::kModeNew && mode != doc::kModeDraft && mode != doc::kModeTemplate && !m_session->rewrites())
-                return;
-            for (Active a : {Active::Partner, Active::Handler, Active::Warehouse, Active::Warehouse2, Active::Store, Active::Search,
-                             Active::Search2})
-                if (o == fieldOf(a))
-                    setActiveField(a);
-        });
+            activateField(o);
+        },
+        [this](QObject* o) { activateField(o); });
     for (QWidget* w : {m_partner, m_handler, m_warehouse, m_warehouse2, m_store, m_member, m_number, m_search, m_search2, m_paid})
         w->installEventFilter(filter);
 
@@ -316,11 +312,23 @@ QLineEdit* CDocumentEditor::fieldOf(Active a) const
 void CDocumentEditor::setActiveField(Active a)
 {
     m_active = a;
-    // 查询 stands beside the field it serves.
+    // 查询 stands beside the field it serves, and Tab goes from the field to it.
     for (QHBoxLayout* box : std::as_const(m_fieldBoxes))
         box->removeWidget(m_btnQuery);
     m_fieldBoxes.value(fieldOf(a))->addWidget(m_btnQuery);
+    setTabOrder(fieldOf(a), m_btnQuery);
     m_btnQuery->show();
+}
+
+void CDocumentEditor::activateField(QObject* field)
+{
+    const QString mode = m_session->m_strMode;
+    if (mode != doc::kModeNew && mode != doc::kModeDraft && mode != doc::kModeTemplate && !m_session->rewrites())
+        return;
+    for (Active a : {Active::Partner, Active::Handler, Active::Warehouse, Active::Warehouse2, Active::Store, Active::Search,
+                     Active::Search2})
+        if (field == fieldOf(a))
+            setActiveField(a);
 }
 
 void CDocumentEditor::setSearchLabels(const QString& first, const QString& second)

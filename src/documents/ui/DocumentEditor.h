@@ -77,7 +77,7 @@ public:
     bool canClose() override;
     void deleteKey() override { OnClearRow(); }
 
-    // The field 查询 serves; a click into a field makes it the active one.
+    // The field 查询 serves: the header field the user last went into by keys or a click.
     enum class Active { Partner, Handler, Warehouse, Warehouse2, Store, Search, Search2 };
     Active activeField() const { return m_active; }
     void setActiveField(Active a);
@@ -187,6 +187,9 @@ private:
     void onCellChanged(int list, int row, int column);
     void applyColumnSettings();
     QLineEdit* fieldOf(Active a) const;
+    // A header field the user went into serves 查询 from now on (only while
+    // the document may be changed).
+    void activateField(QObject* field);
     Active firstField() const;
     QHBoxLayout* fieldBox(QLineEdit* field);
     Active m_active = Active::Partner;

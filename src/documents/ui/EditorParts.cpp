@@ -2,13 +2,15 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace docedit {
 
-FieldFilter::FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick)
-    : QObject(parent), m_onEnter(std::move(onEnter)), m_onClick(std::move(onClick))
+FieldFilter::FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick,
+                         std::function<void(QObject*)> onFocus)
+    : QObject(parent), m_onEnter(std::move(onEnter)), m_onClick(std::move(onClick)), m_onFocus(std::move(onFocus))
 {
 }
 
@@ -22,6 +24,11 @@ bool FieldFilter::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         m_onClick(o);
+    } else if (e->type() == QEvent::FocusIn) {
+        // Only where the user went: not the focus the screen or a closing dialog puts back.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason)
+            m_onFocus(o);
     }
     return false;
 }

@@ -8,15 +8,17 @@
 
 namespace docedit {
 
-// Enter in the product entry searches, Enter elsewhere does nothing; a click
-// into a header field makes it the field that 查询 serves.
+// Enter in the product entry searches, Enter elsewhere does nothing; a
+// header field the user moves into (by Tab, Shift+Tab or a click) becomes
+// the field that 查询 serves, and so does one clicked while it has the focus.
 class FieldFilter : public QObject {
 public:
-    FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick);
+    FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick,
+                std::function<void(QObject*)> onFocus);
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    std::function<void(QObject*)> m_onEnter, m_onClick;
+    std::function<void(QObject*)> m_onEnter, m_onClick, m_onFocus;
 };
 
 // The partner pick lists: suppliers (every partner) and customers.
