@@ -132,60 +132,54 @@ private Q_SLOTS:
         QVERIFY(prompter.messages.isEmpty());
     }
 
-    // Enter on a selected data row opens it as a double click does; the
-    // totals row opens nothing either way.
+    // Enter on the current data row opens it as a double click does, also
+    // on the row that Tab into the grid made current without selecting it;
+    // the totals row opens nothing either way.
     void enterOpensTheRowAsADoubleClick_data()
     {
-        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("opened");
-        QTest::newRow("double click on a row") << false << 3 << 3;
-        QTest::newRow("Enter on a row") << true << 3 << 3;
-        QTest::newRow("Enter on the first row") << true << 0 << 0;
-        QTest::newRow("double click on the totals row") << false << 10 << -1;
-        QTest::newRow("Enter on the totals row") << true << 10 << -1;
+        QTest::newRow("double click on a row") << "double click" << 3 << 3;
+        QTest::newRow("Enter on a row") << "Enter" << 3 << 3;
+        QTest::newRow("Enter where Tab came in") << "Tab, Enter" << 0 << 0;
+        QTest::newRow("double click on the totals row") << "double click" << 10 << -1;
+        QTest::newRow("Enter on the totals row") << "Enter" << 10 << -1;
     }
     void enterOpensTheRowAsADoubleClick()
     {
-        QFETCH(bool, byEnter);
+        QFETCH(QString, how);
         QFETCH(int, row);
         QFETCH(int, opened);
         ScriptedPrompter prompter;
         CListFrame f(spec());
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(f.RefreshGrid());
+        // The wait box of the read has come and gone: the list's window has the keyboard again.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
         QList<int> rows;
         connect(&f, &CListFrame::rowActivated, &f, [&rows](int r) { rows << r; });
         QTableView* g = f.grid();
         const QModelIndex cell = g->model()->index(row, 2);
-        g->setFocus();
-        g->setCurrentIndex(cell);
-        if (byEnter) {
-            QTest::keyClick(g, Qt::Key_Return);
-        } else {
+        if (how == "double click") {
             // As a user does it: the first click, then the second one.
             const QPoint at = g->visualRect(cell).center();
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            if (how == "Enter") {
+                g->setFocus();
+                g->setCurrentIndex(cell);
+            } else {
+                f.findChild<QLineEdit*>()->setFocus();
+                while (QApplication::focusWidget() != g && f.isAncestorOf(QApplication::focusWidget()))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY(g->currentIndex().isValid());
+            }
+            QTest::keyClick(g, Qt::Key_Return);
         }
         QCOMPARE(rows, opened < 0 ? QList<int>{} : QList<int>{opened});
-    }
-
-    // Enter with no row selected opens nothing.
-    void enterWithoutASelectedRowOpensNothing()
-    {
-        ScriptedPrompter prompter;
-        CListFrame f(spec());
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QVERIFY(f.RefreshGrid());
-        int opened = 0;
-        connect(&f, &CListFrame::rowActivated, &f, [&opened] { ++opened; });
-        f.grid()->setCurrentIndex(f.grid()->model()->index(2, 2));
-        f.grid()->clearSelection();
-        QTest::keyClick(f.grid(), Qt::Key_Return);
-        QCOMPARE(opened, 0);
     }
 
     void exportWritesTheFilteredRows()

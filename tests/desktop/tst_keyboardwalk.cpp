@@ -381,9 +381,12 @@ private Q_SLOTS:
         QVERIFY(v);
         QTRY_COMPARE(QApplication::focusWidget(), v->partnerEdit());
         QVERIFY(type(kTyped.supplier));
+        // The warehouse from its pick list: Tab into the field, on to 查询 beside it, Enter on its row.
         QVERIFY(tabTo(v->warehouseEdit()));
-        QVERIFY(keys("ctrl+a"));
-        QVERIFY(type(kTyped.warehouse));
+        ModalSteps pick;
+        pick.then<CXuanzeDlg>([](CXuanzeDlg* x) { chooseInPicker(x, kTyped.warehouse); });
+        QVERIFY2(pick.run([&] { pressButton(v, QStringLiteral("查询")); }), qPrintable(pick.failure()));
+        QCOMPARE(v->warehouseEdit()->text(), kTyped.warehouse);
         // Each product by its name in the entry, Enter puts it on the next line.
         QVERIFY(tabTo(v->searchEdit()));
         for (const Product& p : kProducts) {
@@ -459,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT sum(abs(kucun)) + sum(abs(zonge)) FROM dian.ckkucun"), 0.0);
         QCOMPARE(invariantFault(), QString());
 
-        // The reversed receipt opened from the journal, and its print view.
+        // The reversed receipt opened from the journal by Enter on its row, and its print view.
         QVERIFY(tabTo(grid));
         QVERIFY(arrowTo(grid, 0, grid->currentIndex().column()));
         ModalSteps banner;
@@ -467,7 +470,7 @@ private Q_SLOTS:
             QCOMPARE(d->stampText(), QStringLiteral("红冲"));
             QVERIFY(keys("Return"));
         });
-        QVERIFY2(banner.run([&] { pressButton(journal, QStringLiteral("查看单据")); }), qPrintable(banner.failure()));
+        QVERIFY2(banner.run([&] { QVERIFY(keys("Return")); }), qPrintable(banner.failure()));
         CDanJinView* doc = nullptr;
         QTRY_VERIFY((doc = qobject_cast<CDanJinView*>(area()->activeSubWindow()->widget())));
         QCOMPARE(doc->numberEdit()->text(), number);

@@ -139,7 +139,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &CListFrame::sortByColumn);
     connect(m_grid, &QTableView::doubleClicked, this, &CListFrame::activateRow);
-    // Enter on a selected row opens it as a double click does.
+    // Enter on the current row opens it as a double click does.
     m_grid->installEventFilter(this);
     outer->addWidget(m_grid, 1);
 
@@ -410,10 +410,10 @@ bool CListFrame::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_grid && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        const QModelIndex current = m_grid->currentIndex();
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && current.isValid()
-            && m_grid->selectionModel()->isRowSelected(current.row())) {
-            activateRow(current);
+        // The row the keyboard is on, also when Tab brought the focus there
+        // without selecting it: the row the buttons under the grid act on.
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && m_grid->currentIndex().isValid()) {
+            activateRow(m_grid->currentIndex());
             return true;
         }
     }

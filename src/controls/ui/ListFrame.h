@@ -88,7 +88,7 @@ public Q_SLOTS:
     QString OnExportExcel(bool openAfterwards = true);
 
 Q_SIGNALS:
-    // A double click or Enter on a data row (not the totals row).
+    // A double click, or Enter on the current row, of a data row (not the totals row).
     void rowActivated(int pageRow);
     void closeRequested();
 
