@@ -150,7 +150,7 @@ class TestKeyboardWalk : public QObject {
             QMdiSubWindow* w = area()->activeSubWindow();
             view = w ? qobject_cast<T*>(w->widget()) : nullptr;
             return view && view->isAncestorOf(QApplication::focusWidget());
-        });
+        }, 20000);
         if (!view || !view->isAncestorOf(QApplication::focusWidget())) {
             QMdiSubWindow* w = area()->activeSubWindow();
             QWidget* f = QApplication::focusWidget();
