@@ -173,8 +173,11 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) -> bool {
         outcome = Outcome::Failed;
-        if (!books::holdOpen(conn, err))
+        if (!books::holdOpen(conn, err)) {
+            if (*err == books::kNotOpen)
+                outcome = Outcome::Refused;
             return false;
+        }
         // The claim: only the computer whose update changes the row goes on.
         if (!conn.ExecuteSQL(Sql("UPDATE dian.liushui SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid")
                                  .bind("b", number)
@@ -239,7 +242,7 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
         if (outcome == Outcome::Failed)
             prompt::error(text);
         else
-            prompt::warning(text);  // reversed before, or gone
+            prompt::warning(text);  // reversed before, gone, or the books not open
     }
     return outcome;
 }

@@ -78,7 +78,10 @@ bool reverseRetailReturn(Context& c, QString* error);
 // balance lowered by the amounts they credited (it may go below 0).
 bool reverseTopUp(Context& c, QString* error);
 
-enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Failed, Cancelled, Denied };
+// Refused: a rule of the store turned the reversal down (the books are not
+// open), shown with the warning icon as the other refusals; Failed: the
+// database failed it, shown with the error icon. Neither changed anything.
+enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Refused, Failed, Cancelled, Denied };
 
 // What a caller other than the journal writes and shows: its log text and
 // its refusal of a document reversed already (empty: the journal's).

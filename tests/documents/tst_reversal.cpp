@@ -8,6 +8,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/Reversal.h"
 #include "documents/kinds/PurchaseReceipt.h"
+#include "masterdata/Books.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -196,10 +197,55 @@ private Q_SLOTS:
         const QString after = balances();
         QVERIFY(rv::reverse(knownNumber ? number : number + "X", kind) != rv::Outcome::Reversed);
         QCOMPARE(p.messages, QStringList{message});
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(balances(), after);
         QCOMPARE(count("dian.liushui", "hong=0"), 1);
         QCOMPARE(count("dian.spmingxi"), 1);
         QCOMPARE(count("yonghu.rizhi", "neirong='单据红冲'"), 0);
+    }
+
+    // A rule that turns the undo down is a refusal (warning); a database
+    // that fails it partway is a fault (error). Either way the unit leaves
+    // the store as it was and logs nothing.
+    void refusalOrFailureLeavesTheStore_data()
+    {
+        QTest::addColumn<QString>("breakSql");
+        QTest::addColumn<QString>("restoreSql");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("books not open") << "UPDATE dian.kaizhang SET kai='关'" << "UPDATE dian.kaizhang SET kai='开'"
+                                        << int(rv::Outcome::Refused) << int(Prompter::Warning);
+        // The log row is the unit's last write: everything before it is undone.
+        QTest::newRow("log table gone") << "ALTER TABLE yonghu.rizhi RENAME TO rizhi_gone"
+                                        << "ALTER TABLE yonghu.rizhi_gone RENAME TO rizhi" << int(rv::Outcome::Failed)
+                                        << int(Prompter::Error);
+    }
+    void refusalOrFailureLeavesTheStore()
+    {
+        QFETCH(QString, breakSql);
+        QFETCH(QString, restoreSql);
+        QFETCH(int, outcome);
+        QFETCH(int, icon);
+        ScriptedPrompter p;
+        const QString number = post({{ids().product, "10", "50"}}, "30");
+        QVERIFY(!number.isEmpty());
+        const QString after = balances();
+        const qint64 logRows = count("yonghu.rizhi");
+        QVERIFY(exec(breakSql));
+        const rv::Outcome got = rv::reverse(number, "进货单");
+        QVERIFY(exec(restoreSql));
+        QCOMPARE(int(got), outcome);
+        QCOMPARE(p.messages.size(), 1);
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Icon(icon)});
+        if (got == rv::Outcome::Refused)
+            QCOMPARE(p.last(), books::kNotOpen);
+        QCOMPARE(balances(), after);
+        QCOMPARE(count("dian.liushui", "hong=0"), 1);
+        QCOMPARE(count("dian.mingxi", "hong=1"), 0);
+        QCOMPARE(count("dian.spmingxi", "hong=0"), 1);
+        QCOMPARE(count("dian.spmingxi"), 1);
+        QCOMPARE(count("dian.djjintui", "guozang='红'"), 0);
+        QCOMPARE(count("yonghu.rizhi"), logRows);
     }
 
     void commandAsksAndTestsTheRight()
