@@ -1,8 +1,8 @@
 // The counter dialog offscreen, as a cashier uses it: products found by the
-// entry, the member by F2 and its picker, a quantity typed into the grid,
-// the amount received (F8) taken off a line, the money tendered (F12) and
-// its change, a line cleared with Delete; Enter never closes the dialog and
-// Esc does.
+// entry, the member by F2 and its picker, 查询 for the header field tabbed
+// into, a quantity typed into the grid, the amount received (F8) taken off a
+// line, the money tendered (F12) and its change, a line cleared with Delete;
+// Enter never closes the dialog and Esc does.
 #include "RetailFixture.h"
 #include "app/MirlApp.h"
 #include "ScreenDriver.h"
@@ -126,6 +126,51 @@ private Q_SLOTS:
         QTest::keyClick(d.handlerEdit(), Qt::Key_Escape);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+
+    // A header field reached by Tab (from the entry) or Shift+Tab (from the
+    // number) is the one 查询 serves, and Tab goes from it on to 查询.
+    void queryServesTheFieldTabbedInto_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("store") << "store" << false << "选择门店";
+        QTest::newRow("handler") << "handler" << false << "选择经手人";
+        QTest::newRow("warehouse") << "warehouse" << true << "选择仓库";
+        QTest::newRow("member") << "member" << true << "选择会员";
+    }
+    void queryServesTheFieldTabbedInto()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, backwards);
+        QFETCH(QString, picker);
+        retailfixture::setOption(retail::msg::kEditStore, true);
+        ScriptedPrompter p;
+        CDanlinshouDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLineEdit* target = field == "store"       ? d.storeEdit()
+                            : field == "handler"   ? d.handlerEdit()
+                            : field == "warehouse" ? d.warehouseEdit()
+                                                   : d.memberEdit();
+        QWidget* start = backwards ? static_cast<QWidget*>(d.numberEdit()) : d.entryEdit();
+        start->setFocus();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.queryButton());
+        QString kind;
+        answerPicker([&kind](CXuanzeDlg* picker) {
+            kind = picker->m_strKind;
+            picker->reject();
+        });
+        QTest::keyClick(d.queryButton(), Qt::Key_Space);
+        QCOMPARE(kind, picker);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
     }
 
     void readOnlyModesRefuseEntries_data()

@@ -279,6 +279,11 @@ void CDanlinshouDlg::buildLayout()
     });
     for (QWidget* w : {m_entry, m_received, m_tendered, m_store, m_handler, m_warehouse, m_member})
         w->installEventFilter(this);
+    // A header field clicked or tabbed into in a new sale is the one 查询 serves.
+    auto* fieldFilter = new FieldFilter(
+        this, nullptr, [this](QObject* o) { activateField(o); }, [this](QObject* o) { activateField(o); });
+    for (QWidget* w : {m_store, m_handler, m_warehouse, m_member})
+        w->installEventFilter(fieldFilter);
 
     m_counter.printReceipt = [this] { return PrintReceipt(); };
     auto& s = m_counter.session();

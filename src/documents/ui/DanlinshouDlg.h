@@ -76,7 +76,9 @@ public:
     void OnDblClickGrid(int row, int column);
     virtual void UpdateButtonsForMode();
 
-    // The header field 查询 serves.
+    // The header field 查询 serves: in a new sale the one the user last
+    // clicked or went into by Tab or Shift+Tab; F2 makes it the member in
+    // every mode.
     enum class Query { Store, Handler, Warehouse, Member };
     Query queryField() const { return m_query; }
     void setQueryField(Query q);
@@ -133,6 +135,7 @@ private:
     void focusField(doc::Field f);
     bool handleKey(QObject* o, int key);
     QLineEdit* fieldOf(Query q) const;
+    void activateField(QObject* field);
     void placeProducts(const QList<qint64>& spids);
 
 protected:

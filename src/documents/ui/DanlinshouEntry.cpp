@@ -139,11 +139,21 @@ QLineEdit* CDanlinshouDlg::fieldOf(Query q) const
 void CDanlinshouDlg::setQueryField(Query q)
 {
     m_query = q;
-    // 查询 stands beside the field it serves.
+    // 查询 stands beside the field it serves, and Tab goes from the field to it.
     for (QHBoxLayout* box : std::as_const(m_boxes))
         box->removeWidget(m_btnQuery);
     m_boxes.value(fieldOf(q))->addWidget(m_btnQuery);
+    setTabOrder(fieldOf(q), m_btnQuery);
     m_btnQuery->show();
+}
+
+void CDanlinshouDlg::activateField(QObject* field)
+{
+    if (m_counter.mode() != doc::kModeNew)
+        return;
+    for (Query q : {Query::Store, Query::Handler, Query::Warehouse, Query::Member})
+        if (field == fieldOf(q))
+            setQueryField(q);
 }
 
 void CDanlinshouDlg::OnQuery()
@@ -362,12 +372,6 @@ bool CDanlinshouDlg::eventFilter(QObject* o, QEvent* e)
     } else if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         if (o == m_tendered)
             m_counter.takeTenderedByHand();
-        if (m_counter.mode() == doc::kModeNew) {
-            if (o == m_store) setQueryField(Query::Store);
-            else if (o == m_handler) setQueryField(Query::Handler);
-            else if (o == m_warehouse) setQueryField(Query::Warehouse);
-            else if (o == m_member) setQueryField(Query::Member);
-        }
     }
     return QDialog::eventFilter(o, e);
 }

@@ -18,7 +18,7 @@ bool FieldFilter::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && m_onEnter) {
             m_onEnter(o);
             return true;
         }

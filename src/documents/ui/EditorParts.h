@@ -11,6 +11,7 @@ namespace docedit {
 // Enter in the product entry searches, Enter elsewhere does nothing; a
 // header field the user moves into (by Tab, Shift+Tab or a click) becomes
 // the field that 查询 serves, and so does one clicked while it has the focus.
+// Without `onEnter` the filter leaves Enter to the screen (the counter).
 class FieldFilter : public QObject {
 public:
     FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick,
