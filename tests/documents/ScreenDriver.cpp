@@ -63,6 +63,17 @@ void answerPicker(std::function<void(CXuanzeDlg*)> choose)
     });
 }
 
+QString pickerOpenedByKeys(QWidget* button)
+{
+    QString kind;
+    onNext<CXuanzeDlg>([&kind](CXuanzeDlg* dlg) {
+        kind = dlg->m_strKind;
+        dlg->reject();
+    });
+    QTest::keyClick(button, Qt::Key_Space);
+    return kind;
+}
+
 void answerNumber(const QString& number, QString* label)
 {
     onNext<CDjksczDlg>([number, label](CDjksczDlg* dlg) {

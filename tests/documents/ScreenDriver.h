@@ -39,6 +39,9 @@ void onNext(std::function<void(T*)> act)
 // Answers the next modal picker once its list has rows: `choose` picks (or
 // ticks) and confirms; a picker that shows no row is cancelled.
 void answerPicker(std::function<void(CXuanzeDlg*)> choose);
+// Presses `button` by the keyboard (Space) and cancels the picker it opens:
+// that picker's kind, empty when none opened.
+QString pickerOpenedByKeys(QWidget* button);
 // Chooses the row of key `id` in the next picker and confirms; *kind: the picker's kind.
 void pickRow(qint64 id, QString* kind = nullptr, QString* mode = nullptr);
 // The texts of the labels the screen shows.

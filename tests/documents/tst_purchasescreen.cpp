@@ -169,13 +169,7 @@ private Q_SLOTS:
         }
         QTest::keyClick(target, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), v.queryButton());
-        QString kind;
-        answerPicker([&kind](CXuanzeDlg* d) {
-            kind = d->m_strKind;
-            d->reject();
-        });
-        QTest::keyClick(v.queryButton(), Qt::Key_Space);
-        QCOMPARE(kind, picker);
+        QCOMPARE(pickerOpenedByKeys(v.queryButton()), picker);
     }
 
     // Several products ticked in the pick list fill the next free lines; a

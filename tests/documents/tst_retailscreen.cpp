@@ -163,13 +163,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), target);
         QTest::keyClick(target, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), d.queryButton());
-        QString kind;
-        answerPicker([&kind](CXuanzeDlg* picker) {
-            kind = picker->m_strKind;
-            picker->reject();
-        });
-        QTest::keyClick(d.queryButton(), Qt::Key_Space);
-        QCOMPARE(kind, picker);
+        QCOMPARE(pickerOpenedByKeys(d.queryButton()), picker);
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
     }
 
