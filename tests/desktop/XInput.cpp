@@ -13,19 +13,39 @@
 
 namespace xinput {
 namespace {
+// xdotool calls under way. A key that opens a modal window runs the window's
+// steps before its own call has returned: a step's keys wait until that call
+// has let go of its keys too, or an Escape goes out while ctrl and alt of
+// "ctrl+alt+l" are still held down.
+int g_sending = 0;
+
 bool run(const QStringList& args)
 {
+    QTest::qWaitFor([] { return g_sending == 0; }, 60000);
     QProcess p;
     p.setProgram(QStringLiteral("xdotool"));
     p.setArguments(args);
     QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    bool sending = true;
+    const auto finish = [&] {
+        if (sending) {
+            sending = false;
+            --g_sending;
+        }
+        loop.quit();
+    };
+    QObject::connect(&p, &QProcess::finished, &loop, finish);
+    QObject::connect(&p, &QProcess::errorOccurred, &loop, finish);
+    QTimer::singleShot(60000, &loop, finish);
+    ++g_sending;
     p.start();
     // The program goes on handling its events while the keys arrive, as it
     // does while a person types.
     loop.exec();
+    if (sending) {
+        sending = false;
+        --g_sending;
+    }
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
