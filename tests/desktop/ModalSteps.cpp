@@ -1,5 +1,4 @@
 #include "ModalSteps.h"
-#include "XInput.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -39,8 +38,7 @@ void ModalSteps::tick()
         return;
     auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     // The window a step has just answered may still be on show for a moment.
-    if (!d || !d->isActiveWindow() || (d == m_last && d->isVisible()) || !d->metaObject()->inherits(m_steps.first().type)
-        || !xinput::holdsInputFocus(d))
+    if (!d || !d->isActiveWindow() || (d == m_last && d->isVisible()) || !d->metaObject()->inherits(m_steps.first().type))
         return;
     const Step step = m_steps.takeFirst();
     m_busy = true;

@@ -85,15 +85,6 @@ bool type(const QString& text)
 
 bool keys(const QString& keys) { return run(QStringList{"key", "--delay", "40"} + keys.split(QLatin1Char(' '))); }
 
-bool holdsInputFocus(QWidget* window)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-    if (!p.waitForFinished(5000) || p.exitCode() != 0)
-        return false;
-    return p.readAllStandardOutput().trimmed().toULongLong() == quint64(window->winId());
-}
-
 bool tabTo(QWidget* w)
 {
     QWidget* first = QApplication::focusWidget();

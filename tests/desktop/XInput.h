@@ -19,10 +19,6 @@ namespace xinput {
 bool type(const QString& text);
 // Presses keys in xdotool's names: "Return", "ctrl+k", "Tab".
 bool keys(const QString& keys);
-// The X server sends the keyboard to this top-level window now. Qt may
-// call a new window active a moment before the server has moved its input
-// focus there; keys sent in between go to the window before.
-bool holdsInputFocus(QWidget* window);
 // Presses Tab until `w` holds the keyboard focus, as a person walks a
 // window's fields; false when the focus went round without reaching it.
 bool tabTo(QWidget* w);
