@@ -8,5 +8,6 @@ b=${MIRL_BUILD_DIR:-build}
 if [ ! -f "$b/build.ninja" ]; then
   cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-# MIRL_BUILD_TARGET builds one target (and what it needs) instead of all.
-cmake --build "$b" --parallel "$(nproc)" ${MIRL_BUILD_TARGET:+--target "$MIRL_BUILD_TARGET"}
+# MIRL_BUILD_TARGET builds one target (and what it needs) instead of all;
+# MIRL_JOBS caps the parallel jobs when several builds share the machine.
+cmake --build "$b" --parallel "${MIRL_JOBS:-$(nproc)}" ${MIRL_BUILD_TARGET:+--target "$MIRL_BUILD_TARGET"}
