@@ -41,7 +41,7 @@ sms::NoticeResult toMember(CAdoConn& conn, const QString& number, qint64 hyid, d
                             member.GetCollect(QStringLiteral("dianhua")),
                             member.GetCollect(QStringLiteral("ming")),
                             {time, doc::numberText(collected), doc::numberText(member.toDouble(QStringLiteral("yfjine"))),
-                             points ? QString::number(*points) : QString(), doc::numberText(member.toDouble(QStringLiteral("jifen")))}},
+                             QString::number(points.value_or(0)), doc::numberText(member.toDouble(QStringLiteral("jifen")))}},
                            conn.connectionName());
 }
 }

@@ -16,7 +16,7 @@ namespace notices {
 // more lines.
 sms::NoticeResult toCustomer(CAdoConn& conn, const QString& number, qint64 dwid);
 // The member `hyid` of counter sale `number`: the amount collected, the
-// points the sale earned (empty when it earned none), and the member's
+// points the sale earned ("0" when it earned none), and the member's
 // stored value and points as they stand after the sale.
 sms::NoticeResult toMember(CAdoConn& conn, const QString& number, qint64 hyid, double collected, std::optional<qint64> points);
 }

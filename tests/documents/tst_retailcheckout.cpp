@@ -4,6 +4,7 @@
 // tills selling the last unit or paying from one card at once, a top-up
 // made meanwhile, and a posting whose last statement fails.
 #include "RetailFixture.h"
+#include "data/Money.h"
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
 #include "support/ScriptedPrompter.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(c.lines()[0].jia, QStringLiteral("18"));
         QCOMPARE(c.lines()[0].zhekou, QStringLiteral("90"));
         QCOMPARE(c.received(), QStringLiteral("90"));
-        QCOMPARE(c.change(), QStringLiteral("10.0"));
+        QCOMPARE(c.change(), QStringLiteral("10"));
         const QString number = c.head().number;
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
         QCOMPARE(p.questions, QStringList{retail::msg::kPrintQuestion});
@@ -225,7 +226,7 @@ private Q_SLOTS:
         c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
         QCOMPARE(c.head().payMethod, retail::msg::kCardMethod);
         QCOMPARE(c.tendered(), QStringLiteral("100"));
-        QCOMPARE(c.change(), QStringLiteral("0.0"));
+        QCOMPARE(c.change(), QStringLiteral("0"));
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
 
         QCOMPARE(value("SELECT chongzhi FROM dian.djlinshou"), 100.0);
@@ -245,6 +246,86 @@ private Q_SLOTS:
         QCOMPARE(p.last(), retail::msg::kCardCancelled);
         QVERIFY(!c.cardPayment());
         QCOMPARE(c.head().payMethod, retail::msg::kCashMethod);
+    }
+
+    // 收款金额 − 找零 is the sale, to the cent, on the form and in what is stored.
+    void changeStoredToTheCent()
+    {
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillCheckout(c, QString(), QStringLiteral("1"));
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("3.15")));
+        c.setTendered(QStringLiteral("5"));
+        QCOMPARE(c.change(), QStringLiteral("1.85"));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(checkoutFigures("dian.djlinshou", {"ssjine", "skjine", "zhaoling"}), QStringLiteral("3.15/5/1.85"));
+        // A new sale's change reads "0".
+        QCOMPARE(c.change(), QStringLiteral("0"));
+    }
+
+    // F6 fixed the card at 100; a change of the lines makes the sale another
+    // amount: the card payment goes, as a second F6 takes it off, and the
+    // sale is paid in cash.
+    void lineChangeAfterTheCardCancelsIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("quantity lowered") << "quantity" << "20";
+        QTest::newRow("line added") << "add" << "118";  // at the card member's price
+        QTest::newRow("amount received lowered") << "received" << "90";
+        QTest::newRow("round-off ticked") << "roundOff" << "100";
+    }
+    void lineChangeAfterTheCardCancelsIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, received);
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillCheckout(c, QString(), QStringLiteral("5"));
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), change == QLatin1String("roundOff") ? QStringLiteral("99.6") : QStringLiteral("100")));
+        QVERIFY(c.startCardPayment());
+        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), money::amount(c.received()));
+        if (change == QLatin1String("quantity"))
+            QVERIFY(c.editCell(0, QStringLiteral("shu"), QStringLiteral("1")));
+        else if (change == QLatin1String("add"))
+            QVERIFY(c.addProduct(checkoutProduct()));
+        else if (change == QLatin1String("received"))
+            QVERIFY(c.applyReceivedAmount(QStringLiteral("90")));
+        else
+            c.setRoundOff(true);
+        QCOMPARE(p.messages, QStringList{retail::msg::kCardCancelled});
+        QVERIFY(!c.cardPayment());
+        QCOMPARE(c.head().payMethod, retail::msg::kCashMethod);
+        QCOMPARE(c.received(), received);
+        QCOMPARE(c.tendered(), received);
+        QCOMPARE(c.change(), QStringLiteral("0"));
+
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(checkoutFigures("dian.djlinshou", {"ssjine", "skjine", "chongzhi", "zhaoling"}), received + "/" + received + "/0/0");
+        QCOMPARE(value("SELECT jine FROM dian.mingxi"), money::amount(received));
+        // The card keeps its value; the member's spending is the sale's.
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 180.0);
+        QCOMPARE(checkoutMemberFigure("jine", checkoutMember()), money::amount(received));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // Whatever drives the sale, the posting never charges the card more than the sale.
+    void cardAboveTheSaleIsRefused()
+    {
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillCheckout(c, QString(), QStringLiteral("5"));
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
+        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
+        const QString before = books(kCheckoutTables) + checkoutMemberRow(checkoutMember());
+        // The lines changed behind the counter's back.
+        QVERIFY(c.session().editCell(0, 0, QStringLiteral("shu"), QStringLiteral("1")));
+        c.updateTotals();
+        QCOMPARE(c.received(), QStringLiteral("20"));
+        QVERIFY(!c.checkout());
+        QCOMPARE(p.last(), retail::msg::kCardAboveSale);
+        QCOMPARE(books(kCheckoutTables) + checkoutMemberRow(checkoutMember()), before);
     }
 
     void topUpMeanwhileIsKept()

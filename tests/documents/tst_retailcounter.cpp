@@ -171,8 +171,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         QTest::newRow("more than received") << "100" << "12.7";
         QTest::newRow("less than received") << "50" << "-37.3";
-        QTest::newRow("exact") << "87.3" << "0.0";
-        QTest::newRow("half a dime") << "87.35" << "0.1";
+        QTest::newRow("exact") << "87.3" << "0";
+        QTest::newRow("to the cent") << "87.35" << "0.05";
+        QTest::newRow("whole") << "136.3" << "49";
     }
     void change()
     {
@@ -183,7 +184,7 @@ private Q_SLOTS:
         linesOf(c, {"87.3"});
         // 收款金额 follows the total until it is typed.
         QCOMPARE(c.tendered(), QStringLiteral("87.3"));
-        QCOMPARE(c.change(), QStringLiteral("0.0"));
+        QCOMPARE(c.change(), QStringLiteral("0"));
         c.setTendered(tendered);
         QCOMPARE(c.change(), change);
         QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("87.3")));
@@ -197,7 +198,7 @@ private Q_SLOTS:
         linesOf(c, {"40", "47.6"});
         c.setRoundOff(true);
         QCOMPARE(c.received(), QStringLiteral("88"));
-        QCOMPARE(c.change(), QStringLiteral("0.0"));
+        QCOMPARE(c.change(), QStringLiteral("0"));
         // It stays after a line edit: 90.4 shows 90.
         QVERIFY(c.editCell(1, QStringLiteral("jine"), QStringLiteral("50.4")));
         QCOMPARE(c.received(), QStringLiteral("90"));

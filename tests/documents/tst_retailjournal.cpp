@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(money::parse(l.jine), 36.0);
         QCOMPARE(c.received(), QStringLiteral("72"));
         QCOMPARE(c.tendered(), QStringLiteral("100"));
-        QCOMPARE(c.change(), QStringLiteral("28.0"));
+        QCOMPARE(c.change(), QStringLiteral("28"));
         QCOMPARE(c.head().member, QStringLiteral("M001"));
         QCOMPARE(c.head().payMethod, QStringLiteral("现金付款"));
         QCOMPARE(c.readOnlyText(), QStringLiteral("该单据已过账不能修改了!"));

@@ -8,6 +8,7 @@
 #include "app/Rights.h"
 #include "data/ServerTime.h"
 #include "documents/Messages.h"
+#include "documents/Reversal.h"
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
 #include "support/ScriptedPrompter.h"
@@ -55,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(c.received(), QStringLiteral("51"));
         c.takeTenderedByHand();
         c.setTendered(QStringLiteral("100"));
-        QCOMPARE(c.change(), QStringLiteral("49.0"));
+        QCOMPARE(c.change(), QStringLiteral("49"));
 
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
         QCOMPARE(p.questions, QStringList{returnKind().printQuestion});
@@ -262,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(c.head().member, QStringLiteral("V001"));
         QCOMPARE(c.received(), QStringLiteral("46"));
         QCOMPARE(c.tendered(), QStringLiteral("50"));
-        QCOMPARE(c.change(), QStringLiteral("4.0"));
+        QCOMPARE(c.change(), QStringLiteral("4"));
         QCOMPARE(books(kReturnTables), before);
 
         QVERIFY(c.addProduct(ids().product2));
@@ -272,15 +273,84 @@ private Q_SLOTS:
         c.clearRow(3);
         c.clearRow(0);
         QCOMPARE(c.lineCount(), 2);
+        // Once the lines change, 付款金额 and 找零 follow them.
+        QCOMPARE(c.tendered(), QStringLiteral("26"));
+        QCOMPARE(c.change(), QStringLiteral("0"));
         p.answerYes();
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
         QCOMPARE(count("dian.djlinshoutui"), 2);
         QCOMPARE(value("SELECT sum(shu) FROM dian.djlinshoutui"), 2.0);
         QCOMPARE(value("SELECT max(sfjine) FROM dian.djlinshoutui"), 26.0);
-        QCOMPARE(value("SELECT max(fkjine) FROM dian.djlinshoutui"), 50.0);
+        QCOMPARE(value("SELECT max(fkjine) FROM dian.djlinshoutui"), 26.0);
         // The next return waits for its sale again.
         QVERIFY(c.checkoutWaits());
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // A sale paid from the member's card comes back in money: the return
+    // takes cash in place of 充值卡, the card keeps its value, the member
+    // loses the spending and points of the refund, and the reversal gives
+    // those back; a return put on 充值卡 by hand is refused.
+    void cardPaidSaleComesBackInMoney()
+    {
+        retailfixture::setOption(retail::msg::kDirectPost, true);
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)));
+        ScriptedPrompter p;
+        for (int i = 0; i < 4; ++i)
+            p.answerYes();
+        retail::Counter sale;
+        QVERIFY(retailfixture::openSale(sale));
+        sale.head().member = QStringLiteral("V001");
+        QVERIFY(sale.addProduct(ids().product));
+        QVERIFY(sale.editCell(0, QStringLiteral("shu"), QStringLiteral("2")));
+        QCOMPARE(sale.received(), QStringLiteral("34"));
+        sale.setCardPayment(ids().member, QStringLiteral("V001"), 34);
+        QVERIFY2(sale.checkout(), qPrintable(p.messages.join('|')));
+        const QString sold = sale.session().m_strPostingNumber;
+        const QString card = counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member));
+        QCOMPARE(card, QStringLiteral("103/534/66"));
+
+        retail::Counter c(returnKind());
+        QVERIFY(counterreturn::openReturn(c));
+        QVERIFY(c.takeOverSale(sold));
+        QCOMPARE(c.head().payMethod, retail::msg::kCashMethod);
+
+        // Put on the card by hand: refused before anything is written.
+        c.head().payMethod = retail::msg::kCardMethod;
+        QVERIFY(!c.checkout());
+        QCOMPARE(p.last(), retail::msg::kReturnNotToCard);
+        QCOMPARE(count("dian.djlinshoutui"), 0);
+
+        c.head().payMethod = retail::msg::kCashMethod;
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        const QString returned = c.session().m_strPostingNumber;
+        QCOMPARE(text("SELECT fangshi FROM dian.spxsfangshi WHERE fsid=(SELECT max(fsid) FROM dian.djlinshoutui)"), retail::msg::kCashMethod);
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"sfjine", "fkjine", "zhaoling"}), QStringLiteral("34/34/0"));
+        QCOMPARE(counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member)),
+                 QStringLiteral("100/500/66"));
+        QCOMPARE(count("dian.hyczmx"), 1);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), 34.0);
+        QCOMPARE(invariantFault(), QString());
+
+        QCOMPARE(doc::reversal::reverse(returned, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
+        QCOMPARE(counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member)), card);
+        QCOMPARE(count("dian.hyczmx"), 1);
+    }
+
+    // 成交价抹零 on the return rounds when the discount cell is left, not when the line is added.
+    void dealPriceRoundedWhenTheDiscountIsLeft()
+    {
+        counterreturn::setOption(retail::msg::kRoundDealPrice, true);
+        counterreturn::setOption(retail::msg::kEditDiscount, true);
+        retailfixture::setPrices(ids().product, 9.9, 0, 100, 9.9);
+        ScriptedPrompter p;
+        retail::Counter c(returnKind());
+        counterreturn::fillReturn(c, QStringLiteral("V001"), QStringLiteral("3"));
+        QCOMPARE(c.lines()[0].zhekou, QStringLiteral("85"));
+        QCOMPARE(c.lines()[0].jia, QStringLiteral("8.415"));
+        QVERIFY(c.editCell(0, QStringLiteral("zhekou"), QStringLiteral("85")));
+        QCOMPARE(c.lines()[0].jia, QStringLiteral("8"));
+        QCOMPARE(c.lines()[0].jine, QStringLiteral("25"));
     }
 
     // A warehouse that never held the product gets its row at the average cost.

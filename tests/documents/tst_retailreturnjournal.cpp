@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(c.totalDiscount(), QStringLiteral("68"));
         QCOMPARE(c.received(), QStringLiteral("51"));
         QCOMPARE(c.tendered(), QStringLiteral("100"));
-        QCOMPARE(c.change(), QStringLiteral("49.0"));
+        QCOMPARE(c.change(), QStringLiteral("49"));
         QCOMPARE(c.readOnlyText(), doc::msg::kPostedReadOnly);
     }
 

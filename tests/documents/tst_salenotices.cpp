@@ -73,14 +73,21 @@ private Q_SLOTS:
 
     void memberNotice_data()
     {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QString>("expected");  // {time}: the sale's time
-        QTest::newRow("amount") << QStringLiteral("{客户}您好,您消费了{消费金额}元") << QStringLiteral("张三您好,您消费了88元");
-        QTest::newRow("every value") << QStringLiteral("{客户}|{时间}|{消费金额}|{现有余额}|{获得积分}|{累计积分}")
+        QTest::newRow("amount") << "M001" << "88" << QStringLiteral("{客户}您好,您消费了{消费金额}元") << QStringLiteral("张三您好,您消费了88元");
+        QTest::newRow("every value") << "M001" << "88" << QStringLiteral("{客户}|{时间}|{消费金额}|{现有余额}|{获得积分}|{累计积分}")
                                      << QStringLiteral("张三|{time}|88|180|9|9");
+        // No points earned reads "0", whether or not the card type earns points.
+        QTest::newRow("no points earned") << "M001" << "4" << QStringLiteral("{获得积分}|{累计积分}") << QStringLiteral("0|0");
+        QTest::newRow("card type without points") << "8001" << "88" << QStringLiteral("{获得积分}|{累计积分}") << QStringLiteral("0|0");
     }
     void memberNotice()
     {
+        QFETCH(QString, member);
+        QFETCH(QString, amount);
         QFETCH(QString, templateText);
         QFETCH(QString, expected);
         retailfixture::seed();
@@ -89,11 +96,11 @@ private Q_SLOTS:
         retailfixture::setOption(retail::msg::kMemberSms, true);
         noticeSmsReady();
         putNoticeTemplate(sms::kTemplateRetail, templateText);
-        const QString number = retailfixture::sell(QStringLiteral("M001"), QStringLiteral("5"), QStringLiteral("88"));
+        const QString number = retailfixture::sell(member, QStringLiteral("5"), amount);
         QVERIFY(!number.isEmpty());
         const QList<smsfixture::Row> q = smsfixture::queue();
         QCOMPARE(q.size(), 1);
-        QCOMPARE(q[0].hao, kNoticeMemberPhone);
+        QCOMPARE(q[0].hao, text(QStringLiteral("SELECT dianhua FROM dian.hy WHERE bianhao='%1'").arg(member)));
         QCOMPARE(q[0].neirong, QString(expected).replace(QStringLiteral("{time}"), noticeJournalTime(number)));
         QCOMPARE(q[0].shenhe, 1);
     }

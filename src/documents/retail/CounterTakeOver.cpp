@@ -24,6 +24,9 @@ bool Counter::takeOverSale(const QString& number)
     const doc::Header& from = sale.head();
     doc::Header& h = head();
     doc::takeSaleHead(from, h);
+    // The refund is paid out in money, never onto the card the sale was paid from.
+    if (!takesCards() && h.payMethod == msg::kCardMethod)
+        h.payMethod = msg::kCashMethod;
     h.memo = from.memo;
     h.hyid = from.hyid;
     // A sale without a member leaves a card typed before.
@@ -31,11 +34,12 @@ bool Counter::takeOverSale(const QString& number)
         h.member = from.member;
     m_session->document().lines = sale.document().lines;
     m_session->m_bModified = true;
-    // The money handed over and the change as the sale had them.
-    m_tenderedByHand = true;
-    m_tendered = from.extra.value(kTendered, QStringLiteral("0")).toString();
+    // The money handed over and the change as the sale had them, until the
+    // lines change: 付款金额 and 找零 then follow the lines.
+    m_tenderedByHand = false;
     updateTotals();
-    m_change = from.extra.value(kChange, QStringLiteral("0.0")).toString();
+    m_tendered = from.extra.value(kTendered, QStringLiteral("0")).toString();
+    m_change = from.extra.value(kChange, QStringLiteral("0")).toString();
     m_saleTakenOver = true;
     return true;
 }

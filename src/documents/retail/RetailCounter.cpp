@@ -16,10 +16,8 @@ namespace retail {
 
 QString changeText(double tendered, double received)
 {
-    double v = money::roundTo(money::round2(tendered - received), 1);
-    if (v == 0)
-        v = 0;  // no "-0.0"
-    return QString::number(v, 'f', 1);
+    // To the cent, so that 收款金额 − 找零 is the sale; no "-0".
+    return doc::numberText(money::round2(tendered - received));
 }
 
 Counter::Counter(const QString& connectionName) : Counter(*doc::kindByName(msg::kTitle), connectionName) {}
@@ -55,7 +53,7 @@ void Counter::showStoredMoney()
     const QVariantMap& x = head().extra;
     m_tenderedByHand = true;
     m_tendered = x.value(kTendered, QStringLiteral("0")).toString();
-    m_change = x.value(kChange, QStringLiteral("0.0")).toString();
+    m_change = x.value(kChange, QStringLiteral("0")).toString();
     m_cardAmount = money::amount(x.value(kCardAmount).toString());
     m_cardHyid = x.value(kCardHyid).toLongLong();
 }
@@ -92,6 +90,20 @@ QList<qint64> Counter::search(const QString& typed, SearchBy by)
                              by == SearchBy::Name ? name : by == SearchBy::Code ? code : QStringList());
 }
 
+void Counter::linesChanged()
+{
+    updateTotals();
+    // The card pays 实收金额 as F6 fixed it: once the lines make it another
+    // amount, the card payment is taken off as a second F6 takes it off, and
+    // 收款金额, which held the card's amount, follows the lines again.
+    if (!cardPayment() || money::round2(money::amount(received())) == m_cardAmount)
+        return;
+    prompt::info(msg::kCardCancelled);
+    cancelCardPayment();
+    m_tenderedByHand = false;
+    updateTotals();
+}
+
 bool Counter::addProduct(qint64 spid)
 {
     const QList<doc::Line>& l = lines();
@@ -104,7 +116,7 @@ bool Counter::addProduct(qint64 spid)
 bool Counter::setProduct(int row, qint64 spid)
 {
     const bool ok = m_session->setProduct(row, spid);
-    updateTotals();
+    linesChanged();
     return ok;
 }
 
@@ -113,14 +125,14 @@ QString Counter::editRefusal(const QString& field) const { return m_behaviour->e
 bool Counter::editCell(int row, const QString& field, const QString& text)
 {
     const bool ok = m_session->editCell(0, row, field, text);
-    updateTotals();
+    linesChanged();
     return ok;
 }
 
 void Counter::clearRow(int row)
 {
     m_session->clearRow(row);
-    updateTotals();
+    linesChanged();
 }
 
 // ------------------------------------------------------------------ the money panel
@@ -153,7 +165,7 @@ void Counter::updateTotals()
 void Counter::setRoundOff(bool on)
 {
     m_roundOff = on;
-    updateTotals();
+    linesChanged();
 }
 
 void Counter::setTendered(const QString& text)
@@ -203,7 +215,7 @@ bool Counter::applyReceivedAmount(const QString& text)
         prompt::warning(refusal);
         return false;
     }
-    updateTotals();
+    linesChanged();
     return true;
 }
 
@@ -321,6 +333,6 @@ void Counter::resetMoney()
     m_tenderedByHand = false;
     m_roundOff = false;
     m_tendered = QStringLiteral("0");
-    m_change = QStringLiteral("0.0");
+    m_change = QStringLiteral("0");
 }
 }

@@ -133,6 +133,9 @@ private:
     // A stored sale: 收款金额, 找零 and the card amount as it was given.
     void showStoredMoney();
     bool shown(bool loaded);
+    // The totals after a change of the lines; a card payment that no longer
+    // pays 实收金额 is taken off.
+    void linesChanged();
     void resetMoney();
     // The line amounts' total and their retail value.
     double linesTotal() const;
@@ -148,12 +151,12 @@ private:
     double m_cardAmount = 0;
     qint64 m_cardHyid = 0;
     QString m_tendered = QStringLiteral("0");
-    QString m_change = QStringLiteral("0.0");
+    QString m_change = QStringLiteral("0");
     QString m_totalQuantity = QStringLiteral("0");
     QString m_receivable = QStringLiteral("0");
     QString m_totalDiscount = QStringLiteral("0");
 };
 
-// "%1.1f" of the change, half away from zero, its minus sign kept.
+// The change to the cent as plain number text ("0", "1.85", "-37.3").
 QString changeText(double tendered, double received);
 }

@@ -13,6 +13,7 @@ CounterRules returnRules()
     r.goodsOut = false;
     r.memberByAnyText = false;
     r.keepsAndCards = false;
+    r.roundsNewLine = false;
     r.amountAboveTotal = msg::kPaidAboveTotal;
     return r;
 }

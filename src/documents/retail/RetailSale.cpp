@@ -2,6 +2,7 @@
 #include "app/Prompt.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/LineEntry.h"
 #include "documents/Messages.h"
 #include "documents/retail/MemberPrice.h"
 #include "documents/retail/RetailTexts.h"
@@ -31,6 +32,8 @@ doc::Refusal RetailSale::checkRequired(const doc::DocumentSession& s) const
     if (h.warehouse.isEmpty()) return {m_rules.fillWarehouse, Field::Warehouse};
     if (h.number.isEmpty()) return {doc::msg::kFillNumber, Field::Number};
     if (h.payMethod.trimmed().isEmpty()) return {doc::msg::kFillPayMethod, Field::PayMethod};
+    // A return pays out in money: a refund "to the card" would credit nothing.
+    if (!m_rules.keepsAndCards && h.payMethod.trimmed() == msg::kCardMethod) return {msg::kReturnNotToCard, Field::PayMethod};
     return {};
 }
 
@@ -95,6 +98,9 @@ bool RetailSale::askBeforePosting(doc::DocumentSession& s)
     }
     if (money::round2(extraAmount(s, kTendered)) < money::round2(money::amount(h.paid)))
         return refuse(m_rules.tenderedShort, Field::Paid);
+    // The card never pays more than the sale: the excess would go out as cash change.
+    if (extraAmount(s, kCardAmount) > money::amount(h.paid))
+        return refuse(msg::kCardAboveSale, Field::Paid);
     return true;
 }
 
@@ -103,7 +109,7 @@ std::optional<RetailSale::StartPrice> RetailSale::startPrice(doc::DocumentSessio
     LinePrice l;
     if (!priceFor(s.conn(), spid, s.head().member, m_rules.memberByAnyText, &l))
         return std::nullopt;
-    const double price = s.option(msg::kRoundDealPrice) ? double(money::roundWhole(l.price)) : l.price;
+    const double price = m_rules.roundsNewLine && s.option(msg::kRoundDealPrice) ? double(money::roundWhole(l.price)) : l.price;
     return StartPrice{price, l.discount};
 }
 
@@ -244,7 +250,7 @@ void RetailSale::headerFromRow(doc::DocumentSession& s, const CRecordset& rs)
     doc::Header& h = s.head();
     h.paid = money::fmt(rs.toDouble(m_rules.paidColumn));
     h.extra.insert(kTendered, money::fmt(rs.toDouble(m_rules.tenderedColumn)));
-    h.extra.insert(kChange, QString::number(rs.toDouble("zhaoling"), 'f', 1));
+    h.extra.insert(kChange, doc::numberText(money::round2(rs.toDouble("zhaoling"))));
     if (m_rules.keepsAndCards)
         h.extra.insert(kCardAmount, money::fmt(rs.toDouble("chongzhi")));
     h.memo = rs.GetCollect("beizhu");

@@ -39,6 +39,8 @@ struct CounterRules {
     bool memberByAnyText = true;
     // Kept unsettled without 直接结存过账, and paid from a stored-value card.
     bool keepsAndCards = true;
+    // 成交价抹零 rounds a new line's deal price at once; else only a discount edit rounds.
+    bool roundsNewLine = true;
     // The amount typed into 实收金额(F8) / 实付金额(F8) above the lines' total.
     QString amountAboveTotal;
 };
@@ -58,7 +60,7 @@ public:
     doc::Shortage onShortage(const doc::DocumentSession& s, const doc::StockNeed& n) const override;
     // The member (one valid card by number, name or phone) and the money tendered.
     bool askBeforePosting(doc::DocumentSession& s) override;
-    // LookupRetailPrice for the member field, whole units with 成交价抹零.
+    // LookupRetailPrice for the member field; on the sale whole units with 成交价抹零.
     std::optional<StartPrice> startPrice(doc::DocumentSession& s, qint64 spid) override;
     // The deal price, amount and discount follow the switches of the counter.
     std::optional<bool> editCell(doc::DocumentSession& s, doc::Line& l, const QString& field, const QString& text) override;

@@ -18,6 +18,10 @@ inline const QString kTenderedShort = QStringLiteral("收款金额不足!");
 inline const QString kPrintQuestion = QStringLiteral("交易完成,是否打印小票?");
 // Ours: the card no longer covers the payment when the sale is written.
 inline const QString kCardShort = QStringLiteral("卡上余额不足,请重新刷充值卡!");
+// Ours: a card payment above the sale (the lines changed behind F6), and a
+// return, whose refund never goes onto a card.
+inline const QString kCardAboveSale = QStringLiteral("充值卡支付额超过实收金额,请重新刷充值卡!");
+inline const QString kReturnNotToCard = QStringLiteral("零售退货不能退回充值卡,请选择其他交易方式!");
 inline const QString kNoCardSale = QStringLiteral("无法使用充值卡,没有销售商品或销售总额为0!");
 inline const QString kCardCancelled = QStringLiteral("充值卡付款模式取消!");
 inline const QString kCashMethod = QStringLiteral("现金付款");

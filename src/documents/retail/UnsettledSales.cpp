@@ -119,6 +119,8 @@ Outcome settleSale(const QString& number, QString* error, const QString& connect
 SettleRun settleSales(const QStringList& numbers, const std::function<void(int, int)>& progress, const QString& connectionName)
 {
     SettleRun run;
+    if (progress)
+        progress(0, numbers.size());
     for (int i = 0; i < numbers.size(); ++i) {
         QString error;
         switch (settleSale(numbers[i], &error, connectionName)) {

@@ -45,12 +45,13 @@ Outcome settleSale(const QString& number, QString* error, const QString& connect
 struct SettleRun {
     QStringList settled, skipped, failed;
 };
-// Each sale in turn; `progress` hears (done, total) after each.
+// Each sale in turn; `progress` hears (0, total) before the first and (done, total) after each.
 SettleRun settleSales(const QStringList& numbers, const std::function<void(int, int)>& progress = {},
                       const QString& connectionName = QString());
 
 // The list's command: the right (3), the numbers `listed` selects read now
-// (none: nothing), the question, the run, and the sales it could not settle named.
+// (none: nothing), the question, the run, and the sales it could not settle
+// named. `progress` is first heard once the question was answered Yes.
 bool settleListed(const Sql& listed, const std::function<void(int, int)>& progress = {});
 
 // Voids one kept sale in one unit; Skipped when it is no longer kept.
