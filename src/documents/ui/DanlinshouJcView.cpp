@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 const QString kAllTimes = QStringLiteral("所有时间段");
@@ -105,13 +106,19 @@ void CDanlinshouJcView::OnDeleteDocument()
 void CDanlinshouJcView::OnSettle()
 {
     // The sales the list's filters select, as the database holds them now.
-    QProgressDialog progress(QStringLiteral("正在结存,请稍候..."), QString(), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    unsettled::settleListed(m_frame->pager().allRowsSql(), [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
+    // The progress box comes only after the question was answered: made
+    // before, it would cover the question and take its keys.
+    std::unique_ptr<QProgressDialog> progress;
+    unsettled::settleListed(m_frame->pager().allRowsSql(), [this, &progress](int done, int total) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在结存,请稍候..."), QString(), 0, total, this);
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(0);
+        }
+        progress->setMaximum(total);
+        progress->setValue(done);
         QApplication::processEvents();
     });
+    progress.reset();
     RefreshGrid();
 }
