@@ -13,9 +13,15 @@
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/RetailFixture.h"
 #include "documents/RetailReturnFixture.h"
 #include "controls/ui/picker/DjksczDlg.h"
 #include "documents/retail/RetailTexts.h"
+#include "documents/retail/UnsettledSales.h"
+#include "app/ui/MessageBoxPrompter.h"
+#include "controls/ListPager.h"
+#include "controls/ui/ListFrame.h"
+#include "documents/ui/DanlinshouJcView.h"
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DanlinshouTuiDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
@@ -28,6 +34,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -235,6 +243,51 @@ private Q_SLOTS:
         QCOMPARE(frameShown(area()), area()->activeSubWindow());
     }
 
+    // 结  存 with one kept sale: the question comes first and Enter answers
+    // it; the progress box shows only after the answer, and the sale settles.
+    void settleAnswersItsQuestionFirst()
+    {
+        retailfixture::seed();
+        retailfixture::setOption(retail::msg::kDirectPost, false);
+        retailfixture::setOption(retail::msg::kEditDealPrice, true);
+        const QString kept = retailfixture::sell(QString(), QStringLiteral("1"));
+        QVERIFY(!kept.isEmpty());
+        auto* v = qobject_cast<CDanlinshouJcView*>(open(cmd::OnOpenDanlinshouJc));
+        QVERIFY(v);
+        QCOMPARE(count("dian.djlinshoujc"), 1);
+        MessageBoxPrompter boxes;
+        prompt::install(&boxes);
+        auto restore = qScopeGuard([] { prompt::install(nullptr); });
+        QString question;
+        bool progressBeforeAnswer = true;
+        QTimer::singleShot(0, this, [&] {
+            // A box left open would hang the run: closed unanswered on failure.
+            auto finish = qScopeGuard([] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                        box->reject();
+            });
+            auto* box = activeModal<QMessageBox>();
+            QVERIFY(box);
+            question = box->text();
+            // Longer than any progress box waits before it shows.
+            QTest::qWait(1200);
+            progressBeforeAnswer = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                    progressBeforeAnswer = true;
+            QVERIFY(xinput::keys("Return"));
+            QTRY_VERIFY(!box->isVisible());
+        });
+        v->OnSettle();
+        QCOMPARE(question, unsettled::kConfirmSettle);
+        QVERIFY(!progressBeforeAnswer);
+        QCOMPARE(count("dian.djlinshoujc"), 0);
+        QCOMPARE(count("dian.djlinshou", "guozang='过'"), 1);
+        QCOMPARE(count("dian.liushui"), 1);
+        QCOMPARE(v->frame()->pager().rowCount(), 0);
+    }
+
     // The counter's return by the keyboard: the sale's number typed into the
     // dialog that opens first, Delete takes a line off, a product found by
     // its name, the money handed over after F12, F3 posts.
@@ -268,7 +321,7 @@ private Q_SLOTS:
             QVERIFY(xinput::keys("F12"));
             QTRY_COMPARE(QApplication::focusWidget(), dlg.tenderedEdit());
             QVERIFY(xinput::type(QStringLiteral("100")));
-            QTRY_COMPARE(dlg.changeLabel()->text(), QStringLiteral("54.0"));
+            QTRY_COMPARE(dlg.changeLabel()->text(), QStringLiteral("54"));
             // After the posting the next sale's number is asked for: not now.
             screendriver::onNext<CDjksczDlg>([](CDjksczDlg* next) { next->reject(); });
             QVERIFY(xinput::keys("F3"));

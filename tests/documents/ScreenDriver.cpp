@@ -10,8 +10,11 @@
 #include "printing/ReportRenderer.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,6 +53,37 @@ QStringList visibleLabels(QWidget* w)
     for (QLabel* l : w->findChildren<QLabel*>())
         if (l->isVisibleTo(w))
             out << l->text();
+    return out;
+}
+
+QStringList captions(QWidget* w)
+{
+    QStringList out;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w) && l->objectName().isEmpty() && !l->text().isEmpty())
+            out << l->text();
+    for (QGroupBox* g : w->findChildren<QGroupBox*>())
+        if (g->isVisibleTo(w) && !g->title().isEmpty())
+            out << g->title();
+    for (QCheckBox* c : w->findChildren<QCheckBox*>())
+        if (c->isVisibleTo(w))
+            out << c->text();
+    out.sort();
+    return out;
+}
+
+QStringList rowButtons(QWidget* w)
+{
+    QStringList out;
+    for (const char* name : {"addRow", "clearRow", "sumRows"}) {
+        auto* b = w->findChild<QPushButton*>(QLatin1String(name));
+        if (!b) {
+            out << QLatin1String(name) + QStringLiteral(":missing");
+            continue;
+        }
+        const bool small = b->width() <= 24 && b->height() <= 24;
+        out << (b->text().isEmpty() && !b->icon().isNull() && small ? b->toolTip() : b->toolTip() + QLatin1Char(':') + b->text());
+    }
     return out;
 }
 

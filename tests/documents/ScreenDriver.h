@@ -46,6 +46,12 @@ QString pickerOpenedByKeys(QWidget* button);
 void pickRow(qint64 id, QString* kind = nullptr, QString* mode = nullptr);
 // The texts of the labels the screen shows.
 QStringList visibleLabels(QWidget* w);
+// The captions the screen shows, sorted: its unnamed labels (a named one
+// shows a value), group box titles and check box texts.
+QStringList captions(QWidget* w);
+// The counter's row buttons (添加行, 清空行, 合计) by their tips; a button that
+// is not a small icon button without a caption shows as "tip:caption".
+QStringList rowButtons(QWidget* w);
 // Types `number` into the next quick number dialog and confirms it; *label:
 // the label it showed.
 void answerNumber(const QString& number, QString* label = nullptr);

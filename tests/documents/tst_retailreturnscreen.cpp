@@ -10,7 +10,9 @@
 #include "controls/ui/picker/DjksczDlg.h"
 #include "documents/Messages.h"
 #include "documents/retail/RetailTexts.h"
+#include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DanlinshouTuiDlg.h"
+#include "documents/ui/DocumentGrid.h"
 #include "printing/PrintFixtures.h"
 #include "printing/ui/ReceiptOutput.h"
 #include "support/ScriptedPrompter.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,13 +68,16 @@ private Q_SLOTS:
         QCOMPARE(cell(d, 2, "jine"), QStringLiteral("20"));
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("46"));
         QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("50"));
-        QCOMPARE(d.changeLabel()->text(), QStringLiteral("4.0"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("4"));
         QCOMPARE(d.warehouseEdit()->text(), QStringLiteral("总仓"));
 
         // Delete takes the first line off.
         d.grid()->setCurrentCell(0, d.columnOf(QStringLiteral("spming")));
         QTest::keyClick(d.grid(), Qt::Key_Delete);
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("26"));
+        // The sale's money handed over and change no longer apply: they follow the lines.
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("26"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
         // By name a code finds nothing; by code it does, onto the next free line.
         QCOMPARE(d.searchModeBox()->currentText(), QStringLiteral("按照商品名称"));
         enterText(d.entryEdit(), QStringLiteral("XB01"));
@@ -105,6 +111,44 @@ private Q_SLOTS:
         QVERIFY(!d.isVisible());
     }
 
+    // The form's captions, tips and pick list are the return's own; the
+    // totals row stays in sight when the lines scroll sideways.
+    void captionsTipsAndPickList()
+    {
+        ScriptedPrompter p;
+        CDanlinshouTuiDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QStringList expected{"实付金额(F8):", "录单日期:", "录单人:",   "单据编号:",       "销售门店:", "经手人:",
+                             "收货仓库:",     "会员(F2):", "备注",      "合计数量:",       "应付金额:", "总 折 扣:",
+                             "实付金额:",     "抹零",      "付款金额(F12):", "找零:",      "交易方式:"};
+        expected.sort();
+        QCOMPARE(captions(&d), expected);
+        QCOMPARE(d.grid()->toolTip(), QStringLiteral("双击选中编辑,按Delete键删除"));
+        QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名或编码按回车键继续.."));
+        QCOMPARE(d.receivedEdit()->toolTip(), QStringLiteral("此处输入实付金额按回车键继续.."));
+        QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
+
+        QStringList criteria;
+        onNext<CXuanzeDlg>([&criteria](CXuanzeDlg* x) {
+            criteria = x->m_arrCriteria;
+            x->reject();
+        });
+        d.OnDblClickGrid(0, d.columnOf(QStringLiteral("spming")));
+        QCOMPARE(criteria, (QStringList{"选择类别查找", "商品名称", "商品编码", "规格", "类别", "辅助类别", "产地"}));
+
+        // Narrow enough for the lines to scroll sideways: the totals row still shows whole.
+        d.resize(500, 500);
+        auto* g = d.findChild<CDocumentGrid*>();
+        QVERIFY(g);
+        QTRY_VERIFY(g->lines()->horizontalScrollBar()->isVisible());
+        QVERIFY(g->totals()->viewport()->height() >= g->totals()->rowHeight(0));
+        g->lines()->horizontalScrollBar()->setValue(g->lines()->horizontalScrollBar()->maximum());
+        QCOMPARE(g->totals()->horizontalScrollBar()->value(), g->lines()->horizontalScrollBar()->value());
+    }
+
     // As the journal opens a posted return: F3 prints its receipt again, 上一张 shows the one before.
     void postedReturnFromTheJournal()
     {
@@ -135,7 +179,7 @@ private Q_SLOTS:
         const QString printed = fixture::pdfText(dir.filePath("again.pdf"));
         for (const QString& part : {QStringLiteral("总店退货凭证"), QStringLiteral("单号:") + t2, QStringLiteral("可乐KL01"),
                                     QStringLiteral("折让:85"), QStringLiteral("应退:51"), QStringLiteral("实退:51"),
-                                    QStringLiteral("找零:0.0"), QStringLiteral("请妥善保管退货凭证。")})
+                                    QStringLiteral("找零:0"), QStringLiteral("请妥善保管退货凭证。")})
             QVERIFY2(printed.contains(part), qPrintable(part + QStringLiteral(" not in ") + printed));
         QVERIFY2(!printed.contains(QStringLiteral("会员")), qPrintable(printed));
 

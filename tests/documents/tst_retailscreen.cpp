@@ -110,14 +110,14 @@ private Q_SLOTS:
         QTest::keyClick(d.receivedEdit(), Qt::Key_F12);
         QCOMPARE(QApplication::focusWidget(), d.tenderedEdit());
         QTest::keyClicks(d.tenderedEdit(), QStringLiteral("50"));
-        QCOMPARE(d.changeLabel()->text(), QStringLiteral("5.0"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("5"));
 
         // Delete clears the current line; the money tendered stays.
         d.grid()->setCurrentCell(1, d.columnOf(QStringLiteral("spming")));
         QTest::keyClick(d.grid(), Qt::Key_Delete);
         QCOMPARE(cell(d, 1, "spming"), QString());
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("35"));
-        QCOMPARE(d.changeLabel()->text(), QStringLiteral("15.0"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("15"));
 
         // Enter in a header field does nothing; Esc closes without asking.
         QTest::keyClick(d.handlerEdit(), Qt::Key_Return);
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QTest::keyClicks(d.memberEdit(), QStringLiteral("M001"));
         QTest::keyClick(d.memberEdit(), Qt::Key_F12);
         QTest::keyClicks(d.tenderedEdit(), QStringLiteral("20"));
-        QCOMPARE(d.changeLabel()->text(), QStringLiteral("3.0"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("3"));
         QTest::keyClick(d.tenderedEdit(), Qt::Key_F3);
         receiptoutput::redirectToPdf(QString());
 
@@ -324,6 +324,49 @@ private Q_SLOTS:
         QCOMPARE(v.frame()->pager().rowCount(), 0);
         QCOMPARE(count("dian.liushui"), 2);
         QCOMPARE(count("dian.djlinshou", "guozang='过'"), 2);
+    }
+
+    // The counter's captions, its three small icon row buttons with their tips, 找零 "0".
+    void captionsAndRowButtons()
+    {
+        ScriptedPrompter p;
+        CDanlinshouDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QStringList expected{"实收金额(F8):", "录单日期:", "录单人:",   "单据编号:",       "销售门店:", "经手人:",
+                             "发货仓库:",     "会员(F2):", "备注",      "合计数量:",       "应收金额:", "总 折 扣:",
+                             "实收金额:",     "抹零",      "收款金额(F12):", "找零:",      "交易方式:"};
+        expected.sort();
+        QCOMPARE(captions(&d), expected);
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
+        QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续.."));
+    }
+
+    void cardDialogCaptions()
+    {
+        CHyczkDlg d;
+        d.m_dAmount = 35.5;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QStringList expected{"会员卡号:", "***通过查找或输入编号按回车继续", "会员名:", "会员卡类别:",
+                             "金额信息", "充值卡总额:", "商品支付额:", "充值卡余额:"};
+        expected.sort();
+        QCOMPARE(captions(&d), expected);
+        QStringList buttons;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            buttons << b->text();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"查询", "确定"}));
+        QCOMPARE(d.payEdit()->text(), QStringLiteral("35.5"));
+        QCOMPARE(d.totalEdit()->text(), QStringLiteral("0"));
+        QCOMPARE(d.balanceEdit()->text(), QStringLiteral("0"));
+        for (QLineEdit* e : {d.totalEdit(), d.payEdit(), d.balanceEdit()}) {
+            QCOMPARE(e->font().pointSize(), 18);
+            QCOMPARE(e->palette().color(QPalette::Text), QColor(158, 48, 1));
+        }
     }
 
     void cardDialog()

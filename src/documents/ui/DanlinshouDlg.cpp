@@ -1,6 +1,7 @@
 #include "documents/ui/DanlinshouDlg.h"
 #include "app/MirlApp.h"
 #include "controls/ui/FilteredEdits.h"
+#include "controls/ui/IconButton.h"
 #include "documents/PayMethods.h"
 #include "documents/retail/RetailTexts.h"
 #include "documents/ui/DocumentDialogs.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -41,6 +43,34 @@ void setLook(QWidget* w, const QString& family, int points, const QColor& colour
 }
 
 QString checkoutCaption(bool sale) { return sale ? QStringLiteral("结账开票(F3)") : QStringLiteral("付款开票(F3)"); }
+
+// The row buttons' small icons: add a line, clear a line, add up.
+QIcon glyph(const QString& text, const QColor& colour)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f(kHei);
+    f.setPixelSize(15);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(pm.rect(), Qt::AlignCenter, text);
+    return QIcon(pm);
+}
+
+CIconButton* rowButton(QWidget* parent, const QIcon& icon, const QString& tip, const char* name)
+{
+    auto* b = new CIconButton(QString(), parent);
+    b->setObjectName(QLatin1String(name));
+    b->SetIcon(icon);
+    b->setToolTip(tip);
+    b->setFixedSize(22, 22);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
 
 QPushButton* button(QWidget* parent, const QString& text, const char* name)
 {
@@ -89,10 +119,12 @@ void CDanlinshouDlg::buildLayout()
     // What the return calls otherwise: the goods come in, the money goes out.
     const bool sale = m_counter.takesCards();
     m_title = new QLabel(m_counter.session().kind().title(), this);
+    m_title->setObjectName(QStringLiteral("title"));
     setLook(m_title, kHei, 18, QColor(0, 0, 255));
     m_entry = edit("entry");
     m_entry->setPlaceholderText(doc::msg::kProductHint);
-    m_entry->setToolTip(QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续.."));
+    m_entry->setToolTip(sale ? QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续..")
+                             : QStringLiteral("此处输入商品名或编码按回车键继续.."));
     setLook(m_entry, kSong, 16, QColor(158, 48, 1));
     m_received = new CShuliangEdit(this);
     m_received->setObjectName(QStringLiteral("received"));
@@ -102,6 +134,7 @@ void CDanlinshouDlg::buildLayout()
     m_tendered->setObjectName(QStringLiteral("tendered"));
     setLook(m_tendered, kSong, 28, QColor(158, 48, 1));
     m_cardHint = new QLabel(retail::msg::kCardHint, this);
+    m_cardHint->setObjectName(QStringLiteral("cardHint"));
     setLook(m_cardHint, kSong, 14, QColor(209, 55, 3));
     m_store = edit("store");
     m_handler = edit("handler");
@@ -152,12 +185,9 @@ void CDanlinshouDlg::buildLayout()
     m_btnPrev = button(this, QStringLiteral("上一张"), "prev");
     m_btnNext = button(this, QStringLiteral("下一张"), "next");
     m_btnLocate = button(this, QStringLiteral("快速定位"), "locate");
-    m_btnAdd = button(this, QStringLiteral("add"), "addRow");
-    m_btnAdd->setToolTip(QStringLiteral("点此添加行"));
-    m_btnClear = button(this, QStringLiteral("del"), "clearRow");
-    m_btnClear->setToolTip(QStringLiteral("点此删除行内容"));
-    m_btnSum = button(this, QStringLiteral("heji"), "sumRows");
-    m_btnSum->setToolTip(QStringLiteral("点此合计"));
+    m_btnAdd = rowButton(this, glyph(QStringLiteral("+"), QColor(0, 128, 0)), QStringLiteral("点此添加行"), "addRow");
+    m_btnClear = rowButton(this, glyph(QStringLiteral("×"), QColor(200, 0, 0)), QStringLiteral("点此删除行内容"), "clearRow");
+    m_btnSum = rowButton(this, glyph(QStringLiteral("Σ"), QColor(0, 0, 255)), QStringLiteral("点此合计"), "sumRows");
 
     m_grid = new CDocumentGrid(m_counter.session().kind().grid, this);
     for (const doc::GridColumn& c : m_counter.session().kind().grid)
@@ -170,7 +200,7 @@ void CDanlinshouDlg::buildLayout()
     auto* top = new QGridLayout;
     top->addWidget(m_title, 0, 0);
     top->addWidget(m_entry, 0, 1, 1, 3);
-    top->addWidget(new QLabel(sale ? QStringLiteral("实收金额(F8)") : QStringLiteral("实付金额(F8)"), this), 0, 4);
+    top->addWidget(new QLabel(sale ? QStringLiteral("实收金额(F8):") : QStringLiteral("实付金额(F8):"), this), 0, 4);
     top->addWidget(m_received, 0, 5);
     top->addWidget(m_stamp, 0, 6);
     auto* browse = new QHBoxLayout;
@@ -184,11 +214,11 @@ void CDanlinshouDlg::buildLayout()
     rows->addWidget(m_btnClear);
     rows->addWidget(m_btnSum);
     top->addLayout(rows, 1, 5);
-    top->addWidget(new QLabel(QStringLiteral("录单日期"), this), 1, 7);
+    top->addWidget(new QLabel(QStringLiteral("录单日期:"), this), 1, 7);
     top->addWidget(m_date, 1, 8);
-    top->addWidget(new QLabel(QStringLiteral("录单人"), this), 2, 7);
+    top->addWidget(new QLabel(QStringLiteral("录单人:"), this), 2, 7);
     top->addWidget(m_clerk, 2, 8);
-    top->addWidget(new QLabel(QStringLiteral("单据编号"), this), 3, 7);
+    top->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 3, 7);
     top->addWidget(m_number, 3, 8);
     top->setColumnStretch(1, 2);
 
@@ -201,10 +231,10 @@ void CDanlinshouDlg::buildLayout()
         m_boxes.insert(e, box);
         fields->addLayout(box, row, col + 1);
     };
-    field(QStringLiteral("销售门店"), m_store, 0, 0);
-    field(QStringLiteral("经手人"), m_handler, 0, 2);
-    field(sale ? QStringLiteral("发货仓库") : QStringLiteral("收货仓库"), m_warehouse, 1, 0);
-    field(QStringLiteral("会员(F2)"), m_member, 1, 2);
+    field(QStringLiteral("销售门店:"), m_store, 0, 0);
+    field(QStringLiteral("经手人:"), m_handler, 0, 2);
+    field(sale ? QStringLiteral("发货仓库:") : QStringLiteral("收货仓库:"), m_warehouse, 1, 0);
+    field(QStringLiteral("会员(F2):"), m_member, 1, 2);
     auto* head = new QGroupBox(this);
     head->setLayout(fields);
     auto* noteBox = new QGroupBox(QStringLiteral("备注"), this);
@@ -230,11 +260,11 @@ void CDanlinshouDlg::buildLayout()
     line(sale ? QStringLiteral("应收金额:") : QStringLiteral("应付金额:"), m_receivable);
     line(QStringLiteral("总 折 扣:"), m_totalDiscount);
     line(sale ? QStringLiteral("实收金额:") : QStringLiteral("实付金额:"), m_receivedShow);
-    line(QStringLiteral("抹零"), m_roundOff);
-    panel->addWidget(new QLabel(sale ? QStringLiteral("收款金额(F12)") : QStringLiteral("付款金额(F12)"), this), r++, 0, 1, 3);
+    panel->addWidget(new QLabel(sale ? QStringLiteral("收款金额(F12):") : QStringLiteral("付款金额(F12):"), this), r, 0, 1, 2);
+    panel->addWidget(m_roundOff, r++, 2);
     panel->addWidget(m_tendered, r++, 0, 1, 3);
-    line(QStringLiteral("找  零:"), m_change);
-    panel->addWidget(new QLabel(QStringLiteral("交易方式"), this), r, 0);
+    line(QStringLiteral("找零:"), m_change);
+    panel->addWidget(new QLabel(QStringLiteral("交易方式:"), this), r, 0);
     panel->addWidget(m_payMethod, r, 1);
     panel->addWidget(m_btnClearMethods, r++, 2);
     panel->addWidget(m_btnCheckout, r, 0, 1, 2);

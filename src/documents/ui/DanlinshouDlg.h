@@ -19,6 +19,7 @@
 #include <QHash>
 
 class CDocumentGrid;
+struct PickerSpec;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -118,6 +119,8 @@ protected:
     CDanlinshouDlg(const doc::DocKind& kind, QWidget* parent);
     // How the product entry searches (the return chooses by name or by code).
     virtual retail::Counter::SearchBy searchBy() const { return retail::Counter::SearchBy::Any; }
+    // The product pick list with its criteria (the return offers fewer).
+    virtual const PickerSpec& productPicker() const;
     // The columns the account's display switches hide (the return's are fixed).
     virtual void applyColumnSettings();
     void writeForm();

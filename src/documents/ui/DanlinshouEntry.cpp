@@ -33,6 +33,8 @@ using namespace docedit;
 
 // ------------------------------------------------------------------ lines
 
+const PickerSpec& CDanlinshouDlg::productPicker() const { return kProductPicker; }
+
 void CDanlinshouDlg::placeProducts(const QList<qint64>& spids)
 {
     for (qint64 spid : spids)
@@ -50,7 +52,7 @@ void CDanlinshouDlg::SearchProduct()
         // Several products: the picker, several may be ticked.
         QList<qint64> chosen;
         const qint64 ckid = m_counter.session().warehouseId(m_counter.head().warehouse);
-        for (const QString& id : pick(this, kProductPicker, text, QString(), QString::number(ckid)))
+        for (const QString& id : pick(this, productPicker(), text, QString(), QString::number(ckid)))
             chosen << id.toLongLong();
         found = chosen;
     }
@@ -89,7 +91,7 @@ void CDanlinshouDlg::OnDblClickGrid(int row, int column)
     // The product columns choose this line's product.
     readForm();
     const qint64 ckid = m_counter.session().warehouseId(m_counter.head().warehouse);
-    const QStringList ids = pick(this, kProductPicker, QString(), QStringLiteral("dlg"), QString::number(ckid));
+    const QStringList ids = pick(this, productPicker(), QString(), QStringLiteral("dlg"), QString::number(ckid));
     if (ids.isEmpty())
         return;
     m_counter.setProduct(row, ids.first().toLongLong());

@@ -1,6 +1,7 @@
 #include "documents/ui/DanlinshouTuiDlg.h"
 #include "controls/ui/picker/DjksczDlg.h"
 #include "documents/retail/RetailTexts.h"
+#include "documents/ui/EditorParts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,6 +40,15 @@ bool CDanlinshouTuiDlg::OnInitDialog()
     if (m_counter.checkoutWaits())
         OnLoadSale();
     return true;
+}
+
+const PickerSpec& CDanlinshouTuiDlg::productPicker() const
+{
+    // The return's pick list has no 货号 criterion.
+    static const PickerSpec picker{docedit::kProductPicker.kind,
+                                            {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"),
+                                             QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")}};
+    return picker;
 }
 
 retail::Counter::SearchBy CDanlinshouTuiDlg::searchBy() const

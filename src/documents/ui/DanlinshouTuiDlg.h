@@ -22,6 +22,7 @@ public:
 
 protected:
     retail::Counter::SearchBy searchBy() const override;
+    const PickerSpec& productPicker() const override;
     void applyColumnSettings() override {}
 
 private:

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,7 +63,10 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
     m_totals->horizontalHeader()->hide();
     m_totals->verticalHeader()->hide();
     m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_totals->setMaximumHeight(30);
+    // One row, never hidden behind a scroll bar of its own: it scrolls with the lines.
+    m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setFixedHeight(m_totals->verticalHeader()->defaultSectionSize() + 2 * m_totals->frameWidth());
     m_totals->setItem(0, kNoColumn, new QTableWidgetItem(QStringLiteral("合 计:")));
     m_lines->setItemDelegate(m_cells = new CellEditorDelegate(m_lines));
     m_lines->setColumnHidden(kIdColumn, true);
@@ -75,6 +79,8 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
     // The totals stay under the columns they add up.
     connect(m_lines->horizontalHeader(), &QHeaderView::sectionResized, m_totals,
             [this](int column, int, int width) { m_totals->setColumnWidth(column, width); });
+
+    connect(m_lines->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals->horizontalScrollBar(), &QScrollBar::setValue);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

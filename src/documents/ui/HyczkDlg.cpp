@@ -7,6 +7,8 @@
 #include "members/CounterService.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,37 +35,68 @@ std::function<bool(QWidget*, qint64, double, double)>& CHyczkDlg::topUp()
 CHyczkDlg::CHyczkDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("会员充值卡信息"));
+    QFont song(QStringLiteral("Noto Serif CJK SC"));  // 宋体
+    setFont(song);
     m_card = new QLineEdit(this);
     m_card->setObjectName(QStringLiteral("card"));
+    m_card->setMaxLength(60);
     m_query = new QPushButton(QStringLiteral("查询"), this);
     m_name = shown(this);
     m_type = shown(this);
     m_total = shown(this);
     m_pay = shown(this);
     m_balance = shown(this);
+    // The three amounts in large 黑体, brown.
+    QFont large(QStringLiteral("Noto Sans CJK SC"));  // 黑体
+    large.setPointSize(18);
+    for (QLineEdit* e : {m_total, m_pay, m_balance}) {
+        e->setFont(large);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Text, QColor(158, 48, 1));
+        e->setPalette(p);
+    }
+    // No cancel button: Esc and the close box end the dialog.
     m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_ok->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
 
-    auto* form = new QFormLayout(this);
+    auto* all = new QVBoxLayout(this);
+    auto* who = new QFormLayout;
     auto* cardRow = new QHBoxLayout;
     cardRow->addWidget(m_card);
     cardRow->addWidget(m_query);
-    form->addRow(QStringLiteral("会员卡号"), cardRow);
-    form->addRow(QStringLiteral("会员名"), m_name);
-    form->addRow(QStringLiteral("会员卡类别"), m_type);
-    form->addRow(QStringLiteral("充值卡总额"), m_total);
-    form->addRow(QStringLiteral("商品支付额"), m_pay);
-    form->addRow(QStringLiteral("充值卡余额"), m_balance);
+    who->addRow(QStringLiteral("会员卡号:"), cardRow);
+    who->addRow(QString(), new QLabel(QStringLiteral("***通过查找或输入编号按回车继续"), this));
+    who->addRow(QStringLiteral("会员名:"), m_name);
+    who->addRow(QStringLiteral("会员卡类别:"), m_type);
+    all->addLayout(who);
+    auto* money = new QGroupBox(QStringLiteral("金额信息"), this);
+    auto* amounts = new QFormLayout(money);
+    amounts->addRow(QStringLiteral("充值卡总额:"), m_total);
+    amounts->addRow(QStringLiteral("商品支付额:"), m_pay);
+    amounts->addRow(QStringLiteral("充值卡余额:"), m_balance);
+    all->addWidget(money);
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    form->addRow(buttons);
+    all->addLayout(buttons);
 
     connect(m_query, &QPushButton::clicked, this, &CHyczkDlg::OnQuery);
     connect(m_ok, &QPushButton::clicked, this, &CHyczkDlg::OnOK);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CHyczkDlg::showEvent(QShowEvent* e)
+{
+    // Before any card: the card's figures 0 and the caller's amount to pay.
+    if (m_nHyid == 0)
+        showFigures();
+    QDialog::showEvent(e);
+}
+
+void CHyczkDlg::showFigures()
+{
+    m_total->setText(doc::numberText(m_dTotal));
+    m_pay->setText(doc::numberText(m_dAmount));
+    m_balance->setText(m_nHyid ? doc::numberText(money::round2(m_dTotal - m_dAmount)) : QStringLiteral("0"));
 }
 
 void CHyczkDlg::keyPressEvent(QKeyEvent* e)
@@ -86,9 +119,7 @@ bool CHyczkDlg::readCard()
     m_dTotal = m_nHyid ? c->yfjine : 0;
     m_name->setText(m_nHyid ? c->ming : QString());
     m_type->setText(m_nHyid ? c->cardType : QString());
-    m_total->setText(m_nHyid ? doc::numberText(m_dTotal) : QString());
-    m_pay->setText(doc::numberText(m_dAmount));
-    m_balance->setText(m_nHyid ? doc::numberText(money::round2(m_dTotal - m_dAmount)) : QString());
+    showFigures();
     m_strCard = m_nHyid ? c->bianhao : QString();
     return m_nHyid != 0;
 }

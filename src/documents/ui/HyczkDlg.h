@@ -34,14 +34,18 @@ public:
     QLineEdit* balanceEdit() const { return m_balance; }
     QLineEdit* totalEdit() const { return m_total; }
     QLineEdit* nameEdit() const { return m_name; }
+    QLineEdit* payEdit() const { return m_pay; }
     QPushButton* okButton() const { return m_ok; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool readCard();
+    // 充值卡总额, 商品支付额 and 充值卡余额 ("0" while no card is found).
+    void showFigures();
     double m_dTotal = 0;
     QLineEdit *m_card, *m_name, *m_type, *m_total, *m_pay, *m_balance;
-    QPushButton *m_query, *m_ok, *m_cancel;
+    QPushButton *m_query, *m_ok;
 };
