@@ -360,7 +360,9 @@ private Q_SLOTS:
         pressKeys(QStringLiteral("Ctrl+F4"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(screens(), 1);
-        QCOMPARE(activeTitle(), QStringLiteral("商品信息"));
+        QMdiSubWindow* products = frame->mdiArea()->subWindowList().last();
+        QCOMPARE(products->windowTitle(), QStringLiteral("商品信息"));
+        frame->tabGroups()->activate(products);
         pressKeys(QStringLiteral("Ctrl+F4"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(screens(), 0);

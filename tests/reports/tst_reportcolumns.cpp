@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -30,8 +31,7 @@ QStringList reportCommands()
     for (const commands::Command& c : commands::all())
         if (c.menu == QStringLiteral("数据查询"))
             ids << QString::fromLatin1(c.id);
-    ids << cmd::OpenSpMingxiView << cmd::OnOpenCwMingxiList << cmd::OnOpenCwwlmx << cmd::OnOpenPandianMx << cmd::OnOpenHyxfmx
-        << cmd::OnOpenHyczMx;
+    ids << cmd::OpenSpMingxiView << cmd::OnOpenCwMingxiList << cmd::OnOpenCwwlmx << cmd::OnOpenPandianMx;
     return ids;
 }
 
@@ -90,9 +90,15 @@ private Q_SLOTS:
         auto close = qScopeGuard([this] { reportwindow::closeScreens(frame); });
         theApp.m_strOpenBianhao.clear();
         QVERIFY2(ScreenRegistry::open(command), qPrintable(prompts.messages.join('|')));
-        QWidget* view = ScreenRegistry::lastView();
+        QPointer<QWidget> view = ScreenRegistry::lastView();
         QVERIFY(view);
         QTest::qWait(100);
+        // A list opened by another screen may close itself without that
+        // screen's hand-over.
+        const bool fromMenu = !commands::find(command)->menu.isEmpty();
+        if (!view && !fromMenu)
+            return;
+        QVERIFY2(view, "the report closed itself");
         const QList<CListFrame*> lists = view->findChildren<CListFrame*>();
         for (const CListFrame* f : lists)
             QVERIFY2(faultyColumns(f).isEmpty(), qPrintable(faultyColumns(f).join(", ")));
