@@ -10,6 +10,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ui/ListFrame.h"
+#include "reports/ui/KucunbjDlg.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -80,10 +81,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         ScriptedPrompter prompts;
-        // A period or threshold asked at opening is cancelled: every period.
+        // A period asked at opening is cancelled (every period); the stock
+        // alarm's threshold is taken as offered.
         QTimer dismiss;
         connect(&dismiss, &QTimer::timeout, this, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            if (auto* threshold = qobject_cast<CKucunbjDlg*>(QApplication::activeModalWidget()))
+                threshold->OnOK();
+            else if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 d->reject();
         });
         dismiss.start(20);
