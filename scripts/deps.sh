@@ -7,7 +7,7 @@ pkgs=(cmake ninja-build g++ pkg-config mold
       libqt6opengl6-dev
       libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev libsodium-dev
       postgresql fonts-noto-cjk poppler-utils zbar-tools xvfb xdotool libbenchmark-dev qt6-translations-l10n
-      libicu-dev)
+      libicu-dev desktop-file-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

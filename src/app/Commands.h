@@ -64,7 +64,7 @@ inline constexpr char OnOpenDiaoboDan[] = "OnOpenDiaoboDan";
 inline constexpr char OnOpenBaosunDan[] = "OnOpenBaosunDan";
 // 业务单据 › 报溢单 [Alt+N]; 报溢单 >= 1; overflow report; CDanBaoyiView
 inline constexpr char OnOpenDanBaoyi[] = "OnOpenDanBaoyi";
-// 业务单据 › 盘点单 [Alt+P or Alt+Return shown as Alt+P]; 盘点单 >= 1; stocktaking document; CDanpandianView
+// 业务单据 › 盘点单 [Alt+P, also Alt+Return]; 盘点单 >= 1; stocktaking document; CDanpandianView
 inline constexpr char OnOpenDanpandian[] = "OnOpenDanpandian";
 // 业务单据 › 零售单 [Ctrl+L]; 零售单 >= 1; retail sale (modal, a new sale); CDanlinshouDlg
 inline constexpr char OnOpenDanlinshou[] = "OnOpenDanlinshou";
@@ -78,7 +78,7 @@ inline constexpr char OnOpenDanxs[] = "OnOpenDanxs";
 inline constexpr char OnOpenDanlinshouTui[] = "OnOpenDanlinshouTui";
 // 业务单据 › 销售退货单 [Alt+Q]; 销售退货单 >= 1; sales return; CDanxsTuiView
 inline constexpr char OnOpenDanxsTui[] = "OnOpenDanxsTui";
-// 业务单据 › 销售换货单 [Ctrl+H shown as Alt+H]; 销售换货单 >= 1; sales exchange; CDanXsHuanView
+// 业务单据 › 销售换货单 [Ctrl+H]; 销售换货单 >= 1; sales exchange; CDanXsHuanView
 inline constexpr char OnOpenDanXsHuan[] = "OnOpenDanXsHuan";
 // 业务单据 › 收款单 [Ctrl+4]; 收款单 >= 1; receipt; CDanskView
 inline constexpr char OnOpenDansk[] = "OnOpenDansk";
@@ -193,8 +193,7 @@ struct Command {
     QString menu;      // top-level menu; empty for openers that have no menu item
     QString submenu;   // second level, or empty
     QString caption;   // menu item
-    QStringList keys;  // shortcuts in QKeySequence portable text
-    QString keyText;   // shortcut text shown in the menu when it differs from keys[0]
+    QStringList keys;  // shortcuts in QKeySequence portable text; the menu shows the first
     QString right;     // function tested (qxian.lei); empty: the command tests none
     int level;         // level needed on `right`
     Guard guard;

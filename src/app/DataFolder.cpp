@@ -25,13 +25,17 @@ void useRoot(const QString& root)
 
 QString CDataPan::shareFolder()
 {
+    // The tests' folder when they name one; then the installed program's,
+    // beside its bin folder whatever the prefix; then the source tree's, for
+    // the program run from its build tree; last the configured prefix's.
     const QStringList candidates{
+        qEnvironmentVariable("MIRL_TEST_SHARE"),
         QCoreApplication::applicationDirPath() + QStringLiteral("/../share/mirl"),
-        QStringLiteral(MIRL_SHARE_DIR),
         QStringLiteral(MIRL_SOURCE_SHARE_DIR),
+        QStringLiteral(MIRL_SHARE_DIR),
     };
     for (const QString& c : candidates)
-        if (QFileInfo(c).isDir())
+        if (!c.isEmpty() && QFileInfo(c).isDir())
             return withSlash(QDir::cleanPath(c));
     return withSlash(QStringLiteral(MIRL_SOURCE_SHARE_DIR));
 }

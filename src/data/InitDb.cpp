@@ -1,4 +1,5 @@
 #include "data/InitDb.h"
+#include "app/DataFolder.h"
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
@@ -6,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 #include <cstring>
 
@@ -87,6 +89,8 @@ Options addOptions(QCommandLineParser& cli)
     Options o{QCommandLineOption(QStringLiteral("settings"), QStringLiteral("使用指定的设置文件"), QStringLiteral("FILE")),
               QCommandLineOption(QStringLiteral("init-db"),
                                  QStringLiteral("建立或升级数据库结构后退出(设置中央服务器时使用)"))};
+    // The help names the folder of the shipped files, so that an install can be checked.
+    cli.setApplicationDescription(QStringLiteral("Tavrin云店\n共享文件: ") + QDir::toNativeSeparators(CDataPan::shareFolder()));
     cli.addHelpOption();
     cli.addOption(o.settings);
     cli.addOption(o.initDb);

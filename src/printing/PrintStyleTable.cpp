@@ -1,4 +1,5 @@
 #include "printing/PrintStyleTable.h"
+#include "app/DataFolder.h"
 #include "data/Database.h"
 #include "data/UnitOfWork.h"
 
@@ -35,21 +36,7 @@ bool setDefault(CAdoConnPrint& conn, const QString& mulu, qint64 id)
 }
 }
 
-QString shareFolder()
-{
-    // Installed program first, then the share folder beside the binary's
-    // prefix, then the source tree (development and tests).
-    const QStringList candidates{
-        qEnvironmentVariable("MIRL_TEST_SHARE"),
-        QStringLiteral(MIRL_SHARE_DIR),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/mirl"),
-        QStringLiteral(MIRL_SOURCE_SHARE_DIR),
-    };
-    for (const QString& c : candidates)
-        if (!c.isEmpty() && QFileInfo::exists(c + QStringLiteral("/rpt")))
-            return QDir::cleanPath(c) + QLatin1Char('/');
-    return QStringLiteral(MIRL_SOURCE_SHARE_DIR) + QLatin1Char('/');
-}
+QString shareFolder() { return CDataPan::shareFolder(); }
 
 QString templateFolder() { return Database::settings().printFolder() + QStringLiteral("rpt/"); }
 

@@ -1,8 +1,11 @@
-// The desktop's own conventions: Qt's standard dialogs speak Chinese, file
+// The desktop's own conventions: Qt's standard dialogs and calendars speak
+// Chinese, untitled windows bear the program's title, file
 // dialogs open in the user's documents folder, and the program's data folder
 // and files are readable by their owner only.
 #include "app/DataFolder.h"
+#include "app/ui/MainFrame.h"
 #include "app/ui/QtTranslations.h"
+#include "app/ui/WindowTitles.h"
 #include "controls/ui/StartFolder.h"
 #include "data/ConnectionSettings.h"
 #include "data/AdoConn.h"
@@ -11,6 +14,10 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -36,6 +43,31 @@ private Q_SLOTS:
         QVERIFY(installQtTranslations(*qApp));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("另存为"));
+    }
+
+    // Under any system locale the calendars and date edits speak Chinese;
+    // a window without a title of its own takes the program's.
+    void calendarsAndTitlesAreChinese()
+    {
+        useChineseLocale();
+        QDateEdit edit;
+        edit.setCalendarPopup(true);
+        QCOMPARE(edit.calendarWidget()->locale().standaloneMonthName(1), QStringLiteral("一月"));
+        QCOMPARE(edit.calendarWidget()->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+
+        nameUntitledWindows(*qApp, CMainFrame::kTitle);
+        QProgressDialog progress;
+        progress.show();
+        QCOMPARE(progress.windowTitle(), CMainFrame::kTitle);
+        QDialog named;
+        named.setWindowTitle(QStringLiteral("选择时间段"));
+        named.show();
+        QCOMPARE(named.windowTitle(), QStringLiteral("选择时间段"));
+        QMenu menu;
+        menu.addAction(QStringLiteral("关闭"));
+        menu.popup(QPoint(0, 0));
+        QVERIFY(menu.windowTitle().isEmpty());
+        menu.close();
     }
 
     void fileDialogsStartInTheDocumentsFolder()

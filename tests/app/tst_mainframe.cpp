@@ -263,7 +263,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opens");
         QTest::newRow("Ctrl+S products") << "Ctrl+S" << QStringLiteral("商品信息");
         QTest::newRow("Ctrl+J purchase receipt") << "Ctrl+J" << QStringLiteral("进货单");
-        QTest::newRow("Ctrl+H exchange, shown as Alt+H") << "Ctrl+H" << QStringLiteral("销售换货单");
+        QTest::newRow("Ctrl+H exchange") << "Ctrl+H" << QStringLiteral("销售换货单");
         QTest::newRow("Alt+P stocktaking") << "Alt+P" << QStringLiteral("盘点单");
         QTest::newRow("Alt+Enter stocktaking too") << "Alt+Return" << QStringLiteral("盘点单");
     }
@@ -303,10 +303,70 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), before);
     }
 
-    void menuShowsTheListedShortcutText()
+    // Every shortcut a menu item shows runs that item's command: each command
+    // is replaced by a recorder, and the key shown beside it is pressed.
+    void everyShownShortcutRunsItsCommand()
     {
-        QCOMPARE(frame->action(cmd::OnOpenDanXsHuan)->text(), QStringLiteral("销售换货单\tAlt+H"));
-        QCOMPARE(frame->action(cmd::OnOpenShangpin)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        signIn(level::kAdmin, QStringLiteral("E01"));
+        QStringList ran;
+        for (const commands::Command& c : commands::all())
+            if (!c.menu.isEmpty()) {
+                const QString id = QString::fromLatin1(c.id);
+                ScreenRegistry::registerAction(id, [&ran, id] { ran << id; });
+            }
+        frame->refreshCommandStates(true);
+        auto restore = qScopeGuard([this] {
+            for (const commands::Command& c : commands::all())
+                ScreenRegistry::unregister(QString::fromLatin1(c.id));
+            registerScreens();
+            installStandIns();
+            frame->refreshCommandStates(true);
+        });
+        int shown = 0;
+        for (const commands::Command& c : commands::all()) {
+            if (c.menu.isEmpty())
+                continue;
+            QAction* a = frame->action(c.id);
+            QVERIFY2(a, c.id);
+            // What the menu draws: a text after a tab, else the action's first key.
+            const qsizetype tab = a->text().indexOf(QLatin1Char('\t'));
+            const QString keys = tab >= 0 ? a->text().mid(tab + 1) : a->shortcut().toString(QKeySequence::PortableText);
+            QCOMPARE(keys, c.keys.value(0));
+            if (keys.isEmpty())
+                continue;
+            ++shown;
+            ran.clear();
+            pressKeys(keys);
+            QVERIFY2(ran == QStringList{QString::fromLatin1(c.id)}, qPrintable(keys + QLatin1String(" ran ") + ran.join(',')));
+        }
+        QVERIFY(shown > 20);
+        QCOMPARE(frame->action(cmd::OnOpenDanXsHuan)->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+    }
+
+    // Ctrl+F4 closes the screen in front, asking it first as its frame's
+    // close button does; the navigation page stays.
+    void ctrlF4ClosesTheActiveScreen()
+    {
+        frame->action(cmd::OnOpenShangpin)->trigger();
+        frame->action(cmd::OnOpenDanJin)->trigger();
+        QCOMPARE(screens(), 2);
+        auto* receipt = dynamic_cast<FakeScreen*>(frame->mdiArea()->activeSubWindow()->widget());
+        QVERIFY(receipt);
+        receipt->unsaved = true;
+        pressKeys(QStringLiteral("Ctrl+F4"));
+        QCOMPARE(receipt->asked, 1);
+        QCOMPARE(screens(), 2);
+        receipt->unsaved = false;
+        pressKeys(QStringLiteral("Ctrl+F4"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(screens(), 1);
+        QMdiSubWindow* products = frame->mdiArea()->subWindowList().last();
+        QCOMPARE(products->windowTitle(), QStringLiteral("商品信息"));
+        frame->tabGroups()->activate(products);
+        pressKeys(QStringLiteral("Ctrl+F4"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(screens(), 0);
+        QVERIFY(prompts->messages.isEmpty());
     }
 
     void keyWithoutRightIsRefused()

@@ -43,6 +43,25 @@ Colors colorsOf(int look)
 }
 
 bool known(int look) { return look >= Office2000 && look <= VisualStudio2008; }
+
+QColor blend(const QColor& a, const QColor& b, qreal towardsB)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * towardsB, a.greenF() + (b.greenF() - a.greenF()) * towardsB,
+                            a.blueF() + (b.blueF() - a.blueF()) * towardsB);
+}
+
+// What cannot be used looks it: faded texts on the window's flat ground, so
+// that a disabled button or field stands apart from an enabled one in every look.
+void setDisabledColors(QPalette& pal, const Colors& c)
+{
+    const QColor faded = blend(c.text, c.window, 0.55);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
+        pal.setColor(QPalette::Disabled, role, faded);
+    pal.setColor(QPalette::Disabled, QPalette::Text, blend(Qt::black, c.window, 0.55));
+    pal.setColor(QPalette::Disabled, QPalette::Button, c.window);
+    pal.setColor(QPalette::Disabled, QPalette::Base, c.window);
+    pal.setColor(QPalette::Disabled, QPalette::Highlight, blend(c.highlight, c.window, 0.6));
+}
 }
 
 int stored()
@@ -68,6 +87,7 @@ void apply(int look)
     pal.setColor(QPalette::WindowText, c.text);
     pal.setColor(QPalette::ButtonText, c.text);
     pal.setColor(QPalette::Text, Qt::black);
+    setDisabledColors(pal, c);
     QApplication::setPalette(pal);
 
     auto s = settings();

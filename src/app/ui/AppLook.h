@@ -21,7 +21,8 @@ enum Look {
 
 // The stored look, or Office2007Blue when none (or an unknown one) is stored.
 int stored();
-// Applies `look` to the whole application and stores it.
+// Applies `look` to the whole application and stores it. Disabled controls
+// get faded colours of their own.
 void apply(int look);
 // Forgets the stored look (the workspace section goes with it).
 void forget();

@@ -90,6 +90,15 @@ CMainFrame::CMainFrame()
                 screen->exportKey();
     });
     addAction(exp);
+    // Ctrl+F4 closes the screen in front, through its frame's own checks.
+    auto* closeScreen = new QAction(this);
+    closeScreen->setObjectName(QStringLiteral("closeScreen"));
+    closeScreen->setShortcut(QKeySequence(QStringLiteral("Ctrl+F4")));
+    connect(closeScreen, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* w = mdiArea()->activeSubWindow())
+            w->close();
+    });
+    addAction(closeScreen);
 
     m_navigation = CChildFrame::navigation(new CDaohangView);
     mdiArea()->addSubWindow(m_navigation);
@@ -148,8 +157,9 @@ void CMainFrame::buildMenus()
         if (c.separatorBefore)
             into->addSeparator();
         const QString id = QString::fromLatin1(c.id);
-        // A shortcut text that differs from the key is shown after a tab.
-        auto* a = new QAction(c.keyText.isEmpty() ? c.caption : c.caption + QLatin1Char('\t') + c.keyText, this);
+        // The menu shows the first key from the action itself, so that the
+        // key shown is always one that runs the command.
+        auto* a = new QAction(c.caption, this);
         a->setObjectName(id);
         QList<QKeySequence> keys;
         for (const QString& k : c.keys)

@@ -291,5 +291,5 @@ QIcon icon(Glyph g, const QColor& tile, int size)
     return QIcon(pm);
 }
 
-QIcon appIcon() { return icon(Glyph::Retail, QColor(0x2b, 0x6c, 0xb0), 64); }
+QIcon appIcon(int size) { return icon(Glyph::Retail, QColor(0x2b, 0x6c, 0xb0), size); }
 }

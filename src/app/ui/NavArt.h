@@ -22,6 +22,6 @@ enum class Glyph {
 void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink);
 // A square icon of `g` on a rounded tile of `tile`.
 QIcon icon(Glyph g, const QColor& tile, int size = 48);
-// The program's own icon.
-QIcon appIcon();
+// The program's own icon; the installed icon files are drawn with it too.
+QIcon appIcon(int size = 64);
 }

@@ -6,6 +6,7 @@
 #include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/QtTranslations.h"
 #include "app/ui/WindowStartupUi.h"
+#include "app/ui/WindowTitles.h"
 #include "data/ConnectionSettings.h"
 #include "data/InitDb.h"
 
@@ -35,7 +36,10 @@ int runProgram(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirl"));
     QApplication::setOrganizationName(QStringLiteral("mirl"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("mirl"));
     installQtTranslations(app);
+    useChineseLocale();
+    nameUntitledWindows(app, CMainFrame::kTitle);
 
     QCommandLineParser cli;
     const initdb::Options opts = initdb::addOptions(cli);

@@ -15,3 +15,5 @@ bool installQtTranslations(QCoreApplication& app)
     }
     return QCoreApplication::installTranslator(qt);
 }
+
+void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }

@@ -6,3 +6,8 @@ class QCoreApplication;
 
 // False when the catalogue is not installed; the dialogs then stay English.
 bool installQtTranslations(QCoreApplication& app);
+
+// Everything Qt names or orders itself by the locale (a calendar's month and
+// day names, a date edit's order) follows the program's Chinese, whatever
+// the system's locale is.
+void useChineseLocale();

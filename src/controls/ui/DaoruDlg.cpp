@@ -1,5 +1,6 @@
 #include "controls/ui/DaoruDlg.h"
 #include "controls/ui/StartFolder.h"
+#include "app/DataFolder.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "controls/ExcelReader.h"
@@ -13,14 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
-
-namespace {
-QString shareFolder()
-{
-    const QString installed = QStringLiteral(MIRL_SHARE_DIR);
-    return QFileInfo::exists(installed) ? installed : QStringLiteral(MIRL_SOURCE_SHARE_DIR);
-}
-}
 
 CDaoruDlg::CDaoruDlg(const QString& kind, QWidget* parent) : QDialog(parent), m_strKind(kind)
 {
@@ -61,7 +54,7 @@ QString CDaoruDlg::templatePath() const
         name = isTxt() ? QStringLiteral("daoru.txt") : QStringLiteral("daoru.xlsx");
     else
         name = m_strKind + QStringLiteral(".xlsx");
-    return QDir(shareFolder()).filePath(QStringLiteral("templates/") + name);
+    return QDir(CDataPan::shareFolder()).filePath(QStringLiteral("templates/") + name);
 }
 
 void CDaoruDlg::OnBrowse()

@@ -168,6 +168,18 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_buttons->addStretch();
     outer->addLayout(m_buttons);
 
+    layColumns();
+    int section = m_spec.numbered ? 1 : 0;
+    for (const ListColumn& c : m_spec.columns) {
+        if (!m_spec.reversedField.isEmpty() && c.field == m_spec.reversedField)
+            m_grid->setItemDelegate(new ReversedRowDelegate(section, m_spec.stateColours, this));
+        ++section;
+    }
+}
+
+void CListFrame::layColumns()
+{
+    // A key column (width 0) is for the screen's own use: never shown.
     int section = m_spec.numbered ? 1 : 0;
     if (m_spec.numbered)
         m_grid->setColumnWidth(0, 53);
@@ -176,10 +188,17 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
             m_grid->setColumnHidden(section, true);
         else
             m_grid->setColumnWidth(section, c.width);
-        if (!m_spec.reversedField.isEmpty() && c.field == m_spec.reversedField)
-            m_grid->setItemDelegate(new ReversedRowDelegate(section, m_spec.stateColours, this));
         ++section;
     }
+}
+
+void CListFrame::setHeader(QHeaderView* header)
+{
+    // A new header knows nothing of the old one's widths and hidden columns.
+    m_grid->setHorizontalHeader(header);
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &CListFrame::sortByColumn, Qt::UniqueConnection);
+    layColumns();
 }
 
 CListFrame::~CListFrame() = default;

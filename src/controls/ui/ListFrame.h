@@ -19,6 +19,7 @@
 #include <functional>
 
 class QModelIndex;
+class QHeaderView;
 class QTableView;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,9 @@ public:
     ListPager& pager() { return m_pager; }
     CAdoConn& conn() { return m_conn; }
     QTableView* grid() const { return m_grid; }
+    // Puts `header` over the grid (one of two rows, say) with the columns
+    // laid out again: widths, key columns hidden, sorting by a title.
+    void setHeader(QHeaderView* header);
     QHBoxLayout* topBar() const { return m_topBar; }  // warehouse or period choices go here
     QLabel* statusLabel() const { return m_status; }
 
@@ -100,6 +104,7 @@ private:
     void activateRow(const QModelIndex& index);
     void turnPage(bool (ListPager::*turn)());
     void applySpec();
+    void layColumns();
     void sortByColumn(int section);
     void showPage(bool ok);
     void applyFilters();

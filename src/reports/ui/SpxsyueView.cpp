@@ -19,7 +19,7 @@ CSpxsyueView::CSpxsyueView(QWidget* parent) : CReportView(monthlysales::spec(the
     CListFrame* f = frame();
     f->grid()->setToolTip(QStringLiteral("双击显示详细信息"));
     m_header = new CGroupHeader(f->grid());
-    f->grid()->setHorizontalHeader(m_header);
+    f->setHeader(m_header);
     QList<CGroupHeader::Group> groups{{0, 0, QStringLiteral("序  号"), true},
                                       {section("spming"), section("nian"), QStringLiteral("商 品 信 息")}};
     const QStringList months = monthlysales::monthNames();

@@ -1,0 +1,199 @@
+// What the program looks like on a real X server (a private Xvfb), set up as
+// the program sets itself up: Ctrl+F4 typed through the X server closes the
+// screen in front; the period dialog's calendar pops up with Chinese month
+// and day names under any system locale; a disabled button is drawn apart
+// from an enabled one (the pixels on the screen); the monthly sales analysis
+// shows no column without a caption; a wait box is named after the program
+// in the window list.
+#include "XInput.h"
+#include "../reports/ReportWindow.h"
+#include "../reports/SalesTotalsFixture.h"
+#include "app/Commands.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/QtTranslations.h"
+#include "app/ui/ScreenRegistry.h"
+#include "app/ui/TabGroups.h"
+#include "app/ui/WindowTitles.h"
+#include "controls/ui/DengdaiDlg.h"
+#include "controls/ui/XzsjdDlg.h"
+#include "reports/ui/SpxsyueView.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+const QRegularExpression kChineseOnly(QStringLiteral("^[\\x{4e00}-\\x{9fff}]+$"));
+
+// The button as the X server shows it.
+QImage onScreen(QWidget* w)
+{
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+int darkest(const QImage& img)
+{
+    int least = 255;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            least = qMin(least, qGray(img.pixel(x, y)));
+    return least;
+}
+
+// The title the X server holds for a window (what a window list shows).
+QString xTitle(QWidget* w)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(w->winId())});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+}
+
+class TestDesktopLook : public QObject {
+    Q_OBJECT
+    TestDb db;
+    CMainFrame* frame = nullptr;
+
+    int screens() const { return frame->mdiArea()->subWindowList().size() - 1; }
+    QWidget* open(const char* command)
+    {
+        if (!ScreenRegistry::open(QString::fromLatin1(command)))
+            return nullptr;
+        QWidget* view = ScreenRegistry::lastView();
+        if (!QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() && frame->mdiArea()->activeSubWindow()->widget() == view; }))
+            return nullptr;
+        return view;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // As the program starts (app/ui/Program.cpp); the tests run under LANG=C.UTF-8.
+        useChineseLocale();
+        nameUntitledWindows(*qApp, CMainFrame::kTitle);
+        frame = reportwindow::start(db);
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        const totalsfixture::Ids ids = totalsfixture::seed();
+        Q_UNUSED(ids);
+    }
+    void cleanupTestCase() { reportwindow::stop(frame, db); }
+    void cleanup() { reportwindow::closeScreens(frame); }
+
+    void ctrlF4ClosesTheScreenInFront()
+    {
+        QWidget* warehouses = open(cmd::OnOpenCangku);
+        QVERIFY(warehouses);
+        QVERIFY(open(cmd::OnOpenShangpin));
+        QCOMPARE(screens(), 2);
+        QVERIFY(xinput::keys(QStringLiteral("ctrl+F4")));
+        QTRY_COMPARE(screens(), 1);
+        QCOMPARE(theApp.m_listViews, QList<QObject*>{warehouses});
+        QMdiSubWindow* rest = frame->mdiArea()->subWindowList().last();
+        QCOMPARE(rest->widget(), warehouses);
+        frame->tabGroups()->activate(rest);
+        QTRY_COMPARE(frame->mdiArea()->activeSubWindow(), rest);
+        QVERIFY(xinput::keys(QStringLiteral("ctrl+F4")));
+        QTRY_COMPARE(screens(), 0);
+        QVERIFY(frame->navigationFrame()->isVisible());
+    }
+
+    void calendarSpeaksChinese()
+    {
+        CXzsjdDlg dlg(frame);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QDateEdit* from = dlg.fromEdit();
+        QVERIFY(from->calendarPopup());
+        from->setDate(QDate(2026, 1, 15));
+        QVERIFY(xinput::click(from, 1, QPoint(from->width() - 8, from->height() / 2)));  // its arrow
+        QCalendarWidget* calendar = from->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), QStringLiteral("一月"));
+        auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        QStringList names;
+        for (int c = 0; c < days->model()->columnCount(); ++c) {
+            const QString name = days->model()->index(0, c).data().toString();
+            if (!name.isEmpty())
+                names << name;
+        }
+        QCOMPARE(names.size(), 7);
+        for (const QString& name : names)
+            QVERIFY2(kChineseOnly.match(QString(name).remove(QLatin1Char(' '))).hasMatch(), qPrintable(names.join(',')));
+        QVERIFY(xinput::keys(QStringLiteral("Escape")));
+        QTRY_VERIFY(!calendar->isVisible());
+        dlg.reject();
+    }
+
+    // Two buttons alike but for the one's state: on the screen the disabled
+    // one differs, its caption fainter than the enabled one's.
+    void disabledButtonIsDrawnApart()
+    {
+        QWidget window;
+        auto* lay = new QHBoxLayout(&window);
+        auto* enabled = new QPushButton(QStringLiteral("确定"), &window);
+        auto* disabled = new QPushButton(QStringLiteral("确定"), &window);
+        for (QPushButton* b : {enabled, disabled}) {
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setFixedSize(120, 36);
+            lay->addWidget(b);
+        }
+        disabled->setEnabled(false);
+        window.move(frame->geometry().center());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(200);
+        const QImage on = onScreen(enabled), off = onScreen(disabled);
+        QCOMPARE(on.size(), off.size());
+        QVERIFY(on != off);
+        QVERIFY2(darkest(off) > darkest(on) + 40, qPrintable(QStringLiteral("darkest %1 / %2").arg(darkest(on)).arg(darkest(off))));
+    }
+
+    void monthlyAnalysisHasNoUnlabelledColumn()
+    {
+        auto* v = qobject_cast<CSpxsyueView*>(open(cmd::OnOpenSpxsyue));
+        QVERIFY(v);
+        QTRY_VERIFY(reportwindow::gridOf(v)->rowCount() > 2);
+        QTableView* grid = v->frame()->grid();
+        QHeaderView* header = grid->horizontalHeader();
+        QStringList shown;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int section = header->logicalIndex(visual);
+            if (header->isSectionHidden(section) || header->sectionSize(section) == 0)
+                continue;
+            const QString caption = grid->model()->headerData(section, Qt::Horizontal).toString().trimmed();
+            QVERIFY2(!caption.isEmpty(), qPrintable(QStringLiteral("column %1 has no caption").arg(section)));
+            shown << caption;
+        }
+        QCOMPARE(shown.mid(0, 2), (QStringList{QStringLiteral("序号"), QStringLiteral("商品名称")}));
+    }
+
+    void waitBoxIsNamedAfterTheProgram()
+    {
+        CDengdaiDlg wait(frame, QStringLiteral("正在处理数据,请稍候..."));
+        QVERIFY(QTest::qWaitForWindowExposed(&wait));
+        QTRY_COMPARE(xTitle(&wait), CMainFrame::kTitle);
+        QCOMPARE(xTitle(frame), CMainFrame::kTitle);
+    }
+};
+
+MIRL_TEST_MAIN(TestDesktopLook)
+#include "tst_desktoplook.moc"
