@@ -54,8 +54,11 @@ private Q_SLOTS:
     {
         retailfixture::seedCounter(true);
         // Each till its own product, so that only the handler and the member are shared.
-        putStock(retailfixture::ids().product, ids().warehouse, 1000, 12);
-        putStock(ids().product2, ids().warehouse, 1000, 12);
+        for (const qint64 spid : {retailfixture::ids().product, ids().product2}) {
+            for (const char* t : {"kucun", "ckkucun"})
+                QVERIFY(exec(QStringLiteral("DELETE FROM dian.%1 WHERE spid=%2").arg(QLatin1String(t)).arg(spid)));
+            putStock(spid, ids().warehouse, 1000, 12);
+        }
         retailfixture::setPrices(ids().product2, 20, 18, 100, 20);
     }
 
