@@ -235,7 +235,10 @@ private Q_SLOTS:
                 QVERIFY(type(QStringLiteral("admin")));
                 QVERIFY(keys("Tab"));
                 QVERIFY(type(QStringLiteral("tepul")));
-                QVERIFY(keys("Return"));
+                // Return opens the change of the first password inside the
+                // login's own handler: pressed once this step has ended, so
+                // that the next step answers that window.
+                QTimer::singleShot(0, qApp, [] { keys("Return"); });
             })
             // The built-in first password is replaced before the main window opens.
             .then<CMimaDlg>([](CMimaDlg* d) {
