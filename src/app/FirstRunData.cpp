@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 #include "app/Passwords.h"
 #include "data/UnitOfWork.h"
+#include "sms/SmsSignature.h"
 
 #include <QSqlRecord>
 
@@ -164,7 +165,7 @@ bool SeedDefaultData(QString* error, const std::function<void(int)>& progress)
             return failed();
         if (!accountHasRows(conn, QStringLiteral("dx_qianming"))
             && conn.Insert(QStringLiteral("dian.dx_qianming"),
-                           {{QStringLiteral("userid"), 0}, {QStringLiteral("ming"), account.value("ming")}},
+                           {{QStringLiteral("userid"), 0}, {QStringLiteral("ming"), sms::cutToSignature(account.value("ming").toString())}},
                            QStringLiteral("qmid"))
                    <= 0)
             return failed();

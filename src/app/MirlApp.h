@@ -91,6 +91,7 @@ public:
     // Print parameters of the last hand-off.
     QString m_strPrintSql;
     QString m_strPrintTitle;
+    QString m_strPrintRight;  // the function owning the print (its styles test its right)
     QString m_strPrintTable;
     QString m_strPrintMulu;
 

@@ -43,6 +43,16 @@ bool EmployeeSignIn::defaultPasswordHint()
     return stored.isValid() && passwords::verify(passwords::defaultAdminPassword(), stored.toString()) != passwords::Match::No;
 }
 
+bool EmployeeSignIn::firstPasswordInUse()
+{
+    if (theApp.m_strJibie != level::kAdmin || theApp.m_strYgid.isEmpty())
+        return false;
+    CAdoConn conn;
+    const QVariant stored = conn.Scalar(Sql("SELECT mima FROM dian.yuangong WHERE ygid=:ygid AND userid=:userid")
+                                            .bind("ygid", theApp.m_strYgid.toLongLong()));
+    return stored.isValid() && passwords::verify(passwords::defaultAdminPassword(), stored.toString()) != passwords::Match::No;
+}
+
 EmployeeSignIn::Outcome EmployeeSignIn::attempt(const QString& jibie, const QString& bianhao, const QString& mima)
 {
     if (bianhao.isEmpty()) {

@@ -13,6 +13,10 @@ public:
 
     // True while the administrator "admin" still has the default password.
     bool defaultPasswordHint();
+    // True when the signed-in employee is an administrator whose password is
+    // still the built-in first one: a new one is asked for before the main
+    // window opens, and refusing it ends the sign-in.
+    static bool firstPasswordInUse();
     // One press of "登录". TooManyAttempts: the program must end (exit 0).
     Outcome attempt(const QString& jibie, const QString& bianhao, const QString& mima);
     int failCount() const { return m_nFailCount; }

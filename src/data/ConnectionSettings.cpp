@@ -44,7 +44,6 @@ ConnectionSettings ConnectionSettings::load(const QString& file)
         s.password = ini.value(QStringLiteral("database/password"), s.password).toString();
         s.dataRoot = withSlash(ini.value(QStringLiteral("paths/dataRoot"), s.dataRoot).toString());
         s.sqliteFolder = withSlash(ini.value(QStringLiteral("database/sqliteFolder"), s.dataFolder() + QStringLiteral("Server/")).toString());
-        s.localPassword = ini.value(QStringLiteral("local/password"), s.localPassword).toString();
     }
     if (!existed)
         s.save();
@@ -73,7 +72,7 @@ bool ConnectionSettings::save(QString* error) const
     ini.setValue(QStringLiteral("database/password"), password);
     ini.setValue(QStringLiteral("database/sqliteFolder"), sqliteFolder);
     ini.setValue(QStringLiteral("paths/dataRoot"), dataRoot);
-    ini.setValue(QStringLiteral("local/password"), localPassword);
+    ini.remove(QStringLiteral("local/password"));  // an older key that nothing reads
     ini.sync();
     restrictToOwner(fileName);
     if (ini.status() != QSettings::NoError) {

@@ -12,15 +12,15 @@ struct ConnectionSettings {
     QString host = QStringLiteral("127.0.0.1");
     int port = 5432;
     QString database = QStringLiteral("mirl");
-    QString user = QStringLiteral("sa");
-    QString password = QStringLiteral("m3047719tq2w");
+    // No credentials are built in. Empty ones are left to the client
+    // library: the login name of the user, and a password from ~/.pgpass,
+    // PGPASSWORD or a service file.
+    QString user;
+    QString password;
     // Embedded default: the folder holding the central SQLite files.
     QString sqliteFolder;
     // Root that holds "JQT_RIR_Data" and "JQT_RIR_Print" (ends with '/').
     QString dataRoot;
-    // Password of the local settings and archive files (kept for compatibility
-    // with the files' original protection; SQLite files are not encrypted).
-    QString localPassword = QStringLiteral("k4630517");
 
     QString fileName;  // the settings file these values came from
 

@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstring>
 
@@ -89,12 +90,22 @@ Options addOptions(QCommandLineParser& cli)
     Options o{QCommandLineOption(QStringLiteral("settings"), QStringLiteral("使用指定的设置文件"), QStringLiteral("FILE")),
               QCommandLineOption(QStringLiteral("init-db"),
                                  QStringLiteral("建立或升级数据库结构后退出(设置中央服务器时使用)"))};
-    // The help names the folder of the shipped files, so that an install can be checked.
-    cli.setApplicationDescription(QStringLiteral("Tavrin云店\n共享文件: ") + QDir::toNativeSeparators(CDataPan::shareFolder()));
+    // The help names the folder of the shipped files, so that an install can be checked, and
+    // where the server's credentials come from: the program has none of its own.
+    cli.setApplicationDescription(
+        QStringLiteral("Tavrin云店\n共享文件: ") + QDir::toNativeSeparators(CDataPan::shareFolder())
+        + QStringLiteral("\nPostgreSQL 的用户和密码取自设置文件 [database] 的 user 和 password,程序不内置任何账号。"
+                         "密码为空时由 PostgreSQL 客户端库自行取得(~/.pgpass、PGPASSWORD 环境变量或服务文件);"
+                         "用户为空时使用当前系统用户名。"));
     cli.addHelpOption();
     cli.addOption(o.settings);
     cli.addOption(o.initDb);
     return o;
+}
+
+QStringList restartArguments(const ConnectionSettings& settings)
+{
+    return {QStringLiteral("--settings"), QFileInfo(settings.fileName).absoluteFilePath()};
 }
 
 bool requested(int argc, char** argv)

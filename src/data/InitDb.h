@@ -31,4 +31,8 @@ struct Options {
     QCommandLineOption initDb;
 };
 Options addOptions(QCommandLineParser& cli);
+
+// The arguments a restart of the program passes: the settings file this run
+// uses (as an absolute path), so that it comes back on the same databases.
+QStringList restartArguments(const ConnectionSettings& settings);
 }

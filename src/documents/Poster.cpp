@@ -1,7 +1,8 @@
 // The posting engine shared by every kind: one unit that writes the rows of
 // the document, re-reads the stock of goods that leave under the locks, lets
 // the kind apply each line's stock effect and statistics, and writes the
-// journal, ledger, log, partner balance, performance and member rows.
+// journal, ledger, log, partner balance, performance and member rows, taking
+// its locks in the order of LockOrder.h.
 //
 // What a posting leaves, for its reversal: the rows in state '过', one
 // spmingxi row per stock change (hong 0) with the value it moved, one liushui
@@ -107,8 +108,8 @@ bool DocumentSession::writeJournal(Posting& p, QString* err)
     return true;
 }
 
-// The stock, log and performance of a posting: nothing here carries the
-// number, so it runs before the number is taken.
+// The stock and log of a posting: nothing here carries the number, so it
+// runs before the number is taken.
 bool DocumentSession::postStock(Posting& p, QString* err)
 {
     // A document kept unsettled moves no stock until it is settled.
@@ -128,11 +129,7 @@ bool DocumentSession::postStock(Posting& p, QString* err)
                                .bind("ygid", theApp.m_strYgid.toLongLong())
                                .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText)))
         return fail(m_conn, err);
-    if (m_kind.performanceSign == 0 || !posted)
-        return true;
-    const Performance perf = m_behaviour.performance(*this);
-    const double sign = m_kind.performanceSign;
-    return postingrows::addPerformance(m_conn, m_doc.head.handlerYgid, sign * perf.quantity, sign * perf.amount, err);
+    return true;
 }
 
 // Everything that carries the number, once it is taken.
@@ -156,7 +153,14 @@ bool DocumentSession::postBooks(Posting& p, QString* err)
             return false;
     if (!m_behaviour.postDocument(p, err))
         return false;
-    return !m_kind.journal || writeJournal(p, err);
+    if (m_kind.journal && !writeJournal(p, err))
+        return false;
+    // After the partner, before the member: the lock order (LockOrder.h).
+    if (m_kind.performanceSign == 0)
+        return true;
+    const Performance perf = m_behaviour.performance(*this);
+    const double sign = m_kind.performanceSign;
+    return postingrows::addPerformance(m_conn, m_doc.head.handlerYgid, sign * perf.quantity, sign * perf.amount, err);
 }
 
 QList<DocumentSession::PostedLine> DocumentSession::postedLines() const

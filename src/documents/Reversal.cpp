@@ -19,10 +19,13 @@ namespace doc::reversal {
 namespace {
 using Branch = bool (*)(Context&, QString*);
 
-// Kinds whose reversal exists. A kind not listed is refused untouched.
+// Kinds whose reversal exists. A kind not listed is refused untouched. The
+// member step runs last, after the partner and the performance, in the lock
+// order of every posting (LockOrder.h).
 struct Entry {
     const char* kind;
     Branch branch;
+    Branch member = nullptr;
 };
 const Entry kBranches[] = {
     {"进货单", &reverseStockMovements},
@@ -33,8 +36,8 @@ const Entry kBranches[] = {
     {"销售换货单", &reverseSalesFamily},
     {"报损单", &reverseStockMovements},
     {"报溢单", &reverseStockMovements},
-    {"零售单", &reverseRetailSale},
-    {"零售退货单", &reverseRetailReturn},
+    {"零售单", &reverseSalesFamily, &undoRetailSaleMember},
+    {"零售退货单", &reverseSalesFamily, &undoRetailReturnMember},
     {"盘点单", &reverseStocktaking},
     // Payments and receipts only booked money: the frame flags their ledger
     // rows and takes the partner's balance back by the journal amounts.
@@ -43,11 +46,11 @@ const Entry kBranches[] = {
     {"会员充值", &reverseTopUp},
 };
 
-Branch branchOf(const QString& kind)
+const Entry* entryOf(const QString& kind)
 {
     for (const Entry& e : kBranches)
         if (kind == QString::fromUtf8(e.kind))
-            return e.branch;
+            return &e;
     return nullptr;
 }
 
@@ -163,8 +166,8 @@ bool reverseStocktaking(Context& c, QString* error)
 Outcome reverse(const QString& number, const QString& kindName, const QString& connectionName, const Texts& texts)
 {
     const DocKind* kind = kindByName(kindName);
-    const Branch branch = branchOf(kindName);
-    if (!kind || !branch) {
+    const Entry* entry = entryOf(kindName);
+    if (!kind || !entry) {
         prompt::warning(notSupported(kindName));
         return Outcome::NotSupported;
     }
@@ -214,9 +217,8 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
                                  .bind("b", number)
                                  .bind("lei", kindName)))
             return failed(conn, err);
-        if (!branch(c, err))
-            return false;
-        if (behaviour && !takeBackPerformance(c, *behaviour, err))
+        // Stock and statistics, partner, performance, member: the posting's order.
+        if (!entry->branch(c, err))
             return false;
         // The posting added the journal amounts to the partner; take them back.
         if (kind->partnerSign != 0 && c.dwid != 0) {
@@ -226,6 +228,10 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
             if (!conn.ExecuteSQL(Sql(text).bind("a", money::round2(c.booked)).bind("b", money::round2(c.cash)).bind("dwid", c.dwid)))
                 return failed(conn, err);
         }
+        if (behaviour && !takeBackPerformance(c, *behaviour, err))
+            return false;
+        if (entry->member && !entry->member(c, err))
+            return false;
         if (!conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
                                                 "VALUES (:userid, 2, :ygid, %1, :n, '')")
                                      .arg(dialect::nowExpr(conn.engine())))

@@ -67,12 +67,14 @@ bool reverseSalesFamily(Context& c, QString* error);
 // value taken back from its movement row, the header row (pandian) deleted.
 bool reverseStocktaking(Context& c, QString* error);
 
-// The counter sale's: the sales family's part, then the member's spending,
-// the points the sale gave, and its card payment given back.
-bool reverseRetailSale(Context& c, QString* error);
-// The counter return's: the sales family's part, then the member's spending
-// and exactly the points the return took, given back.
-bool reverseRetailReturn(Context& c, QString* error);
+// The counter kinds reverse as the sales family; their member step runs
+// last, after the partner and the performance (LockOrder.h).
+// The counter sale's: the member's spending, the points the sale gave, and
+// its card payment given back.
+bool undoRetailSaleMember(Context& c, QString* error);
+// The counter return's: the member's spending and exactly the points the
+// return took, given back.
+bool undoRetailReturnMember(Context& c, QString* error);
 
 // The member top-up's: its movement rows flagged hong 1 and the card's
 // balance lowered by the amounts they credited (it may go below 0).

@@ -1,5 +1,6 @@
 #include "maintenance/ClosingList.h"
 #include "app/Prompt.h"
+#include "app/Rights.h"
 #include "data/AdoConn.h"
 #include "data/Dialect.h"
 #include "maintenance/Closing.h"
@@ -36,7 +37,8 @@ std::optional<QList<Row>> rows()
 
 Open open(const Row& row)
 {
-    if (row.zzid <= 0 || !prompt::yes(askOpen(row.ming)))
+    // Opening hands the closing to the viewer (moren) or runs it again: both write.
+    if (row.zzid <= 0 || !rights::check(kTitle, rights::Operate) || !prompt::yes(askOpen(row.ming)))
         return Open::Nothing;
     // The archive file lies on the computer of the store that made it.
     CAdoConn conn;
@@ -65,7 +67,7 @@ Open open(const Row& row)
 
 bool remove(const Row& row)
 {
-    if (row.zzid <= 0 || !prompt::yes(askRemove(row.ming)))
+    if (row.zzid <= 0 || !rights::check(kTitle, rights::Operate) || !prompt::yes(askRemove(row.ming)))
         return false;
     CAdoConn conn;
     if (!conn.ExecuteSQL(Sql("UPDATE dian.zhazhanglist SET moren=2 WHERE zzid=:z AND userid=:userid").bind("z", row.zzid)))

@@ -28,6 +28,8 @@ struct Row {
 // failure (shown).
 std::optional<QList<Row>> rows();
 
+// Both writers below need level 3 of kTitle (the list opens at level 1);
+// a refusal is shown before any question and changes nothing.
 enum class Open { Nothing, Shown, RunAgain };
 // "查看扎帐数据" on a row: after its question, a closing of another
 // computer is refused; a finished one goes to the archive viewer; an

@@ -203,12 +203,26 @@ bool clickLevel(qint64 ygid, const QString& function, int level, bool give)
             return true;
         if (give || level == rights::View)
             return store(conn, u, function, give ? level : 0);
-        // Taking print or operate away keeps the level below, on a right that exists.
+        // Taking print or operate away keeps the offered level below, on a
+        // right that exists; with none below, the right goes.
+        const int below = f.offeredBelow(level);
+        if (below == 0)
+            return conn.ExecuteSQL(Sql("DELETE FROM dian.qxian WHERE bianhao=:b AND lei=:lei AND userid=:userid")
+                                       .bind("b", u.bianhao)
+                                       .bind("lei", function));
         return conn.ExecuteSQL(Sql("UPDATE dian.qxian SET quanxian=:q WHERE bianhao=:b AND lei=:lei AND userid=:userid")
-                                   .bind("q", level - 1)
+                                   .bind("q", below)
                                    .bind("b", u.bianhao)
                                    .bind("lei", function));
     });
+}
+
+int Function::offeredBelow(int level) const
+{
+    for (int l = level - 1; l >= rights::View; --l)
+        if (offers(l))
+            return l;
+    return 0;
 }
 
 int levelAfterBox(Box box, bool ticked, const Function& f, int held)
@@ -219,11 +233,9 @@ int levelAfterBox(Box box, bool ticked, const Function& f, int held)
         case Box::View:
             return 0;  // the right goes, whatever the function offers
         case Box::Print:
-            return f.print && held > 0 ? rights::View : -1;
+            return f.print && held > 0 ? f.offeredBelow(rights::Print) : -1;
         case Box::Operate:
-            if (!f.operate || held != rights::Operate)
-                return -1;
-            return f.print ? rights::Print : f.view ? rights::View : 0;
+            return f.operate && held == rights::Operate ? f.offeredBelow(rights::Operate) : -1;
         }
         return -1;
     }

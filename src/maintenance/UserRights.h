@@ -24,6 +24,8 @@ struct Function {
     QString ming;
     bool view = false, print = false, operate = false;
     bool offers(int level) const;
+    // The highest level below `level` that the function offers; 0 for none.
+    int offeredBelow(int level) const;
 };
 
 enum class Cell { NotOffered, Granted, NotGranted };
@@ -50,7 +52,7 @@ QList<RightsRow> rightsGrid(const User& u, const QString& group);
 bool mayEdit();
 
 // A click on a level cell: giving stores that level, taking it away stores
-// the level below, or deletes the right when the view level is taken away.
+// the offered level below, or deletes the right when none is offered below.
 // Nothing for a level the function does not offer or an administrator.
 bool clickLevel(qint64 ygid, const QString& function, int level, bool give);
 

@@ -23,13 +23,20 @@ namespace {
 const QString kLockClass = QStringLiteral("2501");
 }
 
-bool holdOpen(CAdoConn& conn, QString* error)
+bool holdShared(CAdoConn& conn, QString* error)
 {
     if (conn.engine() == Engine::PostgreSQL
         && !conn.ExecuteSQL(Sql(QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1, CAST(:userid AS integer))").arg(kLockClass)))) {
         *error = conn.lastError();
         return false;
     }
+    return true;
+}
+
+bool holdOpen(CAdoConn& conn, QString* error)
+{
+    if (!holdShared(conn, error))
+        return false;
     bool known = false;
     const bool open = areOpen(conn, &known);
     if (!known) {

@@ -16,13 +16,18 @@ QString openTest();
 inline const QString kOpenMark = QStringLiteral("开");
 
 // The account lock between a period-end closing and the period's writers.
-// Postings, reversals and top-ups hold it shared inside their own unit; the
+// Postings, reversals, settlements, top-ups and points redemptions hold it
+// shared inside their own unit, first of all their locks; the
 // closing holds it exclusively for its whole run. On the embedded default
 // every unit takes the database's write lock at its start, which is that
 // lock already; on PostgreSQL it is an advisory lock keyed by the account.
 //
-// Inside the caller's unit: waits for a closing under way, then tests the
-// books; false with kNotOpen (or the database's error) in *error.
+// Inside the caller's unit: waits for a closing under way; false with the
+// database's error in *error. Writers of balances and points that need no
+// open books (points redemption) take only this.
+bool holdShared(CAdoConn& conn, QString* error);
+// holdShared, then tests the books; false with kNotOpen (or the database's
+// error) in *error.
 bool holdOpen(CAdoConn& conn, QString* error);
 
 // The closing's exclusive hold, taken before its unit (and its snapshot)

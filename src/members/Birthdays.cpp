@@ -1,7 +1,9 @@
 #include "members/Birthdays.h"
+#include "app/Rights.h"
 
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
+#include "members/MemberTexts.h"
 #include "members/Nongli.h"
 
 #include <QSet>
@@ -39,6 +41,11 @@ std::optional<Rule> rule(CAdoConn& conn)
 
 bool saveRule(CAdoConn& conn, Rule r, QString* error)
 {
+    // The rule belongs to the member list: changing it needs its operate level.
+    if (!rights::check(membertexts::kFnMembers, rights::Operate)) {
+        error->clear();  // the refusal has been shown
+        return false;
+    }
     if (r.tian == 0)
         r.tixing = kToday;
     return runUnit(conn, [&](QString*) {

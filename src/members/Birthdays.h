@@ -37,6 +37,8 @@ struct Rule {
 };
 std::optional<Rule> rule(CAdoConn& conn);
 // Days "0" are saved as "当天"; one row per account whatever was there.
+// Needs level 3 of 会员信息: a refusal is shown, *error stays empty and
+// nothing is written.
 bool saveRule(CAdoConn& conn, Rule r, QString* error);
 
 // The month-day pairs ("MM-DD") of the window around `today`.

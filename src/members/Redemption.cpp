@@ -3,6 +3,7 @@
 #include "app/OperationLog.h"
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
+#include "masterdata/Books.h"
 #include "members/Members.h"
 
 #include <QSqlRecord>
@@ -77,6 +78,9 @@ Outcome redeem(CAdoConn& conn, const Exchange& e, Recorded* out, QString* error)
     Recorded rec;
     const bool ok = runUnit(conn, [&](QString* err) {
         outcome = Outcome::Failed;
+        // Points change only outside a closing, as every posting's do.
+        if (!books::holdShared(conn, err))
+            return false;
         const CRecordset m = conn.GetRecordSet(
             Sql("SELECT zuofei, dianhua, ming FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", e.hyid));
         if (!m.IsOpen())
@@ -175,6 +179,8 @@ VoidOutcome voidExchange(CAdoConn& conn, qint64 hyclid, QString* error)
     VoidOutcome outcome = VoidOutcome::Failed;
     const bool ok = runUnit(conn, [&](QString* err) {
         outcome = VoidOutcome::Failed;
+        if (!books::holdShared(conn, err))
+            return false;
         // The points come from the row this delete removed: a second void
         // of the same exchange removes nothing and gives nothing back.
         const CRecordset gone = conn.GetRecordSet(

@@ -79,6 +79,7 @@ bool handOff(const PrintJob& job, QString* error)
     // handed a statement.
     theApp.m_strPrintSql.clear();
     theApp.m_strPrintTitle = job.title;
+    theApp.m_strPrintRight = job.ownerRight();
     theApp.m_strPrintTable = job.printTable();
     theApp.m_strPrintMulu = job.key;
     theApp.OpenPrintView();

@@ -24,8 +24,10 @@ struct PrintJob {
     QString title;  // the print view's title
     QStringList columns;
     QList<QStringList> rows;
+    QString right;  // the function that owns the print, whose right its styles need; empty: the title
 
     QString printTable() const { return table.isEmpty() ? key : table; }
+    QString ownerRight() const { return right.isEmpty() ? title : right; }
 };
 
 namespace printhandoff {

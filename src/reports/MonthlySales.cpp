@@ -83,6 +83,7 @@ PrintJob curveJob(Measure m, const QList<QStringList>& rows)
     job.key = qty ? QStringLiteral("tjxstubiaoshu") : QStringLiteral("tjxstubiaojine");
     job.table = kCurveTable;
     job.title = qty ? QStringLiteral("商品月销售数量分析") : QStringLiteral("商品月销售金额分析");
+    job.right = kFunction;  // the titles name no function
     job.columns = curveColumns();
     job.rows = rows;
     return job;

@@ -1,5 +1,6 @@
 #include "reports/StockAlarm.h"
 
+#include "app/Rights.h"
 #include "reports/StockStatus.h"
 
 #include <QSqlRecord>
@@ -47,6 +48,9 @@ bool parseThreshold(const QString& text, int* baojing)
 
 bool saveThreshold(AdoConnBase& conn, int baojing)
 {
+    // The threshold is the account's setting: changing it is operating the alarm.
+    if (!rights::check(kFunction, rights::Operate))
+        return false;
     return conn.ExecuteSQL(Sql("INSERT INTO dian.kucunbj (userid, baojing) VALUES (:userid, :baojing) "
                                "ON CONFLICT (userid) DO UPDATE SET baojing=excluded.baojing")
                                .bind("baojing", baojing));

@@ -25,6 +25,7 @@ bool threshold(AdoConnBase& conn, int* baojing, bool* found);
 // aside; anything else (0, empty, pasted text or fractions) is refused.
 bool parseThreshold(const QString& text, int* baojing);
 // Adds the account's row or changes it; two computers saving at once leave one row.
+// Needs level 3 of kFunction; a refusal is shown and nothing is written.
 bool saveThreshold(AdoConnBase& conn, int baojing);
 
 }

@@ -6,6 +6,7 @@
 #include "sms/SmsAccount.h"
 #include "sms/SmsPlatform.h"
 #include "sms/SmsQueue.h"
+#include "sms/SmsSignature.h"
 #include "sms/SmsTexts.h"
 #include "sms/TextLength.h"
 
@@ -72,7 +73,10 @@ NoticeResult sendNotice(const Notice& n, const QString& connectionName)
         return NoticeResult::Failed;
     if (tpl.IsEOF())
         return refuseNotice(kNoTemplate.arg(n.templateName));
-    const QString text = fillNotice(tpl.GetCollect("neirong"), n);
+    const std::optional<QString> signature = accountSignature(connectionName);
+    if (!signature)
+        return NoticeResult::Failed;
+    const QString text = signedText(fillNotice(tpl.GetCollect("neirong"), n), *signature);
     if (measure(text).messages() > *left)
         return refuseNotice(kNoAllowance);
     QString error;

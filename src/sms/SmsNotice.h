@@ -2,9 +2,10 @@
 // The automatic notices: after a top-up, a points exchange, a retail sale
 // to a member or a sales delivery has been posted and committed, its sender
 // hands the template name, the recipient and the values here. The notice is
-// built from the account's template of that name, checked and queued in
-// its own unit, then the SMS platform page opens. A refusal or failure is
-// shown and leaves the sender's posting as it is. No signature is added.
+// built from the account's template of that name with the account's
+// signature (the one the template screen keeps) appended, checked and queued
+// in its own unit, then the SMS platform page opens. A refusal or failure is
+// shown and leaves the sender's posting as it is.
 //
 //     sms::sendNotice({sms::kTemplateTopUp, member.dianhua, member.ming,
 //                      {time, credited, cash, balance}});

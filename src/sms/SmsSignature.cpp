@@ -11,13 +11,11 @@ namespace {
 constexpr int kSignatureBytes = 6;
 }
 
-QString defaultSignature(const QString& storeName)
+QString cutToSignature(const QString& name)
 {
-    if (storeName.isEmpty())
-        return smstexts::kDefaultSignature;
     QString out;
     int bytes = 0;
-    for (const uint c : storeName.toUcs4()) {
+    for (const uint c : name.toUcs4()) {
         const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
         bytes += int(gbk::encode(ch).size());
         if (bytes > kSignatureBytes)
@@ -25,6 +23,25 @@ QString defaultSignature(const QString& storeName)
         out += ch;
     }
     return out;
+}
+
+QString defaultSignature(const QString& storeName)
+{
+    return storeName.isEmpty() ? smstexts::kDefaultSignature : cutToSignature(storeName);
+}
+
+std::optional<QString> accountSignature(const QString& connectionName)
+{
+    CAdoConn conn(connectionName);
+    const CRecordset rs = conn.GetRecordSet(Sql("SELECT ming FROM dian.dx_qianming WHERE userid=:userid ORDER BY qmid"));
+    if (!rs.IsOpen())
+        return std::nullopt;
+    return rs.IsEOF() ? QString() : rs.GetCollect("ming").trimmed();
+}
+
+QString signedText(const QString& text, const QString& signature)
+{
+    return signature.isEmpty() ? text : text + QStringLiteral("【") + signature + QStringLiteral("】");
 }
 
 bool ensureSignature()

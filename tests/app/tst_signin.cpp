@@ -346,17 +346,22 @@ private Q_SLOTS:
         addEmployee("keep", CMd5().GetMd5String("keep1"), level::kUser, 1);
         ScriptedPrompter prompts;
         QCOMPARE(EmployeeSignIn().attempt(level::kAdmin, "admin", "tepul"), EmployeeSignIn::Outcome::SignedIn);
+        QVERIFY(EmployeeSignIn::firstPasswordInUse());
         const bool changed = PasswordChange().change(oldPw, newPw, repeat) == PasswordChange::Outcome::Changed;
+        QCOMPARE(EmployeeSignIn::firstPasswordInUse(), !changed);
         QCOMPARE(prompts.messages, QStringList{message});
         QCOMPARE(prompts.icons, QList<Prompter::Icon>{changed ? Prompter::Information : Prompter::Warning});
         QCOMPARE(EmployeeSignIn().defaultPasswordHint(), !changed);
         theApp.clearSession();
         QCOMPARE(EmployeeSignIn().attempt(level::kAdmin, "admin", "tepul") == EmployeeSignIn::Outcome::SignedIn, !changed);
         theApp.clearSession();
-        if (changed)
+        if (changed) {
             QCOMPARE(EmployeeSignIn().attempt(level::kAdmin, "admin", newPw), EmployeeSignIn::Outcome::SignedIn);
+            QVERIFY(!EmployeeSignIn::firstPasswordInUse());
+        }
         theApp.clearSession();
         QCOMPARE(EmployeeSignIn().attempt(level::kUser, "keep", "keep1"), EmployeeSignIn::Outcome::SignedIn);
+        QVERIFY(!EmployeeSignIn::firstPasswordInUse());  // an ordinary user never has it
     }
 
     // ------------------------------------------------------------ account login

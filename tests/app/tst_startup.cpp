@@ -127,6 +127,25 @@ private Q_SLOTS:
     void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
     void cleanupTestCase() { db.tearDown(); }
 
+    // The first run writes the account's name cut to a signature's 6 bytes.
+    void firstRunSignatureIsTheAccountNameCut()
+    {
+        ScriptedPrompter prompts;
+        ScriptedUi ui;
+        ui.machine = QStringLiteral("sig1");
+        ui.onRegister = [] {
+            RegistrationForm f;
+            f.yonghu = QStringLiteral("shopsig1");
+            f.ming = QStringLiteral("新开的小店铺");
+            f.dianhua = QStringLiteral("13911112222");
+            f.mima = f.repeat = QStringLiteral("pw");
+            return Registration().submit(f, theApp.m_strShibie);
+        };
+        QCOMPARE(start(ui), Startup::Outcome::Ready);
+        CAdoConn conn;
+        QCOMPARE(conn.Scalar(Sql("SELECT ming FROM dian.dx_qianming WHERE userid=:userid")).toString(), QStringLiteral("新开的"));
+    }
+
     void newComputerRegistersAndIsSeededOnce()
     {
         ScriptedPrompter prompts;

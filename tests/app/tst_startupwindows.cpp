@@ -1,9 +1,11 @@
 // A fresh start through the real start-up dialogs: registration, binding
-// prompt, employee login and the store of this computer are answered the way
+// prompt, employee login (and the change of its built-in first password) and
+// the store of this computer are answered the way
 // a user would, and the program reaches the main window with its navigation
 // page and the session in the status bar. A second start of the same
 // computer asks only for the sign-in.
 #include "app/MirlApp.h"
+#include "app/Passwords.h"
 #include "app/Rights.h"
 #include "app/Startup.h"
 #include "app/ui/BangdingDlg.h"
@@ -30,6 +32,9 @@ class DialogDriver : public QObject {
 public:
     QStringList seen;
     QString storeTel = QStringLiteral("0571-1234567");
+    QString password = QStringLiteral("tepul");  // typed at the sign-in
+    bool replaceFirstPassword = true;            // else the change of password is cancelled
+    static inline const QString kNewPassword = QStringLiteral("店长新密码");
 
     DialogDriver()
     {
@@ -70,8 +75,18 @@ private:
             seen << QStringLiteral("登录");
             l->levelBox()->setCurrentText(level::kAdmin);
             l->numberBox()->setText(QStringLiteral("admin"));
-            l->passwordBox()->setText(QStringLiteral("tepul"));
+            l->passwordBox()->setText(password);
             QMetaObject::invokeMethod(l, &QDialog::accept, Qt::QueuedConnection);
+        } else if (auto* m = qobject_cast<CMimaDlg*>(w)) {
+            seen << QStringLiteral("修改密码");
+            if (!replaceFirstPassword) {
+                QMetaObject::invokeMethod(m, &QDialog::reject, Qt::QueuedConnection);
+                return;
+            }
+            m->oldBox()->setText(password);
+            m->newBox()->setText(kNewPassword);
+            m->repeatBox()->setText(kNewPassword);
+            QMetaObject::invokeMethod(m, &QDialog::accept, Qt::QueuedConnection);
         } else if (auto* s = qobject_cast<CShangdianDlg*>(w)) {
             seen << QStringLiteral("门店:") + s->storeCombo()->currentText();
             // Esc first: this dialog cannot be left without a store.
@@ -127,8 +142,10 @@ private Q_SLOTS:
         DialogDriver driver;
         int code = -1;
         QCOMPARE(start(driver, &code), Startup::Outcome::Ready);
+        // The built-in first password is replaced before the main window.
         QCOMPARE(driver.seen, (QStringList{QStringLiteral("注册"), QStringLiteral("绑定"), QStringLiteral("登录"),
-                                           QStringLiteral("门店:新开小店")}));
+                                           QStringLiteral("修改密码"), QStringLiteral("门店:新开小店")}));
+        QVERIFY(prompts.messages.contains(QStringLiteral("密码修改成功!")));
         QCOMPARE(theApp.m_strYgBianhao, QStringLiteral("admin"));
         QCOMPARE(theApp.m_strDianMing, QStringLiteral("新开小店"));
         CAdoConn conn;
@@ -153,10 +170,27 @@ private Q_SLOTS:
     {
         ScriptedPrompter prompts;
         DialogDriver driver;
+        driver.password = DialogDriver::kNewPassword;
         int code = -1;
         QCOMPARE(start(driver, &code), Startup::Outcome::Ready);
         QCOMPARE(driver.seen, (QStringList{QStringLiteral("绑定"), QStringLiteral("登录")}));
         QCOMPARE(theApp.m_strDianMing, QStringLiteral("新开小店"));
+    }
+
+    // Cancelling the change of the first password ends the sign-in: no main window.
+    void keepingTheFirstPasswordEndsTheSignIn()
+    {
+        CAdoConn conn;
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.yuangong SET mima=:m WHERE bianhao='admin' AND userid=:userid")
+                                    .bind("m", passwords::hash(QStringLiteral("tepul")))));
+        ScriptedPrompter prompts;
+        DialogDriver driver;
+        driver.replaceFirstPassword = false;
+        int code = -1;
+        QCOMPARE(start(driver, &code), Startup::Outcome::Exit);
+        QCOMPARE(code, 0);
+        QCOMPARE(driver.seen, (QStringList{QStringLiteral("绑定"), QStringLiteral("登录"), QStringLiteral("修改密码")}));
+        QVERIFY(theApp.m_strYgBianhao.isEmpty());
     }
 };
 

@@ -10,7 +10,11 @@
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
+#include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <dlfcn.h>
 #include <QSqlRecord>
 #include <QtTest>
 #include <thread>
@@ -55,6 +59,51 @@ private Q_SLOTS:
         ddl(QStringLiteral("CREATE TABLE yonghu.t_acct (id %1, yhid BIGINT NOT NULL, ming VARCHAR(200))").arg(keyType()));
     }
     void cleanupTestCase() { db.tearDown(); }
+
+    // No server password is built in: with an empty one in the settings the
+    // client library takes it from its own places, here a password file.
+    void emptyPasswordComesFromThePasswordFile()
+    {
+        if (!db.isPostgres())
+            QSKIP("the embedded default has no server credentials");
+        const ConnectionSettings own = db.settings();
+        QVERIFY(ConnectionSettings().user.isEmpty() && ConnectionSettings().password.isEmpty());
+        const QString role = QStringLiteral("mirl_pgpass_user"), secret = QStringLiteral("from-the-pgpass-file");
+        ddl(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN PASSWORD '%2'; EXCEPTION WHEN duplicate_object THEN NULL; END $$")
+                .arg(role, secret));
+        QTemporaryDir dir;
+        QFile pgpass(dir.filePath(QStringLiteral("pgpass")));
+        QVERIFY(pgpass.open(QIODevice::WriteOnly));
+        pgpass.write(QStringLiteral("%1:%2:%3:%4:%5\n").arg(own.host).arg(own.port).arg(own.database, role, secret).toUtf8());
+        pgpass.close();
+        QVERIFY(pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QByteArray before = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", pgpass.fileName().toLocal8Bit());
+        ConnectionSettings s = own;
+        s.user = role;
+        s.password.clear();
+        Database::configure(s);
+        QString error;
+        const bool opened = Database::openCentral(QStringLiteral("pgpass"), &error);
+        QString used;
+        if (opened) {
+            // The password the client library sent: libpq's own answer.
+            using PQpassFn = char* (*)(const void*);
+            void* lib = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+            const auto pqPass = lib ? reinterpret_cast<PQpassFn>(dlsym(lib, "PQpass")) : nullptr;
+            const QVariant handle = Database::connection(QStringLiteral("pgpass")).driver()->handle();
+            if (pqPass && handle.isValid())
+                used = QString::fromUtf8(pqPass(*static_cast<void* const*>(handle.constData())));
+        }
+        Database::close(QStringLiteral("pgpass"));
+        Database::configure(own);
+        if (before.isEmpty())
+            qunsetenv("PGPASSFILE");
+        else
+            qputenv("PGPASSFILE", before);
+        QVERIFY2(opened, qPrintable(error));
+        QCOMPARE(used, secret);
+    }
 
     void init()
     {

@@ -9,6 +9,8 @@
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -107,9 +109,28 @@ private Q_SLOTS:
         initdb::addOptions(cli);
         QVERIFY2(cli.helpText().contains("--init-db"), qPrintable(cli.helpText()));
         QVERIFY(cli.helpText().contains("--settings <FILE>"));
+        // No server credentials are built in: an empty password is the client library's to find.
+        QVERIFY2(cli.helpText().contains(".pgpass") && cli.helpText().contains("PGPASSWORD"), qPrintable(cli.helpText()));
         char program[] = "mirl", help[] = "--help";
         char* argv[] = {program, help};
         QVERIFY(initdb::requested(2, argv));
+    }
+
+    // The restart after an initialisation comes back on the settings file
+    // this run uses, not on the default one (perhaps another database).
+    void restartKeepsTheSettingsFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("other.ini"));
+        ConnectionSettings chosen = ConnectionSettings::load(file);
+        chosen.database = QStringLiteral("other_store");
+        QVERIFY(chosen.save());
+        QCommandLineParser cli;
+        const initdb::Options opts = initdb::addOptions(cli);
+        QVERIFY(cli.parse(QStringList{QStringLiteral("mirl")} + initdb::restartArguments(ConnectionSettings::load(file))));
+        const ConnectionSettings back = ConnectionSettings::load(cli.value(opts.settings));
+        QCOMPARE(QFileInfo(back.fileName).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+        QCOMPARE(back.database, QStringLiteral("other_store"));
     }
 
     void unreachableServerIsReported()

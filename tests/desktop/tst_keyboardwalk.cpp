@@ -64,6 +64,7 @@ namespace {
 struct Typed {
     QString user = QStringLiteral("walkshop"), store = QStringLiteral("西湖小店"), mobile = QStringLiteral("13900002222");
     QString password = QStringLiteral("walk2026"), accountAddress = QStringLiteral("杭州市西湖区文三路1号");
+    QString adminPassword = QStringLiteral("店长2026");  // replaces the built-in first one
     QString storeTel = QStringLiteral("057187654321"), storeAddress = QStringLiteral("杭州市西湖区北山街2号");
     QString warehouse = QStringLiteral("城西仓库"), warehouseTel = QStringLiteral("057188886666");
     QString warehouseAddress = QStringLiteral("杭州市西湖区古墩路88号");
@@ -234,6 +235,19 @@ private Q_SLOTS:
                 QVERIFY(type(QStringLiteral("admin")));
                 QVERIFY(keys("Tab"));
                 QVERIFY(type(QStringLiteral("tepul")));
+                // Return opens the change of the first password inside the
+                // login's own handler: pressed once this step has ended, so
+                // that the next step answers that window.
+                QTimer::singleShot(0, qApp, [] { keys("Return"); });
+            })
+            // The built-in first password is replaced before the main window opens.
+            .then<CMimaDlg>([](CMimaDlg* d) {
+                QCOMPARE(QApplication::focusWidget(), d->oldBox());
+                QVERIFY(type(QStringLiteral("tepul")));
+                QVERIFY(keys("Tab"));
+                QVERIFY(type(kTyped.adminPassword));
+                QVERIFY(keys("Tab"));
+                QVERIFY(type(kTyped.adminPassword));
                 QVERIFY(keys("Return"));
             })
             .then<CShangdianDlg>([](CShangdianDlg* d) {
@@ -254,6 +268,8 @@ private Q_SLOTS:
         QCOMPARE(text("SELECT ming || '|' || tel || '|' || dizhi FROM dian.dian WHERE shibie <> ''"),
                  QStringList({kTyped.store, kTyped.storeTel, kTyped.storeAddress}).join('|'));
         QCOMPARE(theApp.m_strYgBianhao, QStringLiteral("admin"));
+        QVERIFY(prompts->messages.contains(QStringLiteral("密码修改成功!")));
+        QVERIFY(!EmployeeSignIn::firstPasswordInUse());
     }
 
     void addAWarehouse()

@@ -134,7 +134,7 @@ private Q_SLOTS:
         ScriptedPrompter c;
         doc::DocumentSession s(exchange(), behaviour);
         fill(s, {"2"}, {"1"});
-        const QString before = books({QStringLiteral("djxshuan"), QStringLiteral("djxshuant"), QStringLiteral("djxshuans")});
+        const QString before = docfixture::books({QStringLiteral("djxshuan"), QStringLiteral("djxshuant"), QStringLiteral("djxshuans")});
         if (change.startsWith("sql="))
             QVERIFY(exec(change.mid(4)));
         else if (change.startsWith("out="))
@@ -143,7 +143,7 @@ private Q_SLOTS:
             changeForm(s, change);
         QVERIFY(!s.OnConfirm());
         QCOMPARE(c.shown, shown);
-        QCOMPARE(books({QStringLiteral("djxshuan"), QStringLiteral("djxshuant"), QStringLiteral("djxshuans")}), before);
+        QCOMPARE(docfixture::books({QStringLiteral("djxshuan"), QStringLiteral("djxshuant"), QStringLiteral("djxshuans")}), before);
     }
 
     // No customer: posted for nobody, no customer's balance, no customer question.

@@ -2,6 +2,7 @@
 // the archive viewer (here only), taking one off the list and back, and
 // running an unfinished one again through the closing dialog.
 #include "app/MirlApp.h"
+#include "app/Rights.h"
 #include "app/SessionCommands.h"
 #include "data/Schema.h"
 #include "documents/DocFixture.h"
@@ -105,6 +106,38 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{closinglist::kNotHere});
         QCOMPARE(p.captions, QStringList{prompt::kError});
         QCOMPARE(docfixture::count("dian.zhazhanglist", "moren=1"), 0);
+    }
+
+    // An ordinary user opens the list at level 1; removing a closing and
+    // opening one (which marks it for the viewer or runs it again) need 3.
+    void writersNeedTheOperateRight_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("level");
+        for (const char* a : {"remove", "open"})
+            for (int level = 1; level <= 3; ++level)
+                QTest::newRow(qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(a)).arg(level))) << QString::fromLatin1(a) << level;
+    }
+    void writersNeedTheOperateRight()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, level);
+        grantRights({{closinglist::kTitle, level}});
+        const QString before = text("SELECT moren FROM dian.zhazhanglist WHERE ming='2024-01'");
+        ScriptedPrompter p;
+        p.answerYes();
+        const bool removing = action == QLatin1String("remove");
+        const bool done = removing ? closinglist::remove(row("2024-01"))
+                                   : closinglist::open(row("2024-01")) != closinglist::Open::Nothing;
+        QCOMPARE(done, level >= 3);
+        if (level < 3) {
+            QVERIFY(p.questions.isEmpty());
+            QCOMPARE(p.messages, QStringList{rights::kRefusal});
+            QCOMPARE(text("SELECT moren FROM dian.zhazhanglist WHERE ming='2024-01'"), before);
+            return;
+        }
+        QVERIFY(!p.messages.contains(rights::kRefusal));
+        QCOMPARE(text("SELECT moren FROM dian.zhazhanglist WHERE ming='2024-01'"), removing ? QStringLiteral("2") : QStringLiteral("1"));
     }
 
     void removedAndListedAgain()

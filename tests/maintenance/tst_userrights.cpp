@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTest::newRow("print taken from 3") << kAllThree << 3 << 2 << "1" << "●××";
         QTest::newRow("operate taken from 3") << kAllThree << 3 << 3 << "2" << "●●×";
         QTest::newRow("print given on 1") << kAllThree << 1 << 2 << "2" << "●●×";
-        QTest::newRow("operate taken, print not offered") << "单位信息" << 3 << 3 << "2" << "●-×";
+        QTest::newRow("operate taken, print not offered") << "单位信息" << 3 << 3 << "1" << "●-×";
         QTest::newRow("level not offered") << "单位信息" << 0 << 2 << "" << "×-×";
     }
     void clicks()
@@ -110,6 +110,47 @@ private Q_SLOTS:
         QCOMPARE(rightsOf("E02"), stored.isEmpty() ? QStringList() : QStringList{function + QLatin1Char(' ') + stored});
         QCOMPARE(cellsOf(e02, function), cells);
         QCOMPARE(count("yonghu.rizhi"), 0);
+    }
+
+    // Taking a level away by a cell or a box keeps the highest level below it
+    // that the function offers, or removes the right: never a level it lacks.
+    void takingAwayStoresOnlyOfferedLevels_data()
+    {
+        QTest::addColumn<QString>("offered");  // view, print, operate as 0/1
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("how");      // "cell" or "box"
+        QTest::addColumn<int>("level");        // the level taken away
+        QTest::addColumn<QString>("stored");   // "" when the right is gone
+        QTest::newRow("box print, no view") << "011" << 3 << "box" << 2 << "";
+        QTest::newRow("box print, no view, held 2") << "011" << 2 << "box" << 2 << "";
+        QTest::newRow("box print, view offered") << "111" << 3 << "box" << 2 << "1";
+        QTest::newRow("box operate, nothing below") << "001" << 3 << "box" << 3 << "";
+        QTest::newRow("box operate, no print") << "101" << 3 << "box" << 3 << "1";
+        QTest::newRow("cell print, no view") << "011" << 3 << "cell" << 2 << "";
+        QTest::newRow("cell operate, nothing below") << "001" << 3 << "cell" << 3 << "";
+        QTest::newRow("cell operate, print only below") << "011" << 3 << "cell" << 3 << "2";
+    }
+    void takingAwayStoresOnlyOfferedLevels()
+    {
+        QFETCH(QString, offered);
+        QFETCH(int, held);
+        QFETCH(QString, how);
+        QFETCH(int, level);
+        QFETCH(QString, stored);
+        const QString f = QStringLiteral("单据模板");
+        function(kGroup, f, offered.at(0) == '1' ? 1 : 0, offered.at(1) == '1' ? 2 : 0, offered.at(2) == '1' ? 3 : 0);
+        grant("E02", f, held);
+        ScriptedPrompter p;
+        if (how == QLatin1String("cell"))
+            QVERIFY(userrights::clickLevel(ids.e02, f, level, false));
+        else
+            QVERIFY(userrights::applyBox(ids.e02, kGroup, level == 2 ? Box::Print : Box::Operate, false));
+        QVERIFY(p.messages.isEmpty());
+        QStringList mine;
+        for (const QString& r : rightsOf("E02"))
+            if (r.startsWith(f))
+                mine << r;
+        QCOMPARE(mine, stored.isEmpty() ? QStringList() : QStringList{f + QLatin1Char(' ') + stored});
     }
 
     void clicksChangeNothingForTheAdministrator()

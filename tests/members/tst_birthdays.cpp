@@ -5,6 +5,9 @@
 #include "MemberFixture.h"
 #include "members/Birthdays.h"
 #include "members/Nongli.h"
+#include "app/Rights.h"
+#include "members/MemberTexts.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
@@ -126,6 +129,30 @@ private Q_SLOTS:
         CAdoConn other;
         other.setUserId(QStringLiteral("2"));
         QVERIFY(!rule(other));
+    }
+
+    // The rule is the member list's setting: an ordinary user saves it only
+    // at level 3 of 会员信息; below it nothing is written.
+    void ruleNeedsTheOperateRight_data()
+    {
+        QTest::addColumn<int>("level");
+        for (int level = 0; level <= 3; ++level)
+            QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level))) << level;
+    }
+    void ruleNeedsTheOperateRight()
+    {
+        QFETCH(int, level);
+        emptyStore(QStringLiteral("一般用户"));
+        CAdoConn conn;
+        if (level > 0)
+            QVERIFY(conn.Insert("dian.qxian", {{"userid", 1}, {"bianhao", "E01"}, {"lei", membertexts::kFnMembers}, {"quanxian", level}},
+                                "qxid") > 0);
+        ScriptedPrompter prompts;
+        QString error;
+        QCOMPARE(saveRule(conn, {kBefore, 5}, &error), level >= 3);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(count("dian.hyshengri"), qint64(level >= 3 ? 1 : 0));
+        QCOMPARE(prompts.messages, level >= 3 ? QStringList() : QStringList{rights::kRefusal});
     }
 };
 

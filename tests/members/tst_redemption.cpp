@@ -6,6 +6,8 @@
 #include "controls/ListPager.h"
 #include "data/UnitOfWork.h"
 #include "members/Redemption.h"
+#include "data/Database.h"
+#include "masterdata/Books.h"
 #include "support/Overlap.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -145,6 +147,34 @@ private Q_SLOTS:
         QVERIFY(got[0] == Outcome::TooManyPoints || got[1] == Outcome::TooManyPoints);
         QCOMPARE(points(m_hyid), qint64(40));
         QCOMPARE(exchanges().size(), 1);
+    }
+
+    // A closing holds the account exclusively: a redemption or its void
+    // waits for it as every posting does, and changes no points meanwhile.
+    void closingHoldsRedemptionsOff()
+    {
+        if (!db.isPostgres())
+            QSKIP("the embedded default's units take the database's write lock, which is the closing's hold");
+        CAdoConn conn;
+        QCOMPARE(redeemPoints(m_hyid, 30), Outcome::Done);
+        const qint64 hyclid = scalarOf("SELECT max(hyclid) FROM dian.hyjifencl").toLongLong();
+        {
+            CAdoConn closingConn(QStringLiteral("closing-hold"));
+            books::ExclusiveHold hold(closingConn);
+            QVERIFY(hold.held());
+            CAdoConnYonghu session;  // the same connection, without the account rule
+            QVERIFY(session.ExecuteSQL("SET lock_timeout = '300ms'"));
+            QString error;
+            QCOMPARE(redeem(conn, {m_hyid, QStringLiteral("保温杯"), 20, QString(), theApp.m_strYgid.toLongLong()}, nullptr, &error),
+                     Outcome::Failed);
+            QCOMPARE(voidExchange(conn, hyclid, &error), VoidOutcome::Failed);
+            QVERIFY(session.ExecuteSQL("RESET lock_timeout"));
+            QCOMPARE(points(m_hyid), qint64(70));
+            QCOMPARE(exchanges().size(), 1);
+        }
+        Database::close(QStringLiteral("closing-hold"));
+        QCOMPARE(redeemPoints(m_hyid, 20), Outcome::Done);
+        QCOMPARE(points(m_hyid), qint64(50));
     }
 
     void voidGivesThePointsBackOnce()

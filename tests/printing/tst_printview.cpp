@@ -1,5 +1,6 @@
 // The print view and the style dialog on a private print folder.
 #include "PrintFixtures.h"
+#include "reports/MonthlySales.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "app/MirlApp.h"
@@ -244,6 +245,40 @@ private Q_SLOTS:
         });
         newest()->OnReportStyle();
         QCOMPARE(right, QStringLiteral("进货单"));
+    }
+
+    // A report's print names its own function: the monthly curve's styles
+    // are changed with level 3 of 商品销售按月分析, though its title names none.
+    void curveStylesNeedTheReportsRight_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("print level") << 2;
+        QTest::newRow("operate level") << 3;
+    }
+    void curveStylesNeedTheReportsRight()
+    {
+        QFETCH(int, level);
+        ScriptedPrompter prompts;
+        QVERIFY(printhandoff::handOff(monthlysales::curveJob(monthlysales::Measure::Amount, fixture::months().rows), nullptr));
+        QCOMPARE(newest()->request().ownerRight(), monthlysales::kFunction);
+        QVERIFY(conn.Insert("biao", {{"mulu", "tjxstubiaojine"}, {"yangshi", "第二联"}, {"biao", "tjxstubiaojine"}, {"moren", 0}}, "id"));
+        theApp.m_strJibie = QStringLiteral("一般用户");
+        theApp.m_strYgBianhao = QStringLiteral("007");
+        CAdoConn store;
+        QVERIFY(store.ExecuteSQL(Sql("DELETE FROM dian.qxian WHERE userid=:userid")));
+        QVERIFY(store.Insert("dian.qxian", {{"userid", 1}, {"bianhao", "007"}, {"lei", monthlysales::kFunction}, {"quanxian", level}},
+                             "qxid") > 0);
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<CPrintStyleDlg*>(QApplication::activeModalWidget())) {
+                d->styleCombo()->setCurrentText(QStringLiteral("第二联"));
+                d->OnOK();
+                if (d->isVisible())
+                    d->reject();
+            }
+        });
+        newest()->OnReportStyle();
+        QCOMPARE(prompts.messages.contains(rights::kRefusal), level < 3);
+        QCOMPARE(printstyle::find(conn, "tjxstubiaojine")->yangshi, level < 3 ? QStringLiteral("默认") : QStringLiteral("第二联"));
     }
 
     void saveModeRefusesEmptyName()

@@ -6,6 +6,8 @@
 #include "data/AdoConn.h"
 #include "reports/StockAlarm.h"
 
+#include "app/Rights.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
 #include <QSqlRecord>
@@ -147,6 +149,25 @@ private Q_SLOTS:
         QVERIFY(stockalarm::saveThreshold(c, 3));
         QCOMPARE(thresholdsStored(), QStringLiteral("3"));
         QCOMPARE(c.Scalar(Sql("SELECT COUNT(*) FROM dian.kucunbj WHERE userid=:userid OR baojing=9")).toInt(), 2);
+    }
+
+    // The threshold is saved by an ordinary user only at level 3 of 库存报警.
+    void thresholdNeedsTheOperateRight_data()
+    {
+        QTest::addColumn<int>("level");
+        for (int level = 0; level <= 3; ++level)
+            QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level))) << level;
+    }
+    void thresholdNeedsTheOperateRight()
+    {
+        QFETCH(int, level);
+        CAdoConn c;
+        QVERIFY(stockalarm::saveThreshold(c, 2));
+        docfixture::grantRights({{stockalarm::kFunction, level}});
+        ScriptedPrompter prompts;
+        QCOMPARE(stockalarm::saveThreshold(c, 7), level >= 3);
+        QCOMPARE(thresholdsStored(), level >= 3 ? QStringLiteral("7") : QStringLiteral("2"));
+        QCOMPARE(prompts.messages, level >= 3 ? QStringList() : QStringList{rights::kRefusal});
     }
 };
 

@@ -41,6 +41,7 @@ private Q_SLOTS:
         signIn();
         account(1, 0, 0, 2);
         exec(Sql("DELETE FROM dian.dx_moban"));
+        exec(Sql("DELETE FROM dian.dx_qianming"));
         QVERIFY(testrows::add("dx_moban", {{"ming", sms::kTemplateTopUp}, {"neirong", kTopUpText}, {"xt", 1}}, "mbid") > 0);
         pagesOpened = 0;
     }
@@ -102,6 +103,16 @@ private Q_SLOTS:
         QCOMPARE(queuedTexts(), QStringList{kPhone + QLatin1Char(' ') + text});
     }
 
+    // Every notice carries the signature the template screen keeps.
+    void noticeCarriesTheAccountsSignature()
+    {
+        QVERIFY(testrows::add("dx_qianming", {{"ming", QStringLiteral("新开的")}}, "qmid") > 0);
+        ScriptedPrompter p;
+        QCOMPARE(sms::sendNotice(topUp()), sms::NoticeResult::Queued);
+        QCOMPARE(queuedTexts(),
+                 QStringList{kPhone + QStringLiteral(" 尊敬的张三:您于2026-12-14 10:00:00充值1200元,实收现金1000元,卡内现有金额1250元。【新开的】")});
+    }
+
     void refusalsQueueNothing_data()
     {
         QTest::addColumn<int>("dxzt");
@@ -128,6 +139,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         exec(Sql("DELETE FROM dian.dx_moban"));
+        exec(Sql("DELETE FROM dian.dx_qianming"));
         QCOMPARE(sms::sendNotice(topUp()), sms::NoticeResult::Refused);
         QCOMPARE(p.messages, QStringList{kNoTemplate.arg(sms::kTemplateTopUp)});
 

@@ -78,6 +78,16 @@ void CDengluDlg::accept()
         QDialog::reject();
         return;
     case EmployeeSignIn::Outcome::SignedIn:
+        // The built-in first password is replaced before anything else; Cancel ends the sign-in.
+        if (EmployeeSignIn::firstPasswordInUse()) {
+            CMimaDlg change(this);
+            if (change.exec() != QDialog::Accepted) {
+                theApp.clearSession();
+                m_bEndProgram = m_strMode == QLatin1String("huan");  // nobody is signed in any more
+                QDialog::reject();
+                return;
+            }
+        }
         if (m_strMode == QLatin1String("huan") && CMainFrame::instance())
             CMainFrame::instance()->setPaneText(ID_INDICATOR_EMPLOYEE, QStringLiteral("员工编号:") + bianhao);
         QDialog::accept();

@@ -16,7 +16,8 @@ public:
 
     QString m_strMode;  // "huan" when the change-operator command runs it
 
-    // True after the fifth press following four failures: the program ends.
+    // True after the fifth press following four failures, or when the first
+    // password was not replaced on changing the operator: the program ends.
     bool endProgram() const { return m_bEndProgram; }
 
     QComboBox* levelBox() const { return m_comboJibie; }

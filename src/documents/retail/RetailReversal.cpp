@@ -1,7 +1,7 @@
-// The counter's reversal branches: the sales family's (lines '红', goods
-// moved back at the current average cost, statistics taken back), then the
-// member's spending and exactly the points the document changed, and for a
-// sale its card payment given back to the card it came from.
+// The counter's reversal member steps (after the sales family's branch, the
+// partner and the performance): the member's spending and exactly the points
+// the document changed, and for a sale its card payment given back to the
+// card it came from.
 #include "data/Money.h"
 #include "documents/Reversal.h"
 #include "documents/retail/RetailSale.h"
@@ -26,14 +26,10 @@ bool undoMemberEffects(Context& c, bool sale, QString* error)
 }
 }
 
-bool reverseRetailSale(Context& c, QString* error)
+bool undoRetailSaleMember(Context& c, QString* error)
 {
-    return reverseSalesFamily(c, error) && undoMemberEffects(c, true, error)
-           && members::reverseCardPayments(c.conn, c.number, nullptr, error);
+    return undoMemberEffects(c, true, error) && members::reverseCardPayments(c.conn, c.number, nullptr, error);
 }
 
-bool reverseRetailReturn(Context& c, QString* error)
-{
-    return reverseSalesFamily(c, error) && undoMemberEffects(c, false, error);
-}
+bool undoRetailReturnMember(Context& c, QString* error) { return undoMemberEffects(c, false, error); }
 }

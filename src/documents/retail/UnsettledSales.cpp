@@ -161,6 +161,9 @@ Outcome voidSale(const QString& number, QString* error, const QString& connectio
     Outcome outcome = Outcome::Failed;
     const bool ok = runUnit(conn, [&](QString* err) -> bool {
         outcome = Outcome::Failed;
+        // Points and card values change only outside a closing (LockOrder.h).
+        if (!books::holdShared(conn, err))
+            return false;
         if (!conn.ExecuteSQL(Sql("DELETE FROM dian.djlinshoujc WHERE bianhao=:b AND userid=:userid").bind("b", number)))
             return failed(conn, err);
         // The lines taken by the statement that deletes them: a sale settled

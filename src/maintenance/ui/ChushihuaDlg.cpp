@@ -4,6 +4,8 @@
 #include "app/SessionLog.h"
 #include "app/SingleInstance.h"
 #include "controls/ui/OffThreadJob.h"
+#include "data/Database.h"
+#include "data/InitDb.h"
 #include "maintenance/Initialisation.h"
 
 #include <QCoreApplication>
@@ -20,7 +22,7 @@ void restartProgram()
 {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
         SingleInstance::releaseHeld();
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), initdb::restartArguments(Database::settings()));
     });
     QCoreApplication::exit(0);
 }

@@ -63,7 +63,8 @@ void CHyshengriDlg::OnOK()
     }
     QString error;
     if (!saveRule(m_conn, {m_tixing->currentText(), m_tian->text().toInt()}, &error)) {
-        prompt::error(error, prompt::kError);
+        if (!error.isEmpty())  // else the refusal has been shown
+            prompt::error(error, prompt::kError);
         return;
     }
     accept();

@@ -41,7 +41,7 @@ QString tableToRead(CAdoConnPrint& conn, const PrintRequest& r, const report::Re
 
 PrintRequest PrintRequest::fromApp()
 {
-    return {theApp.m_strPrintTitle, theApp.m_strPrintTable, theApp.m_strPrintMulu};
+    return {theApp.m_strPrintTitle, theApp.m_strPrintTable, theApp.m_strPrintMulu, theApp.m_strPrintRight};
 }
 
 CPrintView::CPrintView(PrintRequest request, QWidget* parent) : QWidget(parent), m_request(std::move(request))
@@ -248,7 +248,7 @@ void CPrintView::OnSaveReport()
     CPrintStyleDlg dlg(this);
     dlg.m_strMode = QStringLiteral("save");
     dlg.m_strMulu = m_request.mulu;
-    dlg.m_strRight = m_request.title;  // a document's print carries its kind, the kind's right
+    dlg.m_strRight = m_request.ownerRight();  // a document's kind, a report's own function
     if (const auto current = printstyle::find(m_connPrint, m_request.mulu))
         dlg.m_strSaveName = current->yangshi;
     if (dlg.exec() != QDialog::Accepted)
@@ -261,7 +261,7 @@ void CPrintView::OnReportStyle()
     CPrintStyleDlg dlg(this);
     dlg.m_strMode = QStringLiteral("style");
     dlg.m_strMulu = m_request.mulu;
-    dlg.m_strRight = m_request.title;
+    dlg.m_strRight = m_request.ownerRight();
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_strYangshi = dlg.m_strYangshi;

@@ -23,6 +23,8 @@ struct PrintRequest {
     QString title;
     QString table;  // print table handed over
     QString mulu;   // report key
+    QString right;  // the function owning the print; empty: the title
+    QString ownerRight() const { return right.isEmpty() ? title : right; }
     static PrintRequest fromApp();
 };
 

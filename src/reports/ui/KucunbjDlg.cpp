@@ -50,7 +50,7 @@ void CKucunbjDlg::OnOK()
     }
     CAdoConn conn;
     if (!stockalarm::saveThreshold(conn, n))
-        return;  // reported by the connection; the dialog stays open
+        return;  // refused or reported by the connection; the dialog stays open
     m_strBaojing = QString::number(n);
     accept();
 }

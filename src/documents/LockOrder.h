@@ -1,0 +1,22 @@
+#pragma once
+// The one order in which every writer of stock, balances, points and
+// statistics takes its row locks: posting, settlement of a kept counter
+// sale, its void, reversal, top-up and its reversal, points redemption.
+// Two units that follow it may wait for each other but never deadlock; a
+// writer that needs fewer kinds of rows skips steps and keeps the order of
+// the rest.
+//
+//  1. Account   the account's closing lock, shared (books::holdShared or
+//               holdOpen), before any row.
+//  2. Product   kucun rows, in product order.
+//  3. Warehouse ckkucun rows, in product then warehouse order.
+//  4. Counter   the kind's document counter (bianhao).
+//  5. Statistics the sales statistics by product (spxs*, spxsfenxi).
+//  6. Partner   the partner's balances (danwei).
+//  7. Handler   the handler's performance (ygyeji).
+//  8. Member    the member's spending, points and card value (hy).
+//
+// A document's own rows (its lines, journal, ledger, movement and card
+// payment rows) are shared with no other document and may be written at any
+// point; a reversal claims its journal row first, so that a second reversal
+// of the same document waits there before it takes anything else.
