@@ -1,6 +1,7 @@
 #include "StockFixture.h"
 
 #include "data/AdoConn.h"
+#include "documents/StockMonths.h"
 #include "masterdata/Categories.h"
 
 #include <QSqlRecord>
@@ -90,6 +91,9 @@ void insertMovement(const QString& number, const Move& m, double jia, double amo
                                        {"jia", jia}, {"jine", amount}, {"hong", m.hong}, {"shijian", m.time},
                                        {"beizhu", QString()}, {"bdjine", 0}},
                      "spmxid") > 0);
+    // Written behind the ledger's back: its monthly summary made anew.
+    QString error;
+    QVERIFY2(stockmonths::rebuild(c, &error), qPrintable(error));
 }
 }
 
