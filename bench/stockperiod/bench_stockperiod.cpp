@@ -10,18 +10,18 @@
 // through the time index, the first and last rows joined by key, and for a
 // product without a row in the period one indexed seek for its last row
 // before it. "growth" is the larger history's time over the smaller's.
-//   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N]
+//   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N] [--runs N]
 #include "BenchStore.h"
 #include "controls/ListPager.h"
 #include "reports/StockPeriod.h"
 
 namespace {
-// Each opening reads the whole store: few runs.
+// Medians of --runs runs (default 3) after one.
 constexpr int kWarm = 1;
-constexpr int kRuns = 3;
+int runs = 3;
 
-double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, kRuns); }
-double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, kRuns); }
+double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, runs); }
+double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, runs); }
 
 // The figures of one month written out with literal values.
 struct Bare {
@@ -102,6 +102,7 @@ int main(int argc, char** argv)
     bench::Env env;
     if (!env.open())
         return 1;
+    runs = env.arg("--runs", "3").toInt();
     // Two accounts in one store, the second with the longer history.
     const QStringList sizes = env.arg("--history", "100000,10000000").split(',');
     History histories[2];

@@ -1,4 +1,5 @@
 #include "maintenance/PeriodClearing.h"
+#include "data/schema/TableDef.h"
 
 namespace clearing {
 namespace {
@@ -55,7 +56,7 @@ const QList<Table>& tables()
     return list;
 }
 
-QList<Sql> statements(bool keeping)
+QList<Sql> statements(bool keeping, Engine engine)
 {
     QList<Sql> out;
     for (const Table& t : tables()) {
@@ -63,7 +64,13 @@ QList<Sql> statements(bool keeping)
         QString text;
         switch (k) {
         case Keep::Whole: continue;
-        case Keep::Nothing: text = QStringLiteral("DELETE FROM dian.%1 WHERE userid=:userid"); break;
+        case Keep::Nothing:
+            text = QStringLiteral("DELETE FROM dian.%1 WHERE userid=:userid");
+            if (engine == Engine::SQLite)
+                if (const schema::Table* d = schema::findStoreTable(t.name); d && !d->key.isEmpty())
+                    text = QStringLiteral("DELETE FROM dian.%1 WHERE %2 IN (SELECT %2 FROM dian.%1 WHERE userid=:userid)")
+                               .arg(QStringLiteral("%1"), d->key);
+            break;
         case Keep::OrderCounters: text = QStringLiteral("DELETE FROM dian.%1 WHERE ") + kOrderKinds + QStringLiteral(" AND userid=:userid"); break;
         case Keep::ZeroPerformance: text = QStringLiteral("UPDATE dian.%1 SET shu=0, jine=0 WHERE userid=:userid"); break;
         case Keep::SavedDocuments:
@@ -84,7 +91,7 @@ QList<Sql> statements(bool keeping)
 
 bool run(CAdoConn& conn, bool keeping, QString* error)
 {
-    for (const Sql& s : statements(keeping))
+    for (const Sql& s : statements(keeping, conn.engine()))
         if (!conn.ExecuteSQL(s)) {
             *error = conn.lastError();
             return false;
