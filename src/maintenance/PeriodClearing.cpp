@@ -1,5 +1,4 @@
 #include "maintenance/PeriodClearing.h"
-#include "data/schema/TableDef.h"
 
 namespace clearing {
 namespace {
@@ -56,7 +55,7 @@ const QList<Table>& tables()
     return list;
 }
 
-QList<Sql> statements(bool keeping, Engine engine)
+QList<Sql> statements(bool keeping)
 {
     QList<Sql> out;
     for (const Table& t : tables()) {
@@ -64,13 +63,7 @@ QList<Sql> statements(bool keeping, Engine engine)
         QString text;
         switch (k) {
         case Keep::Whole: continue;
-        case Keep::Nothing:
-            text = QStringLiteral("DELETE FROM dian.%1 WHERE userid=:userid");
-            if (engine == Engine::SQLite)
-                if (const schema::Table* d = schema::findStoreTable(t.name); d && !d->key.isEmpty())
-                    text = QStringLiteral("DELETE FROM dian.%1 WHERE %2 IN (SELECT %2 FROM dian.%1 WHERE userid=:userid)")
-                               .arg(QStringLiteral("%1"), d->key);
-            break;
+        case Keep::Nothing: text = QStringLiteral("DELETE FROM dian.%1 WHERE userid=:userid"); break;
         case Keep::OrderCounters: text = QStringLiteral("DELETE FROM dian.%1 WHERE ") + kOrderKinds + QStringLiteral(" AND userid=:userid"); break;
         case Keep::ZeroPerformance: text = QStringLiteral("UPDATE dian.%1 SET shu=0, jine=0 WHERE userid=:userid"); break;
         case Keep::SavedDocuments:
@@ -91,7 +84,7 @@ QList<Sql> statements(bool keeping, Engine engine)
 
 bool run(CAdoConn& conn, bool keeping, QString* error)
 {
-    for (const Sql& s : statements(keeping, conn.engine()))
+    for (const Sql& s : statements(keeping))
         if (!conn.ExecuteSQL(s)) {
             *error = conn.lastError();
             return false;

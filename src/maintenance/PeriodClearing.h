@@ -30,10 +30,7 @@ struct Table {
 const QList<Table>& tables();
 
 // The statements of the list (account bound through :userid), in order.
-// SQLite finds an account's rows through an index and deletes them in that
-// index's order, reaching the table and its other indexes all over: there
-// the whole account's rows are deleted in key order, each page once.
-QList<Sql> statements(bool keeping, Engine engine = Engine::PostgreSQL);
+QList<Sql> statements(bool keeping);
 
 // Runs them on `conn` inside the caller's unit; false with the error.
 bool run(CAdoConn& conn, bool keeping, QString* error);
