@@ -1,23 +1,27 @@
-// The stock period summary on the generated store (default 1,000,000
-// products, 10,000,000 movements over about two years, three warehouses):
-// one month over all warehouses and in one, through ListPager with the
-// screen's own spec: opening (count, totals and first page), the next page
-// and the last page. Each beside the bare statements of the same figures
-// with literal values: one grouped pass over the month's rows through the
-// time index, the first and last rows joined by key, and for a product
-// without a row in the month one indexed seek for its last row before it.
-//   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--months-back N]
+// The stock period summary at two lengths of history: two accounts of one
+// store with the same products (default 10,000, three warehouses) and
+// movements (two a document, a document a minute) over histories of
+// different length (default 100,000 and 10,000,000 movements). Over the
+// last whole month and over a range with a partial month at each end, over
+// all warehouses and in one, through ListPager with the screen's own spec:
+// opening (count, totals and first page), the next page and the last page.
+// Each beside the bare statements of the same figures from the movements
+// alone with literal values: one grouped pass over the period's rows
+// through the time index, the first and last rows joined by key, and for a
+// product without a row in the period one indexed seek for its last row
+// before it. "growth" is the larger history's time over the smaller's.
+//   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N] [--runs N]
 #include "BenchStore.h"
 #include "controls/ListPager.h"
 #include "reports/StockPeriod.h"
 
 namespace {
-// Each opening reads the whole store: few runs.
+// Medians of --runs runs (default 3) after one.
 constexpr int kWarm = 1;
-constexpr int kRuns = 3;
+int runs = 3;
 
-double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, kRuns); }
-double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, kRuns); }
+double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, runs); }
+double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, runs); }
 
 // The figures of one month written out with literal values.
 struct Bare {
@@ -55,6 +59,40 @@ Bare bareStatement(const QString& u, qint64 ckid, const dialect::Period& p)
     b.closing = QStringLiteral("(CASE WHEN p.spid IS NULL THEN %1 ELSE l.%2 END)").arg(fallBack, level);
     return b;
 }
+
+// One store's history: its account, its warehouse, its last product.
+struct History {
+    QString account;
+    qint64 movements = 0, ckid = 0, lastSpid = 0;
+};
+
+bool prepareHistory(CAdoConn& conn, const bench::Env& env, History* h)
+{
+    theApp.m_strUserId = h->account;
+    storegen::Sizes sizes = bench::storeSizes(env);
+    sizes.products = env.arg("--products", "10000").toLongLong();
+    sizes.suppliers = sizes.customers = 100;
+    // Two lines a document, one document a minute: a month holds the same
+    // 86,400 movements whatever the length of the history.
+    sizes.movements = h->movements;
+    sizes.documents = h->movements / 2;
+    QString error;
+    bool reused = false;
+    if (!storegen::prepare(conn, &error) || !storegen::generateOnce(conn, sizes, &reused, &error)) {
+        std::fprintf(stderr, "store: %s\n", qPrintable(error));
+        return false;
+    }
+    h->ckid = conn.Scalar(Sql("SELECT min(ckid) FROM dian.cangku WHERE userid=:userid")).toLongLong();
+    h->lastSpid = conn.Scalar(Sql("SELECT max(spid) FROM dian.kucun WHERE userid=:userid")).toLongLong();
+    std::printf("account %s: %lld products, %lld movements (%s)\n", qPrintable(h->account), sizes.products,
+                sizes.movements, reused ? "found" : "generated");
+    return true;
+}
+
+struct Step {
+    QString what;
+    double ours[2] = {0, 0}, bare[2] = {0, 0};
+};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -64,50 +102,72 @@ int main(int argc, char** argv)
     bench::Env env;
     if (!env.open())
         return 1;
-    const storegen::Sizes sizes = bench::storeSizes(env);
+    runs = env.arg("--runs", "3").toInt();
+    // Two accounts in one store, the second with the longer history.
+    const QStringList sizes = env.arg("--history", "100000,10000000").split(',');
+    History histories[2];
     CAdoConn conn;
-    QString error;
-    bool reused = false;
-    if (!storegen::prepare(conn, &error) || !storegen::generateOnce(conn, sizes, &reused, &error)) {
-        std::fprintf(stderr, "store: %s\n", qPrintable(error));
-        return 1;
+    for (int i = 0; i < 2; ++i) {
+        histories[i].account = QString::number(i + 1);
+        histories[i].movements = sizes.value(i).toLongLong();
+        if (!prepareHistory(conn, env, &histories[i]))
+            return 1;
     }
     const QString e = env.engineName();
-    const QString u = theApp.m_strUserId;
-    // A month in the middle of the history by default: most products have
-    // no row in it, and rows after it.
-    const QDate m = QDate::currentDate().addMonths(-env.arg("--months-back", "12").toInt());
-    const dialect::Period month = dialect::Period::month(m.year(), m.month());
-    const qint64 ckid = conn.Scalar(Sql("SELECT min(ckid) FROM dian.cangku WHERE userid=:userid")).toLongLong();
-    const qint64 inMonth = conn.Scalar(Sql("SELECT count(*) FROM dian.spmingxi WHERE userid=:userid AND shijian >= :f "
-                                           "AND shijian < :t").bind("f", month.from).bind("t", month.toExclusive))
-                               .toLongLong();
-    std::printf("%s: %lld products, %lld movements (%s); month %d-%02d holds %lld movements\n", qPrintable(e),
-                sizes.products, sizes.movements, reused ? "found" : "generated", m.year(), m.month(), inMonth);
+    // The last whole month, and a range from the 20th two months back to the
+    // 10th of this month (a whole month between two partial ones).
+    const QDate today = QDate::currentDate();
+    const QDate m = today.addMonths(-env.arg("--months-back", "1").toInt());
+    const QDate twoBack = today.addMonths(-2);
+    const QList<QPair<QString, dialect::Period>> periods{
+        {QStringLiteral("month"), dialect::Period::month(m.year(), m.month())},
+        {QStringLiteral("range"), dialect::Period::days(QDate(twoBack.year(), twoBack.month(), 20),
+                                                         QDate(today.year(), today.month(), 10))}};
 
-    for (const qint64 w : {qint64(0), ckid}) {
-        const QString list = QStringLiteral("period summary, %1").arg(w ? "one warehouse" : "all warehouses");
-        const Bare b = bareStatement(u, w, month);
-        const QString sums = QStringLiteral("SELECT count(*), SUM(%1), SUM(%1*b.chengjiao), SUM(COALESCE(p.ruku,0)), "
-                                            "SUM(COALESCE(p.chuku,0)), SUM(%2), SUM(%2*b.chengjiao) ")
-                                 .arg(b.opening, b.closing)
-                             + b.from;
-        const QString page = QStringLiteral("SELECT b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, b.chandi, "
-                                            "b.danwei, %1 AS cangku, %2 AS kucun1, %2*b.chengjiao AS jine1, "
-                                            "COALESCE(p.ruku,0) AS ruku, COALESCE(p.chuku,0) AS chuku, %3 AS kucun2, "
-                                            "%3*b.chengjiao AS jine2 ")
-                                 .arg(w ? "w.cangku" : "''", b.opening, b.closing)
-                             + b.from;
-        const qint64 lastSpid = conn.Scalar(Sql("SELECT max(spid) FROM dian.kucun WHERE userid=:userid")).toLongLong();
-        ListPager p(conn);
-        p.setSpec(stockperiod::spec(100, w, month));
-        bench::report(e, list + ": open (count + totals + first page)", ours([&] { return p.refresh(); }),
-                      bare({sums, page + " ORDER BY b.spid LIMIT 100"}));
-        p.firstPage();
-        bench::report(e, list + ": next page", ours([&] { return p.firstPage() && p.nextPage(); }),
-                      bare({page + " ORDER BY b.spid LIMIT 100", page + " AND b.spid > 100 ORDER BY b.spid LIMIT 100"}));
-        bench::report(e, list + ": last page", ours([&] { return p.lastPage(); }),
-                      bare({page + QStringLiteral(" AND b.spid <= %1 ORDER BY b.spid DESC LIMIT 100").arg(lastSpid)}));
+    QList<Step> steps;
+    for (int i = 0; i < 2; ++i) {
+        const History& h = histories[i];
+        theApp.m_strUserId = h.account;
+        int n = 0;
+        for (const auto& [name, period] : periods)
+            for (const qint64 w : {qint64(0), h.ckid}) {
+                const QString list = QStringLiteral("%1, %2").arg(name, w ? "one warehouse" : "all warehouses");
+                const Bare b = bareStatement(h.account, w, period);
+                const QString sums = QStringLiteral("SELECT count(*), SUM(%1), SUM(%1*b.chengjiao), SUM(COALESCE(p.ruku,0)), "
+                                                    "SUM(COALESCE(p.chuku,0)), SUM(%2), SUM(%2*b.chengjiao) ")
+                                         .arg(b.opening, b.closing)
+                                     + b.from;
+                const QString page = QStringLiteral("SELECT b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, "
+                                                    "b.chandi, b.danwei, %1 AS cangku, %2 AS kucun1, %2*b.chengjiao AS jine1, "
+                                                    "COALESCE(p.ruku,0) AS ruku, COALESCE(p.chuku,0) AS chuku, %3 AS kucun2, "
+                                                    "%3*b.chengjiao AS jine2 ")
+                                         .arg(w ? "w.cangku" : "''", b.opening, b.closing)
+                                     + b.from;
+                const qint64 firstSpid = conn.Scalar(Sql("SELECT min(spid) FROM dian.kucun WHERE userid=:userid")).toLongLong();
+                ListPager p(conn);
+                p.setSpec(stockperiod::spec(100, w, period));
+                const auto measure = [&](const QString& what, const std::function<bool()>& fn, const QStringList& bareSqls) {
+                    if (steps.size() <= n)
+                        steps.append(Step{list + ": " + what});
+                    steps[n].ours[i] = ours(fn);
+                    steps[n].bare[i] = bare(bareSqls);
+                    ++n;
+                };
+                measure("open (count + totals + first page)", [&] { return p.refresh(); },
+                        {sums, page + " ORDER BY b.spid LIMIT 100"});
+                p.firstPage();
+                measure("next page", [&] { return p.firstPage() && p.nextPage(); },
+                        {page + " ORDER BY b.spid LIMIT 100",
+                         page + QStringLiteral(" AND b.spid > %1 ORDER BY b.spid LIMIT 100").arg(firstSpid + 99)});
+                measure("last page", [&] { return p.lastPage(); },
+                        {page + QStringLiteral(" AND b.spid <= %1 ORDER BY b.spid DESC LIMIT 100").arg(h.lastSpid)});
+            }
     }
+    std::printf("%-9s %-52s %12s %12s %7s %12s %6s %6s\n", "engine", "step (microseconds)", "ours small", "ours large",
+                "growth", "bare large", "ratio", "ratio s");
+    for (const Step& s : steps)
+        std::printf("%-9s %-52s %12.0f %12.0f %7.2f %12.0f %6.2f %6.2f\n", qPrintable(e), qPrintable(s.what), s.ours[0],
+                    s.ours[1], s.ours[1] / qMax(1.0, s.ours[0]), s.bare[1], s.ours[1] / qMax(1.0, s.bare[1]),
+                    s.ours[0] / qMax(1.0, s.bare[0]));
     return 0;
 }

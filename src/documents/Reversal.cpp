@@ -9,6 +9,7 @@
 #include "documents/PostingRows.h"
 #include "documents/SalesStats.h"
 #include "documents/StockLedger.h"
+#include "documents/StockMonths.h"
 #include "documents/KindBehaviours.h"
 
 #include <QSqlRecord>
@@ -109,10 +110,17 @@ bool undoMovements(Context& c, QString* error)
                                            : batch.receive(m.spid, m.ckid, qty, value);
         batch.record(op, counter);
     }
+    QList<stockmonths::Moved> flagged;
     if (!batch.apply(error)
-        || !c.conn.ExecuteSQL(Sql("UPDATE dian.spmingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid")
-                                  .bind("b", c.number)
-                                  .bind("lei", c.kind.name))
+        || !c.conn.ForEach(Sql("UPDATE dian.spmingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid "
+                               "RETURNING " + stockmonths::kMovedColumns)
+                               .bind("b", c.number)
+                               .bind("lei", c.kind.name),
+                           [&](const QSqlRecord& r) {
+                               flagged << stockmonths::movedOf(r);
+                               return true;
+                           })
+        || !stockmonths::takeBack(c.conn, flagged, error)
         || !batch.writeMovements(c.number, QDateTime(), error))
         return failed(c.conn, error);
     return true;

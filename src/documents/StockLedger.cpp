@@ -1,6 +1,8 @@
 #include "documents/StockLedger.h"
 #include "data/Dialect.h"
 #include "data/Money.h"
+#include "documents/StockMonths.h"
+#include "documents/ValuesRows.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 namespace stock {
 namespace {
+using namespace sqlrows;
 constexpr double kTiny = 1e-9;
 
 bool failed(CAdoConn& conn, QString* error)
@@ -31,45 +34,6 @@ QString marks(Sql& sql, const QString& prefix, const QList<qint64>& values)
     return m.join(QLatin1Char(','));
 }
 
-// Runs `write` on parts of `rows` small enough for one statement's
-// parameters (both engines cap them), in their order.
-bool inParts(const CAdoConn& conn, const QList<QVariantList>& rows, int columns,
-             const std::function<bool(const QList<QVariantList>&)>& write)
-{
-    const int per = qMax(1, conn.parameterLimit() / qMax(1, columns));
-    for (qsizetype i = 0; i < rows.size(); i += per)
-        if (!write(rows.mid(i, per)))
-            return false;
-    return true;
-}
-
-// A VALUES list of typed rows, bound on `sql`: each row's values in the
-// given SQL types (PostgreSQL does not guess the types of bare parameters).
-QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>& rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows.size(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < types.size(); ++c) {
-            const QString name = QStringLiteral("v%1_%2").arg(r).arg(c);
-            sql.bind(name, rows[r][c]);
-            cells << QStringLiteral("CAST(:%1 AS %2)").arg(name, types[c]);
-        }
-        out << QLatin1Char('(') + cells.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    return out.join(QLatin1Char(','));
-}
-
-// Runs `statement`, whose VALUES list stands at %1, on `rows` in parts,
-// each row's values in the given SQL types.
-bool writeRows(CAdoConn& conn, const QList<QVariantList>& rows, const QStringList& types, const QString& statement)
-{
-    return inParts(conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
-        Sql sql;
-        sql += statement.arg(valuesRows(sql, types, part));
-        return conn.ExecuteSQL(sql);
-    });
-}
 }
 
 // ------------------------------------------------------------------ queueing
@@ -426,7 +390,8 @@ bool Batch::writeMovements(const QString& number, const QDateTime& time, QString
     const QString T = QStringLiteral("VARCHAR"), B = QStringLiteral("BIGINT"), N = QStringLiteral("NUMERIC"),
                   I = QStringLiteral("INTEGER");
     const QStringList types{T, B, T, B, N, N, N, N, N, N, N, T, I};
-    return inParts(m_conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
+    QList<stockmonths::Moved> moved;
+    return (inParts(m_conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
                Sql sql;
                const QString values = valuesRows(sql, types, part);
                sql += QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES %3) "
@@ -438,8 +403,15 @@ bool Batch::writeMovements(const QString& number, const QDateTime& time, QString
                                values);
                if (!t.isEmpty())
                    sql.bind("t", t);
-               return m_conn.ExecuteSQL(sql);
+               // The valid rows written go into their months' summary.
+               sql += QStringLiteral(" RETURNING hong, ") + stockmonths::kMovedColumns;
+               return m_conn.ForEach(sql, [&](const QSqlRecord& r) {
+                   if (r.value(0).toInt() == 0)
+                       moved << stockmonths::movedOf(r, 1);
+                   return true;
+               });
            })
+           && stockmonths::add(m_conn, moved, error))
            || failed(m_conn, error);
 }
 

@@ -38,6 +38,7 @@ const QList<Table>& tables()
         {"liushui", K::Nothing},
         {"mingxi", K::Nothing},
         {"spmingxi", K::Nothing},
+        {"spmingxiyue", K::Nothing},
         {"spxs", K::Nothing},
         {"spxschengben", K::Nothing},
         {"spxsdian", K::Nothing},

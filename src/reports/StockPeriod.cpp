@@ -12,18 +12,93 @@ namespace {
 const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
                       "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid";
 
-// z: the last valid row before the period of a product without a row in it.
-QString beforePeriod(const QString& wh)
+// A period as whole months of the movements' monthly summary
+// (spmingxiyue) and at most two partial months read from the movements.
+struct Split {
+    int firstMonth = 0, endMonth = 0;  // whole months yyyymm, [first, end); none when equal
+    int startMonth = 0;                // the month the period begins in
+    QString startOfMonth;              // that month's first moment
+    QList<QPair<QString, QString>> detail;  // [from, to) ranges read from the movements
+};
+
+int yyyymm(const QDate& d) { return d.year() * 100 + d.month(); }
+
+Split split(const dialect::Period& period)
 {
-    const QString seek = QStringLiteral("FROM dian.spmingxi m WHERE p.spid IS NULL AND m.userid=b.userid AND m.spid=b.spid%1 "
-                                        "AND m.hong=0 AND m.shijian < :sp_from ORDER BY m.spmxid DESC LIMIT 1")
-                             .arg(wh);
+    const QDateTime from = QDateTime::fromString(period.from, dialect::kTimeFormat);
+    const QDateTime to = QDateTime::fromString(period.toExclusive, dialect::kTimeFormat);
+    const QDate fromMonth(from.date().year(), from.date().month(), 1);
+    const QDateTime monthStart(fromMonth, QTime(0, 0));
+    const QDateTime first = from == monthStart ? monthStart : QDateTime(fromMonth.addMonths(1), QTime(0, 0));
+    const QDateTime end(QDate(to.date().year(), to.date().month(), 1), QTime(0, 0));
+    const auto text = [](const QDateTime& t) { return t.toString(dialect::kTimeFormat); };
+    Split s;
+    s.startMonth = yyyymm(fromMonth);
+    s.startOfMonth = text(monthStart);
+    if (first >= end) {
+        s.detail << qMakePair(period.from, period.toExclusive);
+        return s;
+    }
+    s.firstMonth = yyyymm(first.date());
+    s.endMonth = yyyymm(end.date());
+    if (from < first)
+        s.detail << qMakePair(period.from, text(first));
+    if (end < to)
+        s.detail << qMakePair(text(end), period.toExclusive);
+    return s;
+}
+
+// p: the period's valid rows by product (of the warehouse): sums, first and
+// last row; its whole months from the summary, the rest from the movements.
+QString periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& parts)
+{
+    QString months = QStringLiteral("SELECT s.spid, s.ruku, s.chuku, s.shoumxid AS a, s.momxid AS z "
+                                    "FROM dian.spmingxiyue s WHERE s.userid=:userid AND s.ckid=:sp_ym");
+    QStringList pieces;
+    if (!parts)
+        pieces << months;
+    else if (parts->firstMonth != parts->endMonth) {
+        spec.query.bind(QStringLiteral("sp_m1"), parts->firstMonth).bind(QStringLiteral("sp_m2"), parts->endMonth);
+        pieces << months + QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2");
+    }
+    for (int i = 0; parts && i < parts->detail.size(); ++i) {
+        const QString n = QString::number(i);
+        spec.query.bind(QStringLiteral("sp_d%1f").arg(n), parts->detail[i].first)
+            .bind(QStringLiteral("sp_d%1t").arg(n), parts->detail[i].second);
+        pieces << QStringLiteral("SELECT m.spid, m.ruku, m.chuku, m.spmxid AS a, m.spmxid AS z FROM dian.spmingxi m "
+                                 "WHERE m.userid=:userid AND m.hong=0%1 AND m.shijian >= :sp_d%2f AND m.shijian < :sp_d%2t")
+                      .arg(wh, n);
+    }
+    return QStringLiteral(" LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku, MIN(x.a) AS first_id, "
+                          "MAX(x.z) AS last_id FROM (%1) x GROUP BY x.spid) p ON p.spid=b.spid")
+        .arg(pieces.join(QStringLiteral(" UNION ALL ")));
+}
+
+// z: the last valid row before the period of a product without a row in
+// it: in the period's first month before the period (its rows lie between
+// that month's first and last in the summary), else the last of the latest
+// month before. Rows are written in the order of their time, so a later
+// month's rows come after an earlier one's.
+QString beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
+{
+    spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
+    QString last = QStringLiteral("(SELECT s.momxid FROM dian.spmingxiyue s WHERE p.spid IS NULL AND s.userid=b.userid "
+                                  "AND s.spid=b.spid AND s.ckid=:sp_ym AND s.yue < :sp_m0 ORDER BY s.yue DESC LIMIT 1)");
+    if (!parts.detail.isEmpty() && parts.detail.first().first != parts.startOfMonth) {
+        spec.query.bind(QStringLiteral("sp_from"), parts.detail.first().first);
+        last = QStringLiteral("COALESCE((SELECT MAX(m.spmxid) FROM dian.spmingxiyue h JOIN dian.spmingxi m ON m.userid=h.userid "
+                              "AND m.spid=h.spid AND m.spmxid >= h.shoumxid AND m.spmxid <= h.momxid WHERE p.spid IS NULL "
+                              "AND h.userid=b.userid AND h.spid=b.spid AND h.ckid=:sp_ym AND h.yue=:sp_m0 AND m.hong=0%1 "
+                              "AND m.shijian < :sp_from), %2)")
+                   .arg(wh, last);
+    }
     // PostgreSQL would hash the whole movement table to join a row found by
     // a sub-select; a lateral sub-select is the seek itself. SQLite has no
     // lateral join but looks the row up by its key.
     if (Database::engine() == Engine::PostgreSQL)
-        return QStringLiteral(" LEFT JOIN LATERAL (SELECT m.kucun, m.kucun1 %1) z ON TRUE").arg(seek);
-    return QStringLiteral(" LEFT JOIN dian.spmingxi z ON z.userid=b.userid AND z.spmxid=(SELECT m.spmxid %1)").arg(seek);
+        return QStringLiteral(" LEFT JOIN LATERAL (SELECT m.kucun, m.kucun1 FROM dian.spmingxi m WHERE m.userid=b.userid "
+                              "AND m.spmxid=%1) z ON TRUE").arg(last);
+    return QStringLiteral(" LEFT JOIN dian.spmingxi z ON z.userid=b.userid AND z.spmxid=%1").arg(last);
 }
 
 // The figures' parts, each outer-joined on a unique key so that no product
@@ -35,18 +110,16 @@ QString beforePeriod(const QString& wh)
 //      without a row in the period (its opening and closing alike);
 //   q  the opening stock (of the warehouse);
 //   w  the warehouse, for its name.
-QString joins(qint64 ckid, bool period)
+QString joins(ListSpec& spec, qint64 ckid, const std::optional<dialect::Period>& period)
 {
     const QString wh = ckid > 0 ? QStringLiteral(" AND m.ckid=:sp_ckid") : QString();
-    QString s = QStringLiteral(
-                    " LEFT JOIN (SELECT m.spid, SUM(m.ruku) AS ruku, SUM(m.chuku) AS chuku, MIN(m.spmxid) AS first_id, "
-                    "MAX(m.spmxid) AS last_id FROM dian.spmingxi m WHERE m.userid=:userid AND m.hong=0%1%2 "
-                    "GROUP BY m.spid) p ON p.spid=b.spid"
-                    " LEFT JOIN dian.spmingxi f ON f.userid=b.userid AND f.spmxid=p.first_id"
-                    " LEFT JOIN dian.spmingxi l ON l.userid=b.userid AND l.spmxid=p.last_id")
-                    .arg(wh, period ? QStringLiteral(" AND m.shijian >= :sp_from AND m.shijian < :sp_to") : QString());
-    if (period)
-        s += beforePeriod(wh);
+    const std::optional<Split> parts = period ? std::optional(split(*period)) : std::nullopt;
+    spec.query.bind(QStringLiteral("sp_ym"), ckid > 0 ? ckid : 0);
+    QString s = periodRows(spec, wh, parts)
+                + QStringLiteral(" LEFT JOIN dian.spmingxi f ON f.userid=b.userid AND f.spmxid=p.first_id"
+                                 " LEFT JOIN dian.spmingxi l ON l.userid=b.userid AND l.spmxid=p.last_id");
+    if (parts)
+        s += beforePeriod(spec, wh, *parts);
     s += ckid > 0 ? QStringLiteral(" LEFT JOIN dian.qcckkucun q ON q.userid=b.userid AND q.spid=b.spid AND q.ckid=:sp_ckid"
                                    " LEFT JOIN dian.cangku w ON w.userid=b.userid AND w.ckid=:sp_ckid")
                   : QStringLiteral(" LEFT JOIN dian.qckucun q ON q.userid=b.userid AND q.spid=b.spid");
@@ -86,7 +159,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
                       + cangku + QStringLiteral(" AS cangku, ") + opening + QStringLiteral(" AS kucun1, ") + openingValue
                       + QStringLiteral(" AS jine1, ") + in + QStringLiteral(" AS ruku, ") + out + QStringLiteral(" AS chuku, ")
                       + closing + QStringLiteral(" AS kucun2, ") + closingValue + QStringLiteral(" AS jine2");
-    s.query.from = QString::fromLatin1(kListed) + joins(ckid, period.has_value());
+    s.query.from = QString::fromLatin1(kListed) + joins(s, ckid, period);
     s.query.countFrom = QString::fromLatin1(kListed);
     s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("f"), QStringLiteral("l"), QStringLiteral("z"),
                             QStringLiteral("q"), QStringLiteral("w")};
@@ -97,8 +170,6 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
         s.query.bind(QStringLiteral("sp_ckid"), ckid);
     else
         s.query.bind(QStringLiteral("sp_transfer"), QStringLiteral("调拨单"));
-    if (period)
-        s.query.bind(QStringLiteral("sp_from"), period->from).bind(QStringLiteral("sp_to"), period->toExclusive);
 
     s.columns = {{"spid", "", 0}};
     s.columns += productlist::stockProductColumns();

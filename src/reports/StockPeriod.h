@@ -13,9 +13,11 @@
 // the same fall-backs. Without a period every row lies inside it.
 //
 // One statement shape serves the page, the totals and the export: one grouped
-// pass over the period's rows (sums, first and last row), the two rows joined
-// by key, and for the products without a row in the period one indexed seek
-// for their last row before it.
+// pass over the period's rows (sums, first and last row), its whole months
+// read from the movements' monthly summary (documents/StockMonths.h) and at
+// most two partial months from the movements, the two rows joined by key,
+// and for the products without a row in the period one indexed seek for
+// their last row before it.
 #include "controls/ListSpec.h"
 #include "data/Dialect.h"
 

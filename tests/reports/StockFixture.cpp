@@ -1,6 +1,8 @@
 #include "StockFixture.h"
 
 #include "data/AdoConn.h"
+#include "data/UnitOfWork.h"
+#include "documents/StockMonths.h"
 #include "masterdata/Categories.h"
 
 #include <QSqlRecord>
@@ -85,11 +87,22 @@ namespace {
 void insertMovement(const QString& number, const Move& m, double jia, double amount)
 {
     CAdoConn c;
-    QVERIFY(c.Insert("dian.spmingxi", {{"userid", 1}, {"bianhao", number}, {"spid", m.spid}, {"lei", m.kind}, {"ckid", m.ckid},
-                                       {"ruku", m.in}, {"chuku", m.out}, {"kucun", m.kucun}, {"kucun1", m.kucun1},
-                                       {"jia", jia}, {"jine", amount}, {"hong", m.hong}, {"shijian", m.time},
-                                       {"beizhu", QString()}, {"bdjine", 0}},
-                     "spmxid") > 0);
+    QString error;
+    // The row and its month in the movements' summary, as the ledger writes them.
+    const bool ok = runUnit(c, [&](QString* err) {
+        const qint64 id = c.Insert("dian.spmingxi", {{"userid", 1}, {"bianhao", number}, {"spid", m.spid}, {"lei", m.kind},
+                                                     {"ckid", m.ckid}, {"ruku", m.in}, {"chuku", m.out}, {"kucun", m.kucun},
+                                                     {"kucun1", m.kucun1}, {"jia", jia}, {"jine", amount}, {"hong", m.hong},
+                                                     {"shijian", m.time}, {"beizhu", QString()}, {"bdjine", 0}},
+                                   "spmxid");
+        if (id <= 0)
+            return false;
+        if (m.hong != 0)
+            return true;
+        const QVariant time = c.Scalar(Sql("SELECT shijian FROM dian.spmingxi WHERE spmxid=:id AND userid=:userid").bind("id", id));
+        return stockmonths::add(c, {{id, m.spid, m.ckid, m.in, m.out, 0, stockmonths::monthOf(time)}}, err);
+    }, &error);
+    QVERIFY2(ok, qPrintable(error.isEmpty() ? c.lastError() : error));
 }
 }
 

@@ -155,8 +155,9 @@ QList<Table> archiveTables()
 {
     // Every store table the closing copies, under its own name and columns,
     // and the four closing tables. Keys are the copied keys; NULL stays NULL.
+    // The movements' monthly summary is made from the movements, not kept.
     static const QStringList notCopied{QStringLiteral("djlinshoujc"), QStringLiteral("xt_pan"),
-                                       QStringLiteral("zhazhanglist")};
+                                       QStringLiteral("zhazhanglist"), QStringLiteral("spmingxiyue")};
     QList<Table> t;
     for (const Table& s : storeTables())
         if (!notCopied.contains(s.name))

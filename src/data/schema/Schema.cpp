@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/schema/Defaults.h"
 #include "data/schema/Migrator.h"
+#include "documents/StockMonths.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,8 +18,9 @@ namespace {
 // indexes of one- and two-character searches of products and partners (built from the rows when missing);
 // 6: spxsmingxi.spxsjine/spxsdjine, wide spxschengben.maolilv; 7: djlinshou.jifen; 8: dingdan (userid, lei, ddid),
 // the order lists' pages by kind; 9: the counts of the three- and four-character pieces of the same texts (built
-// from the rows when missing).
-constexpr int kCentralVersion = 9;
+// from the rows when missing); 10: spmingxiyue, the movements by product, warehouse and month (built from the
+// movements).
+constexpr int kCentralVersion = 10;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -138,6 +140,22 @@ bool appliedSalesAmounts(QSqlDatabase& db, QString* error)
     return true;
 }
 
+// The movements' monthly summary of the movements stored before it was kept.
+bool stockMonths(QSqlDatabase& db, QStringList* log, QString* error)
+{
+    const Engine engine = db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
+    for (const QString& s : stockmonths::rebuildStatements(engine, false)) {
+        QSqlQuery q(db);
+        if (!q.exec(s)) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    if (log)
+        log->append(QStringLiteral("库存变动按月汇总: dian.spmingxiyue"));
+    return true;
+}
+
 bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
 {
     // The partner row 0 "-" belongs to no account: documents without a
@@ -180,6 +198,8 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
     if ((stored >= 0 && stored < 4 && !birthdaysAsText(db, log, error)) || !birthdayIndex(db, error))
         return false;
     if (stored >= 0 && stored < 6 && (!widenMarginRate(db, log, error) || !appliedSalesAmounts(db, error)))
+        return false;
+    if (stored >= 0 && stored < 10 && !stockMonths(db, log, error))
         return false;
     return true;
 }

@@ -163,6 +163,12 @@ QList<Table> storeDocumentTables()
                 memo("beizhu"), amt("bdjine")},
                {idx(L{"userid", "spid", "spmxid"}), idx(L{"userid", "shijian", "spmxid"}), idx(L{"userid", "bianhao"}),
                 idx(L{"userid", "ckid", "spid", "spmxid"})});
+    // The valid movements by product, warehouse (0: all) and month yyyymm,
+    // kept with them by the stock ledger (documents/StockMonths.h).
+    t << store(QStringLiteral("spmingxiyue"),
+               {key("spmxyid"), acct(), id("spid"), id("ckid"), integer("yue"), qty("ruku"), qty("chuku"),
+                amt("rujine"), amt("chujine"), id("shoumxid"), id("momxid")},
+               {uniq(L{"userid", "spid", "ckid", "yue"}), idx(L{"userid", "ckid", "yue", "spid"})});
 
     // Sales statistics.
     t << store(QStringLiteral("spxs"), {key("xsid"), acct(), id("spid"), qty("shu"), price("junjia"), amt("jine")},

@@ -1,0 +1,153 @@
+#include "documents/StockMonths.h"
+#include "data/Dialect.h"
+#include "documents/ValuesRows.h"
+
+#include <QMap>
+#include <QSqlRecord>
+#include <tuple>
+
+namespace stockmonths {
+namespace {
+using Key = std::tuple<qint64, qint64, int>;  // spid, ckid (0: all warehouses), yyyymm
+
+struct Sum {
+    double in = 0, out = 0, valueIn = 0, valueOut = 0;
+    qint64 first = 0, last = 0;
+};
+
+// The rows summed by month, each in its warehouse and in ckid 0; in
+// product order, the order every stock writer takes a product's rows in.
+QMap<Key, Sum> byMonth(const QList<Moved>& rows)
+{
+    QMap<Key, Sum> sums;
+    for (const Moved& m : rows)
+        for (const qint64 ckid : {m.ckid, qint64(0)}) {
+            Sum& s = sums[Key{m.spid, ckid, m.month}];
+            s.in += m.in;
+            s.out += m.out;
+            (m.value > 0 ? s.valueIn : s.valueOut) += qAbs(m.value);
+            s.first = s.first == 0 ? m.spmxid : qMin(s.first, m.spmxid);
+            s.last = qMax(s.last, m.spmxid);
+        }
+    return sums;
+}
+
+QList<QVariantList> valuesOf(const QMap<Key, Sum>& sums, bool withIds)
+{
+    QList<QVariantList> rows;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const auto& [spid, ckid, month] = it.key();
+        const Sum& s = it.value();
+        QVariantList v{spid, ckid, month, s.in, s.out, s.valueIn, s.valueOut};
+        if (withIds)
+            v << s.first << s.last;
+        rows << v;
+    }
+    return rows;
+}
+
+const QStringList kSumTypes{QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("INTEGER"),
+                            QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
+                            QStringLiteral("NUMERIC")};
+
+bool failed(CAdoConn& conn, QString* error)
+{
+    if (error && error->isEmpty())
+        *error = conn.lastError();
+    return false;
+}
+
+QString monthExpr(Engine e, const QString& column)
+{
+    return QStringLiteral("(%1*100+%2)").arg(dialect::yearOf(e, column), dialect::monthOf(e, column));
+}
+
+// The valid rows of a summary row `s`: its product, its warehouse (any for
+// ckid 0) and month, between its first and last row.
+QString validRowsOf(Engine e)
+{
+    return QStringLiteral("FROM dian.spmingxi m WHERE m.userid=s.userid AND m.spid=s.spid AND m.spmxid>=s.shoumxid "
+                          "AND m.spmxid<=s.momxid AND m.hong=0 AND (s.ckid=0 OR m.ckid=s.ckid) AND %1=s.yue")
+        .arg(monthExpr(e, QStringLiteral("m.shijian")));
+}
+}
+
+int monthOf(const QVariant& time)
+{
+    const QString t = dialect::timeText(time);
+    return t.left(4).toInt() * 100 + t.mid(5, 2).toInt();
+}
+
+Moved movedOf(const QSqlRecord& r, int at)
+{
+    return {r.value(at).toLongLong(),    r.value(at + 1).toLongLong(), r.value(at + 2).toLongLong(),
+            r.value(at + 3).toDouble(),  r.value(at + 4).toDouble(),   r.value(at + 5).toDouble(),
+            monthOf(r.value(at + 6))};
+}
+
+bool add(CAdoConn& conn, const QList<Moved>& rows, QString* error)
+{
+    if (rows.isEmpty())
+        return true;
+    QStringList types = kSumTypes;
+    types << QStringLiteral("BIGINT") << QStringLiteral("BIGINT");
+    // SQLite reads "ON CONFLICT" after a bare SELECT as a join's; the WHERE ends the SELECT.
+    return sqlrows::writeRows(
+               conn, valuesOf(byMonth(rows), true), types,
+               QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj, a, z) AS (VALUES %1) "
+                              "INSERT INTO dian.spmingxiyue AS s (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, "
+                              "shoumxid, momxid) SELECT :userid, v.spid, v.ckid, v.yue, v.ru, v.chu, v.rj, v.cj, v.a, v.z "
+                              "FROM v WHERE 1=1 ON CONFLICT (userid, spid, ckid, yue) DO UPDATE SET "
+                              "ruku=ROUND(s.ruku+excluded.ruku, 4), chuku=ROUND(s.chuku+excluded.chuku, 4), "
+                              "rujine=ROUND(s.rujine+excluded.rujine, 2), chujine=ROUND(s.chujine+excluded.chujine, 2), "
+                              "shoumxid=CASE WHEN excluded.shoumxid<s.shoumxid THEN excluded.shoumxid ELSE s.shoumxid END, "
+                              "momxid=CASE WHEN excluded.momxid>s.momxid THEN excluded.momxid ELSE s.momxid END"))
+           || failed(conn, error);
+}
+
+bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error)
+{
+    if (rows.isEmpty())
+        return true;
+    const QString valid = validRowsOf(conn.engine());
+    // A month left without a valid row goes: no report may take it for one
+    // with movements.
+    return sqlrows::writeRows(
+               conn, valuesOf(byMonth(rows), false), kSumTypes,
+               QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
+                              "UPDATE dian.spmingxiyue AS s SET ruku=ROUND(s.ruku-v.ru, 4), chuku=ROUND(s.chuku-v.chu, 4), "
+                              "rujine=ROUND(s.rujine-v.rj, 2), chujine=ROUND(s.chujine-v.cj, 2), "
+                              "shoumxid=COALESCE((SELECT MIN(m.spmxid) %2), 0), momxid=COALESCE((SELECT MAX(m.spmxid) %2), 0) "
+                              "FROM v WHERE s.userid=:userid AND s.spid=v.spid AND s.ckid=v.ckid AND s.yue=v.yue")
+                   .arg(QStringLiteral("%1"), valid))
+           && sqlrows::writeRows(conn, valuesOf(byMonth(rows), false), kSumTypes,
+                                 QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
+                                                "DELETE FROM dian.spmingxiyue WHERE userid=:userid AND momxid=0 "
+                                                "AND spid IN (SELECT v.spid FROM v)"))
+           || failed(conn, error);
+}
+
+QStringList rebuildStatements(Engine engine, bool oneAccount)
+{
+    const QString account = oneAccount ? QStringLiteral(" AND userid=:userid") : QString();
+    const QString month = monthExpr(engine, QStringLiteral("shijian"));
+    const QString rows = QStringLiteral("SELECT userid, spid, %1 AS ckid, %2 AS yue, ruku, chuku, bdjine, spmxid "
+                                        "FROM dian.spmingxi WHERE hong=0%3");
+    return {QStringLiteral("DELETE FROM dian.spmingxiyue") + (oneAccount ? QStringLiteral(" WHERE userid=:userid") : QString()),
+            QStringLiteral("INSERT INTO dian.spmingxiyue (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid) "
+                           "SELECT userid, spid, ckid, yue, ROUND(SUM(ruku), 4), ROUND(SUM(chuku), 4), "
+                           "ROUND(SUM(CASE WHEN bdjine>0 THEN bdjine ELSE 0 END), 2), "
+                           "ROUND(SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), 2), MIN(spmxid), MAX(spmxid) "
+                           "FROM (%1 UNION ALL %2) x GROUP BY userid, spid, ckid, yue")
+                .arg(rows.arg(QStringLiteral("ckid"), month, account), rows.arg(QStringLiteral("0"), month, account))};
+}
+
+bool rebuild(CAdoConn& conn, QString* error)
+{
+    for (const QString& s : rebuildStatements(conn.engine(), true))
+        if (!conn.ExecuteSQL(Sql(s)))
+            return failed(conn, error);
+    return true;
+}
+
+}

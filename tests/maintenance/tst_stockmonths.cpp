@@ -1,0 +1,263 @@
+// The movements' monthly summary (spmingxiyue) on both engines: after every
+// writer of movement rows (the ledger in earlier months, postings, a kept
+// counter sale settled under its own time, reversals of a month's first,
+// middle and last rows, a closing) it holds exactly what the valid movement
+// rows add up to; the schema upgrade builds it for movements stored before;
+// and the stock period summary over periods of whole and partial months
+// shows what the movements alone give.
+#include "../documents/DocFixture.h"
+#include "../documents/RetailFixture.h"
+#include "app/MirlApp.h"
+#include "controls/ListPager.h"
+#include "data/Database.h"
+#include "data/Dialect.h"
+#include "data/Schema.h"
+#include "data/UnitOfWork.h"
+#include "documents/DocKind.h"
+#include "documents/DocumentSession.h"
+#include "documents/Reversal.h"
+#include "documents/StockLedger.h"
+#include "documents/retail/UnsettledSales.h"
+#include "maintenance/Closing.h"
+#include "reports/StockPeriod.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace docfixture;
+namespace rv = doc::reversal;
+
+namespace {
+QString rowsOf(const QString& sql)
+{
+    CAdoConnYonghu any;
+    QString out;
+    any.ForEach(Sql(sql), [&](const QSqlRecord& r) {
+        for (int i = 0; i < r.count(); ++i)
+            out += QString::number(r.value(i).toDouble(), 'f', 4) + QLatin1Char(' ');
+        out += QLatin1Char('\n');
+        return true;
+    });
+    return out;
+}
+
+// The summary as stored.
+QString stored()
+{
+    return rowsOf("SELECT userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid FROM dian.spmingxiyue "
+                  "ORDER BY userid, spid, ckid, yue");
+}
+
+// What the valid movement rows add up to, by warehouse and over all (ckid 0).
+QString summed()
+{
+    const Engine e = Database::engine();
+    const QString month = QStringLiteral("(%1*100+%2)").arg(dialect::yearOf(e, "shijian"), dialect::monthOf(e, "shijian"));
+    const QString rows = QStringLiteral("SELECT userid, spid, %1 AS ck, %2 AS yue, ruku, chuku, bdjine, spmxid "
+                                        "FROM dian.spmingxi WHERE hong=0");
+    return rowsOf(QStringLiteral("SELECT userid, spid, ck, yue, SUM(ruku), SUM(chuku), SUM(CASE WHEN bdjine>0 THEN bdjine ELSE 0 END), "
+                                 "SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), MIN(spmxid), MAX(spmxid) "
+                                 "FROM (%1 UNION ALL %2) x GROUP BY userid, spid, ck, yue ORDER BY userid, spid, ck, yue")
+                      .arg(rows.arg("ckid", month), rows.arg("0", month)));
+}
+
+// Stock moved through the ledger at `time` with a journal row, as a
+// document of `kind` moves it: in (qty > 0) or out of `ckid`, or moved on
+// to warehouse `to`.
+bool move(const QString& number, const QString& kind, const QString& time, qint64 spid, qint64 ckid, double qty,
+          qint64 to = 0)
+{
+    CAdoConn c;
+    QString error;
+    const bool ok = runUnit(c, [&](QString* err) {
+        stock::Batch b(c);
+        stock::Movement m;
+        m.kind = kind;
+        m.spid = spid;
+        m.ckid = ckid;
+        m.priced = stock::Movement::Priced::AtCost;
+        if (to) {
+            const int op = b.transfer(spid, ckid, to, qty);
+            m.out = qty;
+            b.record(op, m);
+            m.ckid = to;
+            m.out = 0;
+            m.in = qty;
+            b.record(op + 1, m);
+        } else {
+            m.priced = stock::Movement::Priced::AsLine;
+            (qty > 0 ? m.in : m.out) = qAbs(qty);
+            m.amount = qAbs(qty) * 5;
+            b.record(qty > 0 ? b.receive(spid, ckid, qty, m.amount) : b.issue(spid, ckid, -qty, 5), m);
+        }
+        return b.apply(err) && b.writeMovements(number, QDateTime::fromString(time, dialect::kTimeFormat), err)
+               && c.ExecuteSQL(Sql(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, "
+                                                  "jine, jine2, hong, shijian, beizhu) VALUES (:userid, :b, 0, :lei, 0, 0, 0, "
+                                                  "0, 0, 0, %1, '')").arg(dialect::timeParam(c.engine(), ":t")))
+                                   .bind("b", number).bind("lei", kind).bind("t", time));
+    }, &error);
+    if (!ok)
+        qWarning() << error;
+    return ok;
+}
+
+QString receipt(qint64 spid, const QString& qty)
+{
+    const auto r = newPurchase(doc::purchaseReceipt());
+    addLine(*r, 0, spid, qty, QString::number(qty.toDouble() * 6));
+    return r->OnConfirm() ? r->head().number : QString();
+}
+
+// The stock period summary's rows as "spid:opening/in/out/closing".
+QString report(qint64 ckid, const std::optional<dialect::Period>& period)
+{
+    CAdoConn conn;
+    ListPager pager(conn);
+    pager.setSpec(stockperiod::spec(100, ckid, period));
+    if (!pager.refresh())
+        return pager.lastError();
+    QStringList out;
+    for (const auto& row : pager.rows()) {
+        QStringList f;
+        for (const char* c : {"spid", "kucun1", "ruku", "chuku", "kucun2"})
+            f << QString::number(row[pager.columnIndex(QString::fromLatin1(c))].toDouble());
+        out << f.join('/');
+    }
+    return out.join(' ');
+}
+}
+
+class TestStockMonths : public QObject {
+    Q_OBJECT
+    TestDb db;
+    qint64 p = 0, wh1 = 0, wh2 = 0;
+
+    // Months of 2024 through the ledger: P in and out of both warehouses,
+    // a transfer, a document reversed in February.
+    void history()
+    {
+        QVERIFY(move("H-1", "进货单", "2024-01-15 09:00:00", p, wh1, 20));
+        QVERIFY(move("H-2", "销售单", "2024-01-31 23:59:59", p, wh1, -3));
+        QVERIFY(move("H-3", "调拨单", "2024-02-01 00:00:00", p, wh1, 5, wh2));
+        QVERIFY(move("H-4", "进货单", "2024-02-10 09:00:00", p, wh2, 4));
+        QVERIFY(move("H-5", "销售单", "2024-02-20 09:00:00", p, wh2, -2));
+        QVERIFY(move("H-6", "进货单", "2024-03-05 09:00:00", p, wh1, 7));
+        QVERIFY(move("H-7", "销售单", "2024-04-30 18:00:00", p, wh1, -1));
+        QVERIFY(move("H-8", "进货单", "2024-06-02 09:00:00", p, wh2, 9));
+        QCOMPARE(rv::reverse("H-4", "进货单"), rv::Outcome::Reversed);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        QDir(CAdoConnZhazhang::folder()).removeRecursively();
+        retailfixture::seedCounter(false);
+        p = retailfixture::ids().product;
+        wh1 = ids().warehouse;
+        wh2 = ids().warehouse2;
+    }
+
+    void keptByEveryWriter()
+    {
+        QVERIFY(stored().isEmpty());
+        history();
+        QCOMPARE(stored(), summed());
+        QVERIFY(stored().count('\n') > 8);
+
+        // Three receipts of this month, then their first, last and middle
+        // rows reversed in turn: the month's first and last found again.
+        const QString r1 = receipt(p, "2"), r2 = receipt(p, "3"), r3 = receipt(p, "4"), r4 = receipt(ids().product, "1");
+        QVERIFY(!r1.isEmpty() && !r2.isEmpty() && !r3.isEmpty() && !r4.isEmpty());
+        QCOMPARE(stored(), summed());
+        for (const QString& n : {r1, r3, r2}) {
+            QCOMPARE(rv::reverse(n, "进货单"), rv::Outcome::Reversed);
+            QCOMPARE(stored(), summed());
+        }
+
+        // A counter sale kept in 2015 and settled now, under its own time.
+        const QString kept = retailfixture::sell(QString(), "2", "30");
+        QVERIFY(!kept.isEmpty());
+        for (const char* t : {"djlinshou", "djlinshoujc"})
+            QVERIFY(exec(QStringLiteral("UPDATE dian.%1 SET %2='2015-12-30 10:00:00' WHERE bianhao='%3'")
+                             .arg(QLatin1String(t), t == QByteArray("djlinshou") ? "jyshijian" : "shijian", kept)));
+        QString error;
+        QCOMPARE(unsettled::settleSale(kept, &error), unsettled::Outcome::Done);
+        QCOMPARE(docfixture::count("dian.spmingxiyue", "yue=201512"), 2);
+        QCOMPARE(stored(), summed());
+        QVERIFY2(invariantFault().isEmpty(), qPrintable(invariantFault()));
+
+        // The closing clears the movements and their summary alike.
+        const closing::Result r = closing::run(QStringLiteral("months"), true);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(docfixture::count("dian.spmingxiyue"), 0);
+        QCOMPARE(stored(), summed());
+    }
+
+    // A store whose movements were written before the summary was kept gets
+    // it from the schema upgrade.
+    void builtByTheUpgrade()
+    {
+        history();
+        const QString kept = stored();
+        QVERIFY(exec("DELETE FROM dian.spmingxiyue"));
+        QVERIFY(exec("UPDATE dian.schema_version SET version=9 WHERE part='central'"));
+        CAdoConn conn;
+        QString error;
+        QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
+        QCOMPARE(stored(), kept);
+        QCOMPARE(stored(), summed());
+    }
+
+    // The stock period summary reads whole months from the summary and the
+    // rest from the movements: over periods cut anywhere, P's figures are
+    // those its movements give.
+    void reportOverWholeAndPartialMonths_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("warehouse");  // 0 all, 1 总仓, 2 分仓
+        QTest::addColumn<QString>("figures");  // P's "opening/in/out/closing"
+        // 10 at the start, in 总仓; the reversed receipt H-4 counts nowhere
+        // but stays in the levels of the rows after it until its reversal.
+        QTest::newRow("across months, partial both ends") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << 0 << "30/12/10/36";
+        QTest::newRow("whole months only, a transfer first") << QDate(2024, 2, 1) << QDate(2024, 3, 31) << 0 << "27/12/7/36";
+        QTest::newRow("from a month's first day into the next") << QDate(2024, 1, 1) << QDate(2024, 2, 15) << 0 << "10/25/8/27";
+        QTest::newRow("to a month's last day") << QDate(2024, 1, 16) << QDate(2024, 4, 30) << 0 << "30/12/11/35";
+        QTest::newRow("inside one month") << QDate(2024, 2, 2) << QDate(2024, 2, 25) << 0 << "31/0/2/29";
+        QTest::newRow("a month without rows: the row before") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << 0 << "35/0/0/35";
+        QTest::newRow("partial month after one without rows") << QDate(2024, 5, 10) << QDate(2024, 6, 1) << 0 << "35/0/0/35";
+        QTest::newRow("rows of the first month before the period") << QDate(2024, 2, 21) << QDate(2024, 3, 4) << 0 << "29/0/0/29";
+        QTest::newRow("before every row: the opening stock") << QDate(2023, 11, 1) << QDate(2023, 12, 31) << 0 << "10/0/0/10";
+        QTest::newRow("总仓 across months") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << 1 << "30/7/8/29";
+        QTest::newRow("分仓 across months") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << 2 << "0/5/2/7";
+        QTest::newRow("分仓 partial month after one without rows") << QDate(2024, 5, 10) << QDate(2024, 6, 1) << 2 << "7/0/0/7";
+        QTest::newRow("分仓 rows of the first month before the period") << QDate(2024, 2, 21) << QDate(2024, 3, 4) << 2 << "7/0/0/7";
+        QTest::newRow("分仓 before every row") << QDate(2023, 11, 1) << QDate(2024, 1, 31) << 2 << "0/0/0/0";
+    }
+    void reportOverWholeAndPartialMonths()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, warehouse);
+        QFETCH(QString, figures);
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.qckucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 10, 12, 120)").arg(p)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.qcckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 10, 12, 120)")
+                         .arg(p).arg(wh1)));
+        history();
+        const qint64 ckid = warehouse == 0 ? 0 : warehouse == 1 ? wh1 : wh2;
+        const QString rows = report(ckid, dialect::Period::days(from, to));
+        QString mine;
+        for (const QString& r : rows.split(' '))
+            if (r.startsWith(QString::number(p) + '/'))
+                mine = r.mid(QString::number(p).size() + 1);
+        QCOMPARE(mine, figures);
+    }
+};
+
+MIRL_TEST_GUILESS_MAIN(TestStockMonths)
+#include "tst_stockmonths.moc"
