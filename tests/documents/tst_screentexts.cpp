@@ -1,0 +1,190 @@
+// What the screens say: the captions, help buttons and hints of the list
+// screens, the wait lines of an export and a posting, the saved file named
+// where no program opens it, and the commands that need a setting (F1, F5,
+// the SMS platform) saying what is missing.
+#include "DocFixture.h"
+#include "app/Commands.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "app/ui/ScreenCatalog.h"
+#include "app/ui/ScreenRegistry.h"
+#include "controls/ui/ExportRun.h"
+#include "controls/ui/HelpPage.h"
+#include "controls/ui/ListFrame.h"
+#include "documents/DocKind.h"
+#include "documents/DraftLists.h"
+#include "documents/retail/CashDrawer.h"
+#include "documents/ui/DanLiushuiView.h"
+#include "documents/ui/DanlinshouDlg.h"
+#include "documents/ui/DanlinshouJcView.h"
+#include "documents/ui/DraftListViews.h"
+#include "printing/ui/XiaopiaoDlg.h"
+#include "sms/SmsPlatform.h"
+#include "sms/SmsTexts.h"
+#include "sms/ui/DxptDlg.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using namespace docfixture;
+
+namespace {
+using Make = std::function<QWidget*()>;
+
+CListFrame* frameOf(QWidget* w)
+{
+    return w->findChild<CListFrame*>();
+}
+
+QStringList buttonTexts(QWidget* w)
+{
+    QStringList out;
+    for (const QPushButton* b : w->findChildren<QPushButton*>())
+        out << b->text();
+    return out;
+}
+}
+
+class TestScreenTexts : public QObject {
+    Q_OBJECT
+    TestDb db;
+    QTemporaryDir m_noPrograms;  // PATH: no browser, no launcher of files
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("PATH", QFile::encodeName(m_noPrograms.path()));
+        openDatabase(db);
+    }
+    void cleanupTestCase() { db.tearDown(); }
+    void init() { seedStore(); }
+
+    void listScreensHelpAndHint_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::newRow("单据流水") << Make([] {
+            auto* v = new CDanLiushuiView;
+            v->choosePeriod = [](std::optional<dialect::Period>*, QString*) { return false; };
+            return v;
+        });
+        QTest::newRow("单据草稿") << Make([] { return new CDanjuCaogaoView; });
+        QTest::newRow("单据模板") << Make([] { return new CDanjuMobanView; });
+        QTest::newRow("零售结存") << Make([] { return new CDanlinshouJcView; });
+    }
+
+    // "帮助" among the buttons and "双击选中..." as a visible line under the grid.
+    void listScreensHelpAndHint()
+    {
+        QFETCH(Make, make);
+        ScriptedPrompter p;
+        std::unique_ptr<QWidget> w(make());
+        w->resize(1000, 600);
+        w->show();
+        QVERIFY(buttonTexts(w.get()).contains(QStringLiteral("帮助")));
+        CListFrame* f = frameOf(w.get());
+        QVERIFY(f);
+        QCOMPARE(f->gridHintLabel()->text(), QStringLiteral("双击选中..."));
+        QVERIFY(f->gridHintLabel()->isVisible());
+        QVERIFY(f->gridHintLabel()->geometry().top() >= f->grid()->geometry().bottom());
+    }
+
+    // Captions the screens show and the sheets they write.
+    void captions()
+    {
+        QStringList account;
+        for (const doc::GridColumn& c : doc::kindByName(QStringLiteral("付款单"))->grid)
+            account << c.caption;
+        QVERIFY2(account.contains(QStringLiteral("属    性")) && account.contains(QStringLiteral("金    额")),
+                 qPrintable(account.join('|')));
+
+        QStringList sheet;
+        for (const ExportColumn& c : drafts::draftSpec().exportColumns)
+            sheet << c.caption;
+        QCOMPARE(sheet, (QStringList{"单据编号", "单据类别", "往来单位", "仓库", "金额", "录单人", "做帐时间", "备注"}));
+        sheet.clear();
+        for (const ExportColumn& c : drafts::templateSpec().exportColumns)
+            sheet << c.caption;
+        QCOMPARE(sheet, (QStringList{"模板名称", "单据类别", "往来单位", "仓库", "金额", "录单人", "建立时间", "备注"}));
+
+        ScriptedPrompter p;
+        CXiaopiaoDlg receipt(QStringLiteral("销售"), QStringLiteral("本店"));
+        QStringList groups;
+        for (const QGroupBox* g : receipt.findChildren<QGroupBox*>())
+            groups << g->title();
+        for (const QString& g : {QStringLiteral("标题字体设置"), QStringLiteral("正文字体设置")}) {
+            QVERIFY2(groups.contains(g), qPrintable(groups.join('|')));
+            const QGroupBox* box = nullptr;
+            for (const QGroupBox* b : receipt.findChildren<QGroupBox*>())
+                if (b->title() == g)
+                    box = b;
+            QStringList labels;
+            for (const QLabel* l : box->findChildren<QLabel*>())
+                labels << l->text();
+            QCOMPARE(labels, (QStringList{"字体:", "大小:"}));
+        }
+    }
+
+    // The export runs under "正在导出,请稍候..."; with nothing to open the
+    // workbook, the message names the saved file by its full path.
+    void exportSaysWhereTheFileIs()
+    {
+        ScriptedPrompter p;
+        CDanjuCaogaoView v;
+        const QString path = v.frame()->OnExportExcel();
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(p.waits, QStringList{prompt::kExporting});
+        QCOMPARE(p.waiting, 0);
+        QCOMPARE(p.messages, QStringList{kExportedTo + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});
+        QVERIFY(QFileInfo(path).absolutePath().endsWith(QStringLiteral("导出单据草稿")));
+    }
+
+    // F1, F5 and the SMS platform without their settings each say what to set.
+    void commandsWithoutTheirSettingsSaySo()
+    {
+        ScriptedPrompter p;
+        registerShellCommands();
+        QVERIFY(ScreenRegistry::open(QString::fromLatin1(cmd::OnOnlineHelp)));
+        QCOMPARE(p.messages.size(), 1);
+        QVERIFY2(p.messages.first().contains(QStringLiteral("web/help")), qPrintable(p.messages.first()));
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Warning});
+
+        p.clear();
+        theApp.m_settings.remove(cashdrawer::kProgramKey);
+        {
+            CDanlinshouDlg counter;
+            counter.OnOpenCashDrawer();
+        }
+        QCOMPARE(p.messages, QStringList{cashdrawer::kNoProgram});
+        QVERIFY(cashdrawer::kNoProgram.contains(QStringLiteral("drawerProgram")));
+
+        p.clear();
+        theApp.m_settings.setValue(cashdrawer::kProgramKey, QStringLiteral("/nonexistent/open-drawer"));
+        {
+            CDanlinshouDlg counter;
+            counter.OnOpenCashDrawer();
+        }
+        QCOMPARE(p.messages, QStringList{cashdrawer::kNotStarted + QStringLiteral("/nonexistent/open-drawer")});
+        theApp.m_settings.remove(cashdrawer::kProgramKey);
+
+        p.clear();
+        theApp.m_settings.setValue(sms::kPlatformSetting, QString());
+        CDxptDlg platform;
+        QVERIFY(!platform.DoModal());
+        QCOMPARE(p.messages, QStringList{smstexts::kNoPlatformAddress});
+        QVERIFY(smstexts::kNoPlatformAddress.contains(QStringLiteral("platformAddress")));
+    }
+};
+
+MIRL_TEST_MAIN(TestScreenTexts)
+#include "tst_screentexts.moc"
