@@ -89,6 +89,7 @@ private Q_SLOTS:
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
         watch.texts.clear();
         watch.places.clear();
 
@@ -123,6 +124,11 @@ private Q_SLOTS:
         QVERIFY(drawer);
         QTest::mouseClick(drawer, Qt::LeftButton);
         QCOMPARE(p.messages, QStringList{cashdrawer::kNoProgram});
+        p.clear();
+        theApp.m_settings.setValue(cashdrawer::kProgramKey, QStringLiteral("/nonexistent/open-drawer"));
+        QTest::mouseClick(drawer, Qt::LeftButton);
+        QCOMPARE(p.messages, QStringList{cashdrawer::kNotStarted + QStringLiteral("/nonexistent/open-drawer")});
+        theApp.m_settings.remove(cashdrawer::kProgramKey);
         counter.hide();
 
         p.clear();

@@ -1,27 +1,18 @@
 // What the screens say: the captions, help buttons and hints of the list
-// screens, the wait lines of an export and a posting, the saved file named
-// where no program opens it, and the commands that need a setting (F1, F5,
-// the SMS platform) saying what is missing.
+// screens, the wait line of an export and the saved file named where no
+// program opens it (the commands that need a setting are tried on a real
+// display: tests/desktop/tst_desktopfeedback).
 #include "DocFixture.h"
-#include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
-#include "app/ui/ScreenCatalog.h"
-#include "app/ui/ScreenRegistry.h"
 #include "controls/ui/ExportRun.h"
-#include "controls/ui/HelpPage.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/DocKind.h"
 #include "documents/DraftLists.h"
-#include "documents/retail/CashDrawer.h"
 #include "documents/ui/DanLiushuiView.h"
-#include "documents/ui/DanlinshouDlg.h"
 #include "documents/ui/DanlinshouJcView.h"
 #include "documents/ui/DraftListViews.h"
 #include "printing/ui/XiaopiaoDlg.h"
-#include "sms/SmsPlatform.h"
-#include "sms/SmsTexts.h"
-#include "sms/ui/DxptDlg.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -147,42 +138,6 @@ private Q_SLOTS:
         QCOMPARE(p.waiting, 0);
         QCOMPARE(p.messages, QStringList{kExportedTo + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});
         QVERIFY(QFileInfo(path).absolutePath().endsWith(QStringLiteral("导出单据草稿")));
-    }
-
-    // F1, F5 and the SMS platform without their settings each say what to set.
-    void commandsWithoutTheirSettingsSaySo()
-    {
-        ScriptedPrompter p;
-        registerShellCommands();
-        QVERIFY(ScreenRegistry::open(QString::fromLatin1(cmd::OnOnlineHelp)));
-        QCOMPARE(p.messages.size(), 1);
-        QVERIFY2(p.messages.first().contains(QStringLiteral("web/help")), qPrintable(p.messages.first()));
-        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Warning});
-
-        p.clear();
-        theApp.m_settings.remove(cashdrawer::kProgramKey);
-        {
-            CDanlinshouDlg counter;
-            counter.OnOpenCashDrawer();
-        }
-        QCOMPARE(p.messages, QStringList{cashdrawer::kNoProgram});
-        QVERIFY(cashdrawer::kNoProgram.contains(QStringLiteral("drawerProgram")));
-
-        p.clear();
-        theApp.m_settings.setValue(cashdrawer::kProgramKey, QStringLiteral("/nonexistent/open-drawer"));
-        {
-            CDanlinshouDlg counter;
-            counter.OnOpenCashDrawer();
-        }
-        QCOMPARE(p.messages, QStringList{cashdrawer::kNotStarted + QStringLiteral("/nonexistent/open-drawer")});
-        theApp.m_settings.remove(cashdrawer::kProgramKey);
-
-        p.clear();
-        theApp.m_settings.setValue(sms::kPlatformSetting, QString());
-        CDxptDlg platform;
-        QVERIFY(!platform.DoModal());
-        QCOMPARE(p.messages, QStringList{smstexts::kNoPlatformAddress});
-        QVERIFY(smstexts::kNoPlatformAddress.contains(QStringLiteral("platformAddress")));
     }
 };
 

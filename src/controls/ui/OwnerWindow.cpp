@@ -17,8 +17,13 @@ QWidget* ownerWindow()
         return w;
     if (QWidget* f = QApplication::focusWidget(); f && canOwn(f->window()))
         return f->window();
-    for (QWidget* w : QApplication::topLevelWidgets())
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
         if (canOwn(w) && qobject_cast<QMainWindow*>(w))
+            return w;
+    // A window of its own (no main window yet, as at start-up).
+    for (QWidget* w : windows)
+        if (canOwn(w) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
             return w;
     return nullptr;
 }
