@@ -16,6 +16,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -37,51 +38,69 @@ CListFrame* frameOf(QWidget* w)
     return w->findChild<CListFrame*>();
 }
 
-QStringList buttonTexts(QWidget* w)
+QPushButton* button(QWidget* w, const QString& text)
 {
-    QStringList out;
-    for (const QPushButton* b : w->findChildren<QPushButton*>())
-        out << b->text();
-    return out;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
 }
 }
+Q_DECLARE_METATYPE(Make)
 
 class TestScreenTexts : public QObject {
     Q_OBJECT
     TestDb db;
     QTemporaryDir m_noPrograms;  // PATH: no browser, no launcher of files
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    // Stands in for the browser: the addresses the screens ask to open.
+    void openUrl(const QUrl& url) { opened << url; }
 
 private Q_SLOTS:
     void initTestCase()
     {
         qputenv("PATH", QFile::encodeName(m_noPrograms.path()));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
         openDatabase(db);
     }
-    void cleanupTestCase() { db.tearDown(); }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        db.tearDown();
+    }
     void init() { seedStore(); }
 
     void listScreensHelpAndHint_data()
     {
         QTest::addColumn<Make>("make");
+        QTest::addColumn<QString>("help");  // the query of its help page
         QTest::newRow("单据流水") << Make([] {
             auto* v = new CDanLiushuiView;
             v->choosePeriod = [](std::optional<dialect::Period>*, QString*) { return false; };
             return v;
-        });
-        QTest::newRow("单据草稿") << Make([] { return new CDanjuCaogaoView; });
-        QTest::newRow("单据模板") << Make([] { return new CDanjuMobanView; });
-        QTest::newRow("零售结存") << Make([] { return new CDanlinshouJcView; });
+        }) << QStringLiteral("b=18&id=118");
+        QTest::newRow("单据草稿") << Make([] { return new CDanjuCaogaoView; }) << QStringLiteral("b=18&id=119");
+        QTest::newRow("单据模板") << Make([] { return new CDanjuMobanView; }) << QStringLiteral("b=18&id=120");
+        QTest::newRow("零售结存") << Make([] { return new CDanlinshouJcView; }) << QStringLiteral("b=18&id=111");
     }
 
     // "帮助" among the buttons and "双击选中..." as a visible line under the grid.
     void listScreensHelpAndHint()
     {
         QFETCH(Make, make);
+        QFETCH(QString, help);
         ScriptedPrompter p;
         std::unique_ptr<QWidget> w(make());
         w->resize(1000, 600);
         w->show();
-        QVERIFY(buttonTexts(w.get()).contains(QStringLiteral("帮助")));
+        QPushButton* helpButton = button(w.get(), QStringLiteral("帮助"));
+        QVERIFY(helpButton);
+        opened.clear();
+        helpButton->click();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY2(opened.first().toString().endsWith(help), qPrintable(opened.first().toString()));
         CListFrame* f = frameOf(w.get());
         QVERIFY(f);
         QCOMPARE(f->gridHintLabel()->text(), QStringLiteral("双击选中..."));
