@@ -92,7 +92,8 @@ void CDanlinshouDlg::buildLayout()
     setLook(m_title, kHei, 18, QColor(0, 0, 255));
     m_entry = edit("entry");
     m_entry->setPlaceholderText(doc::msg::kProductHint);
-    m_entry->setToolTip(QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续.."));
+    m_entry->setToolTip(sale ? QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续..")
+                             : QStringLiteral("此处输入商品名或编码按回车键继续.."));
     setLook(m_entry, kSong, 16, QColor(158, 48, 1));
     m_received = new CShuliangEdit(this);
     m_received->setObjectName(QStringLiteral("received"));

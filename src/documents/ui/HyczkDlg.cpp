@@ -7,6 +7,8 @@
 #include "members/CounterService.h"
 
 #include <QFormLayout>
+#include <QLabel>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,12 +52,16 @@ CHyczkDlg::CHyczkDlg(QWidget* parent) : QDialog(parent)
     auto* cardRow = new QHBoxLayout;
     cardRow->addWidget(m_card);
     cardRow->addWidget(m_query);
-    form->addRow(QStringLiteral("会员卡号"), cardRow);
-    form->addRow(QStringLiteral("会员名"), m_name);
-    form->addRow(QStringLiteral("会员卡类别"), m_type);
-    form->addRow(QStringLiteral("充值卡总额"), m_total);
-    form->addRow(QStringLiteral("商品支付额"), m_pay);
-    form->addRow(QStringLiteral("充值卡余额"), m_balance);
+    form->addRow(QStringLiteral("会员卡号:"), cardRow);
+    form->addRow(QString(), new QLabel(QStringLiteral("***通过查找或输入编号按回车继续"), this));
+    form->addRow(QStringLiteral("会员名:"), m_name);
+    form->addRow(QStringLiteral("会员卡类别:"), m_type);
+    auto* amounts = new QGroupBox(QStringLiteral("金额信息"), this);
+    auto* amountForm = new QFormLayout(amounts);
+    amountForm->addRow(QStringLiteral("充值卡总额:"), m_total);
+    amountForm->addRow(QStringLiteral("商品支付额:"), m_pay);
+    amountForm->addRow(QStringLiteral("充值卡余额:"), m_balance);
+    form->addRow(amounts);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
