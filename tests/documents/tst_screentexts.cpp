@@ -12,6 +12,8 @@
 #include "documents/ui/DanLiushuiView.h"
 #include "documents/ui/DanlinshouJcView.h"
 #include "documents/ui/DraftListViews.h"
+#include "documents/ui/HyczkDlg.h"
+#include "reports/Stocktakings.h"
 #include "printing/ui/XiaopiaoDlg.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
@@ -142,6 +144,26 @@ private Q_SLOTS:
                 labels << l->text();
             QCOMPARE(labels, (QStringList{"字体:", "大小:"}));
         }
+    }
+
+    // The card payment's labels and amount group; the stocktaking lines' and
+    // the retail return's tips.
+    void dialogCaptionsAndTips()
+    {
+        ScriptedPrompter p;
+        CHyczkDlg card;
+        QStringList labels;
+        for (const QLabel* l : card.findChildren<QLabel*>())
+            labels << l->text();
+        for (const char* caption : {"会员卡号:", "***通过查找或输入编号按回车继续", "会员名:", "会员卡类别:", "充值卡总额:",
+                                    "商品支付额:", "充值卡余额:"})
+            QVERIFY2(labels.contains(QString::fromUtf8(caption)), caption);
+        QStringList groups;
+        for (const QGroupBox* g : card.findChildren<QGroupBox*>())
+            groups << g->title();
+        QCOMPARE(groups, QStringList{QStringLiteral("金额信息")});
+
+        QCOMPARE(stocktakings::linesSpec(100, QStringLiteral("PD-1")).searchTip, QStringLiteral("此处输入商品名、编码、货号或规格按回车键查询.."));
     }
 
     // The export runs under "正在导出,请稍候..."; with nothing to open the
