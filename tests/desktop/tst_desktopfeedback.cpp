@@ -136,6 +136,7 @@ private Q_SLOTS:
         CDxptDlg platform;
         QVERIFY(!platform.DoModal());
         QCOMPARE(p.messages, QStringList{smstexts::kNoPlatformAddress});
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Warning});
     }
 };
 
