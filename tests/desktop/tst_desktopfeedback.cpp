@@ -113,7 +113,7 @@ private Q_SLOTS:
         QVERIFY2(p.messages.first().contains(QStringLiteral("web/help")), qPrintable(p.messages.first()));
 
         p.clear();
-        theApp.m_settings.remove(cashdrawer::kProgramKey);
+        theApp.m_settings.setValue(cashdrawer::kProgramKey, QString());
         CDanlinshouDlg counter;
         counter.show();
         QVERIFY(QTest::qWaitForWindowExposed(&counter));
@@ -128,7 +128,7 @@ private Q_SLOTS:
         theApp.m_settings.setValue(cashdrawer::kProgramKey, QStringLiteral("/nonexistent/open-drawer"));
         QTest::mouseClick(drawer, Qt::LeftButton);
         QCOMPARE(p.messages, QStringList{cashdrawer::kNotStarted + QStringLiteral("/nonexistent/open-drawer")});
-        theApp.m_settings.remove(cashdrawer::kProgramKey);
+        theApp.m_settings.setValue(cashdrawer::kProgramKey, QString());
         counter.hide();
 
         p.clear();
