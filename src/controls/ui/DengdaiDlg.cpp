@@ -15,7 +15,7 @@ QList<QPointer<QProgressDialog>>& liveBoxes()
     return boxes;
 }
 
-// Common set-up of both boxes: no caption, no button, centred on the parent,
+// Common set-up of both boxes: no caption, no button, centred on its owner,
 // never closed by the user, shown and painted before the job starts.
 void prepare(QProgressDialog* d)
 {
