@@ -14,6 +14,7 @@ inline const QString kDoneCaption = QStringLiteral("完成信息");
 inline const QString kSaving = QStringLiteral("正在保存数据,请稍候...");
 inline const QString kExitQuestion = QStringLiteral("确定要退出系统吗?");
 inline const QString kExiting = QStringLiteral("正在退出,请稍候...");
+inline const QString kExitingSystem = QStringLiteral("正在退出系统,请稍候...");  // the exit command
 
 // Restores the account's defaults as one unit: every prompt switch (tishi)
 // goes, the option switches (shezhi) become the rows of the local template

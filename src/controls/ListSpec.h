@@ -42,6 +42,8 @@ struct ListSpec {
     QStringList searchFields;    // SQL expressions the search box matches ("contains")
     QStringList notNullOrder;    // sortable expressions that never hold NULL (faster paging)
     QString searchPrompt;        // grey text of the empty search box
+    QString searchTip;           // hover tip of the search box (empty: none)
+    QString waitText;            // the wait line of a refill (empty: "正在获取数据,请稍候...")
     int pageSize = 100;
     // The page size a screen was given; 0 or less keeps the default.
     void setPageSize(int n)

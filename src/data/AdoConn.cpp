@@ -41,7 +41,7 @@ void AdoConnBase::Connect()
         m_lastError = err;
         const QString shown = connectFailureText(err);
         if (!shown.isEmpty())
-            prompt::error(shown, QStringLiteral("提示信息"));
+            prompt::error(shown, prompt::kAppTitle);
     }
 }
 

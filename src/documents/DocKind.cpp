@@ -68,7 +68,7 @@ QList<GridColumn> countGrid()  // stocktaking: book and counted quantity, gains,
 
 QList<GridColumn> accountGrid()
 {
-    return {col("account", "科目编号"), col("accountName", "科目名称"), col("shuxing", "属性"), col("jine", "金  额", true)};
+    return {col("account", "科目编号"), col("accountName", "科目名称"), col("shuxing", "属    性"), col("jine", "金    额", true)};
 }
 
 QList<DocKind> makeKinds()

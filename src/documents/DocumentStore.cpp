@@ -273,7 +273,7 @@ bool DocumentSession::browse(bool forward)
                                   forward ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     const QVariant next = m_conn.Scalar(Sql(text).bind("lei", m_kind.name).bind("id", id));
     if (!next.isValid()) {
-        prompt::info(forward ? msg::kNoNext : msg::kNoPrevious);
+        prompt::plain(forward ? msg::kNoNext : msg::kNoPrevious);
         return false;
     }
     const QString number = next.toString();

@@ -9,7 +9,7 @@ namespace drafts {
 
 namespace {
 ListSpec common(const QString& title, const QString& nameField, const QString& nameCaption, const QString& timeCaption,
-                const QString& table, const QString& key, int pageSize)
+                const QString& exportTimeCaption, const QString& table, const QString& key, int pageSize)
 {
     ListSpec s;
     s.title = title;
@@ -41,6 +41,11 @@ ListSpec common(const QString& title, const QString& nameField, const QString& n
     s.searchFields = {"a." + nameField, QStringLiteral("b.danwei")};
     s.exportRight = title;
     s.exportFolderName = QStringLiteral("导出") + title;
+    // The sheet's titles; the draft sheet reads "做帐时间" where its grid reads "做账时间".
+    s.exportColumns = {{nameField, nameCaption},           {"lei", QStringLiteral("单据类别")},
+                       {"danwei", QStringLiteral("往来单位")}, {"cangku", QStringLiteral("仓库")},
+                       {"jine", QStringLiteral("金额")},       {"ludan", QStringLiteral("录单人")},
+                       {"shijian", exportTimeCaption},       {"beizhu", QStringLiteral("备注")}};
     return s;
 }
 
@@ -55,12 +60,12 @@ bool oneOf(const QString& kind, const QStringList& kinds) { return kinds.contain
 
 ListSpec draftSpec(int pageSize)
 {
-    return common(kDraftTitle, "bianhao", QStringLiteral("单据编号"), QStringLiteral("做账时间"), "caogao", "cgid", pageSize);
+    return common(kDraftTitle, "bianhao", QStringLiteral("单据编号"), QStringLiteral("做账时间"), QStringLiteral("做帐时间"), "caogao", "cgid", pageSize);
 }
 
 ListSpec templateSpec(int pageSize)
 {
-    return common(kTemplateTitle, "ming", QStringLiteral("模板名称"), QStringLiteral("建立时间"), "moban", "mbid", pageSize);
+    return common(kTemplateTitle, "ming", QStringLiteral("模板名称"), QStringLiteral("建立时间"), QStringLiteral("建立时间"), "moban", "mbid", pageSize);
 }
 
 find::ColumnMap draftFindColumns() { return columns("bianhao"); }

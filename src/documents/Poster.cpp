@@ -19,6 +19,8 @@
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
 #include "documents/PostingRows.h"
+
+#include <optional>
 #include "documents/StockLedger.h"
 
 #include <algorithm>
@@ -202,6 +204,8 @@ bool DocumentSession::postOnce()
     const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
     QString error;
     m_unitRefusalCaption.clear();
+    // The wait line covers the unit of work only: its questions come before, its messages after.
+    std::optional<prompt::Waiting> wait(std::in_place, prompt::kPosting);
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         // A closing under way finishes first; the books are tested after it.
         if (!books::holdOpen(m_conn, err))
@@ -238,6 +242,7 @@ bool DocumentSession::postOnce()
         p.number = m_strPostingNumber;
         return postNumbered(p, err);
     }, &error);
+    wait.reset();
     if (!ok) {
         if (m_lateShortage)
             return false;

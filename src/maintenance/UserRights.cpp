@@ -57,9 +57,9 @@ bool inOneUnit(const std::function<bool(CAdoConn&, Refusal* refusal, QString* er
     if (runUnit(conn, [&](QString* err) { return action(conn, &refusal, err); }, &error))
         return true;
     if (!refusal.text.isEmpty())
-        prompt::info(refusal.text, refusal.caption);
+        prompt::warning(refusal.text, refusal.caption);
     else if (!error.isEmpty())
-        prompt::info(error, prompt::kError);
+        prompt::error(error, prompt::kError);
     return false;
 }
 
@@ -170,7 +170,7 @@ bool mayEdit()
 {
     if (rights::isAdministrator())
         return true;
-    prompt::info(kNoOpen);
+    prompt::warning(kNoOpen);
     return false;
 }
 
@@ -278,7 +278,7 @@ AddResult addUser(qint64 ygid)
     if (!e)
         return AddResult::Missing;
     if (e->user) {
-        prompt::info(kAlreadyUser);
+        prompt::warning(kAlreadyUser);
         return AddResult::AlreadyUser;
     }
     const bool ok = inOneUnit([&](CAdoConn& conn, Refusal* refusal, QString* error) {
@@ -305,7 +305,7 @@ bool removeUser(qint64 ygid)
     if (!e || !e->user)
         return false;
     if (e->administrator()) {
-        prompt::info(kAdminStays);
+        prompt::warning(kAdminStays);
         return false;
     }
     return inOneUnit([&](CAdoConn& conn, Refusal* refusal, QString* error) {
@@ -353,7 +353,7 @@ bool copyRights(qint64 ygid, qint64 sourceYgid)
     if (!u || !source)
         return false;
     if (source->bianhao == u->bianhao) {
-        prompt::info(kCopySelf, prompt::kError);
+        prompt::warning(kCopySelf, prompt::kError);
         return false;
     }
     return inOneUnit([&](CAdoConn& conn, Refusal* refusal, QString* error) {

@@ -187,6 +187,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
     s.pageSubtotalRow = true;
     s.exportRight = kExportRight;
     s.exportFolderName = QStringLiteral("导出库存分类汇总");
+    s.waitText = QStringLiteral("正在统计数据,请耐心等候...");
     // Both amounts for everyone allowed to export, in product order.
     s.exportColumns = {{"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "货号"},     {"quan", "类别"},
                        {"fguige", "辅助类别"}, {"guige", "规格"},     {"chandi", "产地"},     {"danwei", "单位"},

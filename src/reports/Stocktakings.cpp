@@ -86,6 +86,7 @@ ListSpec linesSpec(int pageSize, const QString& number)
                  {"beizhu", QStringLiteral("备注"), 140}};
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = kLinesSearchPrompt;
+    s.searchTip = QStringLiteral("此处输入商品名、编码、货号或规格按回车键查询..");
     s.setPageSize(pageSize);
     s.totalsRow = true;
     // The right that opens the lines: no function "库存盘点明细" is ever granted.

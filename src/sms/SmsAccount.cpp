@@ -15,7 +15,7 @@ std::optional<AccountSwitches> accountSwitches(const QString& connectionName)
     if (!rs.IsOpen())
         return std::nullopt;
     if (rs.IsEOF()) {
-        prompt::info(CAdoConnYonghu::failureText(), smstexts::kHint);
+        prompt::error(CAdoConnYonghu::failureText(), smstexts::kHint);
         return std::nullopt;
     }
     AccountSwitches a;

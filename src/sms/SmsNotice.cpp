@@ -39,7 +39,7 @@ QString fillNotice(const QString& templateText, const Notice& n)
 namespace {
 NoticeResult refuseNotice(const QString& text)
 {
-    prompt::info(text, kHint);
+    prompt::warning(text, kHint);
     return NoticeResult::Refused;
 }
 }
@@ -81,7 +81,7 @@ NoticeResult sendNotice(const Notice& n, const QString& connectionName)
         return refuseNotice(kNoAllowance);
     QString error;
     if (!queueRows({{n.phone, text}}, 1, {}, &error, connectionName)) {
-        prompt::info(error);
+        prompt::error(error);
         return NoticeResult::Failed;
     }
     openPage();

@@ -35,7 +35,7 @@ QUrl accountPage()
     if (!rs.IsOpen())
         return {};
     if (rs.IsEOF()) {
-        prompt::info(CAdoConnYonghu::failureText(), kHint);
+        prompt::error(CAdoConnYonghu::failureText(), kHint);
         return {};
     }
     return pageUrl(base, rs.GetCollect("yonghu"), rs.GetCollect("mima"));

@@ -32,7 +32,7 @@ bool lookUp(CAdoConn& conn, const QString& lei, qint64 id, Recipient* out, bool*
 
 SendOutcome refuse(const QString& text, SendOutcome::Field focus = SendOutcome::None)
 {
-    prompt::info(text, kHint);
+    prompt::warning(text, kHint);
     return {SendOutcome::Refused, focus, 0};
 }
 }  // namespace
@@ -107,7 +107,7 @@ SendOutcome send(const Draft& d, const std::function<void(int, int)>& progress, 
             progress(n, total);
     };
     if (!queueRows(rows, account->shenhe, queued, &error, connectionName)) {
-        prompt::info(error);
+        prompt::error(error);
         return {};
     }
     return {SendOutcome::Queued, SendOutcome::None, total};

@@ -20,7 +20,7 @@ using namespace smstexts;
 namespace {
 TemplateSave refuseSave(const QString& text, TemplateSave::Field focus, const QString& caption = kHint)
 {
-    prompt::info(text, caption);
+    prompt::warning(text, caption);
     return {TemplateSave::Refused, focus, 0};
 }
 
@@ -72,7 +72,7 @@ TemplateSave saveTemplate(const SmsTemplate& t)
         if (words == WordCheck::Failed)
             return {};
         if (words == WordCheck::Found) {
-            prompt::info(kTemplateSensitive, kHint);
+            prompt::warning(kTemplateSensitive, kHint);
             return {TemplateSave::SensitiveWord, TemplateSave::Text, 0};
         }
     }
@@ -118,7 +118,7 @@ TemplateSave saveTemplate(const SmsTemplate& t)
         // The name taken at the same moment on another computer meets the unique key.
         if (nameTaken(name, t.mbid))
             return refuseTakenName(adding);
-        prompt::info(error, prompt::kError);
+        prompt::error(error, prompt::kError);
         return {};
     }
     prompt::info(adding ? kTemplateAdded : kTemplateChanged, prompt::kDoneInfo);
@@ -143,9 +143,9 @@ bool removeTemplate(qint64 mbid)
         return conn.numRowsAffected() == 0 || operationlog::write(kLogDeleteTemplate, err);
     }, &error);
     if (system)
-        prompt::info(kSystemTemplate, kHint);
+        prompt::warning(kSystemTemplate, kHint);
     else if (!ok)
-        prompt::info(error, prompt::kError);
+        prompt::error(error, prompt::kError);
     return ok;
 }
 

@@ -79,5 +79,8 @@ inline const QString kWord = QStringLiteral("敏感字");
 
 // The SMS platform page.
 inline const QString kPlatformCaption = QStringLiteral("短信平台");
-inline const QString kNoPlatformAddress = QStringLiteral("未设置短信服务平台的网址,无法打开短信平台!");
+inline const QString kNoPlatformAddress =
+    QStringLiteral("未设置短信服务平台的网址,无法打开短信平台!\n请在设置文件的 [sms] 中用 platformAddress 填写短信平台的网址。");
+// Ours: the messages are in the queue whether or not the platform page opens.
+inline const QString kQueuedCount = QStringLiteral("短信已加入发送队列,共%1条。");
 }

@@ -106,6 +106,9 @@ private Q_SLOTS:
         QVERIFY(s->OnConfirm());
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
         QCOMPARE(p.questions, QStringList{QStringLiteral("退货单过账成功!是否打印单据?")});
+        // The wait line covers the posting's unit only: the print question comes after it.
+        QCOMPARE(p.waits, QStringList{prompt::kPosting});
+        QVERIFY(p.askedWhileWaiting.isEmpty());
 
         const QString mine = QStringLiteral("bianhao='%1'").arg(number);
         QCOMPARE(count("dian.djjintui", mine + " AND lei='退货单' AND guozang='过' AND shu=2 AND jia=12 AND jine=24 AND yfu=24 AND yfud=24"), 1);

@@ -232,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(v->head().store, QStringLiteral("总店"));
         QVERIFY(!v->OnPrevDocument());
         QCOMPARE(p.last(), QStringLiteral("没有上一张!"));
+        QCOMPARE(p.icons.last(), Prompter::Plain);  // a notice without an icon
         QVERIFY(!v->OnQuickLocate(n[1]));
         QCOMPARE(p.last(), QStringLiteral("编号不存在!"));
         QCOMPARE(v->head().number, n[0]);

@@ -9,6 +9,8 @@ void ScriptedPrompter::notify(const QString& text, const QString& caption, Icon 
     captions << caption;
     shown << caption + QLatin1Char('|') + text;
     icons << icon;
+    if (waiting > 0)
+        askedWhileWaiting << text;
 }
 
 Prompter::Answer ScriptedPrompter::ask(const QString& text, const QString& caption, bool)
@@ -16,5 +18,28 @@ Prompter::Answer ScriptedPrompter::ask(const QString& text, const QString& capti
     QMutexLocker lock(&m_mutex);
     questions << text;
     shown << caption + QLatin1Char('|') + text;
+    if (waiting > 0)
+        askedWhileWaiting << text;
     return m_answers.isEmpty() ? No : m_answers.dequeue();
+}
+
+void ScriptedPrompter::beginWait(const QString& text)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        waits << text;
+        ++waiting;
+    }
+    if (showWaitsWith)
+        showWaitsWith->beginWait(text);
+}
+
+void ScriptedPrompter::endWait()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        --waiting;
+    }
+    if (showWaitsWith)
+        showWaitsWith->endWait();
 }

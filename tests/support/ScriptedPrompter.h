@@ -24,12 +24,23 @@ public:
     QList<Icon> icons;      // the icon of each text shown
     QStringList questions;  // every question asked, in order
     QStringList shown;      // every message and question in order, as "caption|text"
+    QStringList waits;      // every wait text begun, in order
+    int waiting = 0;        // waits begun and not yet ended
+    QStringList askedWhileWaiting;  // questions and messages shown while a wait was open
+    // Window tests: the wait boxes are shown by this prompter as well.
+    Prompter* showWaitsWith = nullptr;
     QString last() const { return messages.isEmpty() ? QString() : messages.last(); }
-    void clear() { messages.clear(); captions.clear(); icons.clear(); questions.clear(); shown.clear(); m_answers.clear(); }
+    void clear()
+    {
+        messages.clear(); captions.clear(); icons.clear(); questions.clear(); shown.clear(); m_answers.clear();
+        waits.clear(); askedWhileWaiting.clear();
+    }
 
     void message(const QString& text, const QString& caption) override;
     void notify(const QString& text, const QString& caption, Icon icon) override;
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
+    void beginWait(const QString& text) override;
+    void endWait() override;
 
 private:
     Prompter* m_previous;

@@ -1,6 +1,7 @@
 #include "app/ui/HelpTopic.h"
 
 #include "app/MirlApp.h"
+#include "controls/ui/HelpPage.h"
 
 #include <QDesktopServices>
 #include <QUrlQuery>
@@ -16,4 +17,4 @@ QUrl helpTopicUrl(int b, int id)
     return url;
 }
 
-void openHelpTopic(int b, int id) { QDesktopServices::openUrl(helpTopicUrl(b, id)); }
+void openHelpTopic(int b, int id) { openWebPage(helpTopicUrl(b, id), QStringLiteral("web/helpTopic")); }

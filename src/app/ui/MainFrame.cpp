@@ -365,7 +365,14 @@ void CMainFrame::saveSessionLog()
     wait.setText(session::kSaving);
     if (theApp.m_writeSessionLog)
         theApp.m_writeSessionLog();
-    wait.setText(session::kExiting);
+    wait.setText(m_exitingText.isEmpty() ? session::kExiting : m_exitingText);
+}
+
+void CMainFrame::exitSystem()
+{
+    m_exitingText = session::kExitingSystem;
+    if (!close())
+        m_exitingText.clear();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e)

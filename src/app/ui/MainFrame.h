@@ -89,6 +89,8 @@ public:
     // Closing: the question, every screen's own close check, the session
     // log behind the wait box. The exit command comes here too.
     bool closing() const { return m_closing; }
+    // The exit command: the same close, saying "正在退出系统,请稍候..." at the end.
+    void exitSystem();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -114,6 +116,7 @@ private:
     QTimer m_clock;
     QSystemTrayIcon* m_tray = nullptr;
     bool m_closing = false;
+    QString m_exitingText;  // the wait line while the program ends
 };
 
 // Builds the main window once (screens registered, navigation page open),

@@ -1,5 +1,8 @@
 #include "app/ui/MessageBoxPrompter.h"
 
+#include "controls/ui/DengdaiDlg.h"
+#include "controls/ui/OwnerWindow.h"
+
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -21,6 +24,8 @@ auto onWindowThread(F f)
 }
 }
 
+MessageBoxPrompter::~MessageBoxPrompter() = default;
+
 void MessageBoxPrompter::message(const QString& text, const QString& caption) { notify(text, caption, Information); }
 
 void MessageBoxPrompter::notify(const QString& text, const QString& caption, Icon icon)
@@ -34,8 +39,10 @@ void MessageBoxPrompter::notify(const QString& text, const QString& caption, Ico
     }
     const QMessageBox::Icon shown = icon == Warning ? QMessageBox::Warning
                                     : icon == Error ? QMessageBox::Critical
+                                    : icon == Plain ? QMessageBox::NoIcon
                                                     : QMessageBox::Information;
-    QMessageBox box(shown, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    const CDengdaiDlg::StepAside aside;
+    QMessageBox box(shown, caption, text, QMessageBox::Ok, ownerWindow());
     box.exec();
 }
 
@@ -43,7 +50,8 @@ Prompter::Answer MessageBoxPrompter::ask(const QString& text, const QString& cap
 {
     if (qApp && QThread::currentThread() != qApp->thread())
         return onWindowThread([&] { return ask(text, caption, withCancel); });
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    const CDengdaiDlg::StepAside aside;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, ownerWindow());
     QAbstractButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
     QAbstractButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
     if (withCancel)
@@ -56,4 +64,18 @@ Prompter::Answer MessageBoxPrompter::ask(const QString& text, const QString& cap
     if (box.clickedButton() == no)
         return No;
     return Cancel;
+}
+
+void MessageBoxPrompter::beginWait(const QString& text)
+{
+    if (!qApp || QThread::currentThread() != qApp->thread())
+        return;  // a job of another thread has its own progress window
+    m_waits.append(new CDengdaiDlg(ownerWindow(), text));
+}
+
+void MessageBoxPrompter::endWait()
+{
+    if (!qApp || QThread::currentThread() != qApp->thread() || m_waits.isEmpty())
+        return;
+    delete m_waits.takeLast().data();
 }

@@ -1,10 +1,24 @@
 #pragma once
 #include "app/Prompt.h"
 
-// Message boxes for the window build of the program.
+#include <QList>
+#include <QPointer>
+
+class CDengdaiDlg;
+
+// Message boxes for the window build of the program, centred on the window
+// they belong to, and the wait box of prompt::Waiting. A wait box steps
+// aside while a message or question is on the screen, so that it never
+// covers one, and comes back when the box is answered.
 class MessageBoxPrompter final : public Prompter {
 public:
+    ~MessageBoxPrompter() override;
     void message(const QString& text, const QString& caption) override;
     void notify(const QString& text, const QString& caption, Icon icon) override;
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
+    void beginWait(const QString& text) override;
+    void endWait() override;
+
+private:
+    QList<QPointer<CDengdaiDlg>> m_waits;
 };

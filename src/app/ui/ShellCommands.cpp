@@ -11,6 +11,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/SjkhdDlg.h"
 #include "controls/ui/DengdaiDlg.h"
+#include "controls/ui/HelpPage.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -22,7 +23,10 @@ QUrl webPage(const char* key, const char* fallback)
     return QUrl(theApp.m_settings.value(QStringLiteral("web/") + QLatin1String(key), QString::fromLatin1(fallback)).toString());
 }
 
-void openPage(const char* key, const char* fallback) { QDesktopServices::openUrl(webPage(key, fallback)); }
+void openPage(const char* key, const char* fallback)
+{
+    openWebPage(webPage(key, fallback), QStringLiteral("web/") + QLatin1String(key));
+}
 
 void changeOperator()
 {
@@ -63,7 +67,7 @@ void registerShellCommands()
         // The same way out as closing the window: the question, each
         // screen's unsaved entries, the session log.
         if (CMainFrame* frame = CMainFrame::instance())
-            frame->close();
+            frame->exitSystem();
     });
     ScreenRegistry::registerAction(cmd::OnOnlineHelp, [] { openPage("help", "https://www.tavrin.com/help/"); });
     ScreenRegistry::registerAction(cmd::OnOpenServiceCenter, [] { openPage("service", "https://www.tavrin.com/zdq_log.asp"); });

@@ -1,4 +1,5 @@
 #include "controls/ui/DengdaiDlg.h"
+#include "controls/ui/OwnerWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,9 +8,16 @@
 #include <QProgressBar>
 
 namespace {
-// Common set-up of both boxes: no caption, no button, centred on the parent,
+// The wait and progress boxes alive now, in the order they came.
+QList<QPointer<QProgressDialog>>& liveBoxes()
+{
+    static QList<QPointer<QProgressDialog>> boxes;
+    return boxes;
+}
+
+// Common set-up of both boxes: no caption, no button, centred on its owner,
 // never closed by the user, shown and painted before the job starts.
-void prepare(QProgressDialog* d, QWidget* parent)
+void prepare(QProgressDialog* d)
 {
     d->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     d->setCancelButton(nullptr);
@@ -20,10 +28,9 @@ void prepare(QProgressDialog* d, QWidget* parent)
     if (auto* label = d->findChild<QLabel*>())
         label->setAlignment(Qt::AlignCenter);
     d->adjustSize();
-    if (parent) {
-        const QRect pr = parent->window()->frameGeometry();
-        d->move(pr.center() - d->rect().center());
-    }
+    centreOnOwner(d);
+    liveBoxes().removeAll(nullptr);
+    liveBoxes().append(d);
     d->show();
     d->raise();
 }
@@ -47,11 +54,29 @@ CDengdaiDlg::CDengdaiDlg(QWidget* parent, const QString& text)
     bar->hide();
     setLabelText(text);  // empty until the caller says what is happening
     setMinimumWidth(260);
-    prepare(this, parent);
+    prepare(this);
     paintNow(this);
 }
 
 CDengdaiDlg::~CDengdaiDlg() = default;
+
+CDengdaiDlg::StepAside::StepAside()
+{
+    for (const QPointer<QProgressDialog>& box : liveBoxes())
+        if (box && box->isVisible()) {
+            box->hide();
+            m_hidden.append(box);
+        }
+}
+
+CDengdaiDlg::StepAside::~StepAside()
+{
+    for (const QPointer<QProgressDialog>& box : m_hidden)
+        if (box) {
+            box->show();
+            paintNow(box);
+        }
+}
 
 void CDengdaiDlg::setText(const QString& text)
 {
@@ -69,7 +94,7 @@ CJinduDlg::CJinduDlg(QWidget* parent)
     setRange(0, 0);
     setValue(0);
     setMinimumWidth(360);
-    prepare(this, parent);
+    prepare(this);
     paintNow(this);
 }
 

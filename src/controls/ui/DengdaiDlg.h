@@ -11,6 +11,8 @@
 //
 // Showing one never fails in a way that stops the program: without a window
 // system the object simply shows nothing and the job still runs.
+#include <QList>
+#include <QPointer>
 #include <QProgressDialog>
 
 class CDengdaiDlg : public QProgressDialog {
@@ -22,6 +24,19 @@ public:
     // Replaces the line and paints it before the job goes on.
     void setText(const QString& text);
     QString text() const { return labelText(); }
+
+    // While one lives, the wait and progress boxes on the screen step aside
+    // (a message or question is being shown); they come back afterwards.
+    class StepAside {
+    public:
+        StepAside();
+        ~StepAside();
+        StepAside(const StepAside&) = delete;
+        StepAside& operator=(const StepAside&) = delete;
+
+    private:
+        QList<QPointer<QProgressDialog>> m_hidden;
+    };
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;  // Esc does not end a job

@@ -4,6 +4,7 @@
 #include "app/Rights.h"
 #include "controls/XlsxExport.h"
 #include "controls/ui/DengdaiDlg.h"
+#include "controls/ui/ExportRun.h"
 #include "controls/ui/HelpPage.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/ListTableModel.h"
@@ -75,7 +76,7 @@ public:
     Fetching(CListFrame* list, bool refill) : m_list(list)
     {
         if (refill || list->m_lastReadMs >= kSlowReadMs)
-            m_box = std::make_unique<CDengdaiDlg>(list, kFetching);
+            m_box = std::make_unique<CDengdaiDlg>(list, list->m_spec.waitText.isEmpty() ? kFetching : list->m_spec.waitText);
         m_clock.start();
     }
     ~Fetching() { m_list->m_lastReadMs = m_clock.elapsed(); }
@@ -123,6 +124,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
         m_search = new QLineEdit(this);
         m_search->setPlaceholderText(m_spec.searchPrompt);
         m_search->setClearButtonEnabled(true);
+        m_search->setToolTip(m_spec.searchTip);
         connect(m_search, &QLineEdit::returnPressed, this, &CListFrame::ApplySearchText);
         m_topBar->addWidget(m_search, 1);
     }
@@ -142,6 +144,11 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     // Enter on the current row opens it as a double click does.
     m_grid->installEventFilter(this);
     outer->addWidget(m_grid, 1);
+    m_gridHint = new QLabel(this);
+    m_gridHint->setObjectName(QStringLiteral("gridHint"));
+    m_gridHint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    m_gridHint->hide();
+    outer->addWidget(m_gridHint);
 
     auto* pages = new QHBoxLayout;
     m_status = new QLabel(this);
@@ -223,6 +230,12 @@ QPushButton* CListFrame::addButton(const QString& caption, const std::function<v
     connect(b, &QPushButton::clicked, this, onClick);
     m_buttons->insertWidget(m_buttons->count() - 1, b);
     return b;
+}
+
+void CListFrame::setGridHint(const QString& hint)
+{
+    m_gridHint->setText(hint);
+    m_gridHint->setVisible(!hint.isEmpty());
 }
 
 QPushButton* CListFrame::addShowAllButton() { return addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); }); }
@@ -466,17 +479,8 @@ QString CListFrame::OnExportExcel(bool openAfterwards)
     const QString folder = m_spec.exportFolderName.isEmpty() ? QStringLiteral("导出") + m_spec.title
                                                              : m_spec.exportFolderName;
     const QString path = exportFilePath(folder);
-    QString error;
-    {
-        WaitCursor wait;
+    return runExport(path, [&](QString* error) {
         applyFilters();
-        if (!exportQuery(m_conn, m_pager.allRowsSql(m_spec.exportWhere, m_spec.exportOrderBy), columns, path,
-                         &error)) {
-            prompt::info(error);
-            return {};
-        }
-    }
-    if (openAfterwards)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    return path;
+        return exportQuery(m_conn, m_pager.allRowsSql(m_spec.exportWhere, m_spec.exportOrderBy), columns, path, error);
+    }, openAfterwards);
 }

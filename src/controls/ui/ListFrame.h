@@ -43,6 +43,10 @@ public:
     void setHeader(QHeaderView* header);
     QHBoxLayout* topBar() const { return m_topBar; }  // warehouse or period choices go here
     QLabel* statusLabel() const { return m_status; }
+    // The blue line under the grid ("双击选中..."); empty hides it.
+    void setGridHint(const QString& hint);
+    QLabel* gridHintLabel() const { return m_gridHint; }
+    QLineEdit* searchEdit() const { return m_search; }
 
     QPushButton* addButton(const QString& caption, const std::function<void()>& onClick);
     QPushButton* addShowAllButton();  // "显示全部"
@@ -118,6 +122,7 @@ private:
     QTableView* m_grid = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_gridHint = nullptr;
     QPushButton* m_findButton = nullptr;
     QLineEdit* m_search = nullptr;
     QHBoxLayout* m_topBar = nullptr;

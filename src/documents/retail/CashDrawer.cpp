@@ -6,12 +6,18 @@
 
 namespace cashdrawer {
 
-bool open()
+bool open(QString* why)
 {
     const QString program = theApp.m_settings.value(kProgramKey).toString();
     const QFileInfo f(program);
-    if (program.isEmpty() || !f.isAbsolute() || !f.isExecutable())
-        return false;
-    return QProcess::startDetached(program, theApp.m_settings.value(kArgumentsKey).toStringList());
+    QString problem;
+    if (program.trimmed().isEmpty())
+        problem = kNoProgram;
+    else if (!f.isAbsolute() || !f.isExecutable()
+             || !QProcess::startDetached(program, theApp.m_settings.value(kArgumentsKey).toStringList()))
+        problem = kNotStarted + program;
+    if (why)
+        *why = problem;
+    return problem.isEmpty();
 }
 }

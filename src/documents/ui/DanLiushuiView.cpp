@@ -1,4 +1,5 @@
 #include "documents/ui/DanLiushuiView.h"
+#include "masterdata/ui/ScreenButtons.h"
 #include "documents/ui/PeriodChoice.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
@@ -34,6 +35,8 @@ CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
     m_frame->addButton(QStringLiteral("单据红冲"), [this] { ReverseDocument(); });
     m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     m_frame->addExportButton();
+    addHelpQueryButton(m_frame, QStringLiteral("b=18&id=118"));
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->setFindHandler([this](ListFilter* out) {
         CFindDlg dlg(this);
         dlg.m_strKind = journal::kFindKind;

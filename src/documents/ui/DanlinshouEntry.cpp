@@ -1,5 +1,6 @@
 // The counter dialog's entry: lines, the header pickers and the keyboard.
 #include "documents/ui/DanlinshouDlg.h"
+#include "controls/ui/HelpPage.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
@@ -244,8 +245,7 @@ void CDanlinshouDlg::OnClearPayMethods()
 
 void CDanlinshouDlg::OnHelpPage()
 {
-    const QString fallback = QStringLiteral("http://www.tavrin.com/help/lingshou.html");
-    QDesktopServices::openUrl(QUrl(theApp.m_settings.value(QStringLiteral("web/help_lingshou"), fallback).toString()));
+    openConfiguredPage(QStringLiteral("web/help_lingshou"), QStringLiteral("http://www.tavrin.com/help/lingshou.html"));
 }
 
 void CDanlinshouDlg::OnReceiptSettings()
@@ -394,7 +394,12 @@ bool CDanlinshouDlg::OnConfirm()
     return done;
 }
 
-void CDanlinshouDlg::OnOpenCashDrawer() { cashdrawer::open(); }
+void CDanlinshouDlg::OnOpenCashDrawer()
+{
+    QString why;
+    if (!cashdrawer::open(&why))
+        prompt::warning(why);
+}
 
 void CDanlinshouDlg::OnCard()
 {

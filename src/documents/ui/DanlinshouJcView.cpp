@@ -1,4 +1,5 @@
 #include "documents/ui/DanlinshouJcView.h"
+#include "masterdata/ui/ScreenButtons.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/DocKind.h"
 #include "documents/JournalList.h"
@@ -38,6 +39,8 @@ CDanlinshouJcView::CDanlinshouJcView(QWidget* parent) : QWidget(parent), m_strPe
     m_frame->addButton(QStringLiteral("作  废"), [this] { OnDeleteDocument(); });
     m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     m_frame->addExportButton();
+    addHelpQueryButton(m_frame, QStringLiteral("b=18&id=111"));
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->setFindKind(unsettled::kFindKind, unsettled::findColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
     choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) { return askPeriod(this, p, caption); };

@@ -3,6 +3,7 @@
 #include "documents/kinds/SaleTakeOver.h"
 #include "documents/kinds/SalesReturn.h"
 #include "documents/ui/EditorParts.h"
+#include "masterdata/ui/ScreenButtons.h"
 
 #include <QPushButton>
 
@@ -39,3 +40,5 @@ void CDanxsTuiView::OnLoadSale()
         writeForm();
     UpdateButtonsForMode();
 }
+
+void CDanxsTuiView::OnHelpPage() { openHelpQuery(QStringLiteral("b=18&id=114")); }

@@ -13,6 +13,7 @@ public:
     QPushButton* loadSaleButton() const { return m_btnSale; }
     // 销售单: asks for the sale's number and takes the sale over.
     void OnLoadSale();
+    void OnHelpPage() override;  // the help board's page b=18&id=114
 
 private:
     QPushButton* m_btnSale;

@@ -1,6 +1,7 @@
 #include "documents/ui/DanxsView.h"
 #include "documents/kinds/SalesDocument.h"
 #include "documents/ui/EditorParts.h"
+#include "masterdata/ui/ScreenButtons.h"
 
 #include <QPushButton>
 
@@ -21,3 +22,5 @@ CDanxsView::CDanxsView(QWidget* parent) : CDocumentEditor(*doc::kindByName(QStri
     m_partnerPicker = docedit::kCustomerPicker;
     addOrderButton(QStringLiteral("销售订单"), QStringLiteral("选择销售订单"));
 }
+
+void CDanxsView::OnHelpPage() { openHelpQuery(QStringLiteral("b=18&id=113")); }

@@ -10,4 +10,5 @@ public:
     explicit CDanxsView(QWidget* parent = nullptr);
 
     QPushButton* importOrderButton() const { return orderButton(); }
+    void OnHelpPage() override;  // the help board's page b=18&id=113
 };

@@ -1,4 +1,5 @@
 #include "documents/ui/DocumentDialogs.h"
+#include "controls/ui/OwnerWindow.h"
 #include "controls/ui/FilteredEdits.h"
 #include "app/Prompt.h"
 #include "documents/DocKind.h"
@@ -60,6 +61,8 @@ int CDanjuTishiDlg::DoModal()
     if (!m_strCaption.isEmpty())
         setWindowTitle(m_strCaption);
     ShowStatus();
+    // Shown while a screen opens, before its window is on the screen.
+    centreOnOwner(this);
     return exec();
 }
 

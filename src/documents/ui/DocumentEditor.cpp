@@ -1,4 +1,5 @@
 #include "documents/ui/DocumentEditor.h"
+#include "controls/ui/HelpPage.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
@@ -662,8 +663,8 @@ void CDocumentEditor::OnConfigColumns()
 
 void CDocumentEditor::OnHelpPage()
 {
-    const QString fallback = QStringLiteral("http://www.tavrin.com/help/%1.html").arg(m_session->kind().settingsGroup);
-    QDesktopServices::openUrl(QUrl(theApp.m_settings.value(QStringLiteral("web/help_") + m_session->kind().settingsGroup, fallback).toString()));
+    const QString group = m_session->kind().settingsGroup;
+    openConfiguredPage(QStringLiteral("web/help_") + group, QStringLiteral("http://www.tavrin.com/help/%1.html").arg(group));
 }
 
 void CDocumentEditor::OnCloseFrame()

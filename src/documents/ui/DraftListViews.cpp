@@ -1,4 +1,5 @@
 #include "documents/ui/DraftListViews.h"
+#include "masterdata/ui/ScreenButtons.h"
 #include "app/Rights.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/picker/FindDlg.h"
@@ -20,6 +21,8 @@ CDraftListBase::CDraftListBase(bool templates, QWidget* parent) : QWidget(parent
     m_frame->addButton(QStringLiteral("删  除"), [this] { OnDeleteDocument(); });
     m_frame->addShowAllButton();
     m_frame->addExportButton();
+    addHelpQueryButton(m_frame, templates ? QStringLiteral("b=18&id=120") : QStringLiteral("b=18&id=119"));
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->setFindHandler([this](ListFilter* out) {
         CFindDlg dlg(this);
         dlg.m_strKind = m_templates ? drafts::kTemplateFindKind : drafts::kDraftFindKind;

@@ -1,4 +1,5 @@
 #include "documents/ui/OrderListViews.h"
+#include "controls/ui/HelpPage.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
@@ -26,6 +27,7 @@ COrderListView::COrderListView(const QString& orderKind, QWidget* parent)
     m_frame->addButton(QStringLiteral("删除订单Del"), [this] { OnDeleteDocument(); });
     m_frame->addExportButton();
     m_frame->addButton(QStringLiteral("帮助"), [this] { OnHelpPage(); });
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->setFindKind(m_title, orderlist::findColumns(), orderlist::findCriteria());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnEditDocument(); });
     connect(m_frame, &CListFrame::closeRequested, this, [this] {
@@ -80,8 +82,7 @@ void COrderListView::OnDeleteDocument()
 
 void COrderListView::OnHelpPage()
 {
-    const QString key = QStringLiteral("web/help_dingdan");
-    QDesktopServices::openUrl(QUrl(theApp.m_settings.value(key, QStringLiteral("http://www.tavrin.com/help/dingdan.html")).toString()));
+    openConfiguredPage(QStringLiteral("web/help_dingdan"), QStringLiteral("http://www.tavrin.com/help/dingdan.html"));
 }
 
 CDingdanJinView::CDingdanJinView(QWidget* parent) : COrderListView(QStringLiteral("进货订单"), parent)

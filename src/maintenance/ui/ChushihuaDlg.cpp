@@ -73,7 +73,10 @@ void CChushihuaDlg::OnOK()
         prompt::error(error);
         return;
     }
-    CRizhi().WriteLogFile();
+    {
+        prompt::Waiting wait(QStringLiteral("正在保存数据,请稍候..."));
+        CRizhi().WriteLogFile();
+    }
     prompt::info(initialisation::kDone, prompt::kDoneInfo);
     accept();
     if (restart())

@@ -27,7 +27,7 @@ CDlrizhiView::CDlrizhiView(QWidget* parent) : QWidget(parent)
     m_periodLabel = blueLabel(signinlog::kAllPeriods, this);
     m_frame->topBar()->addWidget(m_userLabel);
     m_frame->topBar()->addWidget(m_periodLabel);
-    m_frame->grid()->setToolTip(QStringLiteral("双击选中..."));
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->addButton(QStringLiteral("选择用户"), [this] { OnSelectUser(); });
     m_frame->addButton(QStringLiteral("分时间段"), [this] { OnChoosePeriod(); });
     m_frame->addButton(QStringLiteral("查看详细"), [this] { OnViewDetail(); });

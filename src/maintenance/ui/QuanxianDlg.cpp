@@ -299,7 +299,7 @@ void CQuanxianDlg::OnRemoveUser()
     if (!id || id->text().isEmpty())
         return;
     if (jibie && jibie->text() == level::kAdmin) {
-        prompt::info(kAdminStays);
+        prompt::warning(kAdminStays);
         return;
     }
     if (!prompt::yes(kAskRemove))

@@ -1,6 +1,7 @@
 #include "masterdata/ui/ScreenButtons.h"
 
 #include "app/MirlApp.h"
+#include "controls/ui/HelpPage.h"
 #include "controls/ui/ListFrame.h"
 
 #include <QDesktopServices>
@@ -10,7 +11,7 @@
 void openHelpQuery(const QString& query)
 {
     const QString host = theApp.m_settings.value(QStringLiteral("web/help-host"), QStringLiteral("http://www.tavrin.com")).toString();
-    QDesktopServices::openUrl(QUrl(host + QStringLiteral("/help/bbs/a/a.asp?") + query));
+    openWebPage(QUrl(host + QStringLiteral("/help/bbs/a/a.asp?") + query), QStringLiteral("web/help-host"));
 }
 
 QPushButton* addHelpQueryButton(CListFrame* frame, const QString& query)

@@ -248,7 +248,10 @@ void CShangpinView::OnDeleteRecord()
         if (!prompt::yes(kAskBatchDelete, kAsk))
             return;
         // The products in use are named and kept; the others go in one unit.
-        products::removeMany(conn, m_ticked, nullptr);
+        {
+            prompt::Waiting wait(QStringLiteral("正在删除,请耐心稍候..."));
+            products::removeMany(conn, m_ticked, nullptr);
+        }
         m_selectAll->setChecked(false);
         RefreshGrid();
         return;

@@ -32,7 +32,7 @@ CHyjifenChuliMxView::CHyjifenChuliMxView(QWidget* parent) : QWidget(parent)
     m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     m_frame->addExportButton();
     m_frame->addHelpButton(QStringLiteral("hyjifenchulimx"));
-    m_frame->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });
     choosePeriod = [this] { return askPeriod(this); };
 

@@ -28,7 +28,7 @@ CMemberHistoryView::CMemberHistoryView(const Module& module, QWidget* parent) : 
     m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     m_frame->addExportButton();
     m_frame->addHelpButton(m_module.help);
-    m_frame->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
     choosePeriod = [this] { return askPeriod(this, m_module.help); };
 }

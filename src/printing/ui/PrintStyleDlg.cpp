@@ -90,7 +90,7 @@ void CPrintStyleDlg::OnOK()
         return;
     QString error;
     if (!printstyle::choose(m_connPrint, m_strMulu, m_strYangshi, &error)) {
-        prompt::info(error, printtext::kInfo);
+        prompt::error(error, printtext::kInfo);
         return;
     }
     accept();
@@ -104,7 +104,7 @@ void CPrintStyleDlg::OnDeleteStyle()
     QString error;
     switch (printstyle::remove(m_connPrint, m_strMulu, m_strYangshi, &error)) {
     case printstyle::RemoveResult::LastStyle: prompt::warning(printtext::kKeepOne, printtext::kInfo); break;
-    case printstyle::RemoveResult::Failed: prompt::info(error, printtext::kInfo); break;
+    case printstyle::RemoveResult::Failed: prompt::error(error, printtext::kInfo); break;
     case printstyle::RemoveResult::Removed: break;
     }
     fillList();
@@ -126,7 +126,7 @@ void CPrintStyleDlg::importStyle(const QString& path)
 {
     QString error;
     if (!printstyle::importFile(m_connPrint, m_strMulu, path, &error)) {
-        prompt::info(error, printtext::kInfo);
+        prompt::error(error, printtext::kInfo);
         return;
     }
     prompt::info(printtext::kImported, printtext::kDone);

@@ -85,6 +85,7 @@ CPrintView::CPrintView(PrintRequest request, QWidget* parent) : QWidget(parent),
     layout->addLayout(row);
     resize(1000, 760);
 
+    prompt::Waiting wait(QStringLiteral("正在生成打印预览..."));
     printstyle::installDefaultTemplates();
     LoadReport();
     // The rows are read once: the view keeps them whatever later prints write.

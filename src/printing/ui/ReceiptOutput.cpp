@@ -21,12 +21,12 @@ bool output(const std::function<bool(const QString& pdf, QString* error)>& toPdf
     if (!g_pdf.isEmpty()) {
         if (toPdf(g_pdf, &error))
             return true;
-        prompt::info(error);
+        prompt::error(error);
         return false;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        prompt::info(kNoPrinter);
+        prompt::warning(kNoPrinter);
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
@@ -34,7 +34,7 @@ bool output(const std::function<bool(const QString& pdf, QString* error)>& toPdf
     printer.setFullPage(true);
     if (onDevice(&printer, &error))
         return true;
-    prompt::info(error);
+    prompt::error(error);
     return false;
 }
 }  // namespace

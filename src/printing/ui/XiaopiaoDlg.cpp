@@ -93,12 +93,12 @@ void CLogoDlg::OnOK()
     m_strFile = m_edit->text();
     const QFileInfo f(m_strFile);
     if (f.size() > receipt::kMaxPictureBytes) {
-        prompt::info(receipt::kPictureTooLarge);
+        prompt::warning(receipt::kPictureTooLarge);
         return;
     }
     // Only a picture goes into the layout.
     if (!f.isFile() || !QImageReader(m_strFile).canRead()) {
-        prompt::info(receipt::kNotAPicture);
+        prompt::warning(receipt::kNotAPicture);
         return;
     }
     accept();
@@ -153,14 +153,18 @@ void CXiaopiaoDlg::buildLayout()
     m_titleSize->addItems(kTitleSizes);
     m_bodySize = new QComboBox(this);
     m_bodySize->addItems(kBodySizes);
-    auto* fonts = new QGroupBox(QStringLiteral("字体设置"), this);
-    auto* fontForm = new QFormLayout(fonts);
-    fontForm->addRow(QStringLiteral("单据标题:"), titleEdit);
-    fontForm->addRow(QStringLiteral("标题字体:"), m_titleFace);
-    fontForm->addRow(QStringLiteral("大小:"), m_titleSize);
-    fontForm->addRow(QStringLiteral("正文字体:"), m_bodyFace);
-    fontForm->addRow(QStringLiteral("大小:"), m_bodySize);
-    settings->addWidget(fonts);
+    auto* titleForm = new QFormLayout;
+    titleForm->addRow(QStringLiteral("单据标题:"), titleEdit);
+    settings->addLayout(titleForm);
+    const auto fontGroup = [&](const QString& caption, QWidget* face, QWidget* size) {
+        auto* box = new QGroupBox(caption, this);
+        auto* form = new QFormLayout(box);
+        form->addRow(QStringLiteral("字体:"), face);
+        form->addRow(QStringLiteral("大小:"), size);
+        settings->addWidget(box);
+    };
+    fontGroup(QStringLiteral("标题字体设置"), m_titleFace, m_titleSize);
+    fontGroup(QStringLiteral("正文字体设置"), m_bodyFace, m_bodySize);
 
     group(QStringLiteral("上栏列表"), std::begin(kHeader), std::end(kHeader));
     group(QStringLiteral("中栏列表"), std::begin(kColumns), std::end(kColumns));
@@ -239,7 +243,7 @@ void CXiaopiaoDlg::buildLayout()
 bool CXiaopiaoDlg::OnInitDialog()
 {
     if (!receipt::loadLayout(m_conn, m_kind, &m_layout)) {
-        prompt::info(m_conn.lastError().isEmpty() ? receipt::kNoDefaultRows : m_conn.lastError());
+        prompt::error(m_conn.lastError().isEmpty() ? receipt::kNoDefaultRows : m_conn.lastError());
         return false;
     }
     const receipt::Layout& l = m_layout;
@@ -332,7 +336,7 @@ void CXiaopiaoDlg::showPicture(bool warn)
     if (m_image.isNull()) {
         m_picture->clear();
         if (warn && !m_layout.picture.isEmpty())
-            prompt::info(receipt::kPictureUnreadable);
+            prompt::warning(receipt::kPictureUnreadable);
         return;
     }
     m_picture->setPixmap(QPixmap::fromImage(m_image.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -349,13 +353,13 @@ bool CXiaopiaoDlg::takePictureFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        prompt::info(f.errorString());
+        prompt::error(f.errorString());
         return false;
     }
     const QByteArray bytes = f.readAll();
     // Only a file read whole is stored.
     if (bytes.size() != f.size() || bytes.size() > receipt::kMaxPictureBytes || QImage::fromData(bytes).isNull()) {
-        prompt::info(bytes.size() > receipt::kMaxPictureBytes ? receipt::kPictureTooLarge : receipt::kNotAPicture);
+        prompt::warning(bytes.size() > receipt::kMaxPictureBytes ? receipt::kPictureTooLarge : receipt::kNotAPicture);
         return false;
     }
     m_layout.picture = bytes;
@@ -382,12 +386,12 @@ void CXiaopiaoDlg::OnOK()
 {
     readForm();
     if (m_layout.titleSize == 0) {
-        prompt::info(receipt::kTitleSizeMissing);
+        prompt::warning(receipt::kTitleSizeMissing);
         m_titleSize->setFocus();
         return;
     }
     if (m_layout.bodySize == 0) {
-        prompt::info(receipt::kBodySizeMissing);
+        prompt::warning(receipt::kBodySizeMissing);
         m_bodySize->setFocus();
         return;
     }
@@ -395,7 +399,7 @@ void CXiaopiaoDlg::OnOK()
         return;
     QString error;
     if (!receipt::saveLayout(m_conn, m_layout, m_newPicture, &error)) {
-        prompt::info(error);
+        prompt::error(error);
         return;
     }
     m_newPicture = false;
@@ -415,7 +419,7 @@ void CXiaopiaoDlg::OnRestoreDefaults()
         return;
     QString error;
     if (!receipt::restoreDefaults(m_conn, &error)) {
-        prompt::info(error);
+        prompt::error(error);
         return;
     }
     prompt::info(receipt::kRestored, receipt::kRestoredCaption);

@@ -1,4 +1,5 @@
 #include "reports/ui/CwmingxiView.h"
+#include "controls/ui/ExportRun.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
@@ -104,7 +105,12 @@ bool CCwmingxiView::RefreshGrid()
 {
     QString error;
     QList<StatementRow> rows;
-    if (!statement(m_conn, m_period.period.range, &rows, &error)) {
+    bool ok;
+    {
+        prompt::Waiting wait(QStringLiteral("正在生成财务报表..."));
+        ok = statement(m_conn, m_period.period.range, &rows, &error);
+    }
+    if (!ok) {
         prompt::error(error);
         return false;
     }
@@ -171,13 +177,7 @@ QString CCwmingxiView::OnExportExcel()
     if (!rights::check(kStatementTitle, 2))
         return {};
     const QString path = exportFilePath(QStringLiteral("导出财务收支利润表"));
-    QString error;
-    if (!exportStatement(m_rows, m_period, path, &error)) {
-        prompt::error(error);
-        return {};
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    return path;
+    return runExport(path, [&](QString* error) { return exportStatement(m_rows, m_period, path, error); });
 }
 
 void CCwmingxiView::OnHelpPage() { openHelpQuery(QStringLiteral("b=19&id=133")); }

@@ -37,6 +37,7 @@ CFinanceLedgerView::CFinanceLedgerView(const ListSpec& spec, const financebooks:
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
     m_frame->addButton(QStringLiteral("导出EXCEL"), [this] { OnExportExcel(); });
     m_frame->addButton(QStringLiteral("帮助"), [this] { OnHelpPage(); });
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
     connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreen(this); });
     m_frame->RefreshGrid();

@@ -40,7 +40,7 @@ CPandianMxView::CPandianMxView(const QString& number, const QString& label, QWid
     f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("pandian")); });
-    f->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
+    f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
 }
 

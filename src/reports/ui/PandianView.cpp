@@ -29,7 +29,7 @@ CPandianView::CPandianView(QWidget* parent) : CReportView(stocktakings::listSpec
     f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("pandian")); });
-    f->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
+    f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });
 }
 

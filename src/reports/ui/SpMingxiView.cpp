@@ -30,7 +30,7 @@ CSpMingxiView::CSpMingxiView(QWidget* parent)
     f->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spmingxi")); });
-    f->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
+    f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
 
     askQuery = [this](stockmoves::Query* q) {

@@ -25,7 +25,7 @@ CSpxslrView::CSpxslrView(QWidget* parent) : CReportView(salesprofit::spec(theApp
     f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxslr")); });
-    f->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
+    f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
 
     chooseStore = [this]() -> qint64 {

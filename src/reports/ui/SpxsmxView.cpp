@@ -48,7 +48,7 @@ CSpxsmxView::CSpxsmxView(QWidget* parent) : CReportView(saleslines::spec(theApp.
     f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxsmx")); });
-    f->statusLabel()->setToolTip(QStringLiteral("双击选中..."));
+    f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
 
     // From the menu the period starts at today.

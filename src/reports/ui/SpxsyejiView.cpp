@@ -16,6 +16,7 @@ CSpxsyejiView::CSpxsyejiView(QWidget* parent) : CReportView(salesperformance::sp
     f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
     f->addExportButton();
     f->addHelpButton(QStringLiteral("spxsyeji"));
+    f->setGridHint(QStringLiteral("双击显示明细..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });
 }
 

@@ -64,7 +64,7 @@ bool CDxmobanDlg::OnInitDialog()
         return true;
     const std::optional<sms::SmsTemplate> t = sms::loadTemplate(m_strMbid.toLongLong());
     if (!t) {
-        prompt::info(smstexts::kTemplateMissing, kHint);
+        prompt::warning(smstexts::kTemplateMissing, kHint);
         return false;
     }
     m_name->setText(t->ming);

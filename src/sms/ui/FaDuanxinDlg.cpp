@@ -157,6 +157,7 @@ void CFaDuanxinDlg::OnOK()
     if (out.kind != sms::SendOutcome::Queued)
         return;
     CDxptDlg platform(this);
-    platform.DoModal();
+    if (!platform.DoModal())
+        prompt::info(kQueuedCount.arg(out.queued), kSendCaption);
     accept();
 }

@@ -1,0 +1,186 @@
+// What the screens say: the captions, help buttons and hints of the list
+// screens, the wait line of an export and the saved file named where no
+// program opens it (the commands that need a setting are tried on a real
+// display: tests/desktop/tst_desktopfeedback).
+#include "DocFixture.h"
+#include "app/MirlApp.h"
+#include "app/Prompt.h"
+#include "controls/ui/ExportRun.h"
+#include "controls/ui/ListFrame.h"
+#include "documents/DocKind.h"
+#include "documents/DraftLists.h"
+#include "documents/ui/DanLiushuiView.h"
+#include "documents/ui/DanlinshouJcView.h"
+#include "documents/ui/DraftListViews.h"
+#include "documents/ui/HyczkDlg.h"
+#include "reports/Stocktakings.h"
+#include "printing/ui/XiaopiaoDlg.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using namespace docfixture;
+
+namespace {
+using Make = std::function<QWidget*()>;
+
+CListFrame* frameOf(QWidget* w)
+{
+    return w->findChild<CListFrame*>();
+}
+
+QPushButton* button(QWidget* w, const QString& text)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+}
+Q_DECLARE_METATYPE(Make)
+
+class TestScreenTexts : public QObject {
+    Q_OBJECT
+    TestDb db;
+    QTemporaryDir m_noPrograms;  // PATH: no browser, no launcher of files
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    // Stands in for the browser: the addresses the screens ask to open.
+    void openUrl(const QUrl& url) { opened << url; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("PATH", QFile::encodeName(m_noPrograms.path()));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+        openDatabase(db);
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        db.tearDown();
+    }
+    void init() { seedStore(); }
+
+    void listScreensHelpAndHint_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QString>("help");  // the query of its help page
+        QTest::newRow("单据流水") << Make([] {
+            auto* v = new CDanLiushuiView;
+            v->choosePeriod = [](std::optional<dialect::Period>*, QString*) { return false; };
+            return v;
+        }) << QStringLiteral("b=18&id=118");
+        QTest::newRow("单据草稿") << Make([] { return new CDanjuCaogaoView; }) << QStringLiteral("b=18&id=119");
+        QTest::newRow("单据模板") << Make([] { return new CDanjuMobanView; }) << QStringLiteral("b=18&id=120");
+        QTest::newRow("零售结存") << Make([] { return new CDanlinshouJcView; }) << QStringLiteral("b=18&id=111");
+    }
+
+    // "帮助" among the buttons and "双击选中..." as a visible line under the grid.
+    void listScreensHelpAndHint()
+    {
+        QFETCH(Make, make);
+        QFETCH(QString, help);
+        ScriptedPrompter p;
+        std::unique_ptr<QWidget> w(make());
+        w->resize(1000, 600);
+        w->show();
+        QPushButton* helpButton = button(w.get(), QStringLiteral("帮助"));
+        QVERIFY(helpButton);
+        opened.clear();
+        helpButton->click();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY2(opened.first().toString().endsWith(help), qPrintable(opened.first().toString()));
+        CListFrame* f = frameOf(w.get());
+        QVERIFY(f);
+        QCOMPARE(f->gridHintLabel()->text(), QStringLiteral("双击选中..."));
+        QVERIFY(f->gridHintLabel()->isVisible());
+        QVERIFY(f->gridHintLabel()->geometry().top() >= f->grid()->geometry().bottom());
+    }
+
+    // Captions the screens show and the sheets they write.
+    void captions()
+    {
+        QStringList account;
+        for (const doc::GridColumn& c : doc::kindByName(QStringLiteral("付款单"))->grid)
+            account << c.caption;
+        QVERIFY2(account.contains(QStringLiteral("属    性")) && account.contains(QStringLiteral("金    额")),
+                 qPrintable(account.join('|')));
+
+        QStringList sheet;
+        for (const ExportColumn& c : drafts::draftSpec().exportColumns)
+            sheet << c.caption;
+        QCOMPARE(sheet, (QStringList{"单据编号", "单据类别", "往来单位", "仓库", "金额", "录单人", "做帐时间", "备注"}));
+        sheet.clear();
+        for (const ExportColumn& c : drafts::templateSpec().exportColumns)
+            sheet << c.caption;
+        QCOMPARE(sheet, (QStringList{"模板名称", "单据类别", "往来单位", "仓库", "金额", "录单人", "建立时间", "备注"}));
+
+        ScriptedPrompter p;
+        CXiaopiaoDlg receipt(QStringLiteral("销售"), QStringLiteral("本店"));
+        QStringList groups;
+        for (const QGroupBox* g : receipt.findChildren<QGroupBox*>())
+            groups << g->title();
+        for (const QString& g : {QStringLiteral("标题字体设置"), QStringLiteral("正文字体设置")}) {
+            QVERIFY2(groups.contains(g), qPrintable(groups.join('|')));
+            const QGroupBox* box = nullptr;
+            for (const QGroupBox* b : receipt.findChildren<QGroupBox*>())
+                if (b->title() == g)
+                    box = b;
+            QStringList labels;
+            for (const QLabel* l : box->findChildren<QLabel*>())
+                labels << l->text();
+            QCOMPARE(labels, (QStringList{"字体:", "大小:"}));
+        }
+    }
+
+    // The card payment's labels and amount group; the stocktaking lines' and
+    // the retail return's tips.
+    void dialogCaptionsAndTips()
+    {
+        ScriptedPrompter p;
+        CHyczkDlg card;
+        QStringList labels;
+        for (const QLabel* l : card.findChildren<QLabel*>())
+            labels << l->text();
+        for (const char* caption : {"会员卡号:", "***通过查找或输入编号按回车继续", "会员名:", "会员卡类别:", "充值卡总额:",
+                                    "商品支付额:", "充值卡余额:"})
+            QVERIFY2(labels.contains(QString::fromUtf8(caption)), caption);
+        QStringList groups;
+        for (const QGroupBox* g : card.findChildren<QGroupBox*>())
+            groups << g->title();
+        QCOMPARE(groups, QStringList{QStringLiteral("金额信息")});
+
+        QCOMPARE(stocktakings::linesSpec(100, QStringLiteral("PD-1")).searchTip, QStringLiteral("此处输入商品名、编码、货号或规格按回车键查询.."));
+    }
+
+    // The export runs under "正在导出,请稍候..."; with nothing to open the
+    // workbook, the message names the saved file by its full path.
+    void exportSaysWhereTheFileIs()
+    {
+        ScriptedPrompter p;
+        CDanjuCaogaoView v;
+        const QString path = v.frame()->OnExportExcel();
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(p.waits, QStringList{prompt::kExporting});
+        QCOMPARE(p.waiting, 0);
+        QCOMPARE(p.messages, QStringList{kExportedTo + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});
+        QVERIFY(QFileInfo(path).absolutePath().endsWith(QStringLiteral("导出单据草稿")));
+    }
+};
+
+MIRL_TEST_MAIN(TestScreenTexts)
+#include "tst_screentexts.moc"
