@@ -77,6 +77,8 @@ void DocumentSession::InitNewDocument()
     }
     if (m_behaviour.hasWarehouse())
         m_doc.head.warehouse = wh;
+    if (m_behaviour.startsWarehouse2())
+        m_doc.head.warehouse2 = wh;
     m_doc.head.date = m_serverDate;
     MakeDocNumber();
 }
@@ -327,7 +329,7 @@ double DocumentSession::totalAmount(int list) const
 void DocumentSession::UpdateTotalsRow()
 {
     m_doc.head.payable = numberText(money::round2(m_behaviour.payableFromLines(*this)));
-    if (!m_bPaidTouched && m_strMode == kModeNew)
+    if (!m_bPaidTouched && (m_strMode == kModeNew || (m_strMode == kModeDraft && m_behaviour.paidFollowsInDraft())))
         m_doc.head.paid = m_doc.head.payable;
 }
 

@@ -217,7 +217,7 @@ private:
     void prepareUnchecked();
     void clearForm();
     bool resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time);
-    QString numberTaken(const QString& number, bool* known);
+    QString numberTaken(const QString& number, bool* known, bool drafts = false);
 
     const DocKind& m_kind;
     KindBehaviour& m_behaviour;

@@ -116,6 +116,9 @@ public:
     virtual bool partnerOptional() const { return false; }
     virtual bool hasWarehouse() const { return true; }
     virtual bool hasWarehouse2() const { return false; }
+    // Whether a new document puts the bound (or only) warehouse into the
+    // second warehouse field as well.
+    virtual bool startsWarehouse2() const { return false; }
     virtual bool hasStore() const { return false; }
     virtual bool hasMember() const { return false; }
     virtual bool hasPayMethod() const { return false; }
@@ -179,6 +182,9 @@ public:
     virtual bool keepsEntryDate() const { return false; }
     // The booked amount that follows the lines (the payable of a purchase).
     virtual double payableFromLines(const DocumentSession& s) const;
+    // Whether the settled amount follows the booked one in a reopened draft
+    // too (until the user types another), not only in a new document.
+    virtual bool paidFollowsInDraft() const { return false; }
 
     // --- rows (posting, drafts, templates)
     // The kind's own line columns besides the shared ones (and overrides).
