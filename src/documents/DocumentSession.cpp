@@ -132,7 +132,10 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
         return false;
     ensureRows(row + 1, list);
     Line& l = m_doc.list(list)[row];
+    // A replaced product starts the line again; its note stays.
+    const QString note = l.beizhu;
     l = Line();
+    l.beizhu = note;
     l.spid = spid;
     for (const QString& c : kProductColumns)
         l.product.insert(c, p.GetCollect(c));

@@ -238,7 +238,7 @@ bool DocumentSession::LoadTemplateDocument()
             closeRequested();
         return false;
     }
-    // A new document: the signed-in clerk, a fresh number, no note.
+    // A new document: the signed-in clerk, a fresh number, the note where the kind keeps it.
     const CRecordset me = m_conn.GetRecordSet(
         Sql("SELECT ygid, ming FROM dian.yuangong WHERE bianhao=:b AND userid=:userid ORDER BY ygid").bind("b", theApp.m_strYgBianhao));
     if (!me.IsEOF()) {
@@ -247,7 +247,10 @@ bool DocumentSession::LoadTemplateDocument()
     }
     if (!m_kind.templateKeepsDate || !m_doc.head.date.isValid())
         m_doc.head.date = m_serverDate;
-    m_doc.head.memo.clear();
+    m_doc.head.memo = m_behaviour.templateKeepsNote()
+                          ? m_conn.Scalar(Sql("SELECT beizhu FROM dian.moban WHERE ming=:m AND lei=:lei AND userid=:userid")
+                                              .bind("m", name).bind("lei", m_kind.name)).toString()
+                          : QString();
     MakeDocNumber();
     UpdateTotalsRow();
     m_bModified = true;

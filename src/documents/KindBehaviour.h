@@ -140,6 +140,15 @@ public:
     virtual bool linesCheckedBeforeNames() const { return false; }
     // Whether saving an opened draft as a template removes that draft.
     virtual bool templateReplacesDraft() const { return false; }
+    // Whether the form cleared after a template save empties the warehouse
+    // too (it keeps the warehouses, handler and clerk otherwise).
+    virtual bool templateSaveClearsWarehouse() const { return false; }
+    // Whether a template saved from a new document (or one opened from a
+    // template) uses up the number shown: the counter moves on and the form
+    // takes the next number; an opened draft's number then stays.
+    virtual bool templateTakesNumber() const { return false; }
+    // Whether a document opened from a template takes the template's note.
+    virtual bool templateKeepsNote() const { return false; }
     // One line's own checks (product gone is shared); the default refuses a
     // quantity that is not above 0.
     virtual Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const;

@@ -368,6 +368,24 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // A product replaced on a line starts the line again but keeps its note.
+    void replacedProductKeepsTheLineNote()
+    {
+        const doc::DocKind& k = kind("报损单");
+        PlainKind b(k);
+        ScriptedPrompter p;
+        doc::DocumentSession s(k, b);
+        QVERIFY(s.open());
+        QVERIFY(s.setProduct(0, ids().product));
+        s.setQuantity(0, QStringLiteral("5"));
+        s.setNote(0, QStringLiteral("行备注"));
+        QVERIFY(s.setProduct(0, ids().product2));
+        const doc::Line& l = s.document().lines[0];
+        QCOMPARE(QStringList({QString::number(l.spid), l.shu, l.beizhu}),
+                 QStringList({QString::number(ids().product2), QStringLiteral("1"), QStringLiteral("行备注")}));
+        QCOMPARE(s.nextFreeRow(), 1);
+    }
+
     // ---------------------------------------------------------------- hooks
 
     void stockOfGoodsThatLeaveIsSummedAndReadAgainInTheUnit()

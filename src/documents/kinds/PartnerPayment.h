@@ -21,6 +21,8 @@ public:
     bool booksBeforeNames() const override { return true; }
     bool linesCheckedBeforeNames() const override { return true; }
     bool templateReplacesDraft() const override { return true; }
+    bool templateTakesNumber() const override { return true; }
+    bool templateKeepsNote() const override { return true; }
     Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const override;
     std::optional<bool> editCell(DocumentSession& s, Line& l, const QString& field, const QString& text) override;
     double payableFromLines(const DocumentSession& s) const override;

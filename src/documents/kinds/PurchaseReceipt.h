@@ -12,6 +12,7 @@ namespace doc {
 class PurchaseReceipt final : public KindBehaviour {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
+    bool templateSaveClearsWarehouse() const override { return true; }
     Refusal checkAmounts(const DocumentSession& s) const override;
     QList<StockNeed> stockNeeds(const DocumentSession& s) const override;
     Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;
