@@ -174,11 +174,9 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
     }
     if (!found)
         return false;
+    // A stored document shows exactly its lines; a new line is appended.
     m_doc.lines = lists[0];
     m_doc.second = lists[1];
-    ensureRows(m_kind.startRows, 0);
-    if (!m_kind.grid2.isEmpty())
-        ensureRows(m_kind.startRows, 1);
     return true;
 }
 
