@@ -134,7 +134,10 @@ public:
     // ("换入列表"); empty for one.
     virtual QString listName(int /*list*/) const { return QString(); }
     // Whether the books are tested before the header's names.
-    virtual bool booksBeforeNames() const { return false; }
+    virtual bool booksBeforeNames(const DocumentSession&) const { return false; }
+    // Whether "no lines" waits until the books were tested (after the names
+    // where those come first).
+    virtual bool noLinesAfterBooks() const { return false; }
     // Whether the lines are checked right after the books, before the
     // header's names (with booksBeforeNames).
     virtual bool linesCheckedBeforeNames() const { return false; }

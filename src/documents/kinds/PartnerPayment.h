@@ -18,7 +18,7 @@ class PartnerPayment final : public KindBehaviour {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
     bool hasWarehouse() const override { return false; }
-    bool booksBeforeNames() const override { return true; }
+    bool booksBeforeNames(const DocumentSession&) const override { return true; }
     bool linesCheckedBeforeNames() const override { return true; }
     bool templateReplacesDraft() const override { return true; }
     bool templateTakesNumber() const override { return true; }

@@ -21,7 +21,7 @@ public:
     // 实际差额 follows 合计差额 in a draft while the two were stored alike.
     bool paidFollowsInDraft() const override { return true; }
     bool hasPayMethod() const override { return false; }
-    bool booksBeforeNames() const override { return true; }
+    bool booksBeforeNames(const DocumentSession&) const override { return true; }
     QList<Field> nameOrder() const override
     {
         return {Field::Partner, Field::Handler, Field::Warehouse, Field::Warehouse2, Field::Store};
