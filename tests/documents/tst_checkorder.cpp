@@ -50,16 +50,16 @@ private Q_SLOTS:
         QVERIFY(s.setProduct(0, ids().product));
         s.setPrice(0, QStringLiteral("5"));
         changeForm(s, change);
-        const QString before = books({QStringLiteral("djjintui"), QStringLiteral("djdingdan")});
+        const QString before = docfixture::books({QStringLiteral("djjintui"), QStringLiteral("djdingdan")});
 
         changeForm(s, QStringLiteral("books="));
         QVERIFY(!s.OnConfirm());
-        QCOMPARE(p.messages, QStringList{books::kNotOpen});
+        QCOMPARE(p.messages, QStringList{::books::kNotOpen});
         QVERIFY(exec("UPDATE dian.kaizhang SET kai='开'"));
         p.clear();
         QVERIFY(!s.OnConfirm());
         QCOMPARE(p.messages, QStringList{shown});
-        QCOMPARE(books({QStringLiteral("djjintui"), QStringLiteral("djdingdan")}), before);
+        QCOMPARE(docfixture::books({QStringLiteral("djjintui"), QStringLiteral("djdingdan")}), before);
     }
 };
 

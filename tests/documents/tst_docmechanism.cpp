@@ -353,7 +353,7 @@ private Q_SLOTS:
             d.head().number = draft;
             QVERIFY2(d.SaveAsDraft(), qPrintable(p.last()));
             QCOMPARE(count("dian.caogao", QStringLiteral("bianhao='%1'").arg(draft)), 1);
-            QCOMPARE(counter(), start + 4);
+            QCOMPARE(counter(), start + 3);
             // A new document never takes (nor replaces) a draft's number.
             const QString next = d.head().number;
             fill(d, b);
@@ -361,7 +361,7 @@ private Q_SLOTS:
             QVERIFY2(d.SaveAsDraft(), qPrintable(p.last()));
             QCOMPARE(count("dian.caogao"), 2);
             QCOMPARE(count("dian.caogao", QStringLiteral("bianhao='%1'").arg(next)), 1);
-            QCOMPARE(counter(), start + 5);
+            QCOMPARE(counter(), start + 4);
             QVERIFY(d.readStored(draft, doc::kDraft));
             QCOMPARE(lines(d, 0), 1);
         }

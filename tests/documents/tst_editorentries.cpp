@@ -137,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-MIRL_TEST_GUILESS_MAIN(TestEditorEntries)
+MIRL_TEST_MAIN(TestEditorEntries)
 #include "tst_editorentries.moc"

@@ -144,7 +144,8 @@ private Q_SLOTS:
         QCOMPARE(count("dian.liushui", of + "jine=28 AND jine2=" + settled), 1);
         QCOMPARE(count("dian.djxshuan", of + "cha1=28 AND cha2=" + settled), 1);
         QCOMPARE(count("dian.spxsmingxi", of + "jine2=" + settled), 2);
-        QCOMPARE(text("SELECT yshou || '/' || yshoud FROM dian.danwei WHERE danwei='客户甲'"), QStringLiteral("28/") + settled);
+        QCOMPARE(value("SELECT yshou FROM dian.danwei WHERE danwei='客户甲'"), 28.0);
+        QCOMPARE(value("SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'"), settled.toDouble());
         QCOMPARE(invariantFault(), QString());
     }
 

@@ -31,7 +31,7 @@ class TestTemplateKeeps : public QObject {
             h.warehouse2 = QStringLiteral("分仓");
         h.memo = QStringLiteral("模板备注");
         if (s.kind().grid.first().field == QLatin1String("account"))
-            QVERIFY(s.setAccount(0, s.accountByText(s.kind().ledgerDirection == QLatin1String("支出") ? "K01" : "K02")));
+            QVERIFY(s.setAccount(0, s.accountByText(s.kind().ledgerDirection == QStringLiteral("支出") ? "K01" : "K02")));
         else
             QVERIFY(s.setProduct(0, ids().product));
         s.UpdateTotalsRow();
