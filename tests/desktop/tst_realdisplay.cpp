@@ -227,10 +227,12 @@ private Q_SLOTS:
         int listed = -1;
         QString kind;
         QTimer watch;
+        // Looks without waiting: a wait here would run the Enter inside the timer.
         connect(&watch, &QTimer::timeout, this, [&] {
-            auto* d = activeModal<CXuanzeDlg>();
+            auto* d = qobject_cast<CXuanzeDlg*>(QApplication::activeModalWidget());
             if (!d || d->model()->rowCount() == 0)
                 return;
+            watch.stop();
             listed = d->model()->rowCount();
             kind = d->m_strKind;
             d->reject();
