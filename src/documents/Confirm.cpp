@@ -256,9 +256,10 @@ bool DocumentSession::OnConfirm()
             openBooksDialog();
         return false;
     };
-    if (!open && m_behaviour.booksBeforeNames())
+    const bool booksFirst = m_behaviour.booksBeforeNames(*this);
+    if (!open && booksFirst)
         return booksClosed();
-    const bool linesFirst = m_behaviour.booksBeforeNames() && m_behaviour.linesCheckedBeforeNames();
+    const bool linesFirst = booksFirst && m_behaviour.linesCheckedBeforeNames();
     if (linesFirst && !checkLines(&r))
         return r.refused() ? refuse(r, focusField) : false;
     // A name that matches no row, in the kind's order of its fields.
@@ -275,10 +276,12 @@ bool DocumentSession::OnConfirm()
     // A transfer cannot move goods from a warehouse into itself.
     if (m_kind.stock == StockEffect::Transfer && h.ckid == h.ckid2)
         return refuse({msg::kSameWarehouses, Field::Warehouse2}, focusField);
-    if (noLines)
+    if (noLines && !m_behaviour.noLinesAfterBooks())
         return refuse({m_kind.noLinesText, Field::Search}, focusField);
     if (!open)
         return booksClosed();
+    if (noLines)
+        return refuse({m_kind.noLinesText, Field::Search}, focusField);
     if (!linesFirst && !checkLines(&r))
         return r.refused() ? refuse(r, focusField) : false;
     if (!checkStock(&r))

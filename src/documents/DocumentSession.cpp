@@ -77,6 +77,8 @@ void DocumentSession::InitNewDocument()
     }
     if (m_behaviour.hasWarehouse())
         m_doc.head.warehouse = wh;
+    if (m_behaviour.startsWarehouse2())
+        m_doc.head.warehouse2 = wh;
     m_doc.head.date = m_serverDate;
     MakeDocNumber();
 }
@@ -130,7 +132,10 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
         return false;
     ensureRows(row + 1, list);
     Line& l = m_doc.list(list)[row];
+    // A replaced product starts the line again; its note stays.
+    const QString note = l.beizhu;
     l = Line();
+    l.beizhu = note;
     l.spid = spid;
     for (const QString& c : kProductColumns)
         l.product.insert(c, p.GetCollect(c));
@@ -327,7 +332,7 @@ double DocumentSession::totalAmount(int list) const
 void DocumentSession::UpdateTotalsRow()
 {
     m_doc.head.payable = numberText(money::round2(m_behaviour.payableFromLines(*this)));
-    if (!m_bPaidTouched && m_strMode == kModeNew)
+    if (!m_bPaidTouched && (m_strMode == kModeNew || (m_strMode == kModeDraft && m_behaviour.paidFollowsInDraft())))
         m_doc.head.paid = m_doc.head.payable;
 }
 

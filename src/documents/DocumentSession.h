@@ -139,7 +139,7 @@ public:
     bool OnNextDocument();
     bool OnQuickLocate(const QString& number);
     // Takes over the open lines of order `number` of the kind's order kind:
-    // its partner, warehouse and amount come onto the form and its lines
+    // its partner and warehouse come onto the form and its lines
     // replace the form's, each with the order's quantity, price, amount and
     // note; the order is remembered for completion at posting. An order
     // without open lines shows "该订单不存在!" and leaves the form as it was.
@@ -217,7 +217,7 @@ private:
     void prepareUnchecked();
     void clearForm();
     bool resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time);
-    QString numberTaken(const QString& number, bool* known);
+    QString numberTaken(const QString& number, bool* known, bool drafts = false);
 
     const DocKind& m_kind;
     KindBehaviour& m_behaviour;

@@ -174,11 +174,9 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
     }
     if (!found)
         return false;
+    // A stored document shows exactly its lines; a new line is appended.
     m_doc.lines = lists[0];
     m_doc.second = lists[1];
-    ensureRows(m_kind.startRows, 0);
-    if (!m_kind.grid2.isEmpty())
-        ensureRows(m_kind.startRows, 1);
     return true;
 }
 
@@ -238,7 +236,7 @@ bool DocumentSession::LoadTemplateDocument()
             closeRequested();
         return false;
     }
-    // A new document: the signed-in clerk, a fresh number, no note.
+    // A new document: the signed-in clerk, a fresh number, the note where the kind keeps it.
     const CRecordset me = m_conn.GetRecordSet(
         Sql("SELECT ygid, ming FROM dian.yuangong WHERE bianhao=:b AND userid=:userid ORDER BY ygid").bind("b", theApp.m_strYgBianhao));
     if (!me.IsEOF()) {
@@ -247,7 +245,10 @@ bool DocumentSession::LoadTemplateDocument()
     }
     if (!m_kind.templateKeepsDate || !m_doc.head.date.isValid())
         m_doc.head.date = m_serverDate;
-    m_doc.head.memo.clear();
+    m_doc.head.memo = m_behaviour.templateKeepsNote()
+                          ? m_conn.Scalar(Sql("SELECT beizhu FROM dian.moban WHERE ming=:m AND lei=:lei AND userid=:userid")
+                                              .bind("m", name).bind("lei", m_kind.name)).toString()
+                          : QString();
     MakeDocNumber();
     UpdateTotalsRow();
     m_bModified = true;

@@ -116,9 +116,13 @@ bool DocumentSession::SaveAsTemplate(const QString& name)
         return false;
     prepareUnchecked();
     Header& h = m_doc.head;
+    const bool fresh = m_strMode == kModeNew || m_strMode == kModeTemplate;
+    const bool takesNumber = fresh && m_behaviour.templateTakesNumber();
     QString error;
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         Posting p{*this, m_conn, name, kTemplate, servertime::now(m_conn)};
+        if (takesNumber && numbering::takeSerial(m_conn, m_kind.name) == 0)
+            return false;
         // The opened draft becomes the template, where the kind says so.
         if (m_behaviour.templateReplacesDraft() && m_strMode == kModeDraft && !m_strOpenNumber.isEmpty()
             && !deleteDraft(m_strOpenNumber, err))
@@ -136,12 +140,16 @@ bool DocumentSession::SaveAsTemplate(const QString& name)
         prompt::error(error.isEmpty() ? m_conn.lastError() : error);
         return false;
     }
-    // Cleared like a reset; the warehouse goes too, the handler stays.
+    // Cleared like a reset: the handler, the clerk and (unless the kind
+    // empties it) the warehouses stay.
     const QString oldMode = m_strMode;
     clearForm();
-    h.warehouse.clear();
-    h.ckid = 0;
-    if (oldMode == kModeDraft || oldMode == kModeView) {
+    if (m_behaviour.templateSaveClearsWarehouse()) {
+        h.warehouse.clear();
+        h.ckid = 0;
+    }
+    const bool keepsDraftNumber = oldMode == kModeDraft && m_behaviour.templateTakesNumber();
+    if (takesNumber || oldMode == kModeView || (oldMode == kModeDraft && !keepsDraftNumber)) {
         TakeSerialNumber();
         h.number = numbering::format(m_kind.prefix, h.date, m_nSerial);
     }

@@ -116,6 +116,9 @@ public:
     virtual bool partnerOptional() const { return false; }
     virtual bool hasWarehouse() const { return true; }
     virtual bool hasWarehouse2() const { return false; }
+    // Whether a new document puts the bound (or only) warehouse into the
+    // second warehouse field as well.
+    virtual bool startsWarehouse2() const { return false; }
     virtual bool hasStore() const { return false; }
     virtual bool hasMember() const { return false; }
     virtual bool hasPayMethod() const { return false; }
@@ -131,12 +134,24 @@ public:
     // ("换入列表"); empty for one.
     virtual QString listName(int /*list*/) const { return QString(); }
     // Whether the books are tested before the header's names.
-    virtual bool booksBeforeNames() const { return false; }
+    virtual bool booksBeforeNames(const DocumentSession&) const { return false; }
+    // Whether "no lines" waits until the books were tested (after the names
+    // where those come first).
+    virtual bool noLinesAfterBooks() const { return false; }
     // Whether the lines are checked right after the books, before the
     // header's names (with booksBeforeNames).
     virtual bool linesCheckedBeforeNames() const { return false; }
     // Whether saving an opened draft as a template removes that draft.
     virtual bool templateReplacesDraft() const { return false; }
+    // Whether the form cleared after a template save empties the warehouse
+    // too (it keeps the warehouses, handler and clerk otherwise).
+    virtual bool templateSaveClearsWarehouse() const { return false; }
+    // Whether a template saved from a new document (or one opened from a
+    // template) uses up the number shown: the counter moves on and the form
+    // takes the next number; an opened draft's number then stays.
+    virtual bool templateTakesNumber() const { return false; }
+    // Whether a document opened from a template takes the template's note.
+    virtual bool templateKeepsNote() const { return false; }
     // One line's own checks (product gone is shared); the default refuses a
     // quantity that is not above 0.
     virtual Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const;
@@ -179,6 +194,9 @@ public:
     virtual bool keepsEntryDate() const { return false; }
     // The booked amount that follows the lines (the payable of a purchase).
     virtual double payableFromLines(const DocumentSession& s) const;
+    // Whether the settled amount follows the booked one in a reopened draft
+    // too (until the user types another), not only in a new document.
+    virtual bool paidFollowsInDraft() const { return false; }
 
     // --- rows (posting, drafts, templates)
     // The kind's own line columns besides the shared ones (and overrides).

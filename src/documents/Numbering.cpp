@@ -10,6 +10,23 @@ QString format(const QString& prefix, const QDate& date, qint64 serial)
            + QStringLiteral("%1").arg(serial, 3, 10, QLatin1Char('0'));
 }
 
+qint64 serialOf(const QString& prefix, const QString& number, QDate* date)
+{
+    // "JH-" + "2015-06-09" + "-" + at least three digits.
+    constexpr int dateLength = 10;
+    if (!number.startsWith(prefix) || number.size() < prefix.size() + dateLength + 4
+        || number.at(prefix.size() + dateLength) != QLatin1Char('-'))
+        return 0;
+    const QDate d = QDate::fromString(number.mid(prefix.size(), dateLength), QStringLiteral("yyyy-MM-dd"));
+    bool ok = false;
+    const qint64 serial = number.mid(prefix.size() + dateLength + 1).toLongLong(&ok);
+    if (!d.isValid() || !ok || serial <= 0 || format(prefix, d, serial) != number)
+        return 0;
+    if (date)
+        *date = d;
+    return serial;
+}
+
 namespace {
 // Inserts the counter with `start` unless another computer has just done so;
 // the unique (userid, lei) key keeps one row per kind.
@@ -53,14 +70,20 @@ qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
     return rs.toInt("bianhao") - 1;
 }
 
-bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok)
+bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok, bool drafts)
 {
     // Lines that take their state from a header row belong to it by number
     // alone: a number its header table holds in any state is taken too.
     QString sql = QStringLiteral("SELECT (SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid)").arg(kind.numberTable);
     if (!kind.tables.isEmpty() && doc::stateHolder(kind, kind.tables.first().table) == doc::StateHolder::Header)
         sql += QStringLiteral(" + (SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid)").arg(kind.headerTable);
-    const QVariant v = conn.Scalar(Sql(sql).bind("b", number));
+    if (drafts && kind.drafts)
+        sql += QStringLiteral(" + (SELECT count(*) FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid)");
+    Sql q(sql);
+    q.bind("b", number);
+    if (drafts && kind.drafts)
+        q.bind("lei", kind.name);
+    const QVariant v = conn.Scalar(q);
     if (ok)
         *ok = v.isValid();
     return v.toLongLong() > 0;

@@ -15,6 +15,10 @@ namespace numbering {
 // "JH-2015-06-09-007"; serials above 999 print in full.
 QString format(const QString& prefix, const QDate& date, qint64 serial);
 
+// The serial of a number in the counter's form (prefix, date, serial) and
+// its date; 0 when the number is not in that form (typed by hand).
+qint64 serialOf(const QString& prefix, const QString& number, QDate* date = nullptr);
+
 // The serial a new document shows now; creates the counter with 1 when the
 // account has none for the kind. 0 on a database error.
 qint64 currentSerial(CAdoConn& conn, const QString& kind);
@@ -25,5 +29,7 @@ qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time = nullptr
 
 // Is the number already a document of the account (in the kind's number
 // table: the journal, or the kind's own table)?
-bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok = nullptr);
+// With `drafts`, a draft of the kind holding it counts as well (a new
+// document never takes a draft's number).
+bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok = nullptr, bool drafts = false);
 }

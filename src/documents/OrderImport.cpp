@@ -1,5 +1,5 @@
-// A document taking over an order: the order's open lines, partner,
-// warehouse and amount onto the form, the number kept for its completion.
+// A document taking over an order: the order's open lines, partner and
+// warehouse onto the form, the number kept for its completion.
 #include "app/Prompt.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
@@ -13,7 +13,7 @@ bool DocumentSession::LoadOrderLines(const QString& number)
         return false;
     const DocKind* order = kindByName(m_kind.orderKind);
     const CRecordset rs = m_conn.GetRecordSet(
-        Sql("SELECT a.spid, a.shu, a.jia, a.jine, a.beizhu, h.dwid, h.ckid, h.jine AS total FROM dian.djdingdan a "
+        Sql("SELECT a.spid, a.shu, a.jia, a.jine, a.beizhu, h.dwid, h.ckid FROM dian.djdingdan a "
             "JOIN dian.dingdan h ON h.bianhao=a.bianhao AND h.lei=a.lei AND h.userid=a.userid "
             "WHERE a.bianhao=:b AND a.lei=:lei AND a.wancheng=:open AND a.userid=:userid ORDER BY a.djddid")
             .bind("b", number).bind("lei", m_kind.orderKind).bind("open", QStringLiteral("否")));
@@ -51,11 +51,9 @@ bool DocumentSession::LoadOrderLines(const QString& number)
     h.partner = partnerName(h.dwid);
     h.ckid = rs.at(0, 6).toLongLong();
     h.warehouse = warehouseName(h.ckid);
+    // What is due is what the lines taken over hold (an order with completed
+    // lines holds more in its header); the paid amount follows it on a new document.
     UpdateTotalsRow();
-    // The order's own amount is due; the paid amount follows it on a new document.
-    h.payable = numberText(money::round2(rs.at(0, 7).toDouble()));
-    if (!m_bPaidTouched && m_strMode == kModeNew)
-        h.paid = h.payable;
     m_bModified = true;
     return true;
 }

@@ -36,17 +36,19 @@ bool fail(CAdoConn& conn, QString* error)
 }
 }
 
-QString DocumentSession::numberTaken(const QString& number, bool* known)
+QString DocumentSession::numberTaken(const QString& number, bool* known, bool drafts)
 {
-    return numbering::numberTaken(m_conn, m_kind, number, known) ? m_kind.numberTakenText : QString();
+    return numbering::numberTaken(m_conn, m_kind, number, known, drafts) ? m_kind.numberTakenText : QString();
 }
 
 bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time)
 {
-    // A new document (or one from a template) takes the counter's serial and
-    // moves it on; a draft keeps its own number while it is free. Kinds that
-    // never renumber refuse a taken number. The server time comes with the
-    // counter's statement, or on its own where no serial is taken.
+    // The number on the form is the one written while no document (for a new
+    // one, no draft either) of the kind holds it. The counter moves only when
+    // its serial is used: the number in the counter's form with its current
+    // serial. A taken number is replaced once by the counter's next serial,
+    // or refused where the kind never renumbers. The server time comes with
+    // the counter's statement, or on its own where no serial is taken.
     bool ok = false;
     qint64 serial = 0;
     const auto take = [&] {
@@ -57,28 +59,38 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
         *time = servertime::now(m_conn);
         return time->isValid() || fail(m_conn, error);
     };
-    if (!m_kind.renumber || !fresh) {
-        const QString taken = numberTaken(*number, &ok);
+    // The number built from `serial` on `date`, refused when that is taken too.
+    const auto rebuilt = [&](const QDate& date) {
+        *number = numbering::format(m_kind.prefix, date, serial);
+        const QString taken = numberTaken(*number, &ok, fresh);
         if (!ok)
             return fail(m_conn, error);
-        if (taken.isEmpty())
-            return fresh ? take() : clock();
-        if (!m_kind.renumber) {
+        if (!taken.isEmpty()) {
             *error = taken;
             return false;
         }
-    }
-    if (!take())
-        return false;
-    *number = numbering::format(m_kind.prefix, fresh ? m_serverDate : m_doc.head.date, serial);
-    const QString taken = numberTaken(*number, &ok);
+        return true;
+    };
+    const QString taken = numberTaken(*number, &ok, fresh);
     if (!ok)
         return fail(m_conn, error);
-    if (!taken.isEmpty()) {
+    QDate date;
+    const qint64 shown = fresh ? numbering::serialOf(m_kind.prefix, *number, &date) : 0;
+    if (taken.isEmpty()) {
+        if (shown == 0 || shown != numbering::currentSerial(m_conn, m_kind.name))
+            return clock();
+        if (!take())
+            return false;
+        // Another computer took the serial meanwhile: the next one, on the same date.
+        return serial == shown || rebuilt(date);
+    }
+    if (!m_kind.renumber) {
         *error = taken;
         return false;
     }
-    return true;
+    if (!take())
+        return false;
+    return rebuilt(!fresh ? m_doc.head.date : shown != 0 ? date : m_serverDate);
 }
 
 bool DocumentSession::writeJournal(Posting& p, QString* err)

@@ -28,4 +28,15 @@ QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit, cons
     });
     return found;
 }
+
+QList<qint64> everyProduct(CAdoConn& conn, int limit)
+{
+    QList<qint64> found;
+    conn.ForEach(Sql(QStringLiteral("SELECT spid FROM dian.shangpin WHERE userid=:userid ORDER BY spid LIMIT %1").arg(limit)),
+                 [&found](const QSqlRecord& r) {
+                     found << r.value(0).toLongLong();
+                     return true;
+                 });
+    return found;
+}
 }

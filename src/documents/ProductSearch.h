@@ -13,4 +13,6 @@
 namespace doc {
 // `fields`: the product's texts searched (all five when empty).
 QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit = 2, const QStringList& fields = {});
+// The account's first products, whatever their texts: what an empty entry matches.
+QList<qint64> everyProduct(CAdoConn& conn, int limit = 2);
 }

@@ -8,6 +8,8 @@
 #include "masterdata/Books.h"
 #include "documents/PostingRows.h"
 #include "documents/SalesStats.h"
+
+#include <algorithm>
 #include "documents/StockLedger.h"
 #include "documents/StockMonths.h"
 #include "documents/KindBehaviours.h"
@@ -87,6 +89,23 @@ bool undoMovements(Context& c, QString* error)
         });
     if (!read)
         return failed(c.conn, error);
+    // A count that kept a line's quantity at a new price left no movement
+    // row: the value change its line records is taken back as well, in
+    // product order with the others.
+    if (c.kind.stock == StockEffect::Count) {
+        const bool revalued = c.conn.ForEach(
+            Sql("SELECT spid, ckid, jine2 - jine1 FROM dian.djpandian WHERE bianhao=:b AND guozang=:red AND shu1=shu2 "
+                "AND jine1<>jine2 AND userid=:userid")
+                .bind("b", c.number)
+                .bind("red", kReversed),
+            [&](const QSqlRecord& r) {
+                rows.append({0, r.value(0).toLongLong(), r.value(1).toLongLong(), 0, 0, r.value(2).toDouble(), 0});
+                return true;
+            });
+        if (!revalued)
+            return failed(c.conn, error);
+        std::stable_sort(rows.begin(), rows.end(), [](const MovementRow& a, const MovementRow& b) { return a.spid < b.spid; });
+    }
     if (rows.isEmpty())
         return true;
     stock::Batch batch(c.conn);
@@ -108,7 +127,8 @@ bool undoMovements(Context& c, QString* error)
         const int op = c.kind.stockAtCost  ? batch.issue(m.spid, m.ckid, m.in - m.out, m.price)
                        : betweenWarehouses ? batch.shift(m.spid, m.ckid, qty, value)
                                            : batch.receive(m.spid, m.ckid, qty, value);
-        batch.record(op, counter);
+        if (m.spmxid != 0)
+            batch.record(op, counter);
     }
     QList<stockmonths::Moved> flagged;
     if (!batch.apply(error)

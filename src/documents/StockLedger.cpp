@@ -361,9 +361,10 @@ bool Batch::apply(QString* error)
                 m.price = m.priced == Movement::Priced::AtCost ? c.cost : c.warehouseAverage;
             }
             // A count moves what it found: its movement says so, and a count
-            // that changed nothing leaves none.
+            // that kept the quantity leaves none (a new price changes the
+            // value only, which its line records).
             if (op.kind == Kind::SetCount) {
-                if (qAbs(c.quantity) < kTiny && qAbs(c.value) < 0.005)
+                if (qAbs(c.quantity) < kTiny)
                     continue;
                 m.in = c.quantity > 0 ? c.quantity : 0;
                 m.out = c.quantity < 0 ? -c.quantity : 0;

@@ -23,6 +23,7 @@
 #include "controls/ui/ListFrame.h"
 #include "documents/ui/DanlinshouJcView.h"
 #include "documents/ui/DanJinView.h"
+#include "documents/ui/DocumentEditor.h"
 #include "documents/ui/DanlinshouTuiDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
 #include "printing/ui/PrintView.h"
@@ -213,6 +214,45 @@ private Q_SLOTS:
         QVERIFY(xinput::type(QStringLiteral("12")));
         QVERIFY(xinput::keys("Return"));
         QTRY_COMPARE(v->grid()->item(0, qty)->text(), QStringLiteral("12"));
+    }
+
+    // Enter in an empty product entry, from the keyboard: the pick list opens
+    // over every product (the store has two), and no line is added.
+    void enterOnAnEmptyEntryListsEveryProduct_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("loss report") << QString::fromLatin1(cmd::OnOpenBaosunDan);
+        QTest::newRow("transfer") << QString::fromLatin1(cmd::OnOpenDiaoboDan);
+        QTest::newRow("sales return") << QString::fromLatin1(cmd::OnOpenDanxsTui);
+        QTest::newRow("exchange") << QString::fromLatin1(cmd::OnOpenDanXsHuan);
+        QTest::newRow("sales order") << QString::fromLatin1(cmd::OnOpenDanxsding);
+    }
+    void enterOnAnEmptyEntryListsEveryProduct()
+    {
+        QFETCH(QString, command);
+        auto* v = qobject_cast<CDocumentEditor*>(open(qPrintable(command)));
+        QVERIFY(v);
+        int listed = -1;
+        QString kind;
+        QTimer watch;
+        // Looks without waiting: a wait here would run the Enter inside the timer.
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* d = qobject_cast<CXuanzeDlg*>(QApplication::activeModalWidget());
+            if (!d || d->model()->rowCount() == 0)
+                return;
+            watch.stop();
+            listed = d->model()->rowCount();
+            kind = d->m_strKind;
+            d->reject();
+        });
+        watch.start(50);
+        QVERIFY(xinput::click(v->searchEdit(0)));
+        QCOMPARE(v->searchEdit(0)->text(), QString());
+        QVERIFY(xinput::keys("Return"));
+        QTRY_VERIFY(listed >= 0);
+        QCOMPARE(listed, 2);
+        QCOMPARE(kind, QStringLiteral("选择商品"));
+        QCOMPARE(v->session().document().productLines(), 0);
     }
 
     // Posting and printing: the print view opens in front of the document.

@@ -9,6 +9,7 @@
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
 #include "documents/DocumentSession.h"
+#include "documents/KindBehaviours.h"
 #include "documents/Reversal.h"
 #include "documents/StockLedger.h"
 #include "support/ScriptedPrompter.h"
@@ -58,6 +59,12 @@ public:
         return m_kind.tables.isEmpty() ? money::parse(s.head().payable) : s.totalAmount(0);
     }
     bool postLine(doc::Posting&, const doc::Line&, int, QString*) override { return true; }
+    // The kind's own answer: its next number carries the entry date or not.
+    bool keepsEntryDate() const override
+    {
+        const std::unique_ptr<doc::KindBehaviour> own = doc::behaviourFor(m_kind.name);
+        return own && own->keepsEntryDate();
+    }
 };
 
 // Goods out of the document's warehouse at the line amount, refused when
@@ -279,6 +286,104 @@ private Q_SLOTS:
             QVERIFY(doc::DocumentSession(k, b).readStored(number, doc::kReversed));
         }
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // Numbers on every journal kind: a typed free number posts and drafts as
+    // typed; a taken one (posted, or for a new document a draft's) is
+    // replaced once by the counter's; the number shown posts as shown, also
+    // after the entry date was moved; the counter moves only when its serial
+    // was used.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const doc::DocKind& k : doc::allKinds())
+            if (k.journal && !k.tables.isEmpty())
+                QTest::newRow(qPrintable(k.name)) << k.name;
+    }
+
+    void typedNumbers()
+    {
+        QFETCH(QString, name);
+        const doc::DocKind& k = *doc::kindByName(name);
+        PlainKind b(k);
+        ScriptedPrompter p;
+        const auto counter = [&] {
+            return qint64(value(QStringLiteral("SELECT bianhao FROM dian.bianhao WHERE lei='%1' AND userid=1").arg(k.name)));
+        };
+        const auto posted = [](const QString& number) { return count("dian.liushui", QStringLiteral("bianhao='%1'").arg(number)); };
+        const QString typed = k.prefix + QStringLiteral("TYPED-777");
+
+        doc::DocumentSession s(k, b);
+        QVERIFY(s.open());
+        const qint64 start = counter();
+        const QString shown = s.head().number;
+        fill(s, b);
+        s.head().number = typed;
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        QCOMPARE(posted(typed), 1);
+        QCOMPARE(counter(), start);
+        QCOMPARE(s.head().number, shown);
+
+        // Typed again: taken, so the counter's number, which moves it on.
+        fill(s, b);
+        s.head().number = typed;
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        QCOMPARE(posted(typed), 1);
+        QCOMPARE(posted(shown), 1);
+        QCOMPARE(counter(), start + 1);
+
+        // Untouched, with the entry date moved: the number shown, and after
+        // the reset again the number shown.
+        for (int i = 0; i < 2; ++i) {
+            fill(s, b);
+            s.head().date = s.m_serverDate.addDays(-3);
+            const QString next = s.head().number;
+            QVERIFY(next != shown);
+            QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+            QCOMPARE(posted(next), 1);
+            QCOMPARE(counter(), start + 2 + i);
+        }
+        QCOMPARE(count("dian.liushui"), 4);
+
+        if (k.drafts) {
+            const QString draft = k.prefix + QStringLiteral("TYPED-888");
+            doc::DocumentSession d(k, b);
+            QVERIFY(d.open());
+            fill(d, b);
+            d.head().number = draft;
+            QVERIFY2(d.SaveAsDraft(), qPrintable(p.last()));
+            QCOMPARE(count("dian.caogao", QStringLiteral("bianhao='%1'").arg(draft)), 1);
+            QCOMPARE(counter(), start + 3);
+            // A new document never takes (nor replaces) a draft's number.
+            const QString next = d.head().number;
+            fill(d, b);
+            d.head().number = draft;
+            QVERIFY2(d.SaveAsDraft(), qPrintable(p.last()));
+            QCOMPARE(count("dian.caogao"), 2);
+            QCOMPARE(count("dian.caogao", QStringLiteral("bianhao='%1'").arg(next)), 1);
+            QCOMPARE(counter(), start + 4);
+            QVERIFY(d.readStored(draft, doc::kDraft));
+            QCOMPARE(lines(d, 0), 1);
+        }
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A product replaced on a line starts the line again but keeps its note.
+    void replacedProductKeepsTheLineNote()
+    {
+        const doc::DocKind& k = kind("报损单");
+        PlainKind b(k);
+        ScriptedPrompter p;
+        doc::DocumentSession s(k, b);
+        QVERIFY(s.open());
+        QVERIFY(s.setProduct(0, ids().product));
+        s.setQuantity(0, QStringLiteral("5"));
+        s.setNote(0, QStringLiteral("行备注"));
+        QVERIFY(s.setProduct(0, ids().product2));
+        const doc::Line& l = s.document().lines[0];
+        QCOMPARE(QStringList({QString::number(l.spid), l.shu, l.beizhu}),
+                 QStringList({QString::number(ids().product2), QStringLiteral("1"), QStringLiteral("行备注")}));
+        QCOMPARE(s.nextFreeRow(), 1);
     }
 
     // ---------------------------------------------------------------- hooks

@@ -124,6 +124,21 @@ private Q_SLOTS:
         QCOMPARE(p.messages, complete ? QStringList{QStringLiteral("该订单不存在!")} : QStringList());
     }
 
+    // An order whose first line was completed: the form is due what the open
+    // line holds, not the order header's total.
+    void partlyCompletedOrderDueItsOpenLines()
+    {
+        const QString order = savedPurchaseOrder();
+        QVERIFY(!order.isEmpty());
+        QVERIFY(exec(QStringLiteral("UPDATE dian.djdingdan SET wancheng='是' WHERE spid=%1").arg(ids().product)));
+        ScriptedPrompter p;
+        auto s = newPurchase(doc::purchaseReceipt());
+        QVERIFY(s->LoadOrderLines(order));
+        QCOMPARE(s->document().productLines(), 1);
+        QCOMPARE(s->head().payable, QStringLiteral("5"));
+        QCOMPARE(s->head().paid, QStringLiteral("5"));
+    }
+
     // Only orders of the document's own order kind, and only open lines.
     void orderNotTakenOver_data()
     {

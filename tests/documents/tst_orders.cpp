@@ -380,7 +380,8 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{QStringLiteral("错误:订单编号不可以重复!")});
         QCOMPARE(count("dian.dingdan", "bianhao='JHD-SAME'"), 1);
         QCOMPARE(count("dian.djdingdan", "bianhao='JHD-SAME'"), 1);
-        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='进货订单'"), 2.0);
+        // A typed number uses no serial: the counter stays where it was (not yet made).
+        QCOMPARE(count("dian.bianhao", "lei='进货订单'"), 0);
     }
 
     void browsing()

@@ -6,6 +6,7 @@
 // the list's filters narrow the settlement; the list exports.
 #include "RetailFixture.h"
 #include "controls/ListPager.h"
+#include "controls/find/Filter.h"
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "documents/JournalList.h"
@@ -235,6 +236,46 @@ private Q_SLOTS:
         QVERIFY(unsettled::settleListed(pager.allRowsSql()));
         QCOMPARE(text("SELECT bianhao FROM dian.djlinshoujc"), recent);
         QCOMPARE(text("SELECT bianhao FROM dian.liushui"), old);
+    }
+
+    // The find dialog's store and clerk: the kept sale of 分店, entered by
+    // 王二, is found by either, and 结存 on the list found settles it alone.
+    void foundByStoreAndClerk_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("按照销售门店查找") << "mendian" << "分店";
+        QTest::newRow("按照录单人查找") << "ludan" << "王二";
+    }
+    void foundByStoreAndClerk()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        const QString other = keepSale(QString(), "1", "20");
+        const QString found = keepSale(QString(), "1", "20");
+        QVERIFY(!other.isEmpty() && !found.isEmpty() && other != found);
+        QVERIFY(exec("INSERT INTO dian.dian (userid, ming) VALUES (1, '分店')"));
+        QVERIFY(exec("INSERT INTO dian.yuangong (userid, bianhao, ming) VALUES (1, '002', '王二')"));
+        QVERIFY(exec(QStringLiteral("UPDATE dian.djlinshoujc SET did=(SELECT did FROM dian.dian WHERE ming='分店'), "
+                                    "ygid2=(SELECT ygid FROM dian.yuangong WHERE ming='王二') WHERE bianhao='%1'").arg(found)));
+        find::Filter filter;
+        filter.add({field, find::Op::Equals, name});
+        const find::FilterSql f = find::toSql(filter, unsettled::findColumns());
+        QVERIFY2(f.ok, qPrintable(f.error));
+        ListFilter listed;
+        listed.where = f.where.trimmed().mid(4);  // the list frame's form: no leading "AND "
+        listed.binds = f.binds;
+        CAdoConn conn;
+        ListPager pager(conn);
+        pager.setSpec(unsettled::listSpec());
+        pager.setFilter(listed);
+        QVERIFY(pager.refresh());
+        QCOMPARE(pager.rowCount(), 1);
+        ScriptedPrompter p;
+        p.answerYes();
+        QVERIFY(unsettled::settleListed(pager.allRowsSql()));
+        QCOMPARE(text("SELECT bianhao FROM dian.djlinshoujc"), other);
+        QCOMPARE(text("SELECT bianhao FROM dian.liushui"), found);
     }
 };
 

@@ -115,6 +115,51 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // 实际差额 follows 合计差额 in a reopened draft until typed over: a draft
+    // of 8 whose goods out grew to 28 posts 28 into the journal, the
+    // customer's balance and the statistics; a typed 5 stays 5.
+    void reopenedDraftPostsTheDifferenceShown_data()
+    {
+        QTest::addColumn<QString>("agreed");  // typed before the draft was saved
+        QTest::addColumn<QString>("settled"); // what posts after the change
+        QTest::newRow("follows") << QString() << QStringLiteral("28");
+        QTest::newRow("typed") << QStringLiteral("5") << QStringLiteral("5");
+    }
+
+    void reopenedDraftPostsTheDifferenceShown()
+    {
+        QFETCH(QString, agreed);
+        QFETCH(QString, settled);
+        ScriptedPrompter p;
+        auto s = newExchange(agreed);
+        const QString number = s->head().number;
+        QVERIFY2(s->SaveAsDraft(), qPrintable(p.last()));
+
+        auto d = openAs(doc::kModeDraft, number);
+        QVERIFY(d->editCell(1, 0, QStringLiteral("shu"), QStringLiteral("2")));
+        QCOMPARE(d->head().payable, QStringLiteral("28"));
+        QCOMPARE(d->head().paid, settled);
+        QCOMPARE(post(*d), number);
+        const QString of = QStringLiteral("bianhao='%1' AND ").arg(number);
+        QCOMPARE(count("dian.liushui", of + "jine=28 AND jine2=" + settled), 1);
+        QCOMPARE(count("dian.djxshuan", of + "cha1=28 AND cha2=" + settled), 1);
+        QCOMPARE(count("dian.spxsmingxi", of + "jine2=" + settled), 2);
+        QCOMPARE(value("SELECT yshou FROM dian.danwei WHERE danwei='客户甲'"), 28.0);
+        QCOMPARE(value("SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'"), settled.toDouble());
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A new exchange starts with the bound warehouse on both sides.
+    void newExchangeTakesTheWarehouseOnBothSides()
+    {
+        ScriptedPrompter p;
+        QVERIFY(exec(QStringLiteral("UPDATE dian.cangku SET shibie='%1' WHERE cangku='分仓'").arg(kThisComputer)));
+        doc::DocumentSession s(exchange(), behaviour);
+        QVERIFY(s.open());
+        QCOMPARE(s.head().warehouse, QStringLiteral("分仓"));
+        QCOMPARE(s.head().warehouse2, QStringLiteral("分仓"));
+    }
+
     // Lines without a state belong to their number's one header: a new
     // exchange the counter gives a draft's number is refused, the draft kept.
     void numberHeldByADraftIsRefused()

@@ -88,6 +88,42 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // A posted or reversed exchange shows 确定 disabled; a new one enabled.
+    void shownExchangeCannotBeConfirmed_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("posted") << doc::kModeView;
+        QTest::newRow("reversed") << doc::kModeReversed;
+    }
+
+    void shownExchangeCannotBeConfirmed()
+    {
+        QFETCH(QString, mode);
+        ScriptedPrompter p;
+        QString number;
+        {
+            CDanXsHuanView v;
+            v.OnInitialUpdate();
+            QVERIFY(v.confirmButton()->isEnabled());
+            number = v.numberEdit()->text();
+            exchangefixture::fill(v.session(), {"2"}, {"1"});
+            onNext<CDanjuWanchengDlg>([](CDanjuWanchengDlg* w) { w->accept(); });
+            QVERIFY2(v.session().OnConfirm(), qPrintable(p.last()));
+        }
+        if (mode == doc::kModeReversed)
+            QVERIFY(exec(QStringLiteral("UPDATE dian.liushui SET hong=1 WHERE bianhao='%1'").arg(number))
+                    && exec(QStringLiteral("UPDATE dian.djxshuan SET guozang='红' WHERE bianhao='%1'").arg(number)));
+        theApp.m_strOpenMode = mode;
+        theApp.m_strOpenBianhao = number;
+        if (mode == doc::kModeReversed)
+            onNext<CDanjuTishiDlg>([](CDanjuTishiDlg* d) { d->accept(); });
+        CDanXsHuanView v;
+        v.show();
+        v.OnInitialUpdate();
+        QCOMPARE(v.numberEdit()->text(), number);
+        QVERIFY(!v.confirmButton()->isEnabled());
+    }
+
     void draftThroughThePromptReopenedAndPosted()
     {
         ScriptedPrompter p;

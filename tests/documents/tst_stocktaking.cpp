@@ -238,7 +238,8 @@ private Q_SLOTS:
                                                        << "10/50/5 10/50/5";
         QTest::newRow("a gain at another price") << true << "12" << "6" << "12/72/6 12/72/6" << "2/0/22" << "收入 S002 22"
                                                  << "10/50/5 10/50/5";
-        QTest::newRow("the quantity kept, a new price") << true << "10" << "6" << "10/60/6 10/60/6" << "0/0/10"
+        // The value changes and is booked, but no goods moved: no movement row.
+        QTest::newRow("the quantity kept, a new price") << true << "10" << "6" << "10/60/6 10/60/6" << "none"
                                                         << "收入 S002 10" << "10/50/5 10/50/5";
         QTest::newRow("no stock rows yet") << false << "3" << "5" << "3/15/5 3/15/5" << "3/0/15" << "收入 S002 15"
                                            << "0/0/0 0/0/0";

@@ -13,6 +13,7 @@ class Order final : public KindBehaviour {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
     bool linesBeforeNames() const override { return false; }
+    bool noLinesAfterBooks() const override { return true; }
     // An order moves no stock: a negative quantity or price passes.
     Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const override;
     Refusal checkAmounts(const DocumentSession& s) const override;

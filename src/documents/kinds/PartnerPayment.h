@@ -18,9 +18,11 @@ class PartnerPayment final : public KindBehaviour {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
     bool hasWarehouse() const override { return false; }
-    bool booksBeforeNames() const override { return true; }
+    bool booksBeforeNames(const DocumentSession&) const override { return true; }
     bool linesCheckedBeforeNames() const override { return true; }
     bool templateReplacesDraft() const override { return true; }
+    bool templateTakesNumber() const override { return true; }
+    bool templateKeepsNote() const override { return true; }
     Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const override;
     std::optional<bool> editCell(DocumentSession& s, Line& l, const QString& field, const QString& text) override;
     double payableFromLines(const DocumentSession& s) const override;

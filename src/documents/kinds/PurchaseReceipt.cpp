@@ -104,6 +104,8 @@ void PurchaseReceipt::headerFromRow(DocumentSession& s, const CRecordset& rs)
     s.head().payable = money::fmt(rs.toDouble("yfu"));
 }
 
+bool PurchaseReceipt::booksBeforeNames(const DocumentSession& s) const { return s.kind().name == purchaseReturn().name; }
+
 Sql PurchaseReceipt::printQuery(const DocumentSession& s, const QString& number, const QString& state) const
 {
     return productPrintRows(s, QStringLiteral("djjintui"), number, state,

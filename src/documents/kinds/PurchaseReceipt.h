@@ -12,6 +12,9 @@ namespace doc {
 class PurchaseReceipt final : public KindBehaviour {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
+    bool templateSaveClearsWarehouse() const override { return true; }
+    // The return tests the books before the names.
+    bool booksBeforeNames(const DocumentSession& s) const override;
     Refusal checkAmounts(const DocumentSession& s) const override;
     QList<StockNeed> stockNeeds(const DocumentSession& s) const override;
     Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;

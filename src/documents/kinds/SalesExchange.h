@@ -17,8 +17,11 @@ public:
     Refusal checkRequired(const DocumentSession& s) const override;
     bool partnerOptional() const override { return true; }
     bool hasWarehouse2() const override { return true; }
+    bool startsWarehouse2() const override { return true; }
+    // 实际差额 follows 合计差额 in a draft while the two were stored alike.
+    bool paidFollowsInDraft() const override { return true; }
     bool hasPayMethod() const override { return false; }
-    bool booksBeforeNames() const override { return true; }
+    bool booksBeforeNames(const DocumentSession&) const override { return true; }
     QList<Field> nameOrder() const override
     {
         return {Field::Partner, Field::Handler, Field::Warehouse, Field::Warehouse2, Field::Store};
@@ -45,7 +48,8 @@ public:
     QString settledCaption(const DocumentSession&) const override { return QStringLiteral("实际差额"); }
     // The quantity given out less the quantity taken back, and 合计差额.
     Performance performance(const DocumentSession& s) const override;
-    // The agreed difference as stored.
+    // The agreed difference as stored; it no longer follows the computed one
+    // where the two were stored apart.
     void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
     void afterPosting(DocumentSession& s) override;
 };

@@ -15,7 +15,7 @@ public:
     bool hasPartner() const override { return false; }
     bool hasWarehouse2() const override { return true; }
     Refusal unknownName(Field f) const override;
-    bool booksBeforeNames() const override { return true; }
+    bool booksBeforeNames(const DocumentSession&) const override { return true; }
     QList<StockNeed> stockNeeds(const DocumentSession& s) const override;
     Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;
     double lastPrice(DocumentSession& s, qint64 spid) override;

@@ -51,8 +51,9 @@ ListSpec listSpec(int pageSize)
 
 find::ColumnMap findColumns()
 {
-    return find::ColumnMap{{"bianhao", "a.bianhao"}, {"dian", "c.ming"},   {"fangshi", "f.fangshi"},
-                           {"jingshou", "d.ming"},   {"ldming", "e.ming"}, {"shijian", "a.shijian"}};
+    // The fields its find dialog names: the store sold in and the clerk.
+    return find::ColumnMap{{"bianhao", "a.bianhao"}, {"mendian", "c.ming"}, {"fangshi", "f.fangshi"},
+                           {"jingshou", "d.ming"},   {"ludan", "e.ming"},   {"shijian", "a.shijian"}};
 }
 
 std::function<bool(const QString&)>& settleFault()

@@ -21,3 +21,9 @@ CDanXsHuanView::CDanXsHuanView(QWidget* parent)
     setAmountCaptions(QStringLiteral("合计差额:"), QStringLiteral("实际差额:"));
     m_partnerPicker = docedit::kCustomerPicker;
 }
+
+void CDanXsHuanView::UpdateButtonsForMode()
+{
+    CDocumentEditor::UpdateButtonsForMode();
+    confirmButton()->setEnabled(!m_session->isReadOnly());
+}

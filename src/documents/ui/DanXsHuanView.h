@@ -9,4 +9,7 @@ class CDanXsHuanView : public CDocumentEditor {
     Q_OBJECT
 public:
     explicit CDanXsHuanView(QWidget* parent = nullptr);
+    // A shown (posted or reversed) exchange is not printed from its screen:
+    // 确定 is disabled there.
+    void UpdateButtonsForMode() override;
 };

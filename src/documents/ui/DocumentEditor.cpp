@@ -567,7 +567,8 @@ void CDocumentEditor::UpdateButtonsForMode()
     for (QPushButton* b : {m_btnPrev, m_btnNext, m_btnLocate})
         b->setEnabled(view);
     m_btnOk->setText(m_session->isReadOnly() ? QStringLiteral("打印") : QStringLiteral("确定"));
-    m_btnSaveAs->setEnabled(view || draft || (editable && m_session->m_bModified));
+    // A shown posted document may become a template, never a draft.
+    m_btnSaveAs->setEnabled((view && m_session->kind().templates) || draft || (editable && m_session->m_bModified));
     m_btnQuery->setVisible(editable);
     m_number->setEnabled(editable && !rewrite);
     if (m_btnOrder)
@@ -584,7 +585,10 @@ void CDocumentEditor::UpdateButtonsForMode()
 
 void CDocumentEditor::showNewDocument()
 {
-    // A cleared form starts again at the first header field.
+    // A cleared form starts again at the first header field, with empty
+    // product (or account) entries.
+    m_search->clear();
+    m_search2->clear();
     writeForm();
     const Active first = firstField();
     setActiveField(first);
