@@ -39,9 +39,12 @@ bool ensureCounter(CAdoConn& conn, const QString& kind, qint64 start)
 }
 }
 
-qint64 currentSerial(CAdoConn& conn, const QString& kind)
+qint64 currentSerial(CAdoConn& conn, const QString& kind, bool lock)
 {
-    const Sql read = Sql("SELECT bianhao FROM dian.bianhao WHERE lei=:lei AND userid=:userid").bind("lei", kind);
+    const bool forUpdate = lock && conn.engine() == Engine::PostgreSQL;
+    const Sql read = Sql(QStringLiteral("SELECT bianhao FROM dian.bianhao WHERE lei=:lei AND userid=:userid%1")
+                             .arg(forUpdate ? QStringLiteral(" FOR UPDATE") : QString()))
+                         .bind("lei", kind);
     QVariant v = conn.Scalar(read);
     if (!v.isValid()) {
         if (!ensureCounter(conn, kind, 1))

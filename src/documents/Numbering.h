@@ -20,8 +20,10 @@ QString format(const QString& prefix, const QDate& date, qint64 serial);
 qint64 serialOf(const QString& prefix, const QString& number, QDate* date = nullptr);
 
 // The serial a new document shows now; creates the counter with 1 when the
-// account has none for the kind. 0 on a database error.
-qint64 currentSerial(CAdoConn& conn, const QString& kind);
+// account has none for the kind. 0 on a database error. `lock` holds the
+// counter's row for the rest of the unit of work (PostgreSQL; on SQLite the
+// unit already holds the write lock), so that a number judged free stays free.
+qint64 currentSerial(CAdoConn& conn, const QString& kind, bool lock = false);
 // Hands out the current serial and moves the counter on by one, atomically.
 // Meant to run inside the posting's unit of work. 0 on a database error.
 // *time, when asked, gets the server time of the same statement.

@@ -71,13 +71,18 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
         }
         return true;
     };
+    QDate date;
+    const qint64 shown = fresh ? numbering::serialOf(m_kind.prefix, *number, &date) : 0;
+    // A number in the counter's form is judged under the counter's lock: a
+    // till that posted it meanwhile has committed its journal row by then.
+    const qint64 current = shown != 0 ? numbering::currentSerial(m_conn, m_kind.name, true) : 0;
+    if (shown != 0 && current == 0)
+        return fail(m_conn, error);
     const QString taken = numberTaken(*number, &ok, fresh);
     if (!ok)
         return fail(m_conn, error);
-    QDate date;
-    const qint64 shown = fresh ? numbering::serialOf(m_kind.prefix, *number, &date) : 0;
     if (taken.isEmpty()) {
-        if (shown == 0 || shown != numbering::currentSerial(m_conn, m_kind.name))
+        if (shown == 0 || shown != current)
             return clock();
         if (!take())
             return false;
