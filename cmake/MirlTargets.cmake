@@ -7,6 +7,17 @@
 
 set(MIRL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
+# Compiler warnings, for the program, the tests and the benchmarks alike: every
+# target below the top directory takes them. ./test configures with
+# MIRL_WERROR=ON so that a new warning stops the suite; ./run and a user's own
+# build leave it off, so that a newer compiler's new warnings cannot stop the
+# program from building.
+option(MIRL_WERROR "Treat compiler warnings as errors" OFF)
+add_compile_options(-Wall -Wextra -Wpedantic)
+if(MIRL_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 # Qt defines QT_TESTCASE_BUILDDIR/SOURCEDIR per directory (for QFINDTESTDATA,
 # which the tests do not use); GCC refuses a precompiled header built under
 # other values, so test targets and their shared headers go without them.

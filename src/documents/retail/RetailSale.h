@@ -40,7 +40,7 @@ struct CounterRules {
     // Kept unsettled without 直接结存过账, and paid from a stored-value card.
     bool keepsAndCards = true;
     // The amount typed into 实收金额(F8) / 实付金额(F8) above the lines' total.
-    QString amountAboveTotal;
+    QString amountAboveTotal{};
 };
 
 class RetailSale : public doc::SalesFamily {
