@@ -11,7 +11,8 @@
 //
 // handOff makes sure the key has a style, refills the print table in one
 // transaction, leaves the print parameters in theApp and opens a print view.
-// The monthly curve sets job.table = "tjxstubiao" (its keys differ from the table).
+// The monthly curve sets job.table = "tjxstubiao" (its keys differ from the
+// table) and job.tableFilled: it fills the table itself, before its choice.
 #include "data/AdoConn.h"
 
 #include <QList>
@@ -24,6 +25,9 @@ struct PrintJob {
     QString title;  // the print view's title
     QStringList columns;
     QList<QStringList> rows;
+    // The caller has filled the print table: prepare leaves it as it stands
+    // and columns and rows go unused.
+    bool tableFilled = false;
 
     QString printTable() const { return table.isEmpty() ? key : table; }
 };
@@ -33,7 +37,8 @@ namespace printhandoff {
 // replaces its rows with `rows`; all or nothing.
 bool fillTable(CAdoConnPrint& conn, const QString& table, const QStringList& columns,
                const QList<QStringList>& rows, QString* error);
-// Style row, print table and shipped templates, without opening a view.
+// Style row, print table (unless already filled) and shipped templates,
+// without opening a view.
 bool prepare(CAdoConnPrint& conn, const PrintJob& job, QString* error);
 // prepare, then the print parameters and CMirlApp::OpenPrintView.
 bool handOff(const PrintJob& job, QString* error);

@@ -76,15 +76,14 @@ QList<QStringList> curveRows(const QStringList& quantities, const QStringList& a
     return rows;
 }
 
-PrintJob curveJob(Measure m, const QList<QStringList>& rows)
+PrintJob curveJob(Measure m)
 {
     PrintJob job;
     const bool qty = m == Measure::Quantity;
     job.key = qty ? QStringLiteral("tjxstubiaoshu") : QStringLiteral("tjxstubiaojine");
     job.table = kCurveTable;
     job.title = qty ? QStringLiteral("商品月销售数量分析") : QStringLiteral("商品月销售金额分析");
-    job.columns = curveColumns();
-    job.rows = rows;
+    job.tableFilled = true;
     return job;
 }
 
