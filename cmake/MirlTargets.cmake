@@ -58,6 +58,30 @@ function(mirl_unity target size)
   endif()
 endfunction()
 
+# Every name clash at once, whatever the batches: with MIRL_UNITY_CHECK (which
+# ./test sets) each library is compiled once more as one unit of all its
+# sources, without optimization and not linked. A new file that reshuffles the
+# batches cannot hide a clash behind them; ninja compiles the unit again only
+# when one of the library's sources or headers changed.
+option(MIRL_UNITY_CHECK "Also compile each library as one unit, to show every name clash" OFF)
+function(mirl_unity_check target)
+  if(NOT MIRL_UNITY_CHECK OR NOT MIRL_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  add_library(${target}_oneunit OBJECT ${sources})
+  foreach(p INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES)
+    get_target_property(v ${target} ${p})
+    if(v)
+      set_property(TARGET ${target}_oneunit PROPERTY ${p} "${v}")
+    endif()
+  endforeach()
+  # Library sources include no moc output (that is the target's own unit).
+  set_target_properties(${target}_oneunit PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0 AUTOMOC OFF)
+  target_compile_options(${target}_oneunit PRIVATE -O0 -g0)
+endfunction()
+
 # mirl_add_test(name SOURCES name.cpp ... [DB] [UI] [RENDER] [XCB] [LONG] [LIBS ...] [INCLUDES ...])
 # The tests of one folder are linked into one program, tests_<folder>, so that
 # the libraries are linked once per folder (support/TestMain.h); CTest still
