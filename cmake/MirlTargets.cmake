@@ -7,6 +7,17 @@
 
 set(MIRL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
+# Compiler warnings, for the program, the tests and the benchmarks alike: every
+# target below the top directory takes them. ./test configures with
+# MIRL_WERROR=ON so that a new warning stops the suite; ./run and a user's own
+# build leave it off, so that a newer compiler's new warnings cannot stop the
+# program from building.
+option(MIRL_WERROR "Treat compiler warnings as errors" OFF)
+add_compile_options(-Wall -Wextra -Wpedantic)
+if(MIRL_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 # Qt defines QT_TESTCASE_BUILDDIR/SOURCEDIR per directory (for QFINDTESTDATA,
 # which the tests do not use); GCC refuses a precompiled header built under
 # other values, so test targets and their shared headers go without them.
@@ -45,6 +56,30 @@ function(mirl_unity target size)
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   endif()
+endfunction()
+
+# Every name clash at once, whatever the batches: with MIRL_UNITY_CHECK (which
+# ./test sets) each library is compiled once more as one unit of all its
+# sources, without optimization and not linked. A new file that reshuffles the
+# batches cannot hide a clash behind them; ninja compiles the unit again only
+# when one of the library's sources or headers changed.
+option(MIRL_UNITY_CHECK "Also compile each library as one unit, to show every name clash" OFF)
+function(mirl_unity_check target)
+  if(NOT MIRL_UNITY_CHECK OR NOT MIRL_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  add_library(${target}_oneunit OBJECT ${sources})
+  foreach(p INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES)
+    get_target_property(v ${target} ${p})
+    if(v)
+      set_property(TARGET ${target}_oneunit PROPERTY ${p} "${v}")
+    endif()
+  endforeach()
+  # Library sources include no moc output (that is the target's own unit).
+  set_target_properties(${target}_oneunit PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0 AUTOMOC OFF)
+  target_compile_options(${target}_oneunit PRIVATE -O0 -g0)
 endfunction()
 
 # mirl_add_test(name SOURCES name.cpp ... [DB] [UI] [RENDER] [XCB] [LONG] [LIBS ...] [INCLUDES ...])

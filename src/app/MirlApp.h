@@ -21,10 +21,10 @@
 struct ReportRequest {
     QString tag;  // who hands over: "kucun", "danwei", "xiaoshou", "yeji", "xiaoshouhy", "hyjifen", "hycz"
     qint64 spid = 0, ckid = 0, did = 0, ygid = 0, dwid = 0;  // 0: not narrowed
-    std::optional<dialect::Period> period;                   // none: every period
+    std::optional<dialect::Period> period{};                 // none: every period
     int year = 0, month = 0;  // the period was chosen as this year and month (else as a range)
     qint64 hyid = 0;          // a member's screens: the member
-    QString name;             // and the member's name
+    QString name{};           // and the member's name
     bool isEmpty() const { return tag.isEmpty(); }
 };
 

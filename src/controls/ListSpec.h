@@ -27,7 +27,7 @@ struct ListColumn {
     QString caption;  // header text
     int width = 100;  // pixels; 0 hides a key column
     Format format = Text;
-    QString expr;     // SQL expression of the column: used to sort by it and to sum it
+    QString expr{};   // SQL expression of the column: used to sort by it and to sum it
     bool sum = false; // its total over the whole filter stands in the totals row
     // The total with this many decimals ("%.Nf"); -1: a Number column's
     // total as a number, any other column's as money ("%2.2f").

@@ -69,7 +69,7 @@ struct Posting {
     }
     const stock::Change* stockChange(const Line& l) const;
 
-    QHash<const Line*, int> m_stockOps;
+    QHash<const Line*, int> m_stockOps{};
 };
 
 // Goods one line takes out of a warehouse. The session adds up the lines of

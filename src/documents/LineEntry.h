@@ -16,7 +16,7 @@ struct LineNumbers {
     // Lines with a discount (the sales family): the discount in whole
     // percent of the retail price, the retail price itself, and whether a
     // discount gives whole units (成交价抹零).
-    QString discount;
+    QString discount{};
     double retail = 0;
     bool discounted = false;
     bool roundDeal = false;

@@ -43,7 +43,7 @@ struct Context {
     double booked = 0;  // liushui.jine: added to the partner's booked balance
     double cash = 0;    // liushui.jine2: added to the partner's settled balance
     qint64 handler = 0;  // liushui.ygid1, whose performance the posting changed
-    QDateTime time;      // liushui.shijian: the posting's time, the period of its statistics
+    QDateTime time{};    // liushui.shijian: the posting's time, the period of its statistics
     DocumentSession* document = nullptr;  // the posted document as it was read (lines still '过')
 };
 

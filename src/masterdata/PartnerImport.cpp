@@ -27,8 +27,6 @@ const QString kAddressField = QStringLiteral("客户(单位)地址");
 const QString kTelField = QStringLiteral("联系电话");
 const QString kContactField = QStringLiteral("联系人");
 
-QString cell(const QStringList& row, int i) { return i < row.size() ? row.at(i) : QString(); }
-
 // Empty after trimming counts as 0; otherwise the numeric text test decides,
 // for a number an amount column holds.
 bool amount(QString& text)

@@ -67,7 +67,7 @@ bool prepare(CAdoConnPrint& conn, const PrintJob& job, QString* error)
 {
     printstyle::installDefaultTemplates();
     return printstyle::ensureStyle(conn, job.key, error)
-        && fillTable(conn, job.printTable(), job.columns, job.rows, error);
+        && (job.tableFilled || fillTable(conn, job.printTable(), job.columns, job.rows, error));
 }
 
 bool handOff(const PrintJob& job, QString* error)

@@ -11,7 +11,8 @@
 //
 // handOff makes sure the key has a style, refills the print table in one
 // transaction, leaves the print parameters in theApp and opens a print view.
-// The monthly curve sets job.table = "tjxstubiao" (its keys differ from the table).
+// The monthly curve sets job.table = "tjxstubiao" (its keys differ from the
+// table) and job.tableFilled: it fills the table itself, before its choice.
 #include "data/AdoConn.h"
 
 #include <QList>
@@ -25,6 +26,9 @@ struct PrintJob {
     QStringList columns;
     QList<QStringList> rows;
     QString right;  // the function that owns the print, whose right its styles need; empty: the title
+    // The caller has filled the print table: prepare leaves it as it stands
+    // and columns and rows go unused.
+    bool tableFilled = false;
 
     QString printTable() const { return table.isEmpty() ? key : table; }
     QString ownerRight() const { return right.isEmpty() ? title : right; }
@@ -35,7 +39,8 @@ namespace printhandoff {
 // replaces its rows with `rows`; all or nothing.
 bool fillTable(CAdoConnPrint& conn, const QString& table, const QStringList& columns,
                const QList<QStringList>& rows, QString* error);
-// Style row, print table and shipped templates, without opening a view.
+// Style row, print table (unless already filled) and shipped templates,
+// without opening a view.
 bool prepare(CAdoConnPrint& conn, const PrintJob& job, QString* error);
 // prepare, then the print parameters and CMirlApp::OpenPrintView.
 bool handOff(const PrintJob& job, QString* error);

@@ -76,7 +76,7 @@ QList<QStringList> curveRows(const QStringList& quantities, const QStringList& a
     return rows;
 }
 
-PrintJob curveJob(Measure m, const QList<QStringList>& rows)
+PrintJob curveJob(Measure m)
 {
     PrintJob job;
     const bool qty = m == Measure::Quantity;
@@ -84,8 +84,7 @@ PrintJob curveJob(Measure m, const QList<QStringList>& rows)
     job.table = kCurveTable;
     job.title = qty ? QStringLiteral("商品月销售数量分析") : QStringLiteral("商品月销售金额分析");
     job.right = kFunction;  // the titles name no function
-    job.columns = curveColumns();
-    job.rows = rows;
+    job.tableFilled = true;
     return job;
 }
 

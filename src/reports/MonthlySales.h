@@ -33,7 +33,8 @@ QList<QStringList> curveRows(const QStringList& quantities, const QStringList& a
 enum class Measure { Quantity, Amount };
 inline const QString kByQuantity = QStringLiteral("按销售数量分析");
 inline const QString kByAmount = QStringLiteral("按销售金额分析");
-// The print job of the chosen curve over `rows`.
-PrintJob curveJob(Measure m, const QList<QStringList>& rows);
+// The print job of the chosen curve; its print table is the one the screen
+// filled before the choice, which the hand-off leaves as it stands.
+PrintJob curveJob(Measure m);
 
 }

@@ -55,10 +55,12 @@ bool ModalSteps::run(const std::function<void()>& open, int timeoutMs)
     m_deadline = QDeadlineTimer(timeoutMs);
     m_timer.start(30);
     open();
-    QTest::qWaitFor([this] { return !m_failure.isEmpty() || (m_steps.isEmpty() && !(m_last && m_last->isVisible())); },
-                    timeoutMs);
+    const bool settled = QTest::qWaitFor(
+        [this] { return !m_failure.isEmpty() || (m_steps.isEmpty() && !(m_last && m_last->isVisible())); }, timeoutMs);
     m_timer.stop();
     if (m_failure.isEmpty() && !m_steps.isEmpty())
         fail(QStringLiteral("no window of class %1 came").arg(QString::fromLatin1(m_steps.first().type->className())));
+    else if (m_failure.isEmpty() && !settled)
+        fail(QStringLiteral("the last step left its window open"));
     return m_failure.isEmpty() && !QTest::currentTestFailed();
 }

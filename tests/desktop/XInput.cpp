@@ -1,4 +1,5 @@
 #include "XInput.h"
+#include "support/Wait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,7 +22,9 @@ int g_sending = 0;
 
 bool run(const QStringList& args)
 {
-    QTest::qWaitFor([] { return g_sending == 0; }, 60000);
+    if (!testwait::until(QStringLiteral("the xdotool call before \"%1\" to let go of its keys").arg(args.join(' ')),
+                         [] { return g_sending == 0; }, 60000))
+        return false;
     QProcess p;
     p.setProgram(QStringLiteral("xdotool"));
     p.setArguments(args);

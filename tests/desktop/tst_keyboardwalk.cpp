@@ -147,12 +147,14 @@ class TestKeyboardWalk : public QObject {
             return nullptr;
         }
         T* view = nullptr;
-        QTest::qWaitFor([&] {
+        const QString what = QStringLiteral("%1 to bring a screen of class %2 to the front, the focus in it")
+                                 .arg(shortcut, QLatin1String(T::staticMetaObject.className()));
+        const bool inFront = testwait::until(what, [&] {
             QMdiSubWindow* w = area()->activeSubWindow();
             view = w ? qobject_cast<T*>(w->widget()) : nullptr;
             return view && view->isAncestorOf(QApplication::focusWidget());
         }, 20000);
-        if (!view || !view->isAncestorOf(QApplication::focusWidget())) {
+        if (!inFront) {
             QMdiSubWindow* w = area()->activeSubWindow();
             QWidget* f = QApplication::focusWidget();
             qWarning("%s: in front %s, focus on %s", qPrintable(shortcut), w ? w->widget()->metaObject()->className() : "none",

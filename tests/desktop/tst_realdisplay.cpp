@@ -97,7 +97,9 @@ class TestRealDisplay : public QObject {
         if (!ScreenRegistry::open(QString::fromLatin1(command)))
             return nullptr;
         QWidget* view = ScreenRegistry::lastView();
-        if (!QTest::qWaitFor([&] { return area()->activeSubWindow() && area()->activeSubWindow()->widget() == view; }))
+        const QString what = QStringLiteral("the screen of %1 (%2) to come to the front")
+                                 .arg(QLatin1String(command), QLatin1String(view ? view->metaObject()->className() : "none"));
+        if (!testwait::until(what, [&] { return area()->activeSubWindow() && area()->activeSubWindow()->widget() == view; }))
             return nullptr;
         return view;
     }

@@ -7,6 +7,11 @@
 #include "documents/DocumentSession.h"
 #include "documents/Reversal.h"
 #include "documents/kinds/PurchaseReceipt.h"
+#include "app/Prompt.h"
+#include "app/Rights.h"
+#include "documents/Messages.h"
+#include "masterdata/Books.h"
+#include "support/ScriptedPrompter.h"
 
 #include <atomic>
 #include <cmath>
@@ -226,6 +231,16 @@ QString books(const QStringList& lineTables)
     return out;
 }
 
+QString counted(const QStringList& tables, const QStringList& figures)
+{
+    QStringList out;
+    for (const QString& t : tables)
+        out << QString::number(count(t));
+    for (const QString& f : figures)
+        out << QString::number(value(f));
+    return out.join(' ');
+}
+
 qint64 count(const QString& table, const QString& where)
 {
     CAdoConnYonghu any;
@@ -318,5 +333,147 @@ void changeForm(doc::DocumentSession& s, const QString& change)
         }
         if (key == "right") grantRights({{s.kind().name, v.toInt()}});
     }
+}
+
+void refusalColumns()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("field");
+}
+
+QTestData& refusalRow(const QByteArray& name, const QString& change, const QString& text, const QString& caption,
+                      doc::Field field)
+{
+    return QTest::newRow(name.constData()) << change << text << caption << int(field);
+}
+
+void lineRefusalRows(const QByteArray& tag, const QString& product, const QString& noLines)
+{
+    using F = doc::Field;
+    refusalRow(tag + "no counted line", "nolines", noLines, prompt::kInfo, F::Search);
+    refusalRow(tag + "quantity negative", "lines=-1", QStringLiteral("错误:第1行,%1数量不能小于0!").arg(product),
+               doc::msg::kErrorCaption, F::Lines);
+    refusalRow(tag + "print level only", "right=2", rights::kRefusal, prompt::kInfo, F::None);
+}
+
+void nameRefusalRows(const QByteArray& tag, const QString& product)
+{
+    using F = doc::Field;
+    const QString info = prompt::kInfo;
+    refusalRow(tag + "no handler", "handler=", "请填写单据经手人!", info, F::Handler);
+    refusalRow(tag + "no number", "number=", "请填写单据编号!", info, F::Number);
+    refusalRow(tag + "unknown handler", "handler=无名", "错误:员工列表中无此经手人信息,请查询并确认!", info, F::Handler);
+    refusalRow(tag + "books closed", "books", books::kNotOpen, info, F::None);
+    refusalRow(tag + "product deleted", "deleted", QStringLiteral("错误:第1行,%1不存在或已被删除!").arg(product),
+               doc::msg::kErrorCaption, F::Lines);
+}
+
+void warehouseRefusalRows(const QByteArray& tag)
+{
+    const QString info = prompt::kInfo;
+    refusalRow(tag + "no warehouse", "warehouse=", "请填写仓库信息!", info, doc::Field::Warehouse);
+    refusalRow(tag + "unknown warehouse", "warehouse=无名", "错误:仓库列表中无此仓库信息,请查询并确认!", info,
+               doc::Field::Warehouse);
+}
+
+QMap<QString, QString> refusalChange()
+{
+    QFETCH(QString, change);
+    QMap<QString, QString> set;
+    for (const QString& c : change.split(','))
+        set[c.section('=', 0, 0)] = c.section('=', 1);
+    return set;
+}
+
+void expectRefusal(const RefusalForm& form)
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(int, field);
+    const QMap<QString, QString> set = refusalChange();
+    if (set.contains("books"))
+        QVERIFY(exec("DELETE FROM dian.kaizhang"));
+    if (set.contains("right"))
+        grantRights({{form.right, set["right"].toInt()}});
+    ScriptedPrompter p;
+    const std::unique_ptr<doc::DocumentSession> s = form.open(set);
+    QVERIFY(s);
+    if (set.contains("handler"))
+        s->head().handler = set["handler"];
+    if (set.contains("number"))
+        s->head().number = set["number"];
+    const QStringList quantities = set.value("lines", form.quantity).split('+');
+    for (int i = 0; i < quantities.size(); ++i) {
+        form.addLine(*s, i, quantities[i]);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    if (set.contains("nolines"))
+        s->clearRow(0);
+    if (set.contains("paid")) {
+        s->m_bPaidTouched = true;
+        s->head().paid = set["paid"];
+    }
+    if (set.contains("deleted"))
+        QVERIFY(exec(QStringLiteral("DELETE FROM dian.shangpin WHERE spid=%1").arg(g_ids.product)));
+    bool dialog = false;
+    s->openBooksDialog = [&dialog] { dialog = true; };
+    int focused = int(doc::Field::None);
+    s->focusField = [&focused](doc::Field f) { focused = int(f); };
+    const QString before = form.written();
+    const QString number = s->head().number;
+    QVERIFY(!s->OnConfirm());
+    QCOMPARE(p.messages, QStringList{text});
+    QCOMPARE(p.captions, QStringList{caption});
+    QCOMPARE(focused, field);
+    QCOMPARE(dialog, set.contains("books"));
+    QCOMPARE(form.written(), before);
+    // The form keeps what was typed, whichever check refused.
+    QCOMPARE(s->head().number, number);
+    QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(quantities.size()));
+}
+
+void salesRefusalColumns()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+}
+
+void salesRefusalRows()
+{
+    const auto row = [](const char* name, const char* change, const char* shown) {
+        QTest::newRow(name) << QString::fromUtf8(change) << QString::fromUtf8(shown);
+    };
+    row("no customer", "partner=", "提示信息|请填写购买单位!");
+    row("no store", "store=", "提示信息|请填写销售门店名称!");
+    row("no handler", "handler=", "提示信息|请填写经手人!");
+    row("no warehouse", "warehouse=", "提示信息|请填写出货仓库!");
+    row("no number", "number=", "提示信息|请填写单据编号!");
+    row("unknown customer", "partner=无此单位", "提示信息|错误:单位列表中无此单位信息,请查询并确认!");
+    row("unknown store", "store=无此门店", "提示信息|错误:无此门店信息!");
+    row("unknown handler", "handler=无此人", "提示信息|错误:员工列表中无此经手人信息,请查询并确认!");
+    row("unknown warehouse", "warehouse=无此仓", "提示信息|错误:仓库列表中无此仓库信息,请查询并确认!");
+    row("books not open", "books=", "提示信息|错误:系统在开账之前不能录入账目!");
+    row("product deleted", "deleted=", "报错信息|错误:第1行,可乐不存在或已被删除!");
+    row("quantity 0", "shu=0", "报错信息|错误:第1行,可乐销售数量不能为0!");
+    row("quantity below 0", "shu=-1", "报错信息|错误:第1行,可乐数量不能小于0!");
+    row("no right", "right=2", "提示信息|对不起,您没有此权限!");
+}
+
+void expectSalesRefusal(doc::DocumentSession& s, const ScriptedPrompter& prompts, const QString& before,
+                        const std::function<QString()>& written)
+{
+    QFETCH(QString, change);
+    QFETCH(QString, shown);
+    doc::Field focused = doc::Field::None;
+    s.focusField = [&focused](doc::Field f) { focused = f; };
+    changeForm(s, change);
+    QVERIFY(!s.OnConfirm());
+    QCOMPARE(prompts.shown, QStringList{shown});
+    QCOMPARE(written(), before);
+    if (change.contains(QLatin1String("paid=")))
+        QCOMPARE(focused, doc::Field::Paid);
 }
 }

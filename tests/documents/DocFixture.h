@@ -6,16 +6,22 @@
 // points, one of them with a stored value.
 #include "support/TestDb.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class ScriptedPrompter;
+class QTestData;
+
 namespace doc {
 class DocumentSession;
 class KindBehaviour;
 struct DocKind;
+enum class Field;
 }
 
 namespace docfixture {
@@ -88,6 +94,10 @@ QString warehouseRow(qint64 ckid, qint64 spid = 0);
 // counters, and every stock row. A refused action leaves it as it was.
 QString books(const QStringList& lineTables);
 
+// The rows of each table counted, then the figure of each statement, as one
+// text: what a refused action leaves as it was.
+QString counted(const QStringList& tables, const QStringList& figures);
+
 // Rows of a table for account 1 (no account rule: counts what is there).
 qint64 count(const QString& table, const QString& where = QString());
 double value(const QString& sql);
@@ -111,4 +121,52 @@ std::unique_ptr<doc::DocumentSession> openAs(const doc::DocKind& kind, doc::Kind
 // 总仓, as the screen starts it; and a product line typed into it.
 std::unique_ptr<doc::DocumentSession> newPurchase(const doc::DocKind& kind);
 void addLine(doc::DocumentSession& s, int row, qint64 spid, const QString& qty, const QString& amount);
+
+// Refusal tables of 确定 for the kinds whose lines move stock (loss and
+// overflow, stocktaking, transfer, purchase return). A row: what differs from
+// a form that would post ("key=value,..."), the message, its caption and the
+// field that takes the focus.
+void refusalColumns();
+QTestData& refusalRow(const QByteArray& name, const QString& change, const QString& text, const QString& caption,
+                      doc::Field field);
+// The cases of the line table these kinds refuse alike, rows named `tag` +
+// case: no line, a quantity below 0 on `product`, the print right only.
+void lineRefusalRows(const QByteArray& tag, const QString& product, const QString& noLines);
+// The cases of the names and books: no handler, no number, an unknown
+// handler, the books not open, `product` deleted.
+void nameRefusalRows(const QByteArray& tag, const QString& product);
+// No warehouse and an unknown one, for the kinds of one warehouse.
+void warehouseRefusalRows(const QByteArray& tag);
+// The current row's change as key → value.
+QMap<QString, QString> refusalChange();
+
+// How a kind's form is made for a refusal case.
+struct RefusalForm {
+    QString right;     // the function whose level right=N grants
+    QString quantity;  // of the line typed unless lines=q or lines=q+q (two lines)
+    // The form as its screen opens it, with the case's warehouses set.
+    std::function<std::unique_ptr<doc::DocumentSession>(const QMap<QString, QString>& change)> open;
+    std::function<void(doc::DocumentSession&, int row, const QString& quantity)> addLine;
+    // The rows a refusal leaves as they were.
+    std::function<QString()> written;
+};
+// Runs the current row of a refusal table: books (closed) and right=N before
+// the form opens; handler=, number=, the lines, nolines, paid= and deleted
+// on it. 确定 must refuse with exactly the row's message and caption, focus
+// its field, offer the books dialog only when the books are closed, write
+// nothing, and keep the number and the lines typed.
+void expectRefusal(const RefusalForm& form);
+
+// Refusal tables of the sales kinds: what differs from a filled form that
+// would post (changeForm), and what is shown, "caption|text".
+void salesRefusalColumns();
+// The cases the sale and the sales return refuse alike, in no order: the
+// names missing or unknown, the books, the line's product and quantity, the
+// right.
+void salesRefusalRows();
+// The current row on the filled form `s`: 确定 shows exactly that one text,
+// writes nothing (`written()` stays `before`), and a refused paid amount
+// takes the focus.
+void expectSalesRefusal(doc::DocumentSession& s, const ScriptedPrompter& prompts, const QString& before,
+                        const std::function<QString()>& written);
 }

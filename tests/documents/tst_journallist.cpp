@@ -223,9 +223,9 @@ private Q_SLOTS:
         QFETCH(bool, templateList);
         QFETCH(QString, state);
         // A posted, a reversed, a draft and a template line all under "N1".
-        for (const QString& g : {"过", "红", "草", "模"})
+        for (const char* g : {"过", "红", "草", "模"})
             QVERIFY(exec(QStringLiteral("INSERT INTO dian.djjintui (userid, bianhao, lei, spid, shu, guozang) VALUES (1, 'N1', '进货单', %1, 1, '%2')")
-                             .arg(ids().product).arg(g)));
+                             .arg(ids().product).arg(QString::fromUtf8(g))));
         QVERIFY(exec("INSERT INTO dian.caogao (userid, bianhao, lei, jine) VALUES (1, 'N1', '进货单', 5)"));
         QVERIFY(exec("INSERT INTO dian.moban (userid, ming, lei, jine) VALUES (1, 'N1', '进货单', 5)"));
         ScriptedPrompter p;

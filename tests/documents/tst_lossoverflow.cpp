@@ -6,8 +6,6 @@
 // reversal; drafts, printing and the remembered price.
 #include "DocFixture.h"
 #include "app/MirlApp.h"
-#include "app/Prompt.h"
-#include "app/Rights.h"
 #include "data/AdoConn.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
@@ -148,76 +146,33 @@ private Q_SLOTS:
 
     void refusals_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("field");
-        const QString error = doc::msg::kErrorCaption, info = prompt::kInfo;
+        refusalColumns();
+        const QString error = doc::msg::kErrorCaption;
         using F = doc::Field;
         for (const QString& k : {kLoss, kOverflow}) {
             const QByteArray tag = k == kLoss ? "loss: " : "overflow: ";
-            const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(tag + name) << k; };
-            row("no warehouse") << "warehouse=" << "请填写仓库信息!" << info << int(F::Warehouse);
-            row("no handler") << "handler=" << "请填写单据经手人!" << info << int(F::Handler);
-            row("no number") << "number=" << "请填写单据编号!" << info << int(F::Number);
-            row("no counted line") << "nolines" << (k == kLoss ? "没有可报损的商品信息!" : "没有可报溢的商品信息!") << info << int(F::Search);
-            row("unknown handler") << "handler=无名" << "错误:员工列表中无此经手人信息,请查询并确认!" << info << int(F::Handler);
-            row("unknown warehouse") << "warehouse=无名" << "错误:仓库列表中无此仓库信息,请查询并确认!" << info << int(F::Warehouse);
-            row("books closed") << "books" << "错误:系统在开账之前不能录入账目!" << info << int(F::None);
-            row("product deleted") << "deleted" << "错误:第1行,苹果不存在或已被删除!" << error << int(F::Lines);
-            row("quantity zero") << "lines=0.00" << "错误:第1行,苹果数量为0!" << error << int(F::Lines);
-            row("quantity negative") << "lines=-1" << "错误:第1行,苹果数量不能小于0!" << error << int(F::Lines);
-            row("print level only") << "right=2" << rights::kRefusal << info << int(F::None);
+            const QString apple = QStringLiteral("苹果");
+            warehouseRefusalRows(tag);
+            nameRefusalRows(tag, apple);
+            lineRefusalRows(tag, apple, k == kLoss ? "没有可报损的商品信息!" : "没有可报溢的商品信息!");
+            refusalRow(tag + "quantity zero", "lines=0.00", "错误:第1行,苹果数量为0!", error, F::Lines);
         }
         const QString shortage1 = doc::msg::lineLossShortage("1", QStringLiteral("苹果"));
-        QTest::newRow("loss: stock short") << kLoss << "lines=2" << shortage1 << error << int(F::Lines);
-        QTest::newRow("loss: two lines pass the stock together") << kLoss << "stock=5,lines=3+3"
-                                                                  << doc::msg::lineLossShortage("2", QStringLiteral("苹果")) << error
-                                                                  << int(F::Lines);
-        QTest::newRow("loss: no row in the warehouse") << kLoss << "warehouse=分仓" << shortage1 << error << int(F::Lines);
+        refusalRow("loss: stock short", "lines=2", shortage1, error, F::Lines);
+        refusalRow("loss: two lines pass the stock together", "stock=5,lines=3+3",
+                   doc::msg::lineLossShortage("2", QStringLiteral("苹果")), error, F::Lines);
+        refusalRow("loss: no row in the warehouse", "warehouse=分仓", shortage1, error, F::Lines);
     }
     void refusals()
     {
-        QFETCH(QString, kind);
-        QFETCH(QString, change);
-        QFETCH(QString, text);
-        QFETCH(QString, caption);
-        QFETCH(int, field);
-        QMap<QString, QString> set;
-        for (const QString& c : change.split(','))
-            set[c.section('=', 0, 0)] = c.section('=', 1);
-        putStock(ids().product, ids().warehouse, set.value("stock", "1").toDouble(), 5);
+        const QString kind = QString::fromUtf8(QTest::currentDataTag()).startsWith("loss") ? kLoss : kOverflow;
+        putStock(ids().product, ids().warehouse, refusalChange().value("stock", "1").toDouble(), 5);
         QVERIFY(exec("UPDATE dian.shangpin SET spming='苹果' WHERE spming='可乐'"));
-        if (set.contains("books"))
-            QVERIFY(exec("DELETE FROM dian.kaizhang"));
-        if (set.contains("right"))
-            grantRights({{kind, set["right"].toInt()}});
-        ScriptedPrompter p;
-        auto s = newReport(kind, set.value("warehouse", QStringLiteral("总仓")));
-        if (set.contains("handler"))
-            s->head().handler = set["handler"];
-        if (set.contains("number"))
-            s->head().number = set["number"];
-        const QStringList quantities = set.value("lines", "1").split('+');
-        for (int i = 0; i < quantities.size(); ++i)
-            addLine(*s, i, quantities[i], "5");
-        if (set.contains("nolines"))
-            s->clearRow(0);
-        if (set.contains("deleted"))
-            QVERIFY(exec("DELETE FROM dian.shangpin WHERE spming='苹果'"));
-        int focused = int(doc::Field::None);
-        s->focusField = [&focused](doc::Field f) { focused = int(f); };
-        const QString before = lossBooks();
-        const QString number = s->head().number;
-        QVERIFY(!s->OnConfirm());
-        QCOMPARE(p.messages, QStringList{text});
-        QCOMPARE(p.captions, QStringList{caption});
-        QCOMPARE(focused, field);
-        QCOMPARE(lossBooks(), before);
-        // The form keeps its lines and number, whichever field was missing.
-        QCOMPARE(s->head().number, number);
-        QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(quantities.size()));
+        expectRefusal({.right = kind,
+                       .quantity = QStringLiteral("1"),
+                       .open = [&kind](const QMap<QString, QString>& set) { return newReport(kind, set.value("warehouse", QStringLiteral("总仓"))); },
+                       .addLine = [](doc::DocumentSession& s, int row, const QString& qty) { addLine(s, row, qty, "5"); },
+                       .written = lossBooks});
     }
 
     // Two computers write off 6 of the 10 units at once: one posts, the

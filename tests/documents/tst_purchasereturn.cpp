@@ -4,7 +4,6 @@
 // reversal, and printing only the shown state's lines.
 #include "DocFixture.h"
 #include "app/MirlApp.h"
-#include "app/Rights.h"
 #include "data/AdoConn.h"
 #include "data/ServerTime.h"
 #include "documents/DocumentSession.h"
@@ -162,62 +161,37 @@ private Q_SLOTS:
 
     void refusals_data()
     {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("field");
-        const QString error = doc::msg::kErrorCaption, info = prompt::kInfo;
-        QTest::newRow("stock short") << "stock=1" << shortage(1) << error << int(doc::Field::Lines);
-        QTest::newRow("two lines pass the stock together") << "stock=1,lines=1+1" << shortage(2) << error << int(doc::Field::Lines);
-        QTest::newRow("no row in the warehouse") << "warehouse=分仓" << shortage(1) << error << int(doc::Field::Lines);
-        QTest::newRow("no counted line") << "nolines" << "没有可退货的商品信息!" << info << int(doc::Field::Search);
-        QTest::newRow("quantity zero") << "lines=0" << "错误:第1行,可乐数量为0!" << error << int(doc::Field::Lines);
-        QTest::newRow("quantity negative") << "lines=-1" << "错误:第1行,可乐数量不能小于0!" << error << int(doc::Field::Lines);
-        QTest::newRow("received above due") << "paid=2.01" << "有问题,实际收款金额超过应收金额!" << info << int(doc::Field::Paid);
-        QTest::newRow("print level only") << "right=2" << rights::kRefusal << info << int(doc::Field::None);
+        refusalColumns();
+        const QString error = doc::msg::kErrorCaption;
+        using F = doc::Field;
+        lineRefusalRows("", QStringLiteral("可乐"), "没有可退货的商品信息!");
+        refusalRow("stock short", "stock=1", shortage(1), error, F::Lines);
+        refusalRow("two lines pass the stock together", "stock=1,lines=1+1", shortage(2), error, F::Lines);
+        refusalRow("no row in the warehouse", "warehouse=分仓", shortage(1), error, F::Lines);
+        refusalRow("quantity zero", "lines=0", "错误:第1行,可乐数量为0!", error, F::Lines);
+        refusalRow("received above due", "paid=2.01", "有问题,实际收款金额超过应收金额!", prompt::kInfo, F::Paid);
     }
     void refusals()
     {
-        QFETCH(QString, change);
-        QFETCH(QString, text);
-        QFETCH(QString, caption);
-        QFETCH(int, field);
         fixture();
-        QMap<QString, QString> set;
-        for (const QString& c : change.split(','))
-            set[c.section('=', 0, 0)] = c.section('=', 1);
-        if (set.contains("stock"))
+        if (refusalChange().contains("stock"))
             QVERIFY(exec("UPDATE dian.kucun SET kucun=1, zonge=10") && exec("UPDATE dian.ckkucun SET kucun=1, zonge=10"));
-        if (set.contains("right"))
-            grantRights({{QStringLiteral("退货单"), set["right"].toInt()}});
-        ScriptedPrompter p;
-        auto s = newPurchase(doc::purchaseReturn());
-        if (set.contains("warehouse"))
-            s->head().warehouse = set["warehouse"];
-        const QStringList quantities = set.value("lines", "2").split('+');
-        for (int i = 0; i < quantities.size(); ++i) {
-            QVERIFY(s->setProduct(i, ids().product));
-            s->setQuantity(i, quantities[i]);
-            s->setPrice(i, "1");
-        }
-        if (set.contains("nolines"))
-            s->clearRow(0);
-        if (set.contains("paid")) {
-            s->m_bPaidTouched = true;
-            s->head().paid = set["paid"];
-        }
-        int focused = int(doc::Field::None);
-        s->focusField = [&focused](doc::Field f) { focused = int(f); };
-        const QString before = books();
-        const QString number = s->head().number;
-        QVERIFY(!s->OnConfirm());
-        QCOMPARE(p.messages, QStringList{text});
-        QCOMPARE(p.captions, QStringList{caption});
-        QCOMPARE(focused, field);
-        QCOMPARE(books(), before);
-        // The form keeps what was typed.
-        QCOMPARE(s->head().number, number);
-        QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(quantities.size()));
+        expectRefusal({.right = QStringLiteral("退货单"),
+                       .quantity = QStringLiteral("2"),
+                       .open =
+                           [](const QMap<QString, QString>& set) {
+                               auto s = newPurchase(doc::purchaseReturn());
+                               if (set.contains("warehouse"))
+                                   s->head().warehouse = set["warehouse"];
+                               return s;
+                           },
+                       .addLine =
+                           [](doc::DocumentSession& s, int row, const QString& qty) {
+                               QVERIFY(s.setProduct(row, ids().product));
+                               s.setQuantity(row, qty);
+                               s.setPrice(row, "1");
+                           },
+                       .written = books});
     }
 
     // Enough stock when 确定 checked it, not when the unit runs: the same

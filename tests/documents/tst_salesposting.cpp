@@ -33,15 +33,11 @@ namespace {
 // Every row a sale may write, counted: nothing written leaves it as it was.
 QString written()
 {
-    QStringList out;
-    for (const char* t : {"dian.djxiaoshou", "dian.liushui", "dian.mingxi", "dian.spmingxi", "dian.spxsmingxi",
-                          "dian.spxschengben", "dian.spxsdian", "dian.spxsfenxi", "yonghu.rizhi", "dian.djlei"})
-        out << QString::number(count(QString::fromLatin1(t)));
-    out << QString::number(value("SELECT kucun FROM dian.kucun")) << QString::number(value("SELECT shu FROM dian.spxs"))
-        << QString::number(value("SELECT bianhao FROM dian.bianhao WHERE lei='销售单'"))
-        << QString::number(value("SELECT yshou FROM dian.danwei WHERE danwei='客户甲'"))
-        << QString::number(value("SELECT shu FROM dian.ygyeji"));
-    return out.join(' ');
+    return counted({"dian.djxiaoshou", "dian.liushui", "dian.mingxi", "dian.spmingxi", "dian.spxsmingxi", "dian.spxschengben",
+                    "dian.spxsdian", "dian.spxsfenxi", "yonghu.rizhi", "dian.djlei"},
+                   {"SELECT kucun FROM dian.kucun", "SELECT shu FROM dian.spxs",
+                    "SELECT bianhao FROM dian.bianhao WHERE lei='销售单'",
+                    "SELECT yshou FROM dian.danwei WHERE danwei='客户甲'", "SELECT shu FROM dian.ygyeji"});
 }
 }
 
@@ -176,40 +172,21 @@ private Q_SLOTS:
     // Every refusal of 确定, in its order, with its text and caption; nothing written.
     void refusals_data()
     {
-        QTest::addColumn<QString>("change");  // what differs from a sale that posts
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("no customer") << "partner=" << "提示信息|请填写购买单位!";
-        QTest::newRow("no store") << "store=" << "提示信息|请填写销售门店名称!";
-        QTest::newRow("no handler") << "handler=" << "提示信息|请填写经手人!";
-        QTest::newRow("no warehouse") << "warehouse=" << "提示信息|请填写出货仓库!";
-        QTest::newRow("no number") << "number=" << "提示信息|请填写单据编号!";
-        QTest::newRow("unknown customer") << "partner=无此单位" << "提示信息|错误:单位列表中无此单位信息,请查询并确认!";
-        QTest::newRow("unknown store") << "store=无此门店" << "提示信息|错误:无此门店信息!";
-        QTest::newRow("unknown handler") << "handler=无此人" << "提示信息|错误:员工列表中无此经手人信息,请查询并确认!";
-        QTest::newRow("unknown warehouse") << "warehouse=无此仓" << "提示信息|错误:仓库列表中无此仓库信息,请查询并确认!";
+        salesRefusalColumns();  // what differs from a sale that posts
+        salesRefusalRows();
         QTest::newRow("a search that found nothing, after the names") << "lines=;partner=无此单位"
                                                                        << "提示信息|错误:单位列表中无此单位信息,请查询并确认!";
         QTest::newRow("a search that found nothing") << "lines=" << "提示信息|没有可销售的商品!";
-        QTest::newRow("books not open") << "books=" << "提示信息|错误:系统在开账之前不能录入账目!";
-        QTest::newRow("product deleted") << "deleted=" << "报错信息|错误:第1行,可乐不存在或已被删除!";
-        QTest::newRow("quantity 0") << "shu=0" << "报错信息|错误:第1行,可乐销售数量不能为0!";
-        QTest::newRow("quantity below 0") << "shu=-1" << "报错信息|错误:第1行,可乐数量不能小于0!";
         QTest::newRow("received above the receivable") << "jine=99.99;paid=100" << "提示信息|有问题,实际收款金额超过应收金额!";
-        QTest::newRow("no right to sell") << "right=2" << "提示信息|对不起,您没有此权限!";
     }
     void refusals()
     {
-        QFETCH(QString, change);
-        QFETCH(QString, shown);
         const QString before = written();
         ScriptedPrompter c;
         doc::SalesDocument b;
         doc::DocumentSession s(sale(), b);
         fill(s, {"2"});
-        changeForm(s, change);
-        QVERIFY(!s.OnConfirm());
-        QCOMPARE(c.shown, QStringList{shown});
-        QCOMPARE(written(), before);
+        expectSalesRefusal(s, c, before, written);
     }
 
     // The last statement of the unit fails: no row of the sale, the counter

@@ -27,16 +27,13 @@ namespace {
 // Every row a return may write, counted, and the figures it changes.
 QString returnWritten()
 {
-    QStringList out;
-    for (const char* t : {"dian.djxiaoshoutui", "dian.liushui", "dian.mingxi", "dian.spmingxi", "dian.spxsmingxi",
-                          "dian.spxschengben", "dian.spxsfenxi", "dian.ckkucun", "yonghu.rizhi", "dian.djlei"})
-        out << QString::number(count(QString::fromLatin1(t)));
-    for (const char* v : {"SELECT kucun FROM dian.kucun", "SELECT zonge FROM dian.kucun", "SELECT shu FROM dian.spxs",
-                          "SELECT jine FROM dian.spxsdian", "SELECT bianhao FROM dian.bianhao WHERE lei='销售退货单'",
-                          "SELECT yshou FROM dian.danwei WHERE danwei='客户甲'", "SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'",
-                          "SELECT shu FROM dian.ygyeji", "SELECT jine FROM dian.ygyeji"})
-        out << QString::number(value(QString::fromUtf8(v)));
-    return out.join(' ');
+    return counted({"dian.djxiaoshoutui", "dian.liushui", "dian.mingxi", "dian.spmingxi", "dian.spxsmingxi",
+                    "dian.spxschengben", "dian.spxsfenxi", "dian.ckkucun", "yonghu.rizhi", "dian.djlei"},
+                   {"SELECT kucun FROM dian.kucun", "SELECT zonge FROM dian.kucun", "SELECT shu FROM dian.spxs",
+                    "SELECT jine FROM dian.spxsdian", "SELECT bianhao FROM dian.bianhao WHERE lei='销售退货单'",
+                    "SELECT yshou FROM dian.danwei WHERE danwei='客户甲'",
+                    "SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'", "SELECT shu FROM dian.ygyeji",
+                    "SELECT jine FROM dian.ygyeji"});
 }
 }
 
@@ -228,42 +225,18 @@ private Q_SLOTS:
     // Every refusal of 确定, in its order, with its text and caption; nothing written.
     void refusals_data()
     {
-        QTest::addColumn<QString>("change");  // what differs from a return that posts
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("no customer") << "partner=" << "提示信息|请填写购买单位!";
-        QTest::newRow("no store") << "store=" << "提示信息|请填写销售门店名称!";
-        QTest::newRow("no handler") << "handler=" << "提示信息|请填写经手人!";
-        QTest::newRow("no warehouse") << "warehouse=" << "提示信息|请填写出货仓库!";
-        QTest::newRow("no number") << "number=" << "提示信息|请填写单据编号!";
+        salesRefusalColumns();  // what differs from a return that posts
+        salesRefusalRows();
         QTest::newRow("no lines, before the names") << "lines=;partner=无此单位" << "提示信息|没有可退货的商品!";
-        QTest::newRow("unknown customer") << "partner=无此单位" << "提示信息|错误:单位列表中无此单位信息,请查询并确认!";
-        QTest::newRow("unknown store") << "store=无此门店" << "提示信息|错误:无此门店信息!";
-        QTest::newRow("unknown handler") << "handler=无此人" << "提示信息|错误:员工列表中无此经手人信息,请查询并确认!";
-        QTest::newRow("unknown warehouse") << "warehouse=无此仓" << "提示信息|错误:仓库列表中无此仓库信息,请查询并确认!";
-        QTest::newRow("books not open") << "books=" << "提示信息|错误:系统在开账之前不能录入账目!";
-        QTest::newRow("product deleted") << "deleted=" << "报错信息|错误:第1行,可乐不存在或已被删除!";
-        QTest::newRow("quantity 0") << "shu=0" << "报错信息|错误:第1行,可乐销售数量不能为0!";
-        QTest::newRow("quantity below 0") << "shu=-1" << "报错信息|错误:第1行,可乐数量不能小于0!";
         QTest::newRow("paid a cent above the refund due") << "paid=17.01" << "提示信息|有问题,实际付款金额超过应付金额!";
-        QTest::newRow("no right to return") << "right=2" << "提示信息|对不起,您没有此权限!";
     }
     void refusals()
     {
-        QFETCH(QString, change);
-        QFETCH(QString, shown);
         ScriptedPrompter c;
         doc::SalesReturn b;
         doc::DocumentSession s(salesReturn(), b);
         fill(s, {"2"});
-        const QString before = returnWritten();
-        doc::Field focused = doc::Field::None;
-        s.focusField = [&focused](doc::Field f) { focused = f; };
-        changeForm(s, change);
-        QVERIFY(!s.OnConfirm());
-        QCOMPARE(c.shown, QStringList{shown});
-        QCOMPARE(returnWritten(), before);
-        if (change.startsWith("paid"))
-            QCOMPARE(focused, doc::Field::Paid);
+        expectSalesRefusal(s, c, returnWritten(), returnWritten);
     }
 };
 

@@ -7,8 +7,6 @@
 // and the remembered price.
 #include "DocFixture.h"
 #include "app/MirlApp.h"
-#include "app/Prompt.h"
-#include "app/Rights.h"
 #include "data/AdoConn.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
@@ -18,7 +16,6 @@
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/Stocktaking.h"
 #include "documents/kinds/StocktakingEntry.h"
-#include "masterdata/Books.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -280,66 +277,23 @@ private Q_SLOTS:
 
     void refusals_data()
     {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("field");
-        const QString error = doc::msg::kErrorCaption, info = prompt::kInfo;
-        using F = doc::Field;
-        QTest::newRow("no warehouse") << "warehouse=" << "请填写仓库信息!" << info << int(F::Warehouse);
-        QTest::newRow("no handler") << "handler=" << "请填写单据经手人!" << info << int(F::Handler);
-        QTest::newRow("no number") << "number=" << "请填写单据编号!" << info << int(F::Number);
-        QTest::newRow("no counted line") << "nolines" << "没有可盘点的商品信息!" << info << int(F::Search);
-        QTest::newRow("unknown handler") << "handler=无名" << "错误:员工列表中无此经手人信息,请查询并确认!" << info << int(F::Handler);
-        QTest::newRow("unknown warehouse") << "warehouse=无名" << "错误:仓库列表中无此仓库信息,请查询并确认!" << info
-                                           << int(F::Warehouse);
-        QTest::newRow("books closed") << "books" << books::kNotOpen << info << int(F::None);
-        QTest::newRow("product deleted") << "deleted" << "错误:第1行,苹果不存在或已被删除!" << error << int(F::Lines);
-        QTest::newRow("count below 0") << "lines=-1" << "错误:第1行,苹果数量不能小于0!" << error << int(F::Lines);
-        QTest::newRow("one product on two lines") << "lines=3+5" << "错误:第2行,苹果与第1行商品重复,请合并盘点数量!" << error
-                                                  << int(F::Lines);
-        QTest::newRow("print level only") << "right=2" << rights::kRefusal << info << int(F::None);
+        refusalColumns();
+        const QString apple = QStringLiteral("苹果");
+        warehouseRefusalRows("");
+        nameRefusalRows("", apple);
+        lineRefusalRows("", apple, "没有可盘点的商品信息!");
+        refusalRow("one product on two lines", "lines=3+5", "错误:第2行,苹果与第1行商品重复,请合并盘点数量!",
+                   doc::msg::kErrorCaption, doc::Field::Lines);
     }
     void refusals()
     {
-        QFETCH(QString, change);
-        QFETCH(QString, text);
-        QFETCH(QString, caption);
-        QFETCH(int, field);
-        QMap<QString, QString> set;
-        for (const QString& c : change.split(','))
-            set[c.section('=', 0, 0)] = c.section('=', 1);
         putStock(ids().product, ids().warehouse, 10, 5);
         QVERIFY(exec("UPDATE dian.shangpin SET spming='苹果' WHERE spming='可乐'"));
-        if (set.contains("books"))
-            QVERIFY(exec("DELETE FROM dian.kaizhang"));
-        if (set.contains("right"))
-            grantRights({{kCountKind, set["right"].toInt()}});
-        ScriptedPrompter p;
-        auto s = newCount(set.value("warehouse", QStringLiteral("总仓")));
-        if (set.contains("handler"))
-            s->head().handler = set["handler"];
-        if (set.contains("number"))
-            s->head().number = set["number"];
-        const QStringList counts = set.value("lines", "8").split('+');
-        for (int i = 0; i < counts.size(); ++i)
-            countLine(*s, i, ids().product, counts[i]);
-        if (set.contains("nolines"))
-            s->clearRow(0);
-        if (set.contains("deleted"))
-            QVERIFY(exec("DELETE FROM dian.shangpin WHERE spming='苹果'"));
-        int focused = int(doc::Field::None);
-        s->focusField = [&focused](doc::Field f) { focused = int(f); };
-        const QString before = countWritten();
-        const QString number = s->head().number;
-        QVERIFY(!s->OnConfirm());
-        QCOMPARE(p.messages, QStringList{text});
-        QCOMPARE(p.captions, QStringList{caption});
-        QCOMPARE(focused, field);
-        QCOMPARE(countWritten(), before);
-        // The form keeps its lines and number, whichever check refused.
-        QCOMPARE(s->head().number, number);
-        QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(counts.size()));
+        expectRefusal({.right = kCountKind,
+                       .quantity = QStringLiteral("8"),
+                       .open = [](const QMap<QString, QString>& set) { return newCount(set.value("warehouse", QStringLiteral("总仓"))); },
+                       .addLine = [](doc::DocumentSession& s, int row, const QString& n) { countLine(s, row, ids().product, n); },
+                       .written = countWritten});
     }
 
     // Two computers count the same product at once: each reads the stock

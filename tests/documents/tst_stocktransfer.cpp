@@ -7,7 +7,6 @@
 #include "DocFixture.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
-#include "app/Rights.h"
 #include "data/AdoConn.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
@@ -150,76 +149,32 @@ private Q_SLOTS:
 
     void refusals_data()
     {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("field");
+        refusalColumns();
         const QString error = doc::msg::kErrorCaption, info = prompt::kInfo;
         using F = doc::Field;
-        QTest::newRow("no sending warehouse") << "from=" << "请填写发货仓库信息!" << info << int(F::Warehouse);
-        QTest::newRow("no handler") << "handler=" << "请填写单据经手人!" << info << int(F::Handler);
-        QTest::newRow("no receiving warehouse") << "to=" << "请填写收货仓库信息!" << info << int(F::Warehouse2);
-        QTest::newRow("no number") << "number=" << "请填写单据编号!" << info << int(F::Number);
-        QTest::newRow("no counted line") << "nolines" << "没有可进货的商品信息!" << info << int(F::Search);
-        QTest::newRow("books closed") << "books" << "错误:系统在开账之前不能录入账目!" << info << int(F::None);
+        const QString cola = QStringLiteral("可乐");
+        nameRefusalRows("", cola);
+        lineRefusalRows("", cola, "没有可进货的商品信息!");
+        refusalRow("no sending warehouse", "from=", "请填写发货仓库信息!", info, F::Warehouse);
+        refusalRow("no receiving warehouse", "to=", "请填写收货仓库信息!", info, F::Warehouse2);
         // The books come before the names.
-        QTest::newRow("books closed, handler unknown") << "books,handler=无名" << "错误:系统在开账之前不能录入账目!" << info << int(F::None);
-        QTest::newRow("unknown handler") << "handler=无名" << "错误:员工列表中无此经手人信息,请查询并确认!" << info << int(F::Handler);
-        QTest::newRow("unknown sending") << "from=无名" << "错误:仓库列表中无此发货仓库信息,请查询并确认!" << info << int(F::Warehouse);
-        QTest::newRow("unknown receiving") << "to=无名" << "错误:仓库列表中无此收货仓库信息,请查询并确认!" << info << int(F::Warehouse2);
-        QTest::newRow("same warehouse") << "to=总仓" << "错误:发货仓库与收货仓库同名,请查询并确认!" << info << int(F::Warehouse2);
-        QTest::newRow("product deleted") << "deleted" << "错误:第1行,可乐不存在或已被删除!" << error << int(F::Lines);
-        QTest::newRow("quantity zero") << "lines=0" << "错误:第1行,可乐数量为0!" << error << int(F::Lines);
-        QTest::newRow("quantity negative") << "lines=-1" << "错误:第1行,可乐数量不能小于0!" << error << int(F::Lines);
-        QTest::newRow("stock short") << "lines=11" << transferShortage(1) << error << int(F::Lines);
-        QTest::newRow("two lines pass the stock together") << "lines=6+6" << transferShortage(2) << error << int(F::Lines);
-        QTest::newRow("no row in the sending warehouse") << "from=分仓,to=总仓" << transferShortage(1) << error << int(F::Lines);
-        QTest::newRow("print level only") << "right=2" << rights::kRefusal << info << int(F::None);
+        refusalRow("books closed, handler unknown", "books,handler=无名", "错误:系统在开账之前不能录入账目!", info, F::None);
+        refusalRow("unknown sending", "from=无名", "错误:仓库列表中无此发货仓库信息,请查询并确认!", info, F::Warehouse);
+        refusalRow("unknown receiving", "to=无名", "错误:仓库列表中无此收货仓库信息,请查询并确认!", info, F::Warehouse2);
+        refusalRow("same warehouse", "to=总仓", "错误:发货仓库与收货仓库同名,请查询并确认!", info, F::Warehouse2);
+        refusalRow("quantity zero", "lines=0", "错误:第1行,可乐数量为0!", error, F::Lines);
+        refusalRow("stock short", "lines=11", transferShortage(1), error, F::Lines);
+        refusalRow("two lines pass the stock together", "lines=6+6", transferShortage(2), error, F::Lines);
+        refusalRow("no row in the sending warehouse", "from=分仓,to=总仓", transferShortage(1), error, F::Lines);
     }
     void refusals()
     {
-        QFETCH(QString, change);
-        QFETCH(QString, text);
-        QFETCH(QString, caption);
-        QFETCH(int, field);
         fixture();
-        QMap<QString, QString> set;
-        for (const QString& c : change.split(','))
-            set[c.section('=', 0, 0)] = c.section('=', 1);
-        if (set.contains("books"))
-            QVERIFY(exec("DELETE FROM dian.kaizhang"));
-        if (set.contains("right")) {
-            theApp.m_strJibie = QStringLiteral("一般用户");
-            QVERIFY(exec("INSERT INTO dian.qxian (userid, bianhao, lei, quanxian) VALUES (1, '001', '调拨单', " + set["right"] + ")"));
-        }
-        ScriptedPrompter p;
-        auto s = newTransfer(set.value("from", kA), set.value("to", kB));
-        if (set.contains("handler"))
-            s->head().handler = set["handler"];
-        if (set.contains("number"))
-            s->head().number = set["number"];
-        const QStringList quantities = set.value("lines", "2").split('+');
-        for (int i = 0; i < quantities.size(); ++i)
-            addLine(*s, i, ids().product, quantities[i], "5");
-        if (set.contains("nolines"))
-            s->clearRow(0);
-        if (set.contains("deleted"))
-            QVERIFY(exec("DELETE FROM dian.shangpin WHERE spming='可乐'"));
-        bool dialog = false;
-        s->openBooksDialog = [&dialog] { dialog = true; };
-        int focused = int(doc::Field::None);
-        s->focusField = [&focused](doc::Field f) { focused = int(f); };
-        const QString before = transferBooks();
-        const QString number = s->head().number;
-        QVERIFY(!s->OnConfirm());
-        QCOMPARE(p.messages, QStringList{text});
-        QCOMPARE(p.captions, QStringList{caption});
-        QCOMPARE(focused, field);
-        QCOMPARE(dialog, set.contains("books"));
-        QCOMPARE(transferBooks(), before);
-        // The form keeps what was typed.
-        QCOMPARE(s->head().number, number);
-        QCOMPARE(s->document().productLines(), set.contains("nolines") ? 0 : int(quantities.size()));
+        expectRefusal({.right = QStringLiteral("调拨单"),
+                       .quantity = QStringLiteral("2"),
+                       .open = [](const QMap<QString, QString>& set) { return newTransfer(set.value("from", kA), set.value("to", kB)); },
+                       .addLine = [](doc::DocumentSession& s, int row, const QString& qty) { addLine(s, row, ids().product, qty, "5"); },
+                       .written = transferBooks});
     }
 
     // Enough stock when 确定 checked it, not when the unit runs: the same

@@ -31,8 +31,8 @@ public:
 public Q_SLOTS:
     void open(const QUrl& url) { paths << url.toLocalFile(); }
 };
-}
 
+// In the namespace of its helper, whose type one of its members has.
 class TestSigninLog : public QObject {
     Q_OBJECT
     TestDb db;
@@ -176,6 +176,7 @@ private Q_SLOTS:
         theApp.m_strJibie = level::kAdmin;
     }
 };
+}
 
 MIRL_TEST_MAIN(TestSigninLog)
 #include "support/TestMain.h"

@@ -18,7 +18,7 @@ using masterfixture::logTexts;
 struct NewMember {
     QString bianhao, ming;
     qint64 jifen = 0;
-    QString dianhua;
+    QString dianhua{};
     QString chusheng = QStringLiteral("1980-06-15");
     int nong = 0;
     bool valid = true;

@@ -57,7 +57,9 @@ private Q_SLOTS:
             QVERIFY(xinput::click(d->unitEdit()));
             QVERIFY(xinput::keys("ctrl+a"));
             QVERIFY(xinput::type(QStringLiteral("10")));
-            QTest::qWaitFor([&] { return d->ratioEdit()->text() == QLatin1String("0.10"); }, 2000);
+            if (!testwait::until(QStringLiteral("the points ratio 0.10"),
+                                 [&] { return d->ratioEdit()->text() == QLatin1String("0.10"); }, 2000))
+                return;
             seen << d->ratioEdit()->text();
             QVERIFY(xinput::keys("Return"));
             QVERIFY(QTest::qWaitFor([&] { return d->nameEdit()->text().isEmpty(); }));

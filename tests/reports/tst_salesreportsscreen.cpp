@@ -1,9 +1,9 @@
 // The sales totals screens in the main window: product sales status with a
 // store chosen on a later page, a category and the export of what it lists;
 // the right to export; the hand-over of a product, a store or an employee to
-// the sales lines; performance sorted by a title; the monthly analysis under
-// its two heading rows, its subtotal and total while paging, its export; and
-// the sales curve's print table, choice, right and printed page.
+// the sales lines; performance sorted by a title; and the sales curve's
+// print table, filled once before the choice of curve, and the chosen
+// curve's print view.
 #include "ReportWindow.h"
 #include "SalesTotalsFixture.h"
 #include "app/Commands.h"
@@ -31,9 +31,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -68,17 +66,6 @@ QStringList curveTable()
                   return true;
               });
     return out;
-}
-
-QString pdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        return QStringLiteral("pdftotext is not installed");
-    QProcess p;
-    p.start(tool, {pdf, "-"});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 }
 
@@ -244,6 +231,45 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{salesperformance::kBooksNotOpen});
     }
 
+    // 销售曲线图 writes the total's twelve months into the print table before
+    // the choice (a cancelled choice leaves them), and the chosen curve's
+    // print takes that table as it stands: each row is written once.
+    void salesCurveFillsItsTableOnce()
+    {
+        ScriptedPrompter p;
+        auto* v = open<CSpxsyueView>(cmd::OnOpenSpxsyue);
+        QVERIFY(v);
+        QStringList expected;
+        const QStringList quantities = v->totalQuantities(), amounts = v->totalAmounts();
+        for (int m = 1; m <= 12; ++m)
+            expected << QStringLiteral("%1 %1月 %2 %3").arg(m).arg(quantities.at(m - 1), amounts.at(m - 1));
+        QStringList atChoice;
+        v->chooseMeasure = [&atChoice]() -> std::optional<monthlysales::Measure> {
+            atChoice = curveTable();
+            return std::nullopt;
+        };
+        v->OnSalesCurve();
+        QCOMPARE(atChoice, expected);
+        QCOMPARE(curveTable(), expected);
+        QVERIFY(printViews().isEmpty());
+
+        CAdoConnPrint c;
+        QVERIFY(c.ExecuteSQL(Sql("CREATE TABLE curve_writes (tjtuid text)")));
+        QVERIFY(c.ExecuteSQL(Sql("CREATE TRIGGER curve_written AFTER INSERT ON tjxstubiao "
+                                 "BEGIN INSERT INTO curve_writes VALUES (new.tjtuid); END")));
+        const auto dropCounter = qScopeGuard([&c] {
+            c.ExecuteSQL(Sql("DROP TRIGGER curve_written"));
+            c.ExecuteSQL(Sql("DROP TABLE curve_writes"));
+        });
+        v->chooseMeasure = [] { return std::optional<monthlysales::Measure>(monthlysales::Measure::Amount); };
+        v->OnSalesCurve();
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(printViews().size(), 1);
+        QCOMPARE(printViews().first()->request().title, QStringLiteral("商品月销售金额分析"));
+        QCOMPARE(printViews().first()->data().rows.size(), 12);
+        QCOMPARE(curveTable(), expected);
+        QCOMPARE(c.Scalar(Sql("SELECT count(*) FROM curve_writes")).toInt(), 12);
+    }
 };
 
 MIRL_TEST_MAIN(TestSalesReportsScreen)

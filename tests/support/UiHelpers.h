@@ -1,5 +1,7 @@
 #pragma once
 // Helpers for window tests under QT_QPA_PLATFORM=offscreen.
+#include "support/Wait.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
@@ -41,16 +43,22 @@ QWidget* topLevel(const char* className);
 void typeText(QWidget* w, const QString& text);
 
 // Waits (five seconds at most) for a modal window of class T to be the
-// active window, as it is once it takes the keys; nullptr when none came.
+// active window, as it is once it takes the keys; when none came, fails the
+// running test naming the class and answers nullptr.
 template <class T>
-T* activeModal()
+T* activeModal(const std::source_location at = std::source_location::current())
 {
     T* dlg = nullptr;
-    QTest::qWaitFor([&] {
-        dlg = qobject_cast<T*>(QApplication::activeModalWidget());
-        return dlg && dlg->isActiveWindow();
-    });
-    return dlg && dlg->isActiveWindow() ? dlg : nullptr;
+    const QString what = QStringLiteral("a window of class %1 to be the active modal window")
+                             .arg(QLatin1String(T::staticMetaObject.className()));
+    const bool came = testwait::until(
+        what,
+        [&] {
+            dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+            return dlg && dlg->isActiveWindow();
+        },
+        5000, at);
+    return came ? dlg : nullptr;
 }
 
 // Runs `act` once a modal dialog of class T is the active window: the

@@ -60,13 +60,16 @@ private:
     QMap<int, quint32> m_states;
 };
 
+// A read that takes this long makes the next page turns show the wait box.
+constexpr qint64 kSlowReadMs = 300;
+}
+
+// Named, not anonymous: a member of CListFrame::Fetching has this type.
+namespace listframe {
 struct WaitCursor {
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
-
-// A read that takes this long makes the next page turns show the wait box.
-constexpr qint64 kSlowReadMs = 300;
 }
 
 // The wait cursor for every read of the list; the wait box too on a refill,
@@ -83,7 +86,7 @@ public:
 
 private:
     CListFrame* m_list;
-    WaitCursor m_cursor;
+    listframe::WaitCursor m_cursor;
     std::unique_ptr<CDengdaiDlg> m_box;
     QElapsedTimer m_clock;
 };

@@ -42,7 +42,7 @@ struct CounterRules {
     // 成交价抹零 rounds a new line's deal price at once; else only a discount edit rounds.
     bool roundsNewLine = true;
     // The amount typed into 实收金额(F8) / 实付金额(F8) above the lines' total.
-    QString amountAboveTotal;
+    QString amountAboveTotal{};
 };
 
 class RetailSale : public doc::SalesFamily {

@@ -28,7 +28,7 @@ class QTableWidget;
 struct PickerSpec {
     QString kind;
     QStringList criteria;
-    QString mode;  // the picker's mode for a header field ("shouzhi": partners of every kind)
+    QString mode{};  // the picker's mode for a header field ("shouzhi": partners of every kind)
 };
 
 class CDocumentEditor : public QWidget, public CScreenView {

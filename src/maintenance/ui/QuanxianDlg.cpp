@@ -39,7 +39,7 @@ QTableWidget* grid(const QStringList& headers, const QList<int>& twips, QWidget*
     return g;
 }
 
-QTableWidgetItem* centred(const QString& text)
+QTableWidgetItem* centredCell(const QString& text)
 {
     auto* it = new QTableWidgetItem(text);
     it->setTextAlignment(Qt::AlignCenter);
@@ -54,7 +54,7 @@ QTableWidgetItem* levelCell(Cell c)
         return it;
     }
     const bool granted = c == Cell::Granted;
-    auto* it = centred(granted ? kGranted : kNotGranted);
+    auto* it = centredCell(granted ? kGranted : kNotGranted);
     it->setForeground(granted ? QColor(4, 170, 17) : QColor(255, 0, 0));
     QFont f = it->font();
     f.setPointSize(14);
@@ -81,10 +81,10 @@ CQuanxianDlg::CQuanxianDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(kCaption);
     auto* lay = new QVBoxLayout(this);
     auto* panes = new QHBoxLayout;
-    m_gridUsers = grid({kSerial, QString(), kNumber, kName, kLevel}, {500, 0, 650, 700, 800}, this);
+    m_gridUsers = grid({permtexts::kSerial, QString(), kNumber, kName, kLevel}, {500, 0, 650, 700, 800}, this);
     m_gridUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listGroup = new QListWidget(this);
-    m_gridRights = grid({kSerial, QString(), QString(), QString(), QString()}, {500, 1600, 1000, 1000, 1000}, this);
+    m_gridRights = grid({permtexts::kSerial, QString(), QString(), QString(), QString()}, {500, 1600, 1000, 1000, 1000}, this);
     m_gridRights->horizontalHeader()->setFixedHeight(24);
     m_gridRights->verticalHeader()->setDefaultSectionSize(28);
     panes->addWidget(m_gridUsers, 123);
@@ -206,7 +206,7 @@ void CQuanxianDlg::FillUsersGrid()
     m_gridUsers->setRowCount(users ? int(users->size()) : 0);
     for (int i = 0; users && i < users->size(); ++i) {
         const userrights::User& u = users->at(i);
-        m_gridUsers->setItem(i, UcSerial, centred(QString::number(i + 1)));
+        m_gridUsers->setItem(i, UcSerial, centredCell(QString::number(i + 1)));
         m_gridUsers->setItem(i, UcId, new QTableWidgetItem(QString::number(u.ygid)));
         m_gridUsers->setItem(i, UcNumber, new QTableWidgetItem(u.bianhao));
         m_gridUsers->setItem(i, UcName, new QTableWidgetItem(u.ming));
@@ -224,7 +224,7 @@ void CQuanxianDlg::FillRightsGrid()
     m_gridRights->clearContents();
     m_gridRights->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
-        m_gridRights->setItem(i, RcSerial, centred(QString::number(i + 1)));
+        m_gridRights->setItem(i, RcSerial, centredCell(QString::number(i + 1)));
         auto* name = new QTableWidgetItem(rows[i].function);
         name->setForeground(QColor(3, 36, 112));
         m_gridRights->setItem(i, RcFunction, name);

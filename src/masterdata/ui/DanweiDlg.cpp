@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace partnertexts;
@@ -51,7 +50,7 @@ CDanweiDlg::CDanweiDlg(QWidget* parent) : QDialog(parent)
         default:
             e = new QLineEdit(this);
             if (f.kind == Field::Digits)
-                e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+                digitsOnly(e);
         }
         limitToColumn(e, QStringLiteral("danwei"), QString::fromLatin1(f.column));
         m_edits.insert(QString::fromLatin1(f.column), e);

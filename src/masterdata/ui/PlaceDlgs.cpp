@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace mastertexts;
@@ -67,7 +66,7 @@ CCangkuDlg::CCangkuDlg(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     m_name = new CLimitEdit60(this);
     m_tel = new QLineEdit(this);
-    m_tel->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_tel));
+    digitsOnly(m_tel);
     m_dizhi = new QPlainTextEdit(this);
     limitToColumn(m_name, QStringLiteral("cangku"), QStringLiteral("cangku"));
     limitToColumn(m_tel, QStringLiteral("cangku"), QStringLiteral("tel"));

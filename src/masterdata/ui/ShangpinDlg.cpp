@@ -25,7 +25,6 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,7 +42,7 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     auto mk = [&](const QString& field, Kind kind = Text) {
         QLineEdit* e = kind == Text ? new CLimitEdit60(this) : kind == Amount ? new CJineEdit(this) : new QLineEdit(this);
         if (kind == Percent)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+            digitsOnly(e);
         e->setObjectName(field);
         if (kind == Text || kind == Plain)
             limitToColumn(e, QStringLiteral("shangpin"), field);

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace partnertexts;
@@ -38,7 +37,7 @@ CYuangongDlg::CYuangongDlg(QWidget* parent) : QDialog(parent)
     };
     auto digits = [this] {
         auto* e = new QLineEdit(this);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        digitsOnly(e);
         return e;
     };
     add("bianhao", "工    号:", new CLimitEdit60(this));

@@ -33,7 +33,7 @@ QLineEdit* readOnlyEdit(QWidget* parent, const QString& text = QString())
 }
 
 // Leading digits as a whole number; none count as 0.
-qint64 leadingNumber(const QString& text)
+qint64 leadingWhole(const QString& text)
 {
     int n = 0;
     while (n < text.size() && text.at(n).isDigit())
@@ -174,7 +174,7 @@ void CHyjifenChuliDlg::UpdateRemaining()
 {
     if (m_strMode == QLatin1String("edit"))
         return;
-    m_shengyu->setText(QString::number(leadingNumber(m_jifen->text()) - leadingNumber(m_duihuan->text())));
+    m_shengyu->setText(QString::number(leadingWhole(m_jifen->text()) - leadingWhole(m_duihuan->text())));
 }
 
 void CHyjifenChuliDlg::FindMemberByCard()
@@ -231,7 +231,7 @@ void CHyjifenChuliDlg::OnOK()
     if (m_strMode == QLatin1String("edit"))
         return;
     const QString gift = m_wupin->currentText().trimmed();
-    const qint64 points = leadingNumber(m_duihuan->text());
+    const qint64 points = leadingWhole(m_duihuan->text());
     if (!m_bFound || m_strHyid.isEmpty()) {
         prompt::warning(kNoMember);
         m_kahao->setFocus();
@@ -263,7 +263,7 @@ void CHyjifenChuliDlg::OnOK()
         (o == Outcome::TooManyPoints ? static_cast<QWidget*>(m_duihuan) : m_kahao)->setFocus();
         return;
     }
-    prompt::info(kDone, prompt::kDoneInfo);
+    prompt::info(redemption::kDone, prompt::kDoneInfo);
     if (m_sms->isChecked())
         sms::sendNotice({sms::kTemplateRedemption, rec.phone, rec.name,
                          {m_now, gift, QString::number(points), QString::number(rec.after)}});

@@ -26,8 +26,6 @@
 
 namespace {
 const QDate kStartBirth(1980, 1, 1);
-
-QString amountText(double v) { return QString::number(v, 'f', 2); }
 }  // namespace
 
 CHyxinxiDlg::CHyxinxiDlg(QWidget* parent) : QDialog(parent)
@@ -161,8 +159,8 @@ int CHyxinxiDlg::DoModal()
         m_nong->setChecked(m->nong == 1);
         if (m->nong == 1)
             showLunar(m->chusheng);
-        m_jine->setText(amountText(m->jine));
-        m_yfjine->setText(amountText(m->yfjine));
+        m_jine->setText(QString::number(m->jine, 'f', 2));
+        m_yfjine->setText(QString::number(m->yfjine, 'f', 2));
         m_jifen->setText(QString::number(m->jifen));
         m_zuofei->setChecked(m->zuofei == members::kVoid);
         m_beizhu->setPlainText(m->beizhu);

@@ -1,6 +1,7 @@
 #include "reports/ui/KucunbjDlg.h"
 
 #include "app/Prompt.h"
+#include "controls/ui/FilteredEdits.h"
 #include "data/AdoConn.h"
 #include "reports/StockAlarm.h"
 
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 CKucunbjDlg::CKucunbjDlg(QWidget* parent) : QDialog(parent)
 {
@@ -16,7 +16,7 @@ CKucunbjDlg::CKucunbjDlg(QWidget* parent) : QDialog(parent)
     auto* lay = new QHBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("最低库存<"), this));
     m_editBaojing = new QLineEdit(m_strBaojing, this);
-    m_editBaojing->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editBaojing));
+    digitsOnly(m_editBaojing);
     lay->addWidget(m_editBaojing);
     lay->addWidget(new QLabel(QStringLiteral("报警"), this));
     auto* ok = new QPushButton(QStringLiteral("确定"), this);

@@ -91,6 +91,6 @@ void CSpxsyueView::OnSalesCurve()
     const std::optional<monthlysales::Measure> measure = chooseMeasure ? chooseMeasure() : std::nullopt;
     if (!measure)
         return;
-    if (!printhandoff::handOff(monthlysales::curveJob(*measure, rows), &error))
+    if (!printhandoff::handOff(monthlysales::curveJob(*measure), &error))
         prompt::error(error);
 }

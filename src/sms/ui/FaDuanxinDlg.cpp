@@ -3,6 +3,7 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/ui/DengdaiDlg.h"
+#include "controls/ui/FilteredEdits.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/AdoConn.h"
 #include "sms/SmsAccount.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -37,7 +37,7 @@ CFaDuanxinDlg::CFaDuanxinDlg(QWidget* parent) : QDialog(parent)
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(new QLabel(kNumberLabel, this));
     m_haoma = new QLineEdit(this);
-    m_haoma->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_haoma));
+    digitsOnly(m_haoma);
     numberRow->addWidget(m_haoma, 1);
     lay->addLayout(numberRow);
 
