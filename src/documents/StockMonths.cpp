@@ -112,7 +112,7 @@ bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error)
     const QString valid = validRowsOf(conn.engine());
     // A month left without a valid row goes: no report may take it for one
     // with movements.
-    return sqlrows::writeRows(
+    return (sqlrows::writeRows(
                conn, valuesOf(byMonth(rows), false), kSumTypes,
                QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
                               "UPDATE dian.spmingxiyue AS s SET ruku=ROUND(s.ruku-v.ru, 4), chuku=ROUND(s.chuku-v.chu, 4), "
@@ -123,7 +123,7 @@ bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error)
            && sqlrows::writeRows(conn, valuesOf(byMonth(rows), false), kSumTypes,
                                  QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
                                                 "DELETE FROM dian.spmingxiyue WHERE userid=:userid AND momxid=0 "
-                                                "AND spid IN (SELECT v.spid FROM v)"))
+                                                "AND spid IN (SELECT v.spid FROM v)")))
            || failed(conn, error);
 }
 

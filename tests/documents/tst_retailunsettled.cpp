@@ -259,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("UPDATE dian.djlinshoujc SET did=(SELECT did FROM dian.dian WHERE ming='分店'), "
                                     "ygid2=(SELECT ygid FROM dian.yuangong WHERE ming='王二') WHERE bianhao='%1'").arg(found)));
         find::Filter filter;
-        filter.add({field, find::Op::Equals, name});
+        filter.add({field, find::Op::Equals, name, {}});
         const find::FilterSql f = find::toSql(filter, unsettled::findColumns());
         QVERIFY2(f.ok, qPrintable(f.error));
         ListFilter listed;

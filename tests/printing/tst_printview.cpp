@@ -43,7 +43,7 @@ class TestPrintView : public QObject {
         report::ReportTemplate t;
         report::load(printstyle::shareFolder() + "rpt/djjintui.json", &t, nullptr);
         const fixture::Table lines = fixture::linesFor(t, "djjintui");
-        PrintJob job{"djjintui", {}, QStringLiteral("进货单"), lines.columns, lines.rows};
+        PrintJob job{"djjintui", {}, QStringLiteral("进货单"), lines.columns, lines.rows, {}};
         const int col = job.columns.indexOf("bianhao");
         for (QStringList& row : job.rows)
             row[col] = number;
@@ -259,7 +259,7 @@ private Q_SLOTS:
     {
         QFETCH(int, level);
         ScriptedPrompter prompts;
-        QVERIFY(printhandoff::handOff(monthlysales::curveJob(monthlysales::Measure::Amount, fixture::months().rows), nullptr));
+        QVERIFY(printhandoff::handOff(monthlysales::curveJob(monthlysales::Measure::Amount), nullptr));
         QCOMPARE(newest()->request().ownerRight(), monthlysales::kFunction);
         QVERIFY(conn.Insert("biao", {{"mulu", "tjxstubiaojine"}, {"yangshi", "第二联"}, {"biao", "tjxstubiaojine"}, {"moren", 0}}, "id"));
         theApp.m_strJibie = QStringLiteral("一般用户");
