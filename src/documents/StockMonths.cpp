@@ -110,17 +110,18 @@ bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error)
     if (rows.isEmpty())
         return true;
     const QString valid = validRowsOf(conn.engine());
+    const QList<QVariantList> months = valuesOf(byMonth(rows), false);
     // A month left without a valid row goes: no report may take it for one
     // with movements.
     return (sqlrows::writeRows(
-               conn, valuesOf(byMonth(rows), false), kSumTypes,
+               conn, months, kSumTypes,
                QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
                               "UPDATE dian.spmingxiyue AS s SET ruku=ROUND(s.ruku-v.ru, 4), chuku=ROUND(s.chuku-v.chu, 4), "
                               "rujine=ROUND(s.rujine-v.rj, 2), chujine=ROUND(s.chujine-v.cj, 2), "
                               "shoumxid=COALESCE((SELECT MIN(m.spmxid) %2), 0), momxid=COALESCE((SELECT MAX(m.spmxid) %2), 0) "
                               "FROM v WHERE s.userid=:userid AND s.spid=v.spid AND s.ckid=v.ckid AND s.yue=v.yue")
                    .arg(QStringLiteral("%1"), valid))
-           && sqlrows::writeRows(conn, valuesOf(byMonth(rows), false), kSumTypes,
+           && sqlrows::writeRows(conn, months, kSumTypes,
                                  QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
                                                 "DELETE FROM dian.spmingxiyue WHERE userid=:userid AND momxid=0 "
                                                 "AND spid IN (SELECT v.spid FROM v)")))
