@@ -78,8 +78,29 @@ function(mirl_unity_check target)
     endif()
   endforeach()
   # Library sources include no moc output (that is the target's own unit).
-  set_target_properties(${target}_oneunit PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0 AUTOMOC OFF)
-  target_compile_options(${target}_oneunit PRIVATE -O0 -g0)
+  # Only the front end runs (syntax-only.sh): a clash is a front-end error.
+  set_target_properties(${target}_oneunit PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0 AUTOMOC OFF
+                        CXX_COMPILER_LAUNCHER ${MIRL_ROOT}/cmake/syntax-only.sh)
+endfunction()
+
+# moc through cmake/moc-own-includes.in, for every target that runs it (called
+# once at the end of the top directory, when all targets exist).
+get_target_property(MIRL_REAL_MOC Qt6::moc LOCATION)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/moc-own-includes.in ${CMAKE_BINARY_DIR}/moc-own-includes
+               @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+               WORLD_READ WORLD_EXECUTE)
+function(mirl_moc_own_includes dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc)
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc-own-includes)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS subdirs)
+    mirl_moc_own_includes(${d})
+  endforeach()
 endfunction()
 
 # mirl_add_test(name SOURCES name.cpp ... [DB] [UI] [RENDER] [XCB] [LONG] [LIBS ...] [INCLUDES ...])
