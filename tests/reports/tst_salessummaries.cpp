@@ -1,5 +1,6 @@
 // Sales by customer and sales profit on both engines: a customer's net
-// figures, which partners and lines count, pages that add up to the total,
+// figures, which partners and lines count, pages that add up to the total
+// and show the whole set however they are reached,
 // a literal search; the profit rows' totals and the margin of the totals,
 // reversed rows counting nothing, and the period and store narrowing exactly.
 #include "SalesFixture.h"
@@ -9,6 +10,7 @@
 #include "reports/SalesProfit.h"
 #include "support/TestMain.h"
 
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace salesfixture;
@@ -99,6 +101,68 @@ private Q_SLOTS:
         QCOMPARE(sum, 250.0 * 251 / 2);
         QCOMPARE(l.pager.total("hjjine").toDouble(), sum);
         QCOMPARE(l.pager.total("hjxs").toDouble(), 250.0);
+    }
+
+    // Pages walked by seek both ways, the last page and a jump show the
+    // customers of the whole set (the export's statement, one pass over
+    // every customer's lines) with the same figures: a page reads only its
+    // own customers' lines. Customers without lines, only reversed lines or
+    // of another kind stand between them; a search narrows both alike.
+    void customerPagesShowTheWholeSet_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all") << "" << 40;
+        QTest::newRow("searched") << "客户1" << 11;
+    }
+    void customerPagesShowTheWholeSet()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        for (int n = 0; n < 40; ++n) {
+            const qint64 dwid = addPartner(QStringLiteral("翻页客户%1").arg(n), QStringLiteral("客户"));
+            for (int line = 0; line <= n % 4; ++line)
+                customerLine(ids, dwid, line + 1, line == 2 ? 1 : 0, 10 * n + line, line == 3 ? 1 : 0);
+            if (n % 6 == 0)
+                customerLine(ids, addPartner(QStringLiteral("冲红客户%1").arg(n), QStringLiteral("客户")), 1, 0, 5, 1);
+            if (n % 9 == 0)
+                customerLine(ids, addPartner(QStringLiteral("往来%1").arg(n), QStringLiteral("往来单位")), 1, 0, 5);
+        }
+        ListSpec spec = salesbycustomer::spec(7);
+        SummaryList l(spec);
+        l.pager.setSearch(spec.searchFields, typed);
+        QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
+        QList<QVector<QVariant>> whole;
+        QVERIFY(l.conn.ForEach(l.pager.allRowsSql(), [&](const QSqlRecord& r) {
+            QVector<QVariant> row(r.count());
+            for (int c = 0; c < r.count(); ++c)
+                row[c] = r.value(c);
+            whole.append(row);
+            return true;
+        }));
+        QCOMPARE(whole.size(), rows);
+        QCOMPARE(l.pager.rowCount(), qint64(rows));
+        const ListPager& pager = l.pager;
+        const auto pageRows = [&pager] { return QList<QVector<QVariant>>(pager.rows().begin(), pager.rows().end()); };
+        QList<QVector<QVariant>> forward = pageRows(), backward;
+        while (l.pager.page() < l.pager.pages() - 1) {
+            QVERIFY2(l.pager.nextPage(), qPrintable(l.pager.lastError()));
+            forward += pageRows();
+        }
+        QCOMPARE(forward, whole);
+        while (l.pager.page() > 0) {
+            backward = pageRows() + backward;
+            QVERIFY2(l.pager.previousPage(), qPrintable(l.pager.lastError()));
+        }
+        QCOMPARE(pageRows() + backward, whole);
+        QVERIFY(l.pager.lastPage());
+        QCOMPARE(pageRows(), whole.mid((l.pager.pages() - 1) * 7));
+        QVERIFY(l.pager.goToPage(1));
+        QCOMPARE(pageRows(), whole.mid(7, 7));
+        double amount = 0;
+        for (const auto& row : whole)
+            amount += row[l.pager.columnIndex("hjjine")].toDouble();
+        QCOMPARE(l.pager.total("hjjine").toDouble(), amount);
     }
 
     void customerSearch_data()
