@@ -8,9 +8,9 @@
 #include "data/AdoConn.h"
 #include "reports/SalesByCustomer.h"
 #include "reports/SalesProfit.h"
+#include "support/PageWalk.h"
 #include "support/TestMain.h"
 
-#include <QSqlRecord>
 #include <QtTest>
 
 using namespace salesfixture;
@@ -132,33 +132,10 @@ private Q_SLOTS:
         SummaryList l(spec);
         l.pager.setSearch(spec.searchFields, typed);
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
-        QList<QVector<QVariant>> whole;
-        QVERIFY(l.conn.ForEach(l.pager.allRowsSql(), [&](const QSqlRecord& r) {
-            QVector<QVariant> row(r.count());
-            for (int c = 0; c < r.count(); ++c)
-                row[c] = r.value(c);
-            whole.append(row);
-            return true;
-        }));
+        const pagewalk::Rows whole = pagewalk::wholeSet(l.conn, l.pager);
         QCOMPARE(whole.size(), rows);
         QCOMPARE(l.pager.rowCount(), qint64(rows));
-        const ListPager& pager = l.pager;
-        const auto pageRows = [&pager] { return QList<QVector<QVariant>>(pager.rows().begin(), pager.rows().end()); };
-        QList<QVector<QVariant>> forward = pageRows(), backward;
-        while (l.pager.page() < l.pager.pages() - 1) {
-            QVERIFY2(l.pager.nextPage(), qPrintable(l.pager.lastError()));
-            forward += pageRows();
-        }
-        QCOMPARE(forward, whole);
-        while (l.pager.page() > 0) {
-            backward = pageRows() + backward;
-            QVERIFY2(l.pager.previousPage(), qPrintable(l.pager.lastError()));
-        }
-        QCOMPARE(pageRows() + backward, whole);
-        QVERIFY(l.pager.lastPage());
-        QCOMPARE(pageRows(), whole.mid((l.pager.pages() - 1) * 7));
-        QVERIFY(l.pager.goToPage(1));
-        QCOMPARE(pageRows(), whole.mid(7, 7));
+        pagewalk::compareEveryWalk(l.pager, whole);
         double amount = 0;
         for (const auto& row : whole)
             amount += row[l.pager.columnIndex("hjjine")].toDouble();

@@ -5,10 +5,10 @@
 // whole ordered set however they are reached.
 #include "StockFixture.h"
 #include "reports/StockPeriod.h"
+#include "support/PageWalk.h"
 #include "support/TestMain.h"
 
 #include <QSet>
-#include <QSqlRecord>
 #include <QtTest>
 
 
@@ -237,41 +237,10 @@ private Q_SLOTS:
         if (!sort.isEmpty())
             l.pager.setSort(sort, false);
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
-        QList<QVector<QVariant>> whole;
-        QVERIFY2(l.conn.ForEach(l.pager.allRowsSql(),
-                                [&](const QSqlRecord& r) {
-                                    QVector<QVariant> row(r.count());
-                                    for (int c = 0; c < r.count(); ++c)
-                                        row[c] = r.value(c);
-                                    whole.append(row);
-                                    return true;
-                                }),
-                 qPrintable(l.conn.lastError()));
+        const pagewalk::Rows whole = pagewalk::wholeSet(l.conn, l.pager);
         QCOMPARE(whole.size(), 15);
         QCOMPARE(l.pager.pages(), 8);
-        const auto pageRows = [&] {
-            QList<QVector<QVariant>> rows;
-            for (const auto& r : l.pager.rows())
-                rows.append(r);
-            return rows;
-        };
-        QList<QVector<QVariant>> forward = pageRows(), backward;
-        while (l.pager.page() < l.pager.pages() - 1) {
-            QVERIFY2(l.pager.nextPage(), qPrintable(l.pager.lastError()));
-            forward += pageRows();
-        }
-        QCOMPARE(forward, whole);
-        while (l.pager.page() > 0) {
-            backward = pageRows() + backward;
-            QVERIFY2(l.pager.previousPage(), qPrintable(l.pager.lastError()));
-        }
-        QCOMPARE(pageRows() + backward, whole);
-        QVERIFY(l.pager.lastPage());
-        QCOMPARE(pageRows(), whole.mid(14));
-        QVERIFY(l.pager.goToPage(3));
-        QCOMPARE(pageRows(), whole.mid(6, 2));
-        QVERIFY(l.pager.nextPage());
-        QCOMPARE(pageRows(), whole.mid(8, 2));
+        pagewalk::compareEveryWalk(l.pager, whole);
     }
 };
 
