@@ -9,7 +9,9 @@
 // alone with literal values: one grouped pass over the period's rows
 // through the time index, the first and last rows joined by key, and for a
 // product without a row in the period one indexed seek for its last row
-// before it. "growth" is the larger history's time over the smaller's.
+// before it. "growth" is the larger history's time over the smaller's;
+// "whole" is a page turn through the pass over every product's figures
+// (the page statement before pages summed their own products only).
 //   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N] [--runs N]
 #include "BenchStore.h"
 #include "controls/ListPager.h"
@@ -92,6 +94,8 @@ bool prepareHistory(CAdoConn& conn, const bench::Env& env, History* h)
 struct Step {
     QString what;
     double ours[2] = {0, 0}, bare[2] = {0, 0};
+    // A page turn through the whole period's pass (before pages summed their own products only).
+    double whole[2] = {-1, -1};
 };
 }  // namespace
 
@@ -144,30 +148,39 @@ int main(int argc, char** argv)
                                          .arg(w ? "w.cangku" : "''", b.opening, b.closing)
                                      + b.from;
                 const qint64 firstSpid = conn.Scalar(Sql("SELECT min(spid) FROM dian.kucun WHERE userid=:userid")).toLongLong();
-                ListPager p(conn);
-                p.setSpec(stockperiod::spec(100, w, period));
-                const auto measure = [&](const QString& what, const std::function<bool()>& fn, const QStringList& bareSqls) {
+                ListPager p(conn), whole(conn);
+                const ListSpec spec = stockperiod::spec(100, w, period);
+                ListSpec wholeSpec = spec;
+                wholeSpec.query.pageFrom.clear();
+                p.setSpec(spec);
+                whole.setSpec(wholeSpec);
+                const auto measure = [&](const QString& what, const std::function<bool()>& fn, const QStringList& bareSqls,
+                                         const std::function<bool()>& wholeFn = {}) {
                     if (steps.size() <= n)
                         steps.append(Step{list + ": " + what});
                     steps[n].ours[i] = ours(fn);
                     steps[n].bare[i] = bare(bareSqls);
+                    if (wholeFn)
+                        steps[n].whole[i] = ours(wholeFn);
                     ++n;
                 };
                 measure("open (count + totals + first page)", [&] { return p.refresh(); },
                         {sums, page + " ORDER BY b.spid LIMIT 100"});
-                p.firstPage();
+                whole.refresh();
                 measure("next page", [&] { return p.firstPage() && p.nextPage(); },
                         {page + " ORDER BY b.spid LIMIT 100",
-                         page + QStringLiteral(" AND b.spid > %1 ORDER BY b.spid LIMIT 100").arg(firstSpid + 99)});
+                         page + QStringLiteral(" AND b.spid > %1 ORDER BY b.spid LIMIT 100").arg(firstSpid + 99)},
+                        [&] { return whole.firstPage() && whole.nextPage(); });
                 measure("last page", [&] { return p.lastPage(); },
-                        {page + QStringLiteral(" AND b.spid <= %1 ORDER BY b.spid DESC LIMIT 100").arg(h.lastSpid)});
+                        {page + QStringLiteral(" AND b.spid <= %1 ORDER BY b.spid DESC LIMIT 100").arg(h.lastSpid)},
+                        [&] { return whole.lastPage(); });
             }
     }
-    std::printf("%-9s %-52s %12s %12s %7s %12s %6s %6s\n", "engine", "step (microseconds)", "ours small", "ours large",
-                "growth", "bare large", "ratio", "ratio s");
+    std::printf("%-9s %-52s %12s %12s %7s %12s %6s %6s %12s %12s\n", "engine", "step (microseconds)", "ours small",
+                "ours large", "growth", "bare large", "ratio", "ratio s", "whole small", "whole large");
     for (const Step& s : steps)
-        std::printf("%-9s %-52s %12.0f %12.0f %7.2f %12.0f %6.2f %6.2f\n", qPrintable(e), qPrintable(s.what), s.ours[0],
-                    s.ours[1], s.ours[1] / qMax(1.0, s.ours[0]), s.bare[1], s.ours[1] / qMax(1.0, s.bare[1]),
-                    s.ours[0] / qMax(1.0, s.bare[0]));
+        std::printf("%-9s %-52s %12.0f %12.0f %7.2f %12.0f %6.2f %6.2f %12.0f %12.0f\n", qPrintable(e), qPrintable(s.what),
+                    s.ours[0], s.ours[1], s.ours[1] / qMax(1.0, s.ours[0]), s.bare[1], s.ours[1] / qMax(1.0, s.bare[1]),
+                    s.ours[0] / qMax(1.0, s.bare[0]), s.whole[0], s.whole[1]);
     return 0;
 }

@@ -241,7 +241,14 @@ Sql PagedQuery::page(const PageShape& shape) const
                               && accountOnly(*this, true) && (keyed || search.condition.isEmpty());
     const QString alias = walksInOrder ? QString() : pageTableAlias();
     QString text;
-    if (alias.isEmpty()) {
+    if (picksKeysFirst(shape)) {
+        // The page's keys from the list's own rows, then its figures for
+        // those keys alone (pageFrom reads them through kPageKeys).
+        const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ")
+                             + (keyed ? keyedFrom(*this, countFrom) : countFrom) + whereClause(conditions) + pickOrderBy + limit;
+        text = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select + QStringLiteral(" FROM ")
+               + pageFrom + whereClause({key + QStringLiteral(" IN ") + kPageKeys, where}) + orderBy;
+    } else if (alias.isEmpty()) {
         text = select + QStringLiteral(" FROM ") + (keyed ? keyedFrom(*this, from) : from) + whereClause(conditions)
                + pickOrderBy + limit;
     } else {
@@ -309,6 +316,15 @@ QString PagedQuery::pageTableAlias() const
         || namesOneOf(outerAliases, search.condition) || namesOneOf(outerAliases, orderBy))
         return {};
     return alias;
+}
+
+bool PagedQuery::picksKeysFirst(const PageShape& shape) const
+{
+    // The list's own rows alone must decide which keys a page holds: the
+    // order is the key, and neither the filter nor the search names a
+    // table that countFrom leaves out.
+    return !pageFrom.isEmpty() && !countFrom.isEmpty() && shape.order.size() == 1 && shape.order.first().expr == key
+           && !namesOneOf(outerAliases, where) && !namesOneOf(outerAliases, search.condition);
 }
 
 PageInfo PageInfo::of(qint64 rows, int pageSize)

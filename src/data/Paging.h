@@ -39,6 +39,9 @@ struct PageShape {
     Engine engine = Engine::SQLite;
 };
 
+// The keys of the page being read, inside PagedQuery::pageFrom.
+inline const QString kPageKeys = QStringLiteral("(SELECT mirl_k FROM mirl_page)");
+
 struct PagedQuery {
     QString columns;     // "a.spid, a.ming, isnull(k.kucun,0) as kucun"
     QString from;        // "dian.shangpin a LEFT JOIN dian.kucun k ON k.userid=a.userid AND k.spid=a.spid"
@@ -54,6 +57,15 @@ struct PagedQuery {
     // where counting is cheaper led by another table than paging is.
     QString countFrom;
     QStringList outerAliases;
+    // The FROM of a page whose keys are picked first: `from` with the passes
+    // that read the rows of every key (a grouped sum of each product's
+    // movements, each customer's lines) narrowed to the page's keys, which
+    // it names as kPageKeys. A page ordered by the key alone picks its keys
+    // from `countFrom` (filtered, after the edge of the page on screen) and
+    // reads `pageFrom` for them, so its cost does not grow with the number
+    // of keys before it or after it. Any other order, the count and the
+    // export read `from`, which must give the same rows and figures.
+    QString pageFrom;
     // The list's "contains" search (textsearch::match), which holds besides
     // `where`. Where its index gives the candidates' keys in key order, a page
     // walks the index and stops after a page; a count of exactly the account's
@@ -89,6 +101,8 @@ struct PagedQuery {
     // is `countFrom` followed by joins, and neither the filter nor `orderBy`
     // names one of `outerAliases`. Empty when the page must read the joins.
     QString pageTableAlias() const;
+    // A page of `shape` reads `pageFrom` for the keys it picks first.
+    bool picksKeysFirst(const PageShape& shape) const;
 };
 
 struct PageInfo {

@@ -9,10 +9,13 @@ namespace {
 const char* kLinesOf = "dian.spxsmingxi x WHERE x.userid=b.userid AND x.dwid=b.dwid AND x.hong=0";
 const char* kNetAmount = "CASE WHEN %1.tuihuo<>0 THEN -%1.jine ELSE %1.jine END";
 
-QString lineSum(const QString& expr, const char* field)
+// t: the customers' figures in one grouped pass over their lines, of
+// every customer or (`keys`) of the page's customers alone.
+QString figures(const QString& keys)
 {
-    return QStringLiteral("(SELECT COALESCE(sum(%1),0) FROM %2) AS %3")
-        .arg(expr, QLatin1String(kLinesOf), QLatin1String(field));
+    return QStringLiteral(" LEFT JOIN (SELECT x.dwid, sum(x.xiaoshou) AS hjxs, sum(x.tuihuo) AS hjtui, sum(%1) AS hjjine "
+                          "FROM dian.spxsmingxi x WHERE x.userid=:userid AND x.hong=0%2 GROUP BY x.dwid) t ON t.dwid=b.dwid")
+        .arg(QString::fromLatin1(kNetAmount).arg(QLatin1String("x")), keys);
 }
 
 const QString kHasLines = QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(QLatin1String(kLinesOf));
@@ -36,11 +39,14 @@ ListSpec spec(int pageSize)
 {
     ListSpec s;
     s.title = kTitle;
-    s.query.columns = QStringLiteral("b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi, ")
-                      + lineSum(QStringLiteral("x.xiaoshou"), "hjxs") + QStringLiteral(", ")
-                      + lineSum(QStringLiteral("x.tuihuo"), "hjtui") + QStringLiteral(", ")
-                      + lineSum(QString::fromLatin1(kNetAmount).arg(QLatin1String("x")), "hjjine");
-    s.query.from = QStringLiteral("dian.danwei b");
+    s.query.columns = QStringLiteral("b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi, COALESCE(t.hjxs,0) AS hjxs, "
+                                     "COALESCE(t.hjtui,0) AS hjtui, COALESCE(t.hjjine,0) AS hjjine");
+    // The export reads every customer's lines in one pass; a page only its
+    // own customers'.
+    s.query.countFrom = QStringLiteral("dian.danwei b");
+    s.query.from = s.query.countFrom + figures(QString());
+    s.query.pageFrom = s.query.countFrom + figures(QStringLiteral(" AND x.dwid IN ") + kPageKeys);
+    s.query.outerAliases = {QStringLiteral("t")};
     s.query.where = QStringLiteral("b.userid=:userid AND b.dwid<>0 AND b.lei=:dw_customer AND ") + kHasLines;
     s.query.bind(QStringLiteral("dw_customer"), partnertexts::kLeiCustomer);
     s.query.orderBy = QStringLiteral("b.dwid");

@@ -14,11 +14,15 @@ const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AN
 
 // A period as whole months of the movements' monthly summary
 // (spmingxiyue) and at most two partial months read from the movements.
+struct Detail {
+    QString from, to;  // [from, to), within one month
+    int month = 0;     // that month, yyyymm
+};
 struct Split {
     int firstMonth = 0, endMonth = 0;  // whole months yyyymm, [first, end); none when equal
     int startMonth = 0;                // the month the period begins in
     QString startOfMonth;              // that month's first moment
-    QList<QPair<QString, QString>> detail;  // [from, to) ranges read from the movements
+    QList<Detail> detail;              // ranges read from the movements
 };
 
 int yyyymm(const QDate& d) { return d.year() * 100 + d.month(); }
@@ -36,42 +40,73 @@ Split split(const dialect::Period& period)
     s.startMonth = yyyymm(fromMonth);
     s.startOfMonth = text(monthStart);
     if (first >= end) {
-        s.detail << qMakePair(period.from, period.toExclusive);
+        // No whole month: the days of the first month and of the next.
+        const QDateTime next(fromMonth.addMonths(1), QTime(0, 0));
+        if (to <= next) {
+            s.detail << Detail{period.from, period.toExclusive, s.startMonth};
+        } else {
+            s.detail << Detail{period.from, text(next), s.startMonth};
+            s.detail << Detail{text(next), period.toExclusive, yyyymm(next.date())};
+        }
         return s;
     }
     s.firstMonth = yyyymm(first.date());
     s.endMonth = yyyymm(end.date());
     if (from < first)
-        s.detail << qMakePair(period.from, text(first));
+        s.detail << Detail{period.from, text(first), s.startMonth};
     if (end < to)
-        s.detail << qMakePair(text(end), period.toExclusive);
+        s.detail << Detail{text(end), period.toExclusive, yyyymm(end.date())};
     return s;
 }
 
+// The FROM text of the report and of its pages (PagedQuery::pageFrom).
+struct Both {
+    QString all, page;
+    Both& operator+=(const QString& text)
+    {
+        all += text;
+        page += text;
+        return *this;
+    }
+};
+
 // p: the period's valid rows by product (of the warehouse): sums, first and
 // last row; its whole months from the summary, the rest from the movements.
-QString periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& parts)
+// A page sums only its own products: their summary rows, and their
+// movements of a partial month found between that month's first and last
+// valid row in the summary, so that no product's whole history is read.
+Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& parts)
 {
     QString months = QStringLiteral("SELECT s.spid, s.ruku, s.chuku, s.shoumxid AS a, s.momxid AS z "
                                     "FROM dian.spmingxiyue s WHERE s.userid=:userid AND s.ckid=:sp_ym");
-    QStringList pieces;
-    if (!parts)
+    QStringList pieces, pagePieces;
+    const QString pageMonths = QStringLiteral(" AND s.spid IN ") + kPageKeys;
+    if (!parts) {
         pieces << months;
-    else if (parts->firstMonth != parts->endMonth) {
+        pagePieces << months + pageMonths;
+    } else if (parts->firstMonth != parts->endMonth) {
         spec.query.bind(QStringLiteral("sp_m1"), parts->firstMonth).bind(QStringLiteral("sp_m2"), parts->endMonth);
-        pieces << months + QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2");
+        months += QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2");
+        pieces << months;
+        pagePieces << months + pageMonths;
     }
     for (int i = 0; parts && i < parts->detail.size(); ++i) {
         const QString n = QString::number(i);
-        spec.query.bind(QStringLiteral("sp_d%1f").arg(n), parts->detail[i].first)
-            .bind(QStringLiteral("sp_d%1t").arg(n), parts->detail[i].second);
+        spec.query.bind(QStringLiteral("sp_d%1f").arg(n), parts->detail[i].from)
+            .bind(QStringLiteral("sp_d%1t").arg(n), parts->detail[i].to)
+            .bind(QStringLiteral("sp_d%1y").arg(n), parts->detail[i].month);
+        const QString rows = QStringLiteral("m.hong=0%1 AND m.shijian >= :sp_d%2f AND m.shijian < :sp_d%2t").arg(wh, n);
         pieces << QStringLiteral("SELECT m.spid, m.ruku, m.chuku, m.spmxid AS a, m.spmxid AS z FROM dian.spmingxi m "
-                                 "WHERE m.userid=:userid AND m.hong=0%1 AND m.shijian >= :sp_d%2f AND m.shijian < :sp_d%2t")
-                      .arg(wh, n);
+                                 "WHERE m.userid=:userid AND ") + rows;
+        pagePieces << QStringLiteral("SELECT m.spid, m.ruku, m.chuku, m.spmxid AS a, m.spmxid AS z FROM dian.spmingxiyue h "
+                                     "JOIN dian.spmingxi m ON m.userid=h.userid AND m.spid=h.spid AND m.spmxid >= h.shoumxid "
+                                     "AND m.spmxid <= h.momxid WHERE h.userid=:userid AND h.spid IN %1 AND h.ckid=:sp_ym "
+                                     "AND h.yue=:sp_d%2y AND ")
+                          .arg(kPageKeys, n) + rows;
     }
-    return QStringLiteral(" LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku, MIN(x.a) AS first_id, "
-                          "MAX(x.z) AS last_id FROM (%1) x GROUP BY x.spid) p ON p.spid=b.spid")
-        .arg(pieces.join(QStringLiteral(" UNION ALL ")));
+    const QString grouped = QStringLiteral(" LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku, "
+                                           "MIN(x.a) AS first_id, MAX(x.z) AS last_id FROM (%1) x GROUP BY x.spid) p ON p.spid=b.spid");
+    return {grouped.arg(pieces.join(QStringLiteral(" UNION ALL "))), grouped.arg(pagePieces.join(QStringLiteral(" UNION ALL ")))};
 }
 
 // z: the last valid row before the period of a product without a row in
@@ -84,8 +119,8 @@ QString beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
     spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
     QString last = QStringLiteral("(SELECT s.momxid FROM dian.spmingxiyue s WHERE p.spid IS NULL AND s.userid=b.userid "
                                   "AND s.spid=b.spid AND s.ckid=:sp_ym AND s.yue < :sp_m0 ORDER BY s.yue DESC LIMIT 1)");
-    if (!parts.detail.isEmpty() && parts.detail.first().first != parts.startOfMonth) {
-        spec.query.bind(QStringLiteral("sp_from"), parts.detail.first().first);
+    if (!parts.detail.isEmpty() && parts.detail.first().from != parts.startOfMonth) {
+        spec.query.bind(QStringLiteral("sp_from"), parts.detail.first().from);
         last = QStringLiteral("COALESCE((SELECT MAX(m.spmxid) FROM dian.spmingxiyue h JOIN dian.spmingxi m ON m.userid=h.userid "
                               "AND m.spid=h.spid AND m.spmxid >= h.shoumxid AND m.spmxid <= h.momxid WHERE p.spid IS NULL "
                               "AND h.userid=b.userid AND h.spid=b.spid AND h.ckid=:sp_ym AND h.yue=:sp_m0 AND m.hong=0%1 "
@@ -110,14 +145,14 @@ QString beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
 //      without a row in the period (its opening and closing alike);
 //   q  the opening stock (of the warehouse);
 //   w  the warehouse, for its name.
-QString joins(ListSpec& spec, qint64 ckid, const std::optional<dialect::Period>& period)
+Both joins(ListSpec& spec, qint64 ckid, const std::optional<dialect::Period>& period)
 {
     const QString wh = ckid > 0 ? QStringLiteral(" AND m.ckid=:sp_ckid") : QString();
     const std::optional<Split> parts = period ? std::optional(split(*period)) : std::nullopt;
     spec.query.bind(QStringLiteral("sp_ym"), ckid > 0 ? ckid : 0);
-    QString s = periodRows(spec, wh, parts)
-                + QStringLiteral(" LEFT JOIN dian.spmingxi f ON f.userid=b.userid AND f.spmxid=p.first_id"
-                                 " LEFT JOIN dian.spmingxi l ON l.userid=b.userid AND l.spmxid=p.last_id");
+    Both s = periodRows(spec, wh, parts);
+    s += QStringLiteral(" LEFT JOIN dian.spmingxi f ON f.userid=b.userid AND f.spmxid=p.first_id"
+                        " LEFT JOIN dian.spmingxi l ON l.userid=b.userid AND l.spmxid=p.last_id");
     if (parts)
         s += beforePeriod(spec, wh, *parts);
     s += ckid > 0 ? QStringLiteral(" LEFT JOIN dian.qcckkucun q ON q.userid=b.userid AND q.spid=b.spid AND q.ckid=:sp_ckid"
@@ -159,7 +194,9 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
                       + cangku + QStringLiteral(" AS cangku, ") + opening + QStringLiteral(" AS kucun1, ") + openingValue
                       + QStringLiteral(" AS jine1, ") + in + QStringLiteral(" AS ruku, ") + out + QStringLiteral(" AS chuku, ")
                       + closing + QStringLiteral(" AS kucun2, ") + closingValue + QStringLiteral(" AS jine2");
-    s.query.from = QString::fromLatin1(kListed) + joins(s, ckid, period);
+    const Both from = joins(s, ckid, period);
+    s.query.from = QString::fromLatin1(kListed) + from.all;
+    s.query.pageFrom = QString::fromLatin1(kListed) + from.page;
     s.query.countFrom = QString::fromLatin1(kListed);
     s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("f"), QStringLiteral("l"), QStringLiteral("z"),
                             QStringLiteral("q"), QStringLiteral("w")};

@@ -17,7 +17,8 @@
 // read from the movements' monthly summary (documents/StockMonths.h) and at
 // most two partial months from the movements, the two rows joined by key,
 // and for the products without a row in the period one indexed seek for
-// their last row before it.
+// their last row before it. A page in product order sums its own products
+// only (PagedQuery::pageFrom).
 #include "controls/ListSpec.h"
 #include "data/Dialect.h"
 

@@ -2,7 +2,9 @@
 // each row of the filtered, ordered set exactly once, in order, whatever the
 // order's directions and NULLs; counts and sums cover the whole filter, also
 // when they skip the list's key-only outer joins, and a page that picks its
-// rows before joining the names shows what the page through the joins shows.
+// rows before joining the names shows what the page through the joins shows,
+// and one that reads its figures for its own keys alone what the page
+// through the figures of every key shows.
 #include "app/MirlApp.h"
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
@@ -386,6 +388,108 @@ private Q_SLOTS:
             QVERIFY(!text.contains(QStringLiteral("(SELECT a.* FROM")));
         for (const QString& text : pageTexts[1])
             QVERIFY2(text.contains(QStringLiteral("(SELECT a.* FROM dian.shangpin")) == picks, qPrintable(text));
+    }
+
+    // A list whose figure is a grouped pass over other rows (here: how many
+    // products of the account share the row's name) shows the same pages
+    // whether every page reads the pass over all keys or only over the keys
+    // it picked first (pageFrom), walked by seek both ways, read backwards
+    // from the end and jumped into; ties in the order, rows without a name
+    // (no figure row) and the account's other rows are in the set. An order
+    // or filter that the list's own rows cannot decide reads the whole pass.
+    void pagesReadTheFiguresOfTheirOwnKeys_data()
+    {
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QString>("sortExpr");
+        QTest::addColumn<bool>("sortDesc");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("picks");
+        QTest::newRow("key") << "" << "" << false << "" << "" << true;
+        QTest::newRow("key descending") << "a.spid DESC" << "" << false << "" << "" << true;
+        QTest::newRow("filtered and searched on own columns") << "" << "" << false << "品1" << "a.guige IS NOT NULL" << true;
+        QTest::newRow("name with ties and NULLs") << "a.spming" << "" << false << "" << "" << false;
+        QTest::newRow("header sort on the figure, ties") << "" << "COALESCE(t.n,0)" << true << "" << "" << false;
+        QTest::newRow("filter on the figure") << "" << "" << false << "" << "t.n > 10" << false;
+    }
+    void pagesReadTheFiguresOfTheirOwnKeys()
+    {
+        QFETCH(QString, orderBy);
+        QFETCH(QString, sortExpr);
+        QFETCH(bool, sortDesc);
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(bool, picks);
+        const QString pass = QStringLiteral(" LEFT JOIN (SELECT g.spid, count(*) AS n FROM dian.shangpin g JOIN dian.shangpin h "
+                                            "ON h.userid=g.userid AND h.spming=g.spming WHERE g.userid=:userid%1 "
+                                            "GROUP BY g.spid) t ON t.spid=a.spid");
+        PagedQuery whole = baseQuery();
+        whole.columns += QStringLiteral(", COALESCE(t.n,0) AS same");
+        whole.countFrom = QStringLiteral("dian.shangpin a");
+        whole.from = whole.countFrom + pass.arg(QString());
+        whole.outerAliases = {QStringLiteral("t")};
+        whole.orderBy = orderBy;
+        PagedQuery narrowed = whole;
+        narrowed.pageFrom = whole.countFrom + pass.arg(QStringLiteral(" AND g.spid IN ") + kPageKeys);
+        ListFilter f;
+        f.where = filter;
+
+        using Page = QVector<QVector<QVariant>>;
+        QList<QList<Page>> walks;
+        QList<QStringList> pageTexts;
+        QList<QVector<QVariant>> everyRow;
+        int pages = 0;
+        for (const PagedQuery& q : {whole, narrowed}) {
+            RecordingConn conn;
+            ListPager p(conn);
+            p.setQuery(q);
+            p.setFilter(f);
+            p.setSearch({QStringLiteral("a.spming")}, typed);
+            if (!sortExpr.isEmpty())
+                p.setSort(sortExpr, sortDesc);
+            p.setPageSize(7);
+            QList<Page> walk;
+            auto step = [&](bool ok) {
+                if (ok) {
+                    walk.append(p.rows());
+                    walk.last().prepend({p.page(), p.rowCount()});
+                }
+                return ok;
+            };
+            QVERIFY2(step(p.refresh()), qPrintable(p.lastError()));
+            QVERIFY2(p.pages() >= 4, qPrintable(QString::number(p.pages())));
+            pages = p.pages();
+            // Forward to the end, back to the start, the last page, an OFFSET jump and on.
+            while (p.page() < p.pages() - 1)
+                QVERIFY2(step(p.nextPage()), qPrintable(p.lastError()));
+            while (p.page() > 0)
+                QVERIFY2(step(p.previousPage()), qPrintable(p.lastError()));
+            QVERIFY(step(p.lastPage()) && step(p.goToPage(2)) && step(p.nextPage()) && step(p.firstPage()));
+            walks.append(walk);
+            pageTexts.append(conn.texts.filter(QStringLiteral(" LIMIT ")));
+            if (everyRow.isEmpty()) {
+                CAdoConn plain;
+                QVERIFY(plain.ForEach(p.allRowsSql(), [&](const QSqlRecord& r) {
+                    everyRow.append({r.value(0), r.value(r.count() - 1)});
+                    return true;
+                }));
+            }
+        }
+        QCOMPARE(walks[1], walks[0]);
+        // The forward walk is the whole ordered set with its figures, each row once.
+        QList<QVector<QVariant>> forward;
+        for (int i = 0; i < pages; ++i)
+            for (int r = 1; r < walks[1][i].size(); ++r)
+                forward.append({walks[1][i][r].first(), walks[1][i][r].last()});
+        QCOMPARE(forward, everyRow);
+        bool someFigure = false;
+        for (const auto& row : everyRow)
+            someFigure = someFigure || row.last().toInt() > 1;
+        QVERIFY(someFigure);
+        for (const QString& text : pageTexts[0])
+            QVERIFY(!text.contains(QStringLiteral("mirl_page")));
+        for (const QString& text : pageTexts[1])
+            QVERIFY2(text.startsWith(QStringLiteral("WITH mirl_page")) == picks, qPrintable(text));
     }
 
     void statusTextAndFilter()

@@ -1,5 +1,6 @@
 // Sales by customer and sales profit on both engines: a customer's net
-// figures, which partners and lines count, pages that add up to the total,
+// figures, which partners and lines count, pages that add up to the total
+// and show the whole set however they are reached,
 // a literal search; the profit rows' totals and the margin of the totals,
 // reversed rows counting nothing, and the period and store narrowing exactly.
 #include "SalesFixture.h"
@@ -7,6 +8,7 @@
 #include "data/AdoConn.h"
 #include "reports/SalesByCustomer.h"
 #include "reports/SalesProfit.h"
+#include "support/PageWalk.h"
 #include "support/TestMain.h"
 
 #include <QtTest>
@@ -99,6 +101,45 @@ private Q_SLOTS:
         QCOMPARE(sum, 250.0 * 251 / 2);
         QCOMPARE(l.pager.total("hjjine").toDouble(), sum);
         QCOMPARE(l.pager.total("hjxs").toDouble(), 250.0);
+    }
+
+    // Pages walked by seek both ways, the last page and a jump show the
+    // customers of the whole set (the export's statement, one pass over
+    // every customer's lines) with the same figures: a page reads only its
+    // own customers' lines. Customers without lines, only reversed lines or
+    // of another kind stand between them; a search narrows both alike.
+    void customerPagesShowTheWholeSet_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all") << "" << 40;
+        QTest::newRow("searched") << "客户1" << 11;
+    }
+    void customerPagesShowTheWholeSet()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        for (int n = 0; n < 40; ++n) {
+            const qint64 dwid = addPartner(QStringLiteral("翻页客户%1").arg(n), QStringLiteral("客户"));
+            for (int line = 0; line <= n % 4; ++line)
+                customerLine(ids, dwid, line + 1, line == 2 ? 1 : 0, 10 * n + line, line == 3 ? 1 : 0);
+            if (n % 6 == 0)
+                customerLine(ids, addPartner(QStringLiteral("冲红客户%1").arg(n), QStringLiteral("客户")), 1, 0, 5, 1);
+            if (n % 9 == 0)
+                customerLine(ids, addPartner(QStringLiteral("往来%1").arg(n), QStringLiteral("往来单位")), 1, 0, 5);
+        }
+        ListSpec spec = salesbycustomer::spec(7);
+        SummaryList l(spec);
+        l.pager.setSearch(spec.searchFields, typed);
+        QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
+        const pagewalk::Rows whole = pagewalk::wholeSet(l.conn, l.pager);
+        QCOMPARE(whole.size(), rows);
+        QCOMPARE(l.pager.rowCount(), qint64(rows));
+        pagewalk::compareEveryWalk(l.pager, whole);
+        double amount = 0;
+        for (const auto& row : whole)
+            amount += row[l.pager.columnIndex("hjjine")].toDouble();
+        QCOMPARE(l.pager.total("hjjine").toDouble(), amount);
     }
 
     void customerSearch_data()

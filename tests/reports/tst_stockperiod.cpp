@@ -1,9 +1,11 @@
 // The stock period summary's figures on both engines: opening, in, out and
 // closing with their values over a date range, a month and no period, over
 // all warehouses and one, transfers, reversed rows, the fall-backs to the
-// opening stock; and the totals of every page.
+// opening stock; the totals of every page; and pages that show the
+// whole ordered set however they are reached.
 #include "StockFixture.h"
 #include "reports/StockPeriod.h"
+#include "support/PageWalk.h"
 #include "support/TestMain.h"
 
 #include <QSet>
@@ -35,6 +37,10 @@ std::optional<dialect::Period> periodNamed(const QString& name)
 {
     if (name == "range")
         return dialect::Period::days(QDate(2024, 3, 10), QDate(2024, 3, 31));
+    if (name == "two part months")
+        return dialect::Period::days(QDate(2024, 2, 20), QDate(2024, 3, 10));
+    if (name == "part, whole, part")
+        return dialect::Period::days(QDate(2024, 1, 20), QDate(2024, 3, 17));
     if (name.startsWith("month "))
         return dialect::Period::month(name.mid(6, 4).toInt(), name.mid(11, 2).toInt());
     return std::nullopt;
@@ -177,6 +183,64 @@ private Q_SLOTS:
             QVERIFY2(qAbs(l.pager.total(f).toDouble() - sums[f]) < 1e-6,
                      qPrintable(f + ": " + l.pager.total(f).toString() + " != " + QString::number(sums[f])));
         QVERIFY(sums["kucun2"] != 0);
+    }
+
+    // Pages walked by seek (forward to the end, back to the start), the last
+    // page and a jump show the rows of the whole ordered set (the export's
+    // statement, which sums every product in one pass) with the same
+    // figures: a page sums its own products only, their partial months
+    // found through the monthly summary. Names repeat, so a sort by name
+    // has ties.
+    void pagesShowTheWholeSet_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<int>("warehouse");
+        QTest::addColumn<QString>("sort");
+        QTest::newRow("no period") << "" << 0 << "";
+        QTest::newRow("range in one month, 总仓") << "range" << 1 << "";
+        QTest::newRow("two part months") << "two part months" << 0 << "";
+        QTest::newRow("two part months, 分仓") << "two part months" << 2 << "";
+        QTest::newRow("part, whole, part") << "part, whole, part" << 0 << "";
+        QTest::newRow("part, whole, part, 总仓") << "part, whole, part" << 1 << "";
+        QTest::newRow("month, 分仓") << "month 2024-03" << 2 << "";
+        QTest::newRow("two part months, by name") << "two part months" << 0 << "b.spming";
+    }
+    void pagesShowTheWholeSet()
+    {
+        QFETCH(QString, period);
+        QFETCH(int, warehouse);
+        QFETCH(QString, sort);
+        // Moves on both sides of every edge of the periods, in both warehouses.
+        const QStringList times{"2024-01-15 09:00:00", "2024-01-25 09:00:00", "2024-02-10 09:00:00", "2024-02-25 09:00:00",
+                                "2024-03-02 09:00:00", "2024-03-12 09:00:00", "2024-03-20 09:00:00"};
+        for (int i = 0; i < 9; ++i) {
+            const qint64 ckid = i % 2 ? ids.wh1 : ids.wh2;
+            const qint64 spid = stockfixture::addProduct(i % 3 ? QStringLiteral("同名") : QStringLiteral("商品%1").arg(i),
+                                                         ids.clothes, 20, ckid);
+            setOpening(spid, 20, {{ckid, 20}});
+            setPrice(spid, 1 + i % 3);
+            double level = 20;
+            for (int t = 0; t < times.size(); ++t) {
+                if ((t + i) % 3 == 0)
+                    continue;
+                const double in = t % 2 ? 0 : 1 + i, out = t % 2 ? 1 : 0;
+                level += in - out;
+                const int hong = (t + i) % 5 == 0 ? 1 : 0;
+                stockfixture::addMove({QStringLiteral("进货单"), spid, ckid, in, out, level, level, hong, times[t]});
+                if (hong)
+                    level -= in - out;
+            }
+        }
+        const qint64 ckid = warehouse == 0 ? 0 : warehouse == 1 ? ids.wh1 : ids.wh2;
+        const ListSpec spec = stockperiod::spec(2, ckid, periodNamed(period));
+        stockfixture::ReportList l(spec);
+        if (!sort.isEmpty())
+            l.pager.setSort(sort, false);
+        QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
+        const pagewalk::Rows whole = pagewalk::wholeSet(l.conn, l.pager);
+        QCOMPARE(whole.size(), 15);
+        QCOMPARE(l.pager.pages(), 8);
+        pagewalk::compareEveryWalk(l.pager, whole);
     }
 };
 
