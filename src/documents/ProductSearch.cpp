@@ -39,4 +39,15 @@ QList<qint64> everyProduct(CAdoConn& conn, int limit)
                  });
     return found;
 }
+
+QList<qint64> entryMatches(CAdoConn& conn, const QString& typed, const QStringList& fields)
+{
+    if (!typed.trimmed().isEmpty())
+        return findProducts(conn, typed, 2, fields);
+    // A lone product is not added from an empty entry: only the pick list adds.
+    QList<qint64> all = everyProduct(conn, 2);
+    if (all.size() < 2)
+        all.clear();
+    return all;
+}
 }

@@ -15,4 +15,8 @@ namespace doc {
 QList<qint64> findProducts(CAdoConn& conn, const QString& typed, int limit = 2, const QStringList& fields = {});
 // The account's first products, whatever their texts: what an empty entry matches.
 QList<qint64> everyProduct(CAdoConn& conn, int limit = 2);
+// What Enter in a product entry finds: up to two products whose texts hold
+// `typed`; for an empty entry two of every product when there are two or
+// more (the pick list then shows them all), none otherwise.
+QList<qint64> entryMatches(CAdoConn& conn, const QString& typed, const QStringList& fields = {});
 }

@@ -257,6 +257,54 @@ private Q_SLOTS:
         QCOMPARE(v->session().document().productLines(), 0);
     }
 
+    // The counter's sale and return likewise: Enter in the empty entry lists
+    // every product, and the two ticked become two lines.
+    void counterEnterOnAnEmptyEntryListsEveryProduct_data()
+    {
+        QTest::addColumn<bool>("counterReturn");
+        QTest::newRow("counter sale") << false;
+        QTest::newRow("counter return") << true;
+    }
+    void counterEnterOnAnEmptyEntryListsEveryProduct()
+    {
+        QFETCH(bool, counterReturn);
+        retailfixture::seedCounter(true);
+        counterreturn::setOption(retail::msg::kReceiptRequired, false);
+        ScriptedPrompter p;
+        xinput::WindowManagerStandIn wm;  // the counter is active again once the pick list is gone
+        std::unique_ptr<CDanlinshouDlg> dlg =
+            counterReturn ? std::make_unique<CDanlinshouTuiDlg>(frame) : std::make_unique<CDanlinshouDlg>(frame);
+        QVERIFY(dlg->OnInitDialog());
+        int listed = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            // A look, not a wait: the pick list opens only after the keys below.
+            auto* d = qobject_cast<CXuanzeDlg*>(QApplication::activeModalWidget());
+            if (!d || !d->isActiveWindow() || d->model()->rowCount() == 0)
+                return;
+            watch.stop();
+            listed = d->model()->rowCount();
+            d->selectAllBox()->click();
+            d->OnOK();
+        });
+        int lines = -1;
+        QTimer::singleShot(0, this, [&] {
+            auto finish = qScopeGuard([&] { dlg->reject(); });
+            QVERIFY(activeModal<CDanlinshouDlg>());
+            watch.start(50);
+            QVERIFY(xinput::click(dlg->entryEdit()));
+            QCOMPARE(dlg->entryEdit()->text(), QString());
+            QVERIFY(xinput::keys("Return"));
+            QTRY_VERIFY(listed >= 0);
+            QTRY_COMPARE(dlg->counter().lineCount(), 2);
+            QTRY_COMPARE(QApplication::focusWidget(), dlg->entryEdit());
+            lines = dlg->counter().lineCount();
+        });
+        dlg->DoModal();
+        QCOMPARE(listed, 2);
+        QCOMPARE(lines, 2);
+    }
+
     // Posting and printing: the print view opens in front of the document.
     void printViewOfAPostingIsInFront()
     {

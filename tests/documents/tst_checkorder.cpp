@@ -1,6 +1,7 @@
 // Where the order of 确定's checks differs by kind: with the books not
-// opened, an order without lines and a purchase return with an unknown
-// supplier are told about the books first; nothing is written.
+// opened, an order or a counter sale or return without lines and a purchase
+// return with an unknown supplier are told about the books first; nothing
+// is written.
 #include "DocFixture.h"
 #include "app/MirlApp.h"
 #include "documents/DocumentSession.h"
@@ -29,6 +30,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");   // the first refusal once the books are open again
         QTest::newRow("purchase order without lines") << "进货订单" << "lines=" << "该订单不能没有商品信息!";
         QTest::newRow("sales order without lines") << "销售订单" << "lines=" << "该订单不能没有商品信息!";
+        QTest::newRow("counter sale without lines") << "零售单" << "lines=" << "没有可销售的商品!";
+        QTest::newRow("counter return without lines") << "零售退货单" << "lines=" << "没有可退货的商品!";
         QTest::newRow("purchase return to an unknown supplier")
             << "退货单" << "partner=无此单位" << "错误:单位列表中无此单位信息,请查询并确认!";
     }
@@ -45,13 +48,18 @@ private Q_SLOTS:
         QVERIFY(s.open());
         doc::Header& h = s.head();
         h.partner = QStringLiteral("供货商甲");
+        h.store = QStringLiteral("总店");
         h.handler = QStringLiteral("张三");
         h.warehouse = QStringLiteral("总仓");
+        h.payMethod = QStringLiteral("现金付款");
         QVERIFY(s.setProduct(0, ids().product));
         s.setPrice(0, QStringLiteral("5"));
         changeForm(s, change);
-        const QString before = docfixture::books({QStringLiteral("djjintui"), QStringLiteral("djdingdan")});
+        const QStringList tables{"djjintui", "djdingdan", "djlinshou", "djlinshoutui"};
+        const QString before = docfixture::books(tables);
 
+        // Only what 确定 says (the counter keeps its deal price as priced).
+        p.clear();
         changeForm(s, QStringLiteral("books="));
         QVERIFY(!s.OnConfirm());
         QCOMPARE(p.messages, QStringList{::books::kNotOpen});
@@ -59,7 +67,7 @@ private Q_SLOTS:
         p.clear();
         QVERIFY(!s.OnConfirm());
         QCOMPARE(p.messages, QStringList{shown});
-        QCOMPARE(docfixture::books({QStringLiteral("djjintui"), QStringLiteral("djdingdan")}), before);
+        QCOMPARE(docfixture::books(tables), before);
     }
 };
 

@@ -155,6 +155,35 @@ private Q_SLOTS:
         QCOMPARE(c.lineCount(), 1);
     }
 
+    // Enter on an empty product entry finds every product, in either search
+    // mode (the pick list then shows them all); a lone product is not added.
+    void emptyEntryFindsEveryProduct_data()
+    {
+        QTest::addColumn<int>("by");
+        QTest::addColumn<bool>("lone");
+        QTest::addColumn<int>("found");
+        using By = retail::Counter::SearchBy;
+        QTest::newRow("by name") << int(By::Name) << false << 2;
+        QTest::newRow("by code") << int(By::Code) << false << 2;
+        QTest::newRow("one product in the store") << int(By::Name) << true << 0;
+    }
+    void emptyEntryFindsEveryProduct()
+    {
+        QFETCH(int, by);
+        QFETCH(bool, lone);
+        QFETCH(int, found);
+        if (lone)
+            QVERIFY(exec(QStringLiteral("DELETE FROM dian.shangpin WHERE spid=%1").arg(ids().product2)));
+        ScriptedPrompter p;
+        retail::Counter c(returnKind());
+        QVERIFY(counterreturn::openReturn(c));
+        const auto mode = retail::Counter::SearchBy(by);
+        QCOMPARE(c.search(QString(), mode).size(), found);
+        QCOMPARE(c.search(QStringLiteral("  "), mode).size(), found);
+        // A typed text still finds only what holds it.
+        QCOMPARE(c.search(QStringLiteral("KL01"), retail::Counter::SearchBy::Code), QList<qint64>{ids().product});
+    }
+
     // 实付金额(F8): a refund above the lines' total is refused, a lower one
     // taken off the first line that covers it.
     void refundTypedBelowTheTotal_data()

@@ -146,6 +146,23 @@ private Q_SLOTS:
         QCOMPARE(r.serial, "HYCZ-" + next.opened.toString("yyyy-MM-dd") + "-002");
     }
 
+    // A serial the cashier typed posts as typed, and the counter moves on
+    // all the same: the next top-up proposes the serial after the one shown.
+    void aTypedSerialMovesTheCounterToo()
+    {
+        ScriptedPrompter sp;
+        CAdoConn conn;
+        topup::Request r = request(10, 10);
+        QVERIFY(r.proposed.endsWith("-001"));
+        r.serial = QStringLiteral("HYCZ-OWN-1");
+        const topup::Result res = topup::post(conn, r);
+        QCOMPARE(res.outcome, topup::Outcome::Posted);
+        QCOMPARE(res.serial, r.serial);
+        QCOMPARE(row("SELECT bianhao FROM dian.liushui"), r.serial);
+        QCOMPARE(row("SELECT bianhao FROM dian.bianhao WHERE lei='会员充值'"), QStringLiteral("2"));
+        QVERIFY(topup::proposedSerial(conn, r.opened).endsWith("-002"));
+    }
+
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QString>("change");

@@ -86,7 +86,7 @@ QString Counter::readOnlyText() const
 QList<qint64> Counter::search(const QString& typed, SearchBy by)
 {
     static const QStringList name{"a.spming", "a.pinyin"}, code{"a.bianma", "a.huohao"};
-    return doc::findProducts(m_session->conn(), QString(typed).replace(QLatin1Char('%'), QLatin1Char(' ')), 2,
+    return doc::entryMatches(m_session->conn(), QString(typed).replace(QLatin1Char('%'), QLatin1Char(' ')),
                              by == SearchBy::Name ? name : by == SearchBy::Code ? code : QStringList());
 }
 

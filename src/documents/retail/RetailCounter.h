@@ -56,7 +56,8 @@ public:
 
     // --- lines
     // The products the entry text finds, at most two: by any of the
-    // product's texts, or by name (and its initials) or by code (and item number).
+    // product's texts, or by name (and its initials) or by code (and item number);
+    // an empty text finds every product (doc::entryMatches).
     enum class SearchBy { Any, Name, Code };
     QList<qint64> search(const QString& typed, SearchBy by = SearchBy::Any);
     // The product on the first free line (quantity 1, priced for the member field).

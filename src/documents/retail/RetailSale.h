@@ -51,6 +51,9 @@ public:
     const CounterRules& rules() const { return m_rules; }
     doc::Refusal checkRequired(const doc::DocumentSession& s) const override;
     bool linesBeforeNames() const override { return false; }
+    // "没有可销售的商品!" (the return's "没有可退货的商品!") once the lines were
+    // checked, which is after the books.
+    bool noLinesAfterBooks() const override { return true; }
     bool hasPartner() const override { return false; }
     bool hasMember() const override { return true; }
     // Quantity 0 or below refused; a deal price of 0 asked about (Yes: the

@@ -160,16 +160,11 @@ void CDocumentEditor::SearchProduct(int list)
     entry->setText(wildcards(entry->text()));
     const QString text = entry->text();
     // The % that stands for a space keeps its meaning; any other character
-    // matches as typed. An empty entry matches every product: two or more
-    // open the pick list over all of them, a single one is not added.
-    const bool empty = text.trimmed().isEmpty();
-    QList<qint64> found = empty ? doc::everyProduct(m_session->conn())
-                                : doc::findProducts(m_session->conn(), QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
+    // matches as typed. An empty entry matches every product.
+    QList<qint64> found = doc::entryMatches(m_session->conn(), QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
     if (found.size() > 1) {
         found = pickProducts(text, list);
         entry->setFocus();
-    } else if (empty) {
-        found.clear();
     }
     placeProducts(found, list);
 }
