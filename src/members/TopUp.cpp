@@ -102,10 +102,16 @@ Result post(CAdoConn& conn, const Request& r)
     if (cash == 0)
         return refused(kCashZero, Field::Cash);
     const QString typed = r.serial.trimmed();
-    const bool ownSerial = !typed.isEmpty() && typed != r.proposed;
+    bool ownSerial = !typed.isEmpty() && typed != r.proposed;
+    // A typed serial that is taken gives way to the counter's serial, once:
+    // when that is taken too, the cashier is told.
+    bool counterOnce = false;
     if (ownSerial) {
-        if (serialTaken(conn, typed, &ok) || !ok)
-            return ok ? refused(kSerialTaken, Field::Serial) : Result();
+        const bool taken = serialTaken(conn, typed, &ok);
+        if (!ok)
+            return {};
+        ownSerial = !taken;
+        counterOnce = taken;
     }
 
     Result out;
@@ -127,7 +133,9 @@ Result post(CAdoConn& conn, const Request& r)
                 bool read = false;
                 if (!serialTaken(conn, number, &read))
                     break;
-                if (!read || (serial = numbering::takeSerial(conn, kKind)) <= 0)
+                if (read && counterOnce)
+                    *err = kSerialTaken;
+                if (!read || counterOnce || (serial = numbering::takeSerial(conn, kKind)) <= 0)
                     return false;
             }
         }
@@ -174,7 +182,7 @@ Result post(CAdoConn& conn, const Request& r)
     }, &error);
     if (!posted) {
         // Another computer posted the typed serial meanwhile: its key refused it.
-        if (ownSerial && error != kNoMember && serialTaken(conn, typed, &ok))
+        if (error == kSerialTaken || (ownSerial && error != kNoMember && serialTaken(conn, typed, &ok)))
             return refused(kSerialTaken, Field::Serial);
         if (error == books::kNotOpen)
             return refused(kBooksClosed, Field::None, Outcome::BooksClosed);

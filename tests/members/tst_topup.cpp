@@ -163,6 +163,25 @@ private Q_SLOTS:
         QVERIFY(topup::proposedSerial(conn, r.opened).endsWith("-002"));
     }
 
+    // A typed serial that another top-up holds gives way to the counter's
+    // serial, which posts and moves the counter.
+    void aTakenTypedSerialTakesTheCounters()
+    {
+        ScriptedPrompter sp;
+        CAdoConn conn;
+        topup::Request first = request(5, 5);
+        first.serial = QStringLiteral("HYCZ-OWN-1");
+        QCOMPARE(topup::post(conn, first).outcome, topup::Outcome::Posted);
+        topup::Request r = request(10, 10);
+        QVERIFY(r.proposed.endsWith("-002"));
+        r.serial = first.serial;
+        const topup::Result res = topup::post(conn, r);
+        QCOMPARE(res.outcome, topup::Outcome::Posted);
+        QCOMPARE(res.serial, r.proposed);
+        QCOMPARE(row(QStringLiteral("SELECT COUNT(*) FROM dian.hyczmx WHERE bianhao='%1'").arg(r.proposed)), QStringLiteral("1"));
+        QCOMPARE(row("SELECT bianhao FROM dian.bianhao WHERE lei='会员充值'"), QStringLiteral("3"));
+    }
+
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QString>("change");
@@ -173,7 +192,8 @@ private Q_SLOTS:
         QTest::newRow("member deleted meanwhile") << "deleted" << topup::kNoMember << int(topup::Outcome::Refused);
         QTest::newRow("credited 0 first") << "credited=0;cash=0" << topup::kCreditedZero << int(topup::Outcome::Refused);
         QTest::newRow("cash 0") << "cash=0" << topup::kCashZero << int(topup::Outcome::Refused);
-        QTest::newRow("typed serial taken") << "serial" << topup::kSerialTaken << int(topup::Outcome::Refused);
+        QTest::newRow("typed serial and the counter's serial taken")
+            << "serial" << topup::kSerialTaken << int(topup::Outcome::Refused);
         QTest::newRow("journal row fails") << "liushui" << QStringLiteral("refused") << int(topup::Outcome::Failed);
     }
     void refusalsWriteNothing()
@@ -202,8 +222,16 @@ private Q_SLOTS:
                 r.credited = v.toDouble();
             if (key == "cash")
                 r.cash = v.toDouble();
-            if (key == "serial")
+            if (key == "serial") {
+                // A top-up typed with the serial the counter comes to next.
+                ScriptedPrompter quiet;
+                CAdoConn conn;
+                topup::Request ahead = request(5, 5);
+                ahead.serial = ahead.proposed.left(ahead.proposed.size() - 3) + QStringLiteral("003");
+                QCOMPARE(topup::post(conn, ahead).outcome, topup::Outcome::Posted);
+                QVERIFY(topup::proposedSerial(conn, r.opened).endsWith("-003"));
                 r.serial = "HYCZ-TAKEN";
+            }
             if (key == "liushui")
                 refusing = std::make_unique<docfixture::RefusingTable>("dian", "liushui", "INSERT");
         }
