@@ -4,7 +4,9 @@
 // it needs (the bookings summed by direction and code for the month and for
 // all time, and the accounts with their openings), and the account ledger's
 // first page and a page half-way through, through ListPager as the screen
-// pages it, beside the bare indexed page of the same rows.
+// pages it, beside the bare indexed page of the same rows and beside the
+// page of the bookings alone read by their key. Run at two --bookings to see
+// how a page grows with the account's history.
 //   bench_financebooks --engine sqlite|postgres [--folder DIR] [--bookings N]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
@@ -90,8 +92,14 @@ int main(int argc, char** argv)
     const int middle = pager.pages() / 2;
     pager.goToPage(middle);
     const qint64 edge = pager.rows().isEmpty() ? 0 : pager.rows().last()[pager.columnIndex("mxid")].toLongLong();
-    bench::report(e, "account ledger: next page half-way", ours([&] { return pager.nextPage(); }),
-                  bare({page.arg(QStringLiteral(" AND a.mxid > %1").arg(edge))}));
+    const double next = ours([&] { return pager.nextPage(); });
+    bench::report(e, "account ledger: next page half-way", next, bare({page.arg(QStringLiteral(" AND a.mxid > %1").arg(edge))}));
+    // The floor: the same 100 bookings alone, read by the key of the account's bookings.
+    bench::report(e, "  beside the bookings alone by the key index", next,
+                  bare({QStringLiteral("SELECT a.mxid, a.shouzhi, a.bianhao, a.lei, a.jine, a.shijian, a.beizhu, a.hong FROM dian.mingxi a "
+                                       "WHERE a.userid=%1 AND a.km_bianhao='S002' AND a.mxid > %2 ORDER BY a.mxid LIMIT 100")
+                            .arg(user)
+                            .arg(edge)}));
     Database::closeAll();
     return 0;
 }
