@@ -116,6 +116,15 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
     auto q = Database::cachedQuery(connectionName(), sql.text(), &err);
     if (!q)
         fail(err.text(), Database::isRetryable(err));
+    // Run again while a ForEach still steps through it: a statement of its own.
+    if (q && q.use_count() > 2) {
+        q = std::make_shared<QSqlQuery>(Database::connection(connectionName()));
+        q->setForwardOnly(true);
+        if (!q->prepare(sql.text())) {
+            fail(q->lastError().text(), Database::isRetryable(q->lastError()));
+            return {};
+        }
+    }
     return q;
 }
 
@@ -166,22 +175,41 @@ bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRec
         fail(m_lastError, false);
         return false;
     }
-    // Not cached: the callback may run other statements, even this one.
     m_plain = false;
-    QSqlQuery q(Database::connection(connectionName()));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql.text())) {
-        fail(q.lastError().text(), false);
-        return false;
+    // The statement the connection keeps prepared, as the other reads use:
+    // preparing it afresh and letting it go are round trips of their own on
+    // a server. The callback may run other statements, even this one: a
+    // statement still being stepped through (held by a caller besides the
+    // cache and this call) is prepared afresh for the inner run.
+    std::shared_ptr<QSqlQuery> q;
+    if (keepsReadsPrepared() && !sql.plannedForValues()) {
+        QSqlError err;
+        q = Database::cachedQuery(connectionName(), sql.text(), &err);
+        if (!q) {
+            fail(err.text(), Database::isRetryable(err));
+            return false;
+        }
+        if (q.use_count() > 2)
+            q.reset();
     }
-    if (!run(sql, q))
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(Database::connection(connectionName()));
+        q->setForwardOnly(true);
+        if (!q->prepare(sql.text())) {
+            fail(q->lastError().text(), false);
+            return false;
+        }
+    }
+    if (!run(sql, *q))
         return false;
-    while (q.next()) {
-        if (!row(q.record()))
+    while (q->next()) {
+        if (!row(q->record()))
             break;
     }
-    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
-        fail(q.lastError().text(), Database::isRetryable(q.lastError()));
+    const QSqlError stepped = q->lastError();
+    q->finish();
+    if (stepped.isValid() && stepped.type() != QSqlError::NoError) {
+        fail(stepped.text(), Database::isRetryable(stepped));
         return false;
     }
     return true;

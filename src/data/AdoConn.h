@@ -79,6 +79,12 @@ protected:
     // Refuses statements that break this database's rules.
     virtual bool admits(const Sql& sql, QString* why) const;
     virtual void bindImplicit(QSqlQuery&, const Sql&) const {}
+    // ForEach runs on the statement the connection keeps prepared: on the
+    // central store, whose tables do not change shape under a running
+    // program. Elsewhere (the print file's tables are made anew with other
+    // columns, which a kept statement of Qt's SQLite driver does not survive)
+    // each ForEach prepares its own.
+    virtual bool keepsReadsPrepared() const { return false; }
     virtual bool bindsAccount() const { return false; }
 
 private:
@@ -98,6 +104,7 @@ private:
 // The central catalogs share this thread's central connection.
 class CentralConn : public AdoConnBase {
 protected:
+    bool keepsReadsPrepared() const override { return true; }
     using AdoConnBase::AdoConnBase;
     bool open(const QString& name, QString* error) override;
     QString defaultName() const override;

@@ -25,6 +25,22 @@ public:
         return *this;
     }
 
+    // Binds `values` as :<prefix>0, :<prefix>1, ... and returns those
+    // placeholders joined by commas, for an IN (...) list.
+    template <class T>
+    QString bindList(const QString& prefix, const QList<T>& values)
+    {
+        QString list;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QString name = prefix + QString::number(i);
+            bind(name, QVariant::fromValue(values[i]));
+            if (i > 0)
+                list += QLatin1Char(',');
+            list += QLatin1Char(':') + name;
+        }
+        return list;
+    }
+
     const QString& text() const { return m_text; }
     const QList<QPair<QString, QVariant>>& binds() const { return m_binds; }
     bool hasPlaceholder(const QString& name) const;

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <optional>
 #include <QSet>
+#include <QHash>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace doc {
@@ -58,16 +60,32 @@ std::optional<StockNeed> shortOf(const QList<StockNeed>& lines, double have)
 
 QString needKey(const StockNeed& n) { return QStringLiteral("%1/%2").arg(n.spid).arg(n.ckid); }
 
-// The quantity in the warehouse, 0 when it has no row for the product.
-bool warehouseStock(CAdoConn& conn, const StockNeed& n, double* have)
+// What the warehouses hold of the needed products, in one statement a batch
+// of products; a product and warehouse without a row holds 0.
+bool warehouseStock(CAdoConn& conn, const QList<NeedKey>& needs, QHash<NeedKey, double>* have)
 {
-    *have = 0;
-    return conn.ForEach(Sql("SELECT kucun FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
-                            .bind("spid", n.spid).bind("ckid", n.ckid),
-                        [have](const QSqlRecord& r) {
-                            *have = r.value(0).toDouble();
-                            return false;
-                        });
+    QList<qint64> spids, ckids;
+    for (const NeedKey& k : needs) {
+        if (!spids.contains(k.first))
+            spids << k.first;
+        if (!ckids.contains(k.second))
+            ckids << k.second;
+    }
+    const int per = qMax(1, conn.parameterLimit() - int(ckids.size()) - 1);
+    for (qsizetype from = 0; from < spids.size(); from += per) {
+        Sql sql;
+        const QString products = sql.bindList(QStringLiteral("s"), spids.mid(from, per));
+        const QString warehouses = sql.bindList(QStringLiteral("c"), ckids);
+        sql += QStringLiteral("SELECT spid, ckid, kucun FROM dian.ckkucun WHERE userid=:userid AND spid IN (%1) AND ckid IN (%2)")
+                   .arg(products, warehouses);
+        const bool ok = conn.Read(sql, [have](QSqlQuery& q) {
+            while (q.next())
+                have->insert({q.value(0).toLongLong(), q.value(1).toLongLong()}, q.value(2).toDouble());
+        });
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 }
 
@@ -137,6 +155,10 @@ bool DocumentSession::checkLines(Refusal* r)
         *r = {m_conn.lastError()};
         return false;
     }
+    if (!m_behaviour.readForLineQuestions(*this)) {
+        *r = {};
+        return false;
+    }
     for (const LineTable& t : m_kind.tables) {
         const QList<Line>& lines = m_doc.list(t.list);
         for (int i = 0; i < lines.size(); ++i) {
@@ -165,13 +187,14 @@ bool DocumentSession::checkStock(Refusal* r)
     // then refuses what was not allowed here.
     m_allowedShortages.clear();
     const auto needs = byStockRow(m_behaviour.stockNeeds(*this));
-    for (const QList<StockNeed>& lines : needs) {
-        double have = 0;
-        if (!warehouseStock(m_conn, lines.first(), &have)) {
-            *r = {m_conn.lastError()};
-            return false;
-        }
-        const std::optional<StockNeed> n = shortOf(lines, have);
+    QHash<NeedKey, double> have;
+    if (!needs.isEmpty() && !warehouseStock(m_conn, needs.keys(), &have)) {
+        *r = {m_conn.lastError()};
+        return false;
+    }
+    for (auto it = needs.cbegin(); it != needs.cend(); ++it) {
+        const QList<StockNeed>& lines = it.value();
+        const std::optional<StockNeed> n = shortOf(lines, have.value(it.key()));
         if (!n)
             continue;
         const Shortage s = m_behaviour.onShortage(*this, *n);

@@ -34,6 +34,10 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace salesstats {
+class Recorder;
+}
+
 namespace doc {
 
 class DocumentSession;
@@ -55,6 +59,9 @@ struct Posting {
     QString state;    // kPosted, kDraft, kTemplate, kUnsettled
     QDateTime time;   // the server time, read once inside the unit (with the number)
     stock::Batch* stock = nullptr;  // the posting's stock changes (postLine queues into it)
+    // The lines' sales statistics (recordStatistics gathers into it; the
+    // posting writes them once every line is recorded).
+    salesstats::Recorder* sales = nullptr;
     // A document kept unsettled being settled: its rows exist (the kind turns
     // their state), its stock may go below 0 without a question.
     bool settling = false;
@@ -159,6 +166,9 @@ public:
     // is checked; false stops with nothing written (the kind may point the
     // screen at a field through s.focusField).
     virtual bool askAboutLine(DocumentSession&, const Line&, int /*list*/, int /*row*/) { return true; }
+    // Reads at once what askAboutLine needs for every line, before the first
+    // is asked about; false when the read failed (its message shown).
+    virtual bool readForLineQuestions(DocumentSession&) { return true; }
     // Checks that come after the line checks (amounts and the like).
     virtual Refusal checkAmounts(const DocumentSession&) const { return {}; }
     // Goods that leave stock; the session sums them and tests them before

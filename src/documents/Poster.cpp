@@ -19,6 +19,7 @@
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
 #include "documents/PostingRows.h"
+#include "documents/SalesStats.h"
 
 #include <optional>
 #include "documents/StockLedger.h"
@@ -167,9 +168,14 @@ bool DocumentSession::postBooks(Posting& p, QString* err)
 {
     if (!p.stock->writeMovements(p.number, p.time, err))
         return false;
+    salesstats::Recorder sales(m_conn);
+    p.sales = &sales;
     for (const PostedLine& i : postedLines())
         if (!m_behaviour.recordStatistics(p, *i.line, i.list, err))
             return false;
+    p.sales = nullptr;
+    if (!sales.write(err))
+        return false;
     if (!m_behaviour.postDocument(p, err))
         return false;
     if (m_kind.journal && !writeJournal(p, err))

@@ -21,12 +21,17 @@ bool paymentMethod(CAdoConn& conn, const QString& text, qint64* fsid, QString* e
             *error = doc::msg::kFillPayMethod;
         return false;
     }
-    // Another computer adding the same text at once: the insert waits for
-    // it and then adds nothing, and the read finds its row.
-    if (!conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING")
-                             .bind("f", name)))
-        return failed(conn, error);
-    const QVariant id = conn.Scalar(Sql("SELECT fsid FROM dian.spxsfangshi WHERE fangshi=:f AND userid=:userid").bind("f", name));
+    // A method the account has is found by one read. A new one is added;
+    // another computer adding the same text at once makes the insert wait
+    // for it and then add nothing, and the second read finds its row.
+    const Sql find = Sql("SELECT fsid FROM dian.spxsfangshi WHERE fangshi=:f AND userid=:userid").bind("f", name);
+    QVariant id = conn.Scalar(find);
+    if (!id.isValid()) {
+        if (!conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING")
+                                 .bind("f", name)))
+            return failed(conn, error);
+        id = conn.Scalar(find);
+    }
     if (!id.isValid())
         return failed(conn, error);
     *fsid = id.toLongLong();

@@ -4,7 +4,10 @@
 #include "data/ServerTime.h"
 #include "documents/DocKind.h"
 
+#include <QMap>
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace salesstats {
 
@@ -12,11 +15,6 @@ namespace {
 // Quantities are kept to four decimals: a total below half of the last
 // place is 0.
 const QString kZeroQuantity = QStringLiteral("0.00005");
-
-// The amount changes the totals of a line took.
-struct Applied {
-    double product = 0, store = 0;
-};
 
 bool failed(CAdoConn& conn, QString* error)
 {
@@ -27,88 +25,167 @@ bool failed(CAdoConn& conn, QString* error)
 
 double q4(double v) { return money::roundTo(v, 4); }
 
-QDateTime periodOf(CAdoConn& conn, const Entry& e)
-{
-    return e.time.isValid() ? e.time : servertime::now(conn);
-}
+// A total row (spxs, or spxsdian of a store) as a posting's lines leave it,
+// from the row as read (or none), one line after the other as one
+// statement a line would: the quantity and amount added, and a sale that
+// brings the quantity to 0 clearing the amount.
+struct Total {
+    double readAmount = 0;   // 0 for a row that is not there yet
+    double shu = 0, jine = 0;
+    double addedQuantity = 0;
+    int lines = 0;
+    double firstPrice = 0;  // a row made by one line takes its deal price as average
+    // Adds a line; returns the amount change the row took.
+    double add(double q, double a, double p, bool sold)
+    {
+        shu = q4(shu + q);
+        jine = money::round2(jine + a);
+        addedQuantity += q;
+        if (lines++ == 0)
+            firstPrice = p;
+        if (!sold || qAbs(shu) >= kZeroQuantity.toDouble() || jine == 0)
+            return a;
+        const double applied = money::round2(a - jine);
+        jine = 0;
+        return applied;
+    }
+    // The average a row made by these lines starts with: the last line's
+    // statement computed it where there was more than one.
+    double newRowAverage() const
+    {
+        if (lines == 1)
+            return firstPrice;
+        return qAbs(shu) < kZeroQuantity.toDouble() ? 0 : money::round6(jine / shu);
+    }
+};
+using TotalKey = QPair<qint64, qint64>;  // product, store (0 for spxs)
 
-// The detail row keeps the amount each total really took (`totals`: spxs,
-// spxsdian), so that a reversal takes back exactly that.
-bool insertDetail(CAdoConn& conn, const Entry& e, const QString& time, bool sold, const Applied& totals)
-{
-    return conn.InsertRows(QStringLiteral("dian.spxsmingxi"),
-                           {{{"userid", 0}, {"spid", e.spid}, {"lei", e.kind}, {"bianhao", e.number}, {"did", e.did},
-                             {"ygid1", e.ygid}, {"fsid", e.fsid}, {"ckid", e.ckid}, {"dwid", e.dwid}, {"hyid", e.hyid},
-                             {"xiaoshou", sold ? q4(e.quantity) : 0.0}, {"tuihuo", sold ? 0.0 : q4(e.quantity)},
-                             {"jine", money::round2(e.amount)}, {"jine2", money::round2(e.received)}, {"hong", 0},
-                             {"spxsjine", totals.product}, {"spxsdjine", totals.store},
-                             {"shijian", time}, {"beizhu", e.memo}}});
-}
-
-// One total (spxs, or spxsdian of the entry's store) by `sign` × the line:
-// one statement adds the line to the row or makes it with the deal price as
-// its average, and returns the row as it left it. When the quantity reaches
-// 0 the average is 0, and a sale also clears the amount, by a second
-// statement on the row the first has locked. *applied is the amount change
-// the row took.
-bool addToTotal(CAdoConn& conn, const QString& table, const Entry& e, int sign, double* applied)
+// Each total row written once: what its lines added, relative to the row as
+// it stands; a row not there yet starts as the lines left it.
+bool writeTotals(CAdoConn& conn, const QString& table, const QMap<TotalKey, Total>& totals)
 {
     const bool store = table == QLatin1String("spxsdian");
-    const double q = q4(sign * e.quantity), a = money::round2(sign * e.amount), p = money::round6(e.price);
-    Sql sql(QStringLiteral("INSERT INTO dian.%1 AS t (userid, spid%2, shu, junjia, jine) VALUES (:userid, :spid%3, :q, :p, :a) "
-                           "ON CONFLICT (userid, spid%2) DO UPDATE SET shu=ROUND(t.shu+excluded.shu, 4), "
-                           "jine=ROUND(t.jine+excluded.jine, 2), "
-                           "junjia=CASE WHEN ABS(t.shu+excluded.shu) < %4 THEN 0 "
-                           "ELSE ROUND((t.jine+excluded.jine)/(t.shu+excluded.shu), 6) END RETURNING shu, jine")
-                .arg(table, store ? QStringLiteral(", did") : QString(), store ? QStringLiteral(", :did") : QString(),
-                     kZeroQuantity));
-    sql.bind("spid", e.spid).bind("q", q).bind("p", p).bind("a", a);
-    if (store)
-        sql.bind("did", e.did);
-    double shu = 0, jine = 0;
-    bool read = false;
-    if (!conn.ForEach(sql, [&](const QSqlRecord& r) {
-            shu = r.value(0).toDouble();
-            jine = money::round2(r.value(1).toDouble());
-            read = true;
+    const QList<TotalKey> keys = totals.keys();
+    const int per = qMax(1, conn.parameterLimit() / (store ? 5 : 4));
+    for (qsizetype from = 0; from < keys.size(); from += per) {
+        Sql sql;
+        QStringList rows;
+        for (qsizetype i = from; i < qMin(from + per, keys.size()); ++i) {
+            const Total& t = totals[keys[i]];
+            const QString n = QString::number(i);
+            sql.bind("s" + n, keys[i].first).bind("q" + n, q4(t.addedQuantity)).bind("p" + n, t.newRowAverage())
+                .bind("a" + n, money::round2(t.jine - t.readAmount));
+            if (store)
+                sql.bind("d" + n, keys[i].second);
+            rows << QStringLiteral("(:userid, :s%1%2, :q%1, :p%1, :a%1)").arg(n, store ? QStringLiteral(", :d") + n : QString());
+        }
+        sql += QStringLiteral("INSERT INTO dian.%1 AS t (userid, spid%2, shu, junjia, jine) VALUES %3 "
+                              "ON CONFLICT (userid, spid%2) DO UPDATE SET shu=ROUND(t.shu+excluded.shu, 4), "
+                              "jine=ROUND(t.jine+excluded.jine, 2), "
+                              "junjia=CASE WHEN ABS(t.shu+excluded.shu) < %4 THEN 0 "
+                              "ELSE ROUND((t.jine+excluded.jine)/(t.shu+excluded.shu), 6) END")
+                   .arg(table, store ? QStringLiteral(", did") : QString(), rows.join(QLatin1Char(',')), kZeroQuantity);
+        if (!conn.ExecuteSQL(sql))
             return false;
-        })
-        || !read)
-        return false;
-    *applied = a;
-    if (sign < 0 || qAbs(shu) >= kZeroQuantity.toDouble() || jine == 0)
-        return true;
-    Sql clear(QStringLiteral("UPDATE dian.%1 SET jine=0 WHERE spid=:spid%2 AND userid=:userid")
-                  .arg(table, store ? QStringLiteral(" AND did=:did") : QString()));
-    clear.bind("spid", e.spid);
-    if (store)
-        clear.bind("did", e.did);
-    if (!conn.ExecuteSQL(clear))
-        return false;
-    // What was there before the line, taken away.
-    *applied = money::round2(a - jine);
+    }
     return true;
 }
 
-bool addToTotals(CAdoConn& conn, const Entry& e, int sign, Applied* applied)
+// The products' rows of one year: the sold quantities and amounts added to
+// the year's and the month's totals, one row a product.
+struct YearSums {
+    double q = 0, a = 0;
+};
+bool addToYear(CAdoConn& conn, int year, int month, const QMap<qint64, YearSums>& sums)
 {
-    return addToTotal(conn, QStringLiteral("spxs"), e, sign, &applied->product)
-           && addToTotal(conn, QStringLiteral("spxsdian"), e, sign, &applied->store);
+    const QString mq = monthQuantityColumn(month), ma = monthAmountColumn(month);
+    const QList<qint64> spids = sums.keys();
+    const int per = qMax(1, (conn.parameterLimit() - 1) / 3);
+    for (qsizetype from = 0; from < spids.size(); from += per) {
+        Sql sql;
+        QStringList rows;
+        for (qsizetype i = from; i < qMin(from + per, spids.size()); ++i) {
+            const QString n = QString::number(i);
+            const YearSums& y = sums[spids[i]];
+            sql.bind("s" + n, spids[i]).bind("q" + n, q4(y.q)).bind("a" + n, money::round2(y.a));
+            rows << QStringLiteral("(:userid, :s%1, :nian, :q%1, :a%1, :q%1, :a%1)").arg(n);
+        }
+        sql += QStringLiteral("INSERT INTO dian.spxsfenxi AS t (userid, spid, nian, nshu, njine, %1, %2) VALUES %3 "
+                              "ON CONFLICT (userid, spid, nian) "
+                              "DO UPDATE SET nshu=ROUND(t.nshu+excluded.nshu, 4), njine=ROUND(t.njine+excluded.njine, 2), "
+                              "%1=ROUND(t.%1+excluded.%1, 4), %2=ROUND(t.%2+excluded.%2, 2)")
+                   .arg(mq, ma, rows.join(QLatin1Char(',')));
+        if (!conn.ExecuteSQL(sql.bind("nian", year)))
+            return false;
+    }
+    return true;
 }
 
-// The product's row of the year: its year totals and the month's pair.
-bool addToYear(CAdoConn& conn, const Entry& e, const QDate& day)
+// The three sources of purchaseCost for each product.
+struct CostSources {
+    QVariant purchase;
+    double opening = 0, deal = 0;
+};
+
+// What the lines of `spids` need before they are written, in one statement
+// a batch of products: the totals as they are (of the product, and of the
+// product in each of `dids`) and, with `costs`, the sources of the purchase cost.
+bool readBefore(CAdoConn& conn, const QList<qint64>& spids, const QList<qint64>& dids, QMap<TotalKey, Total>* product,
+                QMap<TotalKey, Total>* store, QHash<qint64, CostSources>* costs)
 {
-    const QString mq = monthQuantityColumn(day.month()), ma = monthAmountColumn(day.month());
-    return conn.ExecuteSQL(
-        Sql(QStringLiteral("INSERT INTO dian.spxsfenxi AS t (userid, spid, nian, nshu, njine, %1, %2) "
-                           "VALUES (:userid, :spid, :nian, :q, :a, :mq, :ma) ON CONFLICT (userid, spid, nian) "
-                           "DO UPDATE SET nshu=ROUND(t.nshu+excluded.nshu, 4), njine=ROUND(t.njine+excluded.njine, 2), "
-                           "%1=ROUND(t.%1+excluded.%1, 4), %2=ROUND(t.%2+excluded.%2, 2)")
-                .arg(mq, ma))
-            .bind("spid", e.spid).bind("nian", day.year())
-            .bind("q", q4(e.quantity)).bind("a", money::round2(e.amount))
-            .bind("mq", q4(e.quantity)).bind("ma", money::round2(e.amount)));
+    const int per = qMax(1, conn.parameterLimit() - int(dids.size()) - 3);
+    for (qsizetype from = 0; from < spids.size(); from += per) {
+        Sql sql;
+        const QString in = sql.bindList(QStringLiteral("s"), spids.mid(from, per));
+        const QString stores = sql.bindList(QStringLiteral("d"), dids);
+        sql += QStringLiteral("SELECT 0, spid, 0, shu, jine, 0 FROM dian.spxs WHERE userid=:userid AND spid IN (%1)").arg(in);
+        if (!dids.isEmpty())
+            sql += QStringLiteral(" UNION ALL SELECT 1, spid, did, shu, jine, 0 FROM dian.spxsdian WHERE userid=:userid "
+                                  "AND spid IN (%1) AND did IN (%2)")
+                       .arg(in, stores);
+        if (costs) {
+            sql += QStringLiteral(" UNION ALL SELECT 2, s.spid, 0, (SELECT jia FROM dian.djjintui j WHERE j.userid=:userid "
+                                  "AND j.spid=s.spid AND j.lei=:lei AND j.guozang=:g ORDER BY j.djjtid DESC LIMIT 1), "
+                                  "(SELECT jia FROM dian.qckucun q WHERE q.userid=:userid AND q.spid=s.spid ORDER BY q.qckcid LIMIT 1), "
+                                  "s.chengjiao FROM dian.shangpin s WHERE s.userid=:userid AND s.spid IN (%1)")
+                       .arg(in);
+            sql.bind("lei", QStringLiteral("进货单")).bind("g", doc::kPosted);
+        }
+        const bool ok = conn.Read(sql, [&](QSqlQuery& q) {
+            while (q.next()) {
+                const int kind = q.value(0).toInt();
+                const qint64 spid = q.value(1).toLongLong();
+                if (kind == 2) {
+                    costs->insert(spid, {q.value(3), q.value(4).toDouble(), q.value(5).toDouble()});
+                    continue;
+                }
+                Total& t = (kind == 0 ? *product : *store)[{spid, q.value(2).toLongLong()}];
+                t.shu = q4(q.value(3).toDouble());
+                t.jine = t.readAmount = money::round2(q.value(4).toDouble());
+            }
+        });
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+Cost costOf(const CostSources& src, double average)
+{
+    Cost c;
+    if (!src.purchase.isNull()) {
+        c.unit = src.purchase.toDouble();
+    } else {
+        c.unit = src.opening;
+        if (c.unit == 0)
+            c.unit = average;
+        if (c.unit == 0) {
+            c.unit = src.deal;
+            c.fromDealPrice = true;
+        }
+    }
+    c.unit = money::round6(c.unit);
+    return c;
 }
 }
 
@@ -130,67 +207,97 @@ bool purchaseCost(CAdoConn& conn, qint64 spid, double average, Cost* cost, QStri
 {
     // Each source is one indexed row: the newest posted purchase line (a
     // price of 0 counts: no further look), the opening stock, the product.
-    bool read = false;
-    const bool ok = conn.ForEach(
-        Sql("SELECT (SELECT jia FROM dian.djjintui WHERE userid=:userid AND spid=:spid AND lei=:lei AND guozang=:g "
-            "ORDER BY djjtid DESC LIMIT 1), "
-            "(SELECT jia FROM dian.qckucun WHERE userid=:userid AND spid=:spid ORDER BY qckcid LIMIT 1), "
-            "(SELECT chengjiao FROM dian.shangpin WHERE userid=:userid AND spid=:spid)")
-            .bind("spid", spid).bind("lei", QStringLiteral("进货单")).bind("g", doc::kPosted),
-        [&](const QSqlRecord& r) {
-            read = true;
-            Cost c;
-            if (!r.value(0).isNull()) {
-                c.unit = r.value(0).toDouble();
-            } else {
-                c.unit = r.value(1).toDouble();
-                if (c.unit == 0)
-                    c.unit = average;
-                if (c.unit == 0) {
-                    c.unit = r.value(2).toDouble();
-                    c.fromDealPrice = true;
-                }
-            }
-            c.unit = money::round6(c.unit);
-            *cost = c;
-            return false;
-        });
-    return (ok && read) || failed(conn, error);
+    QHash<qint64, CostSources> sources;
+    QMap<TotalKey, Total> product, store;
+    if (!readBefore(conn, {spid}, {}, &product, &store, &sources))
+        return failed(conn, error);
+    *cost = costOf(sources.value(spid), average);
+    return true;
+}
+
+bool Recorder::write(QString* error)
+{
+    const QList<Gathered> lines = std::exchange(m_lines, {});
+    if (lines.isEmpty())
+        return true;
+    QDateTime now;
+    const auto periodOf = [&](const Entry& e) {
+        if (e.time.isValid())
+            return e.time;
+        if (!now.isValid())
+            now = servertime::now(m_conn);
+        return now;
+    };
+    QList<qint64> spids, dids;
+    bool anySold = false;
+    for (const Gathered& g : lines) {
+        if (!periodOf(g.e).isValid())
+            return failed(m_conn, error);
+        if (!spids.contains(g.e.spid))
+            spids << g.e.spid;
+        anySold = anySold || g.sold;
+        if (!dids.contains(g.e.did))
+            dids << g.e.did;
+    }
+    QHash<qint64, CostSources> sources;
+    QMap<TotalKey, Total> product, store;
+    if (!readBefore(m_conn, spids, dids, &product, &store, anySold ? &sources : nullptr))
+        return failed(m_conn, error);
+
+    // The lines in their order, as one statement a line would leave the rows.
+    QList<QVariantMap> costRows, detailRows;
+    QMap<QPair<int, int>, QMap<qint64, YearSums>> years;  // (year, month) -> product
+    for (const Gathered& g : lines) {
+        const Entry& e = g.e;
+        const int sign = g.sold ? 1 : -1;
+        const double q = q4(sign * e.quantity), a = money::round2(sign * e.amount), p = money::round6(e.price);
+        const double toProduct = product[{e.spid, 0}].add(q, a, p, g.sold);
+        const double toStore = store[{e.spid, e.did}].add(q, a, p, g.sold);
+        const QDateTime at = periodOf(e);
+        const QString time = at.toString(dialect::kTimeFormat);
+        if (g.sold) {
+            const Cost cost = costOf(sources.value(e.spid), g.average);
+            const double amount = money::round2(e.amount);
+            const double jinjia = money::round2(q4(e.quantity) * cost.unit);
+            const double maoli = money::round2(amount - jinjia);
+            const double maolilv = amount == 0 ? 0 : money::round2(maoli / amount * 100);
+            costRows.append({{"userid", 0}, {"spid", e.spid}, {"lei", e.kind}, {"bianhao", e.number}, {"did", e.did},
+                             {"ygid", e.ygid}, {"jine", amount}, {"jinjia", jinjia}, {"maoli", maoli},
+                             {"maolilv", maolilv}, {"shijian", time}, {"hong", 0},
+                             {"beizhu", cost.fromDealPrice ? kNoPurchasePrice : QString()}});
+            YearSums& y = years[{at.date().year(), at.date().month()}][e.spid];
+            y.q += q4(e.quantity);
+            y.a += money::round2(e.amount);
+        }
+        detailRows.append({{"userid", 0}, {"spid", e.spid}, {"lei", e.kind}, {"bianhao", e.number}, {"did", e.did},
+                           {"ygid1", e.ygid}, {"fsid", e.fsid}, {"ckid", e.ckid}, {"dwid", e.dwid}, {"hyid", e.hyid},
+                           {"xiaoshou", g.sold ? q4(e.quantity) : 0.0}, {"tuihuo", g.sold ? 0.0 : q4(e.quantity)},
+                           {"jine", money::round2(e.amount)}, {"jine2", money::round2(e.received)}, {"hong", 0},
+                           {"spxsjine", toProduct}, {"spxsdjine", toStore}, {"shijian", time}, {"beizhu", e.memo}});
+    }
+    if ((!costRows.isEmpty() && !m_conn.InsertRows(QStringLiteral("dian.spxschengben"), costRows))
+        || !writeTotals(m_conn, QStringLiteral("spxs"), product) || !writeTotals(m_conn, QStringLiteral("spxsdian"), store))
+        return failed(m_conn, error);
+    for (auto y = years.cbegin(); y != years.cend(); ++y)
+        if (!addToYear(m_conn, y.key().first, y.key().second, y.value()))
+            return failed(m_conn, error);
+    if (!m_conn.InsertRows(QStringLiteral("dian.spxsmingxi"), detailRows))
+        return failed(m_conn, error);
+    return true;
 }
 
 bool recordSold(CAdoConn& conn, const Entry& e, double average, QString* error)
 {
-    const QDateTime at = periodOf(conn, e);
-    if (!at.isValid())
-        return failed(conn, error);
-    const QString time = at.toString(dialect::kTimeFormat);
-    Cost cost;
-    if (!purchaseCost(conn, e.spid, average, &cost, error))
-        return failed(conn, error);
-    const double amount = money::round2(e.amount);
-    const double jinjia = money::round2(q4(e.quantity) * cost.unit);
-    const double maoli = money::round2(amount - jinjia);
-    const double maolilv = amount == 0 ? 0 : money::round2(maoli / amount * 100);
-    if (!conn.InsertRows(QStringLiteral("dian.spxschengben"),
-                         {{{"userid", 0}, {"spid", e.spid}, {"lei", e.kind}, {"bianhao", e.number}, {"did", e.did},
-                           {"ygid", e.ygid}, {"jine", amount}, {"jinjia", jinjia}, {"maoli", maoli},
-                           {"maolilv", maolilv}, {"shijian", time}, {"hong", 0},
-                           {"beizhu", cost.fromDealPrice ? kNoPurchasePrice : QString()}}}))
-        return failed(conn, error);
-    Applied applied;
-    if (!addToTotals(conn, e, 1, &applied) || !addToYear(conn, e, at.date()) || !insertDetail(conn, e, time, true, applied))
-        return failed(conn, error);
-    return true;
+    Recorder r(conn);
+    r.sold(e, average);
+    return r.write(error);
 }
 
 bool recordReturned(CAdoConn& conn, const Entry& e, QString* error)
 {
-    const QDateTime at = periodOf(conn, e);
-    Applied applied;
-    if (!at.isValid() || !addToTotals(conn, e, -1, &applied)
-        || !insertDetail(conn, e, at.toString(dialect::kTimeFormat), false, applied))
-        return failed(conn, error);
-    return true;
+    Recorder r(conn);
+    r.returned(e);
+    return r.write(error);
 }
 
 bool takeBack(CAdoConn& conn, const QString& kind, const QString& number, const QDateTime& period, QString* error)

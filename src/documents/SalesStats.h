@@ -45,11 +45,38 @@ struct Cost {
 };
 bool purchaseCost(CAdoConn& conn, qint64 spid, double average, Cost* cost, QString* error);
 
-// A sold line: detail, cost and margin (with `average` as above), both
-// totals, and the year row of the entry's year and month.
+// The statistics of a posting's lines, gathered in line order and written
+// in a few statements whatever the number of lines: the costs of the sold
+// products read at once, the totals read at once and each total row written
+// once with what all its lines add, the year rows, cost rows and detail rows
+// in one multi-row statement each. What the rows hold is what recording the
+// lines one by one leaves (a sale that brings a total's quantity to 0 still
+// clears its amount at that line), so the reversal takes back the same.
+class Recorder {
+public:
+    explicit Recorder(CAdoConn& conn) : m_conn(conn) {}
+    // A sold line: detail, cost and margin (with `average` as for
+    // purchaseCost), both totals, and the year row of the entry's year and month.
+    void sold(const Entry& e, double average) { m_lines.append({e, average, true}); }
+    // A line of goods taken back: detail with the quantity as returned, and
+    // both totals lowered. No cost row, no year row.
+    void returned(const Entry& e) { m_lines.append({e, 0, false}); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    // Writes what was gathered and forgets it.
+    bool write(QString* error);
+
+private:
+    struct Gathered {
+        Entry e;
+        double average;
+        bool sold;
+    };
+    CAdoConn& m_conn;
+    QList<Gathered> m_lines;
+};
+
+// One line recorded on its own.
 bool recordSold(CAdoConn& conn, const Entry& e, double average, QString* error);
-// A line of goods taken back: detail with the quantity as returned, and both
-// totals lowered. No cost row, no year row.
 bool recordReturned(CAdoConn& conn, const Entry& e, QString* error);
 
 // The statistics of a posted document taken back exactly as its posting

@@ -361,6 +361,48 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 250);
     }
 
+    // Reads run on the statement the connection keeps prepared; a read
+    // that runs the statement it is stepping through again, inside its own
+    // callback (a tree walked by the same read, a value read while a list
+    // is read), gets a statement of its own: both see all their rows, and
+    // the outer read goes on where it was. (On PostgreSQL a read streams its
+    // rows, and Qt's driver drops the rest of them when another statement
+    // runs inside it, whichever statement: there callers read first.) A
+    // read stopped half-way leaves its statement whole for the next one.
+    void readInsideTheSameReadSeesItsOwnRows()
+    {
+        CAdoConn conn;
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(conn.Insert("dian.t_item", {{"userid", 1}, {"ming", QStringLiteral("n%1").arg(i)}, {"jine", i}}, "id") > 0);
+        const Sql above("SELECT ming, jine FROM dian.t_item WHERE userid=:userid AND jine>=:j ORDER BY jine");
+        const auto namesFrom = [&](int j) { return Sql(above).bind("j", j); };
+        QStringList seen;
+        if (!db.isPostgres()) {
+            QVERIFY(conn.ForEach(namesFrom(1), [&](const QSqlRecord& r) {
+                QStringList inner;
+                const bool ok = conn.ForEach(namesFrom(r.value(1).toInt()), [&](const QSqlRecord& x) {
+                    inner << x.value(0).toString();
+                    return true;
+                });
+                const QString scalar = conn.Scalar(namesFrom(r.value(1).toInt())).toString();
+                const CRecordset rs = conn.GetRecordSet(namesFrom(3));
+                seen << QStringLiteral("%1:%2:%3:%4:%5")
+                            .arg(r.value(0).toString(), inner.join(QLatin1Char(',')), scalar, rs.GetCollect("ming"))
+                            .arg(ok);
+                return true;
+            }));
+            QCOMPARE(seen, QStringList({"n1:n1,n2,n3:n1:n3:1", "n2:n2,n3:n2:n3:1", "n3:n3:n3:n3:1"}));
+        }
+        int first = 0;
+        QVERIFY(conn.ForEach(namesFrom(1), [&](const QSqlRecord&) { return ++first < 1; }));
+        QStringList again;
+        QVERIFY(conn.ForEach(namesFrom(2), [&](const QSqlRecord& r) {
+            again << r.value(0).toString();
+            return true;
+        }));
+        QCOMPARE(again, QStringList({"n2", "n3"}));
+    }
+
     void statementsWithoutValuesRunAsText()
     {
         // PostgreSQL cannot prepare DDL; such statements run as plain text.

@@ -116,6 +116,21 @@ QString totals(const QString& table, qint64 spid)
     return out;
 }
 
+// Every row of `sql` (no account filter needed: one account), values joined.
+QString rowsOf(const QString& sql)
+{
+    QStringList out;
+    CAdoConnYonghu any;
+    any.ForEach(Sql(sql), [&out](const QSqlRecord& r) {
+        QStringList values;
+        for (int i = 0; i < r.count(); ++i)
+            values << QString::number(money::round6(r.value(i).toDouble()), 'g', 12);
+        out << values.join(QLatin1Char('/'));
+        return true;
+    });
+    return out.join(QLatin1Char(' '));
+}
+
 // A sale kind's posting in brief: each line out at the average cost, its
 // statistics with the average its own stock change left.
 class SaleStandIn : public doc::KindBehaviour {
@@ -411,6 +426,87 @@ private Q_SLOTS:
             QCOMPARE(value("SELECT jine" + w), existing.value(1));
         }
         QCOMPARE(count("dian.spxsmingxi", "hong=1"), 1);
+    }
+
+    // ------------------------------------------------------ a document's lines at once
+
+    // The lines of one document recorded together leave every statistics
+    // row as recording them one by one does, the same product on several
+    // lines and a sale that brings a total to 0 half-way included; and the
+    // reversal takes the document back exactly. Product 1 takes the lines one
+    // by one, product 2 the same lines at once, from the same totals.
+    void documentLinesAtOnceAsOneByOne_data()
+    {
+        QTest::addColumn<QList<double>>("existing");  // shu, jine of both totals; empty: no row
+        QTest::addColumn<QList<double>>("lines");     // (1 sold / -1 returned, qty, amount) per line
+        using L = QList<double>;
+        QTest::newRow("a new row, one product on three lines") << L{} << L{1, 2, 30, 1, 1, 20, 1, 3, 33};
+        QTest::newRow("below 0, cleared half-way, then sold on") << L{-2, -30} << L{1, 2, 30, 1, 1, 15};
+        QTest::newRow("below 0, cleared at the last line") << L{-3, -40} << L{1, 1, 10, 1, 2, 25};
+        QTest::newRow("taken back then sold across 0 on a new row") << L{} << L{-1, 2, 30, 1, 2, 26, 1, 1, 9};
+        QTest::newRow("returns on a row") << L{10, 100} << L{-1, 2, 30, -1, 1, 12};
+    }
+
+    void documentLinesAtOnceAsOneByOne()
+    {
+        QFETCH(QList<double>, existing);
+        QFETCH(QList<double>, lines);
+        const qint64 one = ids().product, all = ids().product2;
+        for (const qint64 spid : {one, all}) {
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.qckucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 0, 4, 0)").arg(spid)));
+            if (existing.isEmpty())
+                continue;
+            const double junjia = money::round6(existing[1] / existing[0]);
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxs (userid, spid, shu, junjia, jine) VALUES (1, %1, %2, %3, %4)")
+                             .arg(spid).arg(existing[0]).arg(junjia).arg(existing[1])));
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.spxsdian (userid, spid, did, shu, junjia, jine) VALUES (1, %1, %2, %3, %4, %5)")
+                             .arg(spid).arg(ids().store).arg(existing[0]).arg(junjia).arg(existing[1])));
+        }
+        const auto entries = [&](qint64 spid, const QString& number) {
+            QList<QPair<bool, salesstats::Entry>> out;
+            for (int i = 0; i + 2 < lines.size(); i += 3) {
+                salesstats::Entry e = entry(spid, lines[i + 1], lines[i + 2]);
+                e.number = number;
+                out.append({lines[i] > 0, e});
+            }
+            return out;
+        };
+        QString error;
+        for (const auto& [sold, e] : entries(one, QStringLiteral("XS-ONE")))
+            QVERIFY2(inUnit([&, sold = sold, e = e](CAdoConn& c, QString* err) {
+                         return sold ? salesstats::recordSold(c, e, 0, err) : salesstats::recordReturned(c, e, err);
+                     }, &error),
+                     qPrintable(error));
+        QVERIFY2(inUnit([&](CAdoConn& c, QString* err) {
+                     salesstats::Recorder r(c);
+                     for (const auto& [sold, e] : entries(all, QStringLiteral("XS-ALL")))
+                         sold ? r.sold(e, 0) : r.returned(e);
+                     return r.write(err);
+                 }, &error),
+                 qPrintable(error));
+
+        const auto rows = [](qint64 spid) {
+            return QStringList{
+                rowsOf(QStringLiteral("SELECT shu, jine, junjia FROM dian.spxs WHERE spid=%1").arg(spid)),
+                rowsOf(QStringLiteral("SELECT shu, jine, junjia FROM dian.spxsdian WHERE spid=%1").arg(spid)),
+                rowsOf(QStringLiteral("SELECT nian, nshu, njine, sanshu, sanjine FROM dian.spxsfenxi WHERE spid=%1").arg(spid)),
+                rowsOf(QStringLiteral("SELECT xiaoshou, tuihuo, jine, jine2, spxsjine, spxsdjine FROM dian.spxsmingxi "
+                                      "WHERE spid=%1 AND hong=0 ORDER BY xsmxid").arg(spid)),
+                rowsOf(QStringLiteral("SELECT jine, jinjia, maoli, maolilv FROM dian.spxschengben WHERE spid=%1 AND hong=0 ORDER BY xscbid")
+                           .arg(spid))};
+        };
+        QCOMPARE(rows(all), rows(one));
+
+        // Each document taken back: both products' totals as they were.
+        for (const QString& number : {QStringLiteral("XS-ONE"), QStringLiteral("XS-ALL")})
+            QVERIFY2(inUnit([&](CAdoConn& c, QString* err) { return salesstats::takeBack(c, kSale, number, kMarch, err); }, &error),
+                     qPrintable(error));
+        for (const qint64 spid : {one, all})
+            for (const char* table : {"spxs", "spxsdian"}) {
+                const QString t = QString::fromLatin1(table);
+                QCOMPARE(value(QStringLiteral("SELECT shu FROM dian.%1 WHERE spid=%2").arg(t).arg(spid)), existing.value(0));
+                QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.%1 WHERE spid=%2").arg(t).arg(spid)), existing.value(1));
+            }
     }
 
     // ---------------------------------------------------------------- year rows

@@ -26,12 +26,13 @@ bool SalesDocument::postLine(Posting& p, const Line& l, int, QString*)
     return true;
 }
 
-bool SalesDocument::recordStatistics(Posting& p, const Line& l, int, QString* error)
+bool SalesDocument::recordStatistics(Posting& p, const Line& l, int, QString*)
 {
     salesstats::Entry e = entry(p, l, p.s.head().ckid);
     e.received = money::amount(p.s.head().paid);
     const stock::Change* c = p.stockChange(l);
-    return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
+    p.sales->sold(e, c ? c->average : 0);
+    return true;
 }
 
 void SalesDocument::notify(DocumentSession& s)

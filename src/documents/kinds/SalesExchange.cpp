@@ -112,15 +112,18 @@ bool SalesExchange::postLine(Posting& p, const Line& l, int list, QString*)
     return true;
 }
 
-bool SalesExchange::recordStatistics(Posting& p, const Line& l, int list, QString* error)
+bool SalesExchange::recordStatistics(Posting& p, const Line& l, int list, QString*)
 {
     const Header& h = p.s.head();
     salesstats::Entry e = entry(p, l, list == kBack ? h.ckid : h.ckid2);
     e.received = money::amount(h.paid);
-    if (list == kBack)
-        return salesstats::recordReturned(p.conn, e, error);
+    if (list == kBack) {
+        p.sales->returned(e);
+        return true;
+    }
     const stock::Change* c = p.stockChange(l);
-    return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
+    p.sales->sold(e, c ? c->average : 0);
+    return true;
 }
 
 Performance SalesExchange::performance(const DocumentSession& s) const

@@ -30,6 +30,7 @@ public:
     QString listName(int list) const override;
     Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const override;
     bool askAboutLine(DocumentSession& s, const Line& l, int list, int row) override;
+    bool readForLineQuestions(DocumentSession& s) override { return readSalesHistory(s); }
     QList<StockNeed> stockNeeds(const DocumentSession& s) const override;
     Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;
     // An agreed difference of 0 or below 0 is asked about.

@@ -5,37 +5,42 @@
 #include "documents/Messages.h"
 #include "documents/PostingRows.h"
 
-#include <QSqlRecord>
+#include <QSqlQuery>
 
 namespace doc {
 
 namespace {
-// What the sales records know of a product: ever sold, sold in the store
-// (and how much), bought by the customer.
-struct History {
-    bool sold = false, inStore = false, byCustomer = false;
-    double storeQuantity = 0;
-};
-
-bool historyOf(CAdoConn& conn, qint64 spid, qint64 did, qint64 dwid, History* h)
+// The history of each product of `spids` (a product that is not there has none).
+bool historyOf(CAdoConn& conn, const QList<qint64>& spids, qint64 did, qint64 dwid, QHash<qint64, SalesFamily::History>* out)
 {
-    bool read = false;
-    const bool ok = conn.ForEach(
-        Sql("SELECT (SELECT count(*) FROM dian.spxs WHERE spid=:spid AND userid=:userid), "
-            "(SELECT count(*) FROM dian.spxsdian WHERE spid=:spid AND did=:did AND userid=:userid), "
-            "(SELECT shu FROM dian.spxsdian WHERE spid=:spid AND did=:did AND userid=:userid), "
-            "(SELECT count(*) FROM (SELECT 1 FROM dian.spxsmingxi WHERE dwid=:dwid AND spid=:spid AND userid=:userid LIMIT 1) x) "
-            "WHERE :userid=:userid")
-            .bind("spid", spid).bind("did", did).bind("dwid", dwid),
-        [&](const QSqlRecord& r) {
-            h->sold = r.value(0).toLongLong() > 0;
-            h->inStore = r.value(1).toLongLong() > 0;
-            h->storeQuantity = money::round4(r.value(2).toDouble());
-            h->byCustomer = r.value(3).toLongLong() > 0;
-            read = true;
-            return false;
+    const int per = qMax(1, conn.parameterLimit() - 3);
+    for (qsizetype from = 0; from < spids.size(); from += per) {
+        Sql sql;
+        const QList<qint64> batch = spids.mid(from, per);
+        const QString in = sql.bindList(QStringLiteral("s"), batch);
+        sql += QStringLiteral(
+                   "SELECT p.spid, (SELECT count(*) FROM dian.spxs x WHERE x.spid=p.spid AND x.userid=:userid), "
+                   "(SELECT count(*) FROM dian.spxsdian d WHERE d.spid=p.spid AND d.did=:did AND d.userid=:userid), "
+                   "(SELECT d.shu FROM dian.spxsdian d WHERE d.spid=p.spid AND d.did=:did AND d.userid=:userid), "
+                   "CASE WHEN EXISTS (SELECT 1 FROM dian.spxsmingxi m WHERE m.dwid=:dwid AND m.spid=p.spid AND m.userid=:userid) "
+                   "THEN 1 ELSE 0 END FROM dian.shangpin p WHERE p.userid=:userid AND p.spid IN (%1)")
+                   .arg(in);
+        sql.bind("did", did).bind("dwid", dwid);
+        for (const qint64 spid : batch)
+            out->insert(spid, {});
+        const bool ok = conn.Read(sql, [out](QSqlQuery& q) {
+            while (q.next()) {
+                SalesFamily::History& h = (*out)[q.value(0).toLongLong()];
+                h.sold = q.value(1).toLongLong() > 0;
+                h.inStore = q.value(2).toLongLong() > 0;
+                h.storeQuantity = money::round4(q.value(3).toDouble());
+                h.byCustomer = q.value(4).toLongLong() > 0;
+            }
         });
-    return ok && read;
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 const char* const kWholesale = "(SELECT pifajia FROM dian.shangpin WHERE spid=:spid AND userid=:userid)";
@@ -107,6 +112,24 @@ salesstats::Entry SalesFamily::entry(const Posting& p, const Line& l, qint64 cki
     return e;
 }
 
+bool SalesFamily::readSalesHistory(DocumentSession& s)
+{
+    const Header& h = s.head();
+    QList<qint64> spids;
+    for (int list = 0; list < 2; ++list)
+        for (const Line& l : s.document().list(list))
+            if (l.isFilled() && l.isProduct() && !spids.contains(l.spid))
+                spids << l.spid;
+    m_history.clear();
+    m_historyDid = h.did;
+    m_historyDwid = h.dwid;
+    if (historyOf(s.conn(), spids, h.did, h.dwid, &m_history))
+        return true;
+    m_history.clear();
+    prompt::error(s.conn().lastError());
+    return false;
+}
+
 bool SalesFamily::askSalesHistory(DocumentSession& s, const Line& l, int list, int row, const HistoryTexts& texts)
 {
     const QList<Line>& lines = s.document().list(list);
@@ -119,11 +142,18 @@ bool SalesFamily::askSalesHistory(DocumentSession& s, const Line& l, int list, i
         }
     const double upTo = money::round4(before + money::quantity(l.shu));
     const Header& h = s.head();
-    History known;
-    if (!historyOf(s.conn(), l.spid, h.did, h.dwid, &known)) {
-        prompt::error(s.conn().lastError());
-        return false;
+    // Read with the other lines where readSalesHistory ran for this store and customer.
+    if (!m_history.contains(l.spid) || m_historyDid != h.did || m_historyDwid != h.dwid) {
+        QHash<qint64, History> one;
+        if (!historyOf(s.conn(), {l.spid}, h.did, h.dwid, &one)) {
+            prompt::error(s.conn().lastError());
+            return false;
+        }
+        m_history.insert(l.spid, one.value(l.spid));
+        m_historyDid = h.did;
+        m_historyDwid = h.dwid;
     }
+    const History known = m_history.value(l.spid);
     const QString n = QString::number(row + 1), name = l.name();
     const auto ask = [](const QString& text) { return prompt::yes(text, msg::kAccountQuery); };
     if (first && texts.neverSold && !known.sold && !ask(texts.neverSold(n, name)))

@@ -7,12 +7,20 @@
 #include "documents/KindBehaviour.h"
 #include "documents/SalesStats.h"
 
+#include <QHash>
 #include <functional>
 
 namespace doc {
 
 class SalesFamily : public KindBehaviour {
 public:
+    // What the sales records know of a product: ever sold, sold in the store
+    // (and how much), bought by the customer.
+    struct History {
+        bool sold = false, inStore = false, byCustomer = false;
+        double storeQuantity = 0;
+    };
+
     bool hasStore() const override { return true; }
     bool hasPayMethod() const override { return true; }
     // LookupLastPrice: the price of the line of the imported order (else the
@@ -47,6 +55,14 @@ protected:
         std::function<QString(const QString& row, const QString& store, const QString& name)> notInStore, aboveStore;
         std::function<QString(const QString& row, const QString& customer, const QString& name)> notBought;
     };
-    static bool askSalesHistory(DocumentSession& s, const Line& l, int list, int row, const HistoryTexts& texts);
+    bool askSalesHistory(DocumentSession& s, const Line& l, int list, int row, const HistoryTexts& texts);
+    // What the sales records know of every product on the document, for
+    // askSalesHistory, in one statement a batch of products.
+    bool readSalesHistory(DocumentSession& s);
+
+
+private:
+    QHash<qint64, History> m_history;  // of the store and customer named when it was read
+    qint64 m_historyDid = 0, m_historyDwid = 0;
 };
 }

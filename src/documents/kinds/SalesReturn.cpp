@@ -23,10 +23,11 @@ bool SalesReturn::postLine(Posting& p, const Line& l, int, QString*)
     return true;
 }
 
-bool SalesReturn::recordStatistics(Posting& p, const Line& l, int, QString* error)
+bool SalesReturn::recordStatistics(Posting& p, const Line& l, int, QString*)
 {
     salesstats::Entry e = entry(p, l, p.s.head().ckid);
     e.received = money::amount(p.s.head().paid);
-    return salesstats::recordReturned(p.conn, e, error);
+    p.sales->returned(e);
+    return true;
 }
 }

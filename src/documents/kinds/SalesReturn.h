@@ -13,6 +13,7 @@ class SalesReturn : public CustomerDocument {
 public:
     SalesReturn();
     bool askAboutLine(DocumentSession& s, const Line& l, int list, int row) override;
+    bool readForLineQuestions(DocumentSession& s) override { return readSalesHistory(s); }
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
     bool recordStatistics(Posting& p, const Line& line, int list, QString* error) override;
 };

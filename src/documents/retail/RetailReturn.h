@@ -18,5 +18,6 @@ public:
     // For a line with a quantity and a deal price: never sold, not sold in
     // the store, more than the store sold (summed per product).
     bool askAboutLine(doc::DocumentSession& s, const doc::Line& l, int list, int row) override;
+    bool readForLineQuestions(doc::DocumentSession& s) override { return readSalesHistory(s); }
 };
 }

@@ -8,6 +8,8 @@
 #include "documents/retail/RetailTexts.h"
 #include "members/CounterService.h"
 
+#include <QSqlQuery>
+
 namespace retail {
 
 using doc::Field;
@@ -26,6 +28,7 @@ RetailSale::RetailSale()
 doc::Refusal RetailSale::checkRequired(const doc::DocumentSession& s) const
 {
     m_freeRows.clear();  // a new confirm asks again
+    m_rowsWarehouse = -1;
     const doc::Header& h = s.head();
     if (h.store.isEmpty()) return {doc::msg::kFillStore, Field::Store};
     if (h.handler.isEmpty()) return {doc::msg::kFillSaleHandler, Field::Handler};
@@ -53,13 +56,47 @@ doc::Refusal RetailSale::checkLine(const doc::DocumentSession& s, const doc::Lin
     // Goods that come back need no warehouse row: the stock ledger makes it.
     if (!m_rules.goodsOut)
         return {};
-    const QVariant v = const_cast<doc::DocumentSession&>(s).conn().Scalar(
-        Sql("SELECT count(*) FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
-            .bind("spid", l.spid)
-            .bind("ckid", s.head().ckid));
-    if (v.toLongLong() == 0)
+    const bool read = m_rowsWarehouse == s.head().ckid;
+    if (read ? !m_warehouseRows.contains(l.spid)
+             : const_cast<doc::DocumentSession&>(s)
+                       .conn()
+                       .Scalar(Sql("SELECT count(*) FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
+                                   .bind("spid", l.spid)
+                                   .bind("ckid", s.head().ckid))
+                       .toLongLong()
+                   == 0)
         return {msg::noWarehouseRow(n, l.name()), Field::Lines, doc::msg::kErrorCaption};
     return {};
+}
+
+bool RetailSale::readForLineQuestions(doc::DocumentSession& s)
+{
+    // Which products of the lines the warehouse has a row for, at once.
+    m_rowsWarehouse = -1;
+    m_warehouseRows.clear();
+    if (!m_rules.goodsOut)
+        return true;
+    QList<qint64> spids;
+    for (const doc::Line& l : s.document().lines)
+        if (l.isFilled() && l.isProduct() && !spids.contains(l.spid))
+            spids << l.spid;
+    const qint64 ckid = s.head().ckid;
+    const int per = qMax(1, s.conn().parameterLimit() - 2);
+    for (qsizetype from = 0; from < spids.size(); from += per) {
+        Sql sql;
+        const QString in = sql.bindList(QStringLiteral("s"), spids.mid(from, per));
+        sql += QStringLiteral("SELECT spid FROM dian.ckkucun WHERE userid=:userid AND ckid=:ckid AND spid IN (%1)").arg(in);
+        if (!s.conn().Read(sql.bind("ckid", ckid), [this](QSqlQuery& q) {
+                while (q.next())
+                    m_warehouseRows.insert(q.value(0).toLongLong());
+            })) {
+            m_warehouseRows.clear();
+            prompt::error(s.conn().lastError());
+            return false;
+        }
+    }
+    m_rowsWarehouse = ckid;
+    return true;
 }
 
 QList<doc::StockNeed> RetailSale::stockNeeds(const doc::DocumentSession& s) const
@@ -160,15 +197,18 @@ bool RetailSale::postLine(doc::Posting& p, const doc::Line& l, int, QString*)
     return true;
 }
 
-bool RetailSale::recordStatistics(doc::Posting& p, const doc::Line& l, int, QString* error)
+bool RetailSale::recordStatistics(doc::Posting& p, const doc::Line& l, int, QString*)
 {
     salesstats::Entry e = entry(p, l, p.s.head().ckid);
     e.dwid = 0;
     e.received = e.amount;  // each line counts as received (or paid back) in full
-    if (!m_rules.goodsOut)
-        return salesstats::recordReturned(p.conn, e, error);
+    if (!m_rules.goodsOut) {
+        p.sales->returned(e);
+        return true;
+    }
     const stock::Change* c = p.stockChange(l);
-    return salesstats::recordSold(p.conn, e, c ? c->average : 0, error);
+    p.sales->sold(e, c ? c->average : 0);
+    return true;
 }
 
 bool RetailSale::postDocument(doc::Posting& p, QString* error)

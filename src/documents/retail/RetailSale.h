@@ -59,6 +59,7 @@ public:
     // Quantity 0 or below refused; a deal price of 0 asked about (Yes: the
     // line's stock is not tested); a warehouse without the product refused.
     doc::Refusal checkLine(const doc::DocumentSession& s, const doc::Line& l, int list, int row) const override;
+    bool readForLineQuestions(doc::DocumentSession& s) override;
     QList<doc::StockNeed> stockNeeds(const doc::DocumentSession& s) const override;
     doc::Shortage onShortage(const doc::DocumentSession& s, const doc::StockNeed& n) const override;
     // The member (one valid card by number, name or phone) and the money tendered.
@@ -96,5 +97,9 @@ protected:
 private:
     // Rows whose deal price of 0 was accepted in this confirm: their stock is not tested.
     mutable QSet<int> m_freeRows;
+    // The lines' products that have a row in the warehouse, read for one
+    // confirm (in warehouse m_rowsWarehouse; -1: not read).
+    mutable QSet<qint64> m_warehouseRows;
+    mutable qint64 m_rowsWarehouse = -1;
 };
 }
