@@ -228,6 +228,7 @@ private Q_SLOTS:
         QVERIFY(d.numberEdit()->text() != number);
         QCOMPARE(cell(d, 0, "spming"), QString());
         QCOMPARE(d.memberEdit()->text(), QString());
+        QCOMPARE(d.entryEdit()->text(), QString());
     }
 
     void postedSaleFromTheJournal()

@@ -387,6 +387,8 @@ bool CDanlinshouDlg::OnConfirm()
     if (done) {
         writeForm();
         UpdateButtonsForMode();
+        // The next customer starts with an empty entry, not the last code scanned.
+        m_entry->clear();
         m_entry->setFocus();
     } else {
         refreshLines();
