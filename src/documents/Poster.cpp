@@ -74,6 +74,22 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
     };
     QDate date;
     const qint64 shown = fresh ? numbering::serialOf(m_kind.prefix, *number, &date) : 0;
+    // Most often the form shows the counter's current serial: taken at once,
+    // under the counter's lock, and then tested, so that a number posted by
+    // a till that held the lock before is seen. A taken number is refused as
+    // the test below would; any other case goes the long way.
+    if (shown != 0) {
+        const int took = numbering::takeShownSerial(m_conn, m_kind.name, shown, time);
+        if (took < 0)
+            return fail(m_conn, error);
+        if (took > 0) {
+            const QString taken = numberTaken(*number, &ok, fresh);
+            if (!ok)
+                return fail(m_conn, error);
+            *error = taken;
+            return taken.isEmpty();
+        }
+    }
     // A number in the counter's form is judged under the counter's lock: a
     // till that posted it meanwhile has committed its journal row by then.
     const qint64 current = shown != 0 ? numbering::currentSerial(m_conn, m_kind.name, true) : 0;
