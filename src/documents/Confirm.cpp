@@ -228,6 +228,13 @@ bool DocumentSession::checkLines(Refusal* r)
     return true;
 }
 
+std::optional<bool> DocumentSession::warehouseRowRead(qint64 spid, qint64 ckid) const
+{
+    if (!m_stockAhead || !m_stockAhead->spids.contains(spid) || !m_stockAhead->ckids.contains(ckid))
+        return std::nullopt;
+    return m_stockAhead->have.contains({spid, ckid});
+}
+
 bool DocumentSession::checkStock(Refusal* r)
 {
     // Asked before the unit; the posting tests again under the locks and

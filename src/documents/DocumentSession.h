@@ -172,6 +172,9 @@ public:
     const QVariantMap& answers() const { return m_answers; }
     // Shortages the user allowed before the posting, as "spid/ckid".
     QSet<QString>& allowedShortages() { return m_allowedShortages; }
+    // Whether the warehouse has a row for the product, as the confirm read it
+    // with the lines' products; nullopt where that read did not cover them.
+    std::optional<bool> warehouseRowRead(qint64 spid, qint64 ckid) const;
 
     // Resolves a name to its id (0 when empty or unknown).
     qint64 partnerId(const QString& name);
