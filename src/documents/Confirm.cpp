@@ -10,6 +10,8 @@
 #include "masterdata/Books.h"
 
 #include <QMap>
+#include <algorithm>
+#include <utility>
 #include <optional>
 #include <QSet>
 #include <QHash>
@@ -140,9 +142,40 @@ bool stillThere(CAdoConn& conn, const char* table, const char* column, const QVa
 }
 }
 
+namespace {
+// Which of the products still have a row and what the warehouses hold of
+// them, in one statement a batch of products; a product and warehouse
+// without a row holds 0.
+bool productsAndStock(CAdoConn& conn, const QVariantList& spids, const QSet<qint64>& ckids, QSet<QString>* present,
+                      QHash<NeedKey, double>* have)
+{
+    const QList<qint64> warehouses(ckids.cbegin(), ckids.cend());
+    const int per = qMax(1, conn.parameterLimit() - int(warehouses.size()) - 1);
+    for (qsizetype from = 0; from < spids.size(); from += per) {
+        Sql sql;
+        const QString p = sql.bindList(QStringLiteral("s"), spids.mid(from, per));
+        const QString w = sql.bindList(QStringLiteral("c"), warehouses);
+        sql += QStringLiteral("SELECT s.spid, c.ckid, c.kucun FROM dian.shangpin s LEFT JOIN dian.ckkucun c "
+                              "ON c.spid=s.spid AND c.userid=s.userid AND c.ckid IN (%2) WHERE s.userid=:userid AND s.spid IN (%1)")
+                   .arg(p, w);
+        const bool ok = conn.Read(sql, [present, have](QSqlQuery& q) {
+            while (q.next()) {
+                present->insert(q.value(0).toString());
+                if (!q.value(1).isNull())
+                    have->insert({q.value(0).toLongLong(), q.value(1).toLongLong()}, q.value(2).toDouble());
+            }
+        });
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+}
+
 bool DocumentSession::checkLines(Refusal* r)
 {
-    // The lines' products and accounts that are still there.
+    // The lines' products and accounts that are still there; with the
+    // products, what the warehouses of the stock check hold of them.
     QSet<QString> products, accounts;
     QVariantList spids, codes;
     for (const PostedLine& i : postedLines()) {
@@ -151,9 +184,23 @@ bool DocumentSession::checkLines(Refusal* r)
         else if (i.line->isAccount())
             codes << i.line->account;
     }
-    if (!stillThere(m_conn, "shangpin", "spid", spids, &products) || !stillThere(m_conn, "kemu", "bianhao", codes, &accounts)) {
+    m_stockAhead.reset();
+    StockAhead ahead;
+    for (const StockNeed& n : m_behaviour.stockNeeds(*this)) {
+        ahead.spids.insert(n.spid);
+        ahead.ckids.insert(n.ckid);
+    }
+    const bool withStock = !spids.isEmpty() && !ahead.ckids.isEmpty();
+    const bool productsRead = withStock ? productsAndStock(m_conn, spids, ahead.ckids, &products, &ahead.have)
+                                        : stillThere(m_conn, "shangpin", "spid", spids, &products);
+    if (!productsRead || !stillThere(m_conn, "kemu", "bianhao", codes, &accounts)) {
         *r = {m_conn.lastError()};
         return false;
+    }
+    if (withStock) {
+        for (const QVariant& v : spids)
+            ahead.spids.insert(v.toLongLong());
+        m_stockAhead = std::move(ahead);
     }
     if (!m_behaviour.readForLineQuestions(*this)) {
         *r = {};
@@ -181,14 +228,29 @@ bool DocumentSession::checkLines(Refusal* r)
     return true;
 }
 
+std::optional<bool> DocumentSession::warehouseRowRead(qint64 spid, qint64 ckid) const
+{
+    if (!m_stockAhead || !m_stockAhead->spids.contains(spid) || !m_stockAhead->ckids.contains(ckid))
+        return std::nullopt;
+    return m_stockAhead->have.contains({spid, ckid});
+}
+
 bool DocumentSession::checkStock(Refusal* r)
 {
     // Asked before the unit; the posting tests again under the locks and
     // then refuses what was not allowed here.
     m_allowedShortages.clear();
     const auto needs = byStockRow(m_behaviour.stockNeeds(*this));
+    // The stock read with the lines' products serves when it covers every
+    // product and warehouse needed now (a question may have changed them).
+    std::optional<StockAhead> ahead = std::exchange(m_stockAhead, std::nullopt);
+    const bool covered = ahead && std::all_of(needs.keyBegin(), needs.keyEnd(), [&](const NeedKey& k) {
+                             return ahead->spids.contains(k.first) && ahead->ckids.contains(k.second);
+                         });
     QHash<NeedKey, double> have;
-    if (!needs.isEmpty() && !warehouseStock(m_conn, needs.keys(), &have)) {
+    if (covered)
+        have = std::move(ahead->have);
+    else if (!needs.isEmpty() && !warehouseStock(m_conn, needs.keys(), &have)) {
         *r = {m_conn.lastError()};
         return false;
     }

@@ -14,6 +14,8 @@
 #include "documents/KindBehaviour.h"
 #include "documents/LineEntry.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
 #include <optional>
 #include <functional>
@@ -170,6 +172,9 @@ public:
     const QVariantMap& answers() const { return m_answers; }
     // Shortages the user allowed before the posting, as "spid/ckid".
     QSet<QString>& allowedShortages() { return m_allowedShortages; }
+    // Whether the warehouse has a row for the product, as the confirm read it
+    // with the lines' products; nullopt where that read did not cover them.
+    std::optional<bool> warehouseRowRead(qint64 spid, qint64 ckid) const;
 
     // Resolves a name to its id (0 when empty or unknown).
     qint64 partnerId(const QString& name);
@@ -227,6 +232,13 @@ private:
     QSet<QString> m_options;
     QVariantMap m_answers;
     QSet<QString> m_allowedShortages;
+    // What the warehouses hold of the lines' products, read with the test
+    // that the products are still there, for the stock check after it.
+    struct StockAhead {
+        QSet<qint64> spids, ckids;
+        QHash<QPair<qint64, qint64>, double> have;
+    };
+    std::optional<StockAhead> m_stockAhead;
     // The caption of a refusal from inside the posting's unit (a shortage
     // found under the locks shows as it would before the unit).
     QString m_unitRefusalCaption;

@@ -54,11 +54,41 @@ qint64 currentSerial(CAdoConn& conn, const QString& kind, bool lock)
     return v.isValid() ? v.toLongLong() : 0;
 }
 
+namespace {
+// Moves the counter on by one, only while it holds `expected` when that is
+// given, and returns the serial it moved to with the server time.
+Sql bump(CAdoConn& conn, const QString& kind, qint64 expected = 0)
+{
+    Sql sql(QStringLiteral("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=:lei AND userid=:userid%1 "
+                           "RETURNING bianhao, %2")
+                .arg(expected != 0 ? QStringLiteral(" AND bianhao=:expected") : QString(), dialect::nowExpr(conn.engine())));
+    sql.bind("lei", kind);
+    if (expected != 0)
+        sql.bind("expected", expected);
+    return sql;
+}
+
+void readTime(const CRecordset& rs, QDateTime* time)
+{
+    if (time)
+        *time = QDateTime::fromString(dialect::timeText(rs.value(rs.columns().at(1))), dialect::kTimeFormat);
+}
+}
+
+int takeShownSerial(CAdoConn& conn, const QString& kind, qint64 shown, QDateTime* time)
+{
+    const CRecordset rs = conn.GetRecordSet(bump(conn, kind, shown));
+    if (!rs.IsOpen())
+        return -1;
+    if (rs.IsEOF())
+        return 0;
+    readTime(rs, time);
+    return 1;
+}
+
 qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
 {
-    const Sql bump = Sql(QStringLiteral("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=:lei AND userid=:userid "
-                                        "RETURNING bianhao, %1").arg(dialect::nowExpr(conn.engine())))
-                         .bind("lei", kind);
+    const Sql bump = numbering::bump(conn, kind);
     CRecordset rs = conn.GetRecordSet(bump);
     if (rs.IsOpen() && rs.IsEOF()) {
         // First document of the kind: the counter starts at 1 and is taken at once.
@@ -68,8 +98,7 @@ qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
     }
     if (!rs.IsOpen() || rs.IsEOF())
         return 0;
-    if (time)
-        *time = QDateTime::fromString(dialect::timeText(rs.value(rs.columns().at(1))), dialect::kTimeFormat);
+    readTime(rs, time);
     return rs.toInt("bianhao") - 1;
 }
 

@@ -29,6 +29,11 @@ qint64 currentSerial(CAdoConn& conn, const QString& kind, bool lock = false);
 // *time, when asked, gets the server time of the same statement.
 qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time = nullptr);
 
+// Takes `shown` when it is the counter's current serial, in one statement
+// that holds the counter's row as currentSerial(lock) does: 1 when taken, 0
+// when the counter holds another serial or none yet, -1 on a database error.
+int takeShownSerial(CAdoConn& conn, const QString& kind, qint64 shown, QDateTime* time = nullptr);
+
 // Is the number already a document of the account (in the kind's number
 // table: the journal, or the kind's own table)?
 // With `drafts`, a draft of the kind holding it counts as well (a new

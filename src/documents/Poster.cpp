@@ -37,6 +37,30 @@ bool fail(CAdoConn& conn, QString* error)
 }
 }
 
+namespace {
+// books::holdOpen that asks, in the books test's statement, whether the
+// account lists the kind yet (djlei): the row is written once, not by every
+// posting. Asked after the closing's lock, so a closing that cleared the
+// list meanwhile is seen.
+bool holdOpenListed(CAdoConn& conn, const QString& kind, bool* listed, QString* error)
+{
+    if (!books::holdShared(conn, error))
+        return false;
+    const CRecordset rs = conn.GetRecordSet(
+        Sql(QStringLiteral("SELECT %1, (SELECT count(*) FROM dian.djlei WHERE lei=:lei AND userid=:userid)").arg(books::openTest()))
+            .bind("books_open", books::kOpenMark)
+            .bind("lei", kind));
+    if (!rs.IsOpen() || rs.IsEOF())
+        return fail(conn, error);
+    *listed = rs.at(0, 1).toLongLong() > 0;
+    if (rs.at(0, 0).toLongLong() == 0) {
+        *error = books::kNotOpen;
+        return false;
+    }
+    return true;
+}
+}
+
 QString DocumentSession::numberTaken(const QString& number, bool* known, bool drafts)
 {
     return numbering::numberTaken(m_conn, m_kind, number, known, drafts) ? m_kind.numberTakenText : QString();
@@ -74,6 +98,22 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
     };
     QDate date;
     const qint64 shown = fresh ? numbering::serialOf(m_kind.prefix, *number, &date) : 0;
+    // Most often the form shows the counter's current serial: taken at once,
+    // under the counter's lock, and then tested, so that a number posted by
+    // a till that held the lock before is seen. A taken number is refused as
+    // the test below would; any other case goes the long way.
+    if (shown != 0) {
+        const int took = numbering::takeShownSerial(m_conn, m_kind.name, shown, time);
+        if (took < 0)
+            return fail(m_conn, error);
+        if (took > 0) {
+            const QString taken = numberTaken(*number, &ok, fresh);
+            if (!ok)
+                return fail(m_conn, error);
+            *error = taken;
+            return taken.isEmpty();
+        }
+    }
     // A number in the counter's form is judged under the counter's lock: a
     // till that posted it meanwhile has committed its journal row by then.
     const qint64 current = shown != 0 ? numbering::currentSerial(m_conn, m_kind.name, true) : 0;
@@ -231,7 +271,8 @@ bool DocumentSession::postOnce()
     std::optional<prompt::Waiting> wait(std::in_place, prompt::kPosting);
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         // A closing under way finishes first; the books are tested after it.
-        if (!books::holdOpen(m_conn, err))
+        bool listed = true;
+        if (m_kind.journal ? !holdOpenListed(m_conn, m_kind.name, &listed, err) : !books::holdOpen(m_conn, err))
             return false;
         if (!m_kind.tables.isEmpty() && m_doc.productLines() == 0) {
             *err = m_kind.noLinesText;
@@ -239,7 +280,7 @@ bool DocumentSession::postOnce()
         }
         stock::Batch batch(m_conn);
         Posting p{*this, m_conn, h.number, m_behaviour.postingState(*this), QDateTime(), &batch};
-        if (m_kind.journal
+        if (!listed
             && !m_conn.ExecuteSQL(Sql("INSERT INTO dian.djlei (userid, lei) VALUES (:userid, :lei) ON CONFLICT DO NOTHING")
                                       .bind("lei", m_kind.name)))
             return fail(m_conn, err);

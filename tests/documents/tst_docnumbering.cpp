@@ -134,6 +134,40 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // A number typed by hand ahead of the counter, and the counter reaching
+    // it later: the form then shows the counter's serial, which is taken.
+    // The posting is refused with the kind's text and leaves the counter and
+    // the journal as they were; the next serial after it posts.
+    void counterReachingTypedNumberIsRefused()
+    {
+        ScriptedPrompter p;
+        doc::PurchaseReceipt b;
+        doc::DocumentSession s(doc::purchaseReceipt(), b);
+        QVERIFY(s.open());
+        const QString second = numbering::format("JH-", s.m_serverDate, 2);
+        s.head().number = second;
+        fill(s, 1, 5);
+        QVERIFY(s.PostDocument());
+        QCOMPARE(s.head().number, second);
+        QCOMPARE(counter(), 1);  // a serial other than the counter's does not move it
+        s.ResetForNewDocument();
+        fill(s, 1, 5);
+        QVERIFY(s.PostDocument());  // serial 1
+        QCOMPARE(counter(), 2);
+        s.ResetForNewDocument();
+        QCOMPARE(s.head().number, second);
+        fill(s, 1, 5);
+        QVERIFY(!s.PostDocument());
+        QCOMPARE(p.messages.size(), 1);
+        QCOMPARE(p.last(), doc::purchaseReceipt().numberTakenText);
+        QCOMPARE(counter(), 2);
+        QCOMPARE(count("dian.liushui"), 2);
+        s.head().number = numbering::format("JH-", s.m_serverDate, 3);
+        QVERIFY(s.PostDocument());
+        QCOMPARE(counter(), 2);
+        QCOMPARE(count("dian.liushui"), 3);
+    }
+
     void concurrentPostingsGetDistinctNumbers()
     {
         ScriptedPrompter p;

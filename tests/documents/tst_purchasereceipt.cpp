@@ -100,6 +100,25 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("SELECT max(kucun1) FROM dian.spmingxi WHERE spid=%1").arg(ids().product)), 14.0);
     }
 
+    // The account's list of kinds holds the kind once, whatever the number
+    // of postings, and gets it back at the next posting after the list was
+    // cleared (as the closing clears it).
+    void kindListedOnceAndAgainAfterClearing()
+    {
+        ScriptedPrompter p;
+        for (int round = 0; round < 3; ++round) {
+            if (round == 2)
+                QVERIFY(exec("DELETE FROM dian.djlei"));
+            auto s = newPurchase(doc::purchaseReceipt());
+            p.answerNo();  // no print
+            addLine(*s, 0, ids().product, "1", "5");
+            QVERIFY2(s->OnConfirm(), qPrintable(p.last()));
+            QCOMPARE(count("dian.djlei", "lei='进货单'"), 1);
+            QCOMPARE(count("dian.djlei"), 1);
+        }
+        QCOMPARE(count("dian.liushui"), 3);
+    }
+
     void negativeStockReachesZero()
     {
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, -5, 4, -20)").arg(ids().product)));

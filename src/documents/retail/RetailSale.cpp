@@ -76,11 +76,19 @@ bool RetailSale::readForLineQuestions(doc::DocumentSession& s)
     m_warehouseRows.clear();
     if (!m_rules.goodsOut)
         return true;
-    QList<qint64> spids;
-    for (const doc::Line& l : s.document().lines)
-        if (l.isFilled() && l.isProduct() && !spids.contains(l.spid))
-            spids << l.spid;
+    // Those the confirm read with the lines' stock are known already.
     const qint64 ckid = s.head().ckid;
+    QList<qint64> spids;
+    for (const doc::Line& l : s.document().lines) {
+        if (!l.isFilled() || !l.isProduct() || spids.contains(l.spid) || m_warehouseRows.contains(l.spid))
+            continue;
+        if (const std::optional<bool> known = s.warehouseRowRead(l.spid, ckid)) {
+            if (*known)
+                m_warehouseRows.insert(l.spid);
+        } else {
+            spids << l.spid;
+        }
+    }
     const int per = qMax(1, s.conn().parameterLimit() - 2);
     for (qsizetype from = 0; from < spids.size(); from += per) {
         Sql sql;
