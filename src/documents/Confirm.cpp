@@ -62,32 +62,49 @@ std::optional<StockNeed> shortOf(const QList<StockNeed>& lines, double have)
 
 QString needKey(const StockNeed& n) { return QStringLiteral("%1/%2").arg(n.spid).arg(n.ckid); }
 
-// What the warehouses hold of the needed products, in one statement a batch
-// of products; a product and warehouse without a row holds 0.
-bool warehouseStock(CAdoConn& conn, const QList<NeedKey>& needs, QHash<NeedKey, double>* have)
+// Which of the products still have a row and what the warehouses hold of
+// them, in one statement a batch of products; a product and warehouse
+// without a row holds 0.
+bool productsAndStock(CAdoConn& conn, const QVariantList& spids, const QSet<qint64>& ckids, QSet<QString>* present,
+                      QHash<NeedKey, double>* have)
 {
-    QList<qint64> spids, ckids;
-    for (const NeedKey& k : needs) {
-        if (!spids.contains(k.first))
-            spids << k.first;
-        if (!ckids.contains(k.second))
-            ckids << k.second;
-    }
-    const int per = qMax(1, conn.parameterLimit() - int(ckids.size()) - 1);
+    const QList<qint64> warehouses(ckids.cbegin(), ckids.cend());
+    const int per = qMax(1, conn.parameterLimit() - int(warehouses.size()) - 1);
     for (qsizetype from = 0; from < spids.size(); from += per) {
         Sql sql;
-        const QString products = sql.bindList(QStringLiteral("s"), spids.mid(from, per));
-        const QString warehouses = sql.bindList(QStringLiteral("c"), ckids);
-        sql += QStringLiteral("SELECT spid, ckid, kucun FROM dian.ckkucun WHERE userid=:userid AND spid IN (%1) AND ckid IN (%2)")
-                   .arg(products, warehouses);
-        const bool ok = conn.Read(sql, [have](QSqlQuery& q) {
-            while (q.next())
-                have->insert({q.value(0).toLongLong(), q.value(1).toLongLong()}, q.value(2).toDouble());
+        const QString p = sql.bindList(QStringLiteral("s"), spids.mid(from, per));
+        const QString w = sql.bindList(QStringLiteral("c"), warehouses);
+        sql += QStringLiteral("SELECT s.spid, c.ckid, c.kucun FROM dian.shangpin s LEFT JOIN dian.ckkucun c "
+                              "ON c.spid=s.spid AND c.userid=s.userid AND c.ckid IN (%2) WHERE s.userid=:userid AND s.spid IN (%1)")
+                   .arg(p, w);
+        const bool ok = conn.Read(sql, [present, have](QSqlQuery& q) {
+            while (q.next()) {
+                present->insert(q.value(0).toString());
+                if (!q.value(1).isNull())
+                    have->insert({q.value(0).toLongLong(), q.value(1).toLongLong()}, q.value(2).toDouble());
+            }
         });
         if (!ok)
             return false;
     }
     return true;
+}
+
+// What the warehouses hold of the needed products: the same read, whose
+// products are known to be there.
+bool warehouseStock(CAdoConn& conn, const QList<NeedKey>& needs, QHash<NeedKey, double>* have)
+{
+    QVariantList spids;
+    QSet<qint64> listed, ckids;
+    for (const NeedKey& k : needs) {
+        if (!listed.contains(k.first)) {
+            listed.insert(k.first);
+            spids << k.first;
+        }
+        ckids.insert(k.second);
+    }
+    QSet<QString> present;
+    return productsAndStock(conn, spids, ckids, &present, have);
 }
 }
 
@@ -142,35 +159,6 @@ bool stillThere(CAdoConn& conn, const char* table, const char* column, const QVa
 }
 }
 
-namespace {
-// Which of the products still have a row and what the warehouses hold of
-// them, in one statement a batch of products; a product and warehouse
-// without a row holds 0.
-bool productsAndStock(CAdoConn& conn, const QVariantList& spids, const QSet<qint64>& ckids, QSet<QString>* present,
-                      QHash<NeedKey, double>* have)
-{
-    const QList<qint64> warehouses(ckids.cbegin(), ckids.cend());
-    const int per = qMax(1, conn.parameterLimit() - int(warehouses.size()) - 1);
-    for (qsizetype from = 0; from < spids.size(); from += per) {
-        Sql sql;
-        const QString p = sql.bindList(QStringLiteral("s"), spids.mid(from, per));
-        const QString w = sql.bindList(QStringLiteral("c"), warehouses);
-        sql += QStringLiteral("SELECT s.spid, c.ckid, c.kucun FROM dian.shangpin s LEFT JOIN dian.ckkucun c "
-                              "ON c.spid=s.spid AND c.userid=s.userid AND c.ckid IN (%2) WHERE s.userid=:userid AND s.spid IN (%1)")
-                   .arg(p, w);
-        const bool ok = conn.Read(sql, [present, have](QSqlQuery& q) {
-            while (q.next()) {
-                present->insert(q.value(0).toString());
-                if (!q.value(1).isNull())
-                    have->insert({q.value(0).toLongLong(), q.value(1).toLongLong()}, q.value(2).toDouble());
-            }
-        });
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-}
 
 bool DocumentSession::checkLines(Refusal* r)
 {
