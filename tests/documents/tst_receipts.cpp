@@ -182,6 +182,18 @@ private Q_SLOTS:
                        QStringLiteral("折让:XXX")});
     }
 
+    // With the logo's picture and hints shown the dialog still fits a screen
+    // of 1024 x 768 (stacked in one column it was about 1,150 pixels high).
+    void settingsDialogFitsASmallScreen()
+    {
+        CXiaopiaoDlg d(receipt::kSale, QStringLiteral("总店"));
+        QVERIFY(d.OnInitDialog());
+        d.show();
+        d.logoBox()->setChecked(true);
+        QTRY_VERIFY(d.sizeHint().height() <= 740);
+        QVERIFY(d.sizeHint().width() <= 1024);
+    }
+
     void sizeNotInTheListIsRefused()
     {
         QVERIFY(exec("UPDATE dian.xiaopiao SET daxiao1=180 WHERE lei='销售'"));

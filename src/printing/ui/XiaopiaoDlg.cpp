@@ -115,7 +115,12 @@ CXiaopiaoDlg::CXiaopiaoDlg(const QString& kind, const QString& store, QWidget* p
 
 void CXiaopiaoDlg::buildLayout()
 {
+    // The settings stand in two columns, so that the dialog fits a screen of
+    // 900 pixels; the buttons go below both.
     auto* settings = new QVBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    QVBoxLayout* column = left;
     auto* preview = new QVBoxLayout;
     auto addPreview = [&](const QString& column, QVBoxLayout* into) {
         auto* l = new QLabel(this);
@@ -135,7 +140,7 @@ void CXiaopiaoDlg::buildLayout()
             form->addRow(QString::fromUtf8(c->label), e);
             addPreview(QLatin1String(c->column), preview);
         }
-        settings->addWidget(box);
+        column->addWidget(box);
     };
 
     m_titlePreview = new QLabel(this);
@@ -155,13 +160,13 @@ void CXiaopiaoDlg::buildLayout()
     m_bodySize->addItems(kBodySizes);
     auto* titleForm = new QFormLayout;
     titleForm->addRow(QStringLiteral("单据标题:"), titleEdit);
-    settings->addLayout(titleForm);
+    left->addLayout(titleForm);
     const auto fontGroup = [&](const QString& caption, QWidget* face, QWidget* size) {
         auto* box = new QGroupBox(caption, this);
         auto* form = new QFormLayout(box);
         form->addRow(QStringLiteral("字体:"), face);
         form->addRow(QStringLiteral("大小:"), size);
-        settings->addWidget(box);
+        left->addWidget(box);
     };
     fontGroup(QStringLiteral("标题字体设置"), m_titleFace, m_titleSize);
     fontGroup(QStringLiteral("正文字体设置"), m_bodyFace, m_bodySize);
@@ -172,6 +177,7 @@ void CXiaopiaoDlg::buildLayout()
     m_goodsPreview->setObjectName(QStringLiteral("goodsPreview"));
     m_bodyPreviews << m_goodsPreview;
     preview->addWidget(m_goodsPreview);
+    column = right;
     group(QStringLiteral("尾栏"), std::begin(kTotals), std::end(kTotals));
     group(QStringLiteral("会员栏"), std::begin(kMember), std::end(kMember));
     m_note = new QPlainTextEdit(this);
@@ -180,7 +186,7 @@ void CXiaopiaoDlg::buildLayout()
     limitToColumn(m_note, QStringLiteral("xiaopiao"), QStringLiteral("beizhu"));
     auto* noteBox = new QGroupBox(QStringLiteral("备注说明"), this);
     (new QVBoxLayout(noteBox))->addWidget(m_note);
-    settings->addWidget(noteBox);
+    right->addWidget(noteBox);
     m_notePreview = new QLabel(this);
     m_notePreview->setObjectName(QStringLiteral("notePreview"));
     m_notePreview->setWordWrap(true);
@@ -207,8 +213,14 @@ void CXiaopiaoDlg::buildLayout()
     pictureColumn->addWidget(upload);
     logoLayout->addLayout(pictureColumn);
     logoLayout->addWidget(hints);
-    settings->addWidget(m_logo);
-    settings->addWidget(m_logoArea);
+    right->addWidget(m_logo);
+    right->addWidget(m_logoArea);
+    left->addStretch();
+    right->addStretch();
+    auto* columnsRow = new QHBoxLayout;
+    columnsRow->addLayout(left);
+    columnsRow->addLayout(right);
+    settings->addLayout(columnsRow);
 
     auto* columns = new QPushButton(QStringLiteral("栏目设置"), this);
     auto* restore = new QPushButton(QStringLiteral("还原默认值"), this);
