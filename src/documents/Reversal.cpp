@@ -12,6 +12,7 @@
 #include <algorithm>
 #include "documents/StockLedger.h"
 #include "documents/StockMonths.h"
+#include "documents/Bookings.h"
 #include "documents/KindBehaviours.h"
 
 #include <QSqlRecord>
@@ -241,9 +242,7 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
                 c.document = doc.get();
         }
 
-        if (!conn.ExecuteSQL(Sql("UPDATE dian.mingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND userid=:userid")
-                                 .bind("b", number)
-                                 .bind("lei", kindName)))
+        if (!bookings::takeBack(conn, number, kindName, err))
             return failed(conn, err);
         // Stock and statistics, partner, performance, member: the posting's order.
         if (!entry->branch(c, err))

@@ -6,6 +6,7 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "documents/Bookings.h"
 #include "documents/DocKind.h"
 #include "documents/Numbering.h"
 #include "masterdata/Books.h"
@@ -163,12 +164,11 @@ Result post(CAdoConn& conn, const Request& r)
                         QStringLiteral("czmxid"))
             <= 0)
             return false;
-        if (conn.Insert(QStringLiteral("dian.mingxi"),
-                        {{"userid", 0}, {"shouzhi", QStringLiteral("收入")}, {"bianhao", number}, {"lei", kKind},
-                         {"km_bianhao", kLedgerCode}, {"ygid", ygid}, {"jine", credited}, {"hong", 0},
-                         {"beizhu", r.memo}, {"shijian", time}},
-                        QStringLiteral("mxid"))
-            <= 0)
+        if (!bookings::write(conn,
+                             {{{"userid", 0}, {"shouzhi", QStringLiteral("收入")}, {"bianhao", number}, {"lei", kKind},
+                               {"km_bianhao", kLedgerCode}, {"ygid", ygid}, {"jine", credited}, {"hong", 0},
+                               {"beizhu", r.memo}, {"shijian", time}}},
+                             err))
             return false;
         if (conn.Insert(QStringLiteral("dian.liushui"),
                         {{"userid", 0}, {"bianhao", number}, {"dwid", 0}, {"lei", kKind}, {"ygid1", ygid},

@@ -4,6 +4,7 @@
 #include "controls/XlsxExport.h"
 #include "data/Money.h"
 #include "documents/LineEntry.h"
+#include "reports/PeriodMonths.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -172,18 +173,36 @@ QString StatementPeriod::caption() const
 
 namespace {
 // Sums of the bookings (hong 0) by direction and by code; with `period`
-// only those in it (through the (userid, shijian) index).
+// only those in it. Whole months come from the bookings' monthly summary,
+// the partial months of a period from the bookings (through the (userid,
+// shijian) index), so that neither a month nor all time reads the history.
 struct Sums {
     QHash<QString, double> byDirection, byCode;
 };
 
 bool sumBookings(CAdoConn& conn, const dialect::Period* period, Sums* out)
 {
+    const QString summary = QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxiyue WHERE userid=:userid%1 "
+                                           "GROUP BY shouzhi, km_bianhao");
     Sql sql;
-    sql += QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0%1 "
-                          "GROUP BY shouzhi, km_bianhao")
-               .arg(period ? QStringLiteral(" AND ") + period->condition(sql, QStringLiteral("shijian"), QStringLiteral("p"))
-                           : QString());
+    QStringList parts;
+    if (!period) {
+        parts << summary.arg(QString());
+    } else {
+        const periodmonths::Split split = periodmonths::split(*period);
+        if (split.hasWholeMonths()) {
+            sql.bind(QStringLiteral("m_first"), split.firstMonth).bind(QStringLiteral("m_end"), split.endMonth);
+            parts << summary.arg(QStringLiteral(" AND yue >= :m_first AND yue < :m_end"));
+        }
+        for (int i = 0; i < split.detail.size(); ++i) {
+            const dialect::Period days{split.detail[i].from, split.detail[i].to};
+            parts << QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0 "
+                                    "AND %1 GROUP BY shouzhi, km_bianhao")
+                         .arg(days.condition(sql, QStringLiteral("shijian"), QStringLiteral("p%1").arg(i)));
+        }
+    }
+    // A code's sums of several parts add up here.
+    sql += parts.join(QStringLiteral(" UNION ALL "));
     return conn.ForEach(sql, [out](const QSqlRecord& r) {
         const double v = r.value(2).toDouble();
         out->byDirection[r.value(0).toString()] += v;
