@@ -19,6 +19,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/Reversal.h"
 #include "documents/StockLedger.h"
+#include "documents/StockMonths.h"
 #include "documents/kinds/PartnerPayment.h"
 #include "documents/retail/UnsettledSales.h"
 #include "maintenance/Closing.h"
