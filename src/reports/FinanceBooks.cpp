@@ -194,6 +194,11 @@ bool sumBookings(CAdoConn& conn, const dialect::Period* period, Sums* out)
             sql.bind(QStringLiteral("m_first"), split.firstMonth).bind(QStringLiteral("m_end"), split.endMonth);
             parts << summary.arg(QStringLiteral(" AND yue >= :m_first AND yue < :m_end"));
         }
+        // PostgreSQL's plan kept for any values read the partial months by a
+        // scan of every booking (0.27 s at 100,000); planned for them, it
+        // reads them through the time index.
+        if (!split.detail.isEmpty())
+            sql.planForValues();
         for (int i = 0; i < split.detail.size(); ++i) {
             const dialect::Period days{split.detail[i].from, split.detail[i].to};
             parts << QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0 "
