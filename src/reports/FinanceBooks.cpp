@@ -184,36 +184,37 @@ bool sumBookings(CAdoConn& conn, const dialect::Period* period, Sums* out)
 {
     const QString summary = QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxiyue WHERE userid=:userid%1 "
                                            "GROUP BY shouzhi, km_bianhao");
-    Sql sql;
-    QStringList parts;
+    // One statement a part: PostgreSQL ran the parts joined by UNION ALL in
+    // parallel workers, whose start cost ten times the parts themselves.
+    QList<Sql> parts;
     if (!period) {
-        parts << summary.arg(QString());
+        parts << Sql(summary.arg(QString()));
     } else {
         const periodmonths::Split split = periodmonths::split(*period);
-        if (split.hasWholeMonths()) {
-            sql.bind(QStringLiteral("m_first"), split.firstMonth).bind(QStringLiteral("m_end"), split.endMonth);
-            parts << summary.arg(QStringLiteral(" AND yue >= :m_first AND yue < :m_end"));
-        }
-        // PostgreSQL's plan kept for any values read the partial months by a
-        // scan of every booking (0.27 s at 100,000); planned for them, it
-        // reads them through the time index.
-        if (!split.detail.isEmpty())
+        if (split.hasWholeMonths())
+            parts << Sql(summary.arg(QStringLiteral(" AND yue >= :m_first AND yue < :m_end")))
+                         .bind(QStringLiteral("m_first"), split.firstMonth)
+                         .bind(QStringLiteral("m_end"), split.endMonth);
+        for (const periodmonths::Detail& d : split.detail) {
+            // PostgreSQL's plan kept for any values may scan every booking.
+            Sql sql;
             sql.planForValues();
-        for (int i = 0; i < split.detail.size(); ++i) {
-            const dialect::Period days{split.detail[i].from, split.detail[i].to};
-            parts << QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0 "
-                                    "AND %1 GROUP BY shouzhi, km_bianhao")
-                         .arg(days.condition(sql, QStringLiteral("shijian"), QStringLiteral("p%1").arg(i)));
+            sql += QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0 "
+                                  "AND %1 GROUP BY shouzhi, km_bianhao")
+                       .arg(dialect::Period{d.from, d.to}.condition(sql, QStringLiteral("shijian"), QStringLiteral("p")));
+            parts << sql;
         }
     }
-    // A code's sums of several parts add up here.
-    sql += parts.join(QStringLiteral(" UNION ALL "));
-    return conn.ForEach(sql, [out](const QSqlRecord& r) {
-        const double v = r.value(2).toDouble();
-        out->byDirection[r.value(0).toString()] += v;
-        out->byCode[r.value(1).toString()] += v;
-        return true;
-    });
+    for (const Sql& sql : std::as_const(parts))
+        if (!conn.ForEach(sql, [out](const QSqlRecord& r) {
+                // A code's sums of several parts add up here.
+                const double v = r.value(2).toDouble();
+                out->byDirection[r.value(0).toString()] += v;
+                out->byCode[r.value(1).toString()] += v;
+                return true;
+            }))
+            return false;
+    return true;
 }
 }
 
