@@ -196,9 +196,9 @@ bool sumBookings(CAdoConn& conn, const dialect::Period* period, Sums* out)
                          .bind(QStringLiteral("m_first"), split.firstMonth)
                          .bind(QStringLiteral("m_end"), split.endMonth);
         for (const periodmonths::Detail& d : split.detail) {
-            // PostgreSQL's plan kept for any values may scan every booking.
+            // A partial month is at most a month's bookings: the time index
+            // serves it for any values, so the kept plan is the right one.
             Sql sql;
-            sql.planForValues();
             sql += QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0 "
                                   "AND %1 GROUP BY shouzhi, km_bianhao")
                        .arg(dialect::Period{d.from, d.to}.condition(sql, QStringLiteral("shijian"), QStringLiteral("p")));
