@@ -140,7 +140,16 @@ Result post(CAdoConn& conn, const Request& r)
                     return false;
             }
         }
-        // The member's row first: a card payment at a till waits for it, or
+        // The income booking's month before the member (LockOrder.h).
+        const qint64 ygid = theApp.m_strYgid.toLongLong();
+        const QString time = now.toString(dialect::kTimeFormat);
+        if (!bookings::write(conn,
+                             {{{"userid", 0}, {"shouzhi", QStringLiteral("收入")}, {"bianhao", number}, {"lei", kKind},
+                               {"km_bianhao", kLedgerCode}, {"ygid", ygid}, {"jine", credited}, {"hong", 0},
+                               {"beizhu", r.memo}, {"shijian", time}}},
+                             err))
+            return false;
+        // Then the member's row: a card payment at a till waits for it, or
         // this waits for the payment, and the balance read back holds both.
         if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET yfjine=yfjine+:c WHERE hyid=:id AND userid=:userid")
                                  .bind("c", credited)
@@ -155,20 +164,12 @@ Result post(CAdoConn& conn, const Request& r)
         if (!balance.isValid())
             return false;
         out.balance = money::round2(balance.toDouble());
-        const qint64 ygid = theApp.m_strYgid.toLongLong();
-        const QString time = now.toString(dialect::kTimeFormat);
         if (conn.Insert(QStringLiteral("dian.hyczmx"),
                         {{"userid", 0}, {"lei", kTopUpLei}, {"bianhao", number}, {"hyid", r.hyid}, {"ygid", ygid},
                          {"jine0", cash}, {"jine1", credited}, {"jine2", 0}, {"jine3", out.balance}, {"hong", 0},
                          {"beizhu", r.memo}, {"shijian", time}},
                         QStringLiteral("czmxid"))
             <= 0)
-            return false;
-        if (!bookings::write(conn,
-                             {{{"userid", 0}, {"shouzhi", QStringLiteral("收入")}, {"bianhao", number}, {"lei", kKind},
-                               {"km_bianhao", kLedgerCode}, {"ygid", ygid}, {"jine", credited}, {"hong", 0},
-                               {"beizhu", r.memo}, {"shijian", time}}},
-                             err))
             return false;
         if (conn.Insert(QStringLiteral("dian.liushui"),
                         {{"userid", 0}, {"bianhao", number}, {"dwid", 0}, {"lei", kKind}, {"ygid1", ygid},
