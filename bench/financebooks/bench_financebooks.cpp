@@ -1,8 +1,10 @@
 // The finance books on a large ledger (default 1,000,000 bookings of one
 // account over two years, and 10,000 of each of four others): the income and
-// expense statement for the current month beside the bare aggregate queries
-// it needs (the bookings summed by direction and code for the month and for
-// all time, and the accounts with their openings), and the account ledger's
+// expense statement for the current month and for a range of two partial
+// months around a whole one, beside the bare aggregate queries of the same
+// figures from the bookings alone (the bookings summed by direction and code
+// for the period and for all time, and the accounts with their openings: the
+// statement's own queries before it read the monthly summary), and the account ledger's
 // first page and a page half-way through, through ListPager as the screen
 // pages it, beside the bare indexed page of the same rows and beside the
 // page of the bookings alone read by their key. Run at two --bookings to see
@@ -12,6 +14,7 @@
 #include "StoreGenerator.h"
 #include "controls/ListPager.h"
 #include "data/ServerTime.h"
+#include "documents/Bookings.h"
 #include "reports/FinanceBooks.h"
 
 namespace {
@@ -59,21 +62,34 @@ int main(int argc, char** argv)
             || !fill(QStringLiteral("支出"), QStringLiteral("Z001"), 10000) || !fill(QStringLiteral("支出"), QStringLiteral("Z002"), 10000)
             || !fill(QStringLiteral("支出"), QStringLiteral("Z003"), 10000))
             return 1;
+        if (!bookings::rebuild(conn, &error)) {
+            std::fprintf(stderr, "summary: %s\n", qPrintable(error));
+            return 1;
+        }
         env.exec(env.postgres ? "ANALYZE dian.mingxi" : "ANALYZE");
+        if (env.postgres)
+            env.exec("ANALYZE dian.mingxiyue");
         std::printf("%s: %lld bookings of one account and 40,000 of four others made in %.0f s\n", qPrintable(e), n, t.elapsed() / 1000.0);
     }
 
     const QDate today = servertime::now(conn).date();
     const financebooks::LedgerPeriod month = financebooks::LedgerPeriod::ofMonth(today.year(), today.month());
-    const QString range = QStringLiteral("shijian >= '%1' AND shijian < '%2'").arg(month.range.from, month.range.toExclusive);
     QList<financebooks::StatementRow> rows;
-    bench::report(e, "statement, current month",
-                  ours([&] { return financebooks::statement(conn, month.range, &rows, &error); }),
-                  bare({"SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=" + user + " AND hong=0 AND " + range
-                            + " GROUP BY shouzhi, km_bianhao",
-                        "SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=" + user + " AND hong=0 GROUP BY shouzhi, km_bianhao",
-                        "SELECT a.kmid, a.bianhao, a.shuxing, a.kemu, a.lei, q.jine FROM dian.kemu a LEFT JOIN (SELECT kmid, sum(jine) AS jine "
-                        "FROM dian.qckemu WHERE userid=" + user + " GROUP BY kmid) q ON q.kmid=a.kmid WHERE a.userid=" + user + " ORDER BY a.kmid"}));
+    // The statement of a period beside its figures summed from the bookings alone.
+    const auto statement = [&](const char* what, const dialect::Period& period) {
+        const QString range = QStringLiteral("shijian >= '%1' AND shijian < '%2'").arg(period.from, period.toExclusive);
+        bench::report(e, what, ours([&] { return financebooks::statement(conn, period, &rows, &error); }),
+                      bare({"SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=" + user + " AND hong=0 AND " + range
+                                + " GROUP BY shouzhi, km_bianhao",
+                            "SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=" + user + " AND hong=0 GROUP BY shouzhi, km_bianhao",
+                            "SELECT a.kmid, a.bianhao, a.shuxing, a.kemu, a.lei, q.jine FROM dian.kemu a LEFT JOIN (SELECT kmid, sum(jine) AS jine "
+                            "FROM dian.qckemu WHERE userid=" + user + " GROUP BY kmid) q ON q.kmid=a.kmid WHERE a.userid=" + user + " ORDER BY a.kmid"}));
+    };
+    statement("statement, current month", month.range);
+    // Two partial months around a whole one: the 20th two months back to the 10th of this month.
+    const QDate first(today.year(), today.month(), 1);
+    statement("statement, range of 20th two months back to the 10th",
+              dialect::Period::days(first.addMonths(-2).addDays(19), first.addDays(9)));
 
     // The ledger of the big account over its two years, paged as the screen pages it.
     const financebooks::LedgerPeriod all = financebooks::LedgerPeriod::ofDays(today.addYears(-3), today);

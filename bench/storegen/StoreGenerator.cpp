@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/UnitOfWork.h"
 #include "documents/DocKind.h"
+#include "documents/Bookings.h"
 #include "documents/StockMonths.h"
 #include "masterdata/Categories.h"
 #include "masterdata/OpeningBalances.h"
@@ -343,8 +344,9 @@ bool Gen::history()
                                  "LEFT JOIN dian.ckkucun w ON w.userid=a.userid AND w.spid=a.spid AND w.ckid=a.ckid "
                                  "LEFT JOIN dian.kucun k ON k.userid=a.userid AND k.spid=a.spid "
                                  "WHERE a.userid=:userid ORDER BY a.djjtid"))
-        // Written behind the ledger: their monthly summary made from them.
+        // Written behind the ledgers: their monthly summaries made from them.
         && stockmonths::rebuild(conn, err)
+        && bookings::rebuild(conn, err)
         && exec("kinds", Sql("INSERT INTO dian.djlei (userid, lei) VALUES (:userid, :lei) ON CONFLICT DO NOTHING").bind("lei", kind))
         // Stock and payables take the history in, as the postings would have.
         && exec("stock", Sql("UPDATE dian.ckkucun SET kucun = ckkucun.kucun + m.q, zonge = ckkucun.zonge + m.v "

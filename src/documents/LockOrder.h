@@ -12,6 +12,7 @@
 //  3. Warehouse ckkucun rows, in product then warehouse order.
 //  4. Counter   the kind's document counter (bianhao).
 //  5. Statistics the sales statistics by product (spxs*, spxsfenxi).
+//  5a. Bookings  the bookings' monthly summary (mingxiyue), by code and month.
 //  6. Partner   the partner's balances (danwei).
 //  7. Handler   the handler's performance (ygyeji).
 //  8. Member    the member's spending, points and card value (hy).

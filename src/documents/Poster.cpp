@@ -15,6 +15,7 @@
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/Books.h"
+#include "documents/Bookings.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
@@ -155,7 +156,7 @@ bool DocumentSession::writeJournal(Posting& p, QString* err)
         ledger.append({{"userid", 0}, {"shouzhi", r.direction}, {"bianhao", p.number}, {"lei", m_kind.name},
                        {"km_bianhao", r.code}, {"ygid", h.handlerYgid}, {"jine", money::round2(r.amount)},
                        {"hong", 0}, {"beizhu", h.memo}, {"shijian", time}});
-    if (!ledger.isEmpty() && !m_conn.InsertRows(QStringLiteral("dian.mingxi"), ledger))
+    if (!bookings::write(m_conn, ledger, err))
         return fail(m_conn, err);
     // The partner's row last: postings for one partner hold it the shortest time.
     if (m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner()) {

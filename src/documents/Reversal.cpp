@@ -12,6 +12,7 @@
 #include <algorithm>
 #include "documents/StockLedger.h"
 #include "documents/StockMonths.h"
+#include "documents/Bookings.h"
 #include "documents/KindBehaviours.h"
 
 #include <QSqlRecord>
@@ -241,13 +242,12 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
                 c.document = doc.get();
         }
 
-        if (!conn.ExecuteSQL(Sql("UPDATE dian.mingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND userid=:userid")
-                                 .bind("b", number)
-                                 .bind("lei", kindName)))
-            return failed(conn, err);
-        // Stock and statistics, partner, performance, member: the posting's order.
+        // Stock and statistics, the bookings' months, partner, performance,
+        // member: the posting's order (LockOrder.h).
         if (!entry->branch(c, err))
             return false;
+        if (!bookings::takeBack(conn, number, kindName, err))
+            return failed(conn, err);
         // The posting added the journal amounts to the partner; take them back.
         if (kind->partnerSign != 0 && c.dwid != 0) {
             const QString op = kind->partnerSign > 0 ? QStringLiteral("-") : QStringLiteral("+");

@@ -57,11 +57,6 @@ bool failed(CAdoConn& conn, QString* error)
     return false;
 }
 
-QString monthExpr(Engine e, const QString& column)
-{
-    return QStringLiteral("(%1*100+%2)").arg(dialect::yearOf(e, column), dialect::monthOf(e, column));
-}
-
 // The valid rows of a summary row `s`: its product, its warehouse (any for
 // ckid 0) and month, between its first and last row.
 QString validRowsOf(Engine e)
@@ -70,6 +65,11 @@ QString validRowsOf(Engine e)
                           "AND m.spmxid<=s.momxid AND m.hong=0 AND (s.ckid=0 OR m.ckid=s.ckid) AND %1=s.yue")
         .arg(monthExpr(e, QStringLiteral("m.shijian")));
 }
+}
+
+QString monthExpr(Engine e, const QString& column)
+{
+    return QStringLiteral("(%1*100+%2)").arg(dialect::yearOf(e, column), dialect::monthOf(e, column));
 }
 
 int monthOf(const QVariant& time)

@@ -33,6 +33,8 @@ Moved movedOf(const QSqlRecord& r, int at = 0);
 inline const QString kMovedColumns = QStringLiteral("spmxid, spid, ckid, ruku, chuku, bdjine, shijian");
 // yyyymm of a stored time ("yyyy-MM-dd HH:mm:ss" or a date-time value).
 int monthOf(const QVariant& time);
+// The same yyyymm of a time column in SQL.
+QString monthExpr(Engine engine, const QString& column);
 
 // Valid rows just written: added to their months.
 bool add(CAdoConn& conn, const QList<Moved>& rows, QString* error);

@@ -21,7 +21,7 @@ const char* const kWiped[] = {
     "djkuan", "djlei", "djlinshou", "djlinshoujc", "djlinshoutui", "djpandian", "djxiaoshou", "djxiaoshoutui",
     "djxshuan", "djxshuans", "djxshuant", "dx_moban", "dx_qianming", "fguige", "hy", "hyczmx", "hyduihuan",
     "hyjifen", "hyjifencl", "hylei", "hyshengri", "hyzhekou", "kaizhang", "kucun", "kucunbj", "lei", "liushui",
-    "mingxi", "pandian", "qcckkucun", "qcdanwei", "qckucun", "shangpin", "spmingxi", "spmingxiyue", "spxs", "spxschengben",
+    "mingxi", "mingxiyue", "pandian", "qcckkucun", "qcdanwei", "qckucun", "shangpin", "spmingxi", "spmingxiyue", "spxs", "spxschengben",
     "spxsdian", "spxsfenxi", "spxsmingxi"};
 
 QString connectionName()

@@ -37,6 +37,7 @@ const QList<Table>& tables()
         {"djlinshoutui", K::Nothing},
         {"liushui", K::Nothing},
         {"mingxi", K::Nothing},
+        {"mingxiyue", K::Nothing},
         {"spmingxi", K::Nothing},
         {"spmingxiyue", K::Nothing},
         {"spxs", K::Nothing},

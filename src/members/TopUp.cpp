@@ -6,6 +6,7 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "documents/Bookings.h"
 #include "documents/DocKind.h"
 #include "documents/Numbering.h"
 #include "masterdata/Books.h"
@@ -139,7 +140,16 @@ Result post(CAdoConn& conn, const Request& r)
                     return false;
             }
         }
-        // The member's row first: a card payment at a till waits for it, or
+        // The income booking's month before the member (LockOrder.h).
+        const qint64 ygid = theApp.m_strYgid.toLongLong();
+        const QString time = now.toString(dialect::kTimeFormat);
+        if (!bookings::write(conn,
+                             {{{"userid", 0}, {"shouzhi", QStringLiteral("收入")}, {"bianhao", number}, {"lei", kKind},
+                               {"km_bianhao", kLedgerCode}, {"ygid", ygid}, {"jine", credited}, {"hong", 0},
+                               {"beizhu", r.memo}, {"shijian", time}}},
+                             err))
+            return false;
+        // Then the member's row: a card payment at a till waits for it, or
         // this waits for the payment, and the balance read back holds both.
         if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET yfjine=yfjine+:c WHERE hyid=:id AND userid=:userid")
                                  .bind("c", credited)
@@ -154,20 +164,11 @@ Result post(CAdoConn& conn, const Request& r)
         if (!balance.isValid())
             return false;
         out.balance = money::round2(balance.toDouble());
-        const qint64 ygid = theApp.m_strYgid.toLongLong();
-        const QString time = now.toString(dialect::kTimeFormat);
         if (conn.Insert(QStringLiteral("dian.hyczmx"),
                         {{"userid", 0}, {"lei", kTopUpLei}, {"bianhao", number}, {"hyid", r.hyid}, {"ygid", ygid},
                          {"jine0", cash}, {"jine1", credited}, {"jine2", 0}, {"jine3", out.balance}, {"hong", 0},
                          {"beizhu", r.memo}, {"shijian", time}},
                         QStringLiteral("czmxid"))
-            <= 0)
-            return false;
-        if (conn.Insert(QStringLiteral("dian.mingxi"),
-                        {{"userid", 0}, {"shouzhi", QStringLiteral("收入")}, {"bianhao", number}, {"lei", kKind},
-                         {"km_bianhao", kLedgerCode}, {"ygid", ygid}, {"jine", credited}, {"hong", 0},
-                         {"beizhu", r.memo}, {"shijian", time}},
-                        QStringLiteral("mxid"))
             <= 0)
             return false;
         if (conn.Insert(QStringLiteral("dian.liushui"),

@@ -4,6 +4,7 @@
 #include "controls/XlsxExport.h"
 #include "data/Money.h"
 #include "documents/LineEntry.h"
+#include "reports/PeriodMonths.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -172,24 +173,48 @@ QString StatementPeriod::caption() const
 
 namespace {
 // Sums of the bookings (hong 0) by direction and by code; with `period`
-// only those in it (through the (userid, shijian) index).
+// only those in it. Whole months come from the bookings' monthly summary,
+// the partial months of a period from the bookings (through the (userid,
+// shijian) index), so that neither a month nor all time reads the history.
 struct Sums {
     QHash<QString, double> byDirection, byCode;
 };
 
 bool sumBookings(CAdoConn& conn, const dialect::Period* period, Sums* out)
 {
-    Sql sql;
-    sql += QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0%1 "
-                          "GROUP BY shouzhi, km_bianhao")
-               .arg(period ? QStringLiteral(" AND ") + period->condition(sql, QStringLiteral("shijian"), QStringLiteral("p"))
-                           : QString());
-    return conn.ForEach(sql, [out](const QSqlRecord& r) {
-        const double v = r.value(2).toDouble();
-        out->byDirection[r.value(0).toString()] += v;
-        out->byCode[r.value(1).toString()] += v;
-        return true;
-    });
+    const QString summary = QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxiyue WHERE userid=:userid%1 "
+                                           "GROUP BY shouzhi, km_bianhao");
+    // One statement a part: PostgreSQL ran the parts joined by UNION ALL in
+    // parallel workers, whose start cost ten times the parts themselves.
+    QList<Sql> parts;
+    if (!period) {
+        parts << Sql(summary.arg(QString()));
+    } else {
+        const periodmonths::Split split = periodmonths::split(*period);
+        if (split.hasWholeMonths())
+            parts << Sql(summary.arg(QStringLiteral(" AND yue >= :m_first AND yue < :m_end")))
+                         .bind(QStringLiteral("m_first"), split.firstMonth)
+                         .bind(QStringLiteral("m_end"), split.endMonth);
+        for (const periodmonths::Detail& d : split.detail) {
+            // A partial month is at most a month's bookings: the time index
+            // serves it for any values, so the kept plan is the right one.
+            Sql sql;
+            sql += QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0 "
+                                  "AND %1 GROUP BY shouzhi, km_bianhao")
+                       .arg(dialect::Period{d.from, d.to}.condition(sql, QStringLiteral("shijian"), QStringLiteral("p")));
+            parts << sql;
+        }
+    }
+    for (const Sql& sql : std::as_const(parts))
+        if (!conn.ForEach(sql, [out](const QSqlRecord& r) {
+                // A code's sums of several parts add up here.
+                const double v = r.value(2).toDouble();
+                out->byDirection[r.value(0).toString()] += v;
+                out->byCode[r.value(1).toString()] += v;
+                return true;
+            }))
+            return false;
+    return true;
 }
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "masterdata/ProductList.h"
+#include "reports/PeriodMonths.h"
 #include "reports/SummedFigure.h"
 
 namespace stockperiod {
@@ -14,50 +15,9 @@ const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AN
 
 // A period as whole months of the movements' monthly summary
 // (spmingxiyue) and at most two partial months read from the movements.
-struct Detail {
-    QString from, to;  // [from, to), within one month
-    int month = 0;     // that month, yyyymm
-};
-struct Split {
-    int firstMonth = 0, endMonth = 0;  // whole months yyyymm, [first, end); none when equal
-    int startMonth = 0;                // the month the period begins in
-    QString startOfMonth;              // that month's first moment
-    QList<Detail> detail;              // ranges read from the movements
-};
-
-int yyyymm(const QDate& d) { return d.year() * 100 + d.month(); }
-
-Split split(const dialect::Period& period)
-{
-    const QDateTime from = QDateTime::fromString(period.from, dialect::kTimeFormat);
-    const QDateTime to = QDateTime::fromString(period.toExclusive, dialect::kTimeFormat);
-    const QDate fromMonth(from.date().year(), from.date().month(), 1);
-    const QDateTime monthStart(fromMonth, QTime(0, 0));
-    const QDateTime first = from == monthStart ? monthStart : QDateTime(fromMonth.addMonths(1), QTime(0, 0));
-    const QDateTime end(QDate(to.date().year(), to.date().month(), 1), QTime(0, 0));
-    const auto text = [](const QDateTime& t) { return t.toString(dialect::kTimeFormat); };
-    Split s;
-    s.startMonth = yyyymm(fromMonth);
-    s.startOfMonth = text(monthStart);
-    if (first >= end) {
-        // No whole month: the days of the first month and of the next.
-        const QDateTime next(fromMonth.addMonths(1), QTime(0, 0));
-        if (to <= next) {
-            s.detail << Detail{period.from, period.toExclusive, s.startMonth};
-        } else {
-            s.detail << Detail{period.from, text(next), s.startMonth};
-            s.detail << Detail{text(next), period.toExclusive, yyyymm(next.date())};
-        }
-        return s;
-    }
-    s.firstMonth = yyyymm(first.date());
-    s.endMonth = yyyymm(end.date());
-    if (from < first)
-        s.detail << Detail{period.from, text(first), s.startMonth};
-    if (end < to)
-        s.detail << Detail{text(end), period.toExclusive, yyyymm(end.date())};
-    return s;
-}
+using periodmonths::Detail;
+using periodmonths::Split;
+using periodmonths::split;
 
 // The FROM text of the report and of its pages (PagedQuery::pageFrom).
 struct Both {

@@ -3,6 +3,7 @@
 #include "data/AdoConn.h"
 #include "data/Database.h"
 #include "data/schema/TableDef.h"
+#include "documents/Bookings.h"
 #include "documents/DocKind.h"
 #include "documents/DocumentSession.h"
 #include "documents/Reversal.h"
@@ -39,6 +40,14 @@ bool run(const QString& sql, QString* why)
 }
 
 bool exec(const QString& sql) { return run(sql, nullptr); }
+
+bool summariseBookings()
+{
+    for (const QString& s : bookings::rebuildStatements(Database::engine(), false))
+        if (!run(s, nullptr))
+            return false;
+    return true;
+}
 
 bool seed(QString* why)
 {

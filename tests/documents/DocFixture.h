@@ -103,6 +103,9 @@ qint64 count(const QString& table, const QString& where = QString());
 double value(const QString& sql);
 QString text(const QString& sql);
 bool exec(const QString& sql);
+// Bookings a test wrote into mingxi by hand: their monthly summary made from
+// them, as the program keeps it for the bookings it writes.
+bool summariseBookings();
 
 // Changes a filled form as a refusal case names it, "key=value;...": a
 // header field (partner, store, handler, warehouse, warehouse2, number), a

@@ -1,10 +1,11 @@
-// The movements' monthly summary (spmingxiyue) on both engines: after every
-// writer of movement rows (the ledger in earlier months, postings, a kept
-// counter sale settled under its own time, reversals of a month's first,
-// middle and last rows, a closing) it holds exactly what the valid movement
-// rows add up to; the schema upgrade builds it for movements stored before;
-// and the stock period summary over periods of whole and partial months
-// shows what the movements alone give.
+// The monthly summaries on both engines, of the movements (spmingxiyue) and
+// of the bookings (mingxiyue): after every writer of their rows (the ledgers
+// in earlier months, postings, a kept counter sale settled under its own
+// time, a payment, reversals of a month's first, middle and last rows, a
+// closing) each holds exactly what its valid rows add up to; the schema
+// upgrade builds them for rows stored before; and the stock period summary
+// and the income and expense statement over periods of whole and partial
+// months show what the detail rows alone give.
 #include "../documents/DocFixture.h"
 #include "../documents/RetailFixture.h"
 #include "app/MirlApp.h"
@@ -14,11 +15,15 @@
 #include "data/Schema.h"
 #include "data/UnitOfWork.h"
 #include "documents/DocKind.h"
+#include "documents/Bookings.h"
 #include "documents/DocumentSession.h"
 #include "documents/Reversal.h"
 #include "documents/StockLedger.h"
+#include "documents/StockMonths.h"
+#include "documents/kinds/PartnerPayment.h"
 #include "documents/retail/UnsettledSales.h"
 #include "maintenance/Closing.h"
+#include "reports/FinanceBooks.h"
 #include "reports/StockPeriod.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
@@ -31,13 +36,14 @@ using namespace docfixture;
 namespace rv = doc::reversal;
 
 namespace {
-QString rowsOf(const QString& sql)
+// The rows of `sql`, its first `texts` columns as text, the others as numbers.
+QString rowsOf(const QString& sql, int texts = 0)
 {
     CAdoConnYonghu any;
     QString out;
     any.ForEach(Sql(sql), [&](const QSqlRecord& r) {
         for (int i = 0; i < r.count(); ++i)
-            out += QString::number(r.value(i).toDouble(), 'f', 4) + QLatin1Char(' ');
+            out += (i < texts ? r.value(i).toString() : QString::number(r.value(i).toDouble(), 'f', 4)) + QLatin1Char(' ');
         out += QLatin1Char('\n');
         return true;
     });
@@ -62,6 +68,21 @@ QString summed()
                                  "SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), MIN(spmxid), MAX(spmxid) "
                                  "FROM (%1 UNION ALL %2) x GROUP BY userid, spid, ck, yue ORDER BY userid, spid, ck, yue")
                       .arg(rows.arg("ckid", month), rows.arg("0", month)));
+}
+
+// The bookings' summary as stored, and what the valid bookings add up to.
+QString bookingsStored()
+{
+    return rowsOf("SELECT shouzhi, km_bianhao, userid, yue, jine, shu FROM dian.mingxiyue "
+                  "ORDER BY userid, km_bianhao, shouzhi, yue", 2);
+}
+QString bookingsSummed()
+{
+    return rowsOf(QStringLiteral("SELECT shouzhi, km_bianhao, userid, yue, SUM(jine), COUNT(*) FROM (SELECT userid, shouzhi, "
+                                 "km_bianhao, %1 AS yue, jine FROM dian.mingxi WHERE hong=0) x "
+                                 "GROUP BY userid, shouzhi, km_bianhao, yue ORDER BY userid, km_bianhao, shouzhi, yue")
+                      .arg(stockmonths::monthExpr(Database::engine(), "shijian")),
+                  2);
 }
 
 // Stock moved through the ledger at `time` with a journal row, as a
@@ -93,7 +114,14 @@ bool move(const QString& number, const QString& kind, const QString& time, qint6
             m.amount = qAbs(qty) * 5;
             b.record(qty > 0 ? b.receive(spid, ckid, qty, m.amount) : b.issue(spid, ckid, -qty, 5), m);
         }
+        // Receipts book an expense, sales an income, of five a piece.
+        QList<QVariantMap> booked;
+        if (!to)
+            booked << QVariantMap{{"userid", 0}, {"shouzhi", qty > 0 ? QStringLiteral("支出") : QStringLiteral("收入")},
+                                  {"bianhao", number}, {"lei", kind}, {"km_bianhao", qty > 0 ? "Z001" : "S001"}, {"ygid", 0},
+                                  {"jine", qAbs(qty) * 5}, {"hong", 0}, {"beizhu", ""}, {"shijian", time}};
         return b.apply(err) && b.writeMovements(number, QDateTime::fromString(time, dialect::kTimeFormat), err)
+               && bookings::write(c, booked, err)
                && c.ExecuteSQL(Sql(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, "
                                                   "jine, jine2, hong, shijian, beizhu) VALUES (:userid, :b, 0, :lei, 0, 0, 0, "
                                                   "0, 0, 0, %1, '')").arg(dialect::timeParam(c.engine(), ":t")))
@@ -109,6 +137,39 @@ QString receipt(qint64 spid, const QString& qty)
     const auto r = newPurchase(doc::purchaseReceipt());
     addLine(*r, 0, spid, qty, QString::number(qty.toDouble() * 6));
     return r->OnConfirm() ? r->head().number : QString();
+}
+
+// A payment to 供货商甲 of `amount` on account ZK-1, posted; its number or empty.
+QString payment(const QString& amount)
+{
+    ScriptedPrompter p;
+    p.answerNo();
+    theApp.m_strOpenMode.clear();
+    theApp.m_strOpenBianhao.clear();
+    doc::DocumentSession s(*doc::kindByName(QStringLiteral("付款单")), doc::partnerPaymentBehaviour());
+    s.open();
+    s.head().partner = QStringLiteral("供货商甲");
+    const int row = s.nextFreeRow();
+    if (!s.setAccount(row, s.accountByText(QStringLiteral("ZK-1"))) || !s.editCell(0, row, QStringLiteral("jine"), amount))
+        return QString();
+    return s.OnConfirm() ? s.m_strPostingNumber : QString();
+}
+
+// The statement's totals as "income/expense" of the period, then of all time.
+QString statementTotals(const dialect::Period& period)
+{
+    CAdoConn conn;
+    QList<financebooks::StatementRow> rows;
+    QString error;
+    if (!financebooks::statement(conn, period, &rows, &error))
+        return error;
+    QStringList now, always;
+    for (const financebooks::StatementRow& r : rows)
+        if (r.kind == financebooks::StatementRow::IncomeTotal || r.kind == financebooks::StatementRow::ExpenseTotal) {
+            now << financebooks::amountText(r.period);
+            always << financebooks::amountText(r.cumulative);
+        }
+    return now.join('/') + QLatin1Char(' ') + always.join('/');
 }
 
 // The stock period summary's rows as "spid:opening/in/out/closing".
@@ -165,19 +226,36 @@ private Q_SLOTS:
     void keptByEveryWriter()
     {
         QVERIFY(stored().isEmpty());
+        QVERIFY(bookingsStored().isEmpty());
         history();
         QCOMPARE(stored(), summed());
         QVERIFY(stored().count('\n') > 8);
+        QCOMPARE(bookingsStored(), bookingsSummed());
+        // Two directions in January, one in four later months: February's
+        // expense went with the reversal of its one booking.
+        QCOMPARE(bookingsStored().count('\n'), 6);
 
         // Three receipts of this month, then their first, last and middle
         // rows reversed in turn: the month's first and last found again.
         const QString r1 = receipt(p, "2"), r2 = receipt(p, "3"), r3 = receipt(p, "4"), r4 = receipt(ids().product, "1");
         QVERIFY(!r1.isEmpty() && !r2.isEmpty() && !r3.isEmpty() && !r4.isEmpty());
         QCOMPARE(stored(), summed());
+        QCOMPARE(bookingsStored(), bookingsSummed());
         for (const QString& n : {r1, r3, r2}) {
             QCOMPARE(rv::reverse(n, "进货单"), rv::Outcome::Reversed);
             QCOMPARE(stored(), summed());
+            QCOMPARE(bookingsStored(), bookingsSummed());
         }
+
+        // A payment of two postings to one account and month, one reversed.
+        QVERIFY(exec("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) "
+                     "VALUES (1, '支出', 'ZK-1', 'K1', '', '应付', 0)"));
+        const QString paid = payment("40.25"), paid2 = payment("9.5");
+        QVERIFY(!paid.isEmpty() && !paid2.isEmpty());
+        QVERIFY(bookingsStored().contains("支出 ZK-1 "));
+        QCOMPARE(bookingsStored(), bookingsSummed());
+        QCOMPARE(rv::reverse(paid, "付款单"), rv::Outcome::Reversed);
+        QCOMPARE(bookingsStored(), bookingsSummed());
 
         // A counter sale kept in 2015 and settled now, under its own time.
         const QString kept = retailfixture::sell(QString(), "2", "30");
@@ -189,13 +267,24 @@ private Q_SLOTS:
         QCOMPARE(unsettled::settleSale(kept, &error), unsettled::Outcome::Done);
         QCOMPARE(docfixture::count("dian.spmingxiyue", "yue=201512"), 2);
         QCOMPARE(stored(), summed());
+        QCOMPARE(bookingsStored(), bookingsSummed());
         QVERIFY2(invariantFault().isEmpty(), qPrintable(invariantFault()));
+        // A counter sale posted at once, and its reversal.
+        retailfixture::setOption(QStringLiteral("直接结存过账"), true);
+        const QString sold = retailfixture::sell(QString(), "1", "12.3");
+        QVERIFY(!sold.isEmpty());
+        QVERIFY(docfixture::count("dian.mingxi", QStringLiteral("bianhao='%1'").arg(sold)) > 0);
+        QCOMPARE(bookingsStored(), bookingsSummed());
+        QCOMPARE(rv::reverse(sold, "零售单"), rv::Outcome::Reversed);
+        QCOMPARE(bookingsStored(), bookingsSummed());
 
         // The closing clears the movements and their summary alike.
         const closing::Result r = closing::run(QStringLiteral("months"), true);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(docfixture::count("dian.spmingxiyue"), 0);
+        QCOMPARE(docfixture::count("dian.mingxiyue"), 0);
         QCOMPARE(stored(), summed());
+        QCOMPARE(bookingsStored(), bookingsSummed());
     }
 
     // A store whose movements were written before the summary was kept gets
@@ -203,14 +292,58 @@ private Q_SLOTS:
     void builtByTheUpgrade()
     {
         history();
-        const QString kept = stored();
+        const QString kept = stored(), keptBookings = bookingsStored();
         QVERIFY(exec("DELETE FROM dian.spmingxiyue"));
+        QVERIFY(exec("DELETE FROM dian.mingxiyue"));
         QVERIFY(exec("UPDATE dian.schema_version SET version=9 WHERE part='central'"));
         CAdoConn conn;
         QString error;
         QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
         QCOMPARE(stored(), kept);
         QCOMPARE(stored(), summed());
+        QCOMPARE(bookingsStored(), keptBookings);
+        QCOMPARE(bookingsStored(), bookingsSummed());
+        // A store that kept the movements' summary gets the bookings' alone.
+        QVERIFY(exec("DELETE FROM dian.mingxiyue"));
+        QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1"));
+        QVERIFY(exec("UPDATE dian.schema_version SET version=10 WHERE part='central'"));
+        QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
+        QCOMPARE(bookingsStored(), keptBookings);
+        QVERIFY(stored() != summed());
+    }
+
+    // The statement reads whole months from the bookings' summary and the
+    // rest from the bookings: over periods cut anywhere its totals are
+    // those of the bookings (2024: income 15 on 31 January at 23:59:59, 10
+    // on 20 February, 5 on 30 April; expense 100 on 15 January, 35 on 5
+    // March, 45 on 2 June; 20 on 10 February reversed).
+    void statementOverWholeAndPartialMonths_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("totals");  // income/expense of the period
+        QTest::newRow("partial both ends, February whole") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << "25/35";
+        QTest::newRow("whole months only") << QDate(2024, 2, 1) << QDate(2024, 3, 31) << "10/35";
+        QTest::newRow("a month's first day into the next") << QDate(2024, 1, 1) << QDate(2024, 2, 15) << "15/100";
+        QTest::newRow("to a month's last day") << QDate(2024, 1, 16) << QDate(2024, 4, 30) << "30/35";
+        QTest::newRow("inside one month") << QDate(2024, 2, 2) << QDate(2024, 2, 25) << "10/0";
+        QTest::newRow("one day, its last second") << QDate(2024, 1, 31) << QDate(2024, 1, 31) << "15/0";
+        QTest::newRow("the day after") << QDate(2024, 2, 1) << QDate(2024, 2, 1) << "0/0";
+        QTest::newRow("a month without bookings") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << "0/0";
+        QTest::newRow("two partial months, no whole one") << QDate(2024, 5, 10) << QDate(2024, 6, 2) << "0/45";
+        QTest::newRow("the whole year") << QDate(2024, 1, 1) << QDate(2024, 12, 31) << "30/180";
+        QTest::newRow("across the turn of the year") << QDate(2023, 12, 5) << QDate(2024, 1, 15) << "0/100";
+        QTest::newRow("before every booking") << QDate(2023, 1, 1) << QDate(2023, 12, 31) << "0/0";
+    }
+    void statementOverWholeAndPartialMonths()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, totals);
+        history();
+        QCOMPARE(statementTotals(dialect::Period::days(from, to)), totals + " 30/180");
+        if (from.day() == 1 && to == from.addMonths(1).addDays(-1))
+            QCOMPARE(statementTotals(dialect::Period::month(from.year(), from.month())), totals + " 30/180");
     }
 
     // The stock period summary reads whole months from the summary and the

@@ -33,6 +33,7 @@ void addBooking(int userid, const char* direction, const char* code, double amou
                      .arg(amount)
                      .arg(hong)
                      .arg(time)));
+    QVERIFY(summariseBookings());
 }
 
 // The statement as "kind|number|code|period|cumulative" rows.

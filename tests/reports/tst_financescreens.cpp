@@ -100,6 +100,7 @@ private Q_SLOTS:
                                     "(1, '支出', 'FK-2', '付款单', 'Z009', %1, 20, 1, '2024-05-04 10:00:00', ''), "
                                     "(1, '支出', 'FK-3', '付款单', 'Z002', %1, 7, 0, '2024-06-01 00:00:00', '')")
                          .arg(ids().employee)));
+        QVERIFY(summariseBookings());
         ScriptedPrompter p;
         CCwmingxiView v;
         QVERIFY(v.OnInitialUpdate());

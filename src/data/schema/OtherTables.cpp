@@ -155,9 +155,10 @@ QList<Table> archiveTables()
 {
     // Every store table the closing copies, under its own name and columns,
     // and the four closing tables. Keys are the copied keys; NULL stays NULL.
-    // The movements' monthly summary is made from the movements, not kept.
+    // The monthly summaries are made from the movements and bookings, not kept.
     static const QStringList notCopied{QStringLiteral("djlinshoujc"), QStringLiteral("xt_pan"),
-                                       QStringLiteral("zhazhanglist"), QStringLiteral("spmingxiyue")};
+                                       QStringLiteral("zhazhanglist"), QStringLiteral("spmingxiyue"),
+                                       QStringLiteral("mingxiyue")};
     QList<Table> t;
     for (const Table& s : storeTables())
         if (!notCopied.contains(s.name))

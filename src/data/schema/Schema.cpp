@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/schema/Defaults.h"
 #include "data/schema/Migrator.h"
+#include "documents/Bookings.h"
 #include "documents/StockMonths.h"
 
 #include <QSqlError>
@@ -19,8 +20,8 @@ namespace {
 // 6: spxsmingxi.spxsjine/spxsdjine, wide spxschengben.maolilv; 7: djlinshou.jifen; 8: dingdan (userid, lei, ddid),
 // the order lists' pages by kind; 9: the counts of the three- and four-character pieces of the same texts (built
 // from the rows when missing); 10: spmingxiyue, the movements by product, warehouse and month (built from the
-// movements).
-constexpr int kCentralVersion = 10;
+// movements); 11: mingxiyue, the bookings by direction, account code and month (built from the bookings).
+constexpr int kCentralVersion = 11;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -140,11 +141,12 @@ bool appliedSalesAmounts(QSqlDatabase& db, QString* error)
     return true;
 }
 
-// The movements' monthly summary of the movements stored before it was kept.
-bool stockMonths(QSqlDatabase& db, QStringList* log, QString* error)
+// A monthly summary of the rows stored before it was kept, made by `statements`.
+bool monthlySummary(QSqlDatabase& db, QStringList (*statements)(Engine, bool), const QString& done, QStringList* log,
+                    QString* error)
 {
     const Engine engine = db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
-    for (const QString& s : stockmonths::rebuildStatements(engine, false)) {
+    for (const QString& s : statements(engine, false)) {
         QSqlQuery q(db);
         if (!q.exec(s)) {
             *error = q.lastError().text();
@@ -152,7 +154,7 @@ bool stockMonths(QSqlDatabase& db, QStringList* log, QString* error)
         }
     }
     if (log)
-        log->append(QStringLiteral("库存变动按月汇总: dian.spmingxiyue"));
+        log->append(done);
     return true;
 }
 
@@ -199,7 +201,11 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
         return false;
     if (stored >= 0 && stored < 6 && (!widenMarginRate(db, log, error) || !appliedSalesAmounts(db, error)))
         return false;
-    if (stored >= 0 && stored < 10 && !stockMonths(db, log, error))
+    if (stored >= 0 && stored < 10
+        && !monthlySummary(db, &stockmonths::rebuildStatements, QStringLiteral("库存变动按月汇总: dian.spmingxiyue"), log, error))
+        return false;
+    if (stored >= 0 && stored < 11
+        && !monthlySummary(db, &bookings::rebuildStatements, QStringLiteral("财务明细按月汇总: dian.mingxiyue"), log, error))
         return false;
     return true;
 }

@@ -149,6 +149,12 @@ QList<Table> storeDocumentTables()
                 id("ygid"), amt("jine"), integer("hong"), dt("shijian"), memo("beizhu")},
                {idx(L{"userid", "km_bianhao", "shijian"}), idx(L{"userid", "shijian"}), idx(L{"userid", "bianhao"}),
                 idx(L{"userid", "ygid"})});
+    // The valid bookings by direction, account code and month yyyymm, kept
+    // with them (documents/Bookings.h).
+    t << store(QStringLiteral("mingxiyue"),
+               {key("mxyid"), acct(), txt("shouzhi", 10), txt("km_bianhao", 50), integer("yue"), amt("jine"),
+                integer("shu")},
+               {uniq(L{"userid", "km_bianhao", "shouzhi", "yue"}), idx(L{"userid", "yue"})});
 
     // Stock.
     t << store(QStringLiteral("kucun"), {key("kcid"), acct(), id("spid"), qty("kucun"), price("jia"), amt("zonge")},

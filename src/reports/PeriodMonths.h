@@ -1,0 +1,27 @@
+#pragma once
+// A period as whole calendar months, which a monthly summary answers, and
+// at most two partial months, read from the detail rows by their time.
+#include "data/Dialect.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace periodmonths {
+
+struct Detail {
+    QString from, to;  // [from, to), within one month
+    int month = 0;     // that month, yyyymm
+};
+struct Split {
+    int firstMonth = 0, endMonth = 0;  // whole months yyyymm, [first, end); none when equal
+    int startMonth = 0;                // the month the period begins in
+    QString startOfMonth;              // that month's first moment
+    QList<Detail> detail;              // ranges read from the detail rows
+    bool hasWholeMonths() const { return firstMonth != endMonth; }
+};
+
+int yyyymm(const QDate& d);
+Split split(const dialect::Period& period);
+
+}
