@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     const financebooks::LedgerPeriod all = financebooks::LedgerPeriod::ofDays(today.addYears(-3), today);
     ListPager pager(conn);
     pager.setSpec(financebooks::accountLedger(QStringLiteral("S002")));
-    pager.setFilter(financebooks::periodFilter(all));
+    pager.setFilter(financebooks::ledgerFilter(conn, QStringLiteral("S002"), all));
     const QString page = QStringLiteral("SELECT a.mxid, a.shouzhi, a.bianhao, a.lei, b.kemu, c.ming, a.jine, a.shijian, a.beizhu, a.hong "
                                         "FROM dian.mingxi a JOIN dian.kemu b ON b.bianhao=a.km_bianhao AND b.userid=a.userid "
                                         "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid AND c.userid=a.userid "

@@ -3,6 +3,7 @@
 #include "controls/PeriodRange.h"
 #include "controls/XlsxExport.h"
 #include "data/Money.h"
+#include "data/ServerTime.h"
 #include "documents/LineEntry.h"
 
 #include <QHash>
@@ -147,6 +148,44 @@ ListFilter periodFilter(const LedgerPeriod& p)
     // PostgreSQL's plan kept for any values guessed a few and sorted a
     // million bookings for the first page.
     f.planForValues = true;
+    return f;
+}
+
+ListFilter ledgerFilter(AdoConnBase& conn, const QString& code, const LedgerPeriod& p)
+{
+    ListFilter f = periodFilter(p);
+    if (conn.engine() != Engine::SQLite)
+        return f;  // PostgreSQL plans the page for the period's values
+    // With statistics SQLite takes a two-sided range on the time for a small
+    // share of the account and reads the period through its index and sorts
+    // it, for every page; a two-sided range on the key as well makes the
+    // key's walk, which needs no sort, the cheaper plan. The pager's seek
+    // stands before the filter, so a page starts at its edge, not at `lo`.
+    // The bounds stay true after this: SQLite writes one unit at a time and
+    // never reuses a key (AUTOINCREMENT), so a booking written later has a
+    // key above every one read here; and none is written into a period that
+    // has ended (bookings take the time of their posting).
+    const CRecordset r = conn.GetRecordSet(
+        Sql("SELECT min(mxid) AS lo, max(mxid) AS hi, (SELECT max(m.mxid) FROM dian.mingxi m WHERE m.userid=:userid "
+            "AND m.km_bianhao=:code) AS last FROM dian.mingxi WHERE userid=:userid AND km_bianhao=:code "
+            "AND shijian >= :from AND shijian < :to")
+            .bind(QStringLiteral("code"), code)
+            .bind(QStringLiteral("from"), p.range.from)
+            .bind(QStringLiteral("to"), p.range.toExclusive));
+    if (!r.IsOpen() || r.IsEOF())
+        return f;  // no bounds: the pages are still right
+    const bool none = r.isNull(QStringLiteral("lo"));
+    const qint64 lo = none ? r.toInt(QStringLiteral("last")) + 1 : r.toInt(QStringLiteral("lo"));
+    const bool ended = p.range.toExclusive <= servertime::nowText(conn);
+    f.where += QStringLiteral(" AND a.mxid >= :fb_lo AND a.mxid <= ");
+    f.bind(QStringLiteral("fb_lo"), lo);
+    if (ended) {
+        f.where += QStringLiteral(":fb_hi");
+        f.bind(QStringLiteral("fb_hi"), none ? lo - 1 : r.toInt(QStringLiteral("hi")));
+    } else {
+        f.where += QStringLiteral("(SELECT max(m.mxid) FROM dian.mingxi m WHERE m.userid=:userid AND m.km_bianhao=:fb_account)");
+        f.bind(QStringLiteral("fb_account"), code);
+    }
     return f;
 }
 

@@ -19,8 +19,8 @@ namespace {
 // 6: spxsmingxi.spxsjine/spxsdjine, wide spxschengben.maolilv; 7: djlinshou.jifen; 8: dingdan (userid, lei, ddid),
 // the order lists' pages by kind; 9: the counts of the three- and four-character pieces of the same texts (built
 // from the rows when missing); 10: spmingxiyue, the movements by product, warehouse and month (built from the
-// movements).
-constexpr int kCentralVersion = 10;
+// movements); 11: mingxi (userid, km_bianhao, mxid), the account ledger's pages by key.
+constexpr int kCentralVersion = 11;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
