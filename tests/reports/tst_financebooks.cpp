@@ -200,19 +200,20 @@ private Q_SLOTS:
 
     // Every page of the account ledger, turned forwards and back and jumped
     // to, holds exactly the period's bookings in key order: for a whole
-    // history, a month in the middle, a month that ended empty and the
-    // current month, with and without the store's statistics (SQLite plans
-    // the pages on them), and a booking written after the ledger opened
-    // still shows on its refresh. A booking written late with an early time
-    // and another account's and store's bookings between them test the
-    // bounds of the keys.
+    // history, a period from before the first booking that has ended, a
+    // month in the middle, a month that ended empty and the current month,
+    // with and without the store's statistics (SQLite plans the pages on
+    // them); and a booking written after the ledger opened still shows on
+    // its refresh. A booking written late with an early time and another
+    // account's and store's bookings between them test the bounds of the keys.
     void accountLedgerPages_data()
     {
-        QTest::addColumn<int>("monthsBack");  // -1: the whole history
+        QTest::addColumn<int>("monthsBack");  // -1: the whole history; -2: from before it to two months back
         QTest::addColumn<bool>("analysed");
         for (const bool analysed : {false, true}) {
             const char* s = analysed ? ", statistics" : "";
             QTest::addRow("whole history%s", s) << -1 << analysed;
+            QTest::addRow("first half of the history%s", s) << -2 << analysed;
             QTest::addRow("month in the middle%s", s) << 2 << analysed;
             QTest::addRow("month that ended empty%s", s) << 6 << analysed;
             QTest::addRow("current month%s", s) << 0 << analysed;
@@ -237,8 +238,9 @@ private Q_SLOTS:
             QVERIFY(exec(db.isPostgres() ? QStringLiteral("ANALYZE dian.mingxi") : QStringLiteral("ANALYZE")));
 
         const QDate month = now.date().addMonths(-qMax(monthsBack, 0));
-        const fb::LedgerPeriod p = monthsBack < 0 ? fb::LedgerPeriod::ofDays(start.date().addYears(-1), now.date())
-                                                  : fb::LedgerPeriod::ofMonth(month.year(), month.month());
+        const fb::LedgerPeriod p = monthsBack == -1 ? fb::LedgerPeriod::ofDays(start.date().addYears(-1), now.date())
+                                   : monthsBack == -2 ? fb::LedgerPeriod::ofDays(start.date().addYears(-1), now.date().addMonths(-2))
+                                                      : fb::LedgerPeriod::ofMonth(month.year(), month.month());
         if (monthsBack == 6)
             QVERIFY(exec(QStringLiteral("DELETE FROM dian.mingxi WHERE shijian >= '%1' AND shijian < '%2'")
                              .arg(p.range.from, p.range.toExclusive)));
