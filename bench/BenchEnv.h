@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,16 +22,19 @@
 
 namespace bench {
 
+// The value after `name` among the program's arguments, or `def`.
+inline QString argument(const QString& name, const QString& def = QString())
+{
+    const QStringList a = QCoreApplication::arguments();
+    const int i = a.indexOf(name);
+    return i >= 0 && i + 1 < a.size() ? a[i + 1] : def;
+}
+
 struct Env {
     ConnectionSettings settings;
     QTemporaryDir tmp;
     bool postgres = false;
-    QString arg(const QString& name, const QString& def) const
-    {
-        const QStringList a = QCoreApplication::arguments();
-        const int i = a.indexOf(name);
-        return i >= 0 && i + 1 < a.size() ? a[i + 1] : def;
-    }
+    QString arg(const QString& name, const QString& def) const { return argument(name, def); }
     bool open()
     {
         postgres = arg("--engine", "sqlite") == QLatin1String("postgres");
@@ -133,10 +138,45 @@ inline double oursTimed(const std::function<bool()>& fn, int warm, int runs)
     return t;
 }
 
+// Growth with the history: a report benchmark runs once on a small store
+// with `--results FILE`, which keeps each step's figures, and once on a big
+// one with `--growth-from FILE`, which prints beside each step its time over
+// the small run's (bench/growth.sh runs both). A step is matched by engine
+// and name, a "(N rows)" in the name left out, since the sizes differ.
+inline QString growthKey(const QString& engine, const QString& what)
+{
+    static const QRegularExpression rows(QStringLiteral("\\s*\\(\\d+ rows\\)"));
+    return engine + QLatin1Char('\t') + QString(what).remove(rows).trimmed();
+}
+
+// The small run's times by growthKey, read once.
+inline const QHash<QString, double>& smallRun()
+{
+    static const QHash<QString, double> times = [] {
+        QHash<QString, double> t;
+        QFile f(argument(QStringLiteral("--growth-from")));
+        if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return t;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> cells = line.split('\t');
+            if (cells.size() >= 4)
+                t.insert(QString::fromUtf8(cells[0] + '\t' + cells[1]), cells[2].toDouble());
+        }
+        return t;
+    }();
+    return times;
+}
+
 inline void report(const QString& engine, const QString& what, double ours, double baseline)
 {
-    std::printf("%-9s %-44s %10.1f us   baseline %10.1f us   ratio %5.2f\n", qPrintable(engine), qPrintable(what), ours,
-                baseline, baseline > 0 ? ours / baseline : 0.0);
+    const QString key = growthKey(engine, what);
+    const double before = smallRun().value(key, -1);
+    const QString growth = before > 0 ? QStringLiteral("   growth %1").arg(ours / before, 5, 'f', 2) : QString();
+    std::printf("%-9s %-44s %10.1f us   baseline %10.1f us   ratio %5.2f%s\n", qPrintable(engine), qPrintable(what), ours,
+                baseline, baseline > 0 ? ours / baseline : 0.0, qPrintable(growth));
     std::fflush(stdout);
+    QFile results(argument(QStringLiteral("--results")));
+    if (!results.fileName().isEmpty() && results.open(QIODevice::Append | QIODevice::Text))
+        results.write(QStringLiteral("%1\t%2\t%3\n").arg(key).arg(ours, 0, 'f', 1).arg(baseline, 0, 'f', 1).toUtf8());
 }
 }

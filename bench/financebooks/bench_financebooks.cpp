@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     const financebooks::LedgerPeriod all = financebooks::LedgerPeriod::ofDays(today.addYears(-3), today);
     ListPager pager(conn);
     pager.setSpec(financebooks::accountLedger(QStringLiteral("S002")));
-    pager.setFilter(financebooks::periodFilter(all));
+    pager.setFilter(financebooks::ledgerFilter(conn, QStringLiteral("S002"), all));
     const QString page = QStringLiteral("SELECT a.mxid, a.shouzhi, a.bianhao, a.lei, b.kemu, c.ming, a.jine, a.shijian, a.beizhu, a.hong "
                                         "FROM dian.mingxi a JOIN dian.kemu b ON b.bianhao=a.km_bianhao AND b.userid=a.userid "
                                         "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid AND c.userid=a.userid "
@@ -105,11 +105,24 @@ int main(int argc, char** argv)
                   bare({QStringLiteral("SELECT count(*) FROM dian.mingxi a WHERE a.userid=%1 AND a.km_bianhao='S002' AND a.shijian >= '%2' AND a.shijian < '%3'")
                             .arg(user, all.range.from, all.range.toExclusive),
                         page.arg(QString())}));
+    // What the screen reads once more on opening: the keys the period's bookings lie between.
+    bench::report(e, "  the period's keys (once an opening)", ours([&] {
+                      return !financebooks::ledgerFilter(conn, QStringLiteral("S002"), all).where.isEmpty();
+                  }),
+                  0);
     const int middle = pager.pages() / 2;
     pager.goToPage(middle);
     const qint64 edge = pager.rows().isEmpty() ? 0 : pager.rows().last()[pager.columnIndex("mxid")].toLongLong();
     const double next = ours([&] { return pager.nextPage(); });
     bench::report(e, "account ledger: next page half-way", next, bare({page.arg(QStringLiteral(" AND a.mxid > %1").arg(edge))}));
+    // The same pages with the period's condition alone, as before the keys
+    // were bound: SQLite then plans them on the store's statistics.
+    ListPager plain(conn);
+    plain.setSpec(financebooks::accountLedger(QStringLiteral("S002")));
+    plain.setFilter(financebooks::periodFilter(all));
+    bench::report(e, "  the period alone: opening", ours([&] { return plain.refresh(); }), 0);
+    plain.goToPage(middle);
+    bench::report(e, "  the period alone: next page half-way", ours([&] { return plain.nextPage(); }), next);
     // The floor: the same 100 bookings alone, read by the key of the account's bookings.
     bench::report(e, "  beside the bookings alone by the key index", next,
                   bare({QStringLiteral("SELECT a.mxid, a.shouzhi, a.bianhao, a.lei, a.jine, a.shijian, a.beizhu, a.hong FROM dian.mingxi a "

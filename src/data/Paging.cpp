@@ -228,7 +228,10 @@ Sql PagedQuery::page(const PageShape& shape) const
     // page ordered by the key stops after its rows.
     const bool keyed = walksKeys(*this);
     QList<OrderTerm> pickOrder = shape.order;
-    QStringList conditions{where, search.condition, shape.seek};
+    // The seek first: where the filter also bounds the order's column (the
+    // account ledger's keys), SQLite starts the walk at the first bound it
+    // meets, and the page's edge is the nearer one.
+    QStringList conditions{shape.seek, where, search.condition};
     if (keyed) {
         for (OrderTerm& t : pickOrder)
             t.expr = onKeys(*this, t.expr);

@@ -45,6 +45,13 @@ ListSpec accountLedger(const QString& code);
 ListSpec partnerLedger(qint64 dwid);
 // The period's condition on the lists' time column.
 ListFilter periodFilter(const LedgerPeriod& p);
+// The account ledger's period: periodFilter, and on SQLite the keys the
+// period's bookings of account `code` lie between, so that every page walks
+// the account's key (userid, km_bianhao, mxid) from its edge whatever
+// statistics the store holds, and a period deep in a long history starts
+// where its first booking is. Read once per opening; bookings written later
+// still fall inside (see the body).
+ListFilter ledgerFilter(AdoConnBase& conn, const QString& code, const LedgerPeriod& p);
 
 // The income and expense statement.
 struct StatementRow {

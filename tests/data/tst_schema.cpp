@@ -155,6 +155,23 @@ private Q_SLOTS:
         QCOMPARE(log, QStringList());
     }
 
+    // A database of the version before the account ledger's key index gets
+    // it, and the version, on its upgrade.
+    void upgradeAddsTheLedgersKeyIndex()
+    {
+        const QStringList current = snapshot();
+        QVERIFY(current.join('\n').contains("ix_mingxi_userid_km_bianhao_mxid"));
+        QString err;
+        QVERIFY2(run("DROP INDEX dian.ix_mingxi_userid_km_bianhao_mxid", &err), qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=11 WHERE part='central'", &err), qPrintable(err));
+        QVERIFY(!snapshot().join('\n').contains("ix_mingxi_userid_km_bianhao_mxid"));
+        CAdoConn conn;
+        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
+        QCOMPARE(snapshot(), current);
+        QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), newVersion);
+        QVERIFY(newVersion >= 12);
+    }
+
     void newerDatabaseIsRefused()
     {
         QVERIFY(run("UPDATE dian.schema_version SET version=999 WHERE part='central'"));

@@ -51,13 +51,14 @@ QStringList statementOf(const dialect::Period& p)
     return out;
 }
 
-// The rows a ledger lists for the period, as "field|field|...".
-QStringList ledgerRows(const ListSpec& spec, const fb::LedgerPeriod& p, const QStringList& fields)
+// The rows a ledger lists for the period, as "field|field|...": the account
+// ledger with its screen's filter, the partner ledger with the period's.
+QStringList ledgerRows(const ListSpec& spec, const fb::LedgerPeriod& p, const QStringList& fields, const QString& code = QString())
 {
     CAdoConn conn;
     ListPager pager(conn);
     pager.setSpec(spec);
-    pager.setFilter(fb::periodFilter(p));
+    pager.setFilter(code.isEmpty() ? fb::periodFilter(p) : fb::ledgerFilter(conn, code, p));
     if (!pager.refresh())
         return {pager.lastError()};
     QStringList out;
@@ -157,7 +158,7 @@ private Q_SLOTS:
         addBooking(1, "收入", "S002", 9, time);
         const fb::LedgerPeriod p = month ? fb::LedgerPeriod::ofMonth(2024, 2) : fb::LedgerPeriod::ofDays(QDate(2024, 5, 10), QDate(2024, 5, 20));
         QCOMPARE(statementOf(p.range).value(1), QStringLiteral("1|1|S002|%1|9").arg(counted ? 9 : 0));
-        QCOMPARE(ledgerRows(fb::accountLedger("S002"), p, {"jine"}), counted ? QStringList{"9"} : QStringList{});
+        QCOMPARE(ledgerRows(fb::accountLedger("S002"), p, {"jine"}, "S002"), counted ? QStringList{"9"} : QStringList{});
     }
 
     void accountLedger()
@@ -171,7 +172,7 @@ private Q_SLOTS:
         addBooking(2, "收入", "S002", 1000, bookingTime(now));
         QVERIFY(exec(QStringLiteral("DELETE FROM dian.yuangong WHERE ygid=%1").arg(gone)));
         const fb::LedgerPeriod month = fb::LedgerPeriod::ofMonth(now.date().year(), now.date().month());
-        QCOMPARE(ledgerRows(fb::accountLedger("S002"), month, {"shouzhi", "kemu", "jingshou", "jine", "hong"}),
+        QCOMPARE(ledgerRows(fb::accountLedger("S002"), month, {"shouzhi", "kemu", "jingshou", "jine", "hong"}, "S002"),
                  (QStringList{"收入|其他收入|张三|20|0", "收入|其他收入||5|1"}));
     }
 
@@ -189,13 +190,163 @@ private Q_SLOTS:
         for (const char* code : {"S007", "S008"}) {
             ListPager pager(conn);
             pager.setSpec(fb::accountLedger(QString::fromLatin1(code)));
-            pager.setFilter(fb::periodFilter(month));
+            pager.setFilter(fb::ledgerFilter(conn, QString::fromLatin1(code), month));
             QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
             QCOMPARE(pager.rowCount(), qint64(0));
             QVERIFY(pager.rows().isEmpty());
         }
         addBooking(1, "收入", "S002", 2, bookingTime(now));
-        QCOMPARE(ledgerRows(fb::accountLedger("S002"), month, {"kemu", "jine"}), QStringList{"其他收入|2"});
+        QCOMPARE(ledgerRows(fb::accountLedger("S002"), month, {"kemu", "jine"}, "S002"), QStringList{"其他收入|2"});
+    }
+
+    // Every page of the account ledger, turned forwards and back and jumped
+    // to, holds exactly the period's bookings in key order: for a whole
+    // history, a period from before the first booking that has ended, a
+    // month in the middle, a month that ended empty and the current month,
+    // with and without the store's statistics (SQLite plans the pages on
+    // them); and a booking written after the ledger opened still shows on
+    // its refresh. A booking written late with an early time and another
+    // account's and store's bookings between them test the bounds of the keys.
+    void accountLedgerPages_data()
+    {
+        QTest::addColumn<int>("monthsBack");  // -1: the whole history; -2: from before it to two months back
+        QTest::addColumn<bool>("analysed");
+        for (const bool analysed : {false, true}) {
+            const char* s = analysed ? ", statistics" : "";
+            QTest::addRow("whole history%s", s) << -1 << analysed;
+            QTest::addRow("first half of the history%s", s) << -2 << analysed;
+            QTest::addRow("month in the middle%s", s) << 2 << analysed;
+            QTest::addRow("month that ended empty%s", s) << 6 << analysed;
+            QTest::addRow("current month%s", s) << 0 << analysed;
+        }
+    }
+    void accountLedgerPages()
+    {
+        QFETCH(int, monthsBack);
+        QFETCH(bool, analysed);
+        const QDateTime start(QDate(now.date().year(), now.date().month(), 1).addMonths(-4), QTime(8, 0));
+        for (int i = 0; i < 120; ++i) {
+            const QDateTime t = start.addSecs(qint64(i) * 3 * 86400 / 2);  // a booking every day and a half
+            if (t > now)
+                break;
+            addBooking(1, "收入", "S002", i + 1, bookingTime(t), i % 7 == 0 ? 1 : 0);
+            addBooking(1, "收入", "Z002", 500 + i, bookingTime(t));
+            if (i % 5 == 0)
+                addBooking(2, "收入", "S002", 900 + i, bookingTime(t));
+        }
+        addBooking(1, "收入", "S002", 777, bookingTime(start.addMonths(2).addDays(3)));
+        if (analysed)
+            QVERIFY(exec(db.isPostgres() ? QStringLiteral("ANALYZE dian.mingxi") : QStringLiteral("ANALYZE")));
+
+        const QDate month = now.date().addMonths(-qMax(monthsBack, 0));
+        const fb::LedgerPeriod p = monthsBack == -1 ? fb::LedgerPeriod::ofDays(start.date().addYears(-1), now.date())
+                                   : monthsBack == -2 ? fb::LedgerPeriod::ofDays(start.date().addYears(-1), now.date().addMonths(-2))
+                                                      : fb::LedgerPeriod::ofMonth(month.year(), month.month());
+        if (monthsBack == 6)
+            QVERIFY(exec(QStringLiteral("DELETE FROM dian.mingxi WHERE shijian >= '%1' AND shijian < '%2'")
+                             .arg(p.range.from, p.range.toExclusive)));
+        CAdoConn conn;
+        const auto expected = [&] {
+            QStringList ids;
+            conn.ForEach(Sql("SELECT mxid FROM dian.mingxi WHERE userid=:userid AND km_bianhao='S002' AND shijian >= :f "
+                             "AND shijian < :t ORDER BY mxid")
+                             .bind("f", p.range.from)
+                             .bind("t", p.range.toExclusive),
+                         [&](const QSqlRecord& r) {
+                             ids << r.value(0).toString();
+                             return true;
+                         });
+            return ids;
+        };
+        ListSpec spec = fb::accountLedger("S002");
+        spec.pageSize = 4;
+        ListPager pager(conn);
+        pager.setSpec(spec);
+        pager.setFilter(fb::ledgerFilter(conn, "S002", p));
+        const auto keys = [&] {
+            QStringList ids;
+            for (const auto& row : pager.rows())
+                ids << row[pager.columnIndex("mxid")].toString();
+            return ids;
+        };
+        const auto check = [&] {
+            const QStringList want = expected();
+            QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
+            QCOMPARE(pager.rowCount(), qint64(want.size()));
+            QStringList forwards = keys();
+            while (pager.page() + 1 < pager.pages()) {
+                QVERIFY2(pager.nextPage(), qPrintable(pager.lastError()));
+                forwards << keys();
+            }
+            QCOMPARE(forwards, want);
+            if (want.isEmpty())
+                return;
+            QVERIFY2(pager.lastPage(), qPrintable(pager.lastError()));
+            QStringList backwards = keys();
+            while (pager.page() > 0) {
+                QVERIFY2(pager.previousPage(), qPrintable(pager.lastError()));
+                backwards = keys() + backwards;
+            }
+            QCOMPARE(backwards, want);
+            QVERIFY(pager.goToPage(pager.pages() / 2));
+            QCOMPARE(keys(), want.mid(pager.pages() / 2 * 4, 4));
+        };
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        // Written after the ledger opened, now (the current month and the whole history hold it).
+        addBooking(1, "收入", "S002", 42, bookingTime(servertime::now(conn)));
+        check();
+    }
+
+    // SQLite walks the account's key for every page of a big account's
+    // ledger, with the store's statistics or without: its period's index
+    // would read the whole period and sort it for each page.
+    void accountLedgerPagesWalkTheKey()
+    {
+        if (db.isPostgres())
+            QSKIP("PostgreSQL plans the pages for the period's values");
+        QVERIFY(exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 3000) "
+                     "INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) "
+                     "SELECT 1, '收入', 'FK-' || i, '付款单', CASE WHEN i % 10 = 0 THEN 'Z002' ELSE 'S002' END, 1, i, 0, "
+                     "datetime('now', 'localtime', '-' || (3000 - i) || ' hours'), '' FROM c"));
+        CAdoConn conn;
+        const fb::LedgerPeriod all = fb::LedgerPeriod::ofDays(now.date().addYears(-1), now.date());
+        for (const bool analysed : {false, true}) {
+            if (analysed)
+                QVERIFY(exec("ANALYZE"));
+            const ListFilter f = fb::ledgerFilter(conn, "S002", all);
+            PagedQuery q = fb::accountLedger("S002").query;
+            q.where = QStringLiteral("(%1) AND (%2)").arg(q.where, f.where);
+            q.binds += f.binds;
+            struct Shape {
+                const char* name;
+                QString seek;
+                bool reversed;
+            };
+            for (const Shape& s : {Shape{"first", QString(), false}, Shape{"next", "a.mxid > 1500", false},
+                                   Shape{"previous", "a.mxid < 1500", true}, Shape{"last", QString(), true}}) {
+                PageShape shape;
+                shape.order = parseOrder(q.key);
+                shape.seek = s.seek;
+                shape.reversed = s.reversed;
+                shape.engine = Engine::SQLite;
+                const Sql page = q.page(shape);
+                QStringList plan;
+                Sql explain(QStringLiteral("EXPLAIN QUERY PLAN ") + page.text());
+                for (const auto& b : page.binds())
+                    explain.bind(b.first.mid(1), b.second);
+                conn.ForEach(explain, [&](const QSqlRecord& r) {
+                    plan << r.value(QStringLiteral("detail")).toString();
+                    return true;
+                });
+                const QString text = plan.join('\n');
+                QVERIFY2(text.contains("ix_mingxi_userid_km_bianhao_mxid (userid=? AND km_bianhao=? AND mxid>? AND mxid<?)"),
+                         qPrintable(QStringLiteral("%1 page%2:\n%3").arg(s.name, analysed ? " (statistics)" : "", text)));
+                // Only the page's 100 rows are sorted again, after their names are joined.
+                QVERIFY2(!text.contains("ix_mingxi_userid_km_bianhao_shijian"), qPrintable(text));
+            }
+        }
     }
 
     void partnerLedgerInJournalOrder()

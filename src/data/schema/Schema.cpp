@@ -20,8 +20,9 @@ namespace {
 // 6: spxsmingxi.spxsjine/spxsdjine, wide spxschengben.maolilv; 7: djlinshou.jifen; 8: dingdan (userid, lei, ddid),
 // the order lists' pages by kind; 9: the counts of the three- and four-character pieces of the same texts (built
 // from the rows when missing); 10: spmingxiyue, the movements by product, warehouse and month (built from the
-// movements); 11: mingxiyue, the bookings by direction, account code and month (built from the bookings).
-constexpr int kCentralVersion = 11;
+// movements); 11: mingxiyue, the bookings by direction, account code and month (built from the bookings);
+// 12: mingxi (userid, km_bianhao, mxid), the account ledger's pages by key.
+constexpr int kCentralVersion = 12;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;

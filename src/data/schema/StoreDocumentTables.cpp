@@ -148,7 +148,7 @@ QList<Table> storeDocumentTables()
                {key("mxid"), acct(), txt("shouzhi", 10), txt("bianhao", 50), txt("lei", 20), txt("km_bianhao", 50),
                 id("ygid"), amt("jine"), integer("hong"), dt("shijian"), memo("beizhu")},
                {idx(L{"userid", "km_bianhao", "shijian"}), idx(L{"userid", "shijian"}), idx(L{"userid", "bianhao"}),
-                idx(L{"userid", "ygid"})});
+                idx(L{"userid", "ygid"}), idx(L{"userid", "km_bianhao", "mxid"})});
     // The valid bookings by direction, account code and month yyyymm, kept
     // with them (documents/Bookings.h).
     t << store(QStringLiteral("mingxiyue"),

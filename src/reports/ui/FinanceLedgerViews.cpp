@@ -20,8 +20,8 @@ QString takeOpenKey()
 }
 }
 
-CFinanceLedgerView::CFinanceLedgerView(const ListSpec& spec, const financebooks::LedgerPeriod& period, const QString& keyField,
-                                       QStringList notOpened, QWidget* parent)
+CFinanceLedgerView::CFinanceLedgerView(const ListSpec& spec, const financebooks::LedgerPeriod& period, const ListFilter& filter,
+                                       const QString& keyField, QStringList notOpened, QWidget* parent)
     : QWidget(parent), m_keyField(keyField), m_notOpened(std::move(notOpened))
 {
     setWindowTitle(spec.title);
@@ -33,7 +33,7 @@ CFinanceLedgerView::CFinanceLedgerView(const ListSpec& spec, const financebooks:
     auto* caption = new QLabel(m_strCaption, this);
     caption->setStyleSheet(QStringLiteral("color: blue"));
     m_frame->topBar()->addWidget(caption);
-    m_frame->setExtraFilter(financebooks::periodFilter(period));
+    m_frame->setExtraFilter(filter);
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
     m_frame->addButton(QStringLiteral("导出EXCEL"), [this] { OnExportExcel(); });
     m_frame->addButton(QStringLiteral("帮助"), [this] { OnHelpPage(); });
@@ -62,8 +62,15 @@ QString CFinanceLedgerView::OnExportExcel() { return m_frame->OnExportExcel(); }
 void CFinanceLedgerView::OnHelpPage() { openHelpQuery(QStringLiteral("b=19&id=133")); }
 
 CCwMingxiListView::CCwMingxiListView(QWidget* parent)
-    : CFinanceLedgerView(financebooks::accountLedger(takeOpenKey()), financebooks::LedgerPeriod::ofApp(), QStringLiteral("mxid"), {},
-                         parent)
+    : CCwMingxiListView(takeOpenKey(), financebooks::LedgerPeriod::ofApp(), parent)
+{
+}
+
+CCwMingxiListView::CCwMingxiListView(const QString& code, const financebooks::LedgerPeriod& period, QWidget* parent)
+    : CFinanceLedgerView(financebooks::accountLedger(code), period, [&] {
+          CAdoConn conn;
+          return financebooks::ledgerFilter(conn, code, period);
+      }(), QStringLiteral("mxid"), {}, parent)
 {
     setObjectName(QStringLiteral("CCwMingxiListView"));
 }
@@ -71,7 +78,8 @@ CCwMingxiListView::CCwMingxiListView(QWidget* parent)
 // A count is not opened from a partner's ledger.
 CCwwlmxView::CCwwlmxView(QWidget* parent)
     : CFinanceLedgerView(financebooks::partnerLedger(takeOpenKey().toLongLong()), financebooks::LedgerPeriod::ofApp(),
-                         QStringLiteral("lsid"), {QStringLiteral("盘点单")}, parent)
+                         financebooks::periodFilter(financebooks::LedgerPeriod::ofApp()), QStringLiteral("lsid"),
+                         {QStringLiteral("盘点单")}, parent)
 {
     setObjectName(QStringLiteral("CCwwlmxView"));
 }

@@ -23,9 +23,10 @@ public:
     void OnHelpPage();
 
 protected:
-    // `notOpened`: kinds this ledger never opens.
-    CFinanceLedgerView(const ListSpec& spec, const financebooks::LedgerPeriod& period, const QString& keyField,
-                       QStringList notOpened, QWidget* parent);
+    // `filter`: the period's condition on the list; `notOpened`: kinds this
+    // ledger never opens.
+    CFinanceLedgerView(const ListSpec& spec, const financebooks::LedgerPeriod& period, const ListFilter& filter,
+                       const QString& keyField, QStringList notOpened, QWidget* parent);
 
 private:
     CListFrame* m_frame = nullptr;
@@ -37,6 +38,9 @@ class CCwMingxiListView : public CFinanceLedgerView {
     Q_OBJECT
 public:
     explicit CCwMingxiListView(QWidget* parent = nullptr);
+
+private:
+    CCwMingxiListView(const QString& code, const financebooks::LedgerPeriod& period, QWidget* parent);
 };
 
 class CCwwlmxView : public CFinanceLedgerView {
