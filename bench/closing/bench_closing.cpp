@@ -6,7 +6,8 @@
 // file with one prepared statement a table in one transaction, then deleted
 // with one statement a table. Run at the full size and at half of it, to
 // show the time grows with the rows; prints the peak memory around each run
-// and, with --steps 1, the seconds of each step that took one or more.
+// and, with --steps 1, the seconds of each step that took one or more; last,
+// how many times as long the full size took as the half.
 //   bench_closing --engine sqlite|postgres [--docs D] [--moves M] [--steps 1]
 #include "BenchEnv.h"
 #include "data/AdoConn.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     }
     theApp.m_strJibie = level::kAdmin;
     theApp.m_strShibie = "bench-pc";
+    double halfOurs = 0, halfBare = 0;
     for (const long scale : {2L, 1L}) {
         const long d = docs / scale, m = moves / scale;
         if (!seed(env, d, m))
@@ -143,6 +145,11 @@ int main(int argc, char** argv)
         for (const auto& [text, seconds] : stepSeconds)
             if (seconds >= 1)
                 std::printf("%-9s   %8.1f s  %s\n", qPrintable(env.engineName()), seconds, qPrintable(text));
+        if (scale == 1)  // linear growth: 2
+            std::printf("%-9s twice the rows took %.2f times as long (bare %.2f)\n", qPrintable(env.engineName()),
+                        ours / halfOurs, bareUs / halfBare);
+        halfOurs = ours;
+        halfBare = bareUs;
         std::fflush(stdout);
     }
     return 0;

@@ -265,7 +265,6 @@ private Q_SLOTS:
         QCOMPARE(opening.accounts, before.accounts);
     }
 
-
     // The closing clears its own account only: another account's rows,
     // summaries and the store's indexes stay as they were, whether the
     // closing account holds half of a table's rows or a quarter of them;
