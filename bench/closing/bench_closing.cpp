@@ -47,7 +47,11 @@ bool seed(bench::Env& env, long docs, long moves)
             return false;
     return fill(env, 1, docs, moves) && fill(env, 2, docs / 10, moves / 10)
            && env.exec("INSERT INTO dian.kaizhang (userid, kai) VALUES (1, '开')")
-           && env.exec("INSERT INTO dian.dian (userid, ming, shibie) VALUES (1, '总店', 'bench-pc')");
+           && env.exec("INSERT INTO dian.dian (userid, ming, shibie) VALUES (1, '总店', 'bench-pc')")
+           // The rows the last round deleted are still in PostgreSQL's tables
+           // until vacuum takes them: without it the full size reads the half
+           // size's dead rows too, and grows faster than its own rows.
+           && (!env.postgres || env.exec("VACUUM ANALYZE dian.liushui, dian.djxiaoshou, dian.spmingxi"));
 }
 
 // The bare work: the big tables copied row by row into a SQLite file, then deleted.
