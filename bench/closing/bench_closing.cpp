@@ -6,7 +6,8 @@
 // file with one prepared statement a table in one transaction, then deleted
 // with one statement a table. Run at the full size and at half of it, to
 // show the time grows with the rows; prints the peak memory around each run
-// and, with --steps 1, the seconds of each step that took one or more.
+// and, with --steps 1, the seconds of each step that took one or more; last,
+// how many times as long the full size took as the half.
 //   bench_closing --engine sqlite|postgres [--docs D] [--moves M] [--steps 1]
 #include "BenchEnv.h"
 #include "data/AdoConn.h"
@@ -46,7 +47,11 @@ bool seed(bench::Env& env, long docs, long moves)
             return false;
     return fill(env, 1, docs, moves) && fill(env, 2, docs / 10, moves / 10)
            && env.exec("INSERT INTO dian.kaizhang (userid, kai) VALUES (1, '开')")
-           && env.exec("INSERT INTO dian.dian (userid, ming, shibie) VALUES (1, '总店', 'bench-pc')");
+           && env.exec("INSERT INTO dian.dian (userid, ming, shibie) VALUES (1, '总店', 'bench-pc')")
+           // The rows the last round deleted are still in PostgreSQL's tables
+           // until vacuum takes them: without it the full size reads the half
+           // size's dead rows too, and grows faster than its own rows.
+           && (!env.postgres || env.exec("VACUUM ANALYZE dian.liushui, dian.djxiaoshou, dian.spmingxi"));
 }
 
 // The bare work: the big tables copied row by row into a SQLite file, then deleted.
@@ -104,6 +109,7 @@ int main(int argc, char** argv)
     }
     theApp.m_strJibie = level::kAdmin;
     theApp.m_strShibie = "bench-pc";
+    double halfOurs = 0, halfBare = 0;
     for (const long scale : {2L, 1L}) {
         const long d = docs / scale, m = moves / scale;
         if (!seed(env, d, m))
@@ -143,6 +149,11 @@ int main(int argc, char** argv)
         for (const auto& [text, seconds] : stepSeconds)
             if (seconds >= 1)
                 std::printf("%-9s   %8.1f s  %s\n", qPrintable(env.engineName()), seconds, qPrintable(text));
+        if (scale == 1)  // linear growth: 2
+            std::printf("%-9s twice the rows took %.2f times as long (bare %.2f)\n", qPrintable(env.engineName()),
+                        ours / halfOurs, bareUs / halfBare);
+        halfOurs = ours;
+        halfBare = bareUs;
         std::fflush(stdout);
     }
     return 0;

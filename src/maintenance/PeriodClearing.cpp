@@ -1,4 +1,5 @@
 #include "maintenance/PeriodClearing.h"
+#include "maintenance/BulkDelete.h"
 
 namespace clearing {
 namespace {
@@ -56,40 +57,65 @@ const QList<Table>& tables()
     return list;
 }
 
-QList<Sql> statements(bool keeping)
+namespace {
+// One statement of the list: the rows of `table` that `where` takes (the
+// account bound through :userid) deleted, or zeroed for ZeroPerformance.
+struct Step {
+    QString table, where;
+    bool zeroes = false;
+};
+
+QList<Step> steps(bool keeping)
 {
-    QList<Sql> out;
+    QList<Step> out;
     for (const Table& t : tables()) {
         const Keep k = keeping ? t.keeping : (t.keeping == Keep::ZeroPerformance ? t.keeping : Keep::Nothing);
-        QString text;
+        const QString account = QStringLiteral("userid=:userid");
         switch (k) {
         case Keep::Whole: continue;
-        case Keep::Nothing: text = QStringLiteral("DELETE FROM dian.%1 WHERE userid=:userid"); break;
-        case Keep::OrderCounters: text = QStringLiteral("DELETE FROM dian.%1 WHERE ") + kOrderKinds + QStringLiteral(" AND userid=:userid"); break;
-        case Keep::ZeroPerformance: text = QStringLiteral("UPDATE dian.%1 SET shu=0, jine=0 WHERE userid=:userid"); break;
+        case Keep::Nothing: out.append({t.name, account}); break;
+        case Keep::OrderCounters: out.append({t.name, kOrderKinds + QStringLiteral(" AND ") + account}); break;
+        case Keep::ZeroPerformance: out.append({t.name, account, true}); break;
         case Keep::SavedDocuments:
             // The exchange's line tables have no state of their own: they
             // follow the headers that are cleared.
             if (t.name == QLatin1String("djxshuans") || t.name == QLatin1String("djxshuant"))
-                text = QStringLiteral("DELETE FROM dian.%1 WHERE userid=:userid AND bianhao IN "
-                                      "(SELECT h.bianhao FROM dian.djxshuan h WHERE h.userid=:userid AND ")
-                       + postedLines(QStringLiteral("h.")) + QStringLiteral(")");
+                out.append({t.name, QStringLiteral("userid=:userid AND bianhao IN "
+                                                   "(SELECT h.bianhao FROM dian.djxshuan h WHERE h.userid=:userid AND ")
+                                        + postedLines(QStringLiteral("h.")) + QStringLiteral(")")});
             else
-                text = QStringLiteral("DELETE FROM dian.%1 WHERE ") + postedLines() + QStringLiteral(" AND userid=:userid");
+                out.append({t.name, postedLines() + QStringLiteral(" AND ") + account});
             break;
         }
-        out << Sql(text.arg(t.name));
     }
+    return out;
+}
+
+Sql statementOf(const Step& s)
+{
+    return Sql((s.zeroes ? QStringLiteral("UPDATE dian.%1 SET shu=0, jine=0 WHERE %2") : QStringLiteral("DELETE FROM dian.%1 WHERE %2"))
+                   .arg(s.table, s.where));
+}
+}
+
+QList<Sql> statements(bool keeping)
+{
+    QList<Sql> out;
+    for (const Step& s : steps(keeping))
+        out << statementOf(s);
     return out;
 }
 
 bool run(CAdoConn& conn, bool keeping, QString* error)
 {
-    for (const Sql& s : statements(keeping))
-        if (!conn.ExecuteSQL(s)) {
+    for (const Step& s : steps(keeping)) {
+        if (!s.zeroes && !bulkdelete::run(conn, s.table, s.where, error))
+            return false;
+        if (s.zeroes && !conn.ExecuteSQL(statementOf(s))) {
             *error = conn.lastError();
             return false;
         }
+    }
     return true;
 }
 }

@@ -2,13 +2,17 @@
 // balances, the roll-forward and the clearing as one unit, the checks
 // before it, and the account lock against postings.
 #include "maintenance/ClosingFixture.h"
+#include "maintenance/SummaryCheck.h"
 #include "documents/DocFixture.h"
+#include "documents/RetailFixture.h"
+#include "documents/StockMonths.h"
 #include "app/MirlApp.h"
 #include "app/Rights.h"
 #include "data/Database.h"
 #include "documents/DocumentSession.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "maintenance/Closing.h"
+#include "maintenance/PeriodClearing.h"
 #include "masterdata/Books.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
@@ -97,6 +101,60 @@ Figures archiveFigures(const QString& file)
 QString closingRow(const QString& name)
 {
     return text(QStringLiteral("SELECT wancheng || '/' || moren || '/' || wenjian FROM dian.zhazhanglist WHERE ming='%1'").arg(name));
+}
+
+QStringList texts(const QString& sql)
+{
+    QStringList out;
+    CAdoConnYonghu any;
+    if (!any.ForEach(Sql(sql), [&out](const QSqlRecord& r) {
+            QStringList parts;
+            for (int i = 0; i < r.count(); ++i)
+                parts << r.value(i).toString();
+            out << parts.join(QLatin1Char('|'));
+            return true;
+        }))
+        out << any.lastError();
+    return out;
+}
+
+// Account 1's rows of a table copied into `account`, under new keys.
+bool copyToAccount(const QString& table, int account)
+{
+    QStringList columns;
+    CAdoConnYonghu any;
+    any.Read(Sql(QStringLiteral("SELECT * FROM dian.%1 WHERE 1=0").arg(table)), [&](QSqlQuery& q) {
+        const QSqlRecord r = q.record();
+        for (int i = 1; i < r.count(); ++i)  // the key first
+            columns << r.fieldName(i);
+    });
+    QStringList values = columns;
+    values.replace(values.indexOf(QStringLiteral("userid")), QString::number(account));
+    return exec(QStringLiteral("INSERT INTO dian.%1 (%2) SELECT %3 FROM dian.%1 WHERE userid=1")
+                    .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
+}
+
+// Every row of the cleared tables that other accounts hold.
+QStringList otherAccountsRows()
+{
+    QStringList out;
+    for (const clearing::Table& t : clearing::tables())
+        out << t.name << texts(QStringLiteral("SELECT * FROM dian.%1 WHERE userid<>1 ORDER BY 1").arg(t.name));
+    return out;
+}
+
+// The store's indexes as the engine keeps them.
+QStringList indexDefinitions()
+{
+    return Database::engine() == Engine::PostgreSQL
+               ? texts("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname='dian' ORDER BY indexname")
+               : texts("SELECT name, sql FROM dian.sqlite_master WHERE type='index' ORDER BY name");
+}
+
+// SQLite's own check that every index holds exactly the table's rows.
+QStringList storeIntegrity()
+{
+    return Database::engine() == Engine::PostgreSQL ? QStringList{"ok"} : texts("PRAGMA dian.integrity_check");
 }
 }
 
@@ -207,6 +265,51 @@ private Q_SLOTS:
         QCOMPARE(opening.accounts, before.accounts);
     }
 
+    // The closing clears its own account only: another account's rows,
+    // summaries and the store's indexes stay as they were, whether the
+    // closing account holds half of a table's rows or a quarter of them;
+    // every summary agrees with its detail rows before and after.
+    void otherAccountsKeepTheirRowsAndSummaries_data()
+    {
+        QTest::addColumn<QList<int>>("others");
+        QTest::newRow("as many rows in another account") << QList<int>{2};
+        QTest::newRow("three times as many in others") << QList<int>{2, 3, 4};
+    }
+    void otherAccountsKeepTheirRowsAndSummaries()
+    {
+        QFETCH(QList<int>, others);
+        retailfixture::seedCounter(true);
+        const auto receipt = newPurchase(doc::purchaseReceipt());
+        addLine(*receipt, 0, ids().product2, QStringLiteral("4"), QStringLiteral("10"));
+        QVERIFY(receipt->OnConfirm());
+        QVERIFY(!retailfixture::sell(QString(), "2").isEmpty());
+        QVERIFY(!retailfixture::sell(QString(), "1", "25").isEmpty());
+        // The copies' monthly summary made from their own movements, whose
+        // first and last keys are new.
+        for (const int account : others) {
+            for (const clearing::Table& t : clearing::tables())
+                QVERIFY2(t.name == stockmonths::kTable || copyToAccount(t.name, account), qPrintable(t.name));
+            CAdoConn copy;
+            copy.setUserId(QString::number(account));
+            QString error;
+            QVERIFY2(stockmonths::rebuild(copy, &error), qPrintable(error));
+        }
+        for (const char* t : {"spmingxi", "spmingxiyue", "spxs", "spxsdian", "spxsfenxi", "spxsmingxi"})
+            QVERIFY2(docfixture::count(QStringLiteral("dian.") + t, QStringLiteral("userid=%1").arg(others.last())) > 0, t);
+        QCOMPARE(summarycheck::stored(), summarycheck::summed());
+        const QStringList othersBefore = otherAccountsRows(), indexes = indexDefinitions();
+
+        const closing::Result r = closing::run(QStringLiteral("accounts"), true);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        for (const clearing::Table& t : clearing::tables())
+            if (t.keeping == clearing::Keep::Nothing)
+                QVERIFY2(docfixture::count(QStringLiteral("dian.") + t.name, "userid=1") == 0, qPrintable(t.name));
+        QCOMPARE(otherAccountsRows(), othersBefore);
+        QCOMPARE(indexDefinitions(), indexes);
+        QCOMPARE(storeIntegrity(), QStringList{"ok"});
+        QCOMPARE(summarycheck::stored(), summarycheck::summed());
+    }
+
     void aFailureLeavesTheStoreAsItWas_data()
     {
         QTest::addColumn<QString>("where");
@@ -218,6 +321,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, where);
         const QString name = QStringLiteral("2024-01");
+        const QStringList indexes = indexDefinitions();
         {
             std::unique_ptr<RefusingTable> refusing;
             if (where == QLatin1String("qckucun"))
@@ -232,6 +336,8 @@ private Q_SLOTS:
             QVERIFY(!r.error.isEmpty());
         }
         verifyUntouched(name);
+        QCOMPARE(indexDefinitions(), indexes);
+        QCOMPARE(storeIntegrity(), QStringList{"ok"});
 
         // The unfinished closing, run again, goes through.
         const closing::Result again = closing::run(name, true);

@@ -1,0 +1,62 @@
+#include "SummaryCheck.h"
+#include "data/AdoConn.h"
+#include "data/Database.h"
+#include "data/Dialect.h"
+
+#include <QSqlRecord>
+
+namespace summarycheck {
+namespace {
+// Each query's rows under its label, every figure to 4 places.
+QString rowsOf(const QList<QPair<QString, QString>>& labelled)
+{
+    CAdoConnYonghu any;
+    QString out;
+    for (const auto& [label, sql] : labelled) {
+        const bool read = any.ForEach(Sql(sql), [&](const QSqlRecord& r) {
+            out += label;
+            for (int i = 0; i < r.count(); ++i)
+                out += QLatin1Char(' ') + QString::number(r.value(i).toDouble(), 'f', 4);
+            out += QLatin1Char('\n');
+            return true;
+        });
+        if (!read)
+            out += label + QStringLiteral(" failed: ") + any.lastError() + QLatin1Char('\n');
+    }
+    return out;
+}
+}
+
+QString stored()
+{
+    return rowsOf({
+        {"months", "SELECT userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid FROM dian.spmingxiyue "
+                   "ORDER BY userid, spid, ckid, yue"},
+        {"product", "SELECT userid, spid, shu, jine FROM dian.spxs WHERE shu<>0 OR jine<>0 ORDER BY userid, spid"},
+        {"store", "SELECT userid, spid, did, shu, jine FROM dian.spxsdian WHERE shu<>0 OR jine<>0 ORDER BY userid, spid, did"},
+        {"year", "SELECT userid, spid, nian, nshu, njine FROM dian.spxsfenxi WHERE nshu<>0 OR njine<>0 ORDER BY userid, spid, nian"},
+    });
+}
+
+QString summed()
+{
+    const Engine e = Database::engine();
+    const QString month = QStringLiteral("(%1*100+%2)").arg(dialect::yearOf(e, "shijian"), dialect::monthOf(e, "shijian"));
+    const QString moved = QStringLiteral("SELECT userid, spid, %1 AS ck, %2 AS yue, ruku, chuku, bdjine, spmxid "
+                                         "FROM dian.spmingxi WHERE hong=0");
+    const QString total = QStringLiteral("SELECT userid, spid%1, SUM(xiaoshou-tuihuo), SUM(%2) FROM dian.spxsmingxi WHERE hong=0 "
+                                         "GROUP BY userid, spid%1 HAVING SUM(xiaoshou-tuihuo)<>0 OR SUM(%2)<>0 ORDER BY userid, spid%1");
+    const QString year = dialect::yearOf(e, "shijian");
+    return rowsOf({
+        {"months", QStringLiteral("SELECT userid, spid, ck, yue, SUM(ruku), SUM(chuku), SUM(CASE WHEN bdjine>0 THEN bdjine ELSE 0 END), "
+                                  "SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), MIN(spmxid), MAX(spmxid) "
+                                  "FROM (%1 UNION ALL %2) x GROUP BY userid, spid, ck, yue ORDER BY userid, spid, ck, yue")
+                       .arg(moved.arg("ckid", month), moved.arg("0", month))},
+        {"product", total.arg(QString(), QStringLiteral("spxsjine"))},
+        {"store", total.arg(QStringLiteral(", did"), QStringLiteral("spxsdjine"))},
+        {"year", QStringLiteral("SELECT userid, spid, %1, SUM(xiaoshou), SUM(jine) FROM dian.spxsmingxi WHERE hong=0 AND xiaoshou<>0 "
+                                "GROUP BY userid, spid, %1 ORDER BY userid, spid, %1")
+                     .arg(year)},
+    });
+}
+}
