@@ -265,6 +265,17 @@ qint64 AdoConnBase::Insert(const QString& table, const QVariantMap& values, cons
 
 bool AdoConnBase::InsertRows(const QString& table, const QList<QVariantMap>& rows)
 {
+    QList<Sql> statements;
+    if (!InsertRowsStatements(table, rows, &statements))
+        return false;
+    for (const Sql& sql : statements)
+        if (!ExecuteSQL(sql))
+            return false;
+    return true;
+}
+
+bool AdoConnBase::InsertRowsStatements(const QString& table, const QList<QVariantMap>& rows, QList<Sql>* statements)
+{
     if (!isIdentifier(table)) {
         fail(QStringLiteral("无效的表名或列名: ") + table, false);
         return false;
@@ -313,8 +324,7 @@ bool AdoConnBase::InsertRows(const QString& table, const QList<QVariantMap>& row
                 tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
             }
             sql += QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, shapes[g].join(QLatin1Char(',')), tuples.join(QLatin1Char(',')));
-            if (!ExecuteSQL(sql))
-                return false;
+            statements->append(sql);
         }
     }
     return true;

@@ -55,6 +55,9 @@ public:
     // Adds rows in as few statements as their column sets allow (one when
     // every row names the same columns); false on the first failure.
     bool InsertRows(const QString& table, const QList<QVariantMap>& rows);
+    // The statements InsertRows runs, for a StatementBatch; false (and
+    // nothing) when a table, column or text is refused.
+    bool InsertRowsStatements(const QString& table, const QList<QVariantMap>& rows, QList<Sql>* statements);
 
     QString lastError() const { return m_lastError; }
     bool lastErrorRetryable() const { return m_lastRetryable; }
@@ -69,6 +72,7 @@ public:
     int parameterLimit() const { return engine() == Engine::SQLite ? 200 : 30000; }
 
 protected:
+    friend class StatementBatch;  // checks each of its statements as this class checks one
     explicit AdoConnBase(QString fixedName = QString()) : m_fixedName(std::move(fixedName)) {}
 
     virtual bool open(const QString& name, QString* error) = 0;

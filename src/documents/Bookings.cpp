@@ -22,25 +22,31 @@ bool failed(CAdoConn& conn, QString* error)
     return false;
 }
 
-// Adds `sums` (taken off with sign -1) to their months in one statement a
-// part; rows the sign empties are left for the caller to delete.
-bool apply(CAdoConn& conn, const QMap<Key, Sum>& sums, int sign)
+const QString kMonthsUpsert = QStringLiteral(
+    // SQLite reads "ON CONFLICT" after a bare SELECT as a join's; the WHERE ends the SELECT.
+    "WITH v(d, c, yue, j, n) AS (VALUES %1) "
+    "INSERT INTO dian.mingxiyue AS s (userid, shouzhi, km_bianhao, yue, jine, shu) "
+    "SELECT :userid, v.d, v.c, v.yue, v.j, v.n FROM v WHERE 1=1 "
+    "ON CONFLICT (userid, km_bianhao, shouzhi, yue) DO UPDATE SET "
+    "jine=ROUND(s.jine+excluded.jine, 2), shu=s.shu+excluded.shu");
+const QStringList kMonthsTypes{QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("INTEGER"),
+                               QStringLiteral("NUMERIC"), QStringLiteral("INTEGER")};
+
+// The rows that add `sums` (taken off with sign -1) to their months; rows
+// the sign empties are left for the caller to delete.
+QList<QVariantList> monthRows(const QMap<Key, Sum>& sums, int sign)
 {
     QList<QVariantList> rows;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         const auto& [direction, code, month] = it.key();
         rows << QVariantList{direction, code, month, sign * it->amount, sign * it->count};
     }
-    // SQLite reads "ON CONFLICT" after a bare SELECT as a join's; the WHERE ends the SELECT.
-    return sqlrows::writeRows(
-        conn, rows,
-        {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("INTEGER"), QStringLiteral("NUMERIC"),
-         QStringLiteral("INTEGER")},
-        QStringLiteral("WITH v(d, c, yue, j, n) AS (VALUES %1) "
-                       "INSERT INTO dian.mingxiyue AS s (userid, shouzhi, km_bianhao, yue, jine, shu) "
-                       "SELECT :userid, v.d, v.c, v.yue, v.j, v.n FROM v WHERE 1=1 "
-                       "ON CONFLICT (userid, km_bianhao, shouzhi, yue) DO UPDATE SET "
-                       "jine=ROUND(s.jine+excluded.jine, 2), shu=s.shu+excluded.shu"));
+    return rows;
+}
+
+bool apply(CAdoConn& conn, const QMap<Key, Sum>& sums, int sign)
+{
+    return sqlrows::writeRows(conn, monthRows(sums, sign), kMonthsTypes, kMonthsUpsert);
 }
 
 void addTo(QMap<Key, Sum>& sums, const QVariant& direction, const QVariant& code, const QVariant& amount,
@@ -52,17 +58,36 @@ void addTo(QMap<Key, Sum>& sums, const QVariant& direction, const QVariant& code
 }
 }
 
-bool write(CAdoConn& conn, const QList<QVariantMap>& rows, QString* error)
+namespace {
+QMap<Key, Sum> validSums(const QList<QVariantMap>& rows)
 {
-    if (rows.isEmpty())
-        return true;
     QMap<Key, Sum> sums;
     for (const QVariantMap& r : rows)
         if (r.value(QStringLiteral("hong")).toInt() == 0)
             addTo(sums, r.value(QStringLiteral("shouzhi")), r.value(QStringLiteral("km_bianhao")),
                   r.value(QStringLiteral("jine")), r.value(QStringLiteral("shijian")));
+    return sums;
+}
+}
+
+bool write(CAdoConn& conn, const QList<QVariantMap>& rows, QString* error)
+{
+    if (rows.isEmpty())
+        return true;
+    const QMap<Key, Sum> sums = validSums(rows);
     return (conn.InsertRows(QStringLiteral("dian.mingxi"), rows) && (sums.isEmpty() || apply(conn, sums, 1)))
            || failed(conn, error);
+}
+
+bool writeStatements(CAdoConn& conn, const QList<QVariantMap>& rows, QList<Sql>* bookingRows, QList<Sql>* months,
+                     QString* error)
+{
+    if (rows.isEmpty())
+        return true;
+    if (!conn.InsertRowsStatements(QStringLiteral("dian.mingxi"), rows, bookingRows))
+        return failed(conn, error);
+    *months << sqlrows::rowStatements(conn, monthRows(validSums(rows), 1), kMonthsTypes, kMonthsUpsert);
+    return true;
 }
 
 bool takeBack(CAdoConn& conn, const QString& number, const QString& kind, QString* error)

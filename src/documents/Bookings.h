@@ -6,7 +6,7 @@
 // bookings.
 //
 // Every writer of bookings goes through here, so the summary changes in the
-// unit of work that writes them: write() for new bookings, takeBack() for a
+// unit of work that writes them: write() (or writeStatements()) for new bookings, takeBack() for a
 // document's bookings a reversal flags. The closing, the initialisation and
 // the older-data import clear it with the bookings; rebuild() makes it anew
 // from them (the schema upgrade, a generated store).
@@ -23,6 +23,11 @@ namespace bookings {
 // Writes booking rows (columns of mingxi; shijian as "yyyy-MM-dd HH:mm:ss"
 // text or a date-time) and adds the valid ones to their months.
 bool write(CAdoConn& conn, const QList<QVariantMap>& rows, QString* error);
+// The statements write() runs, for a StatementBatch: the booking rows (the
+// document's own) and apart from them the months' rows, which other units
+// lock too (LockOrder.h).
+bool writeStatements(CAdoConn& conn, const QList<QVariantMap>& rows, QList<Sql>* bookingRows, QList<Sql>* months,
+                     QString* error);
 // Flags the valid bookings of document `number` of kind `kind` reversed and
 // takes them off their months; a month left without a valid booking goes.
 bool takeBack(CAdoConn& conn, const QString& number, const QString& kind, QString* error);

@@ -116,14 +116,26 @@ bool DocumentSession::resolveNames(bool* booksOpen)
         return QStringLiteral("(SELECT %2 FROM dian.%1 WHERE %3=:%4 AND userid=:userid ORDER BY %2 LIMIT 1)")
             .arg(QLatin1String(table), QLatin1String(key), QLatin1String(name), QLatin1String(param));
     };
-    Sql sql(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 WHERE :userid=:userid")
+    Sql sql(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6")
                 .arg(one("danwei", "dwid", "danwei", "n_p"), one("dian", "did", "ming", "n_s"), one("yuangong", "ygid", "ming", "n_h"),
                      one("cangku", "ckid", "cangku", "n_w"), one("cangku", "ckid", "cangku", "n_w2"), books::openTest()));
+    // The payment method typed and the first one, so that neither the unit
+    // nor the fresh form after it asks again.
+    const bool payMethod = m_behaviour.hasPayMethod();
+    const QString typedMethod = h.payMethod.trimmed();
+    if (payMethod)
+        sql += QStringLiteral(", %1, (SELECT fangshi FROM dian.spxsfangshi WHERE userid=:userid ORDER BY fsid LIMIT 1)")
+                   .arg(one("spxsfangshi", "fsid", "fangshi", "n_f"));
+    sql += QStringLiteral(" WHERE :userid=:userid");
     sql.bind("n_p", h.partner).bind("n_s", h.store).bind("n_h", h.handler).bind("n_w", h.warehouse).bind("n_w2", h.warehouse2)
         .bind("books_open", books::kOpenMark);
+    if (payMethod)
+        sql.bind("n_f", typedMethod);
     const CRecordset rs = m_conn.GetRecordSet(sql);
     if (!rs.IsOpen() || rs.IsEOF())
         return false;
+    m_payMethodFound = payMethod ? qMakePair(typedMethod, rs.at(0, 6).toLongLong()) : QPair<QString, qint64>();
+    m_firstPayMethod = payMethod ? rs.at(0, 7).toString() : QString();
     const auto id = [&rs](int i) { return rs.at(0, i).toLongLong(); };
     h.dwid = m_behaviour.hasPartner() && !h.partner.isEmpty() ? id(0) : 0;
     h.did = m_behaviour.hasStore() && !h.store.isEmpty() ? id(1) : 0;

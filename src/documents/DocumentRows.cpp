@@ -95,17 +95,19 @@ QVariantMap DocumentSession::headerRow(const Posting& p, QString* error) const
     return fitRow(m_kind.headerTable, row, own, error);
 }
 
-bool DocumentSession::writeRows(Posting& p, QString* error)
+bool DocumentSession::writeRows(Posting& p, QString* error, StatementBatch* into)
 {
     const auto failed = [&] {
         if (error->isEmpty())
             *error = m_conn.lastError();
         return false;
     };
-    // The header row first: lines whose state it keeps then belong to it.
+    // The header row first (on SQLite; on a server with the lines in one
+    // statement): lines whose state it keeps then belong to it.
+    QList<Sql> statements;
     if (m_kind.writesHeaderIn(p.state)) {
         const QVariantMap row = headerRow(p, error);
-        if (row.isEmpty() || !m_conn.InsertRows(QStringLiteral("dian.") + m_kind.headerTable, {row}))
+        if (row.isEmpty() || !m_conn.InsertRowsStatements(QStringLiteral("dian.") + m_kind.headerTable, {row}, &statements))
             return failed();
     }
     // Each table's lines in one statement, in the order they stand.
@@ -118,10 +120,12 @@ bool DocumentSession::writeRows(Posting& p, QString* error)
             if (rows.last().isEmpty())
                 return failed();
         }
-        if (!rows.isEmpty() && !m_conn.InsertRows(QStringLiteral("dian.") + t.table, rows))
+        if (!rows.isEmpty() && !m_conn.InsertRowsStatements(QStringLiteral("dian.") + t.table, rows, &statements))
             return failed();
     }
-    return true;
+    StatementBatch own(m_conn);
+    (into ? *into : own).add(statements);
+    return into || own.run() || failed();
 }
 
 bool deleteDocumentRows(CAdoConn& conn, const DocKind& kind, const QString& number, const QString& state, QString* error)

@@ -405,9 +405,23 @@ void DocumentSession::ResetForNewDocument()
     clearForm();
     if (m_behaviour.keepsEntryDate() && entered.isValid())
         m_doc.head.date = entered;
-    TakeSerialNumber();
+    // The serial the unit just left on the counter where it knows it: the
+    // number the counter shows now, without asking again.
+    if (m_counterAfterUnit != 0)
+        m_nSerial = m_counterAfterUnit;
+    else
+        TakeSerialNumber();
+    m_counterAfterUnit = 0;
     m_doc.head.number = numbering::format(m_kind.prefix, m_doc.head.date, m_nSerial);
     m_strMode.clear();
+}
+
+QString DocumentSession::firstPayMethod()
+{
+    // None when the confirm asked (or no confirm yet): asked now.
+    if (m_firstPayMethod.isEmpty())
+        m_firstPayMethod = paymethods::first(m_conn);
+    return m_firstPayMethod;
 }
 
 bool DocumentSession::OnSaveAsDraft()

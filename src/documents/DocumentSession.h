@@ -9,6 +9,7 @@
 //     s.document().head.partner = "供货商甲"; s.setProduct(0, spid); s.setQuantity(0, "10");
 //     if (s.OnConfirm()) ...;          // checks, asks, posts in one transaction, resets
 #include "data/AdoConn.h"
+#include "data/StatementBatch.h"
 #include "documents/DocKind.h"
 #include "documents/Document.h"
 #include "documents/KindBehaviour.h"
@@ -42,6 +43,13 @@ public:
     bool m_bPaidTouched = false;    // the paid field no longer follows the payable
     QDate m_serverDate;             // server date read when the screen opened
     qint64 m_nSerial = 0;
+    // The counter's serial as the last unit that took a number left it, for
+    // the fresh form's number (0: not known, read again).
+    qint64 m_counterAfterUnit = 0;
+    // The typed payment method's id and the account's first method, as the
+    // confirm read them with the names (id 0: not there yet).
+    QPair<QString, qint64> m_payMethodFound;
+    QString m_firstPayMethod;
     QString m_strPostingNumber;     // the number a running posting writes (may be rebuilt)
     QString m_strLogText;           // operation log text; the kind name when empty
 
@@ -182,6 +190,15 @@ public:
     qint64 warehouseId(const QString& name);
     qint64 storeId(const QString& name);
     qint64 payMethodId(const QString& name);
+    // The id of the payment method `text`, where the confirm found it before
+    // the unit (methods are never deleted once the books are open); 0 else.
+    qint64 payMethodFound(const QString& text) const
+    {
+        return m_payMethodFound.first == text ? m_payMethodFound.second : 0;
+    }
+    // The account's first payment method, which a fresh sale starts with, as
+    // the last confirm read it (asked now when it found none).
+    QString firstPayMethod();
     QString partnerName(qint64 id);
     QString employeeName(qint64 id);
     QString warehouseName(qint64 id);
@@ -202,13 +219,16 @@ private:
     bool checkLines(Refusal* r);
     bool checkStock(Refusal* r);
     bool lockStock(Posting& p, QString* error);
-    bool writeRows(Posting& p, QString* error);
+    // The header and line rows; with `into`, queued there for the caller to send.
+    bool writeRows(Posting& p, QString* error, StatementBatch* into = nullptr);
     bool deleteRows(const QString& number, const QString& state, QString* error);
     // The draft of `number`: its lines and its caogao row.
     bool deleteDraft(const QString& number, QString* error);
     bool postStock(Posting& p, QString* error);
     bool postNumbered(Posting& p, QString* error);
-    bool postBooks(Posting& p, QString* error);
+    // `writes` holds the unit's writes not sent yet (the document's rows);
+    // postBooks sends them with its own.
+    bool postBooks(Posting& p, StatementBatch& writes, QString* error);
     bool postOnce();
     struct PostedLine {
         const Line* line;
@@ -216,7 +236,9 @@ private:
     };
     // The filled lines of every list, in product order (the order stock is locked in).
     QList<PostedLine> postedLines() const;
-    bool writeJournal(Posting& p, QString* error);
+    // Queues the journal, ledger and partner rows; *partner tells whether
+    // the partner's row is among them.
+    bool writeJournal(Posting& p, StatementBatch& into, QList<Sql>* months, bool* partner, QString* error);
     bool browse(bool forward);
     void showPosted(const QString& number);
     void prepareUnchecked();

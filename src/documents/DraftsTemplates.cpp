@@ -80,6 +80,7 @@ bool DocumentSession::SaveAsDraft()
                              QStringLiteral("cgid")) != 0;
     }, &error);
     if (!ok) {
+        m_counterAfterUnit = 0;  // rolled back: the counter is where it was
         prompt::error(error.isEmpty() ? m_conn.lastError() : error);
         return false;
     }

@@ -13,6 +13,8 @@
 //  4. Counter   the kind's document counter (bianhao).
 //  5. Statistics the sales statistics by product (spxs*, spxsfenxi).
 //  5a. Bookings  the bookings' monthly summary (mingxiyue), by code and month.
+//               A posting may take it before its statistics: those rows
+//               are written only under their products' locks (2).
 //  6. Partner   the partner's balances (danwei).
 //  7. Handler   the handler's performance (ygyeji).
 //  8. Member    the member's spending, points and card value (hy).

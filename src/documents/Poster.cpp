@@ -77,8 +77,10 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
     // the counter's statement, or on its own where no serial is taken.
     bool ok = false;
     qint64 serial = 0;
+    m_counterAfterUnit = 0;
     const auto take = [&] {
         serial = numbering::takeSerial(m_conn, m_kind.name, time);
+        m_counterAfterUnit = serial + 1;
         return serial != 0 || fail(m_conn, error);
     };
     const auto clock = [&] {
@@ -108,6 +110,7 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
         if (took < 0)
             return fail(m_conn, error);
         if (took > 0) {
+            m_counterAfterUnit = shown + 1;
             const QString taken = numberTaken(*number, &ok, fresh);
             if (!ok)
                 return fail(m_conn, error);
@@ -120,6 +123,7 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
     const qint64 current = shown != 0 ? numbering::currentSerial(m_conn, m_kind.name, true) : 0;
     if (shown != 0 && current == 0)
         return fail(m_conn, error);
+    m_counterAfterUnit = current;
     const QString taken = numberTaken(*number, &ok, fresh);
     if (!ok)
         return fail(m_conn, error);
@@ -140,31 +144,34 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
     return rebuilt(!fresh ? m_doc.head.date : shown != 0 ? date : m_serverDate);
 }
 
-bool DocumentSession::writeJournal(Posting& p, QString* err)
+bool DocumentSession::writeJournal(Posting& p, StatementBatch& into, QList<Sql>* months, bool* partner, QString* err)
 {
     const Header& h = m_doc.head;
     const double booked = money::amount(m_behaviour.journalAmount(*this));
     const double cash = money::amount(m_behaviour.journalCash(*this));
     const QString time = p.time.toString(dialect::kTimeFormat);
-    if (!m_conn.InsertRows(QStringLiteral("dian.liushui"),
-                           {{{"userid", 0}, {"bianhao", p.number}, {"dwid", m_behaviour.hasPartner() ? h.dwid : 0},
-                             {"lei", m_kind.name}, {"ygid1", h.handlerYgid}, {"ygid2", h.clerkYgid}, {"ygid3", 0},
-                             {"jine", booked}, {"jine2", cash}, {"beizhu", h.memo}, {"hong", 0}, {"shijian", time}}}))
+    QList<Sql> statements;
+    if (!m_conn.InsertRowsStatements(QStringLiteral("dian.liushui"),
+                                     {{{"userid", 0}, {"bianhao", p.number}, {"dwid", m_behaviour.hasPartner() ? h.dwid : 0},
+                                       {"lei", m_kind.name}, {"ygid1", h.handlerYgid}, {"ygid2", h.clerkYgid}, {"ygid3", 0},
+                                       {"jine", booked}, {"jine2", cash}, {"beizhu", h.memo}, {"hong", 0}, {"shijian", time}}},
+                                     &statements))
         return fail(m_conn, err);
     QList<QVariantMap> ledger;
     for (const LedgerRow& r : m_behaviour.ledgerRows(*this))
         ledger.append({{"userid", 0}, {"shouzhi", r.direction}, {"bianhao", p.number}, {"lei", m_kind.name},
                        {"km_bianhao", r.code}, {"ygid", h.handlerYgid}, {"jine", money::round2(r.amount)},
                        {"hong", 0}, {"beizhu", h.memo}, {"shijian", time}});
-    if (!bookings::write(m_conn, ledger, err))
+    if (!bookings::writeStatements(m_conn, ledger, &statements, months, err))
         return fail(m_conn, err);
+    into.add(statements);
     // The partner's row last: postings for one partner hold it the shortest time.
-    if (m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner()) {
+    *partner = m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner();
+    if (*partner) {
         const QString op = m_kind.partnerSign > 0 ? QStringLiteral("+") : QStringLiteral("-");
         const QString text = QStringLiteral("UPDATE dian.danwei SET %1=%1%3:a, %2=%2%3:b WHERE dwid=:dwid AND userid=:userid")
                                  .arg(m_kind.partnerBooked, m_kind.partnerPaid, op);
-        if (!m_conn.ExecuteSQL(Sql(text).bind("a", booked).bind("b", cash).bind("dwid", h.dwid)))
-            return fail(m_conn, err);
+        into.add(Sql(text).bind("a", booked).bind("b", cash).bind("dwid", h.dwid));
     }
     return true;
 }
@@ -182,51 +189,80 @@ bool DocumentSession::postStock(Posting& p, QString* err)
         for (const PostedLine& i : postedLines())
             if (!m_behaviour.postLine(p, *i.line, i.list, err))
                 return false;
-    if (posted && !p.stock->apply(err))
+    // The stock rows (their products locked by now) and the log row, which
+    // shares the posting's connection and transaction, go together.
+    StatementBatch writes(m_conn);
+    if (posted && !p.stock->apply(err, &writes))
         return false;
-    // The log row shares the posting's connection and transaction.
-    if (!m_conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
-                                              "VALUES (:userid, 2, :ygid, %1, :n, '')").arg(dialect::nowExpr(m_conn.engine())))
-                               .bind("ygid", theApp.m_strYgid.toLongLong())
-                               .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText)))
-        return fail(m_conn, err);
-    return true;
+    writes.add(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
+                                  "VALUES (:userid, 2, :ygid, %1, :n, '')").arg(dialect::nowExpr(m_conn.engine())))
+                   .bind("ygid", theApp.m_strYgid.toLongLong())
+                   .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText));
+    return writes.run() || fail(m_conn, err);
 }
 
 // Everything that carries the number, once it is taken.
 bool DocumentSession::postNumbered(Posting& p, QString* err)
 {
-    if (!writeRows(p, err))
+    StatementBatch writes(m_conn);
+    if (!writeRows(p, err, &writes))
         return false;
     if (p.state != kPosted)
-        return m_behaviour.postDocument(p, err) && m_behaviour.applyMemberEffects(p, err);
-    return postBooks(p, err) && m_behaviour.applyMemberEffects(p, err);
+        return (writes.run() || fail(m_conn, err)) && m_behaviour.postDocument(p, err) && m_behaviour.applyMemberEffects(p, err);
+    return postBooks(p, writes, err) && m_behaviour.applyMemberEffects(p, err);
 }
 
 // What a posted document books besides its rows: movements, statistics, the
-// kind's own rows, journal and ledger.
-bool DocumentSession::postBooks(Posting& p, QString* err)
+// kind's own rows, journal and ledger. The rows that need nothing read back
+// go in two sends: the document's rows with its movements, whose keys the
+// months' summary takes; then that summary, the statistics, the journal and
+// ledger with the partner's row, the only row of the send that other units
+// wait for (the product rows locked first keep the stock and statistics
+// rows apart). The bookings' months go before that send where it holds the
+// partner's or the handler's row, and the handler's row comes after the
+// partner's (LockOrder.h): with them where there is no partner's row, else
+// on its own.
+bool DocumentSession::postBooks(Posting& p, StatementBatch& writes, QString* err)
 {
-    if (!p.stock->writeMovements(p.number, p.time, err))
+    if (!p.stock->writeMovements(p.number, p.time, err, &writes))
         return false;
+    // A document that moved no stock: its rows before the kind's own.
+    if (p.stock->movements().isEmpty() && !writes.run())
+        return fail(m_conn, err);
     salesstats::Recorder sales(m_conn);
     p.sales = &sales;
     for (const PostedLine& i : postedLines())
         if (!m_behaviour.recordStatistics(p, *i.line, i.list, err))
             return false;
     p.sales = nullptr;
-    if (!sales.write(err))
+    if (!sales.write(err, &writes))
         return false;
     if (!m_behaviour.postDocument(p, err))
         return false;
-    if (m_kind.journal && !writeJournal(p, err))
+    bool partner = false;
+    QList<Sql> months;
+    if (m_kind.journal && !writeJournal(p, writes, &months, &partner, err))
         return false;
-    // After the partner, before the member: the lock order (LockOrder.h).
-    if (m_kind.performanceSign == 0)
-        return true;
-    const Performance perf = m_behaviour.performance(*this);
-    const double sign = m_kind.performanceSign;
-    return postingrows::addPerformance(m_conn, m_doc.head.handlerYgid, sign * perf.quantity, sign * perf.amount, err);
+    std::optional<Sql> performance;
+    if (m_kind.performanceSign != 0) {
+        const Performance perf = m_behaviour.performance(*this);
+        const double sign = m_kind.performanceSign;
+        performance = postingrows::performanceUpdate(m_doc.head.handlerYgid, sign * perf.quantity, sign * perf.amount);
+    }
+    // The bookings' months come before the partner's and the handler's rows
+    // (a reversal takes them in that order): in the send only without those.
+    if (partner || performance) {
+        for (const Sql& m : std::as_const(months))
+            if (!m_conn.ExecuteSQL(m))
+                return fail(m_conn, err);
+    } else {
+        writes.add(months);
+    }
+    if (performance && !partner)
+        writes.add(*performance);
+    if (!writes.run())
+        return fail(m_conn, err);
+    return !performance || !partner || m_conn.ExecuteSQL(*performance) || fail(m_conn, err);
 }
 
 QList<DocumentSession::PostedLine> DocumentSession::postedLines() const
@@ -309,6 +345,7 @@ bool DocumentSession::postOnce()
     }, &error);
     wait.reset();
     if (!ok) {
+        m_counterAfterUnit = 0;  // rolled back: the counter is where it was
         if (m_lateShortage)
             return false;
         // A typed number that another computer saved meanwhile fails on the
@@ -334,6 +371,7 @@ bool DocumentSession::settleStored(const QDateTime& time, const QString& logText
     Posting p{*this, m_conn, m_doc.head.number, kPosted, time, &batch};
     p.settling = true;
     m_strLogText = logText;
-    return postStock(p, err) && postBooks(p, err);
+    StatementBatch writes(m_conn);
+    return postStock(p, err) && postBooks(p, writes, err);
 }
 }

@@ -38,14 +38,19 @@ bool paymentMethod(CAdoConn& conn, const QString& text, qint64* fsid, QString* e
     return true;
 }
 
-bool addPerformance(CAdoConn& conn, qint64 ygid, double quantity, double amount, QString* error)
+std::optional<Sql> performanceUpdate(qint64 ygid, double quantity, double amount)
 {
     if (ygid == 0)
-        return true;
-    return conn.ExecuteSQL(Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
-                               .bind("q", money::roundTo(quantity, 4))
-                               .bind("a", money::round2(amount))
-                               .bind("ygid", ygid))
-           || failed(conn, error);
+        return std::nullopt;
+    return Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
+        .bind("q", money::roundTo(quantity, 4))
+        .bind("a", money::round2(amount))
+        .bind("ygid", ygid);
+}
+
+bool addPerformance(CAdoConn& conn, qint64 ygid, double quantity, double amount, QString* error)
+{
+    const std::optional<Sql> update = performanceUpdate(ygid, quantity, amount);
+    return !update || conn.ExecuteSQL(*update) || failed(conn, error);
 }
 }

@@ -4,6 +4,7 @@
 #include "data/AdoConn.h"
 
 #include <QString>
+#include <optional>
 
 namespace postingrows {
 
@@ -15,4 +16,6 @@ bool paymentMethod(CAdoConn& conn, const QString& text, qint64* fsid, QString* e
 // The handler's performance (ygyeji) changed by one relative update; a
 // handler without a row changes nothing.
 bool addPerformance(CAdoConn& conn, qint64 ygid, double quantity, double amount, QString* error);
+// Its statement, to send with others; none for no handler.
+std::optional<Sql> performanceUpdate(qint64 ygid, double quantity, double amount);
 }

@@ -5,6 +5,7 @@
 #include "documents/DocKind.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <utility>
@@ -62,7 +63,7 @@ using TotalKey = QPair<qint64, qint64>;  // product, store (0 for spxs)
 
 // Each total row written once: what its lines added, relative to the row as
 // it stands; a row not there yet starts as the lines left it.
-bool writeTotals(CAdoConn& conn, const QString& table, const QMap<TotalKey, Total>& totals)
+void writeTotals(const CAdoConn& conn, const QString& table, const QMap<TotalKey, Total>& totals, StatementBatch& into)
 {
     const bool store = table == QLatin1String("spxsdian");
     const QList<TotalKey> keys = totals.keys();
@@ -85,10 +86,8 @@ bool writeTotals(CAdoConn& conn, const QString& table, const QMap<TotalKey, Tota
                               "junjia=CASE WHEN ABS(t.shu+excluded.shu) < %4 THEN 0 "
                               "ELSE ROUND((t.jine+excluded.jine)/(t.shu+excluded.shu), 6) END")
                    .arg(table, store ? QStringLiteral(", did") : QString(), rows.join(QLatin1Char(',')), kZeroQuantity);
-        if (!conn.ExecuteSQL(sql))
-            return false;
+        into.add(sql);
     }
-    return true;
 }
 
 // The products' rows of one year: the sold quantities and amounts added to
@@ -96,7 +95,7 @@ bool writeTotals(CAdoConn& conn, const QString& table, const QMap<TotalKey, Tota
 struct YearSums {
     double q = 0, a = 0;
 };
-bool addToYear(CAdoConn& conn, int year, int month, const QMap<qint64, YearSums>& sums)
+void addToYear(const CAdoConn& conn, int year, int month, const QMap<qint64, YearSums>& sums, StatementBatch& into)
 {
     const QString mq = monthQuantityColumn(month), ma = monthAmountColumn(month);
     const QList<qint64> spids = sums.keys();
@@ -115,10 +114,8 @@ bool addToYear(CAdoConn& conn, int year, int month, const QMap<qint64, YearSums>
                               "DO UPDATE SET nshu=ROUND(t.nshu+excluded.nshu, 4), njine=ROUND(t.njine+excluded.njine, 2), "
                               "%1=ROUND(t.%1+excluded.%1, 4), %2=ROUND(t.%2+excluded.%2, 2)")
                    .arg(mq, ma, rows.join(QLatin1Char(',')));
-        if (!conn.ExecuteSQL(sql.bind("nian", year)))
-            return false;
+        into.add(sql.bind("nian", year));
     }
-    return true;
 }
 
 // The three sources of purchaseCost for each product.
@@ -215,7 +212,7 @@ bool purchaseCost(CAdoConn& conn, qint64 spid, double average, Cost* cost, QStri
     return true;
 }
 
-bool Recorder::write(QString* error)
+bool Recorder::write(QString* error, StatementBatch* writes)
 {
     const QList<Gathered> lines = std::exchange(m_lines, {});
     if (lines.isEmpty())
@@ -275,15 +272,29 @@ bool Recorder::write(QString* error)
                            {"jine", money::round2(e.amount)}, {"jine2", money::round2(e.received)}, {"hong", 0},
                            {"spxsjine", toProduct}, {"spxsdjine", toStore}, {"shijian", time}, {"beizhu", e.memo}});
     }
-    if ((!costRows.isEmpty() && !m_conn.InsertRows(QStringLiteral("dian.spxschengben"), costRows))
-        || !writeTotals(m_conn, QStringLiteral("spxs"), product) || !writeTotals(m_conn, QStringLiteral("spxsdian"), store))
+    // Each table once, each row once: the writes do not depend on one another.
+    StatementBatch own(m_conn);
+    StatementBatch& into = writes ? *writes : own;
+    QList<Sql> inserts;
+    if (!costRows.isEmpty() && !m_conn.InsertRowsStatements(QStringLiteral("dian.spxschengben"), costRows, &inserts))
         return failed(m_conn, error);
-    for (auto y = years.cbegin(); y != years.cend(); ++y)
-        if (!addToYear(m_conn, y.key().first, y.key().second, y.value()))
-            return failed(m_conn, error);
-    if (!m_conn.InsertRows(QStringLiteral("dian.spxsmingxi"), detailRows))
+    writeTotals(m_conn, QStringLiteral("spxs"), product, into);
+    writeTotals(m_conn, QStringLiteral("spxsdian"), store, into);
+    // Years apart are rows apart; a year in two months would be one row twice.
+    QSet<int> queued;
+    for (auto y = years.cbegin(); y != years.cend(); ++y) {
+        if (queued.contains(y.key().first)) {
+            if (!into.run())
+                return failed(m_conn, error);
+            queued.clear();
+        }
+        queued.insert(y.key().first);
+        addToYear(m_conn, y.key().first, y.key().second, y.value(), into);
+    }
+    if (!m_conn.InsertRowsStatements(QStringLiteral("dian.spxsmingxi"), detailRows, &inserts))
         return failed(m_conn, error);
-    return true;
+    into.add(inserts);
+    return writes || own.run() || failed(m_conn, error);
 }
 
 bool recordSold(CAdoConn& conn, const Entry& e, double average, QString* error)

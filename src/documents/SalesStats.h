@@ -13,6 +13,7 @@
 // amount change its line made to each total (a sale that brings a total's
 // quantity to 0 clears its amount), which the reversal takes back.
 #include "data/AdoConn.h"
+#include "data/StatementBatch.h"
 
 #include <QDateTime>
 #include <QString>
@@ -62,8 +63,10 @@ public:
     // both totals lowered. No cost row, no year row.
     void returned(const Entry& e) { m_lines.append({e, 0, false}); }
     bool isEmpty() const { return m_lines.isEmpty(); }
-    // Writes what was gathered and forgets it.
-    bool write(QString* error);
+    // Writes what was gathered and forgets it: reads the totals and costs,
+    // then writes the rows, or with `writes` queues them there to go with
+    // the unit's other writes (the caller sends them).
+    bool write(QString* error, StatementBatch* writes = nullptr);
 
 private:
     struct Gathered {

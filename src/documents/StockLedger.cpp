@@ -289,7 +289,7 @@ void Batch::computeIssue(Op& op)
 
 // ------------------------------------------------------------------ writing
 
-bool Batch::writeWarehouses(QString* error)
+void Batch::writeWarehouses(StatementBatch& into)
 {
     QList<QVariantList> created, changed;
     for (auto it = m_warehouses.cbegin(); it != m_warehouses.cend(); ++it) {
@@ -304,18 +304,18 @@ bool Batch::writeWarehouses(QString* error)
     }
     const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"),
                             QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC")};
-    const bool ok = writeRows(m_conn, created, types,
-                              QStringLiteral("WITH v(spid, ckid, kucun, jia, zonge) AS (VALUES %1) "
-                                             "INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
-                                             "SELECT :userid, v.spid, v.ckid, v.kucun, v.jia, v.zonge FROM v"))
-                    && writeRows(m_conn, changed, types,
-                                 QStringLiteral("WITH v(spid, ckid, dq, dz, jia) AS (VALUES %1) "
-                                                "UPDATE dian.ckkucun AS c SET kucun=c.kucun+v.dq, zonge=c.zonge+v.dz, jia=v.jia "
-                                                "FROM v WHERE c.userid=:userid AND c.spid=v.spid AND c.ckid=v.ckid"));
-    return ok || failed(m_conn, error);
+    // Rows created and rows changed are never the same row.
+    into.add(rowStatements(m_conn, created, types,
+                           QStringLiteral("WITH v(spid, ckid, kucun, jia, zonge) AS (VALUES %1) "
+                                          "INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                                          "SELECT :userid, v.spid, v.ckid, v.kucun, v.jia, v.zonge FROM v")));
+    into.add(rowStatements(m_conn, changed, types,
+                           QStringLiteral("WITH v(spid, ckid, dq, dz, jia) AS (VALUES %1) "
+                                          "UPDATE dian.ckkucun AS c SET kucun=c.kucun+v.dq, zonge=c.zonge+v.dz, jia=v.jia "
+                                          "FROM v WHERE c.userid=:userid AND c.spid=v.spid AND c.ckid=v.ckid")));
 }
 
-bool Batch::writeProducts(QString* error)
+void Batch::writeProducts(StatementBatch& into)
 {
     QList<QVariantList> changed;
     for (auto it = m_products.cbegin(); it != m_products.cend(); ++it)
@@ -324,14 +324,13 @@ bool Batch::writeProducts(QString* error)
                                     money::round2(it.value().value - it.value().readValue), it.value().price};
     const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
                             QStringLiteral("NUMERIC")};
-    return writeRows(m_conn, changed, types,
-                     QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
-                                    "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
-                                    "WHERE k.userid=:userid AND k.spid=v.spid"))
-           || failed(m_conn, error);
+    into.add(rowStatements(m_conn, changed, types,
+                           QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
+                                          "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
+                                          "WHERE k.userid=:userid AND k.spid=v.spid")));
 }
 
-bool Batch::apply(QString* error)
+bool Batch::apply(QString* error, StatementBatch* writes)
 {
     if (m_ops.isEmpty())
         return true;
@@ -375,10 +374,16 @@ bool Batch::apply(QString* error)
     }
     m_moves = moves;
     m_moveOps = moveOps;
-    return writeWarehouses(error) && writeProducts(error);
+    // The product rows are locked: their warehouse rows and they are written
+    // together, by one statement on a server.
+    StatementBatch own(m_conn);
+    StatementBatch& into = writes ? *writes : own;
+    writeWarehouses(into);
+    writeProducts(into);
+    return writes || own.run() || failed(m_conn, error);
 }
 
-bool Batch::writeMovements(const QString& number, const QDateTime& time, QString* error)
+bool Batch::writeMovements(const QString& number, const QDateTime& time, QString* error, StatementBatch* with)
 {
     if (m_moves.isEmpty())
         return true;
@@ -391,29 +396,34 @@ bool Batch::writeMovements(const QString& number, const QDateTime& time, QString
     const QString T = QStringLiteral("VARCHAR"), B = QStringLiteral("BIGINT"), N = QStringLiteral("NUMERIC"),
                   I = QStringLiteral("INTEGER");
     const QStringList types{T, B, T, B, N, N, N, N, N, N, N, T, I};
+    StatementBatch own(m_conn);
+    StatementBatch& send = with ? *with : own;
     QList<stockmonths::Moved> moved;
-    return (inParts(m_conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
-               Sql sql;
-               const QString values = valuesRows(sql, types, part);
-               sql += QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES %3) "
-                                     "INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, "
-                                     "jine, bdjine, beizhu, hong%1) SELECT :userid, v.b, v.spid, v.lei, v.ckid, v.ruku, v.chuku, "
-                                     "v.kc, v.kc1, v.jia, v.jine, v.bd, v.bz, v.hong%2 FROM v")
-                          .arg(t.isEmpty() ? QString() : QStringLiteral(", shijian"),
-                               t.isEmpty() ? QString() : QStringLiteral(", ") + dialect::timeParam(m_conn.engine(), QStringLiteral(":t")),
-                               values);
-               if (!t.isEmpty())
-                   sql.bind("t", t);
-               // The valid rows written go into their months' summary.
-               sql += QStringLiteral(" RETURNING hong, ") + stockmonths::kMovedColumns;
-               return m_conn.ForEach(sql, [&](const QSqlRecord& r) {
-                   if (r.value(0).toInt() == 0)
-                       moved << stockmonths::movedOf(r, 1);
-                   return true;
-               });
-           })
-           && stockmonths::add(m_conn, moved, error))
-           || failed(m_conn, error);
+    const bool written = inParts(m_conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
+        Sql sql;
+        const QString values = valuesRows(sql, types, part);
+        sql += QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES %3) "
+                              "INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, "
+                              "jine, bdjine, beizhu, hong%1) SELECT :userid, v.b, v.spid, v.lei, v.ckid, v.ruku, v.chuku, "
+                              "v.kc, v.kc1, v.jia, v.jine, v.bd, v.bz, v.hong%2 FROM v")
+                   .arg(t.isEmpty() ? QString() : QStringLiteral(", shijian"),
+                        t.isEmpty() ? QString() : QStringLiteral(", ") + dialect::timeParam(m_conn.engine(), QStringLiteral(":t")),
+                        values);
+        if (!t.isEmpty())
+            sql.bind("t", t);
+        // The valid rows written go into their months' summary.
+        sql += QStringLiteral(" RETURNING hong, ") + stockmonths::kMovedColumns;
+        send.addReading(sql, [&](const QSqlRecord& r) {
+            if (r.value(0).toInt() == 0)
+                moved << stockmonths::movedOf(r, 1);
+            return true;
+        });
+        return send.run();
+    });
+    if (!written)
+        return failed(m_conn, error);
+    stockmonths::add(m_conn, moved, send);
+    return with || own.run() || failed(m_conn, error);
 }
 
 // ------------------------------------------------------------------ single changes

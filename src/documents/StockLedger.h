@@ -14,6 +14,7 @@
 // deadlocking, and what was read stays true until the commit.
 // Call inside the posting's unit of work.
 #include "data/AdoConn.h"
+#include "data/StatementBatch.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -101,11 +102,15 @@ public:
     // What a warehouse holds now (as read, before the queued changes).
     double warehouseQuantity(qint64 spid, qint64 ckid) const;
 
-    // Computes and writes every queued change.
-    bool apply(QString* error);
+    // Computes and writes every queued change. With `writes`, the rows'
+    // writes are queued there (the product rows are locked by then) to go
+    // with the unit's next statements; the caller sends them.
+    bool apply(QString* error, StatementBatch* writes = nullptr);
     const Change& change(int op) const { return m_ops[op].result; }
     // Inserts the recorded movement rows with the document's number and time.
-    bool writeMovements(const QString& number, const QDateTime& time, QString* error);
+    // With `with`, its queued writes are sent with the rows, and the
+    // months' summary of them is queued there for the caller to send.
+    bool writeMovements(const QString& number, const QDateTime& time, QString* error, StatementBatch* with = nullptr);
     // The movement rows as recorded (after apply).
     const QList<Movement>& movements() const { return m_moves; }
 
@@ -132,8 +137,8 @@ private:
     void compute(int i);
     double moveWarehouse(Op& op, double qty, double amount);
     void computeIssue(Op& op);
-    bool writeWarehouses(QString* error);
-    bool writeProducts(QString* error);
+    void writeWarehouses(StatementBatch& into);
+    void writeProducts(StatementBatch& into);
 
     CAdoConn& m_conn;
     QList<Op> m_ops;

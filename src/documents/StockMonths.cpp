@@ -85,24 +85,30 @@ Moved movedOf(const QSqlRecord& r, int at)
             monthOf(r.value(at + 6))};
 }
 
-bool add(CAdoConn& conn, const QList<Moved>& rows, QString* error)
+void add(const CAdoConn& conn, const QList<Moved>& rows, StatementBatch& into)
 {
     if (rows.isEmpty())
-        return true;
+        return;
     QStringList types = kSumTypes;
     types << QStringLiteral("BIGINT") << QStringLiteral("BIGINT");
     // SQLite reads "ON CONFLICT" after a bare SELECT as a join's; the WHERE ends the SELECT.
-    return sqlrows::writeRows(
-               conn, valuesOf(byMonth(rows), true), types,
-               QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj, a, z) AS (VALUES %1) "
-                              "INSERT INTO dian.spmingxiyue AS s (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, "
-                              "shoumxid, momxid) SELECT :userid, v.spid, v.ckid, v.yue, v.ru, v.chu, v.rj, v.cj, v.a, v.z "
-                              "FROM v WHERE 1=1 ON CONFLICT (userid, spid, ckid, yue) DO UPDATE SET "
-                              "ruku=ROUND(s.ruku+excluded.ruku, 4), chuku=ROUND(s.chuku+excluded.chuku, 4), "
-                              "rujine=ROUND(s.rujine+excluded.rujine, 2), chujine=ROUND(s.chujine+excluded.chujine, 2), "
-                              "shoumxid=CASE WHEN excluded.shoumxid<s.shoumxid THEN excluded.shoumxid ELSE s.shoumxid END, "
-                              "momxid=CASE WHEN excluded.momxid>s.momxid THEN excluded.momxid ELSE s.momxid END"))
-           || failed(conn, error);
+    into.add(sqlrows::rowStatements(
+        conn, valuesOf(byMonth(rows), true), types,
+        QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj, a, z) AS (VALUES %1) "
+                       "INSERT INTO dian.spmingxiyue AS s (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, "
+                       "shoumxid, momxid) SELECT :userid, v.spid, v.ckid, v.yue, v.ru, v.chu, v.rj, v.cj, v.a, v.z "
+                       "FROM v WHERE 1=1 ON CONFLICT (userid, spid, ckid, yue) DO UPDATE SET "
+                       "ruku=ROUND(s.ruku+excluded.ruku, 4), chuku=ROUND(s.chuku+excluded.chuku, 4), "
+                       "rujine=ROUND(s.rujine+excluded.rujine, 2), chujine=ROUND(s.chujine+excluded.chujine, 2), "
+                       "shoumxid=CASE WHEN excluded.shoumxid<s.shoumxid THEN excluded.shoumxid ELSE s.shoumxid END, "
+                       "momxid=CASE WHEN excluded.momxid>s.momxid THEN excluded.momxid ELSE s.momxid END")));
+}
+
+bool add(CAdoConn& conn, const QList<Moved>& rows, QString* error)
+{
+    StatementBatch batch(conn);
+    add(conn, rows, batch);
+    return batch.run() || failed(conn, error);
 }
 
 bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error)

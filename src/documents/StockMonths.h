@@ -12,6 +12,7 @@
 // makes it anew from them (the schema upgrade, the older-data import).
 #include "data/AdoConn.h"
 #include "data/ConnectionSettings.h"
+#include "data/StatementBatch.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -38,6 +39,8 @@ QString monthExpr(Engine engine, const QString& column);
 
 // Valid rows just written: added to their months.
 bool add(CAdoConn& conn, const QList<Moved>& rows, QString* error);
+// The same statements, queued to go with the unit's other writes.
+void add(const CAdoConn& conn, const QList<Moved>& rows, StatementBatch& into);
 // Rows that were valid and are now flagged reversed: taken off their months,
 // whose first and last rows are found again among the rows still valid.
 bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error);

@@ -27,13 +27,25 @@ QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>
     return out.join(QLatin1Char(','));
 }
 
-bool writeRows(CAdoConn& conn, const QList<QVariantList>& rows, const QStringList& types, const QString& statement)
+QList<Sql> rowStatements(const CAdoConn& conn, const QList<QVariantList>& rows, const QStringList& types,
+                         const QString& statement)
 {
-    return inParts(conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
+    QList<Sql> out;
+    inParts(conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
         Sql sql;
         sql += statement.arg(valuesRows(sql, types, part));
-        return conn.ExecuteSQL(sql);
+        out << sql;
+        return true;
     });
+    return out;
+}
+
+bool writeRows(CAdoConn& conn, const QList<QVariantList>& rows, const QStringList& types, const QString& statement)
+{
+    for (const Sql& sql : rowStatements(conn, rows, types, statement))
+        if (!conn.ExecuteSQL(sql))
+            return false;
+    return true;
 }
 
 }

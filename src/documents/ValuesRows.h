@@ -21,5 +21,8 @@ QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>
 // Runs `statement`, whose VALUES list stands at %1, on `rows` in parts,
 // each row's values in the given SQL types.
 bool writeRows(CAdoConn& conn, const QList<QVariantList>& rows, const QStringList& types, const QString& statement);
+// The statements writeRows runs (none for no rows), for a StatementBatch.
+QList<Sql> rowStatements(const CAdoConn& conn, const QList<QVariantList>& rows, const QStringList& types,
+                         const QString& statement);
 
 }

@@ -168,6 +168,46 @@ private Q_SLOTS:
         QCOMPARE(count("dian.liushui"), 3);
     }
 
+    // The fresh form after a unit shows the counter as it stands, whether the
+    // unit took the shown serial, was renumbered, posted a typed number, or
+    // rolled back after taking a serial (it asks no statement of its own
+    // where the unit knew the counter).
+    void freshFormShowsTheCounterAfterEveryUnit()
+    {
+        ScriptedPrompter p;
+        doc::PurchaseReceipt b;
+        doc::DocumentSession s(doc::purchaseReceipt(), b), other(doc::purchaseReceipt(), b);
+        QVERIFY(s.open());
+        QVERIFY(other.open());
+        const auto freshIsCounter = [&](const char* step) {
+            s.ResetForNewDocument();
+            const QString shown = s.head().number;
+            QVERIFY2(shown == numbering::format("JH-", s.head().date, counter()), step);
+        };
+        fill(s, 1, 5);
+        QVERIFY(s.PostDocument());
+        freshIsCounter("shown serial taken");
+        // The other screen posts the number this one shows: this one is renumbered.
+        fill(other, 1, 5);
+        other.head().number = s.head().number;
+        QVERIFY(other.PostDocument());
+        fill(s, 1, 5);
+        QVERIFY(s.PostDocument());
+        QCOMPARE(counter(), 4);
+        freshIsCounter("renumbered");
+        s.head().number = numbering::format("JH-", s.head().date, 50);
+        fill(s, 1, 5);
+        QVERIFY(s.PostDocument());
+        freshIsCounter("typed ahead of the counter");
+        // A line's note too long for its column fails the unit after the serial was taken.
+        fill(s, 1, 5);
+        s.document().lines[0].beizhu = QString(3000, QLatin1Char('x'));
+        QVERIFY(!s.PostDocument());
+        QCOMPARE(counter(), 4);
+        freshIsCounter("rolled back");
+        QCOMPARE(count("dian.liushui"), 4);
+    }
+
     void concurrentPostingsGetDistinctNumbers()
     {
         ScriptedPrompter p;

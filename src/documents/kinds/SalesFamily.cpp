@@ -70,6 +70,9 @@ double SalesFamily::lastPrice(DocumentSession& s, qint64 spid)
 bool SalesFamily::beginPosting(Posting& p, QString* error)
 {
     Header& h = p.s.head();
+    // Found before the unit: no statement of its own.
+    if ((h.fsid = p.s.payMethodFound(h.payMethod.trimmed())) != 0)
+        return true;
     return postingrows::paymentMethod(p.conn, h.payMethod, &h.fsid, error);
 }
 

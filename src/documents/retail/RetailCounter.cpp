@@ -5,7 +5,6 @@
 #include "data/Money.h"
 #include "documents/LineEntry.h"
 #include "documents/Messages.h"
-#include "documents/PayMethods.h"
 #include "documents/SaleNotices.h"
 #include "documents/retail/CashDrawer.h"
 #include "documents/ProductSearch.h"
@@ -302,7 +301,7 @@ bool Counter::checkout()
     // The session cleared the form for the next sale; the counter's money goes too.
     resetMoney();
     m_saleTakenOver = false;
-    h.payMethod = paymethods::first(s.conn());
+    h.payMethod = s.firstPayMethod();
     updateTotals();
     return true;
 }
