@@ -1,5 +1,7 @@
 #include "data/Database.h"
+#include "data/LogRows.h"
 #include "data/PrivateFiles.h"
+#include "data/WriteTrace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,9 +45,12 @@ bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* e
         if (error) *error = db.lastError().text();
         return false;
     }
-    // A rollback journal (not WAL) makes one commit atomic across the
-    // attached files; FULL sync so that a posted sale survives a power cut.
-    if (!run(db, QStringLiteral("PRAGMA journal_mode=DELETE"), error)
+    // WAL: a reader never waits for a writer, and a commit costs a quarter of
+    // the rollback journal's. A commit is then atomic per file only; the files
+    // commit in the order they are attached (data/LogRows.h says how a unit
+    // that writes two of them stays whole). FULL sync: a posted sale survives
+    // a power cut, and a file's commit is on disk before the next file's.
+    if (!run(db, QStringLiteral("PRAGMA journal_mode=WAL"), error)
         || !run(db, QStringLiteral("PRAGMA synchronous=FULL"), error))
         return false;
     for (const QString& cat : Database::catalogs()) {
@@ -56,12 +61,15 @@ bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* e
             if (error) *error = q.lastError().text();
             return false;
         }
-        if (!run(db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(cat), error)
+        if (!run(db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(cat), error)
             || !run(db, QStringLiteral("PRAGMA %1.synchronous=FULL").arg(cat), error))
             return false;
         privatefiles::protect(folder + cat + QStringLiteral(".db"));
     }
+    if (!logrows::prepare(db, error))
+        return false;
     privatefiles::protect(folder + QStringLiteral("mirl.db"));
+    writetrace::attach(db);
     return true;
 }
 
@@ -97,7 +105,9 @@ namespace Database {
 
 const QStringList& catalogs()
 {
-    static const QStringList c{QStringLiteral("dian"), QStringLiteral("yonghu"), QStringLiteral("duanxin"), QStringLiteral("zdq")};
+    // The account catalog last: its commit is the last of a unit's (an
+    // account's registration is there once its row is).
+    static const QStringList c{QStringLiteral("dian"), QStringLiteral("duanxin"), QStringLiteral("zdq"), QStringLiteral("yonghu")};
     return c;
 }
 

@@ -11,6 +11,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "data/Dialect.h"
+#include "data/LogRows.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
@@ -184,10 +185,8 @@ bool DocumentSession::postStock(Posting& p, QString* err)
     if (posted && !p.stock->apply(err))
         return false;
     // The log row shares the posting's connection and transaction.
-    if (!m_conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
-                                              "VALUES (:userid, 2, :ygid, %1, :n, '')").arg(dialect::nowExpr(m_conn.engine())))
-                               .bind("ygid", theApp.m_strYgid.toLongLong())
-                               .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText)))
+    if (!logrows::add(m_conn, m_conn.userId().toLongLong(), theApp.m_strYgid.toLongLong(),
+                      m_strLogText.isEmpty() ? m_kind.name : m_strLogText, err))
         return fail(m_conn, err);
     return true;
 }
