@@ -32,7 +32,7 @@ int onCommit(void* p)
     t->tables.clear();
     QFile f(t->path);
     if (f.open(QIODevice::Append | QIODevice::Text))
-        f.write((QCoreApplication::applicationName() + QLatin1Char('\t') + catalogs.join(QLatin1Char(',')) + QLatin1Char('\t')
+        f.write((QCoreApplication::arguments().join(QLatin1Char(' ')) + QLatin1Char('\t') + catalogs.join(QLatin1Char(',')) + QLatin1Char('\t')
                  + tables.join(QLatin1Char(',')) + QLatin1Char('\n'))
                     .toUtf8());
     return 0;
