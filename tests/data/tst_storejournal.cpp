@@ -110,8 +110,17 @@ private Q_SLOTS:
             QVERIFY(q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(file)) && q.next());
             QCOMPARE(q.value(0).toString() + ' ' + file, QStringLiteral("wal ") + file);
         }
-        // The account catalog is attached last: its file commits last.
+        // The account catalog is attached last: its file commits last. Every
+        // file before it is on disk before the next one commits (FULL); the
+        // last may lose its last commits to a power cut (NORMAL), which is
+        // what a crash between the commits leaves.
         QCOMPARE(Database::catalogs().last(), QStringLiteral("yonghu"));
+        for (const QString& file : Database::catalogs()) {
+            QSqlQuery q(central());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA %1.synchronous").arg(file)) && q.next());
+            const int expected = file == QLatin1String("yonghu") ? 1 : 2;
+            QCOMPARE(QString::number(q.value(0).toInt()) + ' ' + file, QString::number(expected) + ' ' + file);
+        }
     }
 
     // Units in a row, with two rows in one of them and one rolled back: each
