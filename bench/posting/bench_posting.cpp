@@ -13,8 +13,8 @@
 // the engine against plain prepared statements of the same rows; 5-line
 // counter sales through the counter's checkout, and the settlement of
 // --settle (default 1,000) kept 3-line counter sales, each against plain
-// prepared statements of the same rows. On PostgreSQL also 4 connections at
-// once, each posting its own products. Every comparison runs in rounds, the
+// prepared statements of the same rows. Also 4 connections at once (four
+// tills on one store), each posting its own products. Every comparison runs in rounds, the
 // writers taking turns in each.
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 //                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel]
@@ -1121,7 +1121,7 @@ int main(int argc, char** argv)
         report(e, "settlement of kept sales / plain writer", sales, t[1], t[0], "sales/s");
     }
 
-    if (env.postgres && want("parallel")) {
+    if (want("parallel")) {
         // Four connections, each posting its own quarter of the products.
         constexpr int kThreads = 4;
         const qint64 quarter = sizes.products / kThreads;

@@ -1,33 +1,17 @@
 #include "app/OperationLog.h"
 #include "app/MirlApp.h"
-#include "data/Dialect.h"
+#include "data/LogRows.h"
 
 namespace operationlog {
-namespace {
-const char* kInsertLog = "INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
-                         "VALUES (:%1, 2, :ygid, %2, :neirong, '')";
-}
-
 bool write(CAdoConn& conn, const QString& neirong, QString* error)
 {
-    const bool ok = conn.ExecuteSQL(Sql(QString::fromLatin1(kInsertLog).arg(QStringLiteral("userid"), dialect::nowExpr(conn.engine())))
-                                        .bind("ygid", theApp.m_strYgid.toLongLong())
-                                        .bind("neirong", neirong));
-    if (!ok && error)
-        *error = conn.lastError();
-    return ok;
+    return logrows::add(conn, conn.userId().toLongLong(), theApp.m_strYgid.toLongLong(), neirong, error);
 }
 
 bool write(const QString& neirong, QString* error)
 {
     CAdoConnYonghu conn;
-    const bool ok = conn.ExecuteSQL(Sql(QString::fromLatin1(kInsertLog).arg(QStringLiteral("yhid"), dialect::nowExpr(conn.engine())))
-                               .bind("yhid", theApp.m_strUserId.toLongLong())
-                               .bind("ygid", theApp.m_strYgid.toLongLong())
-                               .bind("neirong", neirong));
-    if (!ok && error)
-        *error = conn.lastError();
-    return ok;
+    return logrows::add(conn, theApp.m_strUserId.toLongLong(), theApp.m_strYgid.toLongLong(), neirong, error);
 }
 
 qint64 writeSignIn()

@@ -67,6 +67,16 @@ bool Registration::write(const RegistrationForm& f, const QString& shibie, QStri
                                           QStringLiteral("yhid"));
         if (yhid <= 0)
             return false;
+        store.setUserId(QString::number(yhid));
+        // The account's row commits last (on the embedded store each catalog
+        // file commits on its own): a registration cut off before it leaves
+        // SMS and store rows under a number never issued, which comes again.
+        const bool cleared = duanxin.ExecuteSQL(Sql("DELETE FROM duanxin.cangku WHERE yhid=:yhid").bind("yhid", yhid))
+            && duanxin.ExecuteSQL(Sql("DELETE FROM duanxin.mingxi WHERE yhid=:yhid").bind("yhid", yhid))
+            && store.ExecuteSQL(Sql("DELETE FROM dian.ygyeji WHERE userid=:userid"))
+            && store.ExecuteSQL(Sql("DELETE FROM dian.yuangong WHERE userid=:userid"));
+        if (!cleared)
+            return false;
         const bool ok = yonghu.ExecuteSQL(Sql("INSERT INTO yonghu.shibie (yhid, lid, shibie) VALUES (:yhid, 2, :s)")
                                               .bind("yhid", yhid)
                                               .bind("s", shibie))
@@ -80,7 +90,6 @@ bool Registration::write(const RegistrationForm& f, const QString& shibie, QStri
                                       .bind("shu", kSmsAllowance));
         if (!ok)
             return false;
-        store.setUserId(QString::number(yhid));
         if (firstrun::addAdministrator(store, f.dianhua) <= 0) {
             *why = store.lastError();
             return false;

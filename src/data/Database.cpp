@@ -1,13 +1,18 @@
 #include "data/Database.h"
+#include "data/LogRows.h"
 #include "data/PrivateFiles.h"
+#include "data/WriteTrace.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QThread>
 #include <memory>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 ConnectionSettings g_settings;
@@ -28,6 +33,28 @@ bool run(QSqlDatabase& db, const QString& text, QString* error)
     return true;
 }
 
+// Writers take turns on the embedded store (BEGIN IMMEDIATE waits for the
+// write lock). SQLite's own wait sleeps ever longer, up to 100 ms at a time,
+// so that a till behind another sleeps on long after the lock is free; this
+// one looks again every half millisecond, for the same 30 s at most.
+int waitForTurn(void*, int tries)
+{
+    constexpr int kLook = 500;  // microseconds
+    if (tries >= 30 * 1000 * 1000 / kLook)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(kLook));
+    return 1;
+}
+
+void waitInTurns(QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return;
+    if (auto* handle = *static_cast<sqlite3* const*>(h.data()))
+        sqlite3_busy_handler(handle, &waitForTurn, nullptr);
+}
+
 bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* error)
 {
     const QString folder = s.sqliteFolder.isEmpty() ? s.dataFolder() + QStringLiteral("Server/") : s.sqliteFolder;
@@ -43,9 +70,17 @@ bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* e
         if (error) *error = db.lastError().text();
         return false;
     }
-    // A rollback journal (not WAL) makes one commit atomic across the
-    // attached files; FULL sync so that a posted sale survives a power cut.
-    if (!run(db, QStringLiteral("PRAGMA journal_mode=DELETE"), error)
+    waitInTurns(db);
+    // WAL: a reader never waits for a writer, and a commit costs a quarter of
+    // the rollback journal's. A commit is then atomic per file only; the files
+    // commit in the order they are attached (data/LogRows.h says how a unit
+    // that writes two of them stays whole). FULL sync: a posted sale survives
+    // a power cut, and a file's commit is on disk before the next file's. The
+    // account file commits last: a power cut may take its last commits, which
+    // is what a crash between the files' commits leaves and what the waiting
+    // rows and the registration make whole again; so it syncs only when its
+    // log is copied back, and a posting waits for one sync, not two.
+    if (!run(db, QStringLiteral("PRAGMA journal_mode=WAL"), error)
         || !run(db, QStringLiteral("PRAGMA synchronous=FULL"), error))
         return false;
     for (const QString& cat : Database::catalogs()) {
@@ -56,12 +91,15 @@ bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* e
             if (error) *error = q.lastError().text();
             return false;
         }
-        if (!run(db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(cat), error)
-            || !run(db, QStringLiteral("PRAGMA %1.synchronous=FULL").arg(cat), error))
+        if (!run(db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(cat), error)
+            || !run(db, QStringLiteral("PRAGMA %1.synchronous=%2").arg(cat, cat == Database::catalogs().last() ? QStringLiteral("NORMAL") : QStringLiteral("FULL")), error))
             return false;
         privatefiles::protect(folder + cat + QStringLiteral(".db"));
     }
+    if (!logrows::prepare(db, error))
+        return false;
     privatefiles::protect(folder + QStringLiteral("mirl.db"));
+    writetrace::attach(db);
     return true;
 }
 
@@ -97,7 +135,9 @@ namespace Database {
 
 const QStringList& catalogs()
 {
-    static const QStringList c{QStringLiteral("dian"), QStringLiteral("yonghu"), QStringLiteral("duanxin"), QStringLiteral("zdq")};
+    // The account catalog last: its commit is the last of a unit's (an
+    // account's registration is there once its row is).
+    static const QStringList c{QStringLiteral("dian"), QStringLiteral("duanxin"), QStringLiteral("zdq"), QStringLiteral("yonghu")};
     return c;
 }
 

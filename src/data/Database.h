@@ -4,8 +4,8 @@
 // The central catalogs dian, yonghu, duanxin and zdq share one physical
 // connection so that one transaction spans them: on PostgreSQL they are
 // schemas of one database, on the embedded default they are SQLite files
-// ATTACHed to one main file (rollback journal, so a commit across the files
-// is atomic). Local files (settings, print, archive) get connections of their
+// ATTACHed to one main file (WAL, each file committing on its own, in the
+// order attached: see data/LogRows.h). Local files (settings, print, archive) get connections of their
 // own. Connections are opened on first use and retried on the next use after
 // a failure.
 #include "data/ConnectionSettings.h"

@@ -10,8 +10,10 @@ namespace {
 struct UnitState {
     int depth = 0;
     bool doomed = false;
+    quint64 serial = 0;
 };
 thread_local QHash<QString, UnitState> t_units;
+thread_local quint64 t_lastSerial = 0;
 
 bool exec(const QString& name, const QString& text, QString* error, bool* retryable)
 {
@@ -50,6 +52,7 @@ UnitOfWork::UnitOfWork(AdoConnBase& conn)
     if (ok) {
         st.depth = 1;
         st.doomed = false;
+        st.serial = ++t_lastSerial;
         m_active = true;
     } else {
         t_units.remove(m_name);
@@ -116,6 +119,8 @@ void UnitOfWork::rollback()
 }
 
 bool UnitOfWork::inUnit(const QString& name) { return t_units.value(name).depth > 0; }
+
+quint64 UnitOfWork::serial(const QString& name) { return t_units.value(name).serial; }
 
 void UnitOfWork::doom(const QString& name)
 {

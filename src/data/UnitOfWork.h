@@ -29,6 +29,9 @@ public:
 
     // True while a unit is open on `connectionName` in this thread.
     static bool inUnit(const QString& connectionName);
+    // The outermost unit open on `connectionName` in this thread, as a number
+    // no other unit of the thread has had; 0 outside a unit.
+    static quint64 serial(const QString& connectionName);
     // Marks the outermost unit on the connection as failed.
     static void doom(const QString& connectionName);
 

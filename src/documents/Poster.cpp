@@ -11,6 +11,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "data/Dialect.h"
+#include "data/LogRows.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
@@ -189,16 +190,20 @@ bool DocumentSession::postStock(Posting& p, QString* err)
         for (const PostedLine& i : postedLines())
             if (!m_behaviour.postLine(p, *i.line, i.list, err))
                 return false;
-    // The stock rows (their products locked by now) and the log row, which
-    // shares the posting's connection and transaction, go together.
+    // The stock rows (their products locked by now).
     StatementBatch writes(m_conn);
     if (posted && !p.stock->apply(err, &writes))
         return false;
-    writes.add(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
-                                  "VALUES (:userid, 2, :ygid, %1, :n, '')").arg(dialect::nowExpr(m_conn.engine())))
-                   .bind("ygid", theApp.m_strYgid.toLongLong())
-                   .bind("n", m_strLogText.isEmpty() ? m_kind.name : m_strLogText));
-    return writes.run() || fail(m_conn, err);
+    // The log row shares the posting's connection and transaction: with the
+    // stock rows where it is one plain row.
+    const QString logText = m_strLogText.isEmpty() ? m_kind.name : m_strLogText;
+    const qint64 ygid = theApp.m_strYgid.toLongLong();
+    const std::optional<Sql> logRow = logrows::plainRow(m_conn, ygid, logText);
+    if (logRow)
+        writes.add(*logRow);
+    if (!writes.run())
+        return fail(m_conn, err);
+    return logRow || logrows::add(m_conn, m_conn.userId().toLongLong(), ygid, logText, err) || fail(m_conn, err);
 }
 
 // Everything that carries the number, once it is taken.

@@ -3,6 +3,7 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "data/Dialect.h"
+#include "data/LogRows.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/Books.h"
@@ -260,11 +261,8 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
             return false;
         if (entry->member && !entry->member(c, err))
             return false;
-        if (!conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) "
-                                                "VALUES (:userid, 2, :ygid, %1, :n, '')")
-                                     .arg(dialect::nowExpr(conn.engine())))
-                                 .bind("ygid", theApp.m_strYgid.toLongLong())
-                                 .bind("n", texts.log.isEmpty() ? kLogText : texts.log)))
+        if (!logrows::add(conn, conn.userId().toLongLong(), theApp.m_strYgid.toLongLong(),
+                          texts.log.isEmpty() ? kLogText : texts.log, err))
             return failed(conn, err);
         outcome = Outcome::Reversed;
         return true;

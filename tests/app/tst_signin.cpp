@@ -196,6 +196,32 @@ private Q_SLOTS:
         QVERIFY(Registration().submit(form("halfway", "13800000077"), "machine-h"));
     }
 
+    // What a registration cut off between the catalog files' commits leaves on
+    // the embedded store (the account's file commits last): SMS and store rows
+    // under the number it took, that number not issued. The next registration
+    // takes the same number and keeps only its own rows.
+    void registrationClearsWhatAnUnfinishedOneLeft()
+    {
+        const qint64 next = count(db.isPostgres() ? "SELECT coalesce(max(yhid), 0) FROM yonghu.yonghu"
+                                                  : "SELECT seq FROM yonghu.sqlite_sequence WHERE name='yonghu'") + 1;
+        CAdoConnYonghu any;
+        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO duanxin.cangku (yhid, shu) VALUES (:y, 10)").bind("y", next)));
+        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO duanxin.mingxi (yhid, lei, shu) VALUES (:y, '购买', 10)").bind("y", next)));
+        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO dian.yuangong (userid, bianhao, ming, jibie) VALUES (:y, 'admin', 'admin', :j)")
+                                   .bind("y", next).bind("j", level::kAdmin)));
+        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO dian.ygyeji (userid, ygid, shu, jine) VALUES (:y, 0, 0, 0)").bind("y", next)));
+        ScriptedPrompter prompts;
+        Registration r;
+        QVERIFY(r.submit(form("again", "13800000078"), "machine-g"));
+        const QString id = r.newAccountId();
+        if (!db.isPostgres())
+            QCOMPARE(id.toLongLong(), next);  // the number comes again
+        for (const char* sql : {"SELECT count(*) FROM duanxin.cangku WHERE yhid=%1", "SELECT count(*) FROM duanxin.mingxi WHERE yhid=%1",
+                                "SELECT count(*) FROM dian.yuangong WHERE userid=%1", "SELECT count(*) FROM dian.ygyeji WHERE userid=%1"})
+            QCOMPARE(QString::number(count(QString::fromLatin1(sql).arg(id))) + ' ' + sql, QStringLiteral("1 ") + sql);
+        QCOMPARE(count("SELECT count(*) FROM dian.ygyeji g JOIN dian.yuangong y ON y.ygid=g.ygid AND y.userid=g.userid WHERE g.userid=" + id), 1);
+    }
+
     // ------------------------------------------------------------ employee sign-in
 
     void employeeSignInSucceeds()

@@ -14,12 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <sqlite3.h>
 
 namespace {
 // Counts the wait boxes with the list's text that are shown.
@@ -37,20 +39,28 @@ public:
     }
 };
 
-// Another connection, on a thread of its own, that holds a lock which keeps
-// readers of `table` waiting for `holdMs`: a slow server as the list sees it.
+// A read of `table` that waits for `holdMs`: a slow server as the list sees
+// it. On PostgreSQL another connection, on a thread of its own, holds a lock
+// that keeps readers waiting. On SQLite (WAL) no writer keeps a reader
+// waiting: the reading connection itself stops once for that long.
 class ReadBlocker {
 public:
     ReadBlocker(const QString& table, int holdMs)
     {
+        if (Database::engine() == Engine::SQLite) {
+            const QVariant h = Database::connection(Database::centralName()).driver()->handle();
+            m_handle = *static_cast<sqlite3* const*>(h.data());
+            m_pause = holdMs;
+            sqlite3_progress_handler(m_handle, 10, &ReadBlocker::pauseOnce, this);
+            m_locked = true;
+            return;
+        }
         m_thread = std::thread([this, table, holdMs] {
             QString error;
             const QString name = QStringLiteral("blocker");
             if (Database::openCentral(name, &error)) {
                 QSqlQuery q(Database::connection(name));
-                const bool pg = Database::engineOf(name) == Engine::PostgreSQL;
-                m_locked = pg ? q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table))
-                              : q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                m_locked = q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
                 m_ready = true;
                 if (m_locked)
                     std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
@@ -62,12 +72,26 @@ public:
         while (!m_ready)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ~ReadBlocker() { m_thread.join(); }
+    ~ReadBlocker()
+    {
+        if (m_handle)
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
     bool locked() const { return m_locked; }
 
 private:
+    static int pauseOnce(void* self)
+    {
+        if (const int ms = static_cast<ReadBlocker*>(self)->m_pause.exchange(0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return 0;
+    }
     std::thread m_thread;
     std::atomic<bool> m_ready{false}, m_locked{false};
+    sqlite3* m_handle = nullptr;
+    std::atomic<int> m_pause{0};
 };
 }  // namespace
 

@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(count("dian.ckkucun", QStringLiteral("spid=%1 AND ckid=%2 AND kucun=4").arg(sp).arg(ids().warehouse2)), 1);
         QCOMPARE(count("yonghu.rizhi", "neirong='快速进货'"), 1);
         QCOMPARE(count("dian.liushui", "bianhao='" + q.number + "' AND jine=10 AND jine2=10"), 1);
-        QCOMPARE(value("SELECT yfud FROM dian.danwei WHERE dwid=" + QString::number(ids().supplier)), 10.0);
+        QCOMPARE(value("SELECT yfud FROM dian.danwei WHERE userid=1 AND dwid=" + QString::number(ids().supplier)), 10.0);
         QCOMPARE(value("SELECT bianhao FROM dian.bianhao"), 2.0);
     }
 

@@ -1,0 +1,224 @@
+// The embedded store's journal: every catalog file in WAL, an older store
+// (rollback journal, no waiting log rows) opens and is switched over, and the
+// log rows a unit writes into the account catalog arrive exactly once, also
+// when a crash between the files' commits left them waiting (the states such
+// a crash leaves are made here by hand). On PostgreSQL a log row is one
+// plain insert inside the unit.
+#include "app/MirlApp.h"
+#include "app/OperationLog.h"
+#include "data/AdoConn.h"
+#include "data/Database.h"
+#include "data/UnitOfWork.h"
+#include "support/TestDb.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+QSqlDatabase central() { return Database::connection(Database::centralName()); }
+
+bool run(const QString& sql)
+{
+    QSqlQuery q(central());
+    if (q.exec(sql))
+        return true;
+    qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+qint64 scalar(const QString& sql)
+{
+    CAdoConnYonghu any;
+    any.Connect();
+    QSqlQuery q(central());
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+// The log texts in the order written.
+QStringList logs()
+{
+    QStringList out;
+    QSqlQuery q(central());
+    q.exec(QStringLiteral("SELECT neirong FROM yonghu.rizhi ORDER BY rzid"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// One unit on the store that writes `texts` as log rows; committed or not.
+bool logInUnit(const QStringList& texts, bool commit)
+{
+    CAdoConn conn;
+    UnitOfWork uow(conn);
+    if (!uow.isActive()) {
+        qWarning("%s", qPrintable(uow.error()));
+        return false;
+    }
+    for (const QString& t : texts) {
+        QString err;
+        if (!operationlog::write(conn, t, &err)) {
+            qWarning("%s", qPrintable(err));
+            return false;
+        }
+    }
+    if (commit && !uow.commit()) {
+        qWarning("%s", qPrintable(uow.error()));
+        return false;
+    }
+    if (commit)
+        return true;
+    uow.rollback();
+    return true;
+}
+
+void reopen()
+{
+    Database::closeAll();
+    CAdoConn conn;
+    conn.Connect();
+    QVERIFY(conn.isConnected());
+}
+}
+
+class TestStoreJournal : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        QVERIFY(run(QStringLiteral("DELETE FROM yonghu.rizhi")));
+        if (!db.isPostgres()) {
+            QVERIFY(run(QStringLiteral("DELETE FROM dian.rizhidai")));
+            QVERIFY(run(QStringLiteral("DELETE FROM yonghu.rizhidao")));
+        }
+    }
+
+    void everyCatalogFileIsInWal()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's files");
+        for (const QString& file : QStringList{QStringLiteral("main")} + Database::catalogs()) {
+            QSqlQuery q(central());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(file)) && q.next());
+            QCOMPARE(q.value(0).toString() + ' ' + file, QStringLiteral("wal ") + file);
+        }
+        // The account catalog is attached last: its file commits last. Every
+        // file before it is on disk before the next one commits (FULL); the
+        // last may lose its last commits to a power cut (NORMAL), which is
+        // what a crash between the commits leaves.
+        QCOMPARE(Database::catalogs().last(), QStringLiteral("yonghu"));
+        for (const QString& file : Database::catalogs()) {
+            QSqlQuery q(central());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA %1.synchronous").arg(file)) && q.next());
+            const int expected = file == QLatin1String("yonghu") ? 1 : 2;
+            QCOMPARE(QString::number(q.value(0).toInt()) + ' ' + file, QString::number(expected) + ' ' + file);
+        }
+    }
+
+    // Units in a row, with two rows in one of them and one rolled back: each
+    // committed row arrives once, in order, and nothing waits behind them
+    // but the last unit's (dropped by the next unit once its arrival is kept).
+    void loggedRowsArriveOnce()
+    {
+        QVERIFY(logInUnit({"a"}, true));
+        QVERIFY(logInUnit({"b", "c"}, true));
+        QVERIFY(logInUnit({"rolled back"}, false));
+        QVERIFY(logInUnit({"d"}, true));
+        QString err;
+        QVERIFY2(operationlog::write("outside a unit", &err), qPrintable(err));
+        QCOMPARE(logs(), QStringList({"a", "b", "c", "d", "outside a unit"}));
+        QCOMPARE(scalar("SELECT count(DISTINCT yhid) FROM yonghu.rizhi"), qint64(1));
+        QCOMPARE(scalar("SELECT min(yhid) FROM yonghu.rizhi"), qint64(1));
+        if (db.isPostgres())
+            return;
+        QCOMPARE(scalar("SELECT count(*) FROM dian.rizhidai"), qint64(1));
+        QCOMPARE(scalar("SELECT count(*) FROM yonghu.rizhidao"), qint64(1));
+        reopen();
+        QCOMPARE(logs(), QStringList({"a", "b", "c", "d", "outside a unit"}));
+    }
+
+    // The states a crash between the store's commit and the account's leaves:
+    // a row waiting without its arrival (the unit's own, or one the unit
+    // delivered), beside an arrival whose waiting row is gone. The next
+    // opening, or the next unit that logs, delivers each once.
+    void waitingRowsAreDeliveredOnce_data()
+    {
+        QTest::addColumn<bool>("byOpening");
+        QTest::newRow("the next opening") << true;
+        QTest::newRow("the next unit") << false;
+    }
+    void waitingRowsAreDeliveredOnce()
+    {
+        if (db.isPostgres())
+            QSKIP("one commit spans the catalogs on PostgreSQL");
+        QFETCH(bool, byOpening);
+        QVERIFY(logInUnit({"kept"}, true));
+        const qint64 kept = scalar("SELECT max(dai) FROM dian.rizhidai");
+        // The crashed unit: it dropped "kept" from the waiting rows and wrote
+        // "lost"; only the store's file committed.
+        QVERIFY(run(QStringLiteral("DELETE FROM dian.rizhidai")));
+        QVERIFY(run(QStringLiteral("INSERT INTO dian.rizhidai (yhid, lid, ygid, shijian, neirong, wenjian) "
+                                   "VALUES (1, 2, 0, '2026-12-15 10:00:00', 'lost', '')")));
+        QCOMPARE(logs(), QStringList({"kept"}));
+        if (byOpening) {
+            reopen();
+            QCOMPARE(logs(), QStringList({"kept", "lost"}));
+            reopen();  // delivered once: the arrival is kept with it
+        }
+        QVERIFY(logInUnit({"next"}, true));
+        QCOMPARE(logs(), QStringList({"kept", "lost", "next"}));
+        QCOMPARE(scalar("SELECT count(*) FROM yonghu.rizhi WHERE neirong='lost' AND shijian='2026-12-15 10:00:00'"), qint64(1));
+        QVERIFY(logInUnit({"after"}, true));
+        QCOMPARE(logs(), QStringList({"kept", "lost", "next", "after"}));
+        // The stale arrival went with the tidying; keys are never given again.
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM yonghu.rizhidao WHERE dai=%1").arg(kept)), qint64(0));
+        QVERIFY(scalar("SELECT min(dai) FROM dian.rizhidai") > kept);
+    }
+
+    // A store from before: rollback journal in every file, no waiting rows'
+    // tables. It opens in WAL with its rows, and logs as a new one does.
+    void olderStoreOpensInWal()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's files");
+        QVERIFY(logInUnit({"before"}, true));
+        QVERIFY(run(QStringLiteral("DROP TABLE dian.rizhidai")));
+        QVERIFY(run(QStringLiteral("DROP TABLE yonghu.rizhidao")));
+        Database::closeAll();
+        {
+            const QString folder = db.settings().sqliteFolder;
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            for (const QString& file : QStringList{QStringLiteral("mirl")} + Database::catalogs()) {
+                raw.setDatabaseName(folder + file + QStringLiteral(".db"));
+                QVERIFY(raw.open());
+                QSqlQuery q(raw);
+                QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && q.next());
+                QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
+                q.finish();
+                raw.close();
+            }
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("older"));
+            QVERIFY(!QFile::exists(folder + QStringLiteral("dian.db-wal")));
+        }
+        reopen();
+        {
+            QSqlQuery q(central());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA dian.journal_mode")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        }
+        QVERIFY(logInUnit({"after"}, true));
+        QCOMPARE(logs(), QStringList({"before", "after"}));
+    }
+};
+
+MIRL_TEST_GUILESS_MAIN(TestStoreJournal)
+#include "tst_storejournal.moc"
