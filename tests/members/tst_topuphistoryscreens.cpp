@@ -253,6 +253,7 @@ private Q_SLOTS:
         QVERIFY(v->periodLabel()->text().contains(today.addDays(-daysBack).toString("yyyy-MM-dd")));
 
         v->OnShowAll();
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(3));
         QCOMPARE(v->memberLabel()->text(), purchases::kAllMembers);
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("查询时间段:所有时间"));
@@ -278,6 +279,7 @@ private Q_SLOTS:
         };
         v->OnQueryCondition();
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:王五"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(1));
     }
 
@@ -297,6 +299,7 @@ private Q_SLOTS:
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:李四"));
         QCOMPARE(v->periodLabel()->text(),
                  QStringLiteral("查询时间段:%1年%2月").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0')));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(2));  // the top-up and the payment of 140
     }
 };

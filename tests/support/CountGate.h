@@ -1,0 +1,32 @@
+#pragma once
+// Holds every list count (ListCounter) on its thread until the test lets it
+// go: a slow count on demand. Its end lets every count go and waits for them.
+#include "controls/ListCounter.h"
+
+#include <QSemaphore>
+
+class CountGate {
+public:
+    CountGate()
+    {
+        ListCounter::setGate([this] {
+            m_waiting.release();
+            m_open.acquire();
+        });
+    }
+    ~CountGate()
+    {
+        m_open.release(1000);
+        ListCounter::waitForAll();
+        ListCounter::setGate({});
+    }
+    CountGate(const CountGate&) = delete;
+    CountGate& operator=(const CountGate&) = delete;
+    // Lets `n` counts go on.
+    void release(int n = 1) { m_open.release(n); }
+    // Waits until `n` more counts have reached the gate.
+    bool reached(int n = 1) { return m_waiting.tryAcquire(n, 10000); }
+
+private:
+    QSemaphore m_open, m_waiting;
+};
