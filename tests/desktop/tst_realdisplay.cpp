@@ -448,8 +448,8 @@ private Q_SLOTS:
         CountGate gate;
         auto* v = qobject_cast<CKucunView*>(open(cmd::OnOpenKucun));
         QVERIFY(v);
-        QVERIFY(gate.reached());
         CListFrame* f = v->frame();
+        QVERIFY2(gate.reached(), qPrintable(prompter.messages.join('|') + f->statusLabel()->text()));
         QVERIFY(f->isCounting());
         QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示100,当前第1页"));
         QCOMPARE(f->pager().rows().size(), 100);

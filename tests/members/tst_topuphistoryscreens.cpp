@@ -43,6 +43,7 @@ double memberBalance()
 // The grid's cell text in the column of `field` (the first column is "序号").
 QString cellOf(CListFrame* f, int row, const QString& field)
 {
+    f->waitForCount();  // the totals row comes after the page
     const ListSpec s = topuphistory::spec(100);
     for (int c = 0; c < s.columns.size(); ++c)
         if (s.columns[c].field == field)

@@ -3,6 +3,8 @@
 // go: a slow count on demand. Its end lets every count go and waits for them.
 #include "controls/ListCounter.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSemaphore>
 
 class CountGate {
@@ -24,8 +26,18 @@ public:
     CountGate& operator=(const CountGate&) = delete;
     // Lets `n` counts go on.
     void release(int n = 1) { m_open.release(n); }
-    // Waits until `n` more counts have reached the gate.
-    bool reached(int n = 1) { return m_waiting.tryAcquire(n, 10000); }
+    // Waits, handling events (a screen may refresh from its event loop),
+    // until `n` more counts have reached the gate.
+    bool reached(int n = 1)
+    {
+        QDeadlineTimer deadline(10000);
+        while (!m_waiting.tryAcquire(n, 10)) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
 
 private:
     QSemaphore m_open, m_waiting;
