@@ -139,38 +139,129 @@ Sql ListPager::allRowsSql(const QString& onlyWhere, const QString& orderBy) cons
     return q.statement(text);
 }
 
+CountRequest ListPager::makeCountRequest() const
+{
+    PagedQuery q = filtered();
+    CountRequest r;
+    QStringList sums;
+    for (int i = 0; i < m_sums.size(); ++i) {
+        sums.append(QStringLiteral("COALESCE(sum(%1),0) AS mirl_s%2").arg(m_sums[i].second).arg(i));
+        r.sums.append(m_sums[i].first);
+    }
+    if (!q.totals.isEmpty())
+        sums.prepend(q.totals);
+    q.totals = sums.join(QStringLiteral(", "));
+    r.sql = m_countStatement ? m_countStatement(filtered()) : q.countSql();
+    r.ticket = m_ticket;
+    return r;
+}
+
+CountRequest ListPager::countRequest() const { return makeCountRequest(); }
+
+ListCount ListPager::readCount(AdoConnBase& conn, const CountRequest& request)
+{
+    ListCount c;
+    c.ticket = request.ticket;
+    CRecordset rs = conn.GetRecordSet(request.sql);
+    if (!rs.IsOpen()) {
+        c.error = conn.lastError();
+        return c;
+    }
+    c.ok = true;
+    c.rows = rs.IsEOF() ? 0 : rs.toInt(QStringLiteral("record_count"));
+    if (!rs.IsEOF()) {
+        for (int i = 0; i < request.sums.size(); ++i)
+            c.totals.insert(request.sums[i], rs.value(QStringLiteral("mirl_s%1").arg(i)));
+        for (const QString& col : rs.columns())
+            if (!col.startsWith(QLatin1String("mirl_s")) && col != QLatin1String("record_count"))
+                c.totals.insert(col, rs.value(col));
+    }
+    return c;
+}
+
+bool ListPager::setCount(const ListCount& count)
+{
+    if (!isCurrent(count))
+        return false;
+    if (!count.ok) {
+        m_countFailed = !m_countKnown;
+        m_lastError = count.error;
+        return false;
+    }
+    m_count = count.rows;
+    m_totals = count.totals;
+    m_pages = PageInfo::of(m_count, m_pageSize).pages;
+    m_countKnown = true;
+    return true;
+}
+
+bool ListPager::hasNextPage() const
+{
+    return m_countKnown ? m_page < m_pages - 1 : m_rows.size() == m_pageSize;
+}
+
 bool ListPager::refresh()
 {
     // The rows may have changed since: the engine plans the count afresh.
     changed();
-    PagedQuery q = filtered();
-    QStringList sums;
-    for (int i = 0; i < m_sums.size(); ++i)
-        sums.append(QStringLiteral("COALESCE(sum(%1),0) AS mirl_s%2").arg(m_sums[i].second).arg(i));
-    if (!q.totals.isEmpty())
-        sums.prepend(q.totals);
-    q.totals = sums.join(QStringLiteral(", "));
-    CRecordset rs = m_conn.GetRecordSet(m_countStatement ? m_countStatement(filtered()) : q.countSql());
-    if (!rs.IsOpen()) {
-        m_lastError = m_conn.lastError();
+    ++m_ticket;
+    const ListCount c = readCount(m_conn, makeCountRequest());
+    if (!c.ok) {
+        m_lastError = c.error;
         return false;
     }
-    m_count = rs.IsEOF() ? 0 : rs.toInt(QStringLiteral("record_count"));
-    m_totals.clear();
-    if (!rs.IsEOF()) {
-        for (int i = 0; i < m_sums.size(); ++i)
-            m_totals.insert(m_sums[i].first, rs.value(QStringLiteral("mirl_s%1").arg(i)));
-        for (const QString& c : rs.columns())
-            if (!c.startsWith(QLatin1String("mirl_s")) && c != QLatin1String("record_count"))
-                m_totals.insert(c, rs.value(c));
-    }
-    m_pages = PageInfo::of(m_count, m_pageSize).pages;
+    setCount(c);
     m_page = 0;
     return fetchOffset(0);
 }
 
+bool ListPager::refreshFirstPage()
+{
+    changed();
+    ++m_ticket;  // a count under way is of the set before
+    const int before = m_page;
+    m_page = 0;
+    if (!fetchOffset(0)) {
+        m_page = before;
+        return false;
+    }
+    m_countKnown = false;
+    m_countFailed = false;
+    m_count = 0;
+    m_pages = 0;
+    m_totals.clear();
+    return true;
+}
+
+bool ListPager::goToUncounted(int page)
+{
+    if (page <= 0)
+        return fetchOffset(0);
+    if (page > m_page && !hasNextPage())
+        return true;
+    const int before = m_page;
+    const auto rows = m_rows;
+    const auto firstKey = m_firstKey, lastKey = m_lastKey;
+    bool ok;
+    if (page == m_page + 1 && !m_lastKey.isEmpty())
+        ok = fetchSeek(page, true);
+    else if (page == m_page - 1 && !m_firstKey.isEmpty())
+        ok = fetchSeek(page, false);
+    else
+        ok = fetchOffset(page);
+    if (!ok || m_rows.isEmpty()) {
+        m_page = before;
+        m_rows = rows;
+        m_firstKey = firstKey;
+        m_lastKey = lastKey;
+    }
+    return ok;
+}
+
 bool ListPager::goToPage(int page)
 {
+    if (!m_countKnown)
+        return goToUncounted(page);
     if (m_pages == 0)
         return fetchOffset(0);
     page = std::clamp(page, 0, m_pages - 1);
@@ -323,5 +414,7 @@ bool ListPager::fetch(const Sql& sql, bool reversed)
 
 QString ListPager::statusText() const
 {
+    if (!m_countKnown)
+        return QStringLiteral("总记录:%1,每页显示%2,当前第%3页").arg(m_countFailed ? kCountFailed : kCounting).arg(m_pageSize).arg(m_page + 1);
     return QStringLiteral("总记录:%1条,%2页,每页显示%3,当前第%4页").arg(m_count).arg(m_pages).arg(m_pageSize).arg(m_page + 1);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The paging of a list: counts the filtered set once (with its totals), then
-// fetches one page at a time. Moving to the next, the previous or the last
+// fetches one page at a time. A screen may show the first page before the
+// count: refreshFirstPage() reads the page alone, countRequest() is read on
+// another connection (ListCounter) and setCount() takes its result, unless
+// the set has changed since. Moving to the next, the previous or the last
 // page seeks from the edge of the page on screen through the order's index
 // (no OFFSET scan), so page 9,000 of a million rows costs what page 1 costs.
 // A jump to any other page uses OFFSET. The count and totals leave out the
@@ -22,6 +25,21 @@
 #include <QVector>
 #include <functional>
 #include <optional>
+
+// The count and totals of a list's filtered set, read apart from its pages.
+struct CountRequest {
+    Sql sql;              // "record_count", then the summed columns as mirl_s0, mirl_s1, ...
+    QStringList sums;     // the summed fields, in the order of mirl_s0, mirl_s1, ...
+    quint64 ticket = 0;   // the refresh it belongs to
+};
+
+struct ListCount {
+    bool ok = false;
+    qint64 rows = 0;
+    QHash<QString, QVariant> totals;
+    QString error;
+    quint64 ticket = 0;
+};
 
 class ListPager {
 public:
@@ -62,11 +80,26 @@ public:
 
     // Counts the set, reads the totals and fetches the first page.
     bool refresh();
+    // Fetches the first page; the count and totals stay unknown until setCount().
+    bool refreshFirstPage();
+    bool countKnown() const { return m_countKnown; }
+    // The count of the set refreshed last, to read on any connection (readCount).
+    CountRequest countRequest() const;
+    static ListCount readCount(AdoConnBase& conn, const CountRequest& request);
+    // Takes a count of the set on screen; false, changing nothing, for one
+    // asked before the last refresh (the filter, search, sort or rows may
+    // have changed since) or a failed read (which the status then tells).
+    bool setCount(const ListCount& count);
+    bool isCurrent(const ListCount& count) const { return count.ticket == m_ticket; }
+    // Whether a page may follow the one on screen; without the count, a full
+    // page may have one.
+    bool hasNextPage() const;
     bool goToPage(int page);
     bool firstPage() { return goToPage(0); }
     bool previousPage() { return goToPage(m_page - 1); }
     bool nextPage() { return goToPage(m_page + 1); }
-    bool lastPage() { return goToPage(m_pages - 1); }
+    // Needs the count; without it nothing moves.
+    bool lastPage() { return m_countKnown ? goToPage(m_pages - 1) : true; }
 
     // The page on screen.
     const QStringList& columns() const { return m_columns; }
@@ -75,10 +108,15 @@ public:
     int page() const { return m_page; }
     int pages() const { return m_pages; }
     int pageSize() const { return m_pageSize; }
-    qint64 rowCount() const { return m_count; }
+    qint64 rowCount() const { return m_count; }  // 0 until the count is known
+    // No rows at all: known from the first page before the count is.
+    bool isEmpty() const { return m_countKnown ? m_count == 0 : m_rows.isEmpty(); }
     QVariant total(const QString& field) const { return m_totals.value(field); }
-    // "总记录:N条,P页,每页显示S,当前第K页"
+    // "总记录:N条,P页,每页显示S,当前第K页"; while the count is read
+    // "总记录:正在统计…,每页显示S,当前第K页".
     QString statusText() const;
+    static inline const QString kCounting = QStringLiteral("正在统计…");
+    static inline const QString kCountFailed = QStringLiteral("统计失败");
     QString lastError() const { return m_lastError; }
 
     // The statement of the whole filtered, ordered set (for the export),
@@ -108,6 +146,10 @@ private:
     // The rows after (or before) the page edge `edge` in the order.
     QString seekCondition(const QVector<QVariant>& edge, bool forward) const;
     bool fetchLast();
+    // A turn before the count is known: past the last row the page on screen stays.
+    bool goToUncounted(int page);
+    // The statement of the count and totals of the filtered set.
+    CountRequest makeCountRequest() const;
 
     AdoConnBase& m_conn;
     PagedQuery m_query;
@@ -123,6 +165,9 @@ private:
 
     qint64 m_count = 0;
     int m_pages = 0;
+    bool m_countKnown = true;
+    bool m_countFailed = false;
+    quint64 m_ticket = 0;  // moves on with every refresh
     int m_page = 0;
     QHash<QString, QVariant> m_totals;
     QStringList m_columns;  // without the hidden order values

@@ -36,9 +36,12 @@ void AdoConnBase::Connect()
 {
     QString err;
     const bool ok = open(connectionName(), &err);
-    setFlag(ok);
+    if (!m_quiet)
+        setFlag(ok);
     if (!ok) {
         m_lastError = err;
+        if (m_quiet)
+            return;
         const QString shown = connectFailureText(err);
         if (!shown.isEmpty())
             prompt::error(shown, prompt::kAppTitle);
@@ -62,7 +65,8 @@ void AdoConnBase::fail(const QString& text, bool retryable)
         UnitOfWork::doom(name);
         return;
     }
-    prompt::error(text, QStringLiteral("提示信息"));
+    if (!m_quiet)
+        prompt::error(text, QStringLiteral("提示信息"));
 }
 
 bool AdoConnBase::admits(const Sql&, QString*) const { return true; }

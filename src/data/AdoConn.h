@@ -60,6 +60,10 @@ public:
     bool InsertRowsStatements(const QString& table, const QList<QVariantMap>& rows, QList<Sql>* statements);
 
     QString lastError() const { return m_lastError; }
+    // A connection of a reader on another thread: it shows nothing and
+    // leaves the application's connected flag alone; its caller reads
+    // lastError() and reports on the window thread.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
     bool lastErrorRetryable() const { return m_lastRetryable; }
     int numRowsAffected() const { return m_rowsAffected; }
 
@@ -103,6 +107,7 @@ private:
     bool m_lastRetryable = false;
     int m_rowsAffected = 0;
     bool m_plain = false;  // the statement being run has no values to bind
+    bool m_quiet = false;
 };
 
 // The central catalogs share this thread's central connection.

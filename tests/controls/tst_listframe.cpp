@@ -2,6 +2,7 @@
 // numbers and the totals row of the whole filter, the status line follows
 // the page, the export writes exactly the filtered rows in list order, and
 // page turns show the wait box only once a read has been slow.
+#include "ProductsList.h"
 #include "app/MirlApp.h"
 #include "controls/ExcelReader.h"
 #include "controls/ui/DengdaiDlg.h"
@@ -99,24 +100,7 @@ class TestListFrame : public QObject {
     Q_OBJECT
     TestDb db;
 
-    static ListSpec spec()
-    {
-        ListSpec s;
-        s.title = QStringLiteral("测试列表");
-        s.query.columns = QStringLiteral("a.spid, a.spming, a.linshou");
-        s.query.from = QStringLiteral("dian.shangpin a");
-        s.query.where = QStringLiteral("a.userid=:userid");
-        s.query.orderBy = QStringLiteral("a.spming DESC");
-        s.query.key = QStringLiteral("a.spid");
-        s.columns = {{QStringLiteral("spid"), QString(), 0},
-                     {QStringLiteral("spming"), QStringLiteral("名称"), 120, ListColumn::Text, QStringLiteral("a.spming")},
-                     {QStringLiteral("linshou"), QStringLiteral("金额"), 80, ListColumn::Money, QStringLiteral("a.linshou"), true}};
-        s.searchFields = {QStringLiteral("a.spming")};
-        s.pageSize = 10;
-        s.totalsRow = true;
-        s.exportFolderName = QStringLiteral("导出测试");
-        return s;
-    }
+    static ListSpec spec() { return productslist::spec(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -125,10 +109,7 @@ private Q_SLOTS:
         theApp.m_strUserId = QStringLiteral("1");
         theApp.m_strJibie = QStringLiteral("系统管理员");
         theApp.m_strDataRoot = db.folder() + QLatin1Char('/');
-        CAdoConn conn;
-        for (int i = 0; i < 25; ++i)
-            QVERIFY(conn.Insert("dian.shangpin", {{"userid", 1}, {"spming", QStringLiteral("商品%1").arg(i, 2, 10, QLatin1Char('0'))},
-                                                  {"linshou", QStringLiteral("%1.50").arg(i)}}, "spid") > 0);
+        productslist::seed();
     }
     void cleanupTestCase() { db.tearDown(); }
 
@@ -137,6 +118,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         CListFrame f(spec());
         QVERIFY(f.RefreshGrid());
+        QVERIFY(f.waitForCount());
         QAbstractItemModel* m = f.grid()->model();
         QCOMPARE(m->rowCount(), 11);  // ten rows and the totals row
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
@@ -212,6 +194,7 @@ private Q_SLOTS:
         CListFrame f(spec());
         f.findChild<QLineEdit*>()->setText(QStringLiteral("商品1"));
         f.ApplySearchText();
+        QVERIFY(f.waitForCount());
         QCOMPARE(f.pager().rowCount(), 10);
         const QString path = f.OnExportExcel(false);
         QVERIFY2(!path.isEmpty(), qPrintable(prompter.last()));

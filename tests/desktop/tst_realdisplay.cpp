@@ -27,6 +27,8 @@
 #include "documents/ui/DanlinshouTuiDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
 #include "printing/ui/PrintView.h"
+#include "reports/ui/KucunView.h"
+#include "support/CountGate.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 #include "support/UiHelpers.h"
@@ -38,6 +40,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QLabel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -375,6 +378,7 @@ private Q_SLOTS:
         QCOMPARE(count("dian.djlinshoujc"), 0);
         QCOMPARE(count("dian.djlinshou", "guozang='过'"), 1);
         QCOMPARE(count("dian.liushui"), 1);
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), 0);
     }
 
@@ -424,6 +428,57 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT count(*) FROM dian.djlinshoutui"), 3.0);
         QCOMPARE(value("SELECT max(fkjine) FROM dian.djlinshoutui"), 100.0);
         QCOMPARE(invariantFault(), QString());
+    }
+    // The current stock opens with its count held back (a big store's): the
+    // first page is there at once, and while it counts the keys move in the
+    // grid, the page buttons turn pages and a search typed and entered
+    // shows its own first page; released, the count and totals of the
+    // search fill in.
+    void stockStatusAnswersWhileCounting()
+    {
+        ScriptedPrompter prompter;
+        const Ids id = ids();
+        for (int i = 0; i < 130; ++i) {
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, leiid) VALUES (1, '批量%1', %2)")
+                             .arg(i, 3, 10, QLatin1Char('0')).arg(id.category)));
+            putStock(qint64(value(QStringLiteral("SELECT spid FROM dian.shangpin WHERE userid=1 AND spming='批量%1'")
+                                      .arg(i, 3, 10, QLatin1Char('0')))),
+                     id.warehouse, 2, 1.5);
+        }
+        CountGate gate;
+        auto* v = qobject_cast<CKucunView*>(open(cmd::OnOpenKucun));
+        QVERIFY(v);
+        CListFrame* f = v->frame();
+        QVERIFY2(gate.reached(), qPrintable(prompter.messages.join('|') + f->statusLabel()->text()));
+        QVERIFY(f->isCounting());
+        QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示100,当前第1页"));
+        QCOMPARE(f->pager().rows().size(), 100);
+
+        QVERIFY(xinput::click(f->grid()));
+        const int row = f->currentPageRow();
+        QVERIFY(xinput::keys("Down Down"));
+        QTRY_COMPARE(f->currentPageRow(), row + 2);
+        QPushButton* next = nullptr;
+        for (QPushButton* b : f->findChildren<QPushButton*>())
+            if (b->toolTip() == QStringLiteral("下一页"))
+                next = b;
+        QVERIFY(next && next->isEnabled());
+        QVERIFY(xinput::click(next));
+        QTRY_COMPARE(f->pager().page(), 1);
+        QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示100,当前第2页"));
+        QVERIFY(f->isCounting());
+
+        QVERIFY(xinput::click(f->searchEdit()));
+        QVERIFY(xinput::type(QStringLiteral("批量12")));
+        QVERIFY(xinput::keys("Return"));
+        QVERIFY(gate.reached());  // the search's own count
+        QTRY_COMPARE(f->pager().rows().size(), 10);  // 批量120 .. 批量129
+        QCOMPARE(f->pager().page(), 0);
+        gate.release(2);
+        QVERIFY(f->waitForCount());
+        QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:10条,1页,每页显示100,当前第1页"));
+        QCOMPARE(f->pager().total(QStringLiteral("kucun")).toDouble(), 20.0);
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.last()));
     }
 };
 

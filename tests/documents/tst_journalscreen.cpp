@@ -31,6 +31,7 @@ class TestJournalScreen : public QObject {
     static QStringList column(CDanLiushuiView& v, int c)
     {
         QStringList out;
+        v.frame()->waitForCount();  // the totals row comes after the page
         const QAbstractItemModel* m = v.frame()->grid()->model();
         for (int r = 0; r < m->rowCount(); ++r)
             out << m->index(r, c).data().toString().trimmed();

@@ -98,6 +98,7 @@ private Q_SLOTS:
         CDingdanJinView v;
         QCOMPARE(v.windowTitle(), QStringLiteral("进货订单查询"));
         QCOMPARE(orderNumbersListed(v), (QStringList{"JHD-1", "JHD-2", "JHD-3"}));
+        QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().total("jine").toDouble(), 18.55);
         QAbstractItemModel* m = v.frame()->grid()->model();
         QCOMPARE(m->index(m->rowCount() - 1, 0).data().toString(), QStringLiteral("  合计:"));

@@ -274,6 +274,7 @@ private Q_SLOTS:
         CDanlinshouJcView v;
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), 3);
         ScriptedPrompter p;
         // The export: the header row and a row per listed sale.
@@ -317,11 +318,13 @@ private Q_SLOTS:
         }
         p.answerYes();
         v.OnDeleteDocument();
+        QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), 2);
         QCOMPARE(count("dian.djlinshou", QStringLiteral("bianhao='%1'").arg(b)), 0);
         // 结  存 the rest.
         p.answerYes();
         v.OnSettle();
+        QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), 0);
         QCOMPARE(count("dian.liushui"), 2);
         QCOMPARE(count("dian.djlinshou", "guozang='过'"), 2);

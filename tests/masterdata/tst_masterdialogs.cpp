@@ -695,24 +695,29 @@ private Q_SLOTS:
         product("D", " Foodstuff");
         CShangpinView view;
         CListFrame* f = view.frame();
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), qint64(4));
         // A category shows its own subtree, never a name that merely begins alike.
         view.tree()->setCurrentItem(treeItem(view.tree(), "Food"));
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), qint64(2));
         view.tree()->setCurrentItem(treeItem(view.tree(), "Food/Fruit"));
         QCOMPARE(column(f, "spming"), QStringList{"A"});
         view.tree()->setCurrentItem(view.tree()->topLevelItem(0));
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), qint64(4));
 
         // Single delete: asked by name; a product in use stays.
         QVERIFY(conn.Insert("dian.djxiaoshou", {{"userid", 1}, {"spid", b}}, "djxsid") > 0);
         view.deleteKey();  // first row, answered No
         QCOMPARE(p.questions.last(), askDeleteProduct("A"));
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), qint64(4));
         f->grid()->setCurrentIndex(f->grid()->model()->index(1, 1));
         p.answerYes();
         view.OnDeleteRecord();
         QCOMPARE(p.last(), kProductInUse);
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), qint64(4));
 
         // Batch: every row ticked; the one in use is named and kept, the rest go.

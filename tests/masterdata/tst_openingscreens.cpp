@@ -73,7 +73,11 @@ class TestOpeningScreens : public QObject {
     {
         return conn.Scalar(Sql(sql).bind("id", id)).toDouble();
     }
-    QString cell(CListFrame* f, int row, int column) { return f->grid()->model()->index(row, column).data().toString(); }
+    QString cell(CListFrame* f, int row, int column)
+    {
+        f->waitForCount();  // the totals row comes after the page
+        return f->grid()->model()->index(row, column).data().toString();
+    }
     void markOpen() { QVERIFY(conn.Insert("dian.kaizhang", {{"userid", 1}, {"kai", QStringLiteral("开")}}, "id") > 0); }
 
 private Q_SLOTS:

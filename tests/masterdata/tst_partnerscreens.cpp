@@ -54,6 +54,7 @@ class TestPartnerScreens : public QObject {
     }
     static QString cell(CPartnerListView& v, int row, int column)
     {
+        v.frame()->waitForCount();  // the totals row comes after the page
         return v.frame()->grid()->model()->index(row, column).data().toString();
     }
     // Puts the grid's current row on the partner of that name.
@@ -126,6 +127,7 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(),
                  customers ? QStringLiteral("客户全称") : QStringLiteral("单位全称"));
         for (int page = 0; page < statuses.size(); ++page) {
+            QVERIFY(v.frame()->waitForCount());
             QCOMPARE(v.frame()->statusLabel()->text(), statuses[page]);
             QCOMPARE(grid->model()->rowCount(), rowsPerPage[page] + 1);  // and the totals row
             QCOMPARE(cell(v, 0, 0), QStringLiteral("1"));                 // numbers restart on every page
@@ -467,6 +469,7 @@ private Q_SLOTS:
         QCOMPARE(partnerfixture::count("dian.qcdanwei"), stored);
         if (stored == 3) {
             QCOMPARE(partnerfixture::count("dian.danwei", "danwei='新甲' AND yfu=7"), qint64(1));
+            QVERIFY(v.frame()->waitForCount());
             QCOMPARE(v.frame()->statusLabel()->text(), QStringLiteral("总记录:3条,1页,每页显示100,当前第1页"));
         }
     }

@@ -250,15 +250,19 @@ private Q_SLOTS:
         CHyxinxiView* list = openList(true);
         QVERIFY(list);
         QTRY_COMPARE(list->frame()->pager().rowCount(), qint64(3));
+        QVERIFY(list->frame()->waitForCount());
         QVERIFY(list->frame()->statusLabel()->text().contains(QStringLiteral("总记录:3条")));
+        QVERIFY(list->frame()->waitForCount());
         QCOMPARE(list->frame()->pager().total("jine").toDouble(), 10.0);
         list->frame()->OnShowAll();
+        QVERIFY(list->frame()->waitForCount());
         QCOMPARE(list->frame()->pager().rowCount(), qint64(5));
         QCOMPARE(promptRow(), 0);  // added at the first opening
 
         list = openList(false);  // 取消: the whole list
         QVERIFY(list);
         QTest::qWait(50);
+        QVERIFY(list->frame()->waitForCount());
         QCOMPARE(list->frame()->pager().rowCount(), qint64(5));
 
         QVERIFY(CAdoConn().ExecuteSQL(Sql("UPDATE dian.tishi SET caozuo=1 WHERE userid=:userid")));
@@ -274,6 +278,7 @@ private Q_SLOTS:
         });
         list->listButton(membercommands::List::Birthday)->click();  // the button still checks
         QCOMPARE(text, QStringLiteral("7天以内有3名会员即将过生日!"));
+        QVERIFY(list->frame()->waitForCount());
         QCOMPARE(list->frame()->pager().rowCount(), qint64(3));
         CMainFrame::instance()->mdiArea()->closeAllSubWindows();
     }

@@ -148,6 +148,7 @@ private Q_SLOTS:
         QVERIFY(query);
         QVERIFY(xinput::click(query));
         QTRY_COMPARE(v->memberLabel()->text(), QStringLiteral("会员:WXM"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(1));
     }
 };

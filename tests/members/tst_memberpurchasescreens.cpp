@@ -127,7 +127,9 @@ private Q_SLOTS:
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:王小明"));
         QCOMPARE(v->periodLabel()->text(),
                  QStringLiteral("查询时间段:%1年%2月").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0')));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(3));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().total("jine").toDouble(), 50.0);
         auto* grid = v->frame()->grid();
         QCOMPARE(grid->model()->rowCount(), 4);  // three lines and "  合计:"
@@ -151,8 +153,10 @@ private Q_SLOTS:
         };
         v->OnQueryCondition();
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:LS"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(1));  // 李四's line
         v->OnShowAll();
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(5));
         QCOMPARE(v->memberLabel()->text(), purchases::kAllMembers);
         CMainFrame::instance()->mdiArea()->closeAllSubWindows();

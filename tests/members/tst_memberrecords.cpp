@@ -328,7 +328,9 @@ private Q_SLOTS:
         CHyxinxiView list;
         theApp.m_nPageHy = saved;
         CListFrame* f = list.frame();
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), 101);
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().pages(), 2);
         QAbstractItemModel* m = f->grid()->model();
         QCOMPARE(m->rowCount(), 102);
@@ -344,17 +346,21 @@ private Q_SLOTS:
         for (const QString& typed : {QStringLiteral("O'N"), QStringLiteral("100%")}) {
             search->setText(typed);
             f->ApplySearchText();
+            QVERIFY(f->waitForCount());
             QCOMPARE(f->pager().rowCount(), 1);
         }
         search->setText(QStringLiteral("%"));
         f->ApplySearchText();
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), 1);
         // A birthday condition holds for the count and the totals too.
         f->OnShowAll();
         list.setBirthdayFilter(ListFilter{QStringLiteral("a.bianhao IN ('M001','M002')"), {}});
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), 2);
         QCOMPARE(m->index(m->rowCount() - 1, jineCol).data().toString(), QStringLiteral("3.00"));
         f->OnShowAll();
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), 101);
         QVERIFY(search->text().isEmpty());
     }
@@ -414,6 +420,7 @@ private Q_SLOTS:
             QTest::keyClick(d->cardTypeCombo(), Qt::Key_Escape);  // Esc does not close
             QVERIFY(d->isVisible());
             d->OnOK();
+            QVERIFY(f->waitForCount());
             QCOMPARE(f->pager().rowCount(), 3);  // the list behind it follows
             QCOMPARE(d->cardTypeCombo()->currentText(), QStringLiteral("金卡"));
         });
@@ -422,6 +429,7 @@ private Q_SLOTS:
         auto* search = f->findChild<QLineEdit*>();
         search->setText("zs");
         f->ApplySearchText();
+        QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), 1);
         QCOMPARE(list.chosen().ming, QStringLiteral("张三"));
         uitest::whenOpen<CHyxinxiDlg>([&](CHyxinxiDlg* d) {

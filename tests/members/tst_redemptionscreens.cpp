@@ -227,6 +227,7 @@ private Q_SLOTS:
         QVERIFY(v);
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:张三"));
         QVERIFY(v->periodLabel()->text().startsWith(QStringLiteral("查询时间段:从")));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(1));
 
         uitest::whenOpen<CHyjifenChuliDlg>([](CHyjifenChuliDlg* d) {
@@ -245,6 +246,7 @@ private Q_SLOTS:
         v->OnVoid();
         QCOMPARE(p.questions, QStringList{kAskVoid});
         QCOMPARE(points(m_hyid), qint64(107));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(0));
         QCOMPARE(logTexts(), (QStringList{kLogText, kVoidLogText}));
 
@@ -267,6 +269,7 @@ private Q_SLOTS:
         grant(kHistoryFunction, rights::Print);
         theApp.m_reportRequest.hyid = m_hyid;
         CHyjifenChuliMxView v;
+        QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), qint64(1));
         ScriptedPrompter p;
         p.answerYes();

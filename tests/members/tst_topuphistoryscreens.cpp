@@ -43,6 +43,7 @@ double memberBalance()
 // The grid's cell text in the column of `field` (the first column is "序号").
 QString cellOf(CListFrame* f, int row, const QString& field)
 {
+    f->waitForCount();  // the totals row comes after the page
     const ListSpec s = topuphistory::spec(100);
     for (int c = 0; c < s.columns.size(); ++c)
         if (s.columns[c].field == field)
@@ -253,6 +254,7 @@ private Q_SLOTS:
         QVERIFY(v->periodLabel()->text().contains(today.addDays(-daysBack).toString("yyyy-MM-dd")));
 
         v->OnShowAll();
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(3));
         QCOMPARE(v->memberLabel()->text(), purchases::kAllMembers);
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("查询时间段:所有时间"));
@@ -278,6 +280,7 @@ private Q_SLOTS:
         };
         v->OnQueryCondition();
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:王五"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(1));
     }
 
@@ -297,6 +300,7 @@ private Q_SLOTS:
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:李四"));
         QCOMPARE(v->periodLabel()->text(),
                  QStringLiteral("查询时间段:%1年%2月").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0')));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(2));  // the top-up and the payment of 140
     }
 };

@@ -63,8 +63,13 @@ View* open(CMainFrame* frame, const char* command, const std::function<void(View
     return frame->mdiArea()->subWindowList().size() == before ? nullptr : v;
 }
 
-// The grid of a report screen as shown, and a column found by its caption (-1: none).
-inline QAbstractItemModel* gridOf(CReportView* v) { return v->frame()->grid()->model(); }
+// The grid of a report screen as shown once its count and totals have
+// come, and a column found by its caption (-1: none).
+inline QAbstractItemModel* gridOf(CReportView* v)
+{
+    v->frame()->waitForCount();
+    return v->frame()->grid()->model();
+}
 
 inline int captionColumn(CReportView* v, const QString& caption)
 {

@@ -131,6 +131,7 @@ private Q_SLOTS:
         std::unique_ptr<CCwMingxiListView> ledger(static_cast<CCwMingxiListView*>(opened));
         QVERIFY(theApp.m_strOpenBianhao.isEmpty());
         QCOMPARE(ledger->m_strCaption, QStringLiteral("查询时间段:2024年05月"));
+        QVERIFY(ledger->frame()->waitForCount());
         QCOMPARE(ledger->frame()->pager().rowCount(), 2);
 
         // The reversed booking's document opens in "hong".
@@ -159,6 +160,7 @@ private Q_SLOTS:
         period::setAppMonth(now.date().year(), now.date().month());
         theApp.m_strOpenBianhao = QString::number(ids().supplier);
         CCwwlmxView v;
+        QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), 2);
         v.OnViewDocument();
         QCOMPARE(p.messages, QStringList{rights::kRefusal});
@@ -188,6 +190,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         CCwwlmxView v;
         QVERIFY(theApp.m_strOpenBianhao.isEmpty());
+        QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), 3);
         ExcelSheet sheet;
         QString path;

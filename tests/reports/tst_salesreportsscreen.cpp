@@ -111,11 +111,13 @@ private Q_SLOTS:
                                    2, 6, ids.store1);
         auto* v = open<CSpxsView>(cmd::OnOpenSpxs);
         QVERIFY(v);
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:252条,3页,每页显示100,当前第1页"));
         QCOMPARE(v->warehouseLabel()->text(), salesstatus::kAllStores);
         v->frame()->OnLastPage();
         v->chooseStore(ids.store1);
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("总店"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:251条,3页,每页显示100,当前第3页"));
         QCOMPARE(reportwindow::cellText(v, 0, "商品名称"), QStringLiteral("外套199"));
         QCOMPARE(reportwindow::cellText(v, 0, "销售数量"), QStringLiteral("2"));
@@ -129,6 +131,7 @@ private Q_SLOTS:
         // A store and a category: the sheet holds what the screen lists.
         v->chooseStore(ids.store2);
         chooseCategoryOf(v, QStringLiteral("衣"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:1条,1页,每页显示100,当前第1页"));
         const QString path = v->frame()->OnExportExcel(false);
         QVERIFY2(!path.isEmpty(), qPrintable(p.last()));
@@ -145,6 +148,7 @@ private Q_SLOTS:
         // The root of the tree shows all, the store dropped as well.
         chooseCategoryOf(v, QStringLiteral("全部商品"));
         QCOMPARE(v->warehouseLabel()->text(), salesstatus::kAllStores);
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:252条,3页,每页显示100,当前第1页"));
     }
 

@@ -97,6 +97,7 @@ private Q_SLOTS:
         QCOMPARE(gridOf(v)->index(1, 0).data().toString(), QStringLiteral("  小计:"));
         QCOMPARE(gridOf(v)->index(2, 0).data().toString(), QStringLiteral("  总计:"));
         QCOMPARE(rowShown(v, 2, kCustomerFigures), (QStringList{"", "4", "2", "200.00"}));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:1条,1页,每页显示100,当前第1页"));
 
         v->choosePeriod = [] { return std::optional<ChosenPeriod>(); };  // Cancel: every period

@@ -114,9 +114,11 @@ private Q_SLOTS:
         QCOMPARE(v->productLabel()->text(), QStringLiteral("商品:衬衫"));
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("仓库:分仓"));
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("所有时间段"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:151条,2页,每页显示100,当前第1页"));
         QCOMPARE(numbersShown(v).first(), QStringLiteral("XS-1"));
         v->frame()->OnNextPage();
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:151条,2页,每页显示100,当前第2页"));
         QCOMPARE(numbersShown(v).size(), 51);
         QCOMPARE(numbersShown(v).last(), QStringLiteral("JH-P149"));

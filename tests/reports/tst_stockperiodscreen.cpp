@@ -113,6 +113,7 @@ private Q_SLOTS:
         QVERIFY(detail);
         QCOMPARE(detail->periodLabel()->text(), v->periodLabel()->text());
         QCOMPARE(detail->productLabel()->text(), QStringLiteral("商品:P"));
+        QVERIFY(detail->frame()->waitForCount());
         QCOMPARE(detail->frame()->pager().rowCount(), 2);  // the sale and the reversed one
 
         // A warehouse and then a period keep the page and the product listed.
@@ -145,6 +146,7 @@ private Q_SLOTS:
         QVERIFY(v);
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("所有时间段"));
         QCOMPARE(shownFigures(v, "P"), QStringLiteral("10 25.00 5 3 12 30.00"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:3条,1页,每页显示100,当前第1页"));
     }
 

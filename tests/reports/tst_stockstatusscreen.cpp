@@ -77,6 +77,7 @@ private Q_SLOTS:
             addProduct(QStringLiteral("外套%1").arg(i, 3, 10, QLatin1Char('0')), ids.clothes, 2, ids.wh1, 3);
         CKucunView* v = open();
         QVERIFY(v);
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:122条,2页,每页显示100,当前第1页"));
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("全部仓库"));
 
@@ -92,9 +93,11 @@ private Q_SLOTS:
         QCOMPARE(reportwindow::cellText(v, 101, "商品总价"), QStringLiteral("40.00"));
 
         chooseCategory(v, QStringLiteral("衣"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:121条,2页,每页显示100,当前第1页"));
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("分仓"));  // the category leaves the warehouse
         v->frame()->OnNextPage();
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:121条,2页,每页显示100,当前第2页"));
         QCOMPARE(reportwindow::gridOf(v)->index(0, 0).data().toString(), QStringLiteral("1"));  // numbered from 1 on every page
         QCOMPARE(reportwindow::cellText(v, 0, "商品名称"), QStringLiteral("外套099"));
@@ -102,6 +105,7 @@ private Q_SLOTS:
         QVERIFY(pageButton(v, QStringLiteral("上一页"))->isEnabled());
         // A warehouse chosen on a later page stays on it.
         v->chooseWarehouse(ids.wh1);
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:121条,2页,每页显示100,当前第2页"));
         QCOMPARE(reportwindow::cellText(v, 0, "商品库存"), QStringLiteral("2"));
 
@@ -121,6 +125,7 @@ private Q_SLOTS:
 
         v->OnShowAll();
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("全部仓库"));
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:122条,2页,每页显示100,当前第1页"));
     }
 
@@ -172,6 +177,7 @@ private Q_SLOTS:
         QVERIFY(docfixture::exec("DELETE FROM dian.kucun"));
         CKucunView* v = open();
         QVERIFY(v);
+        QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->statusLabel()->text(), QStringLiteral("总记录:0条,0页,每页显示100,当前第1页"));
         for (const char* tip : {"第一页", "上一页", "下一页", "最后一页"})
             QVERIFY2(!pageButton(v, QString::fromUtf8(tip))->isEnabled(), tip);

@@ -1,6 +1,7 @@
 #include "support/TestDb.h"
 #include "app/Passwords.h"
 #include "app/MirlApp.h"
+#include "controls/ListCounter.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -98,6 +99,7 @@ bool TestDb::createSchema(QString* why)
 
 void TestDb::tearDown()
 {
+    ListCounter::waitForAll();  // a list's count still reading this store
     Database::closeAll();
     if (!m_pgDatabase.isEmpty()) {
         QString why;

@@ -7,6 +7,7 @@
 #include "app/ui/QtTranslations.h"
 #include "app/ui/WindowStartupUi.h"
 #include "app/ui/WindowTitles.h"
+#include "controls/ListCounter.h"
 #include "data/ConnectionSettings.h"
 #include "data/InitDb.h"
 
@@ -58,7 +59,10 @@ int runProgram(int argc, char** argv)
     int code = 0;
     if (!startWithWindows(startup, &code))
         return code;
-    return app.exec();
+    code = app.exec();
+    // A list's count still under way ends before its settings and drivers go.
+    ListCounter::waitForAll();
+    return code;
 }
 
 CMainFrame* startWithWindows(Startup& startup, int* exitCode)

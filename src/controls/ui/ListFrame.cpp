@@ -332,31 +332,61 @@ qint64 CListFrame::countWith(const ListFilter& extra)
 
 bool CListFrame::RefreshGrid()
 {
+    m_counter.drop();
     bool ok = false;
     {
         Fetching wait(this, true);
         applyFilters();
-        ok = m_pager.refresh();
+        ok = m_pager.refreshFirstPage();
     }
+    if (ok)
+        startCount();
     showPage(ok);
     return ok;
 }
 
 bool CListFrame::RefreshPage()
 {
+    // The page on screen: a new spec or filter has reset the pager's.
+    const int page = m_shownPage;
+    if (page == 0)
+        return RefreshGrid();
+    // A later page needs the count to know where the list now ends.
+    m_counter.drop();
     bool ok = false;
     {
         Fetching wait(this, true);
         applyFilters();
-        // The page on screen: a new spec or filter has reset the pager's.
-        const int page = m_shownPage;
         ok = m_pager.refresh();
-        if (ok && page > 0 && m_pager.pages() > 0)
+        if (ok && m_pager.pages() > 0)
             ok = m_pager.goToPage(qMin(page, m_pager.pages() - 1));
     }
     showPage(ok);
+    if (ok)
+        Q_EMIT counted();
     return ok;
 }
+
+void CListFrame::startCount()
+{
+    m_counter.start(m_pager.countRequest(), m_conn.userId(), [this](const ListCount& c) { countArrived(c); });
+}
+
+void CListFrame::countArrived(const ListCount& count)
+{
+    if (!m_pager.isCurrent(count))
+        return;  // of a set no longer on screen
+    const bool ok = m_pager.setCount(count);
+    showPageState();
+    if (!ok) {
+        prompt::error(count.error);  // the page stays
+        return;
+    }
+    m_model->totalsChanged();
+    Q_EMIT counted();
+}
+
+bool CListFrame::waitForCount(int timeoutMs) { return m_counter.wait(timeoutMs); }
 
 void CListFrame::showPage(bool ok)
 {
@@ -366,12 +396,18 @@ void CListFrame::showPage(bool ok)
     }
     m_model->reload();
     m_shownPage = m_pager.page();
+    showPageState();
+}
+
+void CListFrame::showPageState()
+{
     m_status->setText(m_pager.statusText());
-    const bool any = m_pager.pages() > 0;
+    const bool any = !m_pager.isEmpty();
     m_pageButtons[0]->setEnabled(any);
     m_pageButtons[1]->setEnabled(any && m_pager.page() > 0);
-    m_pageButtons[2]->setEnabled(any && m_pager.page() < m_pager.pages() - 1);
-    m_pageButtons[3]->setEnabled(any);
+    m_pageButtons[2]->setEnabled(any && m_pager.hasNextPage());
+    // The last page is found from the count.
+    m_pageButtons[3]->setEnabled(any && m_pager.countKnown());
 }
 
 void CListFrame::OnShowAll()

@@ -2,7 +2,10 @@
 // The frame of every list and report screen: title, close button "×", the
 // "快速查询" find button and the search box, the grid of one page with its
 // totals row, the page status and page buttons, and a row of buttons under
-// the grid. A screen gives its ListSpec and adds its own buttons:
+// the grid. A refill shows the first page at once; the count, the page
+// status and the totals row follow from another thread ("正在统计…" until
+// then) while the screen stays answerable. A screen gives its ListSpec and
+// adds its own buttons:
 //
 //     auto* f = new CListFrame(spec, this);
 //     f->addButton(QStringLiteral("查看单据"), [=] { open(f->currentValue("bianhao")); });
@@ -10,6 +13,7 @@
 //     f->setFindHandler([](ListFilter* out) { CFindDlg d; ...; return d.exec() == QDialog::Accepted; });
 //     connect(f, &CListFrame::rowActivated, ...);   // double click or Enter on a data row
 //     f->RefreshGrid();
+#include "controls/ListCounter.h"
 #include "controls/ListPager.h"
 #include "controls/ListSpec.h"
 #include "controls/find/Filter.h"
@@ -81,8 +85,13 @@ public:
     // With no row chosen, the first row of the page becomes the current one.
     void ensureCurrentRow();
 
+    // Handles events until the count of the set on screen is shown; false
+    // when `timeoutMs` passed first.
+    bool waitForCount(int timeoutMs = 60000);
+    bool isCounting() const { return m_counter.busy(); }
+
 public Q_SLOTS:
-    bool RefreshGrid();  // counts again and shows the first page
+    bool RefreshGrid();  // shows the first page and counts again
     bool RefreshPage();  // counts again and stays on the page shown (after an edit)
     void OnShowAll();
     void OnFirstPage();
@@ -99,6 +108,8 @@ Q_SIGNALS:
     // A double click, or Enter on the current row, of a data row (not the totals row).
     void rowActivated(int pageRow);
     void closeRequested();
+    // The count and totals of the set on screen are shown.
+    void counted();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -111,6 +122,9 @@ private:
     void layColumns();
     void sortByColumn(int section);
     void showPage(bool ok);
+    void showPageState();
+    void startCount();
+    void countArrived(const ListCount& count);
     void applyFilters();
     // The find dialog's condition and `extra` as one filter.
     ListFilter combined(const ListFilter& extra) const;
@@ -118,6 +132,7 @@ private:
     ListSpec m_spec;
     CAdoConn m_conn;
     ListPager m_pager;
+    ListCounter m_counter;
     ListTableModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
     QLabel* m_title = nullptr;

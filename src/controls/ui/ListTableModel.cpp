@@ -20,6 +20,12 @@ void ListTableModel::reload()
     endResetModel();
 }
 
+void ListTableModel::totalsChanged()
+{
+    if (m_spec.totalsRow)
+        Q_EMIT dataChanged(index(m_rows, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 int ListTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
@@ -81,6 +87,8 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
                 if (hong < 0 || m_pager.rows()[i][hong].toInt() != 1)
                     sum += m_pager.rows()[i][pc].toDouble();
         } else {
+            if (!m_pager.countKnown())
+                return QString();
             sum = m_pager.total(col.field).toDouble();
         }
         if (col.totalDecimals >= 0)

@@ -1,7 +1,7 @@
 #pragma once
 // The grid model of a list screen: the page on screen (numbered from 1 in a
 // first column "序号"), then, where the list has one, the totals row
-// "  合计:" with the sums of the whole filter.
+// "  合计:" with the sums of the whole filter (empty until they are counted).
 #include "controls/ListPager.h"
 #include "controls/ListSpec.h"
 
@@ -14,6 +14,9 @@ public:
 
     // Re-reads the pager's page and totals.
     void reload();
+    // Re-reads the totals alone (they came after the page): the rows, the
+    // selection and the current cell stay.
+    void totalsChanged();
     // Page row of a grid row (-1 for the totals row).
     int pageRow(int gridRow) const { return gridRow < m_rows ? gridRow : -1; }
     int specColumn(int gridColumn) const { return gridColumn - (m_spec.numbered ? 1 : 0); }

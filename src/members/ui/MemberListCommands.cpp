@@ -16,7 +16,7 @@ namespace memberlist {
 
 void sendToList(CListFrame* list, const QString& hyidField, const QString& phoneField)
 {
-    if (list->pager().rowCount() == 0) {
+    if (list->pager().isEmpty()) {
         prompt::info(sms::kNobody);
         return;
     }

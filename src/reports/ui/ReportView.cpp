@@ -19,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 CReportView::CReportView(const ListSpec& spec, QWidget* parent) : QWidget(parent)
@@ -53,6 +54,13 @@ void CReportView::addCategoryTree(const QString& leiidColumn)
     m_tree->setMaximumWidth(220);
     static_cast<QHBoxLayout*>(layout())->insertWidget(0, m_tree);
     fillCategoryTree(m_tree);
+    // The list opens over every product: the root is the current item, so
+    // that the focus coming to the tree (Tab, a wait box closing) picks no
+    // category of its own and the page on screen stays.
+    {
+        const QSignalBlocker quiet(m_tree);
+        m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    }
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { categoryChosen(item); });
 }
 

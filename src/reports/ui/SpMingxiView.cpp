@@ -56,7 +56,7 @@ void CSpMingxiView::OnInitialUpdate()
         m_period->setText(stockmoves::periodCaption(r.period, r.year, r.month));
         if (!show(stockmoves::spec(theApp.m_nPageShangpin), stockmoves::handOver(r.spid, r.ckid, r.period)))
             return;
-        if (frame()->pager().rowCount() == 0) {
+        if (frame()->pager().isEmpty()) {
             prompt::info(stockmoves::kNoMovements);
             closeScreen(this);
             return;

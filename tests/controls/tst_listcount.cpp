@@ -1,0 +1,250 @@
+// The count and totals of a list read after its first page, on both engines:
+// the page shows before the count (held back on its thread), pages turn
+// meanwhile, the count and totals once filled are those of a whole refresh,
+// a count of an earlier set is never shown, a failed count is told and the
+// page stays, and a screen closed while counting leaves no thread reading
+// and no connection behind.
+#include "ProductsList.h"
+#include "app/MirlApp.h"
+#include "controls/ListCounter.h"
+#include "controls/ListPager.h"
+#include "controls/ui/ListFrame.h"
+#include "data/Database.h"
+#include "support/CountGate.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDb.h"
+#include "support/TestMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+QPushButton* pageButton(CListFrame& f, const QString& tip)
+{
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->toolTip() == tip)
+            return b;
+    return nullptr;
+}
+}
+
+class TestListCount : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+    static ListSpec spec() { return productslist::spec(); }
+
+    static QString cell(CListFrame& f, int row, int column)
+    {
+        return f.grid()->model()->index(row, column).data().toString();
+    }
+
+    // What a whole refresh (count, then page) gives for `typed`: status and totals.
+    static QPair<QString, QString> counted(const QString& typed)
+    {
+        CAdoConn conn;
+        ListPager p(conn);
+        p.setSpec(spec());
+        p.setSearch(spec().searchFields, typed);
+        if (!p.refresh())
+            return {};
+        return {p.statusText(), QString::asprintf("%2.2f", p.total(QStringLiteral("linshou")).toDouble())};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP_SCHEMA(db);
+        theApp.m_strUserId = QStringLiteral("1");
+        theApp.m_strJibie = QStringLiteral("系统管理员");
+        productslist::seed();
+        CAdoConn conn;
+        // Another account's products: never counted.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, linshou) VALUES (:userid + 1, '商品9%1', 1000)").arg(i))));
+    }
+    void cleanupTestCase() { db.tearDown(); }
+
+    // The page first, with the count held back: the status says it is
+    // counting, the totals row is empty, the page turns forward and back
+    // (never past the last row), the last page waits for the count; once
+    // released, status and totals are those of a whole refresh, on the page
+    // turned to.
+    void pageBeforeCount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<int>("pageRows");
+        QTest::addColumn<bool>("secondPage");
+        QTest::newRow("all, three pages") << QString() << QStringLiteral("商品24") << 10 << true;
+        QTest::newRow("one full page") << QStringLiteral("商品1") << QStringLiteral("商品19") << 10 << false;
+        QTest::newRow("part of a page") << QStringLiteral("商品2") << QStringLiteral("商品24") << 5 << false;
+        QTest::newRow("nothing") << QStringLiteral("无此商品") << QString() << 0 << false;
+    }
+    void pageBeforeCount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, firstName);
+        QFETCH(int, pageRows);
+        QFETCH(bool, secondPage);
+        const auto whole = counted(typed);
+        QVERIFY(!whole.first.isEmpty());
+        ScriptedPrompter prompter;
+        CountGate gate;
+        CListFrame f(spec());
+        QSignalSpy filled(&f, &CListFrame::counted);
+        f.searchEdit()->setText(typed);
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(gate.reached());
+        QVERIFY(f.isCounting());
+        QCOMPARE(f.grid()->model()->rowCount(), pageRows + 1);
+        if (pageRows > 0)
+            QCOMPARE(cell(f, 0, 2), firstName);
+        QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示10,当前第1页"));
+        QCOMPARE(cell(f, pageRows, 0), QStringLiteral("  合计:"));
+        QCOMPARE(cell(f, pageRows, 3), QString());
+        QVERIFY(!pageButton(f, QStringLiteral("最后一页"))->isEnabled());
+        QCOMPARE(pageButton(f, QStringLiteral("下一页"))->isEnabled(), pageRows == 10);
+
+        f.OnNextPage();  // a full page may have a next one: past the end the page stays
+        QCOMPARE(f.pager().page(), secondPage ? 1 : 0);
+        if (secondPage) {
+            QCOMPARE(cell(f, 0, 2), QStringLiteral("商品14"));
+            QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示10,当前第2页"));
+            f.OnPrevPage();
+            QCOMPARE(cell(f, 0, 2), QStringLiteral("商品24"));
+            f.OnNextPage();
+        } else if (pageRows > 0) {
+            QCOMPARE(cell(f, 0, 2), firstName);
+        }
+        f.OnLastPage();  // nothing until the count is known
+        QCOMPARE(f.pager().page(), secondPage ? 1 : 0);
+        QCOMPARE(filled.count(), 0);
+
+        gate.release();
+        QVERIFY(f.waitForCount());
+        QCOMPARE(filled.count(), 1);
+        QString status = whole.first;
+        if (secondPage)
+            status.replace(QStringLiteral("当前第1页"), QStringLiteral("当前第2页"));
+        QCOMPARE(f.statusLabel()->text(), status);
+        QCOMPARE(cell(f, pageRows, 3), whole.second);
+        QVERIFY(pageButton(f, QStringLiteral("最后一页"))->isEnabled() == (pageRows > 0));
+        if (secondPage) {
+            f.OnLastPage();
+            QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:25条,3页,每页显示10,当前第3页"));
+            QCOMPARE(cell(f, 4, 2), QStringLiteral("商品00"));
+        }
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.last()));
+    }
+
+    // The row the user chose stays chosen when the totals arrive.
+    void totalsKeepTheCurrentRow()
+    {
+        ScriptedPrompter prompter;
+        CountGate gate;
+        CListFrame f(spec());
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(gate.reached());
+        f.grid()->setCurrentIndex(f.grid()->model()->index(3, 2));
+        gate.release();
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.currentPageRow(), 3);
+        QCOMPARE(f.currentValue(QStringLiteral("spming")).toString(), QStringLiteral("商品21"));
+    }
+
+    // A count of an earlier set never shows on the new one: in the pager
+    // (its ticket) and in the frame (both counts under way, the old one
+    // finishing too).
+    void staleCountDropped()
+    {
+        CAdoConn conn;
+        ListPager p(conn);
+        p.setSpec(spec());
+        QVERIFY(p.refreshFirstPage());
+        const CountRequest before = p.countRequest();
+        p.setSearch(spec().searchFields, QStringLiteral("商品2"));
+        QVERIFY(p.refreshFirstPage());
+        const CountRequest after = p.countRequest();
+        const ListCount old = ListPager::readCount(conn, before);
+        QVERIFY(old.ok);
+        QCOMPARE(old.rows, qint64(25));
+        QVERIFY(!p.setCount(old));
+        QVERIFY(!p.countKnown());
+        QVERIFY(p.setCount(ListPager::readCount(conn, after)));
+        QCOMPARE(p.rowCount(), qint64(5));
+        // A refresh of the same set makes its earlier count stale as well: the rows may have changed.
+        const CountRequest first = p.countRequest();
+        QVERIFY(p.refreshFirstPage());
+        QVERIFY(!p.setCount(ListPager::readCount(conn, first)));
+
+        ScriptedPrompter prompter;
+        CountGate gate;
+        CListFrame f(spec());
+        QSignalSpy filled(&f, &CListFrame::counted);
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(gate.reached());
+        f.searchEdit()->setText(QStringLiteral("商品2"));
+        f.ApplySearchText();
+        QVERIFY(gate.reached());
+        gate.release(2);
+        QVERIFY(f.waitForCount());
+        ListCounter::waitForAll();
+        QTest::qWait(50);  // whatever the old count posted has been delivered
+        QCOMPARE(filled.count(), 1);
+        QCOMPARE(f.statusLabel()->text(), counted(QStringLiteral("商品2")).first);
+        QCOMPARE(cell(f, 5, 3), counted(QStringLiteral("商品2")).second);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // A count that fails is told through the prompt; the page stays and
+    // the status says the count failed.
+    void failedCountKeepsThePage()
+    {
+        ScriptedPrompter prompter;
+        ListSpec s = spec();
+        s.countStatement = [](const PagedQuery& q) {
+            return q.statement(QStringLiteral("SELECT count(*) AS record_count, sum(a.no_such_column) AS mirl_s0 FROM ")
+                               + q.from + QStringLiteral(" WHERE ") + q.filter());
+        };
+        CListFrame f(s);
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(f.waitForCount());
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(f.grid()->model()->rowCount(), 11);
+        QCOMPARE(cell(f, 0, 2), QStringLiteral("商品24"));
+        QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:统计失败,每页显示10,当前第1页"));
+        f.OnNextPage();
+        QCOMPARE(cell(f, 0, 2), QStringLiteral("商品14"));
+    }
+
+    // Closed while its count is held back: nothing is delivered to the
+    // screen that went, the counting thread ends, and its connection with it.
+    void closedWhileCounting()
+    {
+        ScriptedPrompter prompter;
+        QStringList connections = QSqlDatabase::connectionNames();
+        connections.sort();
+        {
+            CountGate gate;
+            auto* f = new CListFrame(spec());
+            QVERIFY(f->RefreshGrid());
+            QVERIFY(gate.reached());
+            delete f;
+            gate.release();
+        }  // the gate waits for every count to end
+        QTest::qWait(50);
+        QStringList after = QSqlDatabase::connectionNames();
+        after.sort();
+        QCOMPARE(after, connections);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+};
+
+MIRL_TEST_MAIN(TestListCount)
+#include "tst_listcount.moc"
