@@ -539,7 +539,7 @@ public:
         const qint64 user = theApp.m_strUserId.toLongLong();
         db.transaction();
         bool ok = run(header, {number, user}) && header->numRowsAffected() == 1 && run(lines, {number, doc::kUnsettled, user});
-        Sale s{retail::msg::kTitle, number};
+        Sale s{retail::msg::kTitle, number, 0, 0, 0, 0, 0, QDateTime()};
         QList<Line> list;
         while (ok && lines->next()) {
             list << Line{lines->value(0).toLongLong(), lines->value(1).toDouble(), lines->value(2).toDouble()};
