@@ -27,6 +27,16 @@ QStringList tidyStatements()
     };
 }
 
+// One log row into `table`, the account as `account` (:yhid, or :userid
+// where a StatementBatch takes it), at the server's time.
+Sql rowInsert(const char* table, const char* account, Engine engine, qint64 ygid, const QString& neirong)
+{
+    Sql sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3, 2, :ygid, %4, :n, '')")
+                .arg(QLatin1String(table), kColumns, QLatin1String(account), dialect::nowExpr(engine)));
+    sql.bind("ygid", ygid).bind("n", neirong);
+    return sql;
+}
+
 bool run(AdoConnBase& conn, const Sql& sql, QString* error)
 {
     if (conn.ExecuteSQL(sql))
@@ -43,10 +53,8 @@ bool add(AdoConnBase& base, qint64 yhid, qint64 ygid, const QString& neirong, QS
 {
     const QString name = base.connectionName();
     CAdoConnYonghu conn(name);
-    const QString now = dialect::nowExpr(conn.engine());
     if (conn.engine() != Engine::SQLite || !UnitOfWork::inUnit(name))
-        return run(conn, Sql(QStringLiteral("INSERT INTO yonghu.rizhi (%1) VALUES (:yhid, 2, :ygid, %2, :n, '')").arg(kColumns, now))
-                             .bind("yhid", yhid).bind("ygid", ygid).bind("n", neirong), error);
+        return run(conn, rowInsert("yonghu.rizhi", ":yhid", conn.engine(), ygid, neirong).bind("yhid", yhid), error);
     // The unit holds the write lock of every file: a waiting row without its
     // arrival is from a unit that died between the commits.
     const quint64 unit = UnitOfWork::serial(name);
@@ -57,8 +65,7 @@ bool add(AdoConnBase& base, qint64 yhid, qint64 ygid, const QString& neirong, QS
         t_tidied.insert(name, unit);
     }
     // Its key is the largest: writers take turns, and AUTOINCREMENT never reuses one.
-    return run(conn, Sql(QStringLiteral("INSERT INTO dian.rizhidai (%1) VALUES (:yhid, 2, :ygid, %2, :n, '')").arg(kColumns, now))
-                         .bind("yhid", yhid).bind("ygid", ygid).bind("n", neirong), error)
+    return run(conn, rowInsert("dian.rizhidai", ":yhid", conn.engine(), ygid, neirong).bind("yhid", yhid), error)
         && run(conn, Sql(QStringLiteral("INSERT INTO yonghu.rizhi (%1) SELECT %1 FROM dian.rizhidai "
                                         "WHERE dai=(SELECT max(dai) FROM dian.rizhidai)").arg(kColumns)), error)
         && run(conn, Sql(QStringLiteral("INSERT INTO yonghu.rizhidao (dai) SELECT max(dai) FROM dian.rizhidai")), error);
@@ -68,10 +75,7 @@ std::optional<Sql> plainRow(AdoConnBase& conn, qint64 ygid, const QString& neiro
 {
     if (conn.engine() == Engine::SQLite && UnitOfWork::inUnit(conn.connectionName()))
         return std::nullopt;
-    return Sql(QStringLiteral("INSERT INTO yonghu.rizhi (%1) VALUES (:userid, 2, :ygid, %2, :n, '')")
-                   .arg(kColumns, dialect::nowExpr(conn.engine())))
-        .bind("ygid", ygid)
-        .bind("n", neirong);
+    return rowInsert("yonghu.rizhi", ":userid", conn.engine(), ygid, neirong);
 }
 
 bool prepare(QSqlDatabase& db, QString* error)
