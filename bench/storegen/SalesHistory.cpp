@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/UnitOfWork.h"
+#include "documents/CustomerSales.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -51,9 +52,21 @@ bool addSalesHistory(CAdoConn& conn, qint64 lines, bool* reused, QString* error,
         *error = what + QStringLiteral(": ") + conn.lastError();
         return false;
     };
+    // The totals by customer, made from the lines as the schema upgrade
+    // makes them (also for a store generated before they were kept).
+    const auto customerTotals = [&] {
+        if (conn.Scalar(Sql("SELECT count(*) FROM dian.dwxiaoshou WHERE userid=:userid")).toLongLong() > 0)
+            return true;
+        UnitOfWork uow(conn);
+        QString why;
+        if (!customersales::rebuild(conn, &why) || !uow.commit())
+            return fail(QStringLiteral("totals by customer"));
+        step(QStringLiteral("totals by customer"));
+        return true;
+    };
     *reused = conn.Scalar(Sql("SELECT count(*) FROM dian.spxsmingxi WHERE userid=:userid")).toLongLong() >= lines;
     if (*reused)
-        return true;
+        return customerTotals();
     qint64 sp0, sps, cu0, cus, yg0, ygs, ck0, cks, did0, dids, fs0, fss;
     if (!keyRange(conn, "shangpin", "spid", "1=1", &sp0, &sps)
         || !keyRange(conn, "danwei", "dwid", QStringLiteral("lei='客户'"), &cu0, &cus)
@@ -104,6 +117,8 @@ bool addSalesHistory(CAdoConn& conn, qint64 lines, bool* reused, QString* error,
         || !uow.commit())
         return fail(QStringLiteral("cost rows"));
     step(QStringLiteral("cost rows"));
+    if (!customerTotals())
+        return false;
     QSqlQuery analyze(Database::connection(conn.connectionName()));
     analyze.exec(QStringLiteral("ANALYZE"));
     step(QStringLiteral("statistics"));

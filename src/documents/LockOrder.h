@@ -12,7 +12,11 @@
 //  3. Warehouse ckkucun rows, in product then warehouse order.
 //  4. Counter   the kind's document counter (bianhao).
 //  5. Statistics the sales statistics by product (spxs*, spxsfenxi).
-//  5a. Bookings  the bookings' monthly summary (mingxiyue), by code and month.
+//  5a. Customer the sales lines' totals by customer (dwxiaoshou), in a
+//               statement of their own before the rest of the statistics
+//               are sent: those are written only under their products'
+//               locks (2).
+//  5b. Bookings  the bookings' monthly summary (mingxiyue), by code and month.
 //               A posting may take it before its statistics: those rows
 //               are written only under their products' locks (2).
 //  6. Partner   the partner's balances (danwei).

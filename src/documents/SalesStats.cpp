@@ -2,6 +2,7 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
+#include "documents/CustomerSales.h"
 #include "documents/DocKind.h"
 
 #include <QMap>
@@ -244,6 +245,7 @@ bool Recorder::write(QString* error, StatementBatch* writes)
     // The lines in their order, as one statement a line would leave the rows.
     QList<QVariantMap> costRows, detailRows;
     QMap<QPair<int, int>, QMap<qint64, YearSums>> years;  // (year, month) -> product
+    customersales::ByCustomer customers;
     for (const Gathered& g : lines) {
         const Entry& e = g.e;
         const int sign = g.sold ? 1 : -1;
@@ -271,7 +273,12 @@ bool Recorder::write(QString* error, StatementBatch* writes)
                            {"xiaoshou", g.sold ? q4(e.quantity) : 0.0}, {"tuihuo", g.sold ? 0.0 : q4(e.quantity)},
                            {"jine", money::round2(e.amount)}, {"jine2", money::round2(e.received)}, {"hong", 0},
                            {"spxsjine", toProduct}, {"spxsdjine", toStore}, {"shijian", time}, {"beizhu", e.memo}});
+        customersales::add(customers, e.dwid, g.sold ? e.quantity : 0, g.sold ? 0 : e.quantity, e.amount);
     }
+    // The customer's row before the rest: other units wait for it, so it
+    // goes in a statement of its own (LockOrder.h).
+    if (!customersales::write(m_conn, customers, 1, error))
+        return false;
     // Each table once, each row once: the writes do not depend on one another.
     StatementBatch own(m_conn);
     StatementBatch& into = writes ? *writes : own;
@@ -316,15 +323,16 @@ bool takeBack(CAdoConn& conn, const QString& kind, const QString& number, const 
     struct Row {
         qint64 spid, did;
         double sold, returned, amount, product, store;
+        qint64 dwid;
     };
     QList<Row> rows;
-    if (!conn.ForEach(Sql("SELECT spid, did, xiaoshou, tuihuo, jine, spxsjine, spxsdjine FROM dian.spxsmingxi "
+    if (!conn.ForEach(Sql("SELECT spid, did, xiaoshou, tuihuo, jine, spxsjine, spxsdjine, dwid FROM dian.spxsmingxi "
                           "WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid ORDER BY spid, xsmxid")
                           .bind("b", number).bind("lei", kind),
                       [&rows](const QSqlRecord& r) {
                           rows.append({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble(),
                                        r.value(3).toDouble(), r.value(4).toDouble(), r.value(5).toDouble(),
-                                       r.value(6).toDouble()});
+                                       r.value(6).toDouble(), r.value(7).toLongLong()});
                           return true;
                       }))
         return failed(conn, error);
@@ -355,6 +363,9 @@ bool takeBack(CAdoConn& conn, const QString& kind, const QString& number, const 
                                      .arg(QLatin1String(table)))
                                  .bind("b", number).bind("lei", kind)))
             return failed(conn, error);
-    return true;
+    customersales::ByCustomer customers;
+    for (const Row& r : rows)
+        customersales::add(customers, r.dwid, r.sold, r.returned, r.amount);
+    return customersales::write(conn, customers, -1, error);
 }
 }

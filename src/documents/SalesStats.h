@@ -2,8 +2,9 @@
 // The sales statistics that the sales reports read, kept per line by every
 // posting that sells goods or takes sold goods back: the detail row
 // (spxsmingxi), the cost and margin row (spxschengben), the running totals
-// per product (spxs) and per product and store (spxsdian), and the year row
-// of the product (spxsfenxi, one row per account, product and year).
+// per product (spxs) and per product and store (spxsdian), the year row
+// of the product (spxsfenxi, one row per account, product and year) and the
+// totals by customer (dwxiaoshou, CustomerSales.h).
 //
 // Every call runs on the caller's connection inside the posting's unit. The
 // totals change by one relative update each (an insert that adds to the row

@@ -46,6 +46,7 @@ const QList<Table>& tables()
         {"spxsdian", K::Nothing},
         {"spxsfenxi", K::Nothing},
         {"spxsmingxi", K::Nothing},
+        {"dwxiaoshou", K::Nothing},
         {"ygyeji", K::ZeroPerformance},
         {"tishi", K::Nothing},
         {"kucun", K::Nothing},

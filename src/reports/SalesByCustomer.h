@@ -5,7 +5,9 @@
 // that a row equals the amount total of the customer's lines), a page at a
 // time in customer order. The count, the "总计" row, the pages and the export
 // all cover the same customers: those of the search or find condition that
-// have lines. A customer's figures are read for the rows of the page only.
+// have lines. The figures are the totals the sales statistics keep by
+// customer (documents/CustomerSales.h): one row a customer, whatever the
+// number of lines.
 #include "controls/ListSpec.h"
 #include "controls/find/Filter.h"
 

@@ -325,6 +325,27 @@ private Q_SLOTS:
         QVERIFY(run("DELETE FROM dian.spxschengben WHERE userid=9"));
     }
 
+    // An older store gets the totals by customer from its valid lines of a
+    // partner: reversed lines and lines without a partner left out.
+    void upgradeBuildsTheTotalsByCustomer()
+    {
+        QString err;
+        QVERIFY2(run("INSERT INTO dian.spxsmingxi (userid, bianhao, lei, spid, dwid, xiaoshou, tuihuo, jine, hong) VALUES "
+                     "(9, 'XS-1', '销售单', 1, 5, 2, 0, 30, 0), (9, 'XST-1', '销售退货单', 1, 5, 0, 1, 15.5, 0), "
+                     "(9, 'XS-2', '销售单', 1, 5, 7, 0, 70, 1), (9, 'LS-1', '零售单', 1, 0, 1, 0, 3, 0)", &err),
+                 qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=12 WHERE part='central'", &err), qPrintable(err));
+        CAdoConn conn;
+        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
+        QCOMPARE(scalar("SELECT count(*) FROM dian.dwxiaoshou WHERE userid=9").toInt(), 1);
+        QCOMPARE(scalar("SELECT xiaoshou || '/' || tuihuo || '/' || shu FROM dian.dwxiaoshou WHERE userid=9 AND dwid=5")
+                     .toString().remove(QStringLiteral(".0000")).remove(QStringLiteral(".0")),
+                 QStringLiteral("2/1/2"));
+        QCOMPARE(scalar("SELECT jine FROM dian.dwxiaoshou WHERE userid=9").toDouble(), 14.5);
+        QVERIFY(run("DELETE FROM dian.spxsmingxi WHERE userid=9"));
+        QVERIFY(run("DELETE FROM dian.dwxiaoshou WHERE userid=9"));
+    }
+
     void keysRefuseDuplicates_data();
     void keysRefuseDuplicates();
 

@@ -3,19 +3,23 @@
 // held the product, the statistics, balances and performance lowered); the
 // questions about goods the sales records do not show as sold, asked before
 // anything is written; every refusal with its text and nothing written; the
-// numbering of the first return; its reversal from the journal.
+// numbering of the first return; its reversal from the journal; the totals
+// by customer after sales, returns and their reversals.
 #include "DocFixture.h"
 #include "ReturnFixture.h"
 #include "SaleFixture.h"
 #include "data/ServerTime.h"
+#include "documents/CustomerSales.h"
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
 #include "documents/Reversal.h"
+#include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/SalesReturn.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace docfixture;
@@ -153,6 +157,56 @@ private Q_SLOTS:
         p.clear();
         QCOMPARE(rv::reverse(n, salesReturn().name), rv::Outcome::AlreadyReversed);
         QCOMPARE(p.messages, QStringList{rv::kAlreadyReversed});
+    }
+
+    // The totals by customer as stored and as the valid lines add them up,
+    // after every writer: sales and returns posted, each reversed, down to a
+    // customer without a valid line, who has no row.
+    void customerTotalsFollowTheLines()
+    {
+        const auto rows = [](const char* sql) {
+            QStringList out;
+            CAdoConnYonghu any;
+            any.ForEach(Sql(sql), [&out](const QSqlRecord& r) {
+                QStringList figures;
+                for (int i = 0; i < r.count(); ++i)
+                    figures << QString::number(r.value(i).toDouble(), 'f', 4);
+                out << figures.join(QLatin1Char('/'));
+                return true;
+            });
+            return out;
+        };
+        const auto stored = [&] { return rows("SELECT dwid, xiaoshou, tuihuo, jine, shu FROM dian.dwxiaoshou ORDER BY dwid"); };
+        const auto summed = [&] {
+            return rows("SELECT dwid, SUM(xiaoshou), SUM(tuihuo), SUM(CASE WHEN tuihuo<>0 THEN -jine ELSE jine END), COUNT(*) "
+                        "FROM dian.spxsmingxi WHERE hong=0 AND dwid<>0 GROUP BY dwid ORDER BY dwid");
+        };
+        // The seeded line was written by hand: taken back, and the totals made from the lines.
+        QVERIFY(exec("UPDATE dian.spxsmingxi SET hong=1"));
+        CAdoConn conn;
+        QString error;
+        QVERIFY2(customersales::rebuild(conn, &error), qPrintable(error));
+        QCOMPARE(count("dian.dwxiaoshou"), 0);
+
+        const QString sold = salefixture::post({"2", "1"});
+        QVERIFY(!sold.isEmpty());
+        QCOMPARE(stored(), QStringList{QStringLiteral("%1.0000/3.0000/0.0000/24.0000/2.0000").arg(ids().customer)});
+        ScriptedPrompter p;
+        doc::SalesReturn b;
+        doc::DocumentSession s(salesReturn(), b);
+        fill(s, {"1"});
+        const QString back = s.head().number;
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        QCOMPARE(stored(), QStringList{QStringLiteral("%1.0000/3.0000/1.0000/15.5000/3.0000").arg(ids().customer)});
+        QCOMPARE(stored(), summed());
+
+        namespace rv = doc::reversal;
+        QCOMPARE(rv::reverse(sold, salefixture::sale().name), rv::Outcome::Reversed);
+        QCOMPARE(stored(), summed());
+        QCOMPARE(count("dian.dwxiaoshou", "tuihuo=1 AND jine=-8.5 AND shu=1"), 1);
+        QCOMPARE(rv::reverse(back, salesReturn().name), rv::Outcome::Reversed);
+        QCOMPARE(count("dian.dwxiaoshou"), 0);
+        QCOMPARE(stored(), summed());
     }
 
     // Goods the sales records do not show as sold: asked in the line's

@@ -35,6 +35,7 @@ QString stored()
         {"product", "SELECT userid, spid, shu, jine FROM dian.spxs WHERE shu<>0 OR jine<>0 ORDER BY userid, spid"},
         {"store", "SELECT userid, spid, did, shu, jine FROM dian.spxsdian WHERE shu<>0 OR jine<>0 ORDER BY userid, spid, did"},
         {"year", "SELECT userid, spid, nian, nshu, njine FROM dian.spxsfenxi WHERE nshu<>0 OR njine<>0 ORDER BY userid, spid, nian"},
+        {"customer", "SELECT userid, dwid, xiaoshou, tuihuo, jine, shu FROM dian.dwxiaoshou ORDER BY userid, dwid"},
     });
 }
 
@@ -57,6 +58,8 @@ QString summed()
         {"year", QStringLiteral("SELECT userid, spid, %1, SUM(xiaoshou), SUM(jine) FROM dian.spxsmingxi WHERE hong=0 AND xiaoshou<>0 "
                                 "GROUP BY userid, spid, %1 ORDER BY userid, spid, %1")
                      .arg(year)},
+        {"customer", "SELECT userid, dwid, SUM(xiaoshou), SUM(tuihuo), SUM(CASE WHEN tuihuo<>0 THEN -jine ELSE jine END), "
+                     "COUNT(*) FROM dian.spxsmingxi WHERE hong=0 AND dwid<>0 GROUP BY userid, dwid ORDER BY userid, dwid"},
     });
 }
 }

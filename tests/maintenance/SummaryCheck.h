@@ -5,7 +5,8 @@
 // rows, ckid 0 over all warehouses), the sales totals by product and by
 // product and store (spxs, spxsdian against the valid spxsmingxi rows and
 // the change each made to them) and the sales by product and year
-// (spxsfenxi against the valid sold lines). Totals whose figures are all 0
+// (spxsfenxi against the valid sold lines), and the sales by customer
+// (dwxiaoshou against the valid lines of a partner). Totals whose figures are all 0
 // (every sale taken back) are left out on both sides.
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "SalesFixture.h"
 
 #include "data/AdoConn.h"
+#include "documents/CustomerSales.h"
 
 #include <QtTest>
 
@@ -33,6 +34,9 @@ void addLine(const Line& l)
                        {"shijian", l.time}, {"beizhu", QString()}},
                       "xsmxid"),
              qPrintable(c.lastError()));
+    // Written beside the statistics: the totals by customer made from the lines.
+    QString error;
+    QVERIFY2(customersales::rebuild(c, &error), qPrintable(error));
 }
 
 void addLines(const Ids& i)

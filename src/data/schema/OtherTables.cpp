@@ -155,10 +155,10 @@ QList<Table> archiveTables()
 {
     // Every store table the closing copies, under its own name and columns,
     // and the four closing tables. Keys are the copied keys; NULL stays NULL.
-    // The monthly summaries are made from the movements and bookings, not kept.
+    // The summaries are made from the movements, bookings and sales lines, not kept.
     static const QStringList notCopied{QStringLiteral("djlinshoujc"), QStringLiteral("xt_pan"),
                                        QStringLiteral("zhazhanglist"), QStringLiteral("spmingxiyue"),
-                                       QStringLiteral("mingxiyue")};
+                                       QStringLiteral("mingxiyue"), QStringLiteral("dwxiaoshou")};
     QList<Table> t;
     for (const Table& s : storeTables())
         if (!notCopied.contains(s.name))

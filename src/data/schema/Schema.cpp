@@ -3,6 +3,7 @@
 #include "data/schema/Defaults.h"
 #include "data/schema/Migrator.h"
 #include "documents/Bookings.h"
+#include "documents/CustomerSales.h"
 #include "documents/StockMonths.h"
 
 #include <QSqlError>
@@ -21,8 +22,9 @@ namespace {
 // the order lists' pages by kind; 9: the counts of the three- and four-character pieces of the same texts (built
 // from the rows when missing); 10: spmingxiyue, the movements by product, warehouse and month (built from the
 // movements); 11: mingxiyue, the bookings by direction, account code and month (built from the bookings);
-// 12: mingxi (userid, km_bianhao, mxid), the account ledger's pages by key.
-constexpr int kCentralVersion = 12;
+// 12: mingxi (userid, km_bianhao, mxid), the account ledger's pages by key; 13: dwxiaoshou, the sales lines by
+// customer (built from the lines).
+constexpr int kCentralVersion = 13;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -207,6 +209,9 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
         return false;
     if (stored >= 0 && stored < 11
         && !monthlySummary(db, &bookings::rebuildStatements, QStringLiteral("财务明细按月汇总: dian.mingxiyue"), log, error))
+        return false;
+    if (stored >= 0 && stored < 13
+        && !monthlySummary(db, &customersales::rebuildStatements, QStringLiteral("客户销售汇总: dian.dwxiaoshou"), log, error))
         return false;
     return true;
 }

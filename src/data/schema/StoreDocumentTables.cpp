@@ -205,6 +205,12 @@ QList<Table> storeDocumentTables()
                {idx(L{"userid", "shijian", "xsmxid"}), idx(L{"userid", "dwid", "shijian"}),
                 idx(L{"userid", "hyid", "shijian"}), idx(L{"userid", "spid", "shijian"}), idx(L{"userid", "bianhao"}),
                 idx(L{"userid", "did", "shijian"}), idx(L{"userid", "ygid1", "shijian"})});
+    // The valid sales lines by customer (dwid <> 0): quantities sold and
+    // returned, the amount with returns counted in, the number of lines;
+    // kept with them (documents/CustomerSales.h).
+    t << store(QStringLiteral("dwxiaoshou"),
+               {key("dwxsid"), acct(), id("dwid"), qty("xiaoshou"), qty("tuihuo"), amt("jine"), integer("shu")},
+               {uniq(L{"userid", "dwid"})});
 
     // Member movements.
     t << store(QStringLiteral("hyczmx"),
