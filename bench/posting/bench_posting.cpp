@@ -35,6 +35,7 @@
 #include "documents/retail/UnsettledSales.h"
 
 #include <QRandomGenerator>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 #include <atomic>
@@ -279,10 +280,43 @@ protected:
         ledger = prep("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, beizhu) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')");
         log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
+        // The months the posting keeps beside its rows: a movement in its
+        // warehouse's and in all warehouses' (ckid 0) month, a booking in
+        // its direction's and code's month; one insert-or-add a row.
+        stockMonth = prep("INSERT INTO dian.spmingxiyue AS s (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (userid, spid, ckid, yue) DO UPDATE SET "
+                          "ruku=ROUND(s.ruku+excluded.ruku, 4), chuku=ROUND(s.chuku+excluded.chuku, 4), "
+                          "rujine=ROUND(s.rujine+excluded.rujine, 2), chujine=ROUND(s.chujine+excluded.chujine, 2), "
+                          "shoumxid=CASE WHEN excluded.shoumxid<s.shoumxid THEN excluded.shoumxid ELSE s.shoumxid END, "
+                          "momxid=CASE WHEN excluded.momxid>s.momxid THEN excluded.momxid ELSE s.momxid END");
+        bookMonth = prep("INSERT INTO dian.mingxiyue AS s (userid, shouzhi, km_bianhao, yue, jine, shu) VALUES (?, ?, ?, ?, ?, 1) "
+                         "ON CONFLICT (userid, km_bianhao, shouzhi, yue) DO UPDATE SET jine=ROUND(s.jine+excluded.jine, 2), "
+                         "shu=s.shu+1");
     }
     QSqlDatabase db;
     QString now;
-    std::unique_ptr<QSqlQuery> counter, ledger, log;
+    std::unique_ptr<QSqlQuery> counter, ledger, log, stockMonth, bookMonth;
+    static int monthOf(const QDate& d) { return d.year() * 100 + d.month(); }
+    // Runs a movement insert that returns its key, and adds the row to its
+    // months: `value` in (above 0) or out.
+    bool moved(const std::unique_ptr<QSqlQuery>& insert, const QVariantList& values, qint64 spid, qint64 ckid, double in,
+               double out, double value, const QDate& at = QDate::currentDate())
+    {
+        const bool ok = run(insert, values) && insert->next();
+        const qint64 spmxid = ok ? insert->value(0).toLongLong() : 0;
+        insert->finish();
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        for (const qint64 c : {ckid, qint64(0)})
+            if (!ok || !run(stockMonth, {user, spid, c, monthOf(at), in, out, qMax(0.0, value), qMax(0.0, -value), spmxid, spmxid}))
+                return false;
+        return true;
+    }
+    // Runs the ledger insert `insert` of `amount` and adds it to its month.
+    bool booked(const std::unique_ptr<QSqlQuery>& insert, const QVariantList& values, const QString& direction, const QString& code,
+                double amount, const QDate& at = QDate::currentDate())
+    {
+        return run(insert, values) && run(bookMonth, {theApp.m_strUserId.toLongLong(), direction, code, monthOf(at), amount});
+    }
     // Opens the document's transaction and takes its number from the counter.
     QString begin(const QString& kind, const QString& prefix, bool* ok)
     {
@@ -329,7 +363,7 @@ public:
         product = prep("UPDATE dian.kucun SET kucun=kucun+?, zonge=zonge+?, jia=? WHERE spid=? AND userid=?");
         warehouse = prep("UPDATE dian.ckkucun SET kucun=kucun+?, zonge=zonge+?, jia=? WHERE spid=? AND ckid=? AND userid=?");
         movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
-                        "beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, '', 0)");
+                        "bdjine, beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, '', 0) RETURNING spmxid");
         journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
                        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0) RETURNING lsid");
         partner = prep("UPDATE dian.danwei SET yfu=yfu+?, yfud=yfud+? WHERE dwid=? AND userid=?");
@@ -348,11 +382,13 @@ public:
                                   QDate::currentDate().toString(Qt::ISODate), ids.employee, doc::kPosted})
                  && run(product, {l.qty, amount, l.price, l.spid, user})
                  && run(warehouse, {l.qty, amount, l.price, l.spid, ids.warehouse, user})
-                 && run(movement, {user, number, l.spid, kind, ids.warehouse, l.qty, l.price, amount});
+                 && moved(movement, {user, number, l.spid, kind, ids.warehouse, l.qty, l.price, amount, amount}, l.spid, ids.warehouse,
+                          l.qty, 0, amount);
         }
         ok = ok && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total}) && journal->next();
         journal->finish();
-        ok = ok && run(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total})
+        ok = ok && booked(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total},
+                          QStringLiteral("支出"), QStringLiteral("Z003"), total)
              && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
         return end(ok);
     }
@@ -373,8 +409,10 @@ protected:
         method = prep("SELECT fsid FROM dian.spxsfangshi WHERE fangshi=? AND userid=?");
         product = prep("UPDATE dian.kucun SET kucun=kucun-?, zonge=ROUND(jia*(kucun-?), 2) WHERE spid=? AND userid=?");
         warehouse = prep("UPDATE dian.ckkucun SET kucun=kucun-?, zonge=ROUND(jia*(kucun-?), 2) WHERE spid=? AND ckid=? AND userid=?");
+        // The value out is the average's, which a writer that does not read
+        // the rows cannot know: the line's amount stands in for it.
         movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
-                        "beizhu, hong, shijian) VALUES (?, ?, ?, ?, ?, 0, ?, 0, 0, ?, ?, '', 0, ?)");
+                        "bdjine, beizhu, hong, shijian) VALUES (?, ?, ?, ?, ?, 0, ?, 0, 0, ?, ?, ?, '', 0, ?) RETURNING spmxid");
         detail = prep("INSERT INTO dian.spxsmingxi (userid, spid, lei, bianhao, did, ygid1, fsid, ckid, dwid, hyid, xiaoshou, tuihuo, "
                       "jine, jine2, hong, beizhu, shijian) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, 0, '', ?)");
         cost = prep("SELECT jia FROM dian.djjintui WHERE userid=? AND spid=? AND lei=? AND guozang=? ORDER BY djjtid DESC LIMIT 1");
@@ -409,7 +447,8 @@ protected:
         const qint64 user = theApp.m_strUserId.toLongLong();
         const double amount = money::round2(l.qty * l.price);
         bool ok = run(product, {l.qty, l.qty, l.spid, user}) && run(warehouse, {l.qty, l.qty, l.spid, s.warehouse, user})
-                  && run(movement, {user, s.number, l.spid, s.kind, s.warehouse, l.qty, l.price, amount, s.at})
+                  && moved(movement, {user, s.number, l.spid, s.kind, s.warehouse, l.qty, l.price, amount, -amount, s.at}, l.spid,
+                           s.warehouse, 0, l.qty, -amount, s.at.date())
                   && run(detail, {user, l.spid, s.kind, s.number, s.store, s.employee, s.fsid, s.warehouse, s.customer, l.qty,
                                   amount, sum, s.at})
                   && run(cost, {user, l.spid, doc::purchaseReceipt().name, doc::kPosted});
@@ -435,7 +474,8 @@ protected:
     {
         const qint64 user = theApp.m_strUserId.toLongLong();
         return run(journal, {user, s.number, s.customer, s.kind, s.employee, s.employee, sum, sum, s.at})
-               && run(ledgerAt, {user, QStringLiteral("收入"), s.number, s.kind, QStringLiteral("S001"), s.employee, sum, s.at})
+               && booked(ledgerAt, {user, QStringLiteral("收入"), s.number, s.kind, QStringLiteral("S001"), s.employee, sum, s.at},
+                         QStringLiteral("收入"), QStringLiteral("S001"), sum, s.at.date())
                && run(log, {user, s.employee, s.kind}) && run(performance, {qty, sum, s.employee, user});
     }
 
@@ -577,7 +617,7 @@ public:
                          "ON CONFLICT (userid, spid, ckid) DO UPDATE SET kucun=ckkucun.kucun+excluded.kucun, "
                          "zonge=ckkucun.zonge+excluded.zonge, jia=excluded.jia");
         movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
-                        "beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, '', 0)");
+                        "bdjine, beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, '', 0) RETURNING spmxid");
         journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
                        "VALUES (?, ?, 0, ?, ?, ?, 0, ?, ?, '', 0)");
     }
@@ -595,8 +635,10 @@ public:
                                   ids.employee, QDate::currentDate().toString(Qt::ISODate), doc::kPosted})
                  && run(sending, {l.qty, amount, l.price, l.spid, ids.warehouse, user})
                  && run(receiving, {user, l.spid, ids.warehouse2, l.qty, l.price, amount})
-                 && run(movement, {user, number, l.spid, kind, ids.warehouse, 0, l.qty, l.price, amount})
-                 && run(movement, {user, number, l.spid, kind, ids.warehouse2, l.qty, 0, l.price, amount});
+                 && moved(movement, {user, number, l.spid, kind, ids.warehouse, 0, l.qty, l.price, amount, -amount}, l.spid,
+                          ids.warehouse, 0, l.qty, -amount)
+                 && moved(movement, {user, number, l.spid, kind, ids.warehouse2, l.qty, 0, l.price, amount, amount}, l.spid,
+                          ids.warehouse2, l.qty, 0, amount);
         }
         ok = ok && run(journal, {user, number, kind, ids.employee, ids.employee, total, total}) && run(log, {user, ids.employee, kind});
         return end(ok);
@@ -623,7 +665,7 @@ public:
         warehouse = prep("UPDATE dian.ckkucun SET kucun=?, zonge=?, jia=? WHERE spid=? AND ckid=? AND userid=?");
         product = prep("UPDATE dian.kucun SET kucun=kucun+?, zonge=zonge+?, jia=? WHERE spid=? AND userid=?");
         movement = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
-                        "beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0)");
+                        "bdjine, beizhu, hong) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, '', 0) RETURNING spmxid");
         head = prep("INSERT INTO dian.pandian (userid, bianhao, ygid1, ckid, shu1, shu2, jine1, jine2, beizhu) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')");
         journal = prep("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, beizhu, hong) "
@@ -645,14 +687,17 @@ public:
                             QDate::currentDate().toString(Qt::ISODate), ids.employee, doc::kPosted})
                  && run(warehouse, {l.qty, value, l.price, l.spid, ids.warehouse, user})
                  && run(product, {l.qty - b.qty, value - b.value, l.price, l.spid, user})
-                 && run(movement, {user, number, l.spid, kind, ids.warehouse, qMax(0.0, l.qty - b.qty), qMax(0.0, b.qty - l.qty), l.qty,
-                                   l.price, value});
+                 && moved(movement, {user, number, l.spid, kind, ids.warehouse, qMax(0.0, l.qty - b.qty), qMax(0.0, b.qty - l.qty),
+                                     l.qty, l.price, value, value - b.value},
+                          l.spid, ids.warehouse, qMax(0.0, l.qty - b.qty), qMax(0.0, b.qty - l.qty), value - b.value);
         }
         const double gain = money::round2(v1 - v0);
         ok = ok && run(head, {user, number, ids.employee, ids.warehouse, q0, q1, v0, v1})
              && run(journal, {user, number, kind, ids.employee, ids.employee, gain, gain})
-             && run(ledger, {user, gain < 0 ? QStringLiteral("支出") : QStringLiteral("收入"), number, kind,
-                             gain < 0 ? QStringLiteral("Z002") : QStringLiteral("S002"), ids.employee, qAbs(gain)})
+             && booked(ledger, {user, gain < 0 ? QStringLiteral("支出") : QStringLiteral("收入"), number, kind,
+                                gain < 0 ? QStringLiteral("Z002") : QStringLiteral("S002"), ids.employee, qAbs(gain)},
+                       gain < 0 ? QStringLiteral("支出") : QStringLiteral("收入"), gain < 0 ? QStringLiteral("Z002") : QStringLiteral("S002"),
+                       qAbs(gain))
              && run(log, {user, ids.employee, kind});
         return end(ok);
     }
@@ -686,7 +731,8 @@ public:
         for (int i = 0; i < amounts.size(); ++i)
             ok = ok && run(line, {user, number, kind, ids.supplier, ids.employee, kPaymentAccounts[i], amounts[i], total, total,
                                   QDate::currentDate().toString(Qt::ISODate), ids.employee, doc::kPosted})
-                 && run(ledger, {user, QStringLiteral("支出"), number, kind, kPaymentAccounts[i], ids.employee, amounts[i]});
+                 && booked(ledger, {user, QStringLiteral("支出"), number, kind, kPaymentAccounts[i], ids.employee, amounts[i]},
+                           QStringLiteral("支出"), kPaymentAccounts[i], amounts[i]);
         ok = ok && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total})
              && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
         return end(ok);
@@ -726,12 +772,53 @@ public:
                          + cast.arg("q") + ", zonge=c.zonge+" + cast.arg("a") + ", jia=" + cast.arg("jia")
                          + " FROM v WHERE c.userid=? AND c.ckid=? AND c.spid=" + (pg ? "CAST(v.spid AS BIGINT)" : "v.spid"));
         movements = prep("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, "
-                         "beizhu, hong) VALUES " + [] {
+                         "bdjine, beizhu, hong) VALUES " + [] {
                              QStringList r;
                              for (int i = 0; i < kLines; ++i)
-                                 r << "(?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, '', 0)";
+                                 r << "(?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, '', 0)";
                              return r.join(',');
-                         }());
+                         }() + " RETURNING spmxid, spid");
+    }
+    // The months of the movements just written, each row once: in the
+    // warehouse's month and in all warehouses' (ckid 0).
+    bool months(const QList<Line>& lines10, qint64 ckid, QSqlQuery& written)
+    {
+        struct Sum {
+            double in = 0, value = 0;
+            qint64 first = 0, last = 0;
+        };
+        QHash<qint64, QList<qint64>> keysOf;  // the movements' keys by product
+        while (written.next())
+            keysOf[written.value(1).toLongLong()] << written.value(0).toLongLong();
+        written.finish();
+        std::map<std::pair<qint64, qint64>, Sum> sums;
+        for (const Line& x : lines10)
+            for (const qint64 c : {ckid, qint64(0)}) {
+                Sum& sum = sums[{x.spid, c}];
+                sum.in += x.qty;
+                sum.value += money::round2(x.qty * x.price);
+            }
+        QVariantList v;
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        for (auto& [k, sum] : sums) {
+            const QList<qint64>& ids = keysOf.value(k.first);
+            sum.first = ids.isEmpty() ? 0 : *std::min_element(ids.begin(), ids.end());
+            sum.last = ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
+            v << user << k.first << k.second << monthOf(QDate::currentDate()) << sum.in << 0 << sum.value << 0 << sum.first << sum.last;
+        }
+        auto& q = monthRows[int(sums.size())];
+        if (!q) {
+            QStringList r;
+            for (size_t i = 0; i < sums.size(); ++i)
+                r << "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            q = prep("INSERT INTO dian.spmingxiyue AS s (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid) VALUES "
+                     + r.join(',') + " ON CONFLICT (userid, spid, ckid, yue) DO UPDATE SET "
+                     "ruku=ROUND(s.ruku+excluded.ruku, 4), chuku=ROUND(s.chuku+excluded.chuku, 4), "
+                     "rujine=ROUND(s.rujine+excluded.rujine, 2), chujine=ROUND(s.chujine+excluded.chujine, 2), "
+                     "shoumxid=CASE WHEN excluded.shoumxid<s.shoumxid THEN excluded.shoumxid ELSE s.shoumxid END, "
+                     "momxid=CASE WHEN excluded.momxid>s.momxid THEN excluded.momxid ELSE s.momxid END");
+        }
+        return run(q, v);
     }
     bool post(const Ids& ids, const QList<Line>& lines10, const QString& prefix)
     {
@@ -747,12 +834,13 @@ public:
             l << user << number << kind << ids.supplier << ids.employee << ids.warehouse << x.spid << x.qty << x.price
               << amount << 0 << 0 << QDate::currentDate().toString(Qt::ISODate) << ids.employee << doc::kPosted;
             st << x.spid << x.qty << amount << x.price;
-            m << user << number << x.spid << kind << ids.warehouse << x.qty << x.price << amount;
+            m << user << number << x.spid << kind << ids.warehouse << x.qty << x.price << amount << amount;
         }
         ok = ok && run(lines, l) && run(product, st + QVariantList{user})
-             && run(warehouse, st + QVariantList{user, ids.warehouse}) && run(movements, m)
+             && run(warehouse, st + QVariantList{user, ids.warehouse}) && run(movements, m) && months(lines10, ids.warehouse, *movements)
              && run(journal, {user, number, ids.supplier, kind, ids.employee, ids.employee, total, total})
-             && run(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total})
+             && booked(ledger, {user, QStringLiteral("支出"), number, kind, QStringLiteral("Z003"), ids.employee, total},
+                       QStringLiteral("支出"), QStringLiteral("Z003"), total)
              && run(log, {user, ids.employee, kind}) && run(partner, {total, total, ids.supplier, user});
         return end(ok);
     }
@@ -760,6 +848,7 @@ public:
 private:
     bool pg = false;
     std::unique_ptr<QSqlQuery> lines, product, warehouse, movements, journal, partner;
+    std::map<int, std::unique_ptr<QSqlQuery>> monthRows;  // by the number of rows
 };
 
 // Runs `work(part, connection)` on `threads` threads, each with its own connection.

@@ -123,10 +123,12 @@ void DocumentSession::ensureRows(int n, int list)
 
 bool DocumentSession::setProduct(int row, qint64 spid, int list)
 {
+    // The product, its prices and the price the kind remembers for it, in one statement.
     const CRecordset p = m_conn.GetRecordSet(
-        Sql("SELECT a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.chandi, a.danwei, a.linshou "
-            "FROM dian.shangpin a LEFT JOIN dian.lei b ON b.leiid=a.leiid AND b.userid=a.userid "
-            "WHERE a.spid=:spid AND a.userid=:userid")
+        withLastPrice(*this, QStringLiteral("SELECT a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.chandi, "
+                                            "a.danwei, a.linshou, a.huiyuanjia, a.zhekou, a.chengjiao, %1 AS jiyi "
+                                            "FROM dian.shangpin a LEFT JOIN dian.lei b ON b.leiid=a.leiid AND b.userid=a.userid "
+                                            "WHERE a.spid=:spid AND a.userid=:userid"))
             .bind("spid", spid));
     if (p.IsEOF())
         return false;
@@ -140,8 +142,8 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     for (const QString& c : kProductColumns)
         l.product.insert(c, p.GetCollect(c));
     l.product.insert(QStringLiteral("linshou"), p.toDouble("linshou"));
-    const std::optional<KindBehaviour::StartPrice> own = m_behaviour.startPrice(*this, spid);
-    const double price = own ? own->price : qAbs(m_behaviour.lastPrice(*this, spid));
+    const std::optional<KindBehaviour::StartPrice> own = m_behaviour.startPrice(*this, p);
+    const double price = own ? own->price : qAbs(p.toDouble("jiyi"));
     m_behaviour.startLine(*this, l, price);
     if (showsDiscount(list))
         l.zhekou = QString::number(own ? own->discount : discountOf(price, p.toDouble("linshou")));

@@ -48,7 +48,12 @@ Refusal KindBehaviour::unknownName(Field f) const
     }
 }
 
-double KindBehaviour::lastPrice(DocumentSession&, qint64) { return 0; }
+Sql KindBehaviour::lastPriceValue(DocumentSession&) { return Sql("0"); }
+
+double KindBehaviour::lastPrice(DocumentSession& s, qint64 spid)
+{
+    return qAbs(s.conn().Scalar(withLastPrice(s, QStringLiteral("SELECT %1")).bind("spid", spid)).toDouble());
+}
 
 void KindBehaviour::startLine(DocumentSession&, Line& l, double price)
 {
@@ -120,24 +125,40 @@ QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid)
     return needs;
 }
 
-double lastPostedPrice(DocumentSession& s, qint64 spid, bool averageCost)
+Sql lastPostedPriceValue(DocumentSession& s, bool averageCost)
 {
+    const QString fallback = averageCost
+                                 ? QStringLiteral("(SELECT jia FROM dian.kucun WHERE spid=:spid AND userid=:userid)")
+                                 : QStringLiteral("(SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid "
+                                                  "ORDER BY qckcid DESC LIMIT 1)");
     const LineTable* t = s.kind().table(0);
-    if (t && s.option(QStringLiteral("自动记忆价格"))) {
-        // Tables shared by two kinds tell them apart by lei.
-        const bool lei = tableHas(t->table, QStringLiteral("lei"));
-        const QVariant v = s.conn().Scalar(
-            Sql(QStringLiteral("SELECT jia FROM dian.%1 WHERE spid=:spid%3 AND guozang=:g AND userid=:userid ORDER BY %2 DESC LIMIT 1")
-                    .arg(t->table, t->key, lei ? QStringLiteral(" AND lei=:lei") : QString()))
-                .bind("spid", spid).bind("lei", s.kind().name).bind("g", kPosted));
-        if (v.isValid())
-            return qAbs(v.toDouble());
-    }
-    const Sql fallback = averageCost
-                             ? Sql("SELECT jia FROM dian.kucun WHERE spid=:spid AND userid=:userid")
-                             : Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1");
-    Sql q = fallback;
-    return qAbs(s.conn().Scalar(q.bind("spid", spid)).toDouble());
+    if (!t || !s.option(QStringLiteral("自动记忆价格")))
+        return Sql(fallback);
+    // Tables shared by two kinds tell them apart by lei.
+    const bool lei = tableHas(t->table, QStringLiteral("lei"));
+    Sql sql(QStringLiteral("COALESCE((SELECT jia FROM dian.%1 WHERE spid=:spid%3 AND guozang=:lp_g AND userid=:userid "
+                           "ORDER BY %2 DESC LIMIT 1), %4)")
+                .arg(t->table, t->key, lei ? QStringLiteral(" AND lei=:lp_lei") : QString(), fallback));
+    if (lei)
+        sql.bind("lp_lei", s.kind().name);
+    return sql.bind("lp_g", kPosted);
+}
+
+Sql withLastPrice(DocumentSession& s, const QString& text)
+{
+    const Sql value = s.behaviour().lastPriceValue(s);
+    Sql sql(text.arg(value.text()));
+    for (const auto& [name, v] : value.binds())
+        sql.bind(name.mid(1), v);
+    return sql;
+}
+
+QString partnerIdValue(const DocumentSession& s, Sql& sql)
+{
+    if (s.head().partner.isEmpty())
+        return QStringLiteral("-1");
+    sql.bind("lp_partner", s.head().partner);
+    return QStringLiteral("(SELECT dwid FROM dian.danwei WHERE danwei=:lp_partner AND userid=:userid ORDER BY dwid LIMIT 1)");
 }
 
 Sql productPrintRows(const DocumentSession& s, const QString& table, const QString& number, const QString& state,

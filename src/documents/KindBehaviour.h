@@ -178,8 +178,12 @@ public:
     // Questions asked before the unit; false stops with nothing written.
     // What was answered is kept for the posting to read.
     virtual bool askBeforePosting(DocumentSession&) { return true; }
-    // The price a new line starts with.
-    virtual double lastPrice(DocumentSession& s, qint64 spid);
+    // The price a new line starts with, as one SQL value of the product
+    // :spid (its other placeholders named lp_*): the product read carries
+    // it, so that placing a product is one statement. "0" by default.
+    virtual Sql lastPriceValue(DocumentSession& s);
+    // That price read on its own, made positive.
+    double lastPrice(DocumentSession& s, qint64 spid);
     // The deal price and discount a new line starts with where the kind
     // prices by its own rules (the counter's member prices); nullopt:
     // lastPrice and the discount that price gives.
@@ -187,7 +191,9 @@ public:
         double price = 0;
         int discount = 0;
     };
-    virtual std::optional<StartPrice> startPrice(DocumentSession&, qint64 /*spid*/) { return std::nullopt; }
+    // `product` is the product's row as placing it read it, with its prices
+    // linshou, huiyuanjia, zhekou and chengjiao.
+    virtual std::optional<StartPrice> startPrice(DocumentSession&, const CRecordset& /*product*/) { return std::nullopt; }
     // A new line's figures once its product is chosen, `price` made
     // positive; by default quantity 1 at that price.
     virtual void startLine(DocumentSession& s, Line& l, double price);
@@ -270,8 +276,14 @@ bool goodsLeave(const DocumentSession& s);
 QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid);
 // With 自动记忆价格 on, the price of the newest posted line of the product
 // of this kind; else (or without one) the product's opening price, or with
-// `averageCost` its current average cost; made positive, 0 when there is none.
-double lastPostedPrice(DocumentSession& s, qint64 spid, bool averageCost = false);
+// `averageCost` its current average cost; NULL when there is none. A
+// lastPriceValue.
+Sql lastPostedPriceValue(DocumentSession& s, bool averageCost = false);
+// `text` with the kind's lastPriceValue in place of its %1, and that value's placeholders bound.
+Sql withLastPrice(DocumentSession& s, const QString& text);
+// The id of the partner the header names, as an SQL value of `sql` (-1 for
+// no name; NULL for a name that is no partner's).
+QString partnerIdValue(const DocumentSession& s, Sql& sql);
 // The print rows of a product document's lines `a` in `table` (key `key`)
 // of the shown state: key, number and kind (where the table names it), the
 // document's names `head`, the products' columns (sp_spming … sp_pifajia),

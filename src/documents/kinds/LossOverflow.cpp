@@ -27,7 +27,7 @@ Shortage LossOverflow::onShortage(const DocumentSession&, const StockNeed& n) co
     return {Shortage::Refuse, msg::lineLossShortage(QString::number(n.row + 1), n.name)};
 }
 
-double LossOverflow::lastPrice(DocumentSession& s, qint64 spid) { return lastPostedPrice(s, spid); }
+Sql LossOverflow::lastPriceValue(DocumentSession& s) { return lastPostedPriceValue(s); }
 
 bool LossOverflow::postLine(Posting& p, const Line& l, int, QString*)
 {

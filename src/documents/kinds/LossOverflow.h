@@ -15,7 +15,7 @@ public:
     bool hasPartner() const override { return false; }
     QList<StockNeed> stockNeeds(const DocumentSession& s) const override;
     Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;
-    double lastPrice(DocumentSession& s, qint64 spid) override;
+    Sql lastPriceValue(DocumentSession& s) override;
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
     QString journalCash(const DocumentSession& s) const override { return journalAmount(s); }
     Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const override;

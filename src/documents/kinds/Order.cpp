@@ -54,21 +54,19 @@ Refusal Order::checkAmounts(const DocumentSession& s) const
     return {};
 }
 
-double Order::lastPrice(DocumentSession& s, qint64 spid)
+Sql Order::lastPriceValue(DocumentSession& s)
 {
     // The newest order line of the kind, whatever its partner or state;
     // else the opening stock's price (purchase) or the wholesale price (sales).
-    QVariant v;
-    if (s.option(QStringLiteral("自动记忆价格")))
-        v = s.conn().Scalar(Sql("SELECT jia FROM dian.djdingdan WHERE spid=:spid AND lei=:lei AND userid=:userid "
-                                "ORDER BY djddid DESC LIMIT 1")
-                                .bind("spid", spid).bind("lei", s.kind().name));
-    if (!v.isValid())
-        v = s.conn().Scalar(isSales(s.kind())
-                                ? Sql("SELECT pifajia FROM dian.shangpin WHERE spid=:spid AND userid=:userid").bind("spid", spid)
-                                : Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1")
-                                      .bind("spid", spid));
-    return qAbs(v.toDouble());
+    const QString fallback =
+        isSales(s.kind()) ? QStringLiteral("(SELECT pifajia FROM dian.shangpin WHERE spid=:spid AND userid=:userid)")
+                          : QStringLiteral("(SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1)");
+    if (!s.option(QStringLiteral("自动记忆价格")))
+        return Sql(fallback);
+    return Sql(QStringLiteral("COALESCE((SELECT jia FROM dian.djdingdan WHERE spid=:spid AND lei=:lp_lei AND userid=:userid "
+                              "ORDER BY djddid DESC LIMIT 1), %1)")
+                   .arg(fallback))
+        .bind("lp_lei", s.kind().name);
 }
 
 QVariantMap Order::lineColumns(const DocumentSession& s, const Line&, int) const

@@ -17,7 +17,7 @@ public:
     // An order moves no stock: a negative quantity or price passes.
     Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const override;
     Refusal checkAmounts(const DocumentSession& s) const override;
-    double lastPrice(DocumentSession& s, qint64 spid) override;
+    Sql lastPriceValue(DocumentSession& s) override;
     QVariantMap lineColumns(const DocumentSession& s, const Line& l, int list) const override;
     QVariantMap headerColumns(const DocumentSession& s) const override;
     bool beginPosting(Posting& p, QString* error) override;

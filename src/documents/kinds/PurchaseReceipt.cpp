@@ -80,22 +80,21 @@ bool PurchaseReceipt::postLine(Posting& p, const Line& l, int, QString*)
     return true;
 }
 
-double PurchaseReceipt::lastPrice(DocumentSession& s, qint64 spid)
+Sql PurchaseReceipt::lastPriceValue(DocumentSession& s)
 {
     // Both kinds suggest what the goods were bought at: posted receipts,
     // never returns; without one the opening price, else 0.
-    if (s.option(QStringLiteral("自动记忆价格"))) {
-        // One indexed lookup: this supplier's newest posted price first, else any supplier's.
-        const qint64 dwid = s.partnerId(s.head().partner);
-        const QVariant v = s.conn().Scalar(
-            Sql("SELECT jia FROM dian.djjintui WHERE spid=:spid AND lei=:lei AND guozang=:g AND userid=:userid "
-                "ORDER BY CASE WHEN dwid=:dwid THEN 0 ELSE 1 END, djjtid DESC LIMIT 1")
-                .bind("spid", spid).bind("lei", purchaseReceipt().name).bind("g", kPosted).bind("dwid", dwid ? dwid : -1));
-        if (v.isValid())
-            return qAbs(v.toDouble());
-    }
-    return qAbs(s.conn().Scalar(Sql("SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1")
-                                    .bind("spid", spid)).toDouble());
+    const QString opening =
+        QStringLiteral("(SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid ORDER BY qckcid DESC LIMIT 1)");
+    if (!s.option(QStringLiteral("自动记忆价格")))
+        return Sql(opening);
+    // One indexed lookup: this supplier's newest posted price first, else any supplier's.
+    Sql sql;
+    const QString dwid = partnerIdValue(s, sql);
+    sql += QStringLiteral("COALESCE((SELECT jia FROM dian.djjintui WHERE spid=:spid AND lei=:lp_lei AND guozang=:lp_g AND userid=:userid "
+                          "ORDER BY CASE WHEN dwid=%1 THEN 0 ELSE 1 END, djjtid DESC LIMIT 1), %2)")
+               .arg(dwid, opening);
+    return sql.bind("lp_lei", purchaseReceipt().name).bind("lp_g", kPosted);
 }
 
 void PurchaseReceipt::headerFromRow(DocumentSession& s, const CRecordset& rs)

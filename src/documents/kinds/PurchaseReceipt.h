@@ -20,7 +20,7 @@ public:
     Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;
     QVariantMap lineColumns(const DocumentSession& s, const Line& l, int list) const override;
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
-    double lastPrice(DocumentSession& s, qint64 spid) override;
+    Sql lastPriceValue(DocumentSession& s) override;
     void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
     Sql printQuery(const DocumentSession& s, const QString& number, const QString& state) const override;
     QString bookedCaption(const DocumentSession& s) const override;

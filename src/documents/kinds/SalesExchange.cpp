@@ -68,23 +68,22 @@ bool SalesExchange::askBeforePosting(DocumentSession& s)
     return true;
 }
 
-double SalesExchange::lastPrice(DocumentSession& s, qint64 spid)
+Sql SalesExchange::lastPriceValue(DocumentSession& s)
 {
-    // One statement; each source is one indexed row.
+    // Each source is one indexed row.
     const QString wholesale = QStringLiteral("(SELECT pifajia FROM dian.shangpin WHERE spid=:spid AND userid=:userid)");
     Sql sql;
     if (!s.head().partner.isEmpty()) {
         // A name that is no customer's prices from no customer's lines.
-        const qint64 dwid = s.partnerId(s.head().partner);
-        sql += QStringLiteral("SELECT COALESCE((SELECT jia FROM dian.djxiaoshou WHERE dwid=:dwid AND spid=:spid AND userid=:userid "
-                              "ORDER BY djxsid DESC LIMIT 1), %1)").arg(wholesale);
-        sql.bind("dwid", dwid ? dwid : -1);
+        const QString dwid = partnerIdValue(s, sql);
+        sql += QStringLiteral("COALESCE((SELECT jia FROM dian.djxiaoshou WHERE dwid=%2 AND spid=:spid AND userid=:userid "
+                              "ORDER BY djxsid DESC LIMIT 1), %1)").arg(wholesale, dwid);
     } else {
-        sql += QStringLiteral("SELECT COALESCE((SELECT jia FROM dian.djlinshou WHERE spid=:spid AND userid=:userid "
+        sql += QStringLiteral("COALESCE((SELECT jia FROM dian.djlinshou WHERE spid=:spid AND userid=:userid "
                               "ORDER BY djlsid DESC LIMIT 1), (SELECT jia FROM dian.djxiaoshou WHERE spid=:spid AND userid=:userid "
                               "ORDER BY djxsid DESC LIMIT 1), %1)").arg(wholesale);
     }
-    return s.conn().Scalar(sql.bind("spid", spid)).toDouble();
+    return sql;
 }
 
 double SalesExchange::payableFromLines(const DocumentSession& s) const { return s.totalAmount(kOut) - s.totalAmount(kBack); }

@@ -38,7 +38,7 @@ public:
     // With a customer: the newest price this customer paid, else the
     // wholesale price; without: the newest counter price, else the newest
     // sales price, else the wholesale price.
-    double lastPrice(DocumentSession& s, qint64 spid) override;
+    Sql lastPriceValue(DocumentSession& s) override;
     double payableFromLines(const DocumentSession& s) const override;
     QVariantMap headerColumns(const DocumentSession& s) const override;
     // The statistics' payment method: the account's first ("现金付款" added where it has none).

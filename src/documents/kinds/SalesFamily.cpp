@@ -46,25 +46,24 @@ bool historyOf(CAdoConn& conn, const QList<qint64>& spids, qint64 did, qint64 dw
 const char* const kWholesale = "(SELECT pifajia FROM dian.shangpin WHERE spid=:spid AND userid=:userid)";
 }
 
-double SalesFamily::lastPrice(DocumentSession& s, qint64 spid)
+Sql SalesFamily::lastPriceValue(DocumentSession& s)
 {
-    // One statement; each source is one indexed row.
+    // Each source is one indexed row.
     Sql sql;
     if (!s.m_strOrderNumber.isEmpty()) {
-        sql += QStringLiteral("SELECT COALESCE((SELECT jia FROM dian.djdingdan WHERE bianhao=:o AND spid=:spid AND userid=:userid "
+        sql += QStringLiteral("COALESCE((SELECT jia FROM dian.djdingdan WHERE bianhao=:lp_o AND spid=:spid AND userid=:userid "
                               "ORDER BY djddid LIMIT 1), %1)").arg(QLatin1String(kWholesale));
-        sql.bind("o", s.m_strOrderNumber);
+        sql.bind("lp_o", s.m_strOrderNumber);
     } else if (s.option(QStringLiteral("自动记忆价格"))) {
         // A name that is no customer's prices from no customer's lines.
-        const qint64 dwid = s.partnerId(s.head().partner);
-        sql += QStringLiteral("SELECT COALESCE((SELECT jia FROM dian.djxiaoshou WHERE dwid=:dwid AND spid=:spid AND userid=:userid "
+        const QString dwid = partnerIdValue(s, sql);
+        sql += QStringLiteral("COALESCE((SELECT jia FROM dian.djxiaoshou WHERE dwid=%2 AND spid=:spid AND userid=:userid "
                               "ORDER BY djxsid DESC LIMIT 1), (SELECT jia FROM dian.djxiaoshou WHERE spid=:spid AND userid=:userid "
-                              "ORDER BY djxsid DESC LIMIT 1), %1)").arg(QLatin1String(kWholesale));
-        sql.bind("dwid", dwid ? dwid : -1);
+                              "ORDER BY djxsid DESC LIMIT 1), %1)").arg(QLatin1String(kWholesale), dwid);
     } else {
-        sql += QStringLiteral("SELECT ") + QLatin1String(kWholesale);
+        sql += QLatin1String(kWholesale);
     }
-    return s.conn().Scalar(sql.bind("spid", spid)).toDouble();
+    return sql;
 }
 
 bool SalesFamily::beginPosting(Posting& p, QString* error)

@@ -28,7 +28,7 @@ public:
     // customer paid for the product, else the newest any customer paid,
     // else the wholesale price; the switch off: the wholesale price. Lines
     // of every state count.
-    double lastPrice(DocumentSession& s, qint64 spid) override;
+    Sql lastPriceValue(DocumentSession& s) override;
     // The payment method typed, found or added; its id goes to the statistics.
     bool beginPosting(Posting& p, QString* error) override;
 

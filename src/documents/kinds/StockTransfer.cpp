@@ -38,7 +38,7 @@ Shortage StockTransfer::onShortage(const DocumentSession&, const StockNeed& n) c
     return {Shortage::Refuse, msg::lineTransferShortage(QString::number(n.row + 1), n.name)};
 }
 
-double StockTransfer::lastPrice(DocumentSession& s, qint64 spid) { return lastPostedPrice(s, spid); }
+Sql StockTransfer::lastPriceValue(DocumentSession& s) { return lastPostedPriceValue(s); }
 
 bool StockTransfer::postLine(Posting& p, const Line& l, int, QString*)
 {

@@ -85,7 +85,7 @@ Refusal Stocktaking::checkLine(const DocumentSession& s, const Line& l, int list
     return {};
 }
 
-double Stocktaking::lastPrice(DocumentSession& s, qint64 spid) { return lastPostedPrice(s, spid, true); }
+Sql Stocktaking::lastPriceValue(DocumentSession& s) { return lastPostedPriceValue(s, true); }
 
 void Stocktaking::startLine(DocumentSession& s, Line& l, double price)
 {

@@ -23,7 +23,7 @@ public:
     Refusal checkRequired(const DocumentSession& s) const override;
     bool hasPartner() const override { return false; }
     Refusal checkLine(const DocumentSession& s, const Line& l, int list, int row) const override;
-    double lastPrice(DocumentSession& s, qint64 spid) override;
+    Sql lastPriceValue(DocumentSession& s) override;
     void startLine(DocumentSession& s, Line& l, double price) override;
     std::optional<bool> editCell(DocumentSession& s, Line& l, const QString& field, const QString& text) override;
     QString cellText(const DocumentSession& s, const Line& l, const QString& field) const override;

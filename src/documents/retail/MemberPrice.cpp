@@ -17,12 +17,8 @@ members::CardMatch findMember(CAdoConn& conn, const QString& text, bool anyText)
     return m;
 }
 
-bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, bool anyText, LinePrice* out)
+LinePrice priceFor(CAdoConn& conn, const CRecordset& p, const QString& memberText, bool anyText)
 {
-    const CRecordset p = conn.GetRecordSet(
-        Sql("SELECT linshou, huiyuanjia, zhekou, chengjiao FROM dian.shangpin WHERE spid=:spid AND userid=:userid").bind("spid", spid));
-    if (!p.IsOpen() || p.IsEOF())
-        return false;
     LinePrice l;
     l.retail = p.toDouble("linshou");
     const members::CardMatch m = findMember(conn, memberText, anyText);
@@ -38,7 +34,6 @@ bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, bool anyTe
         l.discount = int(std::trunc(p.toDouble("zhekou")));
         l.price = p.toDouble("chengjiao");
     }
-    *out = l;
-    return true;
+    return l;
 }
 }

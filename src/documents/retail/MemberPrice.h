@@ -6,6 +6,7 @@
 // else the product's own discount and deal price. The price is fixed when the
 // line is added: a member typed later does not reprice it.
 #include "data/AdoConn.h"
+#include "data/Recordset.h"
 #include "members/CounterService.h"
 
 #include <QString>
@@ -23,6 +24,6 @@ struct LinePrice {
 // (the return prices by it, its checkout refuses a void one).
 members::CardMatch findMember(CAdoConn& conn, const QString& text, bool anyText);
 
-// False when the product is not there (or the read failed).
-bool priceFor(CAdoConn& conn, qint64 spid, const QString& memberText, bool anyText, LinePrice* out);
+// The price of `product`, a read row with linshou, huiyuanjia, zhekou and chengjiao.
+LinePrice priceFor(CAdoConn& conn, const CRecordset& product, const QString& memberText, bool anyText);
 }

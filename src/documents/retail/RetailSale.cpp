@@ -149,11 +149,9 @@ bool RetailSale::askBeforePosting(doc::DocumentSession& s)
     return true;
 }
 
-std::optional<RetailSale::StartPrice> RetailSale::startPrice(doc::DocumentSession& s, qint64 spid)
+std::optional<RetailSale::StartPrice> RetailSale::startPrice(doc::DocumentSession& s, const CRecordset& product)
 {
-    LinePrice l;
-    if (!priceFor(s.conn(), spid, s.head().member, m_rules.memberByAnyText, &l))
-        return std::nullopt;
+    const LinePrice l = priceFor(s.conn(), product, s.head().member, m_rules.memberByAnyText);
     const double price = m_rules.roundsNewLine && s.option(msg::kRoundDealPrice) ? double(money::roundWhole(l.price)) : l.price;
     return StartPrice{price, l.discount};
 }

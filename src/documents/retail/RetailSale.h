@@ -65,7 +65,7 @@ public:
     // The member (one valid card by number, name or phone) and the money tendered.
     bool askBeforePosting(doc::DocumentSession& s) override;
     // LookupRetailPrice for the member field; on the sale whole units with 成交价抹零.
-    std::optional<StartPrice> startPrice(doc::DocumentSession& s, qint64 spid) override;
+    std::optional<StartPrice> startPrice(doc::DocumentSession& s, const CRecordset& product) override;
     // The deal price, amount and discount follow the switches of the counter.
     std::optional<bool> editCell(doc::DocumentSession& s, doc::Line& l, const QString& field, const QString& text) override;
 
