@@ -497,7 +497,8 @@ double sumOf(const QList<Line>& lines, double* qty = nullptr)
 
 // The rows of a sale with plain prepared statements, one transaction per
 // document: counter, payment method, per line the line and what a sold line
-// writes; then journal, ledger, log, performance, receivable.
+// writes; then the customer's totals, journal, ledger, log, performance,
+// receivable.
 class PlainSale : public SaleRows {
 public:
     explicit PlainSale(const QString& connection) : SaleRows(connection)
@@ -505,6 +506,10 @@ public:
         lineRow = prep("INSERT INTO dian.djxiaoshou (userid, bianhao, dwid, did, ygid1, ckid, spid, shu, zhekou, jia, jine, sjine, sjined, "
                        "ldshijian, ygid2, beizhu, guozang) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)");
         partner = prep("UPDATE dian.danwei SET yshou=yshou+?, yshoud=yshoud+? WHERE dwid=? AND userid=?");
+        // The customer's sales totals the posting keeps beside the lines.
+        customerTotals = prep("INSERT INTO dian.dwxiaoshou AS t (userid, dwid, xiaoshou, tuihuo, jine, shu) VALUES (?, ?, ?, 0, ?, ?) "
+                              "ON CONFLICT (userid, dwid) DO UPDATE SET xiaoshou=t.xiaoshou+excluded.xiaoshou, "
+                              "jine=t.jine+excluded.jine, shu=t.shu+excluded.shu");
     }
     bool post(const Ids& ids, const QList<Line>& lines, const QString& prefix)
     {
@@ -520,12 +525,13 @@ public:
                                      l.price, money::round2(l.qty * l.price), sum, sum, s.at.date().toString(Qt::ISODate),
                                      ids.employee, doc::kPosted})
                  && line(s, l, sum);
-        ok = ok && close(s, qty, sum) && run(partner, {sum, sum, ids.customer, user});
+        ok = ok && run(customerTotals, {user, ids.customer, qty, sum, int(lines.size())}) && close(s, qty, sum)
+             && run(partner, {sum, sum, ids.customer, user});
         return end(ok);
     }
 
 private:
-    std::unique_ptr<QSqlQuery> lineRow, partner;
+    std::unique_ptr<QSqlQuery> lineRow, partner, customerTotals;
 };
 
 // A counter sale to a walk-in customer with plain prepared statements, one
