@@ -7,8 +7,37 @@
 // held to: one page of its rows read by an index.
 #include "BenchEnv.h"
 #include "controls/ListPager.h"
+#include "data/Recordset.h"
 
 namespace bench {
+
+// --explain: the engine's plan of a list's count and totals, printed under
+// its steps (SQLite's with the values bound, as the list runs it; on
+// PostgreSQL with them written in, since EXPLAIN takes no parameters).
+inline void explainCount(AdoConnBase& conn, const CountRequest& request)
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--explain")))
+        return;
+    const bool pg = conn.engine() == Engine::PostgreSQL;
+    QString text = request.sql.text();
+    QList<QPair<QString, QVariant>> binds = request.sql.binds();
+    std::sort(binds.begin(), binds.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    Sql plan;
+    if (pg) {
+        for (const auto& [name, value] : binds)
+            text.replace(name, value.typeId() == QMetaType::QString ? "'" + value.toString().replace("'", "''") + "'" : value.toString());
+        plan = Sql("EXPLAIN " + text);
+    } else {
+        plan = Sql("EXPLAIN QUERY PLAN " + text);
+        for (const auto& [name, value] : binds)
+            plan.bind(name.mid(1), value);
+    }
+    const CRecordset rs = conn.GetRecordSet(plan);
+    const int column = rs.columnIndex(pg ? QStringLiteral("QUERY PLAN") : QStringLiteral("detail"));
+    for (int i = 0; column >= 0 && i < rs.GetRecordCount(); ++i)
+        std::printf("    plan: %s\n", qPrintable(rs.textAt(i, column)));
+    std::fflush(stdout);
+}
 
 // The benchmark's own timing of our step and of bare statements (its warm
 // rounds and runs).
@@ -36,6 +65,7 @@ inline void openingSteps(const Timing& t, const QString& engine, const QString& 
     report(engine, list + ", first page", t.ours([&] { return p.refreshFirstPage(); }), t.bare({pageSql}), page);
     report(engine, list + ", count and totals", t.ours([&] { return ListPager::readCount(conn, p.countRequest()).ok; }),
            t.bare({countSql}), page);
+    explainCount(conn, p.countRequest());
     p.refresh();
 }
 }

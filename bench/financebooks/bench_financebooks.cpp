@@ -12,7 +12,7 @@
 // the two parts its screen has (the first page at once, the count after);
 // each step beside one page of the report's own rows read by an index (the
 // statement's: the accounts; the ledger's: the account's bookings).
-//   bench_financebooks --engine sqlite|postgres [--folder DIR] [--bookings N]
+//   bench_financebooks --engine sqlite|postgres [--folder DIR] [--bookings N] [--explain]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
 #include "ReportSteps.h"

@@ -6,7 +6,7 @@
 // of period. Each beside the bare indexed statement that reads the same rows
 // (literal values, the list's table alone).
 //   bench_lists --engine sqlite|postgres [--folder DIR] [--products N]
-//               [--documents N] [--movements N] [--searches 0]
+//               [--documents N] [--movements N] [--searches 0] [--explain] [--store-only]
 // A store already in the folder (SQLite) or on the server (PostgreSQL, see
 // MIRL_BENCH_PGDIR in bench/run.sh) is used as it is.
 #include "BenchStore.h"
@@ -256,6 +256,13 @@ int main(int argc, char** argv)
         p.setFilter(stockmoves::ofPeriod(month));
         bench::openingSteps(kTiming, e, QStringLiteral("movements: month %1-%2 (count + totals + first page)").arg(m.year()).arg(m.month()),
                             "movements: a month", p, conn, sums + range, base + range + " ORDER BY a.spmxid LIMIT 100", indexed);
+        // The last five days: the same rows at every length of history (the
+        // small store's week holds no whole month).
+        const dialect::Period days = dialect::Period::days(QDate::currentDate().addDays(-4), QDate::currentDate());
+        const QString recent = QStringLiteral(" AND a.shijian >= '%1' AND a.shijian < '%2'").arg(days.from, days.toExclusive);
+        p.setFilter(stockmoves::ofPeriod(days));
+        bench::openingSteps(kTiming, e, "movements: the last five days (count + totals + first page)", "movements: the last five days", p,
+                            conn, sums + recent, base + recent + " ORDER BY a.spmxid LIMIT 100", indexed);
         const qint64 spid = conn.Scalar(Sql("SELECT max(spid) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();
         const QString one = QStringLiteral(" AND a.spid=%1").arg(spid);
         p.setFilter(stockmoves::handOver(spid, 0, std::nullopt));
@@ -267,7 +274,7 @@ int main(int argc, char** argv)
         // Each turn reads 100 movements of products not read before, whose
         // rows may not be in memory: the bare pages step back alike, from
         // an edge of their own, so that neither side reads the other's.
-        qint64 edge = last - 200000;
+        qint64 edge = std::max(last / 2, last - 200000);
         bench::report(e, "movements: previous page near the end", ours([&] { return p.previousPage(); }, kTurns),
                       bare([&] {
                           edge -= 100;

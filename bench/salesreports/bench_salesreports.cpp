@@ -7,7 +7,7 @@
 // ranged statements of the same rows and sums. Each opening also in the two
 // parts its screen has (the first page at once, the count and totals after),
 // and every step beside one page of the report's own rows read by an index.
-//   bench_salesreports --engine sqlite|postgres [--folder DIR] [--lines N]
+//   bench_salesreports --engine sqlite|postgres [--folder DIR] [--lines N] [--explain] [--store-only]
 #include "BenchEnv.h"
 #include "SalesHistory.h"
 #include "StoreGenerator.h"

@@ -7,7 +7,7 @@
 // and totals after), and the next page from the middle. Each beside the bare
 // indexed statements that read the same rows (literal values) and beside one
 // page of the report's own rows (the statistics rows) read by their index.
-//   bench_salestotals --engine sqlite|postgres [--folder DIR] [--products N]
+//   bench_salestotals --engine sqlite|postgres [--folder DIR] [--products N] [--explain]
 // A store already in the folder (SQLite) or on the server (PostgreSQL, see
 // MIRL_BENCH_PGDIR in bench/run.sh) is used as it is; statistics rows are
 // added when the account has none.

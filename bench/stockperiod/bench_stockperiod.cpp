@@ -17,6 +17,7 @@
 // "page" is each step over one page of the report's rows (the stock rows
 // of its products) read by their index, the floor a report is held to.
 //   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N] [--runs N]
+//                     [--explain] [--store-only]
 #include "BenchStore.h"
 #include "ReportSteps.h"
 #include "reports/StockPeriod.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
                         {sums, page + " ORDER BY b.spid LIMIT 100"});
                 measure("first page", [&] { return p.refreshFirstPage(); }, {page + " ORDER BY b.spid LIMIT 100"});
                 measure("count and totals", [&] { return ListPager::readCount(conn, p.countRequest()).ok; }, {sums});
+                bench::explainCount(conn, p.countRequest());
                 p.refresh();
                 whole.refresh();
                 measure("next page", [&] { return p.firstPage() && p.nextPage(); },
