@@ -22,20 +22,23 @@ inline void explainCount(AdoConnBase& conn, const CountRequest& request)
     QString text = request.sql.text();
     QList<QPair<QString, QVariant>> binds = request.sql.binds();
     std::sort(binds.begin(), binds.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-    Sql plan;
     if (pg) {
+        // Not prepared: PostgreSQL prepares no EXPLAIN.
         for (const auto& [name, value] : binds)
             text.replace(name, value.typeId() == QMetaType::QString ? "'" + value.toString().replace("'", "''") + "'" : value.toString());
-        plan = Sql("EXPLAIN " + text);
+        QSqlQuery q(Database::connection(Database::centralName()));
+        q.exec("EXPLAIN " + text);
+        while (q.next())
+            std::printf("    plan: %s\n", qPrintable(q.value(0).toString()));
     } else {
-        plan = Sql("EXPLAIN QUERY PLAN " + text);
+        Sql plan("EXPLAIN QUERY PLAN " + text);
         for (const auto& [name, value] : binds)
             plan.bind(name.mid(1), value);
+        const CRecordset rs = conn.GetRecordSet(plan);
+        const int column = rs.columnIndex(QStringLiteral("detail"));
+        for (int i = 0; column >= 0 && i < rs.GetRecordCount(); ++i)
+            std::printf("    plan: %s\n", qPrintable(rs.textAt(i, column)));
     }
-    const CRecordset rs = conn.GetRecordSet(plan);
-    const int column = rs.columnIndex(pg ? QStringLiteral("QUERY PLAN") : QStringLiteral("detail"));
-    for (int i = 0; column >= 0 && i < rs.GetRecordCount(); ++i)
-        std::printf("    plan: %s\n", qPrintable(rs.textAt(i, column)));
     std::fflush(stdout);
 }
 
