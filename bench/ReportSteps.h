@@ -26,8 +26,10 @@ inline void explainCount(AdoConnBase& conn, const CountRequest& request)
         // Not prepared: PostgreSQL prepares no EXPLAIN.
         for (const auto& [name, value] : binds)
             text.replace(name, value.typeId() == QMetaType::QString ? "'" + value.toString().replace("'", "''") + "'" : value.toString());
+        text.replace(QStringLiteral(":userid"), theApp.m_strUserId);  // bound by the connection itself
         QSqlQuery q(Database::connection(Database::centralName()));
-        q.exec("EXPLAIN " + text);
+        if (!q.exec("EXPLAIN " + text))
+            std::printf("    plan: %s\n", qPrintable(q.lastError().text()));
         while (q.next())
             std::printf("    plan: %s\n", qPrintable(q.value(0).toString()));
     } else {
