@@ -30,6 +30,10 @@ inline QString argument(const QString& name, const QString& def = QString())
     return i >= 0 && i + 1 < a.size() ? a[i + 1] : def;
 }
 
+// --store-only: make (or find) the benchmark's store and stop, so that a big
+// store can be generated ahead of the runs that measure it.
+inline bool storeOnly() { return QCoreApplication::arguments().contains(QStringLiteral("--store-only")); }
+
 struct Env {
     ConnectionSettings settings;
     QTemporaryDir tmp;
@@ -167,16 +171,19 @@ inline const QHash<QString, double>& smallRun()
     return times;
 }
 
-inline void report(const QString& engine, const QString& what, double ours, double baseline)
+// `page`, when given: one page of the report's own rows read by an index,
+// the floor a report is held to; printed as "page" (ours over it).
+inline void report(const QString& engine, const QString& what, double ours, double baseline, double page = 0)
 {
     const QString key = growthKey(engine, what);
     const double before = smallRun().value(key, -1);
     const QString growth = before > 0 ? QStringLiteral("   growth %1").arg(ours / before, 5, 'f', 2) : QString();
-    std::printf("%-9s %-44s %10.1f us   baseline %10.1f us   ratio %5.2f%s\n", qPrintable(engine), qPrintable(what), ours,
-                baseline, baseline > 0 ? ours / baseline : 0.0, qPrintable(growth));
+    const QString floor = page > 0 ? QStringLiteral("   page %1").arg(ours / page, 6, 'f', 2) : QString();
+    std::printf("%-9s %-44s %10.1f us   baseline %10.1f us   ratio %5.2f%s%s\n", qPrintable(engine), qPrintable(what), ours,
+                baseline, baseline > 0 ? ours / baseline : 0.0, qPrintable(floor), qPrintable(growth));
     std::fflush(stdout);
     QFile results(argument(QStringLiteral("--results")));
     if (!results.fileName().isEmpty() && results.open(QIODevice::Append | QIODevice::Text))
-        results.write(QStringLiteral("%1\t%2\t%3\n").arg(key).arg(ours, 0, 'f', 1).arg(baseline, 0, 'f', 1).toUtf8());
+        results.write(QStringLiteral("%1\t%2\t%3\t%4\n").arg(key).arg(ours, 0, 'f', 1).arg(baseline, 0, 'f', 1).arg(page, 0, 'f', 1).toUtf8());
 }
 }

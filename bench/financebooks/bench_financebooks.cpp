@@ -8,11 +8,14 @@
 // first page and a page half-way through, through ListPager as the screen
 // pages it, beside the bare indexed page of the same rows and beside the
 // page of the bookings alone read by their key. Run at two --bookings to see
-// how a page grows with the account's history.
-//   bench_financebooks --engine sqlite|postgres [--folder DIR] [--bookings N]
+// how a page grows with the account's history. The ledger's opening also in
+// the two parts its screen has (the first page at once, the count after);
+// each step beside one page of the report's own rows read by an index (the
+// statement's: the accounts; the ledger's: the account's bookings).
+//   bench_financebooks --engine sqlite|postgres [--folder DIR] [--bookings N] [--explain]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
-#include "controls/ListPager.h"
+#include "ReportSteps.h"
 #include "data/ServerTime.h"
 #include "documents/Bookings.h"
 #include "reports/FinanceBooks.h"
@@ -23,6 +26,7 @@ constexpr int kRuns = 9;
 
 double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, kRuns); }
 double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, kRuns); }
+const bench::Timing kTiming{ours, bare};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -75,6 +79,8 @@ int main(int argc, char** argv)
     const QDate today = servertime::now(conn).date();
     const financebooks::LedgerPeriod month = financebooks::LedgerPeriod::ofMonth(today.year(), today.month());
     QList<financebooks::StatementRow> rows;
+    const double accounts = bench::indexedPage(kTiming, e, "statement",
+                                               "SELECT * FROM dian.kemu WHERE userid=" + user + " AND kmid > 0 ORDER BY kmid LIMIT 100");
     // The statement of a period beside its figures summed from the bookings alone.
     const auto statement = [&](const char* what, const dialect::Period& period) {
         const QString range = QStringLiteral("shijian >= '%1' AND shijian < '%2'").arg(period.from, period.toExclusive);
@@ -83,7 +89,8 @@ int main(int argc, char** argv)
                                 + " GROUP BY shouzhi, km_bianhao",
                             "SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=" + user + " AND hong=0 GROUP BY shouzhi, km_bianhao",
                             "SELECT a.kmid, a.bianhao, a.shuxing, a.kemu, a.lei, q.jine FROM dian.kemu a LEFT JOIN (SELECT kmid, sum(jine) AS jine "
-                            "FROM dian.qckemu WHERE userid=" + user + " GROUP BY kmid) q ON q.kmid=a.kmid WHERE a.userid=" + user + " ORDER BY a.kmid"}));
+                            "FROM dian.qckemu WHERE userid=" + user + " GROUP BY kmid) q ON q.kmid=a.kmid WHERE a.userid=" + user + " ORDER BY a.kmid"}),
+                      accounts);
     };
     statement("statement, current month", month.range);
     // Two partial months around a whole one: the 20th two months back to the 10th of this month.
@@ -101,10 +108,14 @@ int main(int argc, char** argv)
                                         "LEFT JOIN dian.yuangong c ON c.ygid=a.ygid AND c.userid=a.userid "
                                         "WHERE a.userid=%1 AND a.km_bianhao='S002' AND a.shijian >= '%2' AND a.shijian < '%3'%4 ORDER BY a.mxid LIMIT 100")
                              .arg(user, all.range.from, all.range.toExclusive);
-    bench::report(e, "account ledger: opening (count and first page)", ours([&] { return pager.refresh(); }),
-                  bare({QStringLiteral("SELECT count(*) FROM dian.mingxi a WHERE a.userid=%1 AND a.km_bianhao='S002' AND a.shijian >= '%2' AND a.shijian < '%3'")
+    const qint64 lastBooking = conn.Scalar(Sql("SELECT max(mxid) FROM dian.mingxi WHERE userid=:userid AND km_bianhao='S002'")).toLongLong();
+    const double bookings = bench::indexedPage(
+        kTiming, e, "account ledger",
+        QStringLiteral("SELECT * FROM dian.mingxi WHERE userid=%1 AND km_bianhao='S002' AND mxid > %2 ORDER BY mxid LIMIT 100").arg(user).arg(lastBooking / 2));
+    bench::openingSteps(kTiming, e, "account ledger: opening (count and first page)", "account ledger: opening", pager, conn,
+                        QStringLiteral("SELECT count(*) FROM dian.mingxi a WHERE a.userid=%1 AND a.km_bianhao='S002' AND a.shijian >= '%2' AND a.shijian < '%3'")
                             .arg(user, all.range.from, all.range.toExclusive),
-                        page.arg(QString())}));
+                        page.arg(QString()), bookings);
     // What the screen reads once more on opening: the keys the period's bookings lie between.
     bench::report(e, "  the period's keys (once an opening)", ours([&] {
                       return !financebooks::ledgerFilter(conn, QStringLiteral("S002"), all).where.isEmpty();
@@ -114,7 +125,7 @@ int main(int argc, char** argv)
     pager.goToPage(middle);
     const qint64 edge = pager.rows().isEmpty() ? 0 : pager.rows().last()[pager.columnIndex("mxid")].toLongLong();
     const double next = ours([&] { return pager.nextPage(); });
-    bench::report(e, "account ledger: next page half-way", next, bare({page.arg(QStringLiteral(" AND a.mxid > %1").arg(edge))}));
+    bench::report(e, "account ledger: next page half-way", next, bare({page.arg(QStringLiteral(" AND a.mxid > %1").arg(edge))}), bookings);
     // The same pages with the period's condition alone, as before the keys
     // were bound: SQLite then plans them on the store's statistics.
     ListPager plain(conn);

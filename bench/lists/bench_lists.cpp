@@ -6,10 +6,11 @@
 // of period. Each beside the bare indexed statement that reads the same rows
 // (literal values, the list's table alone).
 //   bench_lists --engine sqlite|postgres [--folder DIR] [--products N]
-//               [--documents N] [--movements N] [--searches 0]
+//               [--documents N] [--movements N] [--searches 0] [--explain] [--store-only]
 // A store already in the folder (SQLite) or on the server (PostgreSQL, see
 // MIRL_BENCH_PGDIR in bench/run.sh) is used as it is.
 #include "BenchStore.h"
+#include "ReportSteps.h"
 #include "controls/ListPager.h"
 #include "documents/JournalList.h"
 #include "documents/OrderList.h"
@@ -80,6 +81,9 @@ std::pair<double, double> inTurn(const std::function<bool()>& fn, const QString&
     std::sort(theirs.begin(), theirs.end());
     return {mine[mine.size() / 2], theirs[theirs.size() / 2]};
 }
+const bench::Timing kTiming{[](const std::function<bool()>& fn) { return ours(fn); },
+                            [](const QStringList& sqls) { return bare(sqls); }};
+
 void reportInTurn(const QString& e, const QString& what, const std::function<bool()>& fn, const QString& sql)
 {
     const auto [mine, theirs] = inTurn(fn, sql, kTurns);
@@ -125,6 +129,8 @@ int main(int argc, char** argv)
     const QString u = theApp.m_strUserId;
     std::printf("%s: %lld products, %lld journal rows, %lld movements %s in %.0f s\n", qPrintable(e), sizes.products,
                 sizes.documents, sizes.movements, reused ? "found" : "generated", load.elapsed() / 1000.0);
+    if (bench::storeOnly())
+        return 0;
 
     // --lists products,journal,stock,movements,orders: those lists alone.
     const QStringList only = env.arg("--lists", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -191,24 +197,31 @@ int main(int argc, char** argv)
                                         : "COALESCE(sum(a.kucun),0), COALESCE(sum(a.zonge),0)";
             const QString page = "SELECT a.kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, b.chandi, b.danwei, "
                                  + m.figures + " " + m.from;
+            // The report's rows are the stock rows, of the one warehouse where one is chosen.
+            const double indexed = bench::indexedPage(
+                kTiming, e, list,
+                (m.ckid ? QStringLiteral("SELECT * FROM dian.ckkucun WHERE userid=%1 AND ckid=%2 AND ").arg(u).arg(m.ckid)
+                        : QStringLiteral("SELECT * FROM dian.kucun WHERE userid=%1 AND ").arg(u))
+                    + QStringLiteral("spid > %1 ORDER BY spid LIMIT 100").arg(lastSpid / 2));
             ListPager p(conn);
             p.setSpec(stockstatus::spec(100, m.ckid));
-            bench::report(e, list + ": open (count + totals + first page)", ours([&] { return p.refresh(); }),
-                          bare({"SELECT count(*), " + sums + " " + m.from, page + " ORDER BY b.spid LIMIT 100"}));
+            bench::openingSteps(kTiming, e, list + ": open (count + totals + first page)", list + ": open", p, conn,
+                                "SELECT count(*), " + sums + " " + m.from, page + " ORDER BY b.spid LIMIT 100", indexed);
             p.firstPage();
             bench::report(e, list + ": next page", ours([&] { return p.nextPage(); }, kTurns),
-                          bare(page + QStringLiteral(" AND b.spid > %1 ORDER BY b.spid LIMIT 100").arg(lastSpid / 2), kTurns));
+                          bare(page + QStringLiteral(" AND b.spid > %1 ORDER BY b.spid LIMIT 100").arg(lastSpid / 2), kTurns), indexed);
             bench::report(e, list + ": last page", ours([&] { return p.lastPage(); }, kTurns),
-                          bare(page + " ORDER BY b.spid DESC LIMIT 100", kTurns));
+                          bare(page + " ORDER BY b.spid DESC LIMIT 100", kTurns), indexed);
             // A top category and its subtree.
             const QString quan = conn.Scalar(Sql("SELECT quan FROM dian.lei WHERE userid=:userid AND jishu=1 ORDER BY leiid")).toString();
             const QString below = "'" + dialect::prefixPattern(quan + "/") + "'" + dialect::kEscape;
             const QString subtree = QStringLiteral(" AND b.leiid IN (SELECT leiid FROM dian.lei WHERE userid=%1 AND (quan='%2' OR quan LIKE %3))")
                                         .arg(u, QString(quan).replace("'", "''"), below);
             p.setFilter(productlist::categoryFilter(quan, QStringLiteral("b.leiid")));
-            bench::report(e, QStringLiteral("%1: category \"%2\" (%3 rows)").arg(list, quan.trimmed()).arg(p.rowCount()),
-                          ours([&] { return p.refresh(); }),
-                          bare({"SELECT count(*), " + sums + " " + m.from + subtree, page + subtree + " ORDER BY b.spid LIMIT 100"}));
+            p.refresh();
+            bench::openingSteps(kTiming, e, QStringLiteral("%1: category \"%2\" (%3 rows)").arg(list, quan.trimmed()).arg(p.rowCount()),
+                                list + ": category", p, conn, "SELECT count(*), " + sums + " " + m.from + subtree,
+                                page + subtree + " ORDER BY b.spid LIMIT 100", indexed);
             p.setFilter(ListFilter());
             const QList<bench::SearchText> texts = bench::searchTexts();
             if (env.arg("--searches", "1") != "0" && !texts.isEmpty()) {
@@ -217,9 +230,10 @@ int main(int argc, char** argv)
                 const QString like = "'" + dialect::containsPattern(s.text) + "'";
                 const QString op = dialect::likeOp(conn.engine());
                 const QString any = QStringLiteral(" AND (b.spming %2 %1 OR b.pinyin %2 %1 OR b.bianma %2 %1 OR b.huohao %2 %1 OR b.guige %2 %1)").arg(like, op);
-                const double t = ours([&] { return p.refresh(); });
-                bench::report(e, QStringLiteral("%1: search %2 \"%3\" (%4 rows)").arg(list, s.what, s.text).arg(p.rowCount()), t,
-                              bare({"SELECT count(*), " + sums + " " + m.from + any, page + any + " ORDER BY b.spid LIMIT 100"}));
+                p.refresh();
+                bench::openingSteps(kTiming, e, QStringLiteral("%1: search %2 \"%3\" (%4 rows)").arg(list, s.what, s.text).arg(p.rowCount()),
+                                    list + ": search", p, conn, "SELECT count(*), " + sums + " " + m.from + any,
+                                    page + any + " ORDER BY b.spid LIMIT 100", indexed);
             }
         }
     }
@@ -230,38 +244,42 @@ int main(int argc, char** argv)
                              "LEFT JOIN dian.cangku d ON d.userid=a.userid AND d.ckid=a.ckid WHERE a.userid=" + u + " AND a.hong<>2";
         const QString sums = "SELECT count(*), sum(CASE WHEN hong=1 THEN 0 ELSE ruku END), sum(CASE WHEN hong=1 THEN 0 ELSE chuku END) "
                              "FROM dian.spmingxi a WHERE userid=" + u + " AND hong<>2";
+        const qint64 last = conn.Scalar(Sql("SELECT max(spmxid) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();
+        const double indexed = bench::indexedPage(
+            kTiming, e, "movements", QStringLiteral("SELECT * FROM dian.spmingxi WHERE userid=%1 AND spmxid > %2 ORDER BY spmxid LIMIT 100").arg(u).arg(last / 2));
         ListPager p(conn);
         p.setSpec(stockmoves::spec(100));
         const QDate m = QDate::currentDate().addMonths(-1);
         const dialect::Period month = dialect::Period::month(m.year(), m.month());
         const QString range = QStringLiteral(" AND a.shijian >= '%1' AND a.shijian < '%2'").arg(month.from, month.toExclusive);
-        bench::report(e, QStringLiteral("movements: month %1-%2 (count + totals + first page)").arg(m.year()).arg(m.month()),
-                      ours([&] {
-                          p.setFilter(stockmoves::ofPeriod(month));
-                          return p.refresh();
-                      }),
-                      bare({sums + range, base + range + " ORDER BY a.spmxid LIMIT 100"}));
+        // Named by the month before; the growth compares the step whatever the month.
+        p.setFilter(stockmoves::ofPeriod(month));
+        bench::openingSteps(kTiming, e, QStringLiteral("movements: month %1-%2 (count + totals + first page)").arg(m.year()).arg(m.month()),
+                            "movements: a month", p, conn, sums + range, base + range + " ORDER BY a.spmxid LIMIT 100", indexed);
+        // The last five days: the same rows at every length of history (the
+        // small store's week holds no whole month).
+        const dialect::Period days = dialect::Period::days(QDate::currentDate().addDays(-4), QDate::currentDate());
+        const QString recent = QStringLiteral(" AND a.shijian >= '%1' AND a.shijian < '%2'").arg(days.from, days.toExclusive);
+        p.setFilter(stockmoves::ofPeriod(days));
+        bench::openingSteps(kTiming, e, "movements: the last five days (count + totals + first page)", "movements: the last five days", p,
+                            conn, sums + recent, base + recent + " ORDER BY a.spmxid LIMIT 100", indexed);
         const qint64 spid = conn.Scalar(Sql("SELECT max(spid) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();
         const QString one = QStringLiteral(" AND a.spid=%1").arg(spid);
-        bench::report(e, "movements: one product handed over (count + totals + first page)",
-                      ours([&] {
-                          p.setFilter(stockmoves::handOver(spid, 0, std::nullopt));
-                          return p.refresh();
-                      }),
-                      bare({sums + one, base + one + " ORDER BY a.spmxid LIMIT 100"}));
+        p.setFilter(stockmoves::handOver(spid, 0, std::nullopt));
+        bench::openingSteps(kTiming, e, "movements: one product handed over (count + totals + first page)", "movements: one product",
+                            p, conn, sums + one, base + one + " ORDER BY a.spmxid LIMIT 100", indexed);
         p.setFilter(stockmoves::ofPeriod(std::nullopt));
         p.refresh();
-        const qint64 last = conn.Scalar(Sql("SELECT max(spmxid) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();
         p.lastPage();
         // Each turn reads 100 movements of products not read before, whose
         // rows may not be in memory: the bare pages step back alike, from
         // an edge of their own, so that neither side reads the other's.
-        qint64 edge = last - 200000;
+        qint64 edge = std::max(last / 2, last - 200000);
         bench::report(e, "movements: previous page near the end", ours([&] { return p.previousPage(); }, kTurns),
                       bare([&] {
                           edge -= 100;
                           return base + QStringLiteral(" AND a.spmxid < %1 ORDER BY a.spmxid DESC LIMIT 100").arg(edge);
-                      }, kTurns));
+                      }, kTurns), indexed);
     }
     if (want("orders")) {  // Purchase orders: --orders N (1,000,000) of one account, made once.
         const QString kind = QStringLiteral("进货订单");

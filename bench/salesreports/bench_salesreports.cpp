@@ -4,12 +4,14 @@
 // totals, first page), a late page and one customer's lines; the customer
 // list's opening and a late page; the profit report's month; each through
 // ListPager as its screen pages it, beside the bare indexed, grouped and
-// ranged statements of the same rows and sums.
-//   bench_salesreports --engine sqlite|postgres [--folder DIR] [--lines N]
+// ranged statements of the same rows and sums. Each opening also in the two
+// parts its screen has (the first page at once, the count and totals after),
+// and every step beside one page of the report's own rows read by an index.
+//   bench_salesreports --engine sqlite|postgres [--folder DIR] [--lines N] [--explain] [--store-only]
 #include "BenchEnv.h"
 #include "SalesHistory.h"
 #include "StoreGenerator.h"
-#include "controls/ListPager.h"
+#include "ReportSteps.h"
 #include "data/ServerTime.h"
 #include "reports/SalesByCustomer.h"
 #include "reports/SalesLines.h"
@@ -21,6 +23,17 @@ constexpr int kRuns = 7;
 
 double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, kRuns); }
 double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, kRuns); }
+const bench::Timing kTiming{ours, bare};
+
+// One page of `table`'s rows of the account from half-way along `key`.
+double indexedPage(CAdoConn& conn, const QString& e, const QString& list, const QString& table, const QString& key, const QString& where = QString())
+{
+    const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid%3").arg(key, table, where))).toLongLong();
+    return bench::indexedPage(kTiming, e, list,
+                              QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2%3 AND %4 > %5 ORDER BY %4 LIMIT 100")
+                                  .arg(table, theApp.m_strUserId, where, key)
+                                  .arg(last / 2));
+}
 
 // The lines' columns with their joins, as a hand-written statement reads them.
 const char* kLinesSelect =
@@ -71,6 +84,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "store: %s\n", qPrintable(error));
         return 1;
     }
+    if (bench::storeOnly())
+        return 0;
     const QString e = env.engineName();
     const QString user = theApp.m_strUserId;
 
@@ -84,15 +99,16 @@ int main(int argc, char** argv)
     ListPager pager(conn);
     pager.setSpec(saleslines::spec(100, scope));
     if (part == QLatin1String("all")) {
-        bench::report(e, "sales lines: a month's opening (count, totals, first page)", ours([&] { return pager.refresh(); }),
-                      bare({bareTotals(month), QString::fromLatin1(kLinesSelect).arg(month, QString(), QString())}));
+        const double lines = indexedPage(conn, e, "sales lines", "spxsmingxi", "xsmxid");
+        bench::openingSteps(kTiming, e, "sales lines: a month's opening (count, totals, first page)", "sales lines: a month", pager,
+                            conn, bareTotals(month), QString::fromLatin1(kLinesSelect).arg(month, QString(), QString()), lines);
         std::printf("  (%lld lines in the month, %d pages)\n", pager.rowCount(), pager.pages());
         bench::report(e, "sales lines: the month's last page", ours([&] { return pager.lastPage(); }),
-                      bare({QString::fromLatin1(kLinesSelect).arg(month, QStringLiteral("DESC"), QString())}));
+                      bare({QString::fromLatin1(kLinesSelect).arg(month, QStringLiteral("DESC"), QString())}), lines);
         const int late = pager.pages() * 3 / 4;
         bench::report(e, "sales lines: a page three quarters in", ours([&] { return pager.goToPage(late); }),
                       bare({QString::fromLatin1(kLinesSelect)
-                                .arg(month, QString(), QStringLiteral(" OFFSET %1").arg(qint64(late) * 100))}));
+                                .arg(month, QString(), QStringLiteral(" OFFSET %1").arg(qint64(late) * 100))}), lines);
 
         // One customer's lines over all times, handed over by the customer report.
         const qint64 dwid = conn.Scalar(Sql("SELECT min(dwid) FROM dian.danwei WHERE userid=:userid AND lei='客户'")).toLongLong() + 4321;
@@ -105,8 +121,8 @@ int main(int argc, char** argv)
         customer.setSpec(saleslines::spec(100));
         customer.setFilter(f);
         const QString own = QStringLiteral("a.userid=%1 AND a.hong<>2 AND a.dwid=%2").arg(user).arg(dwid);
-        bench::report(e, "sales lines: one customer (count, totals, first page)", ours([&] { return customer.refresh(); }),
-                      bare({bareTotals(own), QString::fromLatin1(kLinesSelect).arg(own, QString(), QString())}));
+        bench::openingSteps(kTiming, e, "sales lines: one customer (count, totals, first page)", "sales lines: one customer", customer,
+                            conn, bareTotals(own), QString::fromLatin1(kLinesSelect).arg(own, QString(), QString()), lines);
         std::printf("  (%lld lines of the customer)\n", customer.rowCount());
     }
 
@@ -131,16 +147,17 @@ int main(int argc, char** argv)
             .arg(net, user).arg(lo).arg(hi);
     };
     customers.refresh();
-    bench::report(e, "customers: opening (count, totals, first page)", ours([&] { return customers.refresh(); }),
-                  bare({allTotals, pageOf(customers)}));
+    const double partners = indexedPage(conn, e, "customers", "danwei", "dwid", QStringLiteral(" AND lei='客户'"));
+    bench::openingSteps(kTiming, e, "customers: opening (count, totals, first page)", "customers: opening", customers, conn,
+                        allTotals, pageOf(customers), partners);
     std::printf("  (%lld customers with lines, %d pages)\n", customers.rowCount(), customers.pages());
     // The page buttons go to the last page, or one page on from where the list stands.
     customers.lastPage();
-    bench::report(e, "customers: the last page", ours([&] { return customers.lastPage(); }), bare({pageOf(customers)}));
+    bench::report(e, "customers: the last page", ours([&] { return customers.lastPage(); }), bare({pageOf(customers)}), partners);
     // Page turns from three quarters in: each run goes one page on.
     customers.goToPage(customers.pages() * 3 / 4);
     const double turn = ours([&] { return customers.nextPage(); });
-    bench::report(e, "customers: the next page three quarters in", turn, bare({pageOf(customers)}));
+    bench::report(e, "customers: the next page three quarters in", turn, bare({pageOf(customers)}), partners);
 
     // The profit report of the last full month.
     if (part != QLatin1String("all")) {
@@ -153,8 +170,9 @@ int main(int argc, char** argv)
     profit.setSpec(salesprofit::spec(100, profitScope));
     const QString profitMonth = QStringLiteral("a.userid=%1 AND a.hong<>2 AND a.shijian >= '%2' AND a.shijian < '%3'")
                                     .arg(user, scope.period->from, scope.period->toExclusive);
-    bench::report(e, "profit: a month's opening (count, totals, first page)", ours([&] { return profit.refresh(); }),
-                  bare({QStringLiteral("SELECT count(*), sum(CASE WHEN a.hong=0 THEN a.jine ELSE 0 END), "
+    const double costs = indexedPage(conn, e, "profit", "spxschengben", "xscbid");
+    bench::openingSteps(kTiming, e, "profit: a month's opening (count, totals, first page)", "profit: a month", profit, conn,
+                        QStringLiteral("SELECT count(*), sum(CASE WHEN a.hong=0 THEN a.jine ELSE 0 END), "
                                        "sum(CASE WHEN a.hong=0 THEN a.jinjia ELSE 0 END), sum(CASE WHEN a.hong=0 THEN a.maoli ELSE 0 END) "
                                        "FROM dian.spxschengben a WHERE %1").arg(profitMonth),
                         QStringLiteral("SELECT a.xscbid, a.bianhao, a.lei, b.ming, c.spming, c.bianma, c.huohao, d.quan, c.fguige, "
@@ -164,7 +182,7 @@ int main(int argc, char** argv)
                                        "LEFT JOIN dian.shangpin c ON c.userid=a.userid AND c.spid=a.spid "
                                        "LEFT JOIN dian.lei d ON d.userid=c.userid AND d.leiid=c.leiid "
                                        "LEFT JOIN dian.yuangong e ON e.userid=a.userid AND e.ygid=a.ygid ORDER BY a.xscbid")
-                            .arg(profitMonth)}));
+                            .arg(profitMonth), costs);
     std::printf("  (%lld cost rows in the month)\n", profit.rowCount());
     Database::closeAll();
     return 0;

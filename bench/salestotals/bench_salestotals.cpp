@@ -2,14 +2,17 @@
 // products), every product with a statistics row over all stores and one in
 // one of two stores, through ListPager with the report's own spec as its
 // screen pages it: opening (count, totals and first page) over all stores, a
-// top category's subtree, one store, and one store with the subtree. Each
-// beside the bare indexed statements that read the same rows (literal values).
-//   bench_salestotals --engine sqlite|postgres [--folder DIR] [--products N]
+// top category's subtree, one store, and one store with the subtree, each
+// also in the two parts its screen has (the first page at once, the count
+// and totals after), and the next page from the middle. Each beside the bare
+// indexed statements that read the same rows (literal values) and beside one
+// page of the report's own rows (the statistics rows) read by their index.
+//   bench_salestotals --engine sqlite|postgres [--folder DIR] [--products N] [--explain]
 // A store already in the folder (SQLite) or on the server (PostgreSQL, see
 // MIRL_BENCH_PGDIR in bench/run.sh) is used as it is; statistics rows are
 // added when the account has none.
 #include "BenchStore.h"
-#include "controls/ListPager.h"
+#include "ReportSteps.h"
 #include "data/Dialect.h"
 #include "masterdata/ProductList.h"
 #include "reports/SalesStatus.h"
@@ -20,6 +23,7 @@ constexpr int kRuns = 9;
 
 double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, kRuns); }
 double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, kRuns); }
+const bench::Timing kTiming{ours, bare};
 
 // Statistics as the sales postings leave them: every product sold over all
 // stores, and in one of two stores each.
@@ -87,6 +91,12 @@ int main(int argc, char** argv)
         qint64 did;
         bool category;
     };
+    const qint64 middle = conn.Scalar(Sql("SELECT max(spid) FROM dian.spxs WHERE userid=:userid")).toLongLong() / 2;
+    const double all = bench::indexedPage(kTiming, e, "sales status, all stores",
+                                          QStringLiteral("SELECT * FROM dian.spxs WHERE userid=%1 AND spid > %2 ORDER BY spid LIMIT 100").arg(u).arg(middle));
+    const double one = bench::indexedPage(kTiming, e, "sales status, one store",
+                                          QStringLiteral("SELECT * FROM dian.spxsdian WHERE userid=%1 AND did=%2 AND spid > %3 ORDER BY spid LIMIT 100")
+                                              .arg(u).arg(store1).arg(middle));
     for (const Step& s : {Step{"all stores: open", 0, false}, Step{QStringLiteral("all stores: category \"%1\"").arg(quan), 0, true},
                           Step{"one store: open", store1, false},
                           Step{QStringLiteral("one store: category \"%1\"").arg(quan), store1, true}}) {
@@ -99,10 +109,20 @@ int main(int argc, char** argv)
         p.setSpec(salesstatus::spec(100, s.did));
         if (s.category)
             p.setFilter(productlist::categoryFilter(quan, QStringLiteral("b.leiid")));
-        const double t = ours([&] { return p.refresh(); });
-        bench::report(e, QStringLiteral("sales status, %1 (%2 rows)").arg(s.name).arg(p.rowCount()), t,
-                      bare({"SELECT count(*), COALESCE(sum(a.shu),0), COALESCE(sum(a.jine),0) " + from,
-                            columns + from + " ORDER BY b.spid LIMIT 100"}));
+        p.refresh();
+        const double indexed = s.did ? one : all;
+        bench::openingSteps(kTiming, e, QStringLiteral("sales status, %1 (%2 rows)").arg(s.name).arg(p.rowCount()),
+                            QStringLiteral("sales status, %1").arg(s.name), p, conn,
+                            "SELECT count(*), COALESCE(sum(a.shu),0), COALESCE(sum(a.jine),0) " + from,
+                            columns + from + " ORDER BY b.spid LIMIT 100", indexed);
+        if (s.category)
+            continue;
+        p.goToPage(p.pages() / 2);
+        const qint64 edge = p.rows().isEmpty() ? 0 : p.rows().last()[p.columnIndex("spid")].toLongLong();
+        // Each run a page further on, beside the bare page after the middle.
+        bench::report(e, QStringLiteral("sales status, %1: next page from the middle").arg(s.name.section(':', 0, 0)),
+                      ours([&] { return p.nextPage(); }),
+                      bare({columns + from + QStringLiteral(" AND b.spid > %1 ORDER BY b.spid LIMIT 100").arg(edge)}), indexed);
     }
     return 0;
 }

@@ -11,10 +11,15 @@
 // product without a row in the period one indexed seek for its last row
 // before it. "growth" is the larger history's time over the smaller's;
 // "whole" is a page turn through the pass over every product's figures
-// (the page statement before pages summed their own products only).
+// (the page statement before pages summed their own products only). The
+// opening is also timed in the two parts the screen has: the first page,
+// shown at once, and the count and totals, read after on a worker thread;
+// "page" is each step over one page of the report's rows (the stock rows
+// of its products) read by their index, the floor a report is held to.
 //   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N] [--runs N]
+//                     [--explain] [--store-only]
 #include "BenchStore.h"
-#include "controls/ListPager.h"
+#include "ReportSteps.h"
 #include "reports/StockPeriod.h"
 
 namespace {
@@ -93,7 +98,7 @@ bool prepareHistory(CAdoConn& conn, const bench::Env& env, History* h)
 
 struct Step {
     QString what;
-    double ours[2] = {0, 0}, bare[2] = {0, 0};
+    double ours[2] = {0, 0}, bare[2] = {0, 0}, page[2] = {0, 0};
     // A page turn through the whole period's pass (before pages summed their own products only).
     double whole[2] = {-1, -1};
 };
@@ -117,6 +122,8 @@ int main(int argc, char** argv)
         if (!prepareHistory(conn, env, &histories[i]))
             return 1;
     }
+    if (bench::storeOnly())
+        return 0;
     const QString e = env.engineName();
     // The last whole month, and a range from the 20th two months back to the
     // 10th of this month (a whole month between two partial ones).
@@ -154,18 +161,26 @@ int main(int argc, char** argv)
                 wholeSpec.query.pageFrom.clear();
                 p.setSpec(spec);
                 whole.setSpec(wholeSpec);
+                const double indexed = bare({QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2%3 AND spid > %4 ORDER BY spid LIMIT 100")
+                                               .arg(w ? "ckkucun" : "kucun", h.account, w ? QStringLiteral(" AND ckid=%1").arg(w) : QString())
+                                               .arg(h.lastSpid / 2)});
                 const auto measure = [&](const QString& what, const std::function<bool()>& fn, const QStringList& bareSqls,
                                          const std::function<bool()>& wholeFn = {}) {
                     if (steps.size() <= n)
                         steps.append(Step{list + ": " + what});
                     steps[n].ours[i] = ours(fn);
                     steps[n].bare[i] = bare(bareSqls);
+                    steps[n].page[i] = indexed;
                     if (wholeFn)
                         steps[n].whole[i] = ours(wholeFn);
                     ++n;
                 };
                 measure("open (count + totals + first page)", [&] { return p.refresh(); },
                         {sums, page + " ORDER BY b.spid LIMIT 100"});
+                measure("first page", [&] { return p.refreshFirstPage(); }, {page + " ORDER BY b.spid LIMIT 100"});
+                measure("count and totals", [&] { return ListPager::readCount(conn, p.countRequest()).ok; }, {sums});
+                bench::explainCount(conn, p.countRequest());
+                p.refresh();
                 whole.refresh();
                 measure("next page", [&] { return p.firstPage() && p.nextPage(); },
                         {page + " ORDER BY b.spid LIMIT 100",
@@ -176,11 +191,11 @@ int main(int argc, char** argv)
                         [&] { return whole.lastPage(); });
             }
     }
-    std::printf("%-9s %-52s %12s %12s %7s %12s %6s %6s %12s %12s\n", "engine", "step (microseconds)", "ours small",
-                "ours large", "growth", "bare large", "ratio", "ratio s", "whole small", "whole large");
+    std::printf("%-9s %-52s %12s %12s %7s %12s %6s %6s %10s %7s %12s %12s\n", "engine", "step (microseconds)", "ours small",
+                "ours large", "growth", "bare large", "ratio", "ratio s", "page large", "x page", "whole small", "whole large");
     for (const Step& s : steps)
-        std::printf("%-9s %-52s %12.0f %12.0f %7.2f %12.0f %6.2f %6.2f %12.0f %12.0f\n", qPrintable(e), qPrintable(s.what),
+        std::printf("%-9s %-52s %12.0f %12.0f %7.2f %12.0f %6.2f %6.2f %10.0f %7.2f %12.0f %12.0f\n", qPrintable(e), qPrintable(s.what),
                     s.ours[0], s.ours[1], s.ours[1] / qMax(1.0, s.ours[0]), s.bare[1], s.ours[1] / qMax(1.0, s.bare[1]),
-                    s.ours[0] / qMax(1.0, s.bare[0]), s.whole[0], s.whole[1]);
+                    s.ours[0] / qMax(1.0, s.bare[0]), s.page[1], s.ours[1] / qMax(1.0, s.page[1]), s.whole[0], s.whole[1]);
     return 0;
 }

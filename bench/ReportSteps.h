@@ -1,0 +1,76 @@
+#pragma once
+// A report's opening as its screen does it: the list frame shows the first
+// page at once (what a person waits for) and reads the count and totals on a
+// worker thread after (ListCounter). Each part is timed beside its own bare
+// statement, after the whole opening as it was measured before ("count,
+// totals and first page" in one), and each beside the floor the report is
+// held to: one page of its rows read by an index.
+#include "BenchEnv.h"
+#include "controls/ListPager.h"
+#include "data/Recordset.h"
+
+namespace bench {
+
+// --explain: the engine's plan of a list's count and totals, printed under
+// its steps (SQLite's with the values bound, as the list runs it; on
+// PostgreSQL with them written in, since EXPLAIN takes no parameters).
+inline void explainCount(AdoConnBase& conn, const CountRequest& request)
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--explain")))
+        return;
+    const bool pg = conn.engine() == Engine::PostgreSQL;
+    QString text = request.sql.text();
+    QList<QPair<QString, QVariant>> binds = request.sql.binds();
+    std::sort(binds.begin(), binds.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    if (pg) {
+        // Not prepared: PostgreSQL prepares no EXPLAIN.
+        for (const auto& [name, value] : binds)
+            text.replace(name, value.typeId() == QMetaType::QString ? "'" + value.toString().replace("'", "''") + "'" : value.toString());
+        text.replace(QStringLiteral(":userid"), theApp.m_strUserId);  // bound by the connection itself
+        QSqlQuery q(Database::connection(Database::centralName()));
+        if (!q.exec("EXPLAIN " + text))
+            std::printf("    plan: %s\n", qPrintable(q.lastError().text()));
+        while (q.next())
+            std::printf("    plan: %s\n", qPrintable(q.value(0).toString()));
+    } else {
+        Sql plan("EXPLAIN QUERY PLAN " + text);
+        for (const auto& [name, value] : binds)
+            plan.bind(name.mid(1), value);
+        const CRecordset rs = conn.GetRecordSet(plan);
+        const int column = rs.columnIndex(QStringLiteral("detail"));
+        for (int i = 0; column >= 0 && i < rs.GetRecordCount(); ++i)
+            std::printf("    plan: %s\n", qPrintable(rs.textAt(i, column)));
+    }
+    std::fflush(stdout);
+}
+
+// The benchmark's own timing of our step and of bare statements (its warm
+// rounds and runs).
+struct Timing {
+    std::function<double(const std::function<bool()>&)> ours;
+    std::function<double(const QStringList&)> bare;
+};
+
+// One page (100 rows) of the report's own rows read by an index, reported
+// as a step of its own (so that its growth shows too); returns its time.
+inline double indexedPage(const Timing& t, const QString& engine, const QString& list, const QString& sql)
+{
+    const double page = t.bare({sql});
+    report(engine, list + ": one page of its rows by an index", page, 0);
+    return page;
+}
+
+// `name` the whole opening's step as named before; then "<list>, first
+// page" and "<list>, count and totals". The pager ends counted, as the
+// screen's does once the count arrives.
+inline void openingSteps(const Timing& t, const QString& engine, const QString& name, const QString& list, ListPager& p,
+                         AdoConnBase& conn, const QString& countSql, const QString& pageSql, double page)
+{
+    report(engine, name, t.ours([&] { return p.refresh(); }), t.bare({countSql, pageSql}), page);
+    report(engine, list + ", first page", t.ours([&] { return p.refreshFirstPage(); }), t.bare({pageSql}), page);
+    report(engine, list + ", count and totals", t.ours([&] { return ListPager::readCount(conn, p.countRequest()).ok; }),
+           t.bare({countSql}), page);
+    explainCount(conn, p.countRequest());
+    p.refresh();
+}
+}
