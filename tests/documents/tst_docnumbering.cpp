@@ -23,6 +23,26 @@ class TestDocNumbering : public QObject {
 
     qint64 counter() { return qint64(value("SELECT bianhao FROM dian.bianhao WHERE lei='进货单' AND userid=1")); }
 
+    // Posts a receipt of 10 units of `spid` for 60 under `number`, on a
+    // connection of its own as another till does; *posted gets the number
+    // it was posted under.
+    static bool postAsTill(const QString& connection, const QString& number, qint64 spid, QString* posted)
+    {
+        bool ok = false;
+        {
+            doc::PurchaseReceipt b;
+            doc::DocumentSession s(doc::purchaseReceipt(), b, connection);
+            s.m_strMode = doc::kModeNew;
+            s.m_serverDate = QDate::currentDate();
+            s.head().number = number;
+            fill(s, 10, 60, spid);
+            ok = s.PostDocument();
+            *posted = s.head().number;
+        }
+        Database::closeAll();
+        return ok;
+    }
+
     // A filled receipt of `qty` units of the product (or `spid`) for `amount`.
     static void fill(doc::DocumentSession& s, double qty, double amount, qint64 spid = 0)
     {
@@ -223,18 +243,7 @@ private Q_SLOTS:
         QString numbers[2];
         bool ok[2] = {false, false};
         auto post = [&](int i) {
-            const QString name = QStringLiteral("poster%1").arg(i);
-            {
-                doc::PurchaseReceipt b;
-                doc::DocumentSession s(doc::purchaseReceipt(), b, name);
-                s.m_strMode = doc::kModeNew;
-                s.m_serverDate = today;
-                s.head().number = numbering::format("JH-", today, 1);
-                fill(s, 10, 60);
-                ok[i] = s.PostDocument();
-                numbers[i] = s.head().number;
-            }
-            Database::closeAll();
+            ok[i] = postAsTill(QStringLiteral("poster%1").arg(i), numbering::format("JH-", today, 1), ids().product, &numbers[i]);
         };
         std::thread t0(post, 0), t1(post, 1);
         t0.join();
@@ -281,18 +290,9 @@ private Q_SLOTS:
         std::atomic<bool> done[2] = {false, false};
         bool ok[2] = {false, false};
         auto post = [&](int i) {
-            const QString name = QStringLiteral("till%1").arg(i);
-            {
-                doc::PurchaseReceipt b;
-                doc::DocumentSession s(doc::purchaseReceipt(), b, name);
-                s.m_strMode = doc::kModeNew;
-                s.m_serverDate = today;
-                s.head().number = numbering::format("JH-", today, 2);
-                fill(s, 10, 60, i == 0 ? ids().product : ids().product2);  // products of their own: no lock shared
-                ok[i] = s.PostDocument();
-                numbers[i] = s.head().number;
-            }
-            Database::closeAll();
+            // Products of their own: no product lock shared.
+            ok[i] = postAsTill(QStringLiteral("till%1").arg(i), numbering::format("JH-", today, 2),
+                               i == 0 ? ids().product : ids().product2, &numbers[i]);
             done[i] = true;
         };
         const auto waiting = [] {
