@@ -46,6 +46,9 @@ public:
     // The counter's serial as the last unit that took a number left it, for
     // the fresh form's number (0: not known, read again).
     qint64 m_counterAfterUnit = 0;
+    // The serial the unit claimed from the counter's form: the counter is
+    // moved past it with the unit's last rows (0: nothing to move).
+    qint64 m_serialToMove = 0;
     // The typed payment method's id and the account's first method, as the
     // confirm read them with the names (id 0: not there yet).
     QPair<QString, qint64> m_payMethodFound;
@@ -236,15 +239,18 @@ private:
     };
     // The filled lines of every list, in product order (the order stock is locked in).
     QList<PostedLine> postedLines() const;
-    // Queues the journal, ledger and partner rows; *partner tells whether
-    // the partner's row is among them.
-    bool writeJournal(Posting& p, StatementBatch& into, QList<Sql>* months, bool* partner, QString* error);
+    // Queues the journal and ledger rows; *months gets the bookings' months
+    // and *partner the partner's row where it has one, to send after them.
+    bool writeJournal(Posting& p, StatementBatch& into, QList<Sql>* months, std::optional<Sql>* partner, QString* error);
+    // Moves the counter past the serial the unit claimed, if any.
+    bool moveCounter();
     bool browse(bool forward);
     void showPosted(const QString& number);
     void prepareUnchecked();
     void clearForm();
     bool resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time);
-    QString numberTaken(const QString& number, bool* known, bool drafts = false);
+    bool claimNumber(qint64 shown, const QDate& date, bool fresh, QString* number, QString* error, QDateTime* time);
+    QString numberTaken(const QString& number, bool* known, bool drafts = false, qint64* counter = nullptr);
 
     const DocKind& m_kind;
     KindBehaviour& m_behaviour;

@@ -50,6 +50,7 @@ bool DocumentSession::SaveAsDraft()
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         Posting p{*this, m_conn, h.number, kDraft, QDateTime()};
         m_strPostingNumber = h.number;
+        m_serialToMove = 0;
         // A posted number is never reused by a draft; a new document's number
         // is taken from the counter like a posting's.
         if (fresh) {
@@ -73,11 +74,13 @@ bool DocumentSession::SaveAsDraft()
         }
         if (!writeRows(p, err))
             return false;
+        // The counter last, as a posting moves it.
         return m_conn.Insert(QStringLiteral("dian.caogao"),
                              {{"userid", 0}, {"bianhao", p.number}, {"lei", m_kind.name}, {"dwid", h.dwid}, {"ckid", h.ckid},
                               {"jine", money::round2(m_behaviour.draftAmount(*this))},
                               {"ygid2", h.clerkYgid}, {"beizhu", h.memo}},
-                             QStringLiteral("cgid")) != 0;
+                             QStringLiteral("cgid")) != 0
+               && moveCounter();
     }, &error);
     if (!ok) {
         m_counterAfterUnit = 0;  // rolled back: the counter is where it was

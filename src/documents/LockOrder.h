@@ -10,7 +10,13 @@
 //               holdOpen), before any row.
 //  2. Product   kucun rows, in product order.
 //  3. Warehouse ckkucun rows, in product then warehouse order.
-//  4. Counter   the kind's document counter (bianhao).
+//  4. Counter   the kind's document counter (bianhao). A posting whose
+//               number is in the counter's form claims its serial first
+//               (a transaction lock on the serial, tried and never waited
+//               for: Numbering.h) and moves the counter only after its
+//               other rows, statistics included, so that the counter is
+//               held from there to the commit alone; those statistics rows
+//               are written only under their products' locks (2).
 //  5. Statistics the sales statistics by product (spxs*, spxsfenxi).
 //  5a. Customer the sales lines' totals by customer (dwxiaoshou), in a
 //               statement of their own before the rest of the statistics
@@ -23,6 +29,8 @@
 //  7. Handler   the handler's performance (ygyeji).
 //  8. Member    the member's spending, points and card value (hy).
 //
+// The rows of 4 to 8 are held from their statement to the commit, so a
+// posting writes them last, each in a statement of its own in this order.
 // A document's own rows (its lines, journal, ledger, movement and card
 // payment rows) are shared with no other document and may be written at any
 // point; a reversal claims its journal row first, so that a second reversal

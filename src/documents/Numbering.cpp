@@ -1,5 +1,6 @@
 #include "documents/Numbering.h"
 #include "data/Dialect.h"
+#include "data/ServerTime.h"
 #include "documents/LineLayout.h"
 
 namespace numbering {
@@ -55,16 +56,13 @@ qint64 currentSerial(CAdoConn& conn, const QString& kind, bool lock)
 }
 
 namespace {
-// Moves the counter on by one, only while it holds `expected` when that is
-// given, and returns the serial it moved to with the server time.
-Sql bump(CAdoConn& conn, const QString& kind, qint64 expected = 0)
+// Moves the counter on by one and returns the serial it moved to with the
+// server time.
+Sql bump(CAdoConn& conn, const QString& kind)
 {
-    Sql sql(QStringLiteral("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=:lei AND userid=:userid%1 "
-                           "RETURNING bianhao, %2")
-                .arg(expected != 0 ? QStringLiteral(" AND bianhao=:expected") : QString(), dialect::nowExpr(conn.engine())));
+    Sql sql(QStringLiteral("UPDATE dian.bianhao SET bianhao=bianhao+1 WHERE lei=:lei AND userid=:userid RETURNING bianhao, %1")
+                .arg(dialect::nowExpr(conn.engine())));
     sql.bind("lei", kind);
-    if (expected != 0)
-        sql.bind("expected", expected);
     return sql;
 }
 
@@ -75,34 +73,103 @@ void readTime(const CRecordset& rs, QDateTime* time)
 }
 }
 
-int takeShownSerial(CAdoConn& conn, const QString& kind, qint64 shown, QDateTime* time)
+bool giveBackSerial(CAdoConn& conn, const QString& kind)
 {
-    const CRecordset rs = conn.GetRecordSet(bump(conn, kind, shown));
-    if (!rs.IsOpen())
-        return -1;
-    if (rs.IsEOF())
-        return 0;
-    readTime(rs, time);
-    return 1;
+    return conn.ExecuteSQL(Sql("UPDATE dian.bianhao SET bianhao=bianhao-1 WHERE lei=:lei AND userid=:userid").bind("lei", kind));
+}
+
+namespace {
+// The advisory lock class of claimed serials; the key is the account, kind
+// and serial hashed (two that hash alike only make a serial passed over).
+const QString kClaimClass = QStringLiteral("2502");
+
+QString tryClaim(const QString& serial)
+{
+    return QStringLiteral("pg_try_advisory_xact_lock(%1, hashtext(CAST(:userid AS VARCHAR) || '/' || :lei || '/' || "
+                          "CAST(%2 AS VARCHAR)))")
+        .arg(kClaimClass, serial);
+}
 }
 
 qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
 {
     const Sql bump = numbering::bump(conn, kind);
-    CRecordset rs = conn.GetRecordSet(bump);
-    if (rs.IsOpen() && rs.IsEOF()) {
-        // First document of the kind: the counter starts at 1 and is taken at once.
-        if (!ensureCounter(conn, kind, 1))
+    // A serial a claim holds is passed over, under the counter's row.
+    constexpr int kTries = 1000;
+    for (int i = 0; i < kTries; ++i) {
+        CRecordset rs = conn.GetRecordSet(bump);
+        if (rs.IsOpen() && rs.IsEOF()) {
+            // First document of the kind: the counter starts at 1 and is taken at once.
+            if (!ensureCounter(conn, kind, 1))
+                return 0;
+            rs = conn.GetRecordSet(bump);
+        }
+        if (!rs.IsOpen() || rs.IsEOF())
             return 0;
-        rs = conn.GetRecordSet(bump);
+        readTime(rs, time);
+        const qint64 serial = rs.toInt("bianhao") - 1;
+        if (conn.engine() != Engine::PostgreSQL)
+            return serial;
+        const CRecordset claimed = conn.GetRecordSet(
+            Sql(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END").arg(tryClaim(QStringLiteral(":s"))))
+                .bind("lei", kind)
+                .bind("s", serial));
+        if (!claimed.IsOpen() || claimed.IsEOF())
+            return 0;
+        if (claimed.at(0, 0).toInt() == 1)
+            return serial;
     }
-    if (!rs.IsOpen() || rs.IsEOF())
-        return 0;
-    readTime(rs, time);
-    return rs.toInt("bianhao") - 1;
+    return 0;
 }
 
-bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok, bool drafts)
+int claimSerial(CAdoConn& conn, const QString& kind, qint64 serial, QDateTime* time)
+{
+    if (conn.engine() != Engine::PostgreSQL) {
+        const QDateTime now = servertime::now(conn);
+        if (time)
+            *time = now;
+        return now.isValid() ? 1 : -1;
+    }
+    const CRecordset rs = conn.GetRecordSet(Sql(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END, %2")
+                                                    .arg(tryClaim(QStringLiteral(":s")), dialect::nowExpr(conn.engine())))
+                                                .bind("lei", kind)
+                                                .bind("s", serial));
+    if (!rs.IsOpen() || rs.IsEOF())
+        return -1;
+    if (time)
+        *time = QDateTime::fromString(dialect::timeText(rs.at(0, 1)), dialect::kTimeFormat);
+    return rs.at(0, 0).toInt();
+}
+
+qint64 claimFrom(CAdoConn& conn, const QString& kind, qint64 from)
+{
+    if (conn.engine() != Engine::PostgreSQL)
+        return from;
+    // A window of serials at a time, tried in order; the first claimed ends it.
+    constexpr int kWindow = 64, kWindows = 100;
+    for (int w = 0; w < kWindows; ++w, from += kWindow) {
+        const CRecordset rs = conn.GetRecordSet(
+            Sql(QStringLiteral("SELECT s FROM generate_series(CAST(:a AS BIGINT), CAST(:a AS BIGINT) + %1) s WHERE %2 LIMIT 1")
+                    .arg(kWindow - 1)
+                    .arg(tryClaim(QStringLiteral("s"))))
+                .bind("lei", kind)
+                .bind("a", from));
+        if (!rs.IsOpen())
+            return 0;
+        if (!rs.IsEOF())
+            return rs.at(0, 0).toLongLong();
+    }
+    return 0;
+}
+
+Sql counterPast(const QString& kind, qint64 serial)
+{
+    return Sql("UPDATE dian.bianhao SET bianhao=CASE WHEN bianhao < :n THEN :n ELSE bianhao END WHERE lei=:lei AND userid=:userid")
+        .bind("lei", kind)
+        .bind("n", serial + 1);
+}
+
+bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok, bool drafts, qint64* counter)
 {
     // Lines that take their state from a header row belong to it by number
     // alone: a number its header table holds in any state is taken too.
@@ -111,13 +178,18 @@ bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number
         sql += QStringLiteral(" + (SELECT count(*) FROM dian.%1 WHERE bianhao=:b AND userid=:userid)").arg(kind.headerTable);
     if (drafts && kind.drafts)
         sql += QStringLiteral(" + (SELECT count(*) FROM dian.caogao WHERE bianhao=:b AND lei=:lei AND userid=:userid)");
+    if (counter)
+        sql += QStringLiteral(", (SELECT bianhao FROM dian.bianhao WHERE lei=:lei AND userid=:userid)");
     Sql q(sql);
     q.bind("b", number);
-    if (drafts && kind.drafts)
+    if ((drafts && kind.drafts) || counter)
         q.bind("lei", kind.name);
-    const QVariant v = conn.Scalar(q);
+    const CRecordset rs = conn.GetRecordSet(q);
+    const bool read = rs.IsOpen() && !rs.IsEOF();
     if (ok)
-        *ok = v.isValid();
-    return v.toLongLong() > 0;
+        *ok = read;
+    if (counter)
+        *counter = read ? rs.at(0, 1).toLongLong() : 0;
+    return read && rs.at(0, 0).toLongLong() > 0;
 }
 }

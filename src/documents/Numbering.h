@@ -29,14 +29,36 @@ qint64 currentSerial(CAdoConn& conn, const QString& kind, bool lock = false);
 // *time, when asked, gets the server time of the same statement.
 qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time = nullptr);
 
-// Takes `shown` when it is the counter's current serial, in one statement
-// that holds the counter's row as currentSerial(lock) does: 1 when taken, 0
-// when the counter holds another serial or none yet, -1 on a database error.
-int takeShownSerial(CAdoConn& conn, const QString& kind, qint64 shown, QDateTime* time = nullptr);
+// Moves the counter back by one, after takeSerial in the same unit of work
+// (which holds its row) took a serial the document does not use.
+bool giveBackSerial(CAdoConn& conn, const QString& kind);
+
+// Claiming a serial without the counter's row. The counter's row is held
+// from its update to the commit, so a posting that took it first held it
+// through all its numbered rows and the commit's sync, and postings of one
+// kind on several connections took turns for all of that. A claim instead
+// takes a transaction lock on the serial itself (PostgreSQL's advisory
+// lock, tried, never waited for; on SQLite the unit holds the whole store),
+// and the counter is moved past the serial with the unit's last rows
+// (counterPast). A serial another unit holds is passed over; the number's
+// use test, in a statement after the claim, sees every unit that held it
+// before. takeSerial claims the serial it takes as well.
+
+// Claims `serial` for the unit: 1 when claimed, 0 when another unit holds
+// it, -1 on a database error; *time gets the server time.
+int claimSerial(CAdoConn& conn, const QString& kind, qint64 serial, QDateTime* time);
+// Claims the first serial from `from` on that no other unit holds; 0 on a
+// database error.
+qint64 claimFrom(CAdoConn& conn, const QString& kind, qint64 from);
+// The counter moved on to at least serial + 1, never back.
+Sql counterPast(const QString& kind, qint64 serial);
 
 // Is the number already a document of the account (in the kind's number
 // table: the journal, or the kind's own table)?
 // With `drafts`, a draft of the kind holding it counts as well (a new
 // document never takes a draft's number).
-bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok = nullptr, bool drafts = false);
+// With `counter`, the counter's serial is read in the same statement (0
+// when there is none), so that both are seen as they stood at one moment.
+bool numberTaken(CAdoConn& conn, const doc::DocKind& kind, const QString& number, bool* ok = nullptr, bool drafts = false,
+                 qint64* counter = nullptr);
 }

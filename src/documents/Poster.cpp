@@ -63,9 +63,9 @@ bool holdOpenListed(CAdoConn& conn, const QString& kind, bool* listed, QString* 
 }
 }
 
-QString DocumentSession::numberTaken(const QString& number, bool* known, bool drafts)
+QString DocumentSession::numberTaken(const QString& number, bool* known, bool drafts, qint64* counter)
 {
-    return numbering::numberTaken(m_conn, m_kind, number, known, drafts) ? m_kind.numberTakenText : QString();
+    return numbering::numberTaken(m_conn, m_kind, number, known, drafts, counter) ? m_kind.numberTakenText : QString();
 }
 
 bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time)
@@ -102,50 +102,108 @@ bool DocumentSession::resolveNumber(bool fresh, QString* number, QString* error,
     };
     QDate date;
     const qint64 shown = fresh ? numbering::serialOf(m_kind.prefix, *number, &date) : 0;
-    // Most often the form shows the counter's current serial: taken at once,
-    // under the counter's lock, and then tested, so that a number posted by
-    // a till that held the lock before is seen. A taken number is refused as
-    // the test below would; any other case goes the long way.
+    m_serialToMove = 0;
+    if (shown != 0 && m_kind.renumber)
+        return claimNumber(shown, date, fresh, number, error, time);
+    // A number in the counter's form: the counter's serial is taken at once,
+    // whichever it is, and the number tested after that lock, so that a
+    // number posted by a till that held the lock before is seen. Several
+    // tills of a kind mostly show a serial another one has just taken: one
+    // statement that waits for the counter once, not a conditional take that
+    // waits and misses and a second wait to read the counter under its lock.
     if (shown != 0) {
-        const int took = numbering::takeShownSerial(m_conn, m_kind.name, shown, time);
-        if (took < 0)
+        if (!take())
+            return false;
+        const QString taken = numberTaken(*number, &ok, fresh);
+        if (!ok)
             return fail(m_conn, error);
-        if (took > 0) {
-            m_counterAfterUnit = shown + 1;
-            const QString taken = numberTaken(*number, &ok, fresh);
-            if (!ok)
-                return fail(m_conn, error);
+        // The shown serial was the counter's: taken, or refused when another
+        // document holds the number.
+        if (serial == shown) {
             *error = taken;
             return taken.isEmpty();
         }
+        // The counter had moved on from the shown serial. A free number is
+        // posted as shown and the counter goes back to where it stood; a
+        // taken one gets the serial just taken, on the shown date.
+        if (taken.isEmpty()) {
+            m_counterAfterUnit = serial;
+            return numbering::giveBackSerial(m_conn, m_kind.name) || fail(m_conn, error);
+        }
+        if (!m_kind.renumber) {
+            *error = taken;
+            return false;
+        }
+        return rebuilt(date);
     }
-    // A number in the counter's form is judged under the counter's lock: a
-    // till that posted it meanwhile has committed its journal row by then.
-    const qint64 current = shown != 0 ? numbering::currentSerial(m_conn, m_kind.name, true) : 0;
-    if (shown != 0 && current == 0)
-        return fail(m_conn, error);
-    m_counterAfterUnit = current;
+    // A typed number: written as it stands while it is free.
     const QString taken = numberTaken(*number, &ok, fresh);
     if (!ok)
         return fail(m_conn, error);
-    if (taken.isEmpty()) {
-        if (shown == 0 || shown != current)
-            return clock();
-        if (!take())
-            return false;
-        // Another computer took the serial meanwhile: the next one, on the same date.
-        return serial == shown || rebuilt(date);
-    }
+    if (taken.isEmpty())
+        return clock();
     if (!m_kind.renumber) {
         *error = taken;
         return false;
     }
     if (!take())
         return false;
-    return rebuilt(!fresh ? m_doc.head.date : shown != 0 ? date : m_serverDate);
+    return rebuilt(!fresh ? m_doc.head.date : m_serverDate);
 }
 
-bool DocumentSession::writeJournal(Posting& p, StatementBatch& into, QList<Sql>* months, bool* partner, QString* err)
+bool DocumentSession::claimNumber(qint64 shown, const QDate& date, bool fresh, QString* number, QString* error, QDateTime* time)
+{
+    // The serial is claimed, not the counter's row, which the unit moves on
+    // with its last rows (Numbering.h): tills posting one kind at once wait
+    // for each other only from there to their commits. The number's use and
+    // the counter are read after the claim, in one statement.
+    bool ok = false;
+    const int claimed = numbering::claimSerial(m_conn, m_kind.name, shown, time);
+    if (claimed < 0)
+        return fail(m_conn, error);
+    qint64 current = 0;
+    const QString taken = numberTaken(*number, &ok, fresh, &current);
+    if (!ok)
+        return fail(m_conn, error);
+    // The first document of the kind since the counter went: it starts at 1.
+    if (current == 0 && (current = numbering::currentSerial(m_conn, m_kind.name)) == 0)
+        return fail(m_conn, error);
+    if (claimed > 0 && taken.isEmpty()) {
+        // Posted as shown; the counter moves only past its own serial.
+        if (shown == current)
+            m_serialToMove = shown;
+        m_counterAfterUnit = shown == current ? shown + 1 : current;
+        return true;
+    }
+    // The counter's own serial taken by a number typed before it: refused.
+    if (claimed > 0 && shown == current) {
+        *error = taken;
+        return false;
+    }
+    // Taken, or claimed by another unit: the first free serial from the
+    // counter on, on the shown date.
+    constexpr int kTries = 1000;
+    qint64 from = current;
+    for (int i = 0; i < kTries; ++i) {
+        const qint64 serial = numbering::claimFrom(m_conn, m_kind.name, from);
+        if (serial == 0)
+            return fail(m_conn, error);
+        *number = numbering::format(m_kind.prefix, date, serial);
+        const QString again = numberTaken(*number, &ok, fresh);
+        if (!ok)
+            return fail(m_conn, error);
+        if (again.isEmpty()) {
+            m_serialToMove = serial;
+            m_counterAfterUnit = serial + 1;
+            return true;
+        }
+        from = serial + 1;
+    }
+    *error = m_kind.numberTakenText;
+    return false;
+}
+
+bool DocumentSession::writeJournal(Posting& p, StatementBatch& into, QList<Sql>* months, std::optional<Sql>* partner, QString* err)
 {
     const Header& h = m_doc.head;
     const double booked = money::amount(m_behaviour.journalAmount(*this));
@@ -166,13 +224,13 @@ bool DocumentSession::writeJournal(Posting& p, StatementBatch& into, QList<Sql>*
     if (!bookings::writeStatements(m_conn, ledger, &statements, months, err))
         return fail(m_conn, err);
     into.add(statements);
-    // The partner's row last: postings for one partner hold it the shortest time.
-    *partner = m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner();
-    if (*partner) {
+    // The partner's row, for the caller to send last: postings for one
+    // partner hold it the shortest time.
+    if (m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner()) {
         const QString op = m_kind.partnerSign > 0 ? QStringLiteral("+") : QStringLiteral("-");
         const QString text = QStringLiteral("UPDATE dian.danwei SET %1=%1%3:a, %2=%2%3:b WHERE dwid=:dwid AND userid=:userid")
                                  .arg(m_kind.partnerBooked, m_kind.partnerPaid, op);
-        into.add(Sql(text).bind("a", booked).bind("b", cash).bind("dwid", h.dwid));
+        *partner = Sql(text).bind("a", booked).bind("b", cash).bind("dwid", h.dwid);
     }
     return true;
 }
@@ -213,7 +271,8 @@ bool DocumentSession::postNumbered(Posting& p, QString* err)
     if (!writeRows(p, err, &writes))
         return false;
     if (p.state != kPosted)
-        return (writes.run() || fail(m_conn, err)) && m_behaviour.postDocument(p, err) && m_behaviour.applyMemberEffects(p, err);
+        return ((writes.run() && moveCounter()) || fail(m_conn, err)) && m_behaviour.postDocument(p, err)
+               && m_behaviour.applyMemberEffects(p, err);
     return postBooks(p, writes, err) && m_behaviour.applyMemberEffects(p, err);
 }
 
@@ -221,12 +280,12 @@ bool DocumentSession::postNumbered(Posting& p, QString* err)
 // kind's own rows, journal and ledger. The rows that need nothing read back
 // go in two sends: the document's rows with its movements, whose keys the
 // months' summary takes; then that summary, the statistics, the journal and
-// ledger with the partner's row, the only row of the send that other units
-// wait for (the product rows locked first keep the stock and statistics
-// rows apart). The bookings' months go before that send where it holds the
-// partner's or the handler's row, and the handler's row comes after the
-// partner's (LockOrder.h): with them where there is no partner's row, else
-// on its own.
+// ledger (the product rows locked first keep the stock and statistics rows
+// apart). The rows that every posting of the account (or of the partner,
+// or the handler) waits for come last, each in a statement of its own in
+// the lock order (LockOrder.h), since each is held from there to the
+// commit: the counter, the bookings' months, the partner's row and the
+// handler's.
 bool DocumentSession::postBooks(Posting& p, StatementBatch& writes, QString* err)
 {
     if (!p.stock->writeMovements(p.number, p.time, err, &writes))
@@ -244,7 +303,7 @@ bool DocumentSession::postBooks(Posting& p, StatementBatch& writes, QString* err
         return false;
     if (!m_behaviour.postDocument(p, err))
         return false;
-    bool partner = false;
+    std::optional<Sql> partner;
     QList<Sql> months;
     if (m_kind.journal && !writeJournal(p, writes, &months, &partner, err))
         return false;
@@ -254,20 +313,19 @@ bool DocumentSession::postBooks(Posting& p, StatementBatch& writes, QString* err
         const double sign = m_kind.performanceSign;
         performance = postingrows::performanceUpdate(m_doc.head.handlerYgid, sign * perf.quantity, sign * perf.amount);
     }
-    // The bookings' months come before the partner's and the handler's rows
-    // (a reversal takes them in that order): in the send only without those.
-    if (partner || performance) {
-        for (const Sql& m : std::as_const(months))
-            if (!m_conn.ExecuteSQL(m))
-                return fail(m_conn, err);
-    } else {
-        writes.add(months);
-    }
-    if (performance && !partner)
-        writes.add(*performance);
-    if (!writes.run())
+    if (!writes.run() || !moveCounter())
         return fail(m_conn, err);
-    return !performance || !partner || m_conn.ExecuteSQL(*performance) || fail(m_conn, err);
+    for (const Sql& m : std::as_const(months))
+        if (!m_conn.ExecuteSQL(m))
+            return fail(m_conn, err);
+    return (!partner || m_conn.ExecuteSQL(*partner) || fail(m_conn, err))
+           && (!performance || m_conn.ExecuteSQL(*performance) || fail(m_conn, err));
+}
+
+bool DocumentSession::moveCounter()
+{
+    const qint64 serial = std::exchange(m_serialToMove, 0);
+    return serial == 0 || m_conn.ExecuteSQL(numbering::counterPast(m_kind.name, serial));
 }
 
 QList<DocumentSession::PostedLine> DocumentSession::postedLines() const
@@ -375,6 +433,7 @@ bool DocumentSession::settleStored(const QDateTime& time, const QString& logText
     stock::Batch batch(m_conn);
     Posting p{*this, m_conn, m_doc.head.number, kPosted, time, &batch};
     p.settling = true;
+    m_serialToMove = 0;  // a settlement keeps the number it has
     m_strLogText = logText;
     StatementBatch writes(m_conn);
     return postStock(p, err) && postBooks(p, writes, err);

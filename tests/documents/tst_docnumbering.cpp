@@ -8,8 +8,11 @@
 #include "documents/kinds/PurchaseReceipt.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/Wait.h"
 
+#include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 using namespace docfixture;
@@ -20,8 +23,28 @@ class TestDocNumbering : public QObject {
 
     qint64 counter() { return qint64(value("SELECT bianhao FROM dian.bianhao WHERE lei='进货单' AND userid=1")); }
 
-    // A filled receipt of `qty` units of the product for `amount`.
-    static void fill(doc::DocumentSession& s, double qty, double amount)
+    // Posts a receipt of 10 units of `spid` for 60 under `number`, on a
+    // connection of its own as another till does; *posted gets the number
+    // it was posted under.
+    static bool postAsTill(const QString& connection, const QString& number, qint64 spid, QString* posted)
+    {
+        bool ok = false;
+        {
+            doc::PurchaseReceipt b;
+            doc::DocumentSession s(doc::purchaseReceipt(), b, connection);
+            s.m_strMode = doc::kModeNew;
+            s.m_serverDate = QDate::currentDate();
+            s.head().number = number;
+            fill(s, 10, 60, spid);
+            ok = s.PostDocument();
+            *posted = s.head().number;
+        }
+        Database::closeAll();
+        return ok;
+    }
+
+    // A filled receipt of `qty` units of the product (or `spid`) for `amount`.
+    static void fill(doc::DocumentSession& s, double qty, double amount, qint64 spid = 0)
     {
         doc::Header& h = s.head();
         h.partner = QStringLiteral("供货商甲");
@@ -31,7 +54,7 @@ class TestDocNumbering : public QObject {
         h.warehouse = QStringLiteral("总仓");
         h.ckid = ids().warehouse;
         doc::Line& l = s.document().lines[0];
-        l.spid = ids().product;
+        l.spid = spid != 0 ? spid : ids().product;
         l.shu = QString::number(qty);
         l.jine = QString::number(amount);
         l.jia = QString::number(amount / qty);
@@ -220,18 +243,7 @@ private Q_SLOTS:
         QString numbers[2];
         bool ok[2] = {false, false};
         auto post = [&](int i) {
-            const QString name = QStringLiteral("poster%1").arg(i);
-            {
-                doc::PurchaseReceipt b;
-                doc::DocumentSession s(doc::purchaseReceipt(), b, name);
-                s.m_strMode = doc::kModeNew;
-                s.m_serverDate = today;
-                s.head().number = numbering::format("JH-", today, 1);
-                fill(s, 10, 60);
-                ok[i] = s.PostDocument();
-                numbers[i] = s.head().number;
-            }
-            Database::closeAll();
+            ok[i] = postAsTill(QStringLiteral("poster%1").arg(i), numbering::format("JH-", today, 1), ids().product, &numbers[i]);
         };
         std::thread t0(post, 0), t1(post, 1);
         t0.join();
@@ -244,6 +256,70 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT kucun FROM dian.kucun WHERE userid=1"), 20.0);
         QCOMPARE(value("SELECT zonge FROM dian.kucun WHERE userid=1"), 120.0);
         QCOMPARE(value("SELECT zonge FROM dian.ckkucun WHERE userid=1"), 120.0);
+    }
+
+    // Two tills of one kind show the same number. The first is held in the
+    // middle of its unit, after it took its number: another transaction
+    // holds the key of its journal row. The second posts meanwhile, with
+    // the next serial: the first holds no counter row for its numbered rows,
+    // only from its last rows to its commit.
+    void aTillHeldInItsUnitDoesNotHoldTheOthers()
+    {
+        if (!db.isPostgres())
+            QSKIP("the embedded store has one writer at a time");
+        ScriptedPrompter p;
+        {
+            // The kind posted before, as on any day but the first.
+            doc::PurchaseReceipt b;
+            doc::DocumentSession s(doc::purchaseReceipt(), b);
+            QVERIFY(s.open());
+            fill(s, 1, 5);
+            QVERIFY(s.PostDocument());
+        }
+        const QDate today = QDate::currentDate();
+        QString error;
+        QVERIFY2(Database::openCentral(QStringLiteral("holder"), &error), qPrintable(error));
+        QSqlDatabase holder = Database::connection(QStringLiteral("holder"));
+        QVERIFY(holder.transaction());
+        QSqlQuery hold(holder);
+        QVERIFY2(hold.exec(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, lei, dwid, ygid1, ygid2, ygid3, jine, jine2, hong) "
+                                          "VALUES (1, '%1', '进货单', 0, 0, 0, 0, 0, 0, 0)")
+                               .arg(numbering::format("JH-", today, 2))),
+                 qPrintable(hold.lastError().text()));
+        QString numbers[2];
+        std::atomic<bool> done[2] = {false, false};
+        bool ok[2] = {false, false};
+        auto post = [&](int i) {
+            // Products of their own: no product lock shared.
+            ok[i] = postAsTill(QStringLiteral("till%1").arg(i), numbering::format("JH-", today, 2),
+                               i == 0 ? ids().product : ids().product2, &numbers[i]);
+            done[i] = true;
+        };
+        const auto waiting = [] {
+            return value("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type='Lock' AND datname=current_database()");
+        };
+        std::thread first(post, 0);
+        const bool firstHeld = testwait::until("the first till to wait for the journal key", [&] { return waiting() >= 1; });
+        std::thread second;
+        bool secondPosted = false;
+        if (firstHeld) {
+            second = std::thread(post, 1);
+            secondPosted = QTest::qWaitFor([&] { return done[1].load(); }, 10000);
+        }
+        holder.rollback();
+        first.join();
+        if (second.joinable())
+            second.join();
+        hold = QSqlQuery();
+        holder = QSqlDatabase();
+        Database::close(QStringLiteral("holder"));
+        QVERIFY2(secondPosted, "the second till waited for the first one's unit");
+        QVERIFY(ok[0] && ok[1]);
+        QCOMPARE(numbers[0], numbering::format("JH-", today, 2));
+        QCOMPARE(numbers[1], numbering::format("JH-", today, 3));
+        QCOMPARE(count("dian.liushui"), 3);
+        QCOMPARE(counter(), 4);
+        QCOMPARE(invariantFault(), QString());
     }
 };
 
