@@ -10,6 +10,9 @@
 //               holdOpen), before any row.
 //  2. Product   kucun rows, in product order.
 //  3. Warehouse ckkucun rows, in product then warehouse order.
+//  3a. Customer the sales lines' totals by customer (dwxiaoshou), in a
+//               statement of their own, before the counter and the rest of
+//               the statistics: no writer takes it after those.
 //  4. Counter   the kind's document counter (bianhao). A posting whose
 //               number is in the counter's form claims its serial first
 //               (a transaction lock on the serial, tried and never waited
@@ -18,18 +21,14 @@
 //               held from there to the commit alone; those statistics rows
 //               are written only under their products' locks (2).
 //  5. Statistics the sales statistics by product (spxs*, spxsfenxi).
-//  5a. Customer the sales lines' totals by customer (dwxiaoshou), in a
-//               statement of their own before the rest of the statistics
-//               are sent: those are written only under their products'
-//               locks (2).
-//  5b. Bookings  the bookings' monthly summary (mingxiyue), by code and month.
+//  5a. Bookings  the bookings' monthly summary (mingxiyue), by code and month.
 //               A posting may take it before its statistics: those rows
 //               are written only under their products' locks (2).
 //  6. Partner   the partner's balances (danwei).
 //  7. Handler   the handler's performance (ygyeji).
 //  8. Member    the member's spending, points and card value (hy).
 //
-// The rows of 4 to 8 are held from their statement to the commit, so a
+// The rows of 3a to 8 are held from their statement to the commit, so a
 // posting writes them last, each in a statement of its own in this order.
 // A document's own rows (its lines, journal, ledger, movement and card
 // payment rows) are shared with no other document and may be written at any
