@@ -15,7 +15,9 @@ std::optional<Bounds> read(AdoConnBase& conn, const Rows& rows, const dialect::P
     // index ("+ 0": no engine walks the key from the account's first row for
     // them) and only where the account's own first or last key does not give
     // them: the first when nothing lies before the period, the last when
-    // nothing lies after it. Each test is one probe of the time index.
+    // nothing lies after it. Each test is one probe of the time index, as
+    // the least or greatest time: PostgreSQL ran EXISTS as a sequential
+    // scan that met its first row after 771,600 others.
     const bool ended = period.toExclusive <= servertime::nowText(conn);
     QString account = QStringLiteral("FROM %1 WHERE userid=:userid").arg(rows.table);
     for (int i = 0; i < rows.equal.size(); ++i)
@@ -23,9 +25,9 @@ std::optional<Bounds> read(AdoConnBase& conn, const Rows& rows, const dialect::P
     const QString inPeriod = account + QStringLiteral(" AND shijian >= :from AND shijian < :to");
     const QString k = rows.key;
     Sql sql(QStringLiteral("SELECT (SELECT max(%3) %1) AS last, "
-                           "CASE WHEN EXISTS (SELECT 1 %1 AND shijian < :from) THEN (SELECT min(%3 + 0) %2) "
+                           "CASE WHEN (SELECT min(shijian) %1) < :from THEN (SELECT min(%3 + 0) %2) "
                            "ELSE (SELECT min(%3) %1) END AS lo, "
-                           "CASE WHEN :ended = 1 AND EXISTS (SELECT 1 %1 AND shijian >= :to) THEN (SELECT max(%3 + 0) %2) "
+                           "CASE WHEN :ended = 1 AND (SELECT max(shijian) %1) >= :to THEN (SELECT max(%3 + 0) %2) "
                            "ELSE (SELECT max(%3) %1) END AS hi")
                 .arg(account, inPeriod, k));
     for (int i = 0; i < rows.equal.size(); ++i)
