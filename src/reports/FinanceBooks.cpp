@@ -2,9 +2,9 @@
 #include "app/MirlApp.h"
 #include "controls/PeriodRange.h"
 #include "controls/XlsxExport.h"
+#include "data/KeyBounds.h"
 #include "data/Money.h"
 #include "documents/LineEntry.h"
-#include "data/KeyBounds.h"
 #include "reports/PeriodMonths.h"
 
 #include <QHash>
