@@ -30,6 +30,7 @@ void ListPager::setQuery(const PagedQuery& q)
     m_search.clear();
     m_searchFields.clear();
     m_filter = ListFilter();
+    m_keyBounds = ListFilter();
     m_sort.clear();
     m_page = 0;
     changed();
@@ -97,9 +98,10 @@ const PagedQuery& ListPager::filtered() const
     if (m_filtered)
         return *m_filtered;
     PagedQuery q = m_query;
-    QStringList parts{q.where, m_filter.where};
+    QStringList parts{q.where, m_filter.where, m_keyBounds.where};
     q.binds += m_filter.binds;
-    q.planForValues = q.planForValues || m_filter.planForValues;
+    q.binds += m_keyBounds.binds;
+    q.planForValues = q.planForValues || m_filter.planForValues || m_keyBounds.planForValues;
     if (!m_search.isEmpty() && !m_searchFields.isEmpty()) {
         int n = 0;
         q.search = textsearch::match(m_conn.engine(), m_searchFields, m_search, q.from, [&](const QVariant& v) {
@@ -200,10 +202,22 @@ bool ListPager::hasNextPage() const
     return m_countKnown ? m_page < m_pages - 1 : m_rows.size() == m_pageSize;
 }
 
+void ListPager::readKeyBounds()
+{
+    m_keyBounds = ListFilter();
+    QStringList where;
+    for (const auto& keys : {m_query.periodKeys, m_filter.periodKeys})
+        if (keys)
+            if (const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, keys->rows, keys->period))
+                where << b->condition(m_keyBounds, keys->column, keys->prefix);
+    m_keyBounds.where = where.join(QStringLiteral(" AND "));
+}
+
 bool ListPager::refresh()
 {
     // The rows may have changed since: the engine plans the count afresh.
     changed();
+    readKeyBounds();
     ++m_ticket;
     const ListCount c = readCount(m_conn, makeCountRequest());
     if (!c.ok) {
@@ -218,6 +232,7 @@ bool ListPager::refresh()
 bool ListPager::refreshFirstPage()
 {
     changed();
+    readKeyBounds();
     ++m_ticket;  // a count under way is of the set before
     const int before = m_page;
     m_page = 0;
@@ -352,6 +367,8 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) co
             atOrAfter = nullFirst ? QStringLiteral("%1 %2= %3").arg(e, cmp, p)
                                   : QStringLiteral("(%1 %2= %3 OR %1 IS NULL)").arg(e, cmp, p);
         }
+        if (e == m_query.key && !m_query.keyCopy.isEmpty() && !edge[i].isNull())
+            after += QStringLiteral(" AND %1 %2 %3").arg(m_query.keyCopy, cmp, p);
         QStringList branch = equalSoFar;
         branch.append(after);
         ors.append(branch.join(QStringLiteral(" AND ")));

@@ -57,6 +57,7 @@ public:
     void setFilter(const ListFilter& f)
     {
         m_filter = f;
+        m_keyBounds = ListFilter();
         changed();
     }
     // Sorts by one expression; the query's key still ends the order.
@@ -150,6 +151,7 @@ private:
     bool goToUncounted(int page);
     // The statement of the count and totals of the filtered set.
     CountRequest makeCountRequest() const;
+    void readKeyBounds();
 
     AdoConnBase& m_conn;
     PagedQuery m_query;
@@ -157,6 +159,9 @@ private:
     QString m_search;
     QStringList m_searchFields;
     ListFilter m_filter;
+    // The bounds of the query's or the filter's period keys, read by the
+    // last refresh: a list is read from its start with the rows it holds then.
+    ListFilter m_keyBounds;
     QString m_sort;
     bool m_sortDesc = false;
     QList<QPair<QString, QString>> m_sums;

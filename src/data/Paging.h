@@ -3,6 +3,7 @@
 // the count (with the list's totals) of exactly the same set. The order always
 // ends with the key so that no row sits on two pages or none.
 #include "data/AdoConn.h"
+#include "data/KeyBounds.h"
 #include "data/Recordset.h"
 #include "data/TextSearch.h"
 
@@ -48,6 +49,11 @@ struct PagedQuery {
     QString where;       // "a.userid=:userid AND ..." (the whole filter but the search)
     QString orderBy;     // "a.bianhao" (the key is appended when missing)
     QString key;         // "a.spid"
+    // A column of an inner-joined table equal to `key` on every row ("a.spid"
+    // beside "b.spid"): a page's seek bounds it as well, since PostgreSQL
+    // carries an equality across a join but not a range, and would otherwise
+    // walk that table's index from the account's first row to the edge.
+    QString keyCopy;
     QString totals;      // extra aggregates for the count, "sum(k.kucun) as kucunj"
     // The count and totals read `countFrom` instead of `from` ("dian.shangpin a")
     // unless the filter or the totals name one of `outerAliases` ("k"): those
@@ -78,6 +84,8 @@ struct PagedQuery {
     // The filter holds a search of its own whose plan depends on its text
     // (find::FilterSql): the statements plan for their values (Sql::planForValues).
     bool planForValues = false;
+    // The list's own period, whose rows' keys bound `key` (ListPager::refresh).
+    std::optional<keybounds::PeriodKeys> periodKeys;
     QList<QPair<QString, QVariant>> binds;  // values of the filter's placeholders
 
     PagedQuery& bind(const QString& name, const QVariant& v)

@@ -2,8 +2,8 @@
 #include "app/MirlApp.h"
 #include "controls/PeriodRange.h"
 #include "controls/XlsxExport.h"
+#include "data/KeyBounds.h"
 #include "data/Money.h"
-#include "data/ServerTime.h"
 #include "documents/LineEntry.h"
 #include "reports/PeriodMonths.h"
 
@@ -162,41 +162,13 @@ ListFilter ledgerFilter(AdoConnBase& conn, const QString& code, const LedgerPeri
     // it, for every page; a two-sided range on the key as well makes the
     // key's walk, which needs no sort, the cheaper plan. The pager's seek
     // stands before the filter, so a page starts at its edge, not at `lo`.
-    // The bounds stay true after this: SQLite writes one unit at a time and
-    // never reuses a key (AUTOINCREMENT), so a booking written later has a
-    // key above every one read here; and none is written into a period that
-    // has ended (bookings take the time of their posting).
-    // The period's own bookings are read for a bound only where the
-    // account's keys do not give it: the first key when nothing was booked
-    // before the period, the last when nothing after it. Each test is one
-    // probe of the period's index; a whole history reads no booking.
-    const bool ended = p.range.toExclusive <= servertime::nowText(conn);
-    const QString account = QStringLiteral("FROM dian.mingxi WHERE userid=:userid AND km_bianhao=:code");
-    const QString period = account + QStringLiteral(" AND shijian >= :from AND shijian < :to");
-    const CRecordset r = conn.GetRecordSet(
-        Sql(QStringLiteral("SELECT (SELECT max(mxid) %1) AS last, "
-                           "CASE WHEN EXISTS (SELECT 1 %1 AND shijian < :from) THEN (SELECT min(mxid) %2) "
-                           "ELSE (SELECT min(mxid) %1) END AS lo, "
-                           "CASE WHEN :ended = 1 AND EXISTS (SELECT 1 %1 AND shijian >= :to) THEN (SELECT max(mxid) %2) "
-                           "ELSE (SELECT max(mxid) %1) END AS hi")
-                .arg(account, period))
-            .bind(QStringLiteral("code"), code)
-            .bind(QStringLiteral("from"), p.range.from)
-            .bind(QStringLiteral("to"), p.range.toExclusive)
-            .bind(QStringLiteral("ended"), ended ? 1 : 0));
-    if (!r.IsOpen() || r.IsEOF())
-        return f;  // no bounds: the pages are still right
-    // No key: nothing booked in the period yet.
-    const qint64 lo = r.isNull(QStringLiteral("lo")) ? r.toInt(QStringLiteral("last")) + 1 : r.toInt(QStringLiteral("lo"));
-    f.where += QStringLiteral(" AND a.mxid >= :fb_lo AND a.mxid <= ");
-    f.bind(QStringLiteral("fb_lo"), lo);
-    if (ended) {
-        f.where += QStringLiteral(":fb_hi");
-        f.bind(QStringLiteral("fb_hi"), r.isNull(QStringLiteral("hi")) ? lo - 1 : r.toInt(QStringLiteral("hi")));
-    } else {
-        f.where += QStringLiteral("(SELECT max(m.mxid) FROM dian.mingxi m WHERE m.userid=:userid AND m.km_bianhao=:fb_account)");
-        f.bind(QStringLiteral("fb_account"), code);
-    }
+    // None is written into a period that has ended (bookings take the time
+    // of their posting).
+    const std::optional<keybounds::Bounds> keys =
+        keybounds::read(conn, {QStringLiteral("dian.mingxi"), QStringLiteral("mxid"), {{QStringLiteral("km_bianhao"), code}}},
+                        p.range);
+    if (keys)
+        f.where += QStringLiteral(" AND ") + keys->condition(f, QStringLiteral("a.mxid"), QStringLiteral("fb"));
     return f;
 }
 

@@ -23,6 +23,10 @@ void filterAccount(PagedQuery& q, const QString& counted)
         q.where = QStringLiteral("a.userid=:userid");
     } else {
         q.where = QStringLiteral("b.userid=:userid");
+        // PostgreSQL merges the products with the figures rows: a page from
+        // the middle seeks on both keys, or it reads every figures row before
+        // the edge. SQLite looks the figures row up by product and needs none.
+        q.keyCopy = QStringLiteral("a.spid");
     }
 }
 

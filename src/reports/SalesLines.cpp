@@ -71,8 +71,11 @@ ListSpec spec(int pageSize, const Scope& scope)
     s.query.outerAliases = {QStringLiteral("b"), QStringLiteral("h"), QStringLiteral("c"), QStringLiteral("d"),
                             QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")};
     QStringList where{QStringLiteral("a.userid=:userid AND a.hong<>2")};
-    if (scope.period)
+    if (scope.period) {
         where << scope.period->condition(s.query, QStringLiteral("a.shijian"), QStringLiteral("sl"));
+        s.query.periodKeys = keybounds::PeriodKeys{{QStringLiteral("dian.spxsmingxi"), QStringLiteral("xsmxid"), {}},
+                                                   *scope.period, QStringLiteral("a.xsmxid"), QStringLiteral("slk")};
+    }
     if (scope.nothing)
         where << QStringLiteral("1=0");
     s.query.where = where.join(QStringLiteral(" AND "));

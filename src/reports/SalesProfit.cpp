@@ -40,8 +40,11 @@ ListSpec spec(int pageSize, const Scope& scope)
         where << QStringLiteral("a.did=:lr_did");
         s.query.bind(QStringLiteral("lr_did"), scope.did);
     }
-    if (scope.period)
+    if (scope.period) {
         where << scope.period->condition(s.query, QStringLiteral("a.shijian"), QStringLiteral("lr"));
+        s.query.periodKeys = keybounds::PeriodKeys{{QStringLiteral("dian.spxschengben"), QStringLiteral("xscbid"), {}},
+                                                   *scope.period, QStringLiteral("a.xscbid"), QStringLiteral("lrk")};
+    }
     s.query.where = where.join(QStringLiteral(" AND "));
     s.query.orderBy = QStringLiteral("a.xscbid");
     s.query.key = QStringLiteral("a.xscbid");

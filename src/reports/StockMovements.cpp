@@ -18,8 +18,11 @@ const char* kFrom = "dian.spmingxi a LEFT JOIN dian.shangpin b ON b.userid=a.use
 
 void addPeriod(ListFilter* f, QStringList* where, const std::optional<dialect::Period>& period)
 {
-    if (period)
-        where->append(period->condition(*f, QStringLiteral("a.shijian"), QStringLiteral("mv")));
+    if (!period)
+        return;
+    where->append(period->condition(*f, QStringLiteral("a.shijian"), QStringLiteral("mv")));
+    f->periodKeys = keybounds::PeriodKeys{
+        {QStringLiteral("dian.spmingxi"), QStringLiteral("spmxid"), {}}, *period, QStringLiteral("a.spmxid"), QStringLiteral("mvk")};
 }
 }
 

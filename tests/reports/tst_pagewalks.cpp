@@ -1,0 +1,228 @@
+// Long lists walked page by page, forwards and back, on both engines. The
+// movements, sales lines and profit of a period, bounded by the keys of the
+// period's rows, list exactly what the period alone lists: a row written
+// late with an older time (its key beyond the period's run) and a row of
+// today, both written while the list is open, and an empty period. The stock and sales status, whose
+// pages seek on the product's key and the figures row's, list every product
+// with figures once, in product order.
+#include "StockFixture.h"
+#include "controls/ListPager.h"
+#include "reports/SalesLines.h"
+#include "reports/SalesProfit.h"
+#include "reports/SalesStatus.h"
+#include "reports/StockMovements.h"
+#include "reports/StockStatus.h"
+#include "support/RecordingConn.h"
+#include "support/TestMain.h"
+
+#include <QtTest>
+
+using namespace stockfixture;
+
+namespace {
+enum class Report { Movements, SalesLines, Profit };
+
+QString at(const QDate& day, int hour)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" %1:00:00").arg(hour, 2, 10, QLatin1Char('0'));
+}
+
+const char* keyOf(Report r)
+{
+    switch (r) {
+    case Report::Movements: return "spmxid";
+    case Report::SalesLines: return "xsmxid";
+    case Report::Profit: break;
+    }
+    return "xscbid";
+}
+
+// One valid row of the report's table at `time`; its key.
+qint64 addRow(Report r, qint64 spid, const QString& time)
+{
+    static int number = 0;
+    QVariantMap v{{"userid", 1}, {"spid", spid}, {"bianhao", QStringLiteral("D-%1").arg(++number)}, {"hong", 0},
+                  {"shijian", time}, {"beizhu", QString()}, {"jine", 2}};
+    QString table;
+    switch (r) {
+    case Report::Movements:
+        table = QStringLiteral("dian.spmingxi");
+        v["lei"] = QStringLiteral("进货单");
+        v["ruku"] = 1;
+        v["jia"] = 2;
+        break;
+    case Report::SalesLines:
+        table = QStringLiteral("dian.spxsmingxi");
+        v["lei"] = QStringLiteral("销售单");
+        v["xiaoshou"] = 1;
+        v["jine2"] = 2;
+        break;
+    case Report::Profit:
+        table = QStringLiteral("dian.spxschengben");
+        v["lei"] = QStringLiteral("销售单");
+        v["jinjia"] = 1;
+        v["maoli"] = 1;
+        v["maolilv"] = 50;
+        break;
+    }
+    CAdoConn c;
+    const qint64 key = c.Insert(table, v, QString::fromLatin1(keyOf(r)));
+    if (key <= 0)
+        qWarning() << c.lastError();
+    return key;
+}
+
+// The report's list of `period`, paged by 10, as its screen lists it
+// (bounded) or with the period's condition alone.
+struct PeriodList {
+    RecordingConn conn;
+    ListPager pager{conn};
+    PeriodList(Report r, const dialect::Period& p, bool bounded)
+    {
+        ListSpec spec;
+        ListFilter filter;
+        switch (r) {
+        case Report::Movements:
+            spec = stockmoves::spec(10);
+            filter = stockmoves::ofPeriod(p);
+            break;
+        case Report::SalesLines: spec = saleslines::spec(10, {p}); break;
+        case Report::Profit: spec = salesprofit::spec(10, {p}); break;
+        }
+        if (!bounded) {
+            spec.query.periodKeys.reset();
+            filter.periodKeys.reset();
+        }
+        pager.setSpec(spec);
+        pager.setFilter(filter);
+    }
+};
+
+// The keys of every page forwards; the walk back from the last page must
+// meet the same rows.
+QList<qint64> walk(ListPager& p, const char* key)
+{
+    QList<qint64> forward, back;
+    const auto take = [&](QList<qint64>* out) {
+        const int k = p.columnIndex(QString::fromLatin1(key));
+        QList<qint64> page;
+        for (const auto& r : p.rows())
+            page << r[k].toLongLong();
+        *out = out == &back ? page + *out : *out + page;
+    };
+    if (!p.refresh())
+        return {-1};
+    take(&forward);
+    while (p.page() + 1 < p.pages()) {
+        if (!p.nextPage())
+            return {-2};
+        take(&forward);
+    }
+    if (p.pages() > 0) {
+        take(&back);
+        while (p.page() > 0) {
+            if (!p.previousPage())
+                return {-3};
+            take(&back);
+        }
+    }
+    return forward == back ? forward : QList<qint64>{-4};
+}
+}
+
+Q_DECLARE_METATYPE(Report)
+
+class TestPageWalks : public QObject {
+    Q_OBJECT
+    TestDb db;
+    Ids ids;
+
+private Q_SLOTS:
+    void initTestCase() { docfixture::openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        ids = seed();
+        for (const char* t : {"spmingxi", "spxsmingxi", "spxschengben", "spxs"})
+            QVERIFY(docfixture::exec(QStringLiteral("DELETE FROM dian.%1").arg(QString::fromLatin1(t))));
+    }
+
+    void periodInKeyOrder_data()
+    {
+        QTest::addColumn<Report>("report");
+        QTest::addColumn<QString>("period");
+        for (const auto& [report, name] : {std::pair{Report::Movements, "movements"}, std::pair{Report::SalesLines, "sales lines"},
+                                           std::pair{Report::Profit, "profit"}})
+            for (const char* period : {"past", "recent", "empty"})
+                QTest::addRow("%s, %s", name, period) << report << QString::fromLatin1(period);
+    }
+
+    // Sixty days of history, three rows a day; the past period is twenty
+    // days in the middle, the recent one the last five days to today.
+    void periodInKeyOrder()
+    {
+        QFETCH(Report, report);
+        QFETCH(QString, period);
+        const QDate today = QDate::currentDate();
+        for (int d = 60; d >= 1; --d)
+            for (int hour : {9, 12, 15})
+                QVERIFY(addRow(report, ids.shirt, at(today.addDays(-d), hour)) > 0);
+        const dialect::Period p = period == "past"     ? dialect::Period::days(today.addDays(-45), today.addDays(-26))
+                                  : period == "recent" ? dialect::Period::days(today.addDays(-4), today)
+                                                       : dialect::Period::days(today.addDays(-400), today.addDays(-390));
+        PeriodList bounded(report, p, true), plain(report, p, false);
+        const int before = period == "past" ? 60 : period == "recent" ? 12 : 0;
+        QCOMPARE(walk(bounded.pager, keyOf(report)).size(), before);
+        // Written while the lists are open, each with a key above every
+        // other row's: a counter sale settled with its own older time, inside
+        // the past period, and a row of today. Read again, the lists show them.
+        const qint64 late = addRow(report, ids.sock, at(today.addDays(-30), 10));
+        const qint64 after = addRow(report, ids.sock, at(today, 0));
+        QVERIFY(late > 0 && after > 0);
+
+        const QList<qint64> keys = walk(bounded.pager, keyOf(report));
+        QCOMPARE(keys, walk(plain.pager, keyOf(report)));
+        QCOMPARE(bounded.pager.statusText(), plain.pager.statusText());
+        const int expected = before + (period == "empty" ? 0 : 1);
+        QCOMPARE(keys.size(), expected);
+        QCOMPARE(bounded.pager.rowCount(), qint64(expected));
+        QCOMPARE(keys.contains(late), period == "past");
+        QCOMPARE(keys.contains(after), period == "recent");
+        QVERIFY(std::is_sorted(keys.begin(), keys.end()));
+        // The pages walk the key between the period's bounds.
+        const QString range = QStringLiteral("a.%1 >= :").arg(QString::fromLatin1(keyOf(report)));
+        QVERIFY(!bounded.conn.texts.filter(range).isEmpty());
+        QVERIFY(plain.conn.texts.filter(range).isEmpty());
+    }
+
+    // Products without a figures row among those with one, ten to a page.
+    void productFiguresBothWays()
+    {
+        QList<qint64> figured{ids.shirt, ids.sock};
+            CAdoConn c;
+        for (qint64 spid : {ids.shirt, ids.sock})
+            QVERIFY(c.Insert("dian.spxs", {{"userid", 1}, {"spid", spid}, {"shu", 1}, {"junjia", 1}, {"jine", 1}}, "xsid") > 0);
+        for (int i = 0; i < 45; ++i) {
+            if (i % 3 == 0) {
+                addProduct(QStringLiteral("无数%1").arg(i), ids.clothes);
+                continue;
+            }
+            const qint64 spid = addProduct(QStringLiteral("商品%1").arg(i), ids.clothes, 1, ids.wh1);
+            QVERIFY(c.Insert("dian.spxs", {{"userid", 1}, {"spid", spid}, {"shu", i}, {"junjia", 1}, {"jine", i}}, "xsid") > 0);
+            figured << spid;
+        }
+        std::sort(figured.begin(), figured.end());
+        for (const bool sales : {false, true}) {
+            RecordingConn conn;
+            ListPager pager(conn);
+            pager.setSpec(sales ? salesstatus::spec(10, 0) : stockstatus::spec(10, 0));
+            QCOMPARE(walk(pager, "spid"), figured);
+            // PostgreSQL's next page seeks on the figures row's key as well.
+            QCOMPARE(!conn.texts.filter(QStringLiteral("a.spid > :lf_k0")).isEmpty(), db.isPostgres());
+            QCOMPARE(!conn.texts.filter(QStringLiteral("a.spid < :lf_k0")).isEmpty(), db.isPostgres());
+        }
+    }
+};
+
+MIRL_TEST_GUILESS_MAIN(TestPageWalks)
+#include "tst_pagewalks.moc"
