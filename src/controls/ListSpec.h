@@ -84,7 +84,7 @@ struct ListFilter {
     QString where;  // "a.lei=:f_lei AND a.shijian >= :f_from"
     QList<QPair<QString, QVariant>> binds;
     bool planForValues = false;  // its best plan depends on its values: a text search (find::FilterSql), a period
-    std::optional<keybounds::PeriodKeys> periodKeys;  // its period, whose rows' keys bound the list's key
+    std::optional<keybounds::PeriodKeys> periodKeys{};  // its period, whose rows' keys bound the list's key
     bool isEmpty() const { return where.trimmed().isEmpty(); }
     ListFilter& bind(const QString& name, const QVariant& v)
     {

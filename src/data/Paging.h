@@ -85,7 +85,7 @@ struct PagedQuery {
     // (find::FilterSql): the statements plan for their values (Sql::planForValues).
     bool planForValues = false;
     // The list's own period, whose rows' keys bound `key` (ListPager::refresh).
-    std::optional<keybounds::PeriodKeys> periodKeys;
+    std::optional<keybounds::PeriodKeys> periodKeys{};
     QList<QPair<QString, QVariant>> binds;  // values of the filter's placeholders
 
     PagedQuery& bind(const QString& name, const QVariant& v)
