@@ -89,6 +89,16 @@ QString tryClaim(const QString& serial)
                           "CAST(%2 AS VARCHAR)))")
         .arg(kClaimClass, serial);
 }
+
+// Tries to claim `serial` of `kind`: 1 in the first column when claimed, 0
+// when another unit holds it; `also` adds columns after it.
+CRecordset claim(CAdoConn& conn, const QString& kind, qint64 serial, const QString& also = QString())
+{
+    return conn.GetRecordSet(
+        Sql(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END%2").arg(tryClaim(QStringLiteral(":s")), also))
+            .bind("lei", kind)
+            .bind("s", serial));
+}
 }
 
 qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
@@ -110,10 +120,7 @@ qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
         const qint64 serial = rs.toInt("bianhao") - 1;
         if (conn.engine() != Engine::PostgreSQL)
             return serial;
-        const CRecordset claimed = conn.GetRecordSet(
-            Sql(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END").arg(tryClaim(QStringLiteral(":s"))))
-                .bind("lei", kind)
-                .bind("s", serial));
+        const CRecordset claimed = claim(conn, kind, serial);
         if (!claimed.IsOpen() || claimed.IsEOF())
             return 0;
         if (claimed.at(0, 0).toInt() == 1)
@@ -130,10 +137,7 @@ int claimSerial(CAdoConn& conn, const QString& kind, qint64 serial, QDateTime* t
             *time = now;
         return now.isValid() ? 1 : -1;
     }
-    const CRecordset rs = conn.GetRecordSet(Sql(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END, %2")
-                                                    .arg(tryClaim(QStringLiteral(":s")), dialect::nowExpr(conn.engine())))
-                                                .bind("lei", kind)
-                                                .bind("s", serial));
+    const CRecordset rs = claim(conn, kind, serial, QStringLiteral(", ") + dialect::nowExpr(conn.engine()));
     if (!rs.IsOpen() || rs.IsEOF())
         return -1;
     if (time)
