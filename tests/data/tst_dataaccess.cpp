@@ -396,12 +396,14 @@ private Q_SLOTS:
     void statementsWithoutValuesRunAsText()
     {
         // PostgreSQL cannot prepare DDL; such statements run as plain text.
+        // A column added to the log rows and taken away again.
         CAdoConnYonghu any;
-        QVERIFY(any.ExecuteSQL(Sql("CREATE TABLE yonghu.t_tmp (x INTEGER)")));
-        QVERIFY(any.ExecuteSQL(Sql("ALTER TABLE yonghu.t_tmp RENAME TO t_tmp2")));
-        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO yonghu.t_tmp2 (x) VALUES (:x)").bind("x", 5)));
-        QCOMPARE(any.Scalar(Sql("SELECT x FROM yonghu.t_tmp2")).toInt(), 5);
-        QVERIFY(any.ExecuteSQL(Sql("DROP TABLE yonghu.t_tmp2")));
+        QVERIFY(any.ExecuteSQL(Sql("ALTER TABLE yonghu.rizhi ADD COLUMN x INTEGER")));
+        QVERIFY(any.ExecuteSQL(Sql("ALTER TABLE yonghu.rizhi RENAME COLUMN x TO x2")));
+        QVERIFY(any.ExecuteSQL(Sql("INSERT INTO yonghu.rizhi (yhid, x2) VALUES (1, :x)").bind("x", 5)));
+        QCOMPARE(any.Scalar(Sql("SELECT x2 FROM yonghu.rizhi")).toInt(), 5);
+        QVERIFY(any.ExecuteSQL(Sql("DELETE FROM yonghu.rizhi")));
+        QVERIFY(any.ExecuteSQL(Sql("ALTER TABLE yonghu.rizhi DROP COLUMN x2")));
     }
 
     void failedConnectIsRetriedOnNextUse()
