@@ -14,6 +14,11 @@ double roundTo(double v, int decimals)
 
 qint64 roundWhole(double v) { return qint64(roundTo(v, 0)); }
 
+QString inPlace(const QString& column, const QString& op, const QString& operand, int decimals)
+{
+    return QStringLiteral("%1=ROUND(%1%2%3, %4)").arg(column, op, operand).arg(decimals);
+}
+
 bool sameCents(double a, double b) { return qAbs(roundTo(a, 2) - roundTo(b, 2)) < 0.001; }
 
 QString fmt(double v)

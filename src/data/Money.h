@@ -21,6 +21,10 @@ inline double round4(double v) { return roundTo(v, kQuantityDecimals); }  // qua
 inline double round6(double v) { return roundTo(v, 6); }  // unit prices, average cost
 qint64 roundWhole(double v);                    // what "%0.0f" printed, half away from zero
 bool sameCents(double a, double b);
+// "column=ROUND(column+operand, decimals)" (op "+" or "-") for a figure kept by
+// relative updates: SQLite keeps it as a binary double, where remainders
+// would gather (0.1 + 0.2 is not 0.3), so the sum is rounded where it is stored.
+QString inPlace(const QString& column, const QString& op, const QString& operand, int decimals = kAmountDecimals);
 // "%2.2f" when the value has a fractional part, else a whole number.
 QString fmt(double v);
 // Reads a number typed, imported or read back as text ("12.50", " 3 ",

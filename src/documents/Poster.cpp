@@ -227,10 +227,8 @@ bool DocumentSession::writeJournal(Posting& p, StatementBatch& into, QList<Sql>*
     // The partner's row, for the caller to send last: postings for one
     // partner hold it the shortest time.
     if (m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner()) {
-        const QString op = m_kind.partnerSign > 0 ? QStringLiteral("+") : QStringLiteral("-");
-        const QString text = QStringLiteral("UPDATE dian.danwei SET %1=%1%3:a, %2=%2%3:b WHERE dwid=:dwid AND userid=:userid")
-                                 .arg(m_kind.partnerBooked, m_kind.partnerPaid, op);
-        *partner = Sql(text).bind("a", booked).bind("b", cash).bind("dwid", h.dwid);
+        *partner = postingrows::partnerUpdate(m_kind.partnerBooked, m_kind.partnerPaid, m_kind.partnerSign, h.dwid,
+                                              booked, cash);
     }
     return true;
 }

@@ -42,7 +42,9 @@ std::optional<Sql> performanceUpdate(qint64 ygid, double quantity, double amount
 {
     if (ygid == 0)
         return std::nullopt;
-    return Sql("UPDATE dian.ygyeji SET shu=shu+:q, jine=jine+:a WHERE ygid=:ygid AND userid=:userid")
+    return Sql(QStringLiteral("UPDATE dian.ygyeji SET %1, %2 WHERE ygid=:ygid AND userid=:userid")
+                   .arg(money::inPlace(QStringLiteral("shu"), QStringLiteral("+"), QStringLiteral(":q"), money::kQuantityDecimals),
+                        money::inPlace(QStringLiteral("jine"), QStringLiteral("+"), QStringLiteral(":a"))))
         .bind("q", money::roundTo(quantity, 4))
         .bind("a", money::round2(amount))
         .bind("ygid", ygid);
@@ -52,5 +54,16 @@ bool addPerformance(CAdoConn& conn, qint64 ygid, double quantity, double amount,
 {
     const std::optional<Sql> update = performanceUpdate(ygid, quantity, amount);
     return !update || conn.ExecuteSQL(*update) || failed(conn, error);
+}
+
+Sql partnerUpdate(const QString& bookedColumn, const QString& paidColumn, int sign, qint64 dwid, double booked,
+                  double cash)
+{
+    const QString op = sign > 0 ? QStringLiteral("+") : QStringLiteral("-");
+    return Sql(QStringLiteral("UPDATE dian.danwei SET %1, %2 WHERE dwid=:dwid AND userid=:userid")
+                   .arg(money::inPlace(bookedColumn, op, QStringLiteral(":a")), money::inPlace(paidColumn, op, QStringLiteral(":b"))))
+        .bind("a", money::round2(booked))
+        .bind("b", money::round2(cash))
+        .bind("dwid", dwid);
 }
 }

@@ -18,4 +18,9 @@ bool paymentMethod(CAdoConn& conn, const QString& text, qint64* fsid, QString* e
 bool addPerformance(CAdoConn& conn, qint64 ygid, double quantity, double amount, QString* error);
 // Its statement, to send with others; none for no handler.
 std::optional<Sql> performanceUpdate(qint64 ygid, double quantity, double amount);
+
+// The partner's balances moved by a document: the booked amount into
+// `bookedColumn`, the cash into `paidColumn`, added (sign > 0) or taken off.
+Sql partnerUpdate(const QString& bookedColumn, const QString& paidColumn, int sign, qint64 dwid, double booked,
+                  double cash);
 }

@@ -251,10 +251,8 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
             return failed(conn, err);
         // The posting added the journal amounts to the partner; take them back.
         if (kind->partnerSign != 0 && c.dwid != 0) {
-            const QString op = kind->partnerSign > 0 ? QStringLiteral("-") : QStringLiteral("+");
-            const QString text = QStringLiteral("UPDATE dian.danwei SET %1=%1%3:a, %2=%2%3:b WHERE dwid=:dwid AND userid=:userid")
-                                     .arg(kind->partnerBooked, kind->partnerPaid, op);
-            if (!conn.ExecuteSQL(Sql(text).bind("a", money::round2(c.booked)).bind("b", money::round2(c.cash)).bind("dwid", c.dwid)))
+            if (!conn.ExecuteSQL(postingrows::partnerUpdate(kind->partnerBooked, kind->partnerPaid, -kind->partnerSign,
+                                                            c.dwid, c.booked, c.cash)))
                 return failed(conn, err);
         }
         if (behaviour && !takeBackPerformance(c, *behaviour, err))

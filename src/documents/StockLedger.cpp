@@ -289,6 +289,15 @@ void Batch::computeIssue(Op& op)
 
 // ------------------------------------------------------------------ writing
 
+namespace {
+// A stock row's quantity and value moved by the batch's differences (v.dq, v.dz).
+QString shifted()
+{
+    return money::inPlace(QStringLiteral("kucun"), QStringLiteral("+"), QStringLiteral("v.dq"), money::kQuantityDecimals)
+           + QStringLiteral(", ") + money::inPlace(QStringLiteral("zonge"), QStringLiteral("+"), QStringLiteral("v.dz"));
+}
+}
+
 void Batch::writeWarehouses(StatementBatch& into)
 {
     QList<QVariantList> created, changed;
@@ -311,7 +320,8 @@ void Batch::writeWarehouses(StatementBatch& into)
                                           "SELECT :userid, v.spid, v.ckid, v.kucun, v.jia, v.zonge FROM v")));
     into.add(rowStatements(m_conn, changed, types,
                            QStringLiteral("WITH v(spid, ckid, dq, dz, jia) AS (VALUES %1) "
-                                          "UPDATE dian.ckkucun AS c SET kucun=c.kucun+v.dq, zonge=c.zonge+v.dz, jia=v.jia "
+                                          "UPDATE dian.ckkucun AS c SET ")
+                               + shifted() + QStringLiteral(", jia=v.jia "
                                           "FROM v WHERE c.userid=:userid AND c.spid=v.spid AND c.ckid=v.ckid")));
 }
 
@@ -325,9 +335,8 @@ void Batch::writeProducts(StatementBatch& into)
     const QStringList types{QStringLiteral("BIGINT"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
                             QStringLiteral("NUMERIC")};
     into.add(rowStatements(m_conn, changed, types,
-                           QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) "
-                                          "UPDATE dian.kucun AS k SET kucun=k.kucun+v.dq, zonge=k.zonge+v.dz, jia=v.jia FROM v "
-                                          "WHERE k.userid=:userid AND k.spid=v.spid")));
+                           QStringLiteral("WITH v(spid, dq, dz, jia) AS (VALUES %1) UPDATE dian.kucun AS k SET ")
+                               + shifted() + QStringLiteral(", jia=v.jia FROM v WHERE k.userid=:userid AND k.spid=v.spid")));
 }
 
 bool Batch::apply(QString* error, StatementBatch* writes)

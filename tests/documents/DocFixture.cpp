@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
+#include "data/Money.h"
 #include "data/schema/TableDef.h"
 #include "documents/Bookings.h"
 #include "documents/DocKind.h"
@@ -168,6 +169,36 @@ QString invariantFault()
                 });
     if (!fault.isEmpty())
         return fault;
+    // Kept figures changed in place stay on their column's decimals: SQLite
+    // stores them as binary doubles, where 0.1 + 0.2 is not 0.3.
+    static const struct { const char* table; const char* key; QList<QPair<QString, int>> columns; } kept[] = {
+        {"kucun", "spid", {{"kucun", 4}, {"zonge", 2}}},
+        {"ckkucun", "ckkcid", {{"kucun", 4}, {"zonge", 2}}},
+        {"danwei", "dwid", {{"yshou", 2}, {"yshoud", 2}, {"yfu", 2}, {"yfud", 2}}},
+        {"ygyeji", "ygid", {{"shu", 4}, {"jine", 2}}},
+        {"hy", "hyid", {{"jine", 2}, {"yfjine", 2}}},
+    };
+    for (const auto& t : kept) {
+        QStringList names;
+        for (const auto& c : t.columns)
+            names << c.first;
+        any.ForEach(Sql(QStringLiteral("SELECT %1, %2 FROM dian.%3").arg(t.key, names.join(", "), t.table)),
+                    [&](const QSqlRecord& r) {
+                        for (int i = 0; i < t.columns.size(); ++i) {
+                            const double v = r.value(i + 1).toDouble();
+                            if (v != money::roundTo(v, t.columns[i].second)) {
+                                fault = QStringLiteral("%1 %2: %3 %4 is off its %5 decimals")
+                                            .arg(t.table, r.value(0).toString(), t.columns[i].first)
+                                            .arg(v, 0, 'g', 17)
+                                            .arg(t.columns[i].second);
+                                return false;
+                            }
+                        }
+                        return true;
+                    });
+        if (!fault.isEmpty())
+            return fault;
+    }
     for (const doc::DocKind& k : doc::allKinds()) {
         if (!k.journal || k.tables.isEmpty())
             continue;

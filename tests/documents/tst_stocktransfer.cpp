@@ -304,7 +304,7 @@ private Q_SLOTS:
         const QString late = receipt(kB, {{p1, "1", "1"}});
         QVERIFY(!late.isEmpty());
         const auto takeNine = [p1](const char* sign) {
-            const QString change = QStringLiteral("kucun=kucun%1 9, zonge=zonge%1 18.89").arg(QLatin1String(sign));
+            const QString change = QStringLiteral("kucun=kucun%1 9, zonge=ROUND(zonge%1 18.89, 2)").arg(QLatin1String(sign));
             QVERIFY(exec(QStringLiteral("UPDATE dian.ckkucun SET %1 WHERE spid=%2 AND ckid=%3").arg(change).arg(p1).arg(ids().warehouse2)));
             QVERIFY(exec(QStringLiteral("UPDATE dian.kucun SET %1 WHERE spid=%2").arg(change).arg(p1)));
         };

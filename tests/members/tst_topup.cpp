@@ -319,6 +319,18 @@ private Q_SLOTS:
         QCOMPARE(docfixture::value("SELECT jine3 FROM dian.hyczmx ORDER BY czmxid DESC LIMIT 1"), balance);
     }
 
+    // The card's balance changes in place; SQLite keeps it as a binary
+    // double, where 0.1 + 0.2 would stay 0.30000000000000004.
+    void theBalanceStaysOnTheCent()
+    {
+        ScriptedPrompter sp;
+        QVERIFY(docfixture::exec("UPDATE dian.hy SET yfjine=0.1"));
+        CAdoConn conn;
+        QCOMPARE(topup::post(conn, request(0.2, 0.2)).outcome, topup::Outcome::Posted);
+        QVERIFY2(balanceOf() == 0.3, qPrintable(QString::number(balanceOf(), 'g', 17)));
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
     void theReceiptAndItsReprint()
     {
         ScriptedPrompter sp;
