@@ -115,8 +115,10 @@ void fill(doc::DocumentSession& s, const Ids& ids, const QList<Line>& lines)
     s.MakeDocNumber();  // the number the screen shows for a new document
 }
 
-// The engine: one session, one PostDocument per document.
-bool postAll(const Ids& ids, const QList<QList<Line>>& docs, const QString& connection = QString())
+// The engine: one session, one PostDocument per document; `warmed`, when
+// given, is called after the first one.
+bool postAll(const Ids& ids, const QList<QList<Line>>& docs, const QString& connection = QString(),
+             const std::function<void()>& warmed = {})
 {
     doc::PurchaseReceipt behaviour;
     doc::DocumentSession s(doc::purchaseReceipt(), behaviour, connection);
@@ -125,6 +127,8 @@ bool postAll(const Ids& ids, const QList<QList<Line>>& docs, const QString& conn
         fill(s, ids, lines);
         if (!s.PostDocument())
             return false;
+        if (warmed && &lines == &docs.first())
+            warmed();
     }
     return true;
 }
@@ -857,25 +861,45 @@ private:
     std::map<int, std::unique_ptr<QSqlQuery>> monthRows;  // by the number of rows
 };
 
-// Runs `work(part, connection)` on `threads` threads, each with its own connection.
-double parallel(int threads, const std::function<bool(int, const QString&)>& work)
+// Runs `work(part, connection, warmed)` on `threads` threads, each with its
+// own connection. The clock starts when every thread has called `warmed`
+// (after its first document) and they go on together from there: a new
+// connection's first posting (opening the connection, the server's caches of
+// a new session, the statements' first preparing) cost 100-180 ms a
+// connection on a loaded machine, which at 50 documents a connection was a
+// fifth of the time measured and no part of the rate of posting.
+using Warmed = std::function<void()>;
+double parallel(int threads, const std::function<bool(int, const QString&, const Warmed&)>& work)
 {
-    std::atomic<bool> ok{true};
+    std::atomic<bool> ok{true}, go{false};
+    std::atomic<int> ready{0};
     QList<QThread*> list;
-    QElapsedTimer t;
-    t.start();
     for (int i = 0; i < threads; ++i)
         list << QThread::create([&, i] {
             const QString name = Database::centralName();
             QString error;
-            if (!Database::openCentral(name, &error) || !work(i, name)) {
+            bool waited = false;
+            const Warmed warmed = [&] {
+                waited = true;
+                ++ready;
+                while (!go)
+                    QThread::yieldCurrentThread();
+            };
+            if (!Database::openCentral(name, &error) || !work(i, name, warmed)) {
                 std::fprintf(stderr, "thread %d: %s\n", i, qPrintable(error));
                 ok = false;
             }
+            if (!waited)
+                ++ready;
             Database::closeAll();
         });
     for (QThread* th : list)
         th->start();
+    while (ready < threads)
+        QThread::yieldCurrentThread();
+    QElapsedTimer t;
+    t.start();
+    go = true;
     for (QThread* th : list) {
         th->wait();
         delete th;
@@ -1217,31 +1241,58 @@ int main(int argc, char** argv)
     }
 
     if (want("parallel")) {
-        // Four connections, each posting its own quarter of the products.
+        // Four connections, each posting its own quarter of the products:
+        // four tills, each buying from its own supplier with its own
+        // handler (a partner's balance and a handler's figures are one row
+        // each, which every posting for them holds to its commit), and the
+        // same four all buying from one supplier.
         constexpr int kThreads = 4;
         const qint64 quarter = sizes.products / kThreads;
         const auto part = [&](int i) { return makeDocuments(n / kThreads, spid0 + i * quarter, quarter, 10 + i); };
-        const auto oneConnection = [&] {
-            for (int i = 0; i < kThreads; ++i)
-                if (!postAll(ids, part(i)))
-                    return false;
-            return true;
-        };
-        const double single = timed(oneConnection);
-        const double four = parallel(kThreads, [&](int i, const QString& name) { return postAll(ids, part(i), name); });
-        const double plainFour = parallel(kThreads, [&](int i, const QString& name) {
+        QList<Ids> tills;
+        for (int i = 0; i < kThreads; ++i) {
+            Ids t = ids;
+            t.supplier = conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid")
+                                         .bind("n", storegen::supplierName(i + 1)))
+                             .toLongLong();
+            t.employee = conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid")
+                                         .bind("n", storegen::employeeName(i + 1)))
+                             .toLongLong();
+            if (t.supplier == 0 || t.employee == 0)
+                return failed("four suppliers and handlers");
+            tills << t;
+        }
+        // Every part's first document warms its session and connection and
+        // is not counted, on one connection as on four (parallel()).
+        double single = 0;
+        for (int i = 0; i < kThreads && single >= 0; ++i) {
+            QElapsedTimer t;
+            single = postAll(tills[i], part(i), QString(), [&] { t.start(); }) ? single + t.nsecsElapsed() / 1e9 : -1;
+        }
+        const double four = parallel(kThreads, [&](int i, const QString& name, const Warmed& warmed) {
+            return postAll(tills[i], part(i), name, warmed);
+        });
+        const double fourOneSupplier = parallel(kThreads, [&](int i, const QString& name, const Warmed& warmed) {
+            return postAll(ids, part(i), name, warmed);
+        });
+        const double plainFour = parallel(kThreads, [&](int i, const QString& name, const Warmed& warmed) {
             Plain p(name);
-            for (const auto& d : part(i))
-                if (!p.post(ids, d, QStringLiteral("Q%1-").arg(i)))
+            const auto docs = part(i);
+            for (const auto& d : docs) {
+                if (!p.post(tills[i], d, QStringLiteral("Q%1-").arg(i)))
                     return false;
+                if (&d == &docs.first())
+                    warmed();
+            }
             return true;
         });
-        if (single < 0 || four < 0 || plainFour < 0) {
+        if (single < 0 || four < 0 || fourOneSupplier < 0 || plainFour < 0) {
             std::fprintf(stderr, "parallel posting failed: %s\n", qPrintable(quiet.last));
             return 1;
         }
-        const int m = n / kThreads * kThreads;
+        const int m = n / kThreads * kThreads - kThreads;
         rate(e, "posting engine, 4 connections / 1 connection", m, four, single);
+        rate(e, "posting engine, 4 connections of one supplier / 1 connection", m, fourOneSupplier, single);
         rate(e, "posting engine, 4 connections / plain writer, 4", m, four, plainFour);
     }
     prompt::install(nullptr);
