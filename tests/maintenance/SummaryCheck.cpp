@@ -2,12 +2,13 @@
 #include "data/AdoConn.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "documents/StockMonths.h"
 
 #include <QSqlRecord>
 
 namespace summarycheck {
 namespace {
-// Each query's rows under its label, every figure to 4 places.
+// Each query's rows under its label, every figure to 4 places (texts as they stand).
 QString rowsOf(const QList<QPair<QString, QString>>& labelled)
 {
     CAdoConnYonghu any;
@@ -15,8 +16,11 @@ QString rowsOf(const QList<QPair<QString, QString>>& labelled)
     for (const auto& [label, sql] : labelled) {
         const bool read = any.ForEach(Sql(sql), [&](const QSqlRecord& r) {
             out += label;
-            for (int i = 0; i < r.count(); ++i)
-                out += QLatin1Char(' ') + QString::number(r.value(i).toDouble(), 'f', 4);
+            for (int i = 0; i < r.count(); ++i) {
+                bool number = false;
+                const double v = r.value(i).toDouble(&number);
+                out += QLatin1Char(' ') + (number ? QString::number(v, 'f', 4) : r.value(i).toString());
+            }
             out += QLatin1Char('\n');
             return true;
         });
@@ -36,6 +40,9 @@ QString stored()
         {"store", "SELECT userid, spid, did, shu, jine FROM dian.spxsdian WHERE shu<>0 OR jine<>0 ORDER BY userid, spid, did"},
         {"year", "SELECT userid, spid, nian, nshu, njine FROM dian.spxsfenxi WHERE nshu<>0 OR njine<>0 ORDER BY userid, spid, nian"},
         {"customer", "SELECT userid, dwid, xiaoshou, tuihuo, jine, shu FROM dian.dwxiaoshou ORDER BY userid, dwid"},
+        {"bookings", "SELECT userid, yue, SUM(jine), SUM(shu), shouzhi, km_bianhao FROM dian.mingxiyue "
+                     "GROUP BY userid, km_bianhao, shouzhi, yue HAVING SUM(shu)<>0 OR SUM(jine)<>0 "
+                     "ORDER BY userid, km_bianhao, shouzhi, yue"},
     });
 }
 
@@ -60,6 +67,11 @@ QString summed()
                      .arg(year)},
         {"customer", "SELECT userid, dwid, SUM(xiaoshou), SUM(tuihuo), SUM(CASE WHEN tuihuo<>0 THEN -jine ELSE jine END), "
                      "COUNT(*) FROM dian.spxsmingxi WHERE hong=0 AND dwid<>0 GROUP BY userid, dwid ORDER BY userid, dwid"},
+        {"bookings", QStringLiteral("SELECT userid, yue, SUM(jine), COUNT(*), shouzhi, km_bianhao FROM (SELECT userid, "
+                                    "COALESCE(shouzhi, '') AS shouzhi, COALESCE(km_bianhao, '') AS km_bianhao, %1 AS yue, jine "
+                                    "FROM dian.mingxi WHERE hong=0) x GROUP BY userid, km_bianhao, shouzhi, yue "
+                                    "ORDER BY userid, km_bianhao, shouzhi, yue")
+                         .arg(stockmonths::monthExpr(e, QStringLiteral("shijian")))},
     });
 }
 }

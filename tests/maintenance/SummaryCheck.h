@@ -6,8 +6,10 @@
 // product and store (spxs, spxsdian against the valid spxsmingxi rows and
 // the change each made to them) and the sales by product and year
 // (spxsfenxi against the valid sold lines), and the sales by customer
-// (dwxiaoshou against the valid lines of a partner). Totals whose figures are all 0
-// (every sale taken back) are left out on both sides.
+// (dwxiaoshou against the valid lines of a partner), and the bookings by
+// direction, account code and month (mingxiyue against
+// the valid mingxi rows). Totals whose figures are all 0 (every sale taken
+// back) are left out on both sides.
 #include <QString>
 
 namespace summarycheck {
