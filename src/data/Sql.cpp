@@ -1,5 +1,7 @@
 #include "data/Sql.h"
 
+#include <algorithm>
+
 
 bool Sql::hasPlaceholder(const QString& name) const
 {
@@ -14,38 +16,42 @@ bool Sql::hasPlaceholder(const QString& name) const
 }
 
 namespace {
-void appendDigits(QString& out, qsizetype n)
+// The digits of n written backwards from `end`; returns where they start.
+char16_t* digitsBefore(char16_t* end, qsizetype n)
 {
-    char digits[24];
-    int len = 0;
     quint64 v = n < 0 ? quint64(-n) : quint64(n);
     do {
-        digits[len++] = char('0' + v % 10);
+        *--end = char16_t(u'0' + v % 10);
         v /= 10;
     } while (v != 0);
     if (n < 0)
-        out += QLatin1Char('-');
-    while (len > 0)
-        out += QLatin1Char(digits[--len]);
+        *--end = u'-';
+    return end;
 }
 }
 
 QString Sql::numbered(QStringView prefix, qsizetype n)
 {
-    QString out;
-    out.reserve(prefix.size() + 8);
-    out += prefix;
-    appendDigits(out, n);
+    char16_t digits[24];
+    char16_t* const end = digits + 24;
+    const char16_t* from = digitsBefore(end, n);
+    QString out(prefix.size() + (end - from), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
+    std::copy(from, static_cast<const char16_t*>(end), to);
     return out;
 }
 
 QString Sql::numbered(QStringView prefix, qsizetype n, QChar separator, qsizetype m)
 {
-    QString out;
-    out.reserve(prefix.size() + 16);
-    out += prefix;
-    appendDigits(out, n);
-    out += separator;
-    appendDigits(out, m);
+    char16_t digits[48];
+    char16_t* const end = digits + 48;
+    char16_t* from = digitsBefore(end, m);
+    *--from = separator.unicode();
+    from = digitsBefore(from, n);
+    QString out(prefix.size() + (end - from), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
+    std::copy(static_cast<const char16_t*>(from), static_cast<const char16_t*>(end), to);
     return out;
 }
