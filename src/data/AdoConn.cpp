@@ -6,7 +6,6 @@
 #include "data/UnitOfWork.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,10 +14,23 @@
 namespace {
 QString threadSuffix() { return QStringLiteral("@%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId())); }
 
+// [A-Za-z_][A-Za-z0-9_]*, optionally once more after a dot. Tested for
+// every column of every row written, so by hand rather than by a pattern.
 bool isIdentifier(const QString& s)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    return re.match(s).hasMatch();
+    bool start = true, dotted = false;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
+        if (letter || (!start && u >= '0' && u <= '9')) {
+            start = false;
+        } else if (u == '.' && !start && !dotted) {
+            start = dotted = true;
+        } else {
+            return false;
+        }
+    }
+    return !start;
 }
 }
 
@@ -97,6 +109,21 @@ bool AdoConnBase::run(const Sql& sql, QSqlQuery& q)
     return true;
 }
 
+bool AdoConnBase::keptPlain(const Sql& sql) const
+{
+    // SQLite parses a statement's text each time it is prepared: a statement
+    // without values that a unit sends every time (the log's) is kept
+    // prepared like the others on the central store, whose tables keep
+    // their shape. Only rows are read or written so: a DDL text runs as text.
+    if (!keepsReadsPrepared() || engine() != Engine::SQLite)
+        return false;
+    const QStringView text = QStringView(sql.text()).trimmed();
+    for (const char* word : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"})
+        if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
 {
     if (!ensureOpen()) {
@@ -105,7 +132,7 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
     }
     // A statement with no values (DDL among them, which PostgreSQL cannot
     // prepare) runs as plain text; everything else is prepared and cached.
-    m_plain = sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"));
+    m_plain = sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid")) && !keptPlain(sql);
     if (m_plain || sql.plannedForValues()) {
         auto q = std::make_shared<QSqlQuery>(Database::connection(connectionName()));
         q->setForwardOnly(true);
@@ -253,7 +280,7 @@ qint64 AdoConnBase::Insert(const QString& table, const QVariantMap& values, cons
             return 0;
         }
         cols << it.key();
-        const QString ph = QStringLiteral("v%1").arg(i);
+        const QString ph = Sql::numbered(u"v", i);
         // The store database fills the account itself, whatever the caller passed.
         const bool account = bindsAccount() && it.key() == QLatin1String("userid");
         holders << (account ? QStringLiteral(":userid") : QLatin1Char(':') + ph);
@@ -321,7 +348,7 @@ bool AdoConnBase::InsertRowsStatements(const QString& table, const QList<QVarian
                         holders << QStringLiteral(":userid");
                         continue;
                     }
-                    const QString ph = QStringLiteral("r%1").arg(i++);
+                    const QString ph = Sql::numbered(u"r", i++);
                     holders << QLatin1Char(':') + ph;
                     sql.bind(ph, it.value());
                 }

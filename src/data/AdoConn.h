@@ -98,6 +98,7 @@ protected:
 private:
     bool ensureOpen();
     std::shared_ptr<QSqlQuery> prepared(const Sql& sql);
+    bool keptPlain(const Sql& sql) const;
     bool run(const Sql& sql, QSqlQuery& q);
     void fail(const QString& text, bool retryable);
     bool textsFit(const QString& table, const QVariantMap& values);

@@ -1,6 +1,8 @@
 #include "data/Money.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace money {
 double roundTo(double v, int decimals)
@@ -29,11 +31,58 @@ QString fmt(double v)
     return QString::number(r, 'f', 2);
 }
 
+namespace {
+// A plain ASCII number ("12", "-3.50", "+.5"), read without the Unicode
+// normalisation and the locale machinery: the form refigures its totals from
+// every line's texts at each edit, so this runs thousands of times a
+// document. Anything else (full-width forms, exponents, spaces) is left to
+// the general path.
+std::optional<double> plainNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 40)
+        return std::nullopt;
+    char buf[48];
+    qsizetype i = 0, len = 0;
+    const char16_t first = text.at(0).unicode();
+    if (first == '+' || first == '-') {
+        if (first == '-')
+            buf[len++] = '-';
+        i = 1;
+    }
+    bool digit = false, point = false;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+        buf[len++] = char(c);
+    }
+    if (!digit)
+        return std::nullopt;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(buf, buf + len, v);
+    if (ec != std::errc() || end != buf + len)
+        return std::nullopt;
+    return v;
+}
+}
+
 double parse(const QString& text, bool* ok)
 {
-    // Full-width digits, signs and points read as their ASCII forms.
     bool good = false;
-    double v = text.normalized(QString::NormalizationForm_KC).trimmed().toDouble(&good);
+    double v;
+    if (const std::optional<double> plain = plainNumber(text)) {
+        v = *plain;
+        good = true;
+    } else {
+        // Full-width digits, signs and points read as their ASCII forms.
+        v = text.normalized(QString::NormalizationForm_KC).trimmed().toDouble(&good);
+    }
     good = good && std::isfinite(v) && std::fabs(v) <= kLargest;
     if (!good)
         v = 0.0;

@@ -1,5 +1,7 @@
 #include "data/Sql.h"
 
+#include <algorithm>
+
 
 bool Sql::hasPlaceholder(const QString& name) const
 {
@@ -11,4 +13,45 @@ bool Sql::hasPlaceholder(const QString& name) const
             return true;
     }
     return false;
+}
+
+namespace {
+// The digits of n written backwards from `end`; returns where they start.
+char16_t* digitsBefore(char16_t* end, qsizetype n)
+{
+    quint64 v = n < 0 ? quint64(-n) : quint64(n);
+    do {
+        *--end = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (n < 0)
+        *--end = u'-';
+    return end;
+}
+}
+
+QString Sql::numbered(QStringView prefix, qsizetype n)
+{
+    char16_t digits[24];
+    char16_t* const end = digits + 24;
+    const char16_t* from = digitsBefore(end, n);
+    QString out(prefix.size() + (end - from), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
+    std::copy(from, static_cast<const char16_t*>(end), to);
+    return out;
+}
+
+QString Sql::numbered(QStringView prefix, qsizetype n, QChar separator, qsizetype m)
+{
+    char16_t digits[48];
+    char16_t* const end = digits + 48;
+    char16_t* from = digitsBefore(end, m);
+    *--from = separator.unicode();
+    from = digitsBefore(from, n);
+    QString out(prefix.size() + (end - from), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
+    std::copy(static_cast<const char16_t*>(from), static_cast<const char16_t*>(end), to);
+    return out;
 }

@@ -32,7 +32,7 @@ public:
     {
         QString list;
         for (qsizetype i = 0; i < values.size(); ++i) {
-            const QString name = prefix + QString::number(i);
+            const QString name = numbered(prefix, i);
             bind(name, QVariant::fromValue(values[i]));
             if (i > 0)
                 list += QLatin1Char(',');
@@ -40,6 +40,12 @@ public:
         }
         return list;
     }
+
+    // "<prefix><n>", for placeholders made in a loop. QString::arg and
+    // QString::number format through the locale machinery, which costs more
+    // than the statement's own work where a posting names hundreds of values.
+    static QString numbered(QStringView prefix, qsizetype n);
+    static QString numbered(QStringView prefix, qsizetype n, QChar separator, qsizetype m);
 
     const QString& text() const { return m_text; }
     const QList<QPair<QString, QVariant>>& binds() const { return m_binds; }

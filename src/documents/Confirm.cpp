@@ -156,8 +156,9 @@ bool stillThere(CAdoConn& conn, const char* table, const char* column, const QVa
         Sql sql;
         QStringList marks;
         for (qsizetype i = from; i < qMin(from + per, keys.size()); ++i) {
-            sql.bind(QStringLiteral("p%1").arg(i), keys[i]);
-            marks << QStringLiteral(":p%1").arg(i);
+            const QString name = Sql::numbered(u"p", i);
+            sql.bind(name, keys[i]);
+            marks << QLatin1Char(':') + name;
         }
         sql += QStringLiteral("SELECT %2 FROM dian.%1 WHERE userid=:userid AND %2 IN (%3)")
                    .arg(QLatin1String(table), QLatin1String(column), marks.join(QLatin1Char(',')));

@@ -14,17 +14,24 @@ bool inParts(const CAdoConn& conn, const QList<QVariantList>& rows, int columns,
 
 QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>& rows)
 {
-    QStringList out;
+    // Appended piece by piece: a posting builds this for every line, and
+    // QString::arg would cost more than the statement's own work.
+    QString out;
+    out.reserve(rows.size() * types.size() * 28);
     for (int r = 0; r < rows.size(); ++r) {
-        QStringList cells;
+        out += r == 0 ? QLatin1String("(") : QLatin1String(",(");
         for (int c = 0; c < types.size(); ++c) {
-            const QString name = QStringLiteral("v%1_%2").arg(r).arg(c);
+            const QString name = Sql::numbered(u"v", r, QLatin1Char('_'), c);
             sql.bind(name, rows[r][c]);
-            cells << QStringLiteral("CAST(:%1 AS %2)").arg(name, types[c]);
+            out += c == 0 ? QLatin1String("CAST(:") : QLatin1String(",CAST(:");
+            out += name;
+            out += QLatin1String(" AS ");
+            out += types[c];
+            out += QLatin1Char(')');
         }
-        out << QLatin1Char('(') + cells.join(QLatin1Char(',')) + QLatin1Char(')');
+        out += QLatin1Char(')');
     }
-    return out.join(QLatin1Char(','));
+    return out;
 }
 
 QList<Sql> rowStatements(const CAdoConn& conn, const QList<QVariantList>& rows, const QStringList& types,

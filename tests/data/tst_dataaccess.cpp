@@ -406,6 +406,44 @@ private Q_SLOTS:
         QVERIFY(any.ExecuteSQL(Sql("ALTER TABLE yonghu.rizhi DROP COLUMN x2")));
     }
 
+    // On the embedded store a statement without values that reads or writes
+    // rows is kept prepared like the others (SQLite parses a text at every
+    // prepare); DDL still runs as text, and a new connection prepares anew.
+    void rowStatementsWithoutValuesStayPrepared()
+    {
+        if (db.isPostgres())
+            QSKIP("kept for SQLite's own parsing: the server's statements are unchanged");
+        using NextFn = void* (*)(void*, void*);
+        using SqlFn = const char* (*)(void*);
+        void* lib = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+        const auto next = lib ? reinterpret_cast<NextFn>(dlsym(lib, "sqlite3_next_stmt")) : nullptr;
+        const auto text = lib ? reinterpret_cast<SqlFn>(dlsym(lib, "sqlite3_sql")) : nullptr;
+        QVERIFY(next && text);
+        const auto prepared = [&](const QString& sql) {
+            const QVariant h = Database::connection(Database::centralName()).driver()->handle();
+            void* handle = *static_cast<void* const*>(h.data());
+            int n = 0;
+            for (void* st = next(handle, nullptr); st; st = next(handle, st))
+                n += QString::fromUtf8(text(st)) == sql ? 1 : 0;
+            return n;
+        };
+        const QString insert = QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, neirong) VALUES (1, 2, 'kept')");
+        const QString ddl = QStringLiteral("CREATE TABLE IF NOT EXISTS yonghu.kept_probe (x INTEGER)");
+        CAdoConnYonghu any;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(any.ExecuteSQL(Sql(insert)));
+        QVERIFY(any.ExecuteSQL(Sql(ddl)));
+        QCOMPARE(prepared(insert), 1);
+        QCOMPARE(prepared(ddl), 0);
+        QVERIFY(any.ExecuteSQL(Sql("DROP TABLE yonghu.kept_probe")));
+
+        // Another connection (a reconnection) prepares it again on itself.
+        Database::close(Database::centralName());
+        QVERIFY(any.ExecuteSQL(Sql(insert)));
+        QCOMPARE(prepared(insert), 1);
+        QCOMPARE(count("yonghu.rizhi"), 4);
+    }
+
     void failedConnectIsRetriedOnNextUse()
     {
         ScriptedPrompter prompts;

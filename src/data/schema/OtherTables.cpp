@@ -53,10 +53,15 @@ const QList<Table>& storeTables()
 
 const Table* findStoreTable(const QString& name)
 {
-    for (const Table& t : storeTables())
-        if (t.name == name)
-            return &t;
-    return nullptr;
+    // Asked for every column of every row a posting writes: by a hash.
+    static const QHash<QString, const Table*> byName = [] {
+        QHash<QString, const Table*> h;
+        for (const Table& t : storeTables())
+            if (!h.contains(t.name))
+                h.insert(t.name, &t);
+        return h;
+    }();
+    return byName.value(name, nullptr);
 }
 
 int storeTextWidth(const QString& table, const QString& column)
