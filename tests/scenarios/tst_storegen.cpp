@@ -16,6 +16,25 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+namespace {
+// A store of a few rows of each kind.
+storegen::Sizes tiny(qint64 products, int suppliers, int customers, qint64 documents, qint64 movements)
+{
+    storegen::Sizes s;
+    s.products = products;
+    s.topCategories = 2;
+    s.subCategories = 2;
+    s.warehouses = 2;
+    s.suppliers = suppliers;
+    s.customers = customers;
+    s.employees = 2;
+    s.members = 3;
+    s.documents = documents;
+    s.movements = movements;
+    return s;
+}
+}
+
 class TestStoreGen : public QObject {
     Q_OBJECT
     TestDb db;
@@ -30,18 +49,7 @@ private Q_SLOTS:
         CAdoConn conn;
         QString error;
         QVERIFY2(storegen::prepare(conn, &error), qPrintable(error));
-        storegen::Sizes s;
-        s.products = 12;
-        s.topCategories = 2;
-        s.subCategories = 2;
-        s.warehouses = 2;
-        s.suppliers = 3;
-        s.customers = 2;
-        s.employees = 2;
-        s.members = 3;
-        s.documents = 8;
-        s.movements = 40;
-        QVERIFY2(storegen::generate(conn, s, &error), qPrintable(error));
+        QVERIFY2(storegen::generate(conn, tiny(12, 3, 2, 8, 40), &error), qPrintable(error));
 
         // Levels start at the opening stock and grow by each row's quantity.
         QHash<QString, double> warehouse, product;
@@ -99,16 +107,7 @@ private Q_SLOTS:
         const QString journalBefore = db.isPostgres() ? QString() : journal(QStringLiteral("dian"));
         theApp.m_strUserId = QStringLiteral("3");
         QVERIFY2(storegen::prepare(conn, &error), qPrintable(error));
-        storegen::Sizes s;
-        s.products = 40;
-        s.topCategories = 1;
-        s.subCategories = 2;
-        s.warehouses = 2;
-        s.suppliers = 7;
-        s.customers = 5;
-        s.employees = 1;
-        s.members = 1;
-        QVERIFY2(storegen::generate(conn, s, &error), qPrintable(error));
+        QVERIFY2(storegen::generate(conn, tiny(40, 7, 5, 0, 0), &error), qPrintable(error));
         if (!db.isPostgres())  // the store's own journal again
             QCOMPARE(journal(QStringLiteral("dian")), journalBefore);
 
