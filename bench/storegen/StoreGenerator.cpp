@@ -1,4 +1,5 @@
 #include "StoreGenerator.h"
+#include "BulkLoad.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "data/Database.h"
@@ -112,6 +113,11 @@ private:
         step(what);
         return true;
     }
+    bool searchIndexed(const QString& what)
+    {
+        step(QStringLiteral("search indexes of the %1").arg(what));
+        return true;
+    }
     bool exec(const QString& what, const Sql& sql)
     {
         if (!conn.ExecuteSQL(sql))
@@ -170,6 +176,7 @@ bool Gen::run(QString* error)
     if (conn.engine() == Engine::SQLite)
         for (const char* s : {"main", "dian"})  // index pages of the bulk inserts stay in memory
             raw(QStringLiteral("PRAGMA %1.cache_size=-400000").arg(QLatin1String(s)));
+    const LoadSettings settings(conn);
     return categories() && places() && partners() && people() && products() && opening() && history() && analyze();
 }
 
@@ -214,10 +221,15 @@ bool Gen::partners()
         "INSERT INTO dian.qcdanwei (userid, dwid, yshou, yfu, yshoud, yfud) "
         "SELECT userid, dwid, 0, 0, 0, 0 FROM dian.danwei WHERE userid=:userid AND lei=:lei ORDER BY dwid");
     const qint64 before = lastKey("danwei", "dwid");
-    return bulk(QStringLiteral("%1 suppliers").arg(sz.suppliers), sz.suppliers, text,
-                {{"name", QStringLiteral("供货商")}, {"lei", partnertexts::kLeiPartner}, {"py", QStringLiteral("GHS")}})
-           && bulk(QStringLiteral("%1 customers").arg(sz.customers), sz.customers, text,
-                   {{"name", QStringLiteral("客户")}, {"lei", partnertexts::kLeiCustomer}, {"py", QStringLiteral("KH")}})
+    return loadSearched(conn, QStringLiteral("danwei"), sz.suppliers + sz.customers,
+                        [&] {
+                            return bulk(QStringLiteral("%1 suppliers").arg(sz.suppliers), sz.suppliers, text,
+                                        {{"name", QStringLiteral("供货商")}, {"lei", partnertexts::kLeiPartner}, {"py", QStringLiteral("GHS")}})
+                                   && bulk(QStringLiteral("%1 customers").arg(sz.customers), sz.customers, text,
+                                           {{"name", QStringLiteral("客户")}, {"lei", partnertexts::kLeiCustomer}, {"py", QStringLiteral("KH")}});
+                        },
+                        err)
+           && searchIndexed(QStringLiteral("partners"))
            && exec("partners", Sql(opening).bind("lei", partnertexts::kLeiPartner))
            && exec("partners", Sql(opening).bind("lei", partnertexts::kLeiCustomer))
            && firstKey("danwei", "dwid", before, sz.suppliers + sz.customers, &sup0);
@@ -256,9 +268,14 @@ bool Gen::products()
         "substr(:bp, (i % 20) * 2 + 1, 2) || substr(:np, ((i / 20) % 30) * 2 + 1, 2) || %3 || CAST(i AS TEXT), %1, '', "
         "substr(:u, i % 6 + 1, 1), '', 5 + i % 95, 100, 5 + i % 95, (5 + i % 95) * 0.95, (5 + i % 95) * 0.8 FROM %FROM");
     const qint64 before = lastKey("shangpin", "spid");
-    return bulk(QStringLiteral("%1 products").arg(sz.products), sz.products,
-                text.arg(pick, extraSql(false), extraSql(true)),
-                {{"b", kBrands}, {"n", kNouns}, {"bp", kBrandsPy}, {"np", kNounsPy}, {"u", kUnits}})
+    return loadSearched(conn, QStringLiteral("shangpin"), sz.products,
+                        [&] {
+                            return bulk(QStringLiteral("%1 products").arg(sz.products), sz.products,
+                                        text.arg(pick, extraSql(false), extraSql(true)),
+                                        {{"b", kBrands}, {"n", kNouns}, {"bp", kBrandsPy}, {"np", kNounsPy}, {"u", kUnits}});
+                        },
+                        err)
+           && searchIndexed(QStringLiteral("products"))
            && firstKey("shangpin", "spid", before, sz.products, &spid0);
 }
 

@@ -152,11 +152,22 @@ bool walksKeys(const PagedQuery& q)
            && q.search.rowKey.section(QLatin1Char('.'), 0, 0) == aliasOfOneTable(own);
 }
 
-// `from` (which starts with the own table) read through the search's index:
-// the index first, the own table joined to each of its keys.
-QString keyedFrom(const PagedQuery& q, const QString& from)
+// The table `from` starts with when joins follow it ("dian.shangpin b" of
+// "dian.shangpin b JOIN dian.kucun a ON ..."), or empty.
+QString headTable(const QString& from)
 {
-    const QString own = ownTable(q);
+    static const QRegularExpression head(QStringLiteral("^\\s*([\\w.\"]+\\s+(?:AS\\s+)?\\w+)\\s+(?:LEFT\\s+(?:OUTER\\s+)?|INNER\\s+)?JOIN\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(from);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// `from` (which starts with `own`, by default the own table) read through the
+// search's index: the index first, `own` joined to each of its keys.
+QString keyedFrom(const PagedQuery& q, const QString& from, QString own = QString())
+{
+    if (own.isEmpty())
+        own = ownTable(q);
     // Joined through an expression of the index's key, so that the order of
     // the index's key can only come from the index: no plan walks the list's
     // own key instead and looks each row up in the index.
@@ -226,7 +237,19 @@ Sql PagedQuery::page(const PageShape& shape) const
     const QString limit = dialect::limitOffset(shape.limit, shape.offset);
     // Through the search's index: the candidates come in key order, so a
     // page ordered by the key stops after its rows.
-    const bool keyed = walksKeys(*this);
+    bool keyed = walksKeys(*this);
+    // A list whose rows are counted from another table (the stock status
+    // counts its stock rows) but whose page reads `from` as it stands walks
+    // the index as well when `from` starts with the searched table: else a
+    // page of a frequent piece reads all its rows and sorts them (66,680 rows
+    // of "奶" among 1,000,000 products on SQLite, 12 ms against 0.4 ms).
+    QString keyedHead;
+    if (!keyed && search.hasKeys() && !picksKeysFirst(shape) && pageTableAlias().isEmpty()) {
+        keyedHead = headTable(from);
+        if (keyedHead.isEmpty() || search.rowKey.section(QLatin1Char('.'), 0, 0) != aliasOfOneTable(keyedHead))
+            keyedHead.clear();
+        keyed = !keyedHead.isEmpty();
+    }
     QList<OrderTerm> pickOrder = shape.order;
     // The seek first: where the filter also bounds the order's column (the
     // account ledger's keys), SQLite starts the walk at the first bound it
@@ -252,7 +275,7 @@ Sql PagedQuery::page(const PageShape& shape) const
         text = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select + QStringLiteral(" FROM ")
                + pageFrom + whereClause({key + QStringLiteral(" IN ") + kPageKeys, where}) + orderBy;
     } else if (alias.isEmpty()) {
-        text = select + QStringLiteral(" FROM ") + (keyed ? keyedFrom(*this, from) : from) + whereClause(conditions)
+        text = select + QStringLiteral(" FROM ") + (keyed ? keyedFrom(*this, from, keyedHead) : from) + whereClause(conditions)
                + pickOrderBy + limit;
     } else {
         // The page's rows from the list's table alone, then the names for just

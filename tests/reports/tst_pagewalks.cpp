@@ -15,7 +15,9 @@
 #include "support/RecordingConn.h"
 #include "support/TestMain.h"
 
+#include <QSqlRecord>
 #include <QtTest>
+#include <functional>
 
 using namespace stockfixture;
 
@@ -220,6 +222,55 @@ private Q_SLOTS:
             // PostgreSQL's next page seeks on the figures row's key as well.
             QCOMPARE(!conn.texts.filter(QStringLiteral("a.spid > :lf_k0")).isEmpty(), db.isPostgres());
             QCOMPARE(!conn.texts.filter(QStringLiteral("a.spid < :lf_k0")).isEmpty(), db.isPostgres());
+        }
+    }
+
+    // A search of one character among them: the pages walk the products'
+    // piece index in product order (a page of a frequent character stops
+    // after its rows instead of reading them all), and list the products
+    // with figures whose texts hold it, once each, in product order.
+    void searchedFiguresWalkThePieces()
+    {
+        CAdoConn c;
+        for (int i = 0; i < 45; ++i) {
+            const QString name = (i % 2 ? QStringLiteral("商品%1") : QStringLiteral("货物%1")).arg(i);
+            if (i % 3 == 0) {
+                addProduct(name, ids.clothes);
+                continue;
+            }
+            const qint64 spid = addProduct(name, ids.clothes, 1, ids.wh1);
+            QVERIFY(c.Insert("dian.spxs", {{"userid", 1}, {"spid", spid}, {"shu", i}, {"junjia", 1}, {"jine", i}}, "xsid") > 0);
+        }
+        struct Case {
+            const char* what;
+            std::function<ListSpec()> spec;
+            const char* figures;
+        };
+        const QList<Case> cases = {
+            {"stock, all warehouses", [] { return stockstatus::spec(10, 0); }, "dian.kucun"},
+            {"stock, one warehouse", [&] { return stockstatus::spec(10, ids.wh1); }, "dian.kucun"},
+            {"sales", [] { return salesstatus::spec(10, 0); }, "dian.spxs"},
+        };
+        for (const Case& k : cases) {
+            QList<qint64> expected;
+            c.ForEach(Sql(QStringLiteral("SELECT b.spid FROM dian.shangpin b WHERE b.userid=:userid AND EXISTS (SELECT 1 FROM %1 a "
+                                         "WHERE a.userid=b.userid AND a.spid=b.spid) AND (b.spming LIKE '%品%' OR b.pinyin "
+                                         "LIKE '%品%' OR b.bianma LIKE '%品%' OR b.huohao LIKE '%品%' OR b.guige LIKE '%品%') "
+                                         "ORDER BY b.spid").arg(QLatin1String(k.figures))),
+                      [&](const QSqlRecord& r) {
+                          expected << r.value(0).toLongLong();
+                          return true;
+                      });
+            QVERIFY2(expected.size() >= 15, k.what);
+            RecordingConn conn;
+            ListPager pager(conn);
+            const ListSpec spec = k.spec();
+            pager.setSpec(spec);
+            pager.setSearch(spec.searchFields, QStringLiteral("品"));
+            QCOMPARE(walk(pager, "spid"), expected);
+            QVERIFY2(!conn.texts.filter(QStringLiteral("shangpin_zi mirl_z JOIN dian.shangpin b ON b.spid = mirl_z.spid + 0"))
+                          .isEmpty(),
+                     k.what);
         }
     }
 };

@@ -1,15 +1,39 @@
 // The generated store's history reads like one the postings wrote: every
 // movement row keeps the warehouse's and the product's stock after it, from
 // the opening stock on, so that the last row of each agrees with the stock tables.
+// Its products and partners, loaded without the search indexes' triggers, get
+// the same index rows the triggers write, and the triggers are back after it.
 #include "StoreGenerator.h"
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
+#include "data/Database.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+
+namespace {
+// A store of a few rows of each kind.
+storegen::Sizes tiny(qint64 products, int suppliers, int customers, qint64 documents, qint64 movements)
+{
+    storegen::Sizes s;
+    s.products = products;
+    s.topCategories = 2;
+    s.subCategories = 2;
+    s.warehouses = 2;
+    s.suppliers = suppliers;
+    s.customers = customers;
+    s.employees = 2;
+    s.members = 3;
+    s.documents = documents;
+    s.movements = movements;
+    return s;
+}
+}
 
 class TestStoreGen : public QObject {
     Q_OBJECT
@@ -25,18 +49,7 @@ private Q_SLOTS:
         CAdoConn conn;
         QString error;
         QVERIFY2(storegen::prepare(conn, &error), qPrintable(error));
-        storegen::Sizes s;
-        s.products = 12;
-        s.topCategories = 2;
-        s.subCategories = 2;
-        s.warehouses = 2;
-        s.suppliers = 3;
-        s.customers = 2;
-        s.employees = 2;
-        s.members = 3;
-        s.documents = 8;
-        s.movements = 40;
-        QVERIFY2(storegen::generate(conn, s, &error), qPrintable(error));
+        QVERIFY2(storegen::generate(conn, tiny(12, 3, 2, 8, 40), &error), qPrintable(error));
 
         // Levels start at the opening stock and grow by each row's quantity.
         QHash<QString, double> warehouse, product;
@@ -75,6 +88,79 @@ private Q_SLOTS:
             return fault.isEmpty();
         });
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // Account 3 is generated (its rows outnumber account 1's, so the search
+    // indexes are built after the load); account 4 gets copies of its
+    // products and partners through the triggers. Both then hold the same
+    // pieces, piece counts and trigram matches, row by row.
+    void searchIndexesAsTheTriggersWriteThem()
+    {
+        CAdoConn conn;
+        QString error;
+        QSqlQuery q(Database::connection(conn.connectionName()));
+        const auto journal = [&](const QString& file) {
+            const QString mode = q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(file)) && q.next() ? q.value(0).toString() : QString();
+            q.finish();
+            return mode;
+        };
+        const QString journalBefore = db.isPostgres() ? QString() : journal(QStringLiteral("dian"));
+        theApp.m_strUserId = QStringLiteral("3");
+        QVERIFY2(storegen::prepare(conn, &error), qPrintable(error));
+        QVERIFY2(storegen::generate(conn, tiny(40, 7, 5, 0, 0), &error), qPrintable(error));
+        if (!db.isPostgres())  // the store's own journal again
+            QCOMPARE(journal(QStringLiteral("dian")), journalBefore);
+
+        QVERIFY2(q.exec("INSERT INTO dian.shangpin (userid, spming, bianma, huohao, guige, pinyin, leiid, fguige, danwei, "
+                        "chandi, linshou, zhekou, chengjiao, huiyuanjia, pifajia) SELECT 4, spming, bianma, huohao, guige, "
+                        "pinyin, leiid, fguige, danwei, chandi, linshou, zhekou, chengjiao, huiyuanjia, pifajia "
+                        "FROM dian.shangpin WHERE userid=3 ORDER BY spid"),
+                 qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec("INSERT INTO dian.danwei (userid, danwei, lei, pinyin, dizhi, tel, fax, youbian, youjian, lianxiren, "
+                        "kaihu, zhanghao, shuihao, yshou, yfu, yshoud, yfud, beizhu) SELECT 4, danwei, lei, pinyin, dizhi, "
+                        "tel, fax, youbian, youjian, lianxiren, kaihu, zhanghao, shuihao, 0, 0, 0, 0, '' "
+                        "FROM dian.danwei WHERE userid=3 ORDER BY dwid"),
+                 qPrintable(q.lastError().text()));
+
+        struct Index {
+            const char* what;
+            QString sql;  // over :a, the account
+        };
+        const QList<Index> indexes = {
+            {"product pieces", "SELECT z.zi, p.spming, z.lie FROM dian.shangpin_zi z JOIN dian.shangpin p ON "
+                               "p.userid=z.userid AND p.spid=z.spid WHERE z.userid=%1 ORDER BY z.zi, p.spming"},
+            {"product piece counts", "SELECT zi, shu FROM dian.shangpin_zishu WHERE userid=%1 ORDER BY zi"},
+            {"partner pieces", "SELECT z.zi, p.danwei, z.lie FROM dian.danwei_zi z JOIN dian.danwei p ON "
+                               "p.userid=z.userid AND p.dwid=z.dwid WHERE z.userid=%1 ORDER BY z.zi, p.danwei"},
+            {"partner piece counts", "SELECT zi, shu FROM dian.danwei_zishu WHERE userid=%1 ORDER BY zi"},
+            // Through the trigram index where the engine has one of its own.
+            {"trigram matches", db.isPostgres()
+                                    ? QStringLiteral("SELECT spming FROM dian.shangpin WHERE userid=%1 AND spming ILIKE '%家庭装%' "
+                                                     "ORDER BY spming")
+                                    : QStringLiteral("SELECT p.spming FROM dian.shangpin_fts f JOIN dian.shangpin p ON "
+                                                     "p.spid=f.rowid WHERE f.shangpin_fts MATCH '\"家庭装\"' AND p.userid=%1 "
+                                                     "ORDER BY p.spming")},
+        };
+        const auto rows = [&](const QString& sql, int account) {
+            QStringList out;
+            if (!q.exec(sql.arg(account)))
+                return QStringList{q.lastError().text()};
+            while (q.next()) {
+                QStringList row;
+                for (int c = 0; c < q.record().count(); ++c)
+                    row << q.value(c).toString();
+                out << row.join('|');
+            }
+            return out;
+        };
+        for (const Index& i : indexes) {
+            const QStringList generated = rows(i.sql, 3);
+            QVERIFY2(!generated.isEmpty(), i.what);
+            QCOMPARE(generated, rows(i.sql, 4));
+        }
+        if (db.isPostgres())
+            QVERIFY(q.exec("SELECT 1 FROM pg_indexes WHERE schemaname='dian' AND indexname='shangpin_fts'") && q.next());
+        theApp.m_strUserId = QStringLiteral("1");
     }
 };
 
