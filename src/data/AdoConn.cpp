@@ -12,7 +12,12 @@
 #include <QThread>
 
 namespace {
-QString threadSuffix() { return QStringLiteral("@%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId())); }
+QString threadSuffix()
+{
+    // Made once a thread, as the central connection's name.
+    thread_local const QString suffix = QStringLiteral("@%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    return suffix;
+}
 
 // [A-Za-z_][A-Za-z0-9_]*, optionally once more after a dot. Tested for
 // every column of every row written, so by hand rather than by a pattern.
@@ -334,27 +339,46 @@ bool AdoConnBase::InsertRowsStatements(const QString& table, const QList<QVarian
                 return false;
             }
         // As many rows a statement as its parameters allow.
-        const qsizetype per = qMax<qsizetype>(1, parameterLimit() / qMax<qsizetype>(1, shapes[g].size()));
+        const QStringList& shape = shapes[g];
+        const qsizetype per = qMax<qsizetype>(1, parameterLimit() / qMax<qsizetype>(1, shape.size()));
         const QList<const QVariantMap*>& group = groups[g];
+        // The store database fills the account itself: the same column in
+        // every row of the shape.
+        QList<bool> account(shape.size(), false);
+        if (bindsAccount())
+            for (qsizetype c = 0; c < shape.size(); ++c)
+                account[c] = shape[c] == QLatin1String("userid");
+        const QString columns = shape.join(QLatin1Char(','));
+        // The text appended piece by piece and each placeholder made once:
+        // a posting writes every line, movement and month through here.
         for (qsizetype from = 0; from < group.size(); from += per) {
+            const qsizetype to = qMin(group.size(), from + per);
             Sql sql;
-            QStringList tuples;
+            QString text;
+            text.reserve(24 + table.size() + columns.size() + (to - from) * (shape.size() * 6 + 3));
+            text += QLatin1String("INSERT INTO ");
+            text += table;
+            text += QLatin1String(" (");
+            text += columns;
+            text += QLatin1String(") VALUES ");
             int i = 0;
-            for (const QVariantMap* r : group.mid(from, per)) {
-                QStringList holders;
-                for (auto it = r->cbegin(); it != r->cend(); ++it) {
-                    // The store database fills the account itself.
-                    if (bindsAccount() && it.key() == QLatin1String("userid")) {
-                        holders << QStringLiteral(":userid");
+            for (qsizetype k = from; k < to; ++k) {
+                text += k == from ? QLatin1String("(") : QLatin1String(",(");
+                qsizetype c = 0;
+                for (auto it = group[k]->cbegin(); it != group[k]->cend(); ++it, ++c) {
+                    if (c > 0)
+                        text += QLatin1Char(',');
+                    if (account[c]) {
+                        text += QLatin1String(":userid");
                         continue;
                     }
-                    const QString ph = Sql::numbered(u"r", i++);
-                    holders << QLatin1Char(':') + ph;
-                    sql.bind(ph, it.value());
+                    QString holder = Sql::numbered(u":r", i++);
+                    text += holder;
+                    sql.bindHolder(std::move(holder), it.value());
                 }
-                tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
+                text += QLatin1Char(')');
             }
-            sql += QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, shapes[g].join(QLatin1Char(',')), tuples.join(QLatin1Char(',')));
+            sql += text;
             statements->append(sql);
         }
     }

@@ -147,7 +147,10 @@ Engine engine() { return g_settings.engine; }
 
 QString centralName()
 {
-    return QStringLiteral("central@%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    // Asked for by every statement a connection runs: made once a thread,
+    // QString::arg goes through the locale's number formatting.
+    thread_local const QString name = QStringLiteral("central@%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    return name;
 }
 
 bool openCentral(const QString& name, QString* error)

@@ -12,8 +12,9 @@ CRecordset CRecordset::fromQuery(QSqlQuery& q)
     const int n = rec.count();
     rs.m_columns.reserve(n);
     for (int i = 0; i < n; ++i) {
-        rs.m_columns << rec.fieldName(i);
-        rs.m_index.insert(rec.fieldName(i).toLower(), i);
+        const QString name = rec.fieldName(i);
+        rs.m_columns << name;
+        rs.m_index.insert(name.toLower(), i);
     }
     while (q.next()) {
         QVector<QVariant> row(n);
@@ -24,7 +25,13 @@ CRecordset CRecordset::fromQuery(QSqlQuery& q)
     return rs;
 }
 
-int CRecordset::columnIndex(const QString& column) const { return m_index.value(column.toLower(), -1); }
+int CRecordset::columnIndex(const QString& column) const
+{
+    // Read a value at a time, mostly by the lower-case name itself: only
+    // another spelling is lowered.
+    const auto at = m_index.constFind(column);
+    return at != m_index.cend() ? *at : m_index.value(column.toLower(), -1);
+}
 
 QVariant CRecordset::value(const QString& column) const
 {

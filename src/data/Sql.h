@@ -18,6 +18,13 @@ public:
         m_binds.append({QLatin1Char(':') + name, value});
         return *this;
     }
+    // holder with its colon, as it stands in the text: no second string
+    // made per value where a statement binds hundreds of them.
+    Sql& bindHolder(QString holder, const QVariant& value)
+    {
+        m_binds.append({std::move(holder), value});
+        return *this;
+    }
     Sql& operator()(const QString& name, const QVariant& value) { return bind(name, value); }
     Sql& operator+=(const QString& more)
     {

@@ -180,6 +180,87 @@ private Q_SLOTS:
         QCOMPARE(any.Scalar(Sql("SELECT userid FROM dian.mingxi WHERE mxid=:id").bind("id", id)).toLongLong(), 7);
     }
 
+    // Multi-row inserts: rows of one column set share a statement, as many
+    // as the parameters allow, each numbering its own values; the store
+    // fills the account itself. The texts and what they store stay as they
+    // were written when the statements were made with string lists.
+    void multiRowInsertsGroupSplitAndNumberTheirValues()
+    {
+        theApp.m_strUserId = QStringLiteral("3");
+        QList<QVariantMap> rows;
+        for (int i = 0; i < 130; ++i) {
+            QVariantMap r{{"userid", 99}, {"lei", QStringLiteral("probe")}, {"ming", QStringLiteral("m%1").arg(i)}};
+            if (i % 13 != 5)
+                r.insert(QStringLiteral("canshu"), i);  // every 13th row has a shape of its own
+            rows << r;
+        }
+        // The statements expected, made the plain way: the rows of each
+        // shape in their order, split by the connection's parameter limit.
+        const auto expected = [&](bool bindsAccount, int limit) {
+            QList<QPair<QString, QList<QPair<QString, QVariant>>>> out;
+            for (const bool full : {true, false}) {
+                QList<QVariantMap> group;
+                for (const QVariantMap& r : rows)
+                    if (r.contains(QStringLiteral("canshu")) == full)
+                        group << r;
+                const QStringList cols = group.first().keys();
+                const int per = limit / int(cols.size());
+                for (int from = 0; from < group.size(); from += per) {
+                    QStringList tuples;
+                    QList<QPair<QString, QVariant>> binds;
+                    for (const QVariantMap& r : group.mid(from, per)) {
+                        QStringList holders;
+                        for (const QString& c : cols) {
+                            if (bindsAccount && c == QLatin1String("userid")) {
+                                holders << QStringLiteral(":userid");
+                                continue;
+                            }
+                            holders << QStringLiteral(":r%1").arg(binds.size());
+                            binds.append({holders.last(), r.value(c)});
+                        }
+                        tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
+                    }
+                    out.append({QStringLiteral("INSERT INTO dian.shezhi (%1) VALUES %2").arg(cols.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))),
+                                binds});
+                }
+            }
+            return out;
+        };
+        const auto compare = [&](AdoConnBase& conn, bool bindsAccount) {
+            QList<Sql> made;
+            QVERIFY2(conn.InsertRowsStatements(QStringLiteral("dian.shezhi"), rows, &made), qPrintable(conn.lastError()));
+            const auto want = expected(bindsAccount, conn.parameterLimit());
+            QCOMPARE(made.size(), want.size());
+            for (int k = 0; k < made.size(); ++k) {
+                QCOMPARE(made[k].text(), want[k].first);
+                QCOMPARE(made[k].binds(), want[k].second);
+            }
+        };
+        CAdoConn conn;
+        compare(conn, true);
+        CAdoConnYonghu any;  // no account rule: the account is a value like the others
+        compare(any, false);
+
+        QVERIFY2(conn.InsertRows(QStringLiteral("dian.shezhi"), rows), qPrintable(conn.lastError()));
+        const CRecordset stored = any.GetRecordSet(
+            Sql("SELECT ming, canshu, userid FROM dian.shezhi WHERE lei='probe' ORDER BY sid"));
+        QCOMPARE(stored.GetRecordCount(), int(rows.size()));
+        // Inserted shape by shape, in the order the shapes first came: the
+        // full rows, then the others.
+        QList<int> order;
+        for (const bool full : {true, false})
+            for (int i = 0; i < rows.size(); ++i)
+                if ((i % 13 != 5) == full)
+                    order << i;
+        for (int k = 0; k < stored.GetRecordCount(); ++k) {
+            const int at = order[k];
+            QCOMPARE(stored.textAt(k, 0), QStringLiteral("m%1").arg(at));
+            QCOMPARE(stored.at(k, 1).toInt(), at % 13 == 5 ? 0 : at);  // the column's default where none was given
+            QCOMPARE(stored.at(k, 2).toInt(), 3);
+        }
+        QVERIFY(any.ExecuteSQL(Sql("DELETE FROM dian.shezhi WHERE lei='probe'")));
+    }
+
     void failedUnitLeavesNothingAcrossCatalogs()
     {
         ScriptedPrompter prompts;
