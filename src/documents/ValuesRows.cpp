@@ -21,10 +21,10 @@ QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>
     for (int r = 0; r < rows.size(); ++r) {
         out += r == 0 ? QLatin1String("(") : QLatin1String(",(");
         for (int c = 0; c < types.size(); ++c) {
-            const QString name = Sql::numbered(u"v", r, QLatin1Char('_'), c);
-            sql.bind(name, rows[r][c]);
-            out += c == 0 ? QLatin1String("CAST(:") : QLatin1String(",CAST(:");
-            out += name;
+            QString holder = Sql::numbered(u":v", r, QLatin1Char('_'), c);
+            out += c == 0 ? QLatin1String("CAST(") : QLatin1String(",CAST(");
+            out += holder;
+            sql.bindHolder(std::move(holder), rows[r][c]);
             out += QLatin1String(" AS ");
             out += types[c];
             out += QLatin1Char(')');

@@ -6,6 +6,7 @@
 #include "data/Dialect.h"
 #include "data/Paging.h"
 #include "data/UnitOfWork.h"
+#include "documents/ValuesRows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -259,6 +260,17 @@ private Q_SLOTS:
             QCOMPARE(stored.at(k, 2).toInt(), 3);
         }
         QVERIFY(any.ExecuteSQL(Sql("DELETE FROM dian.shezhi WHERE lei='probe'")));
+    }
+
+    // A typed VALUES list names each value once, by row and column.
+    void valuesListNamesEachValueByRowAndColumn()
+    {
+        Sql sql;
+        const QString list = sqlrows::valuesRows(sql, {QStringLiteral("VARCHAR"), QStringLiteral("BIGINT")},
+                                                 {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}});
+        QCOMPARE(list, QStringLiteral("(CAST(:v0_0 AS VARCHAR),CAST(:v0_1 AS BIGINT)),(CAST(:v1_0 AS VARCHAR),CAST(:v1_1 AS BIGINT))"));
+        const QList<QPair<QString, QVariant>> binds{{":v0_0", QStringLiteral("a")}, {":v0_1", 1}, {":v1_0", QStringLiteral("b")}, {":v1_1", 2}};
+        QCOMPARE(sql.binds(), binds);
     }
 
     void failedUnitLeavesNothingAcrossCatalogs()
