@@ -28,18 +28,23 @@ char16_t* digitsBefore(char16_t* end, qsizetype n)
         *--end = u'-';
     return end;
 }
+
+// `prefix` followed by the characters from `from` to `end`.
+QString prefixed(QStringView prefix, const char16_t* from, const char16_t* end)
+{
+    QString out(prefix.size() + (end - from), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
+    std::copy(from, end, to);
+    return out;
+}
 }
 
 QString Sql::numbered(QStringView prefix, qsizetype n)
 {
     char16_t digits[24];
     char16_t* const end = digits + 24;
-    const char16_t* from = digitsBefore(end, n);
-    QString out(prefix.size() + (end - from), Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(out.data());
-    to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
-    std::copy(from, static_cast<const char16_t*>(end), to);
-    return out;
+    return prefixed(prefix, digitsBefore(end, n), end);
 }
 
 QString Sql::numbered(QStringView prefix, qsizetype n, QChar separator, qsizetype m)
@@ -48,10 +53,5 @@ QString Sql::numbered(QStringView prefix, qsizetype n, QChar separator, qsizetyp
     char16_t* const end = digits + 48;
     char16_t* from = digitsBefore(end, m);
     *--from = separator.unicode();
-    from = digitsBefore(from, n);
-    QString out(prefix.size() + (end - from), Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(out.data());
-    to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
-    std::copy(static_cast<const char16_t*>(from), static_cast<const char16_t*>(end), to);
-    return out;
+    return prefixed(prefix, digitsBefore(from, n), end);
 }

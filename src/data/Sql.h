@@ -37,13 +37,14 @@ public:
     template <class T>
     QString bindList(const QString& prefix, const QList<T>& values)
     {
+        const QString colonPrefix = QLatin1Char(':') + prefix;
         QString list;
         for (qsizetype i = 0; i < values.size(); ++i) {
-            const QString name = numbered(prefix, i);
-            bind(name, QVariant::fromValue(values[i]));
+            QString holder = numbered(colonPrefix, i);
             if (i > 0)
                 list += QLatin1Char(',');
-            list += QLatin1Char(':') + name;
+            list += holder;
+            bindHolder(std::move(holder), QVariant::fromValue(values[i]));
         }
         return list;
     }

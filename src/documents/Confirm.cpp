@@ -154,14 +154,9 @@ bool stillThere(CAdoConn& conn, const char* table, const char* column, const QVa
     const int per = conn.parameterLimit();
     for (qsizetype from = 0; from < keys.size(); from += per) {
         Sql sql;
-        QStringList marks;
-        for (qsizetype i = from; i < qMin(from + per, keys.size()); ++i) {
-            const QString name = Sql::numbered(u"p", i);
-            sql.bind(name, keys[i]);
-            marks << QLatin1Char(':') + name;
-        }
+        const QString marks = sql.bindList(QStringLiteral("p"), keys.mid(from, per));
         sql += QStringLiteral("SELECT %2 FROM dian.%1 WHERE userid=:userid AND %2 IN (%3)")
-                   .arg(QLatin1String(table), QLatin1String(column), marks.join(QLatin1Char(',')));
+                   .arg(QLatin1String(table), QLatin1String(column), marks);
         if (!conn.ForEach(sql, [present](const QSqlRecord& rec) {
                 present->insert(rec.value(0).toString());
                 return true;

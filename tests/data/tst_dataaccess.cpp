@@ -521,14 +521,14 @@ private Q_SLOTS:
             return n;
         };
         const QString insert = QStringLiteral("INSERT INTO yonghu.rizhi (yhid, lid, neirong) VALUES (1, 2, 'kept')");
-        const QString ddl = QStringLiteral("CREATE TABLE IF NOT EXISTS yonghu.kept_probe (x INTEGER)");
+        const QString ddl = QStringLiteral("CREATE INDEX IF NOT EXISTS yonghu.ix_rizhi_kept_probe ON rizhi (neirong)");
         CAdoConnYonghu any;
         for (int i = 0; i < 3; ++i)
             QVERIFY(any.ExecuteSQL(Sql(insert)));
         QVERIFY(any.ExecuteSQL(Sql(ddl)));
         QCOMPARE(prepared(insert), 1);
         QCOMPARE(prepared(ddl), 0);
-        QVERIFY(any.ExecuteSQL(Sql("DROP TABLE yonghu.kept_probe")));
+        QVERIFY(any.ExecuteSQL(Sql("DROP INDEX yonghu.ix_rizhi_kept_probe")));
 
         // Another connection (a reconnection) prepares it again on itself.
         Database::close(Database::centralName());
