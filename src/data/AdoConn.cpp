@@ -238,8 +238,21 @@ bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRec
     }
     if (!run(sql, *q))
         return false;
+    // The record, with its names and types, is made for the first row and
+    // takes each next row's values, as QSqlQuery::record() fills its own: a
+    // record made for every row cost more than the statement's own work on
+    // a posting's reads.
+    QSqlRecord rec;
+    bool made = false;
     while (q->next()) {
-        if (!row(q->record()))
+        if (made) {
+            for (int i = 0; i < rec.count(); ++i)
+                rec.setValue(i, q->value(i));
+        } else {
+            rec = q->record();
+            made = true;
+        }
+        if (!row(rec))
             break;
     }
     const QSqlError stepped = q->lastError();

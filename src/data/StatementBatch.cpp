@@ -6,59 +6,69 @@
 namespace {
 bool startsName(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
+// Calls `at(from, to)` with the span of each placeholder's name (after its
+// colon) in `text`, the text between quotes left out; ":name", not the
+// second colon of a "::" cast. Each use is one, as the driver sends them.
+template <class At>
+void eachPlaceholder(QStringView text, At at)
+{
+    const qsizetype n = text.size();
+    char16_t quote = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && startsName(text[i + 1]) && (i == 0 || text[i - 1] != QLatin1Char(':'))) {
+            qsizetype end = i + 1;
+            while (end < n && startsName(text[end]))
+                ++end;
+            at(i + 1, end);
+            i = end - 1;
+        }
+    }
+}
+
 // `text` with each of `names` (placeholders without the colon) written as
-// `prefix` + name, the text between quotes left as it stands; *count gets
-// the placeholders met, each use one, as the driver sends them.
-QString renamed(const QString& text, const QSet<QString>& names, const QString& prefix, int* count)
+// `prefix` + name. A joined batch renames every value of every part: the
+// text goes over in pieces between the renamed names, not a character at a
+// time, and the names are looked up as views, not copied.
+QString renamed(QStringView text, const QSet<QStringView>& names, QStringView prefix)
 {
     QString out;
-    out.reserve(text.size() + names.size() * prefix.size() * 2);
-    QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            out += c;
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            out += c;
-            continue;
-        }
-        // ":name", not the second colon of a "::" cast.
-        if (c == QLatin1Char(':') && i + 1 < text.size() && startsName(text.at(i + 1))
-            && (i == 0 || text.at(i - 1) != QLatin1Char(':'))) {
-            qsizetype end = i + 1;
-            while (end < text.size() && startsName(text.at(end)))
-                ++end;
-            const QString name = text.mid(i + 1, end - i - 1);
-            ++*count;
-            out += QLatin1Char(':');
-            if (names.contains(name))
-                out += prefix;
-            out += name;
-            i = end - 1;
-            continue;
-        }
-        out += c;
-    }
+    out.reserve(text.size() + names.size() * prefix.size() + 16);
+    qsizetype copied = 0;
+    eachPlaceholder(text, [&](qsizetype from, qsizetype to) {
+        if (!names.contains(text.sliced(from, to - from)))
+            return;
+        out.append(text.sliced(copied, from - copied));
+        out.append(prefix);
+        copied = from;
+    });
+    out.append(text.sliced(copied));
     return out;
 }
 
-QSet<QString> boundNames(const Sql& sql)
+// The names `sql` binds, without their colons, as views of its own binds.
+QSet<QStringView> boundNames(const Sql& sql)
 {
-    QSet<QString> names;
+    QSet<QStringView> names;
+    names.reserve(sql.binds().size());
     for (const auto& b : sql.binds())
-        names.insert(b.first.mid(1));
+        names.insert(QStringView(b.first).sliced(1));
     return names;
 }
 
 int placeholders(const Sql& sql)
 {
     int n = 0;
-    renamed(sql.text(), {}, {}, &n);
+    eachPlaceholder(sql.text(), [&n](qsizetype, qsizetype) { ++n; });
     return n;
 }
 }
@@ -80,16 +90,25 @@ void StatementBatch::addReading(const Sql& sql, RowReader row)
 Sql StatementBatch::joined(const QList<Sql>& parts, int reading)
 {
     Sql out;
-    QStringList ctes;
-    int unused = 0;
+    QString text = QStringLiteral("WITH ");
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString prefix = QStringLiteral("b%1_").arg(i);
-        ctes << QStringLiteral("s%1 AS (%2)").arg(i).arg(renamed(parts[i].text(), boundNames(parts[i]), prefix, &unused));
-        for (const auto& [name, value] : parts[i].binds())
-            out.bind(prefix + name.mid(1), value);
+        const QString prefix = Sql::numbered(u"b", i) + QLatin1Char('_');
+        if (i > 0)
+            text += QLatin1String(", ");
+        text += Sql::numbered(u"s", i) + QLatin1String(" AS (");
+        text += renamed(parts[i].text(), boundNames(parts[i]), prefix);
+        text += QLatin1Char(')');
+        for (const auto& [name, value] : parts[i].binds()) {
+            QString holder;
+            holder.reserve(name.size() + prefix.size());
+            holder += QLatin1Char(':');
+            holder += prefix;
+            holder += QStringView(name).sliced(1);
+            out.bindHolder(std::move(holder), value);
+        }
     }
-    out += QStringLiteral("WITH ") + ctes.join(QStringLiteral(", "))
-           + (reading >= 0 ? QStringLiteral(" SELECT * FROM s%1").arg(reading) : QStringLiteral(" SELECT 1"));
+    text += reading >= 0 ? QLatin1String(" SELECT * FROM ") + Sql::numbered(u"s", reading) : QStringLiteral(" SELECT 1");
+    out += text;
     return out;
 }
 

@@ -486,6 +486,35 @@ private Q_SLOTS:
         QCOMPARE(again, QStringList({"n2", "n3"}));
     }
 
+    // Each row a read hands on carries its own values, names and nulls,
+    // a null after a value and a value after a null; a record the callback
+    // keeps holds the row it was handed, whatever rows come after it.
+    void readRowsKeepTheirOwnValues()
+    {
+        CAdoConn conn;
+        const QList<QVariant> memos{QStringLiteral("a"), QVariant(), QStringLiteral("c"), QVariant(), QVariant(), QStringLiteral("f")};
+        for (int i = 0; i < memos.size(); ++i) {
+            QVariantMap row{{"userid", 1}, {"jine", i + 1}};
+            if (!memos[i].isNull())
+                row.insert("beizhu", memos[i]);
+            QVERIFY(conn.Insert("dian.mingxi", row, "mxid") > 0);
+        }
+        QList<QSqlRecord> kept;
+        QVERIFY(conn.ForEach(Sql("SELECT jine, CASE WHEN beizhu='' THEN NULL ELSE beizhu END AS memo FROM dian.mingxi "
+                                 "WHERE userid=:userid ORDER BY jine"),
+                             [&](const QSqlRecord& r) {
+                                 kept << r;
+                                 return true;
+                             }));
+        QCOMPARE(kept.size(), memos.size());
+        for (int i = 0; i < memos.size(); ++i) {
+            QCOMPARE(kept[i].fieldName(1), QStringLiteral("memo"));
+            QCOMPARE(kept[i].value("jine").toInt(), i + 1);
+            QCOMPARE(kept[i].isNull("memo"), memos[i].isNull());
+            QCOMPARE(kept[i].value("memo").toString(), memos[i].toString());
+        }
+    }
+
     void statementsWithoutValuesRunAsText()
     {
         // PostgreSQL cannot prepare DDL; such statements run as plain text.

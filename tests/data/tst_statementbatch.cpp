@@ -243,6 +243,46 @@ private Q_SLOTS:
         QCOMPARE(one.binds().at(0).first, QStringLiteral(":b0_m"));
         QCOMPARE(one.binds().at(1).second.toString(), QStringLiteral("b"));
     }
+
+    // How each part's placeholders are renamed apart: every use of a bound
+    // name, none in quoted text, a cast's second colon and an unbound name
+    // (the shared account) left as they stand, the text around them whole.
+    void joinedRenamesBoundNamesOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("bound");
+        QTest::addColumn<QString>("expected");
+        const QStringList m{QStringLiteral("m")};
+        QTest::newRow("used twice") << "SELECT :m + :m" << m << "SELECT :b0_m + :b0_m";
+        QTest::newRow("account shared") << "SELECT :userid, :m" << m << "SELECT :userid, :b0_m";
+        QTest::newRow("cast") << "SELECT :m::text, CAST(:m AS INTEGER)" << m << "SELECT :b0_m::text, CAST(:b0_m AS INTEGER)";
+        QTest::newRow("quoted") << "SELECT ':m', \":m\", :m" << m << "SELECT ':m', \":m\", :b0_m";
+        QTest::newRow("quote doubled") << "SELECT 'a'':m', :m" << m << "SELECT 'a'':m', :b0_m";
+        QTest::newRow("longer name unbound") << "SELECT :m1, :m" << m << "SELECT :m1, :b0_m";
+        QTest::newRow("one the start of another") << "SELECT :m1, :m" << QStringList{"m", "m1"} << "SELECT :b0_m1, :b0_m";
+        QTest::newRow("wide text around") << "SELECT '可乐:m', :名, :m;" << QStringList{"m", "名"} << "SELECT '可乐:m', :b0_名, :b0_m;";
+        QTest::newRow("at the ends") << ":m" << m << ":b0_m";
+        QTest::newRow("colon at the end") << "SELECT :m, :" << m << "SELECT :b0_m, :";
+    }
+    void joinedRenamesBoundNamesOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, bound);
+        QFETCH(QString, expected);
+        Sql part(text);
+        for (const QString& b : bound)
+            part.bind(b, b);
+        const Sql other = Sql("SELECT :m").bind("m", 2);
+        const Sql one = StatementBatch::joined({part, other}, -1);
+        QCOMPARE(one.text(), "WITH s0 AS (" + expected + "), s1 AS (SELECT :b1_m) SELECT 1");
+        QStringList names;
+        for (const auto& b : one.binds())
+            names << b.first;
+        QStringList want;
+        for (const QString& b : bound)
+            want << ":b0_" + b;
+        QCOMPARE(names, want << QStringLiteral(":b1_m"));
+    }
 };
 
 MIRL_TEST_GUILESS_MAIN(TestStatementBatch)
