@@ -238,8 +238,18 @@ bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRec
     }
     if (!run(sql, *q))
         return false;
-    while (q->next()) {
-        if (!row(q->record()))
+    // One record for all the rows, each row's values set into it: a record
+    // made afresh for every row copies every field (name, type, value).
+    // What the callback keeps of it is its own copy.
+    QSqlRecord rec;
+    for (bool first = true; q->next(); first = false) {
+        if (first) {
+            rec = q->record();
+        } else {
+            for (int i = 0, n = rec.count(); i < n; ++i)
+                rec.setValue(i, q->value(i));
+        }
+        if (!row(rec))
             break;
     }
     const QSqlError stepped = q->lastError();
@@ -350,7 +360,13 @@ bool AdoConnBase::InsertRowsStatements(const QString& table, const QList<QVarian
                 account[c] = shape[c] == QLatin1String("userid");
         const QString columns = shape.join(QLatin1Char(','));
         // The text appended piece by piece and each placeholder made once:
-        // a posting writes every line, movement and month through here.
+        // a posting writes every line, movement and month through here. On
+        // SQLite a placeholder named twice sends Qt's driver down a path that
+        // finds every value of the statement by its name, each search
+        // walking the statement's list of names: the account is :userid in
+        // the first row and a placeholder of its own, bound to the same
+        // account, in each row after it.
+        const bool accountOncePerText = engine() == Engine::SQLite;
         for (qsizetype from = 0; from < group.size(); from += per) {
             const qsizetype to = qMin(group.size(), from + per);
             Sql sql;
@@ -368,8 +384,14 @@ bool AdoConnBase::InsertRowsStatements(const QString& table, const QList<QVarian
                 for (auto it = group[k]->cbegin(); it != group[k]->cend(); ++it, ++c) {
                     if (c > 0)
                         text += QLatin1Char(',');
-                    if (account[c]) {
+                    if (account[c] && (k == from || !accountOncePerText)) {
                         text += QLatin1String(":userid");
+                        continue;
+                    }
+                    if (account[c]) {
+                        QString holder = Sql::numbered(u":u", k - from);
+                        text += holder;
+                        sql.bindHolder(std::move(holder), accountValue());
                         continue;
                     }
                     QString holder = Sql::numbered(u":r", i++);
@@ -406,7 +428,9 @@ bool CAdoConn::admits(const Sql& sql, QString* why) const
     return true;
 }
 
-void CAdoConn::bindImplicit(QSqlQuery& q, const Sql&) const { q.bindValue(QStringLiteral(":userid"), userId().toLongLong()); }
+void CAdoConn::bindImplicit(QSqlQuery& q, const Sql&) const { q.bindValue(QStringLiteral(":userid"), accountValue()); }
+
+QVariant CAdoConn::accountValue() const { return userId().toLongLong(); }
 
 QString CAdoConnYonghu::failureText() { return QStringLiteral("无法获得用户信息,请检测网络设置!"); }
 

@@ -184,7 +184,10 @@ private Q_SLOTS:
     // Multi-row inserts: rows of one column set share a statement, as many
     // as the parameters allow, each numbering its own values; the store
     // fills the account itself. The texts and what they store stay as they
-    // were written when the statements were made with string lists.
+    // were written when the statements were made with string lists, but for
+    // the account on SQLite: :userid in a statement's first row, and in each
+    // row after it a placeholder of its own bound to the same account (Qt's
+    // SQLite driver finds every value by its name once a name comes twice).
     void multiRowInsertsGroupSplitAndNumberTheirValues()
     {
         theApp.m_strUserId = QStringLiteral("3");
@@ -209,17 +212,24 @@ private Q_SLOTS:
                 for (int from = 0; from < group.size(); from += per) {
                     QStringList tuples;
                     QList<QPair<QString, QVariant>> binds;
+                    int row = 0, values = 0;
                     for (const QVariantMap& r : group.mid(from, per)) {
                         QStringList holders;
                         for (const QString& c : cols) {
-                            if (bindsAccount && c == QLatin1String("userid")) {
+                            if (bindsAccount && c == QLatin1String("userid") && (row == 0 || db.isPostgres())) {
                                 holders << QStringLiteral(":userid");
                                 continue;
                             }
-                            holders << QStringLiteral(":r%1").arg(binds.size());
+                            if (bindsAccount && c == QLatin1String("userid")) {
+                                holders << QStringLiteral(":u%1").arg(row);
+                                binds.append({holders.last(), qint64(3)});
+                                continue;
+                            }
+                            holders << QStringLiteral(":r%1").arg(values++);
                             binds.append({holders.last(), r.value(c)});
                         }
                         tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
+                        ++row;
                     }
                     out.append({QStringLiteral("INSERT INTO dian.shezhi (%1) VALUES %2").arg(cols.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))),
                                 binds});
@@ -484,6 +494,27 @@ private Q_SLOTS:
             return true;
         }));
         QCOMPARE(again, QStringList({"n2", "n3"}));
+    }
+
+    // A read hands every row in one record whose values it sets row by
+    // row: a record the callback keeps is its own copy, with that row's
+    // names, values and NULLs, whatever the rows after it hold.
+    void rowsKeptFromAReadAreTheirOwn()
+    {
+        CAdoConn conn;
+        QVERIFY(conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QStringLiteral("a")}, {"jine", 1}}, "mxid") > 0);
+        QVERIFY(conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QStringLiteral("b")}, {"jine", 2}}, "mxid") > 0);
+        QVERIFY(conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QStringLiteral("c")}, {"jine", 3}}, "mxid") > 0);
+        QList<QSqlRecord> kept;
+        QVERIFY(conn.ForEach(Sql("SELECT CASE WHEN jine=2 THEN NULL ELSE beizhu END AS beizhu, jine FROM dian.mingxi WHERE userid=:userid ORDER BY jine"), [&](const QSqlRecord& r) {
+            kept << r;
+            return true;
+        }));
+        QStringList seen;
+        for (const QSqlRecord& r : kept)
+            seen << QStringLiteral("%1=%2 %3=%4").arg(r.fieldName(0), r.isNull(0) ? QStringLiteral("NULL") : r.value(0).toString(),
+                                                      r.fieldName(1), QString::number(r.value(1).toDouble()));
+        QCOMPARE(seen, QStringList({"beizhu=a jine=1", "beizhu=NULL jine=2", "beizhu=c jine=3"}));
     }
 
     void statementsWithoutValuesRunAsText()
