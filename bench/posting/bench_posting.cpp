@@ -250,8 +250,11 @@ bool sellAll(const QList<QList<Line>>& sales, QStringList* numbers = nullptr)
     return true;
 }
 
-// The screen's confirm: names typed, every check, the print question, the reset.
-bool confirmAll(const QList<QList<Line>>& docs)
+// The screen's confirm: names typed, every check, the print question, the
+// reset. The products are placed as a person places them, one at a time
+// while typing, long before 确定: `confirmOnly`, when given, receives the
+// seconds of the confirms alone.
+bool confirmAll(const QList<QList<Line>>& docs, double* confirmOnly = nullptr)
 {
     doc::PurchaseReceipt behaviour;
     doc::DocumentSession s(doc::purchaseReceipt(), behaviour);
@@ -266,8 +269,12 @@ bool confirmAll(const QList<QList<Line>>& docs)
             s.setQuantity(j, money::fmt(lines[j].qty));
             s.setPrice(j, money::fmt(lines[j].price));
         }
+        QElapsedTimer t;
+        t.start();
         if (!s.OnConfirm())
             return false;
+        if (confirmOnly)
+            *confirmOnly += t.nsecsElapsed() / 1e9;
     }
     return true;
 }
@@ -1102,6 +1109,7 @@ int main(int argc, char** argv)
         for (const auto& d : warm)
             plain.post(ids, d, "W-") && set.post(ids, d, "V-") && plainSale.post(ids, d, "U-");
         const auto docs = [&](quint32 seed) { return makeDocuments(per, spid0, sizes.products, seed); };
+        std::vector<double> confirmAlone;  // the confirms' own seconds, a round
         if (!inRounds(kRounds,
                       {[&](int r) { return timedEach(docs(100 + r), [&](const QList<Line>& d) { return plain.post(ids, d, QStringLiteral("P%1-").arg(r)); }); },
                        [&](int r) { return timedEach(docs(100 + r), [&](const QList<Line>& d) { return set.post(ids, d, QStringLiteral("S%1-").arg(r)); }); },
@@ -1111,7 +1119,10 @@ int main(int argc, char** argv)
                        },
                        [&](int r) {
                            const auto list = docs(200 + r);
-                           return timed([&] { return confirmAll(list); });
+                           double alone = 0;
+                           const double whole = timed([&] { return confirmAll(list, &alone); });
+                           confirmAlone.push_back(alone);
+                           return whole;
                        },
                        [&](int r) { return timedEach(docs(300 + r), [&](const QList<Line>& d) { return plainSale.post(ids, d, QStringLiteral("R%1-").arg(r)); }); },
                        [&](int r) {
@@ -1123,6 +1134,7 @@ int main(int argc, char** argv)
         report(e, "posting engine / plain writer", per, t[2], t[0]);
         report(e, "posting engine / set-based script", per, t[2], t[1]);
         report(e, "screen confirm / plain writer", per, t[3], t[0]);
+        report(e, "screen confirm, placing left out / plain writer", per, confirmAlone, t[0]);
         report(e, "sales posting engine / plain sales writer", per, t[5], t[4]);
     }
 

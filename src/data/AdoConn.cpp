@@ -363,7 +363,13 @@ bool AdoConnBase::InsertRowsStatements(const QString& table, const QList<QVarian
                 account[c] = shape[c] == QLatin1String("userid");
         const QString columns = shape.join(QLatin1Char(','));
         // The text appended piece by piece and each placeholder made once:
-        // a posting writes every line, movement and month through here.
+        // a posting writes every line, movement and month through here. On
+        // SQLite a placeholder named twice sends Qt's driver down a path that
+        // finds every value of the statement by its name, each search
+        // walking the statement's list of names: the account is :userid in
+        // the first row and a placeholder of its own, bound to the same
+        // account, in each row after it.
+        const bool accountOncePerText = engine() == Engine::SQLite;
         for (qsizetype from = 0; from < group.size(); from += per) {
             const qsizetype to = qMin(group.size(), from + per);
             Sql sql;
@@ -381,8 +387,14 @@ bool AdoConnBase::InsertRowsStatements(const QString& table, const QList<QVarian
                 for (auto it = group[k]->cbegin(); it != group[k]->cend(); ++it, ++c) {
                     if (c > 0)
                         text += QLatin1Char(',');
-                    if (account[c]) {
+                    if (account[c] && (k == from || !accountOncePerText)) {
                         text += QLatin1String(":userid");
+                        continue;
+                    }
+                    if (account[c]) {
+                        QString holder = Sql::numbered(u":u", k - from);
+                        text += holder;
+                        sql.bindHolder(std::move(holder), accountValue());
                         continue;
                     }
                     QString holder = Sql::numbered(u":r", i++);
@@ -419,7 +431,9 @@ bool CAdoConn::admits(const Sql& sql, QString* why) const
     return true;
 }
 
-void CAdoConn::bindImplicit(QSqlQuery& q, const Sql&) const { q.bindValue(QStringLiteral(":userid"), userId().toLongLong()); }
+void CAdoConn::bindImplicit(QSqlQuery& q, const Sql&) const { q.bindValue(QStringLiteral(":userid"), accountValue()); }
+
+QVariant CAdoConn::accountValue() const { return userId().toLongLong(); }
 
 QString CAdoConnYonghu::failureText() { return QStringLiteral("无法获得用户信息,请检测网络设置!"); }
 

@@ -94,6 +94,8 @@ protected:
     // each ForEach prepares its own.
     virtual bool keepsReadsPrepared() const { return false; }
     virtual bool bindsAccount() const { return false; }
+    // The account :userid is bound to, where bindsAccount().
+    virtual QVariant accountValue() const { return {}; }
 
 private:
     bool ensureOpen();
@@ -131,6 +133,7 @@ protected:
     bool admits(const Sql& sql, QString* why) const override;
     void bindImplicit(QSqlQuery& q, const Sql& sql) const override;
     bool bindsAccount() const override { return true; }
+    QVariant accountValue() const override;
 
 private:
     QString m_userId;

@@ -7,6 +7,8 @@
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 
+#include <optional>
+
 namespace doc {
 
 namespace {
@@ -45,7 +47,16 @@ void merge(QVariantMap& into, const QVariantMap& more)
 }
 }
 
-QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, QString* error) const
+QVariantMap DocumentSession::sharedLineValues(const Posting& p) const
+{
+    QVariantMap values = shared(m_doc.head, p, m_behaviour.hasPartner());
+    values.insert(QStringLiteral("lei"), m_kind.name);
+    values.insert(QStringLiteral("jyshijian"), p.time.toString(dialect::kTimeFormat));
+    return values;
+}
+
+QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, const QVariantMap* sharedValues,
+                                     QString* error) const
 {
     const LineTable* t = m_kind.table(list);
     // Whatever filled the line (the grid, the runner, a loaded draft): a
@@ -59,18 +70,33 @@ QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, 
             return {};
         }
     }
-    QVariantMap row = shared(m_doc.head, p, m_behaviour.hasPartner());
-    row.insert(QStringLiteral("lei"), m_kind.name);
-    row.insert(QStringLiteral("jyshijian"), p.time.toString(dialect::kTimeFormat));
-    merge(row, {{"spid", l.spid},
-                {"km_bianhao", l.account},
-                {"shu", money::quantity(l.shu)},
-                {"jia", money::price(l.jia)},
-                {"jine", money::amount(l.jine)},
-                {"zhekou", money::amount(l.zhekou)},
-                {"beizhu", l.beizhu}});
+    const QVariantMap values{{"spid", l.spid},
+                             {"km_bianhao", l.account},
+                             {"shu", money::quantity(l.shu)},
+                             {"jia", money::price(l.jia)},
+                             {"jine", money::amount(l.jine)},
+                             {"zhekou", money::amount(l.zhekou)},
+                             {"beizhu", l.beizhu}};
     QVariantMap own = m_behaviour.lineColumns(*this, l, list);
     merge(own, m_behaviour.savedColumns(p, &l, list));
+    if (sharedValues) {
+        // The shared values passed their tests: the line's own are fitted and
+        // tested, then laid over them (the kind's columns win, as below).
+        QString refusal;
+        const QVariantMap mine = fitRow(t->table, values, own, &refusal);
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return {};
+        }
+        QVariantMap row = *sharedValues;
+        merge(row, mine);
+        return row;
+    }
+    // A shared value that does not fit: the whole row tested, so that the
+    // refusal names the same column whichever way the row was made.
+    QVariantMap row = sharedLineValues(p);
+    merge(row, values);
     return fitRow(t->table, row, own, error);
 }
 
@@ -113,10 +139,16 @@ bool DocumentSession::writeRows(Posting& p, QString* error, StatementBatch* into
     // Each table's lines in one statement, in the order they stand.
     for (const LineTable& t : m_kind.tables) {
         QList<QVariantMap> rows;
+        QString sharedError;
+        std::optional<QVariantMap> sharedValues;
         for (const Line& l : m_doc.list(t.list)) {
             if (!l.isFilled())
                 continue;
-            rows << lineRow(l, t.list, p, error);
+            // What every line of the table carries alike, fitted to the
+            // table and its texts tested once a document, not once a line.
+            if (!sharedValues)
+                sharedValues = fitRow(t.table, sharedLineValues(p), {}, &sharedError);
+            rows << lineRow(l, t.list, p, sharedError.isEmpty() ? &*sharedValues : nullptr, error);
             if (rows.last().isEmpty())
                 return failed();
         }

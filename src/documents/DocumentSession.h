@@ -210,7 +210,10 @@ public:
 
     // The rows a save writes, filtered to the table's columns (empty with
     // *error when the kind names a column its table lacks).
-    QVariantMap lineRow(const Line& l, int list, const Posting& p, QString* error) const;
+    // A line's row is laid over the values every line of the list shares
+    // (sharedLineValues, made once a document; null when those did not fit).
+    QVariantMap lineRow(const Line& l, int list, const Posting& p, const QVariantMap* sharedValues, QString* error) const;
+    QVariantMap sharedLineValues(const Posting& p) const;
     QVariantMap headerRow(const Posting& p, QString* error) const;
 
 private:

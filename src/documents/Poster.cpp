@@ -14,6 +14,7 @@
 #include "data/LogRows.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
+#include "data/StatementJournal.h"
 #include "data/UnitOfWork.h"
 #include "masterdata/Books.h"
 #include "documents/Bookings.h"
@@ -367,6 +368,7 @@ bool DocumentSession::postOnce()
     m_unitRefusalCaption.clear();
     // The wait line covers the unit of work only: its questions come before, its messages after.
     std::optional<prompt::Waiting> wait(std::in_place, prompt::kPosting);
+    const StatementJournalInMemory inMemory(m_conn);
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         // A closing under way finishes first; the books are tested after it.
         bool listed = true;

@@ -184,7 +184,10 @@ private Q_SLOTS:
     // Multi-row inserts: rows of one column set share a statement, as many
     // as the parameters allow, each numbering its own values; the store
     // fills the account itself. The texts and what they store stay as they
-    // were written when the statements were made with string lists.
+    // were written when the statements were made with string lists, but for
+    // the account on SQLite: :userid in a statement's first row, and in each
+    // row after it a placeholder of its own bound to the same account (Qt's
+    // SQLite driver finds every value by its name once a name comes twice).
     void multiRowInsertsGroupSplitAndNumberTheirValues()
     {
         theApp.m_strUserId = QStringLiteral("3");
@@ -209,17 +212,24 @@ private Q_SLOTS:
                 for (int from = 0; from < group.size(); from += per) {
                     QStringList tuples;
                     QList<QPair<QString, QVariant>> binds;
+                    int row = 0, values = 0;
                     for (const QVariantMap& r : group.mid(from, per)) {
                         QStringList holders;
                         for (const QString& c : cols) {
-                            if (bindsAccount && c == QLatin1String("userid")) {
+                            if (bindsAccount && c == QLatin1String("userid") && (row == 0 || db.isPostgres())) {
                                 holders << QStringLiteral(":userid");
                                 continue;
                             }
-                            holders << QStringLiteral(":r%1").arg(binds.size());
+                            if (bindsAccount && c == QLatin1String("userid")) {
+                                holders << QStringLiteral(":u%1").arg(row);
+                                binds.append({holders.last(), qint64(3)});
+                                continue;
+                            }
+                            holders << QStringLiteral(":r%1").arg(values++);
                             binds.append({holders.last(), r.value(c)});
                         }
                         tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
+                        ++row;
                     }
                     out.append({QStringLiteral("INSERT INTO dian.shezhi (%1) VALUES %2").arg(cols.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))),
                                 binds});

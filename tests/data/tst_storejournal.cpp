@@ -8,14 +8,17 @@
 #include "app/OperationLog.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
+#include "data/StatementJournal.h"
 #include "data/UnitOfWork.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <optional>
 
 namespace {
 QSqlDatabase central() { return Database::connection(Database::centralName()); }
@@ -74,6 +77,20 @@ bool logInUnit(const QStringList& texts, bool commit)
         return true;
     uow.rollback();
     return true;
+}
+
+// The temporary files SQLite has open in this process (it names them
+// etilqs_* and removes them from their folder at once).
+QStringList openTemporaryFiles()
+{
+    QStringList out;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.contains(QLatin1String("etilqs_")))
+            out << target;
+    }
+    return out;
 }
 
 void reopen()
@@ -181,6 +198,48 @@ private Q_SLOTS:
         // The stale arrival went with the tidying; keys are never given again.
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM yonghu.rizhidao WHERE dai=%1").arg(kept)), qint64(0));
         QVERIFY(scalar("SELECT min(dai) FROM dian.rizhidai") > kept);
+    }
+
+    // A multi-row statement inside a unit keeps the pages it changes in a
+    // statement journal (a write that may stop half-way: here over a NOT NULL
+    // column), some 600 KB here. In a unit begun under
+    // StatementJournalInMemory (a posting's) it stays in memory; any other
+    // unit keeps SQLite's default, a temporary file past 64 KB, and the
+    // setting is back to the default once the guard is gone.
+    void statementJournalInMemoryOnlyWhereAsked_data()
+    {
+        QTest::addColumn<bool>("inMemory");
+        QTest::newRow("a posting's unit") << true;
+        QTest::newRow("any other unit") << false;
+    }
+    void statementJournalInMemoryOnlyWhereAsked()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's files");
+        QFETCH(bool, inMemory);
+        const QString text(2000, QLatin1Char('x'));
+        QSqlQuery fill(central());
+        QVERIFY(central().transaction());
+        QVERIFY(fill.prepare(QStringLiteral("INSERT INTO dian.rizhidai (yhid, neirong) VALUES (1, ?)")));
+        for (int i = 0; i < 300; ++i) {
+            fill.addBindValue(text);
+            QVERIFY(fill.exec());
+        }
+        QVERIFY(run(QStringLiteral("INSERT INTO yonghu.rizhidao (dai) SELECT dai FROM dian.rizhidai")));
+        QVERIFY(central().commit());
+        QStringList open;
+        {
+            CAdoConn conn;
+            std::optional<StatementJournalInMemory> guard;
+            if (inMemory)
+                guard.emplace(conn);
+            UnitOfWork unit(conn);
+            QVERIFY(unit.isActive());
+            QVERIFY(run(QStringLiteral("UPDATE dian.rizhidai SET yhid=yhid+1, neirong=neirong || 'y'")));
+            open = openTemporaryFiles();
+        }
+        QCOMPARE(open.isEmpty(), inMemory);
+        QCOMPARE(scalar(QStringLiteral("PRAGMA temp_store")), 0);
     }
 
     // A store from before: rollback journal in every file, no waiting rows'
