@@ -188,32 +188,24 @@ std::optional<Bounds> fromKeptDays(AdoConnBase& conn, const Rows& rows, const di
     return b;
 }
 
-Sql mergeDays(Engine engine, const QString& table, const QString& where)
+Sql mergeDocumentDays(Engine engine, const QString& number)
 {
-    QString key;
-    for (const Listed& l : kListed)
-        if (table == QLatin1String(l.table))
-            key = QString::fromLatin1(l.key);
     const QString day = engine == Engine::PostgreSQL ? QStringLiteral("to_char(shijian, 'YYYY-MM-DD')")
                                                       : QStringLiteral("substr(shijian, 1, 10)");
-    // Kept as not whole (quan 0) where the day was not kept: a reader
-    // computes it from its rows.
-    return Sql(QStringLiteral("INSERT INTO %1 AS s (userid, biao, ri, shouid, moid, quan) "
-                              "SELECT userid, '%2', %3, MIN(%4), MAX(%4), 0 FROM dian.%2 "
-                              "WHERE userid=:userid AND %5 GROUP BY userid, %3")
-                   .arg(kKeptDays, table, day, key, where)
-               + kMerge);
-}
-
-QList<Sql> mergeDocumentDays(Engine engine, const QString& number)
-{
-    QList<Sql> out;
-    for (const Listed& l : kListed) {
-        Sql s = mergeDays(engine, QString::fromLatin1(l.table), QStringLiteral("bianhao=:number"));
-        s.bind(QStringLiteral("number"), number);
-        out << s;
-    }
-    return out;
+    QStringList days;
+    for (const Listed& l : kListed)
+        days << QStringLiteral("SELECT userid, '%1' AS biao, %2 AS ri, MIN(%3) AS lo, MAX(%3) AS hi FROM dian.%1 "
+                               "WHERE userid=:userid AND bianhao=:number GROUP BY userid, %2")
+                    .arg(QLatin1String(l.table), day, QLatin1String(l.key));
+    // In one statement, by table and day: two settlements of one day take
+    // the rows in the same order. Kept as not whole (quan 0) where the day
+    // was not kept: a reader computes it from its rows.
+    Sql sql(QStringLiteral("INSERT INTO %1 AS s (userid, biao, ri, shouid, moid, quan) "
+                           "SELECT userid, biao, ri, lo, hi, 0 FROM (%2) d WHERE 1=1 ORDER BY biao, ri")
+                .arg(kKeptDays, days.join(QStringLiteral(" UNION ALL ")))
+            + kMerge);
+    sql.bind(QStringLiteral("number"), number);
+    return sql;
 }
 
 }

@@ -9,7 +9,7 @@
 // began in it have committed (an hour later, `kSettleSeconds`), only a
 // writer that stamps an older time of its own adds rows to it (the settled
 // counter sale). Such a writer merges its rows' keys into their days in its
-// own unit (`mergeDays`). The reader fills the days it does not find whole,
+// own unit (`mergeDocumentDays`). The reader fills the days it does not find whole,
 // from the rows, in one grouped statement, and merges them in: a merge
 // takes the lesser least and the greater greatest key, so a reader and a
 // writer of the same day at once on PostgreSQL (the second upsert of a day
@@ -30,13 +30,9 @@ inline constexpr int kSettleSeconds = 3600;
 // period's rows.
 std::optional<Bounds> fromKeptDays(AdoConnBase& conn, const Rows& rows, const dialect::Period& period);
 
-// The statement that merges into their days the keys of the account's rows
-// of `table` ("spmingxi") that `where` picks; the caller binds what
-// `where` names.
-Sql mergeDays(Engine engine, const QString& table, const QString& where);
-
-// The kept days' statements of a document's rows written with an older
-// time, for every table whose days are kept: `number` is their bianhao.
-QList<Sql> mergeDocumentDays(Engine engine, const QString& number);
+// The statement that merges into their days the keys of the rows of
+// document `number` (their bianhao) in every table whose days are kept:
+// for a writer that stamps an older time, in its unit, after those rows.
+Sql mergeDocumentDays(Engine engine, const QString& number);
 
 }

@@ -439,7 +439,6 @@ bool DocumentSession::settleStored(const QDateTime& time, const QString& logText
         return false;
     // Rows with the sale's own, older time: their days' kept key bounds take
     // them in, in this unit (data/KeptDays.h).
-    writes.add(keybounds::mergeDocumentDays(m_conn.engine(), m_doc.head.number));
-    return writes.run() || fail(m_conn, err);
+    return m_conn.ExecuteSQL(keybounds::mergeDocumentDays(m_conn.engine(), m_doc.head.number)) || fail(m_conn, err);
 }
 }

@@ -91,9 +91,8 @@ qint64 addRow(Report r, qint64 spid, const QString& time, bool olderTime = false
     if (key <= 0)
         qWarning() << c.lastError();
     if (olderTime)
-        for (const Sql& merge : keybounds::mergeDocumentDays(c.engine(), v["bianhao"].toString()))
-            if (!c.ExecuteSQL(merge))
-                return -1;
+        if (!c.ExecuteSQL(keybounds::mergeDocumentDays(c.engine(), v["bianhao"].toString())))
+            return -1;
     return key;
 }
 
