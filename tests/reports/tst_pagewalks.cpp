@@ -18,6 +18,7 @@
 #include "reports/StockMovements.h"
 #include "reports/StockStatus.h"
 #include "support/RecordingConn.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
 #include <QSemaphore>
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 using namespace stockfixture;
 
@@ -228,7 +230,7 @@ private Q_SLOTS:
         for (const auto& [report, name] : {std::pair{Report::Movements, "movements"}, std::pair{Report::SalesLines, "sales lines"},
                                            std::pair{Report::Profit, "profit"}})
             for (const char* change : {"late into a kept day", "late into a day not kept yet", "late into an empty kept day",
-                                       "rows cleared", "today and ended days", "two accounts"})
+                                       "rows cleared", "today and ended days", "two accounts", "kept days not writable"})
                 QTest::addRow("%s, %s", name, change) << report << QString::fromLatin1(change);
     }
 
@@ -236,11 +238,18 @@ private Q_SLOTS:
     // eleven of them (or the last three and today). Each change comes
     // between two readings of the list; the bounded pages, forwards and
     // back, list exactly the rows the period's condition alone lists, and a
-    // second reading computes no day from its rows.
+    // second reading computes no day from its rows. Where the kept days
+    // cannot be written (a read-only store), each reading computes them
+    // and shows nothing.
     void keptDaysBoundTheirRows()
     {
         QFETCH(Report, report);
         QFETCH(QString, change);
+        const bool writable = change != "kept days not writable";
+        std::optional<docfixture::RefusingTable> refusing;
+        if (!writable)
+            refusing.emplace(QStringLiteral("dian"), QStringLiteral("jianfanwei"), QStringLiteral("INSERT"));
+        ScriptedPrompter prompter;
         const QDate today = QDate::currentDate();
         const auto history = [&](int account) {
             for (int d = 20; d >= 1; --d)
@@ -266,7 +275,7 @@ private Q_SLOTS:
             }
             bounded.conn.texts.clear();
             return walk(bounded.pager, keyOf(report)) == keys
-                   && bounded.conn.texts.filter(QStringLiteral("AS ri, min(")).isEmpty();
+                   && bounded.conn.texts.filter(QStringLiteral("AS ri, min(")).isEmpty() == writable;
         };
         int expected = recent ? 9 : 30;
         if (change == "late into a day not kept yet") {
@@ -286,12 +295,13 @@ private Q_SLOTS:
             QVERIFY(addRow(report, ids.sock, at(today.addDays(-2), 10), true) > 0);
             QVERIFY(addRow(report, ids.sock, QDateTime::currentDateTime().toString(dialect::kTimeFormat)) > 0);
             expected += 2;
-        } else {
+        } else if (writable) {
             QVERIFY(same(2, expected));
             QVERIFY(addRow(report, ids.sock, at(today.addDays(-12), 10), true, 2) > 0);
             QVERIFY(same(2, expected + 1));
         }
         QVERIFY(same(1, expected));
+        QCOMPARE(prompter.shown, QStringList());
     }
 
     // A reader keeping a day while a writer that stamped an older time into
