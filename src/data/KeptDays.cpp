@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlRecord>
+#include <functional>
 #include <limits>
 
 namespace keybounds {
@@ -19,7 +20,8 @@ constexpr Listed kListed[] = {{"spmingxi", "spmxid"}, {"spxsmingxi", "xsmxid"}, 
 // An empty day's least key: greater than any key, so that the lesser of
 // two least keys ignores it; its greatest key is 0.
 constexpr qint64 kNoKey = std::numeric_limits<qint64>::max();
-// Days in one upsert: three values each, within SQLite's parameter limit.
+// Days in one statement: at most three values each, within SQLite's
+// parameter limit.
 constexpr int kDaysPerStatement = 60;
 
 const QString kMerge = QStringLiteral(
@@ -54,22 +56,49 @@ private:
 };
 
 // The days [from, to) of the account's rows of `rows.table`, from the rows,
-// in one grouped pass over their time index.
+// as each engine reads them fastest (measured at 432,000 rows a month):
+// PostgreSQL in one pass over the time index grouped by day; SQLite, which
+// sorted that pass by its day (2.5 times the time), with a least and
+// greatest key a day, each a walk of its day ("+ 0": no engine walks the
+// key from the account's first row for them), in one statement.
 bool computeDays(AdoConnBase& conn, const Rows& rows, const QDate& from, const QDate& to, QHash<QString, Span>* days)
 {
-    const bool pg = conn.engine() == Engine::PostgreSQL;
-    const QString day = pg ? QStringLiteral("CAST(shijian AS DATE)") : QStringLiteral("substr(shijian, 1, 10)");
-    Sql sql(QStringLiteral("SELECT %1 AS ri, min(%2) AS lo, max(%2) AS hi FROM %3 "
-                           "WHERE userid=:userid AND shijian >= :from AND shijian < :to GROUP BY %1")
-                .arg(day, rows.key, rows.table));
-    sql.bind(QStringLiteral("from"), from.startOfDay().toString(dialect::kTimeFormat))
-        .bind(QStringLiteral("to"), to.startOfDay().toString(dialect::kTimeFormat));
-    return conn.ForEach(sql, [&](const QSqlRecord& r) {
-        Span s;
-        s.add(r.value(1).toLongLong(), r.value(2).toLongLong());
-        days->insert(dialect::dateText(r.value(0)), s);
-        return true;
-    });
+    const auto read = [&](const Sql& sql, const std::function<QDate(const QVariant&)>& dayOf) {
+        return conn.ForEach(sql, [&](const QSqlRecord& r) {
+            if (!r.value(1).isNull()) {
+                Span s;
+                s.add(r.value(1).toLongLong(), r.value(2).toLongLong());
+                days->insert(dayText(dayOf(r.value(0))), s);
+            }
+            return true;
+        });
+    };
+    const auto time = [](const QDate& d) { return d.startOfDay().toString(dialect::kTimeFormat); };
+    if (conn.engine() == Engine::PostgreSQL) {
+        Sql sql(QStringLiteral("SELECT CAST(shijian AS DATE), min(%1), max(%1) FROM %2 "
+                               "WHERE userid=:userid AND shijian >= :from AND shijian < :to GROUP BY CAST(shijian AS DATE)")
+                    .arg(rows.key, rows.table));
+        sql.bind(QStringLiteral("from"), time(from)).bind(QStringLiteral("to"), time(to));
+        return read(sql, [](const QVariant& v) { return QDate::fromString(dialect::dateText(v), dialect::kDateFormat); });
+    }
+    for (QDate start = from; start < to;) {
+        const QDate end = qMin(to, start.addDays(kDaysPerStatement));
+        QStringList arms;
+        Sql sql;
+        int n = 0;
+        for (QDate d = start; d < end; d = d.addDays(1), ++n) {
+            arms << QStringLiteral("SELECT %1, min(%2 + 0), max(%2 + 0) FROM %3 WHERE userid=:userid AND shijian >= :f%1 "
+                                   "AND shijian < :t%1")
+                        .arg(n)
+                        .arg(rows.key, rows.table);
+            sql.bind(QStringLiteral("f%1").arg(n), time(d)).bind(QStringLiteral("t%1").arg(n), time(d.addDays(1)));
+        }
+        sql += arms.join(QStringLiteral(" UNION ALL "));
+        if (!read(sql, [&](const QVariant& v) { return start.addDays(v.toInt()); }))
+            return false;
+        start = end;
+    }
+    return true;
 }
 
 // Keeps `days` complete; false when the table cannot be written.

@@ -9,8 +9,8 @@
 // began in it have committed (an hour later, `kSettleSeconds`), only a
 // writer that stamps an older time of its own adds rows to it (the settled
 // counter sale). Such a writer merges its rows' keys into their days in its
-// own unit (`mergeDocumentDays`). The reader fills the days it does not find whole,
-// from the rows, in one grouped statement, and merges them in: a merge
+// own unit (`mergeDocumentDays`). The reader fills the days it does not
+// find whole from the rows, in one statement, and merges them in: a merge
 // takes the lesser least and the greater greatest key, so a reader and a
 // writer of the same day at once on PostgreSQL (the second upsert of a day
 // waits for the first one's commit) both count. Deleted rows (the

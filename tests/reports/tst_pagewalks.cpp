@@ -21,6 +21,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSqlRecord>
 #include <QThread>
@@ -96,6 +97,13 @@ qint64 addRow(Report r, qint64 spid, const QString& time, bool olderTime = false
         if (!c.ExecuteSQL(keybounds::mergeDocumentDays(c.engine(), v["bianhao"].toString())))
             return -1;
     return key;
+}
+
+// Whether a list's statements computed a day's key bounds from its rows
+// (either engine's statement).
+bool computesDays(const QStringList& texts)
+{
+    return !texts.filter(QRegularExpression(QStringLiteral("GROUP BY CAST\\(shijian AS DATE\\)|shijian >= :f0"))).isEmpty();
 }
 
 // The report's list of `period`, paged by 10, as its screen lists it
@@ -275,7 +283,7 @@ private Q_SLOTS:
             }
             bounded.conn.texts.clear();
             return walk(bounded.pager, keyOf(report)) == keys
-                   && bounded.conn.texts.filter(QStringLiteral("AS ri, min(")).isEmpty() == writable;
+                   && !computesDays(bounded.conn.texts) == writable;
         };
         int expected = recent ? 9 : 30;
         if (change == "late into a day not kept yet") {
@@ -335,7 +343,7 @@ private Q_SLOTS:
         const QList<qint64> keys = walk(bounded.pager, "xsmxid");
         QCOMPARE(keys, walk(plain.pager, "xsmxid"));
         QVERIFY(keys.contains(late.load()));
-        QCOMPARE(bounded.conn.texts.filter(QStringLiteral("AS ri, min(")).size(), 0);
+        QVERIFY(!computesDays(bounded.conn.texts));
     }
 
     // Products without a figures row among those with one, ten to a page.
