@@ -7,7 +7,11 @@
 // held to: one page of its rows read by an index.
 #include "BenchEnv.h"
 #include "controls/ListPager.h"
+#include "data/KeptDays.h"
 #include "data/Recordset.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
 
 namespace bench {
 
@@ -58,6 +62,25 @@ inline double indexedPage(const Timing& t, const QString& engine, const QString&
     const double page = t.bare({sql});
     report(engine, list + ": one page of its rows by an index", page, 0);
     return page;
+}
+
+// "<list>, first page, days not kept yet": the first opening of a period
+// list, which computes and keeps its ended days' key bounds (the account's
+// kept days cleared before each of five runs, outside the time), beside the
+// bare first page.
+inline void firstOpening(const Timing& t, const QString& engine, const QString& list, ListPager& p, AdoConnBase& conn,
+                         const QString& pageSql, double page)
+{
+    QList<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        conn.ExecuteSQL(Sql(QStringLiteral("DELETE FROM ") + keybounds::kKeptDays + QStringLiteral(" WHERE userid=:userid")));
+        QElapsedTimer timer;
+        timer.start();
+        p.refreshFirstPage();
+        runs << timer.nsecsElapsed() / 1000.0;
+    }
+    std::sort(runs.begin(), runs.end());
+    report(engine, list + ", first page, days not kept yet", runs[2], t.bare({pageSql}), page);
 }
 
 // `name` the whole opening's step as named before; then "<list>, first

@@ -254,6 +254,7 @@ int main(int argc, char** argv)
         const QString range = QStringLiteral(" AND a.shijian >= '%1' AND a.shijian < '%2'").arg(month.from, month.toExclusive);
         // Named by the month before; the growth compares the step whatever the month.
         p.setFilter(stockmoves::ofPeriod(month));
+        bench::firstOpening(kTiming, e, "movements: a month", p, conn, base + range + " ORDER BY a.spmxid LIMIT 100", indexed);
         bench::openingSteps(kTiming, e, QStringLiteral("movements: month %1-%2 (count + totals + first page)").arg(m.year()).arg(m.month()),
                             "movements: a month", p, conn, sums + range, base + range + " ORDER BY a.spmxid LIMIT 100", indexed);
         // The last five days: the same rows at every length of history (the
@@ -261,6 +262,8 @@ int main(int argc, char** argv)
         const dialect::Period days = dialect::Period::days(QDate::currentDate().addDays(-4), QDate::currentDate());
         const QString recent = QStringLiteral(" AND a.shijian >= '%1' AND a.shijian < '%2'").arg(days.from, days.toExclusive);
         p.setFilter(stockmoves::ofPeriod(days));
+        bench::firstOpening(kTiming, e, "movements: the last five days", p, conn, base + recent + " ORDER BY a.spmxid LIMIT 100",
+                            indexed);
         bench::openingSteps(kTiming, e, "movements: the last five days (count + totals + first page)", "movements: the last five days", p,
                             conn, sums + recent, base + recent + " ORDER BY a.spmxid LIMIT 100", indexed);
         const qint64 spid = conn.Scalar(Sql("SELECT max(spid) FROM dian.spmingxi WHERE userid=:userid")).toLongLong();

@@ -100,6 +100,8 @@ int main(int argc, char** argv)
     pager.setSpec(saleslines::spec(100, scope));
     if (part == QLatin1String("all")) {
         const double lines = indexedPage(conn, e, "sales lines", "spxsmingxi", "xsmxid");
+        bench::firstOpening(kTiming, e, "sales lines: a month", pager, conn,
+                            QString::fromLatin1(kLinesSelect).arg(month, QString(), QString()), lines);
         bench::openingSteps(kTiming, e, "sales lines: a month's opening (count, totals, first page)", "sales lines: a month", pager,
                             conn, bareTotals(month), QString::fromLatin1(kLinesSelect).arg(month, QString(), QString()), lines);
         std::printf("  (%lld lines in the month, %d pages)\n", pager.rowCount(), pager.pages());
@@ -171,18 +173,21 @@ int main(int argc, char** argv)
     const QString profitMonth = QStringLiteral("a.userid=%1 AND a.hong<>2 AND a.shijian >= '%2' AND a.shijian < '%3'")
                                     .arg(user, scope.period->from, scope.period->toExclusive);
     const double costs = indexedPage(conn, e, "profit", "spxschengben", "xscbid");
+    const QString profitPage =
+        QStringLiteral("SELECT a.xscbid, a.bianhao, a.lei, b.ming, c.spming, c.bianma, c.huohao, d.quan, c.fguige, "
+                       "c.guige, c.chandi, c.danwei, a.jine, a.jinjia, a.maoli, a.maolilv, e.ming, a.shijian, a.beizhu, a.hong "
+                       "FROM (SELECT * FROM dian.spxschengben a WHERE %1 ORDER BY a.xscbid LIMIT 100) a "
+                       "LEFT JOIN dian.dian b ON b.userid=a.userid AND b.did=a.did "
+                       "LEFT JOIN dian.shangpin c ON c.userid=a.userid AND c.spid=a.spid "
+                       "LEFT JOIN dian.lei d ON d.userid=c.userid AND d.leiid=c.leiid "
+                       "LEFT JOIN dian.yuangong e ON e.userid=a.userid AND e.ygid=a.ygid ORDER BY a.xscbid")
+            .arg(profitMonth);
+    bench::firstOpening(kTiming, e, "profit: a month", profit, conn, profitPage, costs);
     bench::openingSteps(kTiming, e, "profit: a month's opening (count, totals, first page)", "profit: a month", profit, conn,
                         QStringLiteral("SELECT count(*), sum(CASE WHEN a.hong=0 THEN a.jine ELSE 0 END), "
                                        "sum(CASE WHEN a.hong=0 THEN a.jinjia ELSE 0 END), sum(CASE WHEN a.hong=0 THEN a.maoli ELSE 0 END) "
                                        "FROM dian.spxschengben a WHERE %1").arg(profitMonth),
-                        QStringLiteral("SELECT a.xscbid, a.bianhao, a.lei, b.ming, c.spming, c.bianma, c.huohao, d.quan, c.fguige, "
-                                       "c.guige, c.chandi, c.danwei, a.jine, a.jinjia, a.maoli, a.maolilv, e.ming, a.shijian, a.beizhu, a.hong "
-                                       "FROM (SELECT * FROM dian.spxschengben a WHERE %1 ORDER BY a.xscbid LIMIT 100) a "
-                                       "LEFT JOIN dian.dian b ON b.userid=a.userid AND b.did=a.did "
-                                       "LEFT JOIN dian.shangpin c ON c.userid=a.userid AND c.spid=a.spid "
-                                       "LEFT JOIN dian.lei d ON d.userid=c.userid AND d.leiid=c.leiid "
-                                       "LEFT JOIN dian.yuangong e ON e.userid=a.userid AND e.ygid=a.ygid ORDER BY a.xscbid")
-                            .arg(profitMonth), costs);
+                        profitPage, costs);
     std::printf("  (%lld cost rows in the month)\n", profit.rowCount());
     Database::closeAll();
     return 0;

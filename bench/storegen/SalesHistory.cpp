@@ -2,6 +2,7 @@
 #include "StoreGenerator.h"
 
 #include "data/Database.h"
+#include "data/KeptDays.h"
 #include "data/UnitOfWork.h"
 #include "documents/CustomerSales.h"
 
@@ -114,6 +115,8 @@ bool addSalesHistory(CAdoConn& conn, qint64 lines, bool* reused, QString* error,
                              "round(jine * 0.6, 2), jine - round(jine * 0.6, 2), "
                              "round((jine - round(jine * 0.6, 2)) * 100 / jine, 2), shijian, '', hong "
                              "FROM dian.spxsmingxi WHERE userid=:userid AND xiaoshou > 0 ORDER BY xsmxid"))
+        // Old times written at once: no day's key bounds kept before stay.
+        || !conn.ExecuteSQL(Sql("DELETE FROM " + keybounds::kKeptDays + " WHERE userid=:userid"))
         || !uow.commit())
         return fail(QStringLiteral("cost rows"));
     step(QStringLiteral("cost rows"));

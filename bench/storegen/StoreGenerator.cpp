@@ -3,6 +3,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "data/Database.h"
+#include "data/KeptDays.h"
 #include "data/Schema.h"
 #include "data/UnitOfWork.h"
 #include "documents/DocKind.h"
@@ -361,6 +362,8 @@ bool Gen::history()
                                  "LEFT JOIN dian.ckkucun w ON w.userid=a.userid AND w.spid=a.spid AND w.ckid=a.ckid "
                                  "LEFT JOIN dian.kucun k ON k.userid=a.userid AND k.spid=a.spid "
                                  "WHERE a.userid=:userid ORDER BY a.djjtid"))
+        // Old times written at once: no day's key bounds kept before stay.
+        && exec("kept days", Sql("DELETE FROM " + keybounds::kKeptDays + " WHERE userid=:userid"))
         // Written behind the ledgers: their monthly summaries made from them.
         && stockmonths::rebuild(conn, err)
         && bookings::rebuild(conn, err)

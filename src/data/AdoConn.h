@@ -64,6 +64,7 @@ public:
     // leaves the application's connected flag alone; its caller reads
     // lastError() and reports on the window thread.
     void setQuiet(bool quiet) { m_quiet = quiet; }
+    bool quiet() const { return m_quiet; }
     bool lastErrorRetryable() const { return m_lastRetryable; }
     int numRowsAffected() const { return m_rowsAffected; }
 

@@ -1,10 +1,16 @@
 #include "data/KeyBounds.h"
 
+#include "data/KeptDays.h"
 #include "data/ServerTime.h"
 
 namespace keybounds {
 
 std::optional<Bounds> read(AdoConnBase& conn, const Rows& rows, const dialect::Period& period)
+{
+    return rows.equal.isEmpty() ? fromKeptDays(conn, rows, period) : fromRows(conn, rows, period);
+}
+
+std::optional<Bounds> fromRows(AdoConnBase& conn, const Rows& rows, const dialect::Period& period)
 {
     // Why the bounds stay true until the list is read again from its start:
     // a row written later gets a key above every one read here, which the

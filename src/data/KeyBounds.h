@@ -56,8 +56,12 @@ struct Bounds {
 };
 
 // Reads the bounds of `period` now; none when the statement fails (the
-// pages are still right without them).
+// pages are still right without them). Rows of a whole table take the
+// ended days' bounds from those kept (KeptDays.h); rows narrowed by
+// `equal` are read from the period's rows.
 std::optional<Bounds> read(AdoConnBase& conn, const Rows& rows, const dialect::Period& period);
+// The bounds of `period` read from its rows, through the time index.
+std::optional<Bounds> fromRows(AdoConnBase& conn, const Rows& rows, const dialect::Period& period);
 
 // The period of a list's time column whose rows' keys bound its key column.
 struct PeriodKeys {

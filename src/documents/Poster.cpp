@@ -11,6 +11,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "data/Dialect.h"
+#include "data/KeptDays.h"
 #include "data/LogRows.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
@@ -436,6 +437,10 @@ bool DocumentSession::settleStored(const QDateTime& time, const QString& logText
     m_serialToMove = 0;  // a settlement keeps the number it has
     m_strLogText = logText;
     StatementBatch writes(m_conn);
-    return postStock(p, err) && postBooks(p, writes, err);
+    if (!postStock(p, err) || !postBooks(p, writes, err))
+        return false;
+    // Rows with the sale's own, older time: their days' kept key bounds take
+    // them in, in this unit (data/KeptDays.h).
+    return m_conn.ExecuteSQL(keybounds::mergeDocumentDays(m_conn.engine(), m_doc.head.number)) || fail(m_conn, err);
 }
 }

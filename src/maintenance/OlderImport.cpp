@@ -20,7 +20,7 @@ const char* const kWiped[] = {
     "bianhao", "cangku", "caogao", "ckkucun", "danwei", "dingdan", "djbsby", "djdiaobo", "djdingdan", "djjintui",
     "djkuan", "djlei", "djlinshou", "djlinshoujc", "djlinshoutui", "djpandian", "djxiaoshou", "djxiaoshoutui",
     "djxshuan", "djxshuans", "djxshuant", "dwxiaoshou", "dx_moban", "dx_qianming", "fguige", "hy", "hyczmx", "hyduihuan",
-    "hyjifen", "hyjifencl", "hylei", "hyshengri", "hyzhekou", "kaizhang", "kucun", "kucunbj", "lei", "liushui",
+    "hyjifen", "hyjifencl", "hylei", "hyshengri", "hyzhekou", "jianfanwei", "kaizhang", "kucun", "kucunbj", "lei", "liushui",
     "mingxi", "mingxiyue", "pandian", "qcckkucun", "qcdanwei", "qckucun", "shangpin", "spmingxi", "spmingxiyue", "spxs", "spxschengben",
     "spxsdian", "spxsfenxi", "spxsmingxi"};
 

@@ -13,6 +13,9 @@
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
 #include "documents/retail/UnsettledSales.h"
+#include "reports/SalesLines.h"
+#include "reports/SalesProfit.h"
+#include "reports/StockMovements.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -112,6 +115,38 @@ private Q_SLOTS:
         QVERIFY(pager.refresh());
         QCOMPARE(pager.rowCount(), 0);
         QCOMPARE(pager.total(QStringLiteral("jine")).toDouble(), 0.0);
+    }
+
+    // Settled into a month whose lists were read before: the ended days'
+    // kept key bounds (the day of the sale kept as empty) take in the
+    // sale's rows, which the three period lists then show.
+    void settledIntoReadDaysIsListed()
+    {
+        for (const char* t : {"kucun", "ckkucun"})
+            QVERIFY(exec(QStringLiteral("UPDATE dian.%1 SET kucun=10, jia=5, zonge=50 WHERE spid=%2").arg(QLatin1String(t)).arg(unsettledProduct())));
+        const QString early = QStringLiteral("'OLD', %1, '零售单', '2015-12-01 09:00:00', 0").arg(unsettledProduct());
+        QVERIFY(exec("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, shijian, hong, chuku) VALUES (1, " + early + ", 1)"));
+        QVERIFY(exec("INSERT INTO dian.spxsmingxi (userid, bianhao, spid, lei, shijian, hong, xiaoshou) VALUES (1, " + early + ", 1)"));
+        QVERIFY(exec("INSERT INTO dian.spxschengben (userid, bianhao, spid, lei, shijian, hong, jine) VALUES (1, " + early + ", 1)"));
+        const dialect::Period december = dialect::Period::month(2015, 12);
+        const auto listed = [&] {
+            QList<qint64> counts;
+            for (ListSpec spec : {stockmoves::spec(10), saleslines::spec(10, {december}), salesprofit::spec(10, {december})}) {
+                CAdoConn conn;
+                ListPager pager(conn);
+                pager.setSpec(spec);
+                if (spec.title == stockmoves::kTitle)
+                    pager.setFilter(stockmoves::ofPeriod(december));
+                counts << (pager.refresh() ? pager.rowCount() * 10 + pager.rows().size() : -1);
+            }
+            return counts;
+        };
+        QCOMPARE(listed(), (QList<qint64>{11, 11, 11}));
+        QCOMPARE(count("dian.jianfanwei", "quan=1"), 3 * 31);
+        const QString number = keepSale(QString(), "2", "30", 0, "LS-2015-12-30-003", "2015-12-30 10:00:00");
+        QString error;
+        QCOMPARE(unsettled::settleSale(number, &error), unsettled::Outcome::Done);
+        QCOMPARE(listed(), (QList<qint64>{22, 22, 22}));
     }
 
     void settledCardSaleReleasesItsPayment()

@@ -2,22 +2,33 @@
 // movements, sales lines and profit of a period, bounded by the keys of the
 // period's rows, list exactly what the period alone lists: a row written
 // late with an older time (its key beyond the period's run) and a row of
-// today, both written while the list is open, and an empty period. The stock and sales status, whose
+// today, both written while the list is open, and an empty period; the
+// ended days' kept bounds stay true through late writes before and after
+// they were kept, an empty day written late, cleared rows and a second
+// account. The stock and sales status, whose
 // pages seek on the product's key and the figures row's, list every product
 // with figures once, in product order.
 #include "StockFixture.h"
 #include "controls/ListPager.h"
+#include "data/KeptDays.h"
+#include "data/UnitOfWork.h"
 #include "reports/SalesLines.h"
 #include "reports/SalesProfit.h"
 #include "reports/SalesStatus.h"
 #include "reports/StockMovements.h"
 #include "reports/StockStatus.h"
 #include "support/RecordingConn.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlRecord>
+#include <QThread>
+#include <atomic>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 using namespace stockfixture;
 
@@ -39,39 +50,60 @@ const char* keyOf(Report r)
     return "xscbid";
 }
 
-// One valid row of the report's table at `time`; its key.
-qint64 addRow(Report r, qint64 spid, const QString& time)
+QString tableOf(Report r)
+{
+    switch (r) {
+    case Report::Movements: return QStringLiteral("spmingxi");
+    case Report::SalesLines: return QStringLiteral("spxsmingxi");
+    case Report::Profit: break;
+    }
+    return QStringLiteral("spxschengben");
+}
+
+// One valid row of the report's table at `time`; its key. A row written
+// with an older time (a settled counter sale's) merges into its day's kept
+// key bounds, as that writer does.
+qint64 addRow(Report r, qint64 spid, const QString& time, bool olderTime = false, int account = 1,
+              const QString& connection = QString())
 {
     static int number = 0;
-    QVariantMap v{{"userid", 1}, {"spid", spid}, {"bianhao", QStringLiteral("D-%1").arg(++number)}, {"hong", 0},
+    QVariantMap v{{"userid", account}, {"spid", spid}, {"bianhao", QStringLiteral("D-%1").arg(++number)}, {"hong", 0},
                   {"shijian", time}, {"beizhu", QString()}, {"jine", 2}};
-    QString table;
+    const QString table = QStringLiteral("dian.") + tableOf(r);
     switch (r) {
     case Report::Movements:
-        table = QStringLiteral("dian.spmingxi");
         v["lei"] = QStringLiteral("进货单");
         v["ruku"] = 1;
         v["jia"] = 2;
         break;
     case Report::SalesLines:
-        table = QStringLiteral("dian.spxsmingxi");
         v["lei"] = QStringLiteral("销售单");
         v["xiaoshou"] = 1;
         v["jine2"] = 2;
         break;
     case Report::Profit:
-        table = QStringLiteral("dian.spxschengben");
         v["lei"] = QStringLiteral("销售单");
         v["jinjia"] = 1;
         v["maoli"] = 1;
         v["maolilv"] = 50;
         break;
     }
-    CAdoConn c;
+    CAdoConn c(connection);
+    c.setUserId(QString::number(account));
     const qint64 key = c.Insert(table, v, QString::fromLatin1(keyOf(r)));
     if (key <= 0)
         qWarning() << c.lastError();
+    if (olderTime)
+        if (!c.ExecuteSQL(keybounds::mergeDocumentDays(c.engine(), v["bianhao"].toString())))
+            return -1;
     return key;
+}
+
+// Whether a list's statements computed a day's key bounds from its rows
+// (either engine's statement).
+bool computesDays(const QStringList& texts)
+{
+    return !texts.filter(QRegularExpression(QStringLiteral("GROUP BY CAST\\(shijian AS DATE\\)|shijian >= :f0"))).isEmpty();
 }
 
 // The report's list of `period`, paged by 10, as its screen lists it
@@ -145,7 +177,9 @@ private Q_SLOTS:
     void init()
     {
         ids = seed();
-        for (const char* t : {"spmingxi", "spxsmingxi", "spxschengben", "spxs"})
+        // Rows written here with old times, as the store generator does: the
+        // days kept before go with them.
+        for (const char* t : {"spmingxi", "spxsmingxi", "spxschengben", "spxs", "jianfanwei"})
             QVERIFY(docfixture::exec(QStringLiteral("DELETE FROM dian.%1").arg(QString::fromLatin1(t))));
     }
 
@@ -178,7 +212,7 @@ private Q_SLOTS:
         // Written while the lists are open, each with a key above every
         // other row's: a counter sale settled with its own older time, inside
         // the past period, and a row of today. Read again, the lists show them.
-        const qint64 late = addRow(report, ids.sock, at(today.addDays(-30), 10));
+        const qint64 late = addRow(report, ids.sock, at(today.addDays(-30), 10), true);
         const qint64 after = addRow(report, ids.sock, at(today, 0));
         QVERIFY(late > 0 && after > 0);
 
@@ -195,6 +229,121 @@ private Q_SLOTS:
         const QString range = QStringLiteral("a.%1 >= :").arg(QString::fromLatin1(keyOf(report)));
         QVERIFY(!bounded.conn.texts.filter(range).isEmpty());
         QVERIFY(plain.conn.texts.filter(range).isEmpty());
+    }
+
+    void keptDaysBoundTheirRows_data()
+    {
+        QTest::addColumn<Report>("report");
+        QTest::addColumn<QString>("change");
+        for (const auto& [report, name] : {std::pair{Report::Movements, "movements"}, std::pair{Report::SalesLines, "sales lines"},
+                                           std::pair{Report::Profit, "profit"}})
+            for (const char* change : {"late into a kept day", "late into a day not kept yet", "late into an empty kept day",
+                                       "rows cleared", "today and ended days", "two accounts", "kept days not writable"})
+                QTest::addRow("%s, %s", name, change) << report << QString::fromLatin1(change);
+    }
+
+    // Twenty ended days of three rows each but one empty day; the period is
+    // eleven of them (or the last three and today). Each change comes
+    // between two readings of the list; the bounded pages, forwards and
+    // back, list exactly the rows the period's condition alone lists, and a
+    // second reading computes no day from its rows. Where the kept days
+    // cannot be written (a read-only store), each reading computes them
+    // and shows nothing.
+    void keptDaysBoundTheirRows()
+    {
+        QFETCH(Report, report);
+        QFETCH(QString, change);
+        const bool writable = change != "kept days not writable";
+        std::optional<docfixture::RefusingTable> refusing;
+        if (!writable)
+            refusing.emplace(QStringLiteral("dian"), QStringLiteral("jianfanwei"), QStringLiteral("INSERT"));
+        ScriptedPrompter prompter;
+        const QDate today = QDate::currentDate();
+        const auto history = [&](int account) {
+            for (int d = 20; d >= 1; --d)
+                for (int hour : {9, 12, 15})
+                    if (d != 10 && addRow(report, ids.shirt, at(today.addDays(-d), hour), false, account) <= 0)
+                        return false;
+            return true;
+        };
+        const bool recent = change == "today and ended days";
+        QVERIFY(history(1));
+        if (change == "two accounts")
+            QVERIFY(history(2));
+        const dialect::Period p = recent ? dialect::Period::days(today.addDays(-3), today)
+                                         : dialect::Period::days(today.addDays(-15), today.addDays(-5));
+        const auto same = [&](int account, int expected) {
+            PeriodList bounded(report, p, true), plain(report, p, false);
+            bounded.conn.setUserId(QString::number(account));
+            plain.conn.setUserId(QString::number(account));
+            const QList<qint64> keys = walk(bounded.pager, keyOf(report));
+            if (keys != walk(plain.pager, keyOf(report)) || keys.size() != expected || bounded.pager.rowCount() != expected) {
+                qWarning() << "account" << account << keys;
+                return false;
+            }
+            bounded.conn.texts.clear();
+            return walk(bounded.pager, keyOf(report)) == keys
+                   && !computesDays(bounded.conn.texts) == writable;
+        };
+        int expected = recent ? 9 : 30;
+        if (change == "late into a day not kept yet") {
+            QVERIFY(addRow(report, ids.sock, at(today.addDays(-12), 10), true) > 0);
+            ++expected;
+        }
+        QVERIFY(same(1, expected));
+        if (change.startsWith(QLatin1String("late"))) {
+            const int day = change.contains(QLatin1String("empty")) ? -10 : -12;
+            QVERIFY(addRow(report, ids.sock, at(today.addDays(day), 10), true) > 0);
+            ++expected;
+        } else if (change == "rows cleared") {
+            QVERIFY(docfixture::exec(QStringLiteral("DELETE FROM dian.%1 WHERE shijian < '%2'")
+                                         .arg(tableOf(report), at(today.addDays(-11), 0))));
+            expected -= 12;
+        } else if (recent) {
+            QVERIFY(addRow(report, ids.sock, at(today.addDays(-2), 10), true) > 0);
+            QVERIFY(addRow(report, ids.sock, QDateTime::currentDateTime().toString(dialect::kTimeFormat)) > 0);
+            expected += 2;
+        } else if (writable) {
+            QVERIFY(same(2, expected));
+            QVERIFY(addRow(report, ids.sock, at(today.addDays(-12), 10), true, 2) > 0);
+            QVERIFY(same(2, expected + 1));
+        }
+        QVERIFY(same(1, expected));
+        QCOMPARE(prompter.shown, QStringList());
+    }
+
+    // A reader keeping a day while a writer that stamped an older time into
+    // it has not committed: on PostgreSQL the reader's day, computed without
+    // the writer's row, waits for the writer's and merges with it; on SQLite
+    // the reader's write waits for the writer's commit. The kept day holds
+    // the late row.
+    void keptDayRacingALateWrite()
+    {
+        const QDate today = QDate::currentDate();
+        for (int d = 5; d >= 2; --d)
+            QVERIFY(addRow(Report::SalesLines, ids.shirt, at(today.addDays(-d), 9)) > 0);
+        const dialect::Period p = dialect::Period::days(today.addDays(-5), today.addDays(-2));
+        QSemaphore written;
+        std::atomic<qint64> late{0};
+        bool ok[2] = {false, false};
+        docfixture::atOnce(QStringLiteral("kept"), [&](const QString& connection) {
+            CAdoConn conn(connection);
+            if (connection.endsWith(QLatin1Char('0'))) {
+                UnitOfWork unit(conn);
+                late = addRow(Report::SalesLines, ids.sock, at(today.addDays(-3), 10), true, 1, connection);
+                written.release();
+                QThread::msleep(400);
+                return late > 0 && unit.commit();
+            }
+            written.acquire();
+            return keybounds::read(conn, {QStringLiteral("dian.spxsmingxi"), QStringLiteral("xsmxid"), {}}, p).has_value();
+        }, ok);
+        QVERIFY(ok[0] && ok[1]);
+        PeriodList bounded(Report::SalesLines, p, true), plain(Report::SalesLines, p, false);
+        const QList<qint64> keys = walk(bounded.pager, "xsmxid");
+        QCOMPARE(keys, walk(plain.pager, "xsmxid"));
+        QVERIFY(keys.contains(late.load()));
+        QVERIFY(!computesDays(bounded.conn.texts));
     }
 
     // Products without a figures row among those with one, ten to a page.

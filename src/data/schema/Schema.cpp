@@ -23,8 +23,9 @@ namespace {
 // from the rows when missing); 10: spmingxiyue, the movements by product, warehouse and month (built from the
 // movements); 11: mingxiyue, the bookings by direction, account code and month (built from the bookings);
 // 12: mingxi (userid, km_bianhao, mxid), the account ledger's pages by key; 13: dwxiaoshou, the sales lines by
-// customer (built from the lines).
-constexpr int kCentralVersion = 13;
+// customer (built from the lines); 14: jianfanwei, the period lists' key bounds by day (filled by the lists as they
+// read; raised because a program before it would settle a counter sale into a kept day without taking it in).
+constexpr int kCentralVersion = 14;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;

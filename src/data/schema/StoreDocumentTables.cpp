@@ -221,6 +221,13 @@ QList<Table> storeDocumentTables()
                {key("hyclid"), acct(), id("hyid"), id("hydhid"), id("ygid"), num("jifen1"), num("jifen2"),
                 num("jifen3"), memo("beizhu"), dt("shijian")},
                {idx(L{"userid", "hyid"}), idx(L{"userid", "shijian"})});
+
+    // The least and greatest key of each ended day's rows of the period
+    // lists' tables (`biao`), kept by their readers (data/KeptDays.h); an
+    // empty day's least key is the greatest there is.
+    t << store(QStringLiteral("jianfanwei"),
+               {key("jfwid"), acct(), txt("biao", 20), txt("ri", 10), id("shouid"), id("moid"), integer("quan")},
+               {uniq(L{"userid", "biao", "ri"})});
     return t;
 }
 }
