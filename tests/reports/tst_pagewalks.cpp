@@ -32,8 +32,10 @@
 
 using namespace stockfixture;
 
-namespace {
+// Named outside the file's own namespace: the test class's lambdas capture it.
 enum class Report { Movements, SalesLines, Profit };
+
+namespace {
 
 QString at(const QDate& day, int hour)
 {
