@@ -10,7 +10,11 @@ namespace {
 // Outer joins on unique keys: the count and a page's rows come from the line
 // table alone unless a condition names a joined table, and a line whose
 // sale method or warehouse row is missing is still listed. A retail line
-// joins the shared partner row 0, which belongs to no account.
+// joins the shared partner row 0, which belongs to no account (its userid
+// is 0): the account the partner is looked up under is chosen first, so
+// that each line finds its partner by the (userid, dwid) key; an OR of
+// the two accounts made PostgreSQL hash every partner of the store for
+// each page.
 const char* kFrom = "dian.spxsmingxi a "
                     "LEFT JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
                     "LEFT JOIN dian.lei h ON h.userid=b.userid AND h.leiid=b.leiid "
@@ -18,7 +22,7 @@ const char* kFrom = "dian.spxsmingxi a "
                     "LEFT JOIN dian.yuangong d ON d.userid=a.userid AND d.ygid=a.ygid1 "
                     "LEFT JOIN dian.spxsfangshi e ON e.userid=a.userid AND e.fsid=a.fsid "
                     "LEFT JOIN dian.cangku f ON f.userid=a.userid AND f.ckid=a.ckid "
-                    "LEFT JOIN dian.danwei g ON g.dwid=a.dwid AND (g.userid=a.userid OR g.dwid=0)";
+                    "LEFT JOIN dian.danwei g ON g.userid=(CASE WHEN a.dwid=0 THEN 0 ELSE a.userid END) AND g.dwid=a.dwid";
 
 // A line that takes goods back counts its amounts negative.
 QString signedAmount(const char* column)
