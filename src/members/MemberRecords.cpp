@@ -71,9 +71,11 @@ SaveResult save(CAdoConn& conn, members::Member& m, const members::Member* opene
                 return false;
         } else {
             const members::Member before = opened ? *opened : m;
-            Sql update("UPDATE dian.hy SET bianhao=:b, hylid=:t, ming=:n, pinyin=:p, dianhua=:d, dizhi=:a, zheng=:z, "
-                       "chusheng=:c, nong=:g, zuofei=:v, beizhu=:r, jine=ROUND(jine+:dj, 2), yfjine=ROUND(yfjine+:dy, 2), "
-                       "jifen=jifen+:dp WHERE hyid=:id AND userid=:userid");
+            Sql update(QStringLiteral("UPDATE dian.hy SET bianhao=:b, hylid=:t, ming=:n, pinyin=:p, dianhua=:d, dizhi=:a, "
+                                      "zheng=:z, chusheng=:c, nong=:g, zuofei=:v, beizhu=:r, %1, %2, jifen=jifen+:dp "
+                                      "WHERE hyid=:id AND userid=:userid")
+                           .arg(money::inPlace(QStringLiteral("jine"), QStringLiteral("+"), QStringLiteral(":dj")),
+                                money::inPlace(QStringLiteral("yfjine"), QStringLiteral("+"), QStringLiteral(":dy"))));
             update.bind("b", m.bianhao).bind("t", m.hylid).bind("n", m.ming).bind("p", m.pinyin);
             update.bind("d", m.dianhua).bind("a", m.dizhi).bind("z", m.zheng).bind("c", m.chusheng);
             update.bind("g", m.nong).bind("v", m.zuofei).bind("r", m.beizhu);

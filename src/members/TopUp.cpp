@@ -151,7 +151,8 @@ Result post(CAdoConn& conn, const Request& r)
             return false;
         // Then the member's row: a card payment at a till waits for it, or
         // this waits for the payment, and the balance read back holds both.
-        if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET yfjine=ROUND(yfjine+:c, 2) WHERE hyid=:id AND userid=:userid")
+        if (!conn.ExecuteSQL(Sql(QStringLiteral("UPDATE dian.hy SET %1 WHERE hyid=:id AND userid=:userid")
+                                     .arg(money::inPlace(QStringLiteral("yfjine"), QStringLiteral("+"), QStringLiteral(":c"))))
                                  .bind("c", credited)
                                  .bind("id", r.hyid)))
             return false;

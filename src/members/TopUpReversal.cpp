@@ -30,7 +30,8 @@ bool reverseTopUp(Context& c, QString* error)
         return false;
     }
     for (const auto& [hyid, credited] : credits)
-        if (!c.conn.ExecuteSQL(Sql("UPDATE dian.hy SET yfjine=ROUND(yfjine-:c, 2) WHERE hyid=:id AND userid=:userid")
+        if (!c.conn.ExecuteSQL(Sql(QStringLiteral("UPDATE dian.hy SET %1 WHERE hyid=:id AND userid=:userid")
+                                       .arg(money::inPlace(QStringLiteral("yfjine"), QStringLiteral("-"), QStringLiteral(":c"))))
                                    .bind("c", money::round2(credited))
                                    .bind("id", hyid))) {
             *error = c.conn.lastError();
