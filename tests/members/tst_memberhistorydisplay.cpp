@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -136,6 +137,8 @@ private Q_SLOTS:
         QVERIFY(ScreenRegistry::open(QString::fromLatin1(cmd::OnOpenHyxfmx)));
         auto* v = qobject_cast<CHyxfmxView*>(ScreenRegistry::lastView());
         QVERIFY(v);
+        // Its tab is named, not "(无标题)".
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("会员消费明细"));
         QTRY_COMPARE(v->frame()->pager().rowCount(), qint64(1));
 
         onceActive<CHyxfCxDlg>(this, [](CHyxfCxDlg* d) {

@@ -225,6 +225,7 @@ private Q_SLOTS:
         list.runRowCommand(membercommands::Row::RedeemHistory);
         auto* v = qobject_cast<CHyjifenChuliMxView*>(ScreenRegistry::lastView());
         QVERIFY(v);
+        QCOMPARE(v->windowTitle(), QStringLiteral("会员积分处理明细"));  // its frame's tab
         QCOMPARE(v->memberLabel()->text(), QStringLiteral("会员:张三"));
         QVERIFY(v->periodLabel()->text().startsWith(QStringLiteral("查询时间段:从")));
         QVERIFY(v->frame()->waitForCount());

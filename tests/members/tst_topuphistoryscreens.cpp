@@ -132,6 +132,7 @@ private Q_SLOTS:
     {
         CHyczMxView* v = openFromMenu();
         QVERIFY(v);
+        QCOMPARE(v->windowTitle(), QStringLiteral("会员充值消费明细"));  // its frame's tab
         QCOMPARE(v->memberLabel()->text(), purchases::kAllMembers);
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("查询时间段:所有时间"));
         CListFrame* f = v->frame();

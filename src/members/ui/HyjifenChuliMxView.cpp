@@ -18,6 +18,7 @@ CHyjifenChuliMxView::CHyjifenChuliMxView(QWidget* parent) : QWidget(parent)
 {
     ListSpec spec = redemption::historySpec();
     spec.pageSize = theApp.m_nPageHy;
+    setWindowTitle(spec.title);
     m_frame = new CListFrame(spec, this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,8 @@
 
 CMemberHistoryView::CMemberHistoryView(const Module& module, QWidget* parent) : QWidget(parent), m_module(module)
 {
+    // The frame's tab takes the screen's name, as every other screen's does.
+    setWindowTitle(m_module.spec.title);
     m_frame = new CListFrame(m_module.spec, this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
