@@ -1,5 +1,6 @@
 #include "reports/SalesByCustomer.h"
 
+#include "data/Database.h"
 #include "masterdata/PartnerTexts.h"
 
 namespace salesbycustomer {
@@ -17,6 +18,12 @@ ListSpec spec(int pageSize)
     s.query.bind(QStringLiteral("dw_customer"), partnertexts::kLeiCustomer);
     s.query.orderBy = QStringLiteral("b.dwid");
     s.query.key = QStringLiteral("b.dwid");
+    // PostgreSQL merges the customers with their totals rows: a page from the
+    // middle seeks on both keys, or it walks every totals row before the edge
+    // (50,000 of them three quarters into 68,000 customers). SQLite looks the
+    // totals row up by customer.
+    if (Database::engine() == Engine::PostgreSQL)
+        s.query.keyCopy = QStringLiteral("t.dwid");
     s.columns = {{"dwid", "", 0},
                  {"danwei", QStringLiteral("客户名称"), 200},
                  {"lianxiren", QStringLiteral("联系人"), 120},

@@ -9,6 +9,7 @@
 #include "reports/SalesByCustomer.h"
 #include "reports/SalesProfit.h"
 #include "support/PageWalk.h"
+#include "support/RecordingConn.h"
 #include "support/TestMain.h"
 
 #include <QtTest>
@@ -24,7 +25,7 @@ void customerLine(const Ids& i, qint64 dwid, double sold, double returned, doubl
 }
 
 struct SummaryList {
-    CAdoConn conn;
+    RecordingConn conn;
     ListPager pager{conn};
     explicit SummaryList(const ListSpec& spec) { pager.setSpec(spec); }
     QString value(int row, const char* field) const
@@ -136,6 +137,11 @@ private Q_SLOTS:
         QCOMPARE(whole.size(), rows);
         QCOMPARE(l.pager.rowCount(), qint64(rows));
         pagewalk::compareEveryWalk(l.pager, whole);
+        // PostgreSQL's pages from the middle seek on the totals row's key as
+        // well (backwards where a page stands between the first and the last).
+        QCOMPARE(!l.conn.texts.filter(QStringLiteral("t.dwid > :lf_k0")).isEmpty(), db.isPostgres());
+        if (rows > 2 * 7)
+            QCOMPARE(!l.conn.texts.filter(QStringLiteral("t.dwid < :lf_k0")).isEmpty(), db.isPostgres());
         double amount = 0;
         for (const auto& row : whole)
             amount += row[l.pager.columnIndex("hjjine")].toDouble();
