@@ -13,6 +13,17 @@ namespace {
 const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
                       "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid";
 
+// The same products of a page, led by the page's keys: PostgreSQL applies
+// the page's "b.spid IN" only after the outer joins, so that, led by the
+// products, it joined and sorted every listed product for each page, and
+// at that estimated cost compiled the statement to machine code first.
+QString listedOfPage()
+{
+    return kPageKeys + QStringLiteral(" pk JOIN dian.shangpin b ON b.userid=:userid AND b.spid=pk.mirl_k "
+                                      "JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
+                                      "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid");
+}
+
 // A period as whole months of the movements' monthly summary
 // (spmingxiyue) and at most two partial months read from the movements.
 using periodmonths::Detail;
@@ -156,7 +167,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
                       + closing + QStringLiteral(" AS kucun2, ") + closingValue + QStringLiteral(" AS jine2");
     const Both from = joins(s, ckid, period);
     s.query.from = QString::fromLatin1(kListed) + from.all;
-    s.query.pageFrom = QString::fromLatin1(kListed) + from.page;
+    s.query.pageFrom = listedOfPage() + from.page;
     s.query.countFrom = QString::fromLatin1(kListed);
     s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("f"), QStringLiteral("l"), QStringLiteral("z"),
                             QStringLiteral("q"), QStringLiteral("w")};
