@@ -15,16 +15,15 @@
 
 namespace bench {
 
-// --explain: the engine's plan of a list's count and totals, printed under
-// its steps (SQLite's with the values bound, as the list runs it; on
-// PostgreSQL with them written in, since EXPLAIN takes no parameters).
-inline void explainCount(AdoConnBase& conn, const CountRequest& request)
+// The engine's plan of `statement`, printed line by line (SQLite's with the
+// values bound, as the list runs it; on PostgreSQL with them written in,
+// since EXPLAIN takes no parameters). `analyze`: on PostgreSQL run as well,
+// with the time and the pages each step read.
+inline void explainStatement(AdoConnBase& conn, const Sql& statement, bool analyze = false)
 {
-    if (!QCoreApplication::arguments().contains(QStringLiteral("--explain")))
-        return;
     const bool pg = conn.engine() == Engine::PostgreSQL;
-    QString text = request.sql.text();
-    QList<QPair<QString, QVariant>> binds = request.sql.binds();
+    QString text = statement.text();
+    QList<QPair<QString, QVariant>> binds = statement.binds();
     std::sort(binds.begin(), binds.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     if (pg) {
         // Not prepared: PostgreSQL prepares no EXPLAIN.
@@ -32,7 +31,7 @@ inline void explainCount(AdoConnBase& conn, const CountRequest& request)
             text.replace(name, value.typeId() == QMetaType::QString ? "'" + value.toString().replace("'", "''") + "'" : value.toString());
         text.replace(QStringLiteral(":userid"), theApp.m_strUserId);  // bound by the connection itself
         QSqlQuery q(Database::connection(Database::centralName()));
-        if (!q.exec("EXPLAIN " + text))
+        if (!q.exec((analyze ? "EXPLAIN (ANALYZE, BUFFERS) " : "EXPLAIN ") + text))
             std::printf("    plan: %s\n", qPrintable(q.lastError().text()));
         while (q.next())
             std::printf("    plan: %s\n", qPrintable(q.value(0).toString()));
@@ -46,6 +45,14 @@ inline void explainCount(AdoConnBase& conn, const CountRequest& request)
             std::printf("    plan: %s\n", qPrintable(rs.textAt(i, column)));
     }
     std::fflush(stdout);
+}
+
+// --explain: the engine's plan of a list's count and totals, printed under
+// its steps.
+inline void explainCount(AdoConnBase& conn, const CountRequest& request)
+{
+    if (QCoreApplication::arguments().contains(QStringLiteral("--explain")))
+        explainStatement(conn, request.sql);
 }
 
 // The benchmark's own timing of our step and of bare statements (its warm

@@ -16,6 +16,8 @@
 // shown at once, and the count and totals, read after on a worker thread;
 // "page" is each step over one page of the report's rows (the stock rows
 // of its products) read by their index, the floor a report is held to.
+// --explain prints the plans of the count and totals and of the first page
+// (on PostgreSQL the first page's run, with the pages it read).
 //   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N] [--runs N]
 //                     [--explain] [--store-only]
 #include "BenchStore.h"
@@ -112,6 +114,7 @@ int main(int argc, char** argv)
     if (!env.open())
         return 1;
     runs = env.arg("--runs", "3").toInt();
+    const bool explain = app.arguments().contains(QStringLiteral("--explain"));
     // Two accounts in one store, the second with the longer history.
     const QStringList sizes = env.arg("--history", "100000,10000000").split(',');
     History histories[2];
@@ -179,7 +182,13 @@ int main(int argc, char** argv)
                         {sums, page + " ORDER BY b.spid LIMIT 100"});
                 measure("first page", [&] { return p.refreshFirstPage(); }, {page + " ORDER BY b.spid LIMIT 100"});
                 measure("count and totals", [&] { return ListPager::readCount(conn, p.countRequest()).ok; }, {sums});
-                bench::explainCount(conn, p.countRequest());
+                if (explain) {
+                    std::printf("  %s, account %s: count and totals\n", qPrintable(list), qPrintable(h.account));
+                    bench::explainStatement(conn, p.countRequest().sql);
+                    // The first page run as well: the pages each step read.
+                    std::printf("  %s, account %s: first page\n", qPrintable(list), qPrintable(h.account));
+                    bench::explainStatement(conn, spec.query.pageSql(0, 100, conn.engine()), true);
+                }
                 p.refresh();
                 whole.refresh();
                 measure("next page", [&] { return p.firstPage() && p.nextPage(); },

@@ -78,6 +78,27 @@ Series series(Engine e, qint64 first, qint64 last)
             QStringLiteral("s")};
 }
 
+// The history's movement rows from its purchase lines, in their order, each
+// with the levels after it: the warehouse's and the product's opening stock
+// (still in the stock rows) plus the lines so far. The opening stock goes
+// into the same running sums as a row before every line, so that the rows
+// are one scan, one sort per sum and the sort into key order, whatever the
+// planner believes about the account's rows (a join to the stock rows was
+// planned as nested loops over an account it took for empty).
+QString movementsSql()
+{
+    return QStringLiteral(
+        "INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, jine, hong, shijian, "
+        "beizhu) SELECT userid, bianhao, spid, lei, ckid, q, 0, kc, kc1, jia, jine, 0, t, '' FROM ("
+        "SELECT x.*, sum(x.qw) OVER (PARTITION BY x.spid, x.ckid ORDER BY x.k) AS kc, "
+        "sum(x.qp) OVER (PARTITION BY x.spid ORDER BY x.k) AS kc1 FROM ("
+        "SELECT userid, djjtid AS k, bianhao, spid, lei, ckid, shu AS q, shu AS qw, shu AS qp, jia, jine, zzshijian AS t "
+        "FROM dian.djjintui WHERE userid=:userid "
+        "UNION ALL SELECT userid, 0, NULL, spid, NULL, ckid, NULL, kucun, 0, NULL, NULL, NULL FROM dian.ckkucun WHERE userid=:userid "
+        "UNION ALL SELECT userid, 0, NULL, spid, NULL, NULL, NULL, 0, kucun, NULL, NULL, NULL FROM dian.kucun WHERE userid=:userid"
+        ") x) y WHERE y.k > 0 ORDER BY y.k");
+}
+
 class Gen {
 public:
     Gen(CAdoConn& c, const Sizes& s, const std::function<void(const QString&)>& p) : conn(c), sz(s), progress(p) {}
@@ -150,6 +171,16 @@ private:
     {
         QSqlQuery q(Database::connection(conn.connectionName()));
         return q.exec(text);
+    }
+    // On PostgreSQL, the statistics of tables just loaded, before statements
+    // that read them are planned: a store's second account is otherwise
+    // planned as if it held no rows (nested loops over what it does hold).
+    bool statistics(const QStringList& tables)
+    {
+        if (conn.engine() != Engine::PostgreSQL)
+            return true;
+        return raw(QStringLiteral("ANALYZE dian.") + tables.join(QStringLiteral(", dian.")))
+               || fail(QStringLiteral("statistics"));
     }
     bool categories();
     bool products();
@@ -338,7 +369,8 @@ bool Gen::history()
         "%8 + %9, %10, %11, %10 * %11, 0, 0, %12, %4, %12, 0, '', :g FROM %FROM")
         .arg(d).arg(sup0).arg(sz.suppliers).arg(yg0).arg(sz.employees).arg(ck0).arg(sz.warehouses).arg(spid0)
         .arg(product, qty, cost, time);
-    if (!bulk(QStringLiteral("%1 purchase lines").arg(rows), rows, text, {{"lei", kind}, {"t", start}, {"g", doc::kPosted}}))
+    if (!bulk(QStringLiteral("%1 purchase lines").arg(rows), rows, text, {{"lei", kind}, {"t", start}, {"g", doc::kPosted}})
+        || !statistics({QStringLiteral("djjintui"), QStringLiteral("kucun"), QStringLiteral("ckkucun")}))
         return false;
 
     UnitOfWork uow(conn);
@@ -352,16 +384,8 @@ bool Gen::history()
                               "FROM dian.liushui WHERE userid=:userid ORDER BY lsid")
                               .bind("dir", doc::purchaseReceipt().ledgerDirection)
                               .bind("code", doc::purchaseReceipt().ledgerCode))
-        // Each movement keeps the levels after it: the warehouse's and the
-        // product's opening stock (still in the stock rows) plus the lines so far.
-        && exec("movements", Sql("INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, "
-                                 "jia, jine, hong, shijian, beizhu) SELECT a.userid, a.bianhao, a.spid, a.lei, a.ckid, a.shu, 0, "
-                                 "COALESCE(w.kucun, 0) + sum(a.shu) OVER (PARTITION BY a.spid, a.ckid ORDER BY a.djjtid), "
-                                 "COALESCE(k.kucun, 0) + sum(a.shu) OVER (PARTITION BY a.spid ORDER BY a.djjtid), "
-                                 "a.jia, a.jine, 0, a.zzshijian, '' FROM dian.djjintui a "
-                                 "LEFT JOIN dian.ckkucun w ON w.userid=a.userid AND w.spid=a.spid AND w.ckid=a.ckid "
-                                 "LEFT JOIN dian.kucun k ON k.userid=a.userid AND k.spid=a.spid "
-                                 "WHERE a.userid=:userid ORDER BY a.djjtid"))
+        && exec("movements", Sql(movementsSql()))
+        && statistics({QStringLiteral("liushui"), QStringLiteral("mingxi"), QStringLiteral("spmingxi")})
         // Old times written at once: no day's key bounds kept before stay.
         && exec("kept days", Sql("DELETE FROM " + keybounds::kKeptDays + " WHERE userid=:userid"))
         // Written behind the ledgers: their monthly summaries made from them.

@@ -13,6 +13,17 @@ namespace {
 const char* kListed = "dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
                       "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid";
 
+// The same products of a page, led by the page's keys: PostgreSQL applies
+// the page's "b.spid IN" only after the outer joins, so that, led by the
+// products, it joined and sorted every listed product for each page, and
+// at that estimated cost compiled the statement to machine code first.
+QString listedOfPage()
+{
+    return kPageKeys + QStringLiteral(" pk JOIN dian.shangpin b ON b.userid=:userid AND b.spid=pk.mirl_k "
+                                      "JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
+                                      "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid");
+}
+
 // A period as whole months of the movements' monthly summary
 // (spmingxiyue) and at most two partial months read from the movements.
 using periodmonths::Detail;
@@ -30,6 +41,21 @@ struct Both {
     }
 };
 
+// A page's piece `piece` for its own products, `keyTest` standing where it
+// names them by `column`: on PostgreSQL read for each page key in turn (a
+// lateral read by the product's key), as it was planned from a wrong
+// estimate of a warehouse's month as a pass over the month's rows of every
+// product, each tested against every page key (180 ms for a page); SQLite
+// looks each key of the list up already.
+QString ofPageKeys(QString piece, const QString& column)
+{
+    const QString keyTest = QStringLiteral("%KEYS%");
+    if (Database::engine() != Engine::PostgreSQL)
+        return piece.replace(keyTest, column + QStringLiteral(" IN ") + kPageKeys);
+    return QStringLiteral("SELECT v.* FROM ") + kPageKeys + QStringLiteral(" pk CROSS JOIN LATERAL (")
+           + piece.replace(keyTest, column + QStringLiteral("=pk.mirl_k")) + QStringLiteral(") v");
+}
+
 // p: the period's valid rows by product (of the warehouse): sums, first and
 // last row; its whole months from the summary, the rest from the movements.
 // A page sums only its own products: their summary rows, and their
@@ -40,15 +66,15 @@ Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& p
     QString months = QStringLiteral("SELECT s.spid, s.ruku, s.chuku, s.shoumxid AS a, s.momxid AS z "
                                     "FROM dian.spmingxiyue s WHERE s.userid=:userid AND s.ckid=:sp_ym");
     QStringList pieces, pagePieces;
-    const QString pageMonths = QStringLiteral(" AND s.spid IN ") + kPageKeys;
+    const QString pageMonths = QStringLiteral(" AND %KEYS%");
     if (!parts) {
         pieces << months;
-        pagePieces << months + pageMonths;
+        pagePieces << ofPageKeys(months + pageMonths, QStringLiteral("s.spid"));
     } else if (parts->firstMonth != parts->endMonth) {
         spec.query.bind(QStringLiteral("sp_m1"), parts->firstMonth).bind(QStringLiteral("sp_m2"), parts->endMonth);
         months += QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2");
         pieces << months;
-        pagePieces << months + pageMonths;
+        pagePieces << ofPageKeys(months + pageMonths, QStringLiteral("s.spid"));
     }
     for (int i = 0; parts && i < parts->detail.size(); ++i) {
         const QString n = QString::number(i);
@@ -58,11 +84,11 @@ Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& p
         const QString rows = QStringLiteral("m.hong=0%1 AND m.shijian >= :sp_d%2f AND m.shijian < :sp_d%2t").arg(wh, n);
         pieces << QStringLiteral("SELECT m.spid, m.ruku, m.chuku, m.spmxid AS a, m.spmxid AS z FROM dian.spmingxi m "
                                  "WHERE m.userid=:userid AND ") + rows;
-        pagePieces << QStringLiteral("SELECT m.spid, m.ruku, m.chuku, m.spmxid AS a, m.spmxid AS z FROM dian.spmingxiyue h "
-                                     "JOIN dian.spmingxi m ON m.userid=h.userid AND m.spid=h.spid AND m.spmxid >= h.shoumxid "
-                                     "AND m.spmxid <= h.momxid WHERE h.userid=:userid AND h.spid IN %1 AND h.ckid=:sp_ym "
-                                     "AND h.yue=:sp_d%2y AND ")
-                          .arg(kPageKeys, n) + rows;
+        pagePieces << ofPageKeys(QStringLiteral("SELECT m.spid, m.ruku, m.chuku, m.spmxid AS a, m.spmxid AS z FROM dian.spmingxiyue h "
+                                                "JOIN dian.spmingxi m ON m.userid=h.userid AND m.spid=h.spid AND m.spmxid >= h.shoumxid "
+                                                "AND m.spmxid <= h.momxid WHERE h.userid=:userid AND %KEYS% AND h.ckid=:sp_ym "
+                                                "AND h.yue=:sp_d%1y AND ").arg(n) + rows,
+                                 QStringLiteral("h.spid"));
     }
     const QString grouped = QStringLiteral(" LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku, "
                                            "MIN(x.a) AS first_id, MAX(x.z) AS last_id FROM (%1) x GROUP BY x.spid) p ON p.spid=b.spid");
@@ -156,7 +182,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
                       + closing + QStringLiteral(" AS kucun2, ") + closingValue + QStringLiteral(" AS jine2");
     const Both from = joins(s, ckid, period);
     s.query.from = QString::fromLatin1(kListed) + from.all;
-    s.query.pageFrom = QString::fromLatin1(kListed) + from.page;
+    s.query.pageFrom = listedOfPage() + from.page;
     s.query.countFrom = QString::fromLatin1(kListed);
     s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("f"), QStringLiteral("l"), QStringLiteral("z"),
                             QStringLiteral("q"), QStringLiteral("w")};

@@ -196,20 +196,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("period");
         QTest::addColumn<int>("warehouse");
         QTest::addColumn<QString>("sort");
-        QTest::newRow("no period") << "" << 0 << "";
-        QTest::newRow("range in one month, 总仓") << "range" << 1 << "";
-        QTest::newRow("two part months") << "two part months" << 0 << "";
-        QTest::newRow("two part months, 分仓") << "two part months" << 2 << "";
-        QTest::newRow("part, whole, part") << "part, whole, part" << 0 << "";
-        QTest::newRow("part, whole, part, 总仓") << "part, whole, part" << 1 << "";
-        QTest::newRow("month, 分仓") << "month 2024-03" << 2 << "";
-        QTest::newRow("two part months, by name") << "two part months" << 0 << "b.spming";
+        QTest::addColumn<QString>("narrowed");  // "", a search text or "category"
+        QTest::addColumn<int>("listed");
+        QTest::newRow("no period") << "" << 0 << "" << "" << 15;
+        QTest::newRow("range in one month, 总仓") << "range" << 1 << "" << "" << 15;
+        QTest::newRow("two part months") << "two part months" << 0 << "" << "" << 15;
+        QTest::newRow("two part months, 分仓") << "two part months" << 2 << "" << "" << 15;
+        QTest::newRow("part, whole, part") << "part, whole, part" << 0 << "" << "" << 15;
+        QTest::newRow("part, whole, part, 总仓") << "part, whole, part" << 1 << "" << "" << 15;
+        QTest::newRow("month, 分仓") << "month 2024-03" << 2 << "" << "" << 15;
+        QTest::newRow("two part months, by name") << "two part months" << 0 << "b.spming" << "" << 15;
+        // A page's products are picked under the filter, then led into its
+        // figures by their keys: the filter holds on both.
+        QTest::newRow("part, whole, part, searched") << "part, whole, part" << 0 << "" << "同名" << 6;
+        QTest::newRow("two part months, 总仓, one category") << "two part months" << 1 << "" << "category" << 14;
     }
     void pagesShowTheWholeSet()
     {
         QFETCH(QString, period);
         QFETCH(int, warehouse);
         QFETCH(QString, sort);
+        QFETCH(QString, narrowed);
+        QFETCH(int, listed);
         // Moves on both sides of every edge of the periods, in both warehouses.
         const QStringList times{"2024-01-15 09:00:00", "2024-01-25 09:00:00", "2024-02-10 09:00:00", "2024-02-25 09:00:00",
                                 "2024-03-02 09:00:00", "2024-03-12 09:00:00", "2024-03-20 09:00:00"};
@@ -236,10 +244,14 @@ private Q_SLOTS:
         stockfixture::ReportList l(spec);
         if (!sort.isEmpty())
             l.pager.setSort(sort, false);
+        if (narrowed == "category")
+            l.pager.setFilter(ListFilter{QStringLiteral("b.leiid=:f_lei")}.bind(QStringLiteral("f_lei"), ids.clothes));
+        else if (!narrowed.isEmpty())
+            l.pager.setSearch(spec.searchFields, narrowed);
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
         const pagewalk::Rows whole = pagewalk::wholeSet(l.conn, l.pager);
-        QCOMPARE(whole.size(), 15);
-        QCOMPARE(l.pager.pages(), 8);
+        QCOMPARE(whole.size(), listed);
+        QCOMPARE(l.pager.pages(), (listed + 1) / 2);
         pagewalk::compareEveryWalk(l.pager, whole);
     }
 };

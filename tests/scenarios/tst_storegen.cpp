@@ -7,10 +7,12 @@
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
+#include "documents/StockMonths.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -43,13 +45,27 @@ private Q_SLOTS:
     void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
     void cleanupTestCase() { db.tearDown(); }
 
+    // The store's first account, and a second one with a longer history
+    // generated after it (the two histories of one store the period
+    // benchmark reads): its statements meet tables that already hold rows.
+    void movementsKeepTrueLevels_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<qint64>("documents");
+        QTest::addColumn<qint64>("movements");
+        QTest::newRow("the first account") << "1" << qint64(8) << qint64(40);
+        QTest::newRow("a second account, a longer history") << "2" << qint64(3000) << qint64(9000);
+    }
     void movementsKeepTrueLevels()
     {
-        theApp.m_strUserId = QStringLiteral("1");
+        QFETCH(QString, account);
+        QFETCH(qint64, documents);
+        QFETCH(qint64, movements);
+        theApp.m_strUserId = account;
         CAdoConn conn;
         QString error;
         QVERIFY2(storegen::prepare(conn, &error), qPrintable(error));
-        QVERIFY2(storegen::generate(conn, tiny(12, 3, 2, 8, 40), &error), qPrintable(error));
+        QVERIFY2(storegen::generate(conn, tiny(12, 3, 2, documents, movements), &error), qPrintable(error));
 
         // Levels start at the opening stock and grow by each row's quantity.
         QHash<QString, double> warehouse, product;
@@ -61,9 +77,17 @@ private Q_SLOTS:
             product[r.value(0).toString()] = r.value(1).toDouble();
             return true;
         });
-        int rows = 0;
+        // The monthly summary as the rows add up: by product, warehouse (0:
+        // all) and month, the quantities in and out and the first and last row.
+        struct Month {
+            double in = 0, out = 0;
+            qint64 first = 0, last = 0;
+        };
+        QMap<QString, Month> months;
+        qint64 rows = 0;
         QString fault;
-        conn.ForEach(Sql("SELECT spid, ckid, ruku, kucun, kucun1 FROM dian.spmingxi WHERE userid=:userid ORDER BY spmxid"),
+        conn.ForEach(Sql("SELECT spid, ckid, ruku, kucun, kucun1, chuku, spmxid, shijian, hong FROM dian.spmingxi "
+                         "WHERE userid=:userid ORDER BY spmxid"),
                      [&](const QSqlRecord& r) {
                          ++rows;
                          const QString w = r.value(0).toString() + '/' + r.value(1).toString();
@@ -72,10 +96,20 @@ private Q_SLOTS:
                          if (r.value(3).toDouble() != warehouse[w] || r.value(4).toDouble() != product[r.value(0).toString()])
                              fault = QStringLiteral("%1: %2/%3, expected %4/%5").arg(w).arg(r.value(3).toDouble())
                                          .arg(r.value(4).toDouble()).arg(warehouse[w]).arg(product[r.value(0).toString()]);
+                         if (r.value(8).toInt() != 0)
+                             fault = QStringLiteral("a reversed row in the history");
+                         const QString month = QString::number(stockmonths::monthOf(r.value(7)));
+                         for (const QString& key : {w + '/' + month, r.value(0).toString() + "/0/" + month}) {
+                             Month& m = months[key];
+                             m.in += r.value(2).toDouble();
+                             m.out += r.value(5).toDouble();
+                             m.first = m.first ? m.first : r.value(6).toLongLong();
+                             m.last = r.value(6).toLongLong();
+                         }
                          return fault.isEmpty();
                      });
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(rows, 40);
+        QCOMPARE(rows, movements);
         // The last levels are the stock tables'.
         conn.ForEach(Sql("SELECT spid, ckid, kucun FROM dian.ckkucun WHERE userid=:userid"), [&](const QSqlRecord& r) {
             if (warehouse.value(r.value(0).toString() + '/' + r.value(1).toString()) != r.value(2).toDouble())
@@ -88,6 +122,20 @@ private Q_SLOTS:
             return fault.isEmpty();
         });
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const auto text = [](double in, double out, qint64 first, qint64 last) {
+            return QStringLiteral("%1 in, %2 out, rows %3-%4").arg(in).arg(out).arg(first).arg(last);
+        };
+        QMap<QString, QString> expected, summary;
+        for (auto it = months.cbegin(); it != months.cend(); ++it)
+            expected[it.key()] = text(it->in, it->out, it->first, it->last);
+        conn.ForEach(Sql("SELECT spid, ckid, yue, ruku, chuku, shoumxid, momxid FROM dian.spmingxiyue WHERE userid=:userid"),
+                     [&](const QSqlRecord& r) {
+                         summary[QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()}.join('/')] =
+                             text(r.value(3).toDouble(), r.value(4).toDouble(), r.value(5).toLongLong(), r.value(6).toLongLong());
+                         return true;
+                     });
+        QCOMPARE(summary, expected);
+        theApp.m_strUserId = QStringLiteral("1");
     }
 
     // Account 3 is generated (its rows outnumber account 1's, so the search
