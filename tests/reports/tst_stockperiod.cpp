@@ -244,9 +244,11 @@ private Q_SLOTS:
         stockfixture::ReportList l(spec);
         if (!sort.isEmpty())
             l.pager.setSort(sort, false);
-        if (narrowed == "category")
-            l.pager.setFilter(ListFilter{QStringLiteral("b.leiid=:f_lei")}.bind(QStringLiteral("f_lei"), ids.clothes));
-        else if (!narrowed.isEmpty())
+        if (narrowed == "category") {
+            ListFilter f;
+            f.where = QStringLiteral("b.leiid=:f_lei");
+            l.pager.setFilter(f.bind(QStringLiteral("f_lei"), ids.clothes));
+        } else if (!narrowed.isEmpty())
             l.pager.setSearch(spec.searchFields, narrowed);
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
         const pagewalk::Rows whole = pagewalk::wholeSet(l.conn, l.pager);
