@@ -71,7 +71,7 @@ struct PeriodKeys {
     QString prefix;  // of the bounds' placeholders
     // The period's condition as the list's own filter states it
     // (Period::condition's text in `where`), when the list may test it row
-    // by row once its bounds hold (ListPager::filtered); empty: never.
+    // by row once its bounds hold (ListPager::pageSql); empty: never.
     QString test{};
 };
 
