@@ -31,6 +31,7 @@ void ListPager::setQuery(const PagedQuery& q)
     m_searchFields.clear();
     m_filter = ListFilter();
     m_keyBounds = ListFilter();
+    m_periodTest.clear();
     m_sort.clear();
     m_page = 0;
     changed();
@@ -205,11 +206,15 @@ bool ListPager::hasNextPage() const
 void ListPager::readKeyBounds()
 {
     m_keyBounds = ListFilter();
+    m_periodTest.clear();
     QStringList where;
-    for (const auto& keys : {m_query.periodKeys, m_filter.periodKeys})
-        if (keys)
-            if (const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, keys->rows, keys->period))
-                where << b->condition(m_keyBounds, keys->column, keys->prefix);
+    for (const auto* keys : {&m_query.periodKeys, &m_filter.periodKeys})
+        if (*keys)
+            if (const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, (*keys)->rows, (*keys)->period)) {
+                where << b->condition(m_keyBounds, (*keys)->column, (*keys)->prefix);
+                if (keys == &m_query.periodKeys)
+                    m_periodTest = (*keys)->test;
+            }
     m_keyBounds.where = where.join(QStringLiteral(" AND "));
 }
 
@@ -303,6 +308,19 @@ Sql ListPager::pageSql(const PagedQuery& q, const QString& seek, bool reversed, 
     shape.offset = offset;
     shape.orderValues = true;
     shape.engine = m_conn.engine();
+    if (offset == 0 && !m_periodTest.isEmpty() && m_filter.where.isEmpty() && m_search.isEmpty() && m_sort.isEmpty()
+        && shape.engine == Engine::PostgreSQL) {
+        // Bounded by its period's keys and narrowed by nothing else, a page
+        // walks the key from its bound or its edge and stops after a page.
+        // PostgreSQL takes the period and the key bounds for independent,
+        // expects a fraction of the period's rows between the bounds and
+        // reads the whole period through the time index to sort out the
+        // page; the period as a test of each row (the same rows) leaves it
+        // the key. A jump past rows reads them either way.
+        PagedQuery walked = q;
+        walked.where.replace(m_periodTest, QLatin1Char('(') + m_periodTest + QStringLiteral(") IS TRUE"));
+        return walked.page(shape);
+    }
     return q.page(shape);
 }
 

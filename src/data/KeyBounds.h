@@ -69,6 +69,10 @@ struct PeriodKeys {
     dialect::Period period;
     QString column;  // "a.spmxid"
     QString prefix;  // of the bounds' placeholders
+    // The period's condition as the list's own filter states it
+    // (Period::condition's text in `where`), when the list may test it row
+    // by row once its bounds hold (ListPager::pageSql); empty: never.
+    QString test{};
 };
 
 }

@@ -76,9 +76,10 @@ ListSpec spec(int pageSize, const Scope& scope)
                             QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")};
     QStringList where{QStringLiteral("a.userid=:userid AND a.hong<>2")};
     if (scope.period) {
-        where << scope.period->condition(s.query, QStringLiteral("a.shijian"), QStringLiteral("sl"));
+        const QString test = scope.period->condition(s.query, QStringLiteral("a.shijian"), QStringLiteral("sl"));
+        where << test;
         s.query.periodKeys = keybounds::PeriodKeys{{QStringLiteral("dian.spxsmingxi"), QStringLiteral("xsmxid"), {}},
-                                                   *scope.period, QStringLiteral("a.xsmxid"), QStringLiteral("slk")};
+                                                   *scope.period, QStringLiteral("a.xsmxid"), QStringLiteral("slk"), test};
     }
     if (scope.nothing)
         where << QStringLiteral("1=0");

@@ -2,7 +2,7 @@
 // query dialog's fields and the search select, in the order they were
 // written; the totals with returns taken off, reversed lines counting
 // nothing and a sales document's cash counted once, also when a search keeps
-// one of its lines.
+// one of its lines; the names each line shows, page by page.
 #include "SalesFixture.h"
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
@@ -188,6 +188,82 @@ private Q_SLOTS:
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
         QCOMPARE(l.lines(), lines);
         QCOMPARE(l.pager.rowCount(), qint64(lines.size()));
+    }
+
+    // The names each line shows, looked up for the page's lines: a retail
+    // line's shared partner row 0, a reversed line (listed, red), a line whose partner,
+    // store, handler, sale method and warehouse rows are missing (listed,
+    // its names empty), with the period bounded by its keys and with a
+    // condition or a search that keeps the joins of the names.
+    void namesOfEveryLine_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::newRow("all times") << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("a month") << "month" << QList<int>{1, 2, 3, 4, 5, 6, 7, 10};
+        QTest::newRow("a month and a store's name") << "store" << QList<int>{1, 2, 3, 7};
+        QTest::newRow("a month and a warehouse's name") << "warehouse" << QList<int>{4, 5, 6};
+        QTest::newRow("a month and a search") << "search" << QList<int>{1, 4, 7, 10};
+        QTest::newRow("a customer's lines") << "customer" << QList<int>{1, 2, 3, 7};
+    }
+    void namesOfEveryLine()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QList<int>, lines);
+        // Written after the others, in May, with rows of no table.
+        addLine({QStringLiteral("销售单"), "XS-9", ids.shirt, 999999, 999999, 999999, 999999, 999999, 1, 0, 40, 40, 0,
+                 "2024-05-05 12:00:00"});
+        const QString known = QStringLiteral("客户甲|总店|张三|现金|总仓"), retail = QStringLiteral("-|分店|李四|刷卡|分仓");
+        const QStringList names{known, known, known, retail, retail, retail, known,
+                                QStringLiteral("客户乙|总店|张三|现金|总仓"), retail, QStringLiteral("||||")};
+        saleslines::Scope scope;
+        if (!condition.isEmpty() && condition != "customer")
+            scope.period = dialect::Period::month(2024, 5);
+        saleslines::Query q;
+        if (condition == "store")
+            q.store = QStringLiteral("总店");
+        if (condition == "warehouse")
+            q.warehouse = QStringLiteral("分");
+        ListFilter f;
+        CAdoConn conn;
+        if (condition == "customer") {
+            ReportRequest r;
+            r.tag = QStringLiteral("danwei");
+            r.dwid = ids.customer1;
+            QVERIFY(saleslines::handOverFilter(r, &f));
+        } else {
+            f = saleslines::ofQuery(conn.engine(), q);
+        }
+        // Two lines a page: the first page, each next one, the last, a jump.
+        SalesLineList l(scope, f);
+        l.pager.setPageSize(2);
+        if (condition == "search")
+            l.pager.setSearch(saleslines::spec(100).searchFields, QStringLiteral("衬衫"));
+        QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
+        const auto shown = [&] {
+            QStringList out;
+            for (const auto& r : l.pager.rows()) {
+                QStringList line{r[l.pager.columnIndex("bianhao")].toString()};
+                for (const char* c : {"danwei", "dian", "jingshou", "fangshi", "cangku", "hong"})
+                    line << r[l.pager.columnIndex(c)].toString();
+                out << line.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        QStringList expected, walked = shown();
+        for (int n : lines)
+            expected << kAll.value(n - 1, QStringLiteral("XS-9/衬衫")).section(QLatin1Char('/'), 0, 0) + QLatin1Char('|')
+                            + names[n - 1] + (n == 8 ? QStringLiteral("|1") : QStringLiteral("|0"));
+        while (l.pager.page() + 1 < l.pager.pages()) {
+            QVERIFY(l.pager.nextPage());
+            walked << shown();
+        }
+        QCOMPARE(walked, expected);
+        QCOMPARE(l.pager.rowCount(), qint64(lines.size()));
+        QVERIFY(l.pager.lastPage());
+        QCOMPARE(shown(), expected.mid((l.pager.pages() - 1) * 2));
+        QVERIFY(l.pager.goToPage(1));
+        QCOMPARE(shown(), expected.mid(2, 2));
     }
 
     void namesAndCaptions()
