@@ -311,6 +311,11 @@ private Q_SLOTS:
         const QString range = QStringLiteral("a.%1 >= :").arg(QString::fromLatin1(keyOf(report)));
         QVERIFY(!bounded.conn.texts.filter(range).isEmpty());
         QVERIFY(plain.conn.texts.filter(range).isEmpty());
+        // A period not yet ended: SQLite's pages stop at the last key when
+        // read, PostgreSQL's have the lower bound alone (an upper one it
+        // cannot plan for sent it down the time index).
+        const bool lastKey = !bounded.conn.texts.filter(QStringLiteral("(SELECT max(m.")).isEmpty();
+        QCOMPARE(lastKey, period == "recent" && !db.isPostgres());
     }
 
     void keptDaysBoundTheirRows_data()
