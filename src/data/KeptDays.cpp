@@ -20,7 +20,7 @@ constexpr Listed kListed[] = {{"spmingxi", "spmxid"}, {"spxsmingxi", "xsmxid"}, 
 // An empty span's least key: greater than any key, so that the lesser of
 // two least keys ignores it; its greatest key is 0.
 constexpr qint64 kNoKey = std::numeric_limits<qint64>::max();
-// Spans in one statement: at most three values each, within SQLite's
+// Spans in one statement: at most four values each, within SQLite's
 // parameter limit.
 constexpr int kSpansPerStatement = 60;
 
@@ -141,21 +141,29 @@ bool computeSpans(AdoConnBase& conn, const Rows& rows, Unit u, const QDateTime& 
     return true;
 }
 
-// Keeps `spans` complete; false when the table cannot be written.
-bool keep(AdoConnBase& conn, const QString& tag, const QList<QPair<QString, Span>>& spans)
+// A span computed from the rows, to be kept.
+struct Computed {
+    QString tag;  // biao
+    QString key;  // ri
+    Span span;
+};
+
+// Keeps `spans` complete, days and hours in one statement (on SQLite one
+// commit); false when the table cannot be written.
+bool keep(AdoConnBase& conn, const QList<Computed>& spans)
 {
     for (qsizetype at = 0; at < spans.size(); at += kSpansPerStatement) {
         Sql sql(QStringLiteral("INSERT INTO %1 AS s (userid, biao, ri, shouid, moid, quan) VALUES ").arg(kKeptDays));
         QStringList values;
         for (qsizetype i = at; i < qMin(spans.size(), at + kSpansPerStatement); ++i) {
             const QString n = QString::number(i - at);
-            values << QStringLiteral("(:userid, :biao, :r%1, :l%1, :h%1, 1)").arg(n);
-            sql.bind(QStringLiteral("r") + n, spans[i].first)
-                .bind(QStringLiteral("l") + n, spans[i].second.lo)
-                .bind(QStringLiteral("h") + n, spans[i].second.hi);
+            values << QStringLiteral("(:userid, :b%1, :r%1, :l%1, :h%1, 1)").arg(n);
+            sql.bind(QStringLiteral("b") + n, spans[i].tag)
+                .bind(QStringLiteral("r") + n, spans[i].key)
+                .bind(QStringLiteral("l") + n, spans[i].span.lo)
+                .bind(QStringLiteral("h") + n, spans[i].span.hi);
         }
         sql += values.join(QStringLiteral(", ")) + kMerge;
-        sql.bind(QStringLiteral("biao"), tag);
         if (!conn.ExecuteSQL(sql))
             return false;
     }
@@ -177,11 +185,11 @@ void dropOldHours(AdoConnBase& conn, const QString& table, const QDateTime& read
 }
 
 // Adds the spans [from, to) of the account's rows to `span`: the kept ones
-// as they are, the others computed and kept. Spans before the account's
-// first row are empty and not kept. False when the kept spans cannot be
-// read.
+// as they are, the others computed, to be kept, into `computed`. Spans
+// before the account's first row are empty and not kept. False when the
+// kept spans cannot be read.
 bool addSpans(AdoConnBase& conn, const Rows& rows, Unit u, QDateTime from, const QDateTime& to, const QDateTime& firstRow,
-              Span* span)
+              Span* span, QList<Computed>* computed)
 {
     from = qMax(from, floorOf(u, firstRow));
     if (from >= to)
@@ -202,7 +210,6 @@ bool addSpans(AdoConnBase& conn, const Rows& rows, Unit u, QDateTime from, const
         return false;
     // The spans missing, a run of them at a time (the first opening of a
     // period: all of them, one run).
-    QList<QPair<QString, Span>> computed;
     for (QDateTime t = from; t < to;) {
         if (whole.contains(keyOf(u, t))) {
             t = next(u, t);
@@ -217,12 +224,9 @@ bool addSpans(AdoConnBase& conn, const Rows& rows, Unit u, QDateTime from, const
         for (; t < end; t = next(u, t)) {
             const Span s = spans.value(keyOf(u, t));
             span->add(s.lo, s.hi);
-            computed.append({keyOf(u, t), s});
+            computed->append({keptAs(u, table), keyOf(u, t), s});
         }
     }
-    // Not kept: computed again next time.
-    if (keep(conn, keptAs(u, table), computed) && u == Unit::Hour && !computed.isEmpty())
-        dropOldHours(conn, table, from);
     return true;
 }
 }
@@ -255,10 +259,15 @@ std::optional<Bounds> fromKeptDays(AdoConnBase& conn, const Rows& rows, const di
         bool read = true;
         {
             const Quiet quiet(conn);
+            QList<Computed> computed;
             if (from < daysEnd)
-                read = addSpans(conn, rows, Unit::Day, floorOf(Unit::Day, from), daysEnd, firstRow, &span);
+                read = addSpans(conn, rows, Unit::Day, floorOf(Unit::Day, from), daysEnd, firstRow, &span, &computed);
+            const qsizetype days = computed.size();
             if (read && hoursFrom < hoursEnd)
-                read = addSpans(conn, rows, Unit::Hour, hoursFrom, hoursEnd, firstRow, &span);
+                read = addSpans(conn, rows, Unit::Hour, hoursFrom, hoursEnd, firstRow, &span, &computed);
+            // Not kept: computed again next time.
+            if (read && keep(conn, computed) && computed.size() > days)
+                dropOldHours(conn, bare(rows.table), hoursFrom);
         }
         if (!read)
             return fromRows(conn, rows, period);
