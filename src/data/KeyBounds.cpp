@@ -3,11 +3,25 @@
 #include "data/KeptDays.h"
 #include "data/ServerTime.h"
 
+#include <limits>
+
 namespace keybounds {
 
 std::optional<Bounds> read(AdoConnBase& conn, const Rows& rows, const dialect::Period& period)
 {
-    return rows.equal.isEmpty() ? fromKeptDays(conn, rows, period) : fromRows(conn, rows, period);
+    std::optional<Bounds> b = rows.equal.isEmpty() ? fromKeptDays(conn, rows, period) : fromRows(conn, rows, period);
+    // PostgreSQL plans for the values: the rows' last key as the upper bound
+    // of a period not yet ended, a value it cannot know, made the range a
+    // narrow guess, for which it walked the period's time index and sorted
+    // it (25 ms at 14,400 rows a day, the last five days' first page); with
+    // the greatest key there is it estimates the range from the lower bound
+    // and walks the key. SQLite keeps the last key: with a two-sided range
+    // it walks the key.
+    if (b && b->open && conn.engine() == Engine::PostgreSQL) {
+        b->open = false;
+        b->hi = std::numeric_limits<qint64>::max();
+    }
+    return b;
 }
 
 std::optional<Bounds> fromRows(AdoConnBase& conn, const Rows& rows, const dialect::Period& period)

@@ -27,9 +27,9 @@
 //  6. Partner   the partner's balances (danwei).
 //  7. Handler   the handler's performance (ygyeji).
 //  8. Member    the member's spending, points and card value (hy).
-//  9. Kept days the period lists' key bounds by day (jianfanwei), which only
-//               a settlement writes in a unit: last, in one statement, by
-//               table and day (data/KeptDays.h).
+//  9. Kept days the period lists' key bounds by day and hour (jianfanwei),
+//               which only a settlement writes in a unit: last, in one
+//               statement, by table and span (data/KeptDays.h).
 //
 // The rows of 3a to 8 are held from their statement to the commit, so a
 // posting writes them last, each in a statement of its own in this order.

@@ -5,12 +5,14 @@
 // today, both written while the list is open, and an empty period; the
 // ended days' kept bounds stay true through late writes before and after
 // they were kept, an empty day written late, cleared rows and a second
-// account. The stock and sales status, whose
+// account; today's ended hours' likewise, with the server's clock set to
+// a time of day. The stock and sales status, whose
 // pages seek on the product's key and the figures row's, list every product
 // with figures once, in product order.
 #include "StockFixture.h"
 #include "controls/ListPager.h"
 #include "data/KeptDays.h"
+#include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
 #include "reports/SalesLines.h"
 #include "reports/SalesProfit.h"
@@ -27,13 +29,16 @@
 #include <QThread>
 #include <atomic>
 #include <QtTest>
+#include <ctime>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using namespace stockfixture;
 
 // Named outside the file's own namespace: the test class's lambdas capture it.
 enum class Report { Movements, SalesLines, Profit };
+Q_DECLARE_METATYPE(Report)
 
 namespace {
 
@@ -101,11 +106,12 @@ qint64 addRow(Report r, qint64 spid, const QString& time, bool olderTime = false
     return key;
 }
 
-// Whether a list's statements computed a day's key bounds from its rows
-// (either engine's statement).
-bool computesDays(const QStringList& texts)
+// Whether a list's statements computed a day's or an hour's key bounds
+// from its rows (either engine's statement).
+bool computesSpans(const QStringList& texts)
 {
-    return !texts.filter(QRegularExpression(QStringLiteral("GROUP BY CAST\\(shijian AS DATE\\)|shijian >= :f0"))).isEmpty();
+    return !texts.filter(QRegularExpression(QStringLiteral("GROUP BY (CAST\\(shijian AS DATE\\)|date_trunc)|shijian >= :f0")))
+                .isEmpty();
 }
 
 // The report's list of `period`, paged by 10, as its screen lists it
@@ -164,9 +170,83 @@ QList<qint64> walk(ListPager& p, const char* key)
     }
     return forward == back ? forward : QList<qint64>{-4};
 }
+
+// A case of each report for each change.
+void reportCases(std::initializer_list<const char*> changes)
+{
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<QString>("change");
+    for (const auto& [report, name] : {std::pair{Report::Movements, "movements"}, std::pair{Report::SalesLines, "sales lines"},
+                                       std::pair{Report::Profit, "profit"}})
+        for (const char* change : changes)
+            QTest::addRow("%s, %s", name, change) << report << QString::fromLatin1(change);
 }
 
-Q_DECLARE_METATYPE(Report)
+// Lists `p` of `account` bounded and by the period's condition alone: the
+// same rows forwards and back, `expected` of them; read again, the bounded
+// list shows them again, having computed no day or hour from the rows
+// where the kept spans can be written and every one where they cannot.
+bool listsAlike(Report report, const dialect::Period& p, int account, int expected, bool writable)
+{
+    PeriodList bounded(report, p, true), plain(report, p, false);
+    bounded.conn.setUserId(QString::number(account));
+    plain.conn.setUserId(QString::number(account));
+    const QList<qint64> keys = walk(bounded.pager, keyOf(report));
+    if (keys != walk(plain.pager, keyOf(report)) || keys.size() != expected || bounded.pager.rowCount() != expected) {
+        qWarning() << "account" << account << keys;
+        return false;
+    }
+    bounded.conn.texts.clear();
+    return walk(bounded.pager, keyOf(report)) == keys && !computesSpans(bounded.conn.texts) == writable;
+}
+
+// The server's clock as the lists read it, set to `wall` on the day
+// nearest to now, by the store session's time zone (PostgreSQL's session
+// one, SQLite's local time, the process's); back as it was on leaving.
+class ServerClock {
+public:
+    ServerClock(bool postgres, const QTime& wall) : m_postgres(postgres), m_tz(qgetenv("TZ")), m_hadTz(qEnvironmentVariableIsSet("TZ"))
+    {
+        const QDateTime utc = QDateTime::currentDateTimeUtc();
+        QDateTime nearest;
+        for (int d = -1; d <= 1; ++d) {
+            const QDateTime at(utc.date().addDays(d), wall, Qt::UTC);
+            if (!nearest.isValid() || qAbs(utc.secsTo(at)) < qAbs(utc.secsTo(nearest)))
+                nearest = at;
+        }
+        const qint64 minutes = utc.secsTo(nearest) / 60;
+        const QString hm = QStringLiteral("%1:%2").arg(qAbs(minutes) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(minutes) % 60, 2, 10, QLatin1Char('0'));
+        if (m_postgres) {
+            m_set = docfixture::exec(QStringLiteral("SET TIME ZONE INTERVAL '%1%2' HOUR TO MINUTE").arg(minutes < 0 ? '-' : '+').arg(hm));
+        } else {
+            // POSIX counts the offset westwards.
+            qputenv("TZ", QStringLiteral("XXX%1%2").arg(minutes < 0 ? '+' : '-').arg(hm).toLatin1());
+            tzset();
+            m_set = true;
+        }
+    }
+    ~ServerClock()
+    {
+        if (m_postgres) {
+            docfixture::exec(QStringLiteral("SET TIME ZONE DEFAULT"));
+            return;
+        }
+        if (m_hadTz)
+            qputenv("TZ", m_tz);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    bool set() const { return m_set; }
+
+private:
+    bool m_postgres;
+    QByteArray m_tz;
+    bool m_hadTz;
+    bool m_set = false;
+};
+}
+
 
 class TestPageWalks : public QObject {
     Q_OBJECT
@@ -236,17 +316,17 @@ private Q_SLOTS:
         QCOMPARE(!bounded.conn.texts.filter(QStringLiteral(") IS TRUE")).isEmpty(),
                  report == Report::SalesLines && bounded.conn.engine() == Engine::PostgreSQL);
         QVERIFY(plain.conn.texts.filter(QStringLiteral(") IS TRUE")).isEmpty());
+        // A period not yet ended: SQLite's pages stop at the last key when
+        // read, PostgreSQL's have the lower bound alone (an upper one it
+        // cannot plan for sent it down the time index).
+        const bool lastKey = !bounded.conn.texts.filter(QStringLiteral("(SELECT max(m.")).isEmpty();
+        QCOMPARE(lastKey, period == "recent" && !db.isPostgres());
     }
 
     void keptDaysBoundTheirRows_data()
     {
-        QTest::addColumn<Report>("report");
-        QTest::addColumn<QString>("change");
-        for (const auto& [report, name] : {std::pair{Report::Movements, "movements"}, std::pair{Report::SalesLines, "sales lines"},
-                                           std::pair{Report::Profit, "profit"}})
-            for (const char* change : {"late into a kept day", "late into a day not kept yet", "late into an empty kept day",
-                                       "rows cleared", "today and ended days", "two accounts", "kept days not writable"})
-                QTest::addRow("%s, %s", name, change) << report << QString::fromLatin1(change);
+        reportCases({"late into a kept day", "late into a day not kept yet", "late into an empty kept day", "rows cleared",
+                     "today and ended days", "two accounts", "kept days not writable"});
     }
 
     // Twenty ended days of three rows each but one empty day; the period is
@@ -279,19 +359,7 @@ private Q_SLOTS:
             QVERIFY(history(2));
         const dialect::Period p = recent ? dialect::Period::days(today.addDays(-3), today)
                                          : dialect::Period::days(today.addDays(-15), today.addDays(-5));
-        const auto same = [&](int account, int expected) {
-            PeriodList bounded(report, p, true), plain(report, p, false);
-            bounded.conn.setUserId(QString::number(account));
-            plain.conn.setUserId(QString::number(account));
-            const QList<qint64> keys = walk(bounded.pager, keyOf(report));
-            if (keys != walk(plain.pager, keyOf(report)) || keys.size() != expected || bounded.pager.rowCount() != expected) {
-                qWarning() << "account" << account << keys;
-                return false;
-            }
-            bounded.conn.texts.clear();
-            return walk(bounded.pager, keyOf(report)) == keys
-                   && !computesDays(bounded.conn.texts) == writable;
-        };
+        const auto same = [&](int account, int expected) { return listsAlike(report, p, account, expected, writable); };
         int expected = recent ? 9 : 30;
         if (change == "late into a day not kept yet") {
             QVERIFY(addRow(report, ids.sock, at(today.addDays(-12), 10), true) > 0);
@@ -316,6 +384,86 @@ private Q_SLOTS:
             QVERIFY(same(2, expected + 1));
         }
         QVERIFY(same(1, expected));
+        QCOMPARE(prompter.shown, QStringList());
+    }
+
+    void keptHoursBoundTheirRows_data()
+    {
+        reportCases({"late into a kept hour", "late into an empty kept hour", "late into an hour not kept yet",
+                     "a period from mid-day", "hours across midnight", "kept hours not writable"});
+    }
+
+    // The server's clock at 14:20 (00:40 across midnight), with rows in
+    // the days before and in today's hours up to now (none today where the
+    // hours are empty). The period runs from two days back to today, whose
+    // hours to 13:00 are kept and the rest read from the rows; or it ends at
+    // noon today (its hours kept to noon: the greatest key of the period is
+    // a kept one), or holds today alone, or starts at 10:30 today, or runs
+    // from yesterday with the clock past midnight (yesterday's hours kept to
+    // 23:00). Between two readings rows are written with an older time, into
+    // a kept hour and into the last ones; the bounded pages, forwards and
+    // back, list exactly the rows the period's condition alone lists.
+    void keptHoursBoundTheirRows()
+    {
+        QFETCH(Report, report);
+        QFETCH(QString, change);
+        const bool midnight = change == "hours across midnight", writable = change != "kept hours not writable",
+                   emptyToday = change == "late into an empty kept hour", toNoon = change == "late into a kept hour",
+                   fromMidDay = change == "a period from mid-day";
+        const ServerClock clock(db.isPostgres(), midnight ? QTime(0, 40) : QTime(14, 20));
+        QVERIFY(clock.set());
+        std::optional<docfixture::RefusingTable> refusing;
+        if (!writable)
+            refusing.emplace(QStringLiteral("dian"), QStringLiteral("jianfanwei"), QStringLiteral("INSERT"));
+        ScriptedPrompter prompter;
+        CAdoConn conn;
+        const QDate today = QDate::fromString(servertime::todayText(conn), QStringLiteral("yyyy-MM-dd"));
+        QVERIFY(today.isValid());
+        const auto stamp = [&](int day, int hour, int minute) {
+            return QDateTime(today.addDays(day), QTime(hour, minute)).toString(dialect::kTimeFormat);
+        };
+        // A settled sale of long ago keeps its hour too, which the next
+        // hours kept take away. A store whose kept spans cannot be written
+        // settles no sale: its late rows are written as they are.
+        QVERIFY(addRow(report, ids.sock, stamp(-5, 10, 0), writable) > 0);
+        for (int d = -2; d <= -1; ++d)
+            for (int hour : {9, 12, 15})
+                QVERIFY(addRow(report, ids.shirt, stamp(d, hour, 0)) > 0);
+        if (midnight) {
+            const QList<std::tuple<int, int, int>> rows = {{-1, 22, 10}, {-1, 23, 10}, {-1, 23, 50}, {0, 0, 10}, {0, 0, 30}};
+            for (const auto& [day, hour, minute] : rows)
+                QVERIFY(addRow(report, ids.shirt, stamp(day, hour, minute)) > 0);
+        } else if (!emptyToday) {
+            for (int hour = 1; hour <= 14; ++hour)
+                QVERIFY(addRow(report, ids.shirt, stamp(0, hour, 10)) > 0);
+        }
+        const QString tomorrow = dialect::Period::days(today, today).toExclusive;
+        const dialect::Period p = fromMidDay   ? dialect::Period{stamp(0, 10, 30), tomorrow}
+                                  : toNoon     ? dialect::Period{stamp(-2, 0, 0), stamp(0, 12, 0)}
+                                  : emptyToday ? dialect::Period::days(today, today)
+                                               : dialect::Period::days(today.addDays(midnight ? -1 : -2), today);
+        int expected = midnight ? 8 : emptyToday ? 0 : fromMidDay ? 4 : toNoon ? 17 : 20;
+        if (change == "late into an hour not kept yet") {
+            QVERIFY(addRow(report, ids.sock, stamp(0, 11, 40), writable) > 0);
+            ++expected;
+        }
+        QVERIFY(listsAlike(report, p, 1, expected, writable));
+        // The ended hours are kept whole, those of long ago gone.
+        const auto hoursKept = [&](bool old) {
+            Sql sql(QStringLiteral("SELECT count(*) FROM dian.jianfanwei WHERE userid=:userid AND biao=:biao AND %1")
+                        .arg(old ? QStringLiteral("ri < :ri") : QStringLiteral("quan=1")));
+            sql.bind(QStringLiteral("biao"), tableOf(report) + QStringLiteral("/h"));
+            if (old)
+                sql.bind(QStringLiteral("ri"), today.addDays(-2).toString(QStringLiteral("yyyyMMdd")));
+            return conn.Scalar(sql).toInt();
+        };
+        const int hours = midnight ? 23 : fromMidDay ? 3 : toNoon ? 12 : 13;
+        QCOMPARE(hoursKept(false), writable ? hours : 0);
+        QCOMPARE(hoursKept(true), 0);
+        QVERIFY(addRow(report, ids.sock, midnight ? stamp(-1, 22, 30) : stamp(0, 11, 50), writable) > 0);
+        QVERIFY(addRow(report, ids.sock, midnight ? stamp(-1, 23, 20) : stamp(0, 13, 30), writable) > 0);
+        expected += toNoon ? 1 : 2;
+        QVERIFY(listsAlike(report, p, 1, expected, writable));
         QCOMPARE(prompter.shown, QStringList());
     }
 
@@ -350,7 +498,7 @@ private Q_SLOTS:
         const QList<qint64> keys = walk(bounded.pager, "xsmxid");
         QCOMPARE(keys, walk(plain.pager, "xsmxid"));
         QVERIFY(keys.contains(late.load()));
-        QVERIFY(!computesDays(bounded.conn.texts));
+        QVERIFY(!computesSpans(bounded.conn.texts));
     }
 
     // Products without a figures row among those with one, ten to a page.

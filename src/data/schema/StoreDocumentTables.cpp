@@ -223,8 +223,10 @@ QList<Table> storeDocumentTables()
                {idx(L{"userid", "hyid"}), idx(L{"userid", "shijian"})});
 
     // The least and greatest key of each ended day's rows of the period
-    // lists' tables (`biao`), kept by their readers (data/KeptDays.h); an
-    // empty day's least key is the greatest there is.
+    // lists' tables (`biao`), and of each ended hour's of the days not ended
+    // yet (`biao` the table's name and "/h", `ri` "yyyyMMddHH"), kept by
+    // their readers (data/KeptDays.h); an empty span's least key is the
+    // greatest there is.
     t << store(QStringLiteral("jianfanwei"),
                {key("jfwid"), acct(), txt("biao", 20), txt("ri", 10), id("shouid"), id("moid"), integer("quan")},
                {uniq(L{"userid", "biao", "ri"})});
