@@ -407,6 +407,17 @@ private Q_SLOTS:
         QCOMPARE(rs.toInt("m"), 11);
     }
 
+    // A report's statement is not compiled to machine code on the server:
+    // on a large store the compiling cost more than it saved.
+    void connectionCompilesNoStatement()
+    {
+        if (!db.isPostgres())
+            QSKIP("a setting of the PostgreSQL server");
+        CAdoConn conn;
+        QCOMPARE(conn.Scalar(Sql(QStringLiteral("SELECT current_setting('jit') WHERE :userid=:userid"))).toString(),
+                 QStringLiteral("off"));
+    }
+
     void nullReadsAsEmptyText()
     {
         CAdoConn conn;
