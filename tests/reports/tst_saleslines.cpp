@@ -240,12 +240,13 @@ private Q_SLOTS:
         if (condition == "search")
             l.pager.setSearch(saleslines::spec(100).searchFields, QStringLiteral("衬衫"));
         QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
-        const auto shown = [&] {
+        const ListPager& pager = l.pager;  // not the file's own list type: the one-unit build refuses that capture
+        const auto shown = [&pager] {
             QStringList out;
-            for (const auto& r : l.pager.rows()) {
-                QStringList line{r[l.pager.columnIndex("bianhao")].toString()};
+            for (const auto& r : pager.rows()) {
+                QStringList line{r[pager.columnIndex("bianhao")].toString()};
                 for (const char* c : {"danwei", "dian", "jingshou", "fangshi", "cangku", "hong"})
-                    line << r[l.pager.columnIndex(c)].toString();
+                    line << r[pager.columnIndex(c)].toString();
                 out << line.join(QLatin1Char('|'));
             }
             return out;
