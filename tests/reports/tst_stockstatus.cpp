@@ -184,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(stockstatus::warehouseName(c, wh3 + 1000), QString());
     }
 
-    // Every product figures list over 20,000 products (1,500 on SQLite) with
+    // Every product figures list over 20,000 products (700 on SQLite) with
     // their statistics analysed, turned twelve pages on and back as the
     // screen turns them: every product with figures once, in product order,
     // whichever way; and on PostgreSQL the server keeps one plan for the
@@ -196,7 +196,7 @@ private Q_SLOTS:
         constexpr int kStore = 7;
         // The plans want PostgreSQL's statistics of a long list; the turns
         // want 650 products.
-        const int products = db.isPostgres() ? 20000 : 1500;
+        const int products = db.isPostgres() ? 20000 : 700;
         QVERIFY(docfixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                                 "INSERT INTO dian.shangpin (userid, spming, leiid, danwei) "
                                                 "SELECT 1, '商品' || i, %2, '件' FROM n")
