@@ -365,6 +365,8 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) co
     const QList<OrderTerm> terms = order();
     // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
     const bool nullsLargest = m_conn.engine() == Engine::PostgreSQL;
+    const PagedQuery& q = filtered();
+    const bool keyOutOfSight = m_query.turnsPlannedOnce && !q.planForValues && q.search.condition.isEmpty();
     QStringList ors;
     QStringList equalSoFar;
     QString leading;
@@ -373,7 +375,9 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) co
         // A column without NULLs behaves as if NULLs sorted first: no NULL branch.
         const bool nullFirst = desc == nullsLargest || terms[i].expr == m_query.key || m_notNull.contains(terms[i].expr);
         const QString e = terms[i].expr;
-        const QString p = QStringLiteral(":lf_k%1").arg(i);
+        QString p = QStringLiteral(":lf_k%1").arg(i);
+        if (keyOutOfSight && e == m_query.key)
+            p += QStringLiteral(" + (SELECT CAST(0 AS BIGINT))");
         const QString cmp = desc ? QStringLiteral("<") : QStringLiteral(">");
         QString after, atOrAfter;
         if (edge[i].isNull()) {

@@ -54,6 +54,15 @@ struct PagedQuery {
     // carries an equality across a join but not a range, and would otherwise
     // walk that table's index from the account's first row to the edge.
     QString keyCopy;
+    // The key is an integer column whose page turns PostgreSQL plans once:
+    // a turn writes the edge's value out of the planner's sight
+    // (":lf_k0 + (SELECT CAST(0 AS BIGINT))"), so that the turn's plan does
+    // not depend on where the edge lies. With the value in sight, every turn
+    // near the start of a long list costs less planned for its value, and
+    // the server plans it afresh each time (0.3-0.7 ms, as much as reading
+    // the page) instead of keeping one plan. Turns of a list planned for its
+    // values or searched keep the value in sight.
+    bool turnsPlannedOnce = false;
     QString totals;      // extra aggregates for the count, "sum(k.kucun) as kucunj"
     // The count and totals read `countFrom` instead of `from` ("dian.shangpin a")
     // unless the filter or the totals name one of `outerAliases` ("k"): those

@@ -27,6 +27,9 @@ void filterAccount(PagedQuery& q, const QString& counted)
         // the middle seeks on both keys, or it reads every figures row before
         // the edge. SQLite looks the figures row up by product and needs none.
         q.keyCopy = QStringLiteral("a.spid");
+        // Planned for the edge's value, a turn near the start always looks
+        // cheaper than a kept plan, so the server planned every turn again.
+        q.turnsPlannedOnce = true;
     }
 }
 

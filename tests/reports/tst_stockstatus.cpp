@@ -1,12 +1,18 @@
 // The current stock report's list on both engines: the rows and figures over
 // all warehouses and per warehouse, the totals, category subtrees, searches
 // holding LIKE's own characters, the page status, pages over products
-// without a stock row, and one product's stock in every warehouse.
+// without a stock row, one product's stock in every warehouse, and the page
+// turns of every product figures list (the sales status's too).
 #include "StockFixture.h"
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
+#include "data/Database.h"
 #include "masterdata/ProductList.h"
+#include "reports/SalesStatus.h"
 #include "reports/StockStatus.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <QSet>
 #include "support/TestMain.h"
@@ -176,6 +182,91 @@ private Q_SLOTS:
         QVERIFY(!found);
         QCOMPARE(stockstatus::warehouseName(c, wh3), QStringLiteral("三仓"));
         QCOMPARE(stockstatus::warehouseName(c, wh3 + 1000), QString());
+    }
+
+    // Every product figures list over 20,000 products (700 on SQLite) with
+    // their statistics analysed, turned twelve pages on and back as the
+    // screen turns them: every product with figures once, in product order,
+    // whichever way; and on PostgreSQL the server keeps one plan for the
+    // turns instead of planning each for its edge (near the start of a long
+    // list a plan made for the edge's value looks cheaper than the kept one
+    // every time). Last of the tests: the store is not seeded again after it.
+    void pageTurnsKeepOnePlan()
+    {
+        constexpr int kStore = 7;
+        // The plans want PostgreSQL's statistics of a long list; the turns
+        // want 650 products.
+        const int products = db.isPostgres() ? 20000 : 700;
+        QVERIFY(docfixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                                "INSERT INTO dian.shangpin (userid, spming, leiid, danwei) "
+                                                "SELECT 1, '商品' || i, %2, '件' FROM n")
+                                     .arg(products)
+                                     .arg(ids.clothes)));
+        QVERIFY(docfixture::exec("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) SELECT userid, spid, 2, 3, 6 "
+                                 "FROM dian.shangpin WHERE userid=1 AND spming LIKE '商品%'"));
+        QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) SELECT userid, "
+                                                "spid, %1, 2, 3, 6 FROM dian.shangpin WHERE userid=1 AND spming LIKE '商品%'")
+                                     .arg(ids.wh1)));
+        for (const char* t : {"spxs", "spxsdian"})
+            QVERIFY(docfixture::exec(QStringLiteral("DELETE FROM dian.%1").arg(QLatin1String(t))));
+        QVERIFY(docfixture::exec("INSERT INTO dian.spxs (userid, spid, shu, junjia, jine) SELECT userid, spid, 2, 3, 6 "
+                                 "FROM dian.kucun WHERE userid=1"));
+        QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.spxsdian (userid, spid, did, shu, junjia, jine) "
+                                                "SELECT userid, spid, %1, 1, 3, 3 FROM dian.kucun WHERE userid=1")
+                                     .arg(kStore)));
+        if (db.isPostgres())
+            QVERIFY(docfixture::exec("ANALYZE dian.shangpin, dian.kucun, dian.ckkucun, dian.spxs, dian.spxsdian, dian.lei"));
+        QList<qint64> expected;
+        QVERIFY(CAdoConn().ForEach(Sql("SELECT spid FROM dian.kucun WHERE userid=:userid ORDER BY spid"), [&](const QSqlRecord& r) {
+            expected << r.value(0).toLongLong();
+            return true;
+        }));
+        // Fifty to a page: statements of their own, which no test before has
+        // run over a few rows (the server weighs a kept plan against every
+        // plan it made for the statement).
+        const QList<std::pair<const char*, ListSpec>> lists = {{"stock, all warehouses", stockstatus::spec(50, 0)},
+                                                                {"stock, one warehouse", stockstatus::spec(50, ids.wh1)},
+                                                                {"sales, all stores", salesstatus::spec(50, 0)},
+                                                                {"sales, one store", salesstatus::spec(50, kStore)}};
+        for (const auto& [list, spec] : lists) {
+            CAdoConn conn;
+            ListPager pager(conn);
+            pager.setSpec(spec);
+            const auto keys = [&] {
+                QList<qint64> out;
+                for (const auto& r : pager.rows())
+                    out << r[pager.columnIndex("spid")].toLongLong();
+                return out;
+            };
+            QVERIFY2(pager.refresh(), qPrintable(list + QStringLiteral(": ") + pager.lastError()));
+            QCOMPARE(pager.rowCount(), expected.size());
+            QList<qint64> forward = keys(), back;
+            for (int turn = 0; turn < 12; ++turn) {
+                QVERIFY2(pager.nextPage(), qPrintable(list + QStringLiteral(": ") + pager.lastError()));
+                forward += keys();
+            }
+            back = keys();
+            while (pager.page() > 0) {
+                QVERIFY2(pager.previousPage(), qPrintable(list + QStringLiteral(": ") + pager.lastError()));
+                back = keys() + back;
+            }
+            QCOMPARE(forward, expected.mid(0, 650));
+            QCOMPARE(back, forward);
+            if (db.isPostgres()) {
+                // The page turn's statement, kept prepared on the list's connection
+                // (read beside the account's guard: no account's table is read).
+                const QString from = spec.query.from.section(QLatin1Char(':'), 0, 0);
+                QSqlQuery plans(Database::connection(conn.connectionName()));
+                QVERIFY2(plans.exec(QStringLiteral("SELECT max(generic_plans), max(custom_plans) FROM pg_prepared_statements "
+                                                   "WHERE statement LIKE '%FROM %1%2%' AND statement LIKE '%a.spid > %' "
+                                                   "AND statement LIKE '%ORDER BY b.spid ASC LIMIT 50 %'")
+                                        .arg(from, from == spec.query.from ? QStringLiteral(" WHERE") : QString()))
+                             && plans.next(),
+                         qPrintable(plans.lastError().text()));
+                QVERIFY2(plans.value(0).toLongLong() > 0,
+                         qPrintable(QStringLiteral("every turn planned for its edge (%1)").arg(plans.value(1).toLongLong())));
+            }
+        }
     }
 };
 }
