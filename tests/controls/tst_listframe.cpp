@@ -8,6 +8,7 @@
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ListFrame.h"
 #include "data/Database.h"
+#include "reports/StockMovements.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -135,6 +136,19 @@ private Q_SLOTS:
         QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:25条,3页,每页显示10,当前第3页"));
         f.OnPrevPage();
         QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("商品14"));
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // A period chosen on a screen (the movements' period) reaches the pager
+    // with its key bounds, whatever the find dialog adds: the pages walk the
+    // key between the period's least and greatest key.
+    void screenPeriodKeepsItsKeyBounds()
+    {
+        ScriptedPrompter prompter;
+        CListFrame f(stockmoves::spec(10));
+        f.setExtraFilter(stockmoves::ofPeriod(dialect::Period::days(QDate(2026, 11, 1), QDate(2026, 11, 30))));
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(f.pager().countRequest().sql.text().contains(QStringLiteral("a.spmxid >= :")));
         QVERIFY(prompter.messages.isEmpty());
     }
 

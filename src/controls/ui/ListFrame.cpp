@@ -309,6 +309,9 @@ ListFilter CListFrame::combined(const ListFilter& extra) const
             parts.append(QLatin1Char('(') + where + QLatin1Char(')'));
             all.binds += f->binds;
             all.planForValues = all.planForValues || f->planForValues;
+            // A period's key bounds hold for the rows of both conditions.
+            if (f->periodKeys)
+                all.periodKeys = f->periodKeys;
         }
     all.where = parts.join(QStringLiteral(" AND "));
     return all;
