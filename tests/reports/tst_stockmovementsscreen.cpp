@@ -12,6 +12,8 @@
 #include "controls/ExcelReader.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
+#include "data/AdoConn.h"
+#include "data/KeptDays.h"
 #include "reports/ui/KucunView.h"
 #include "reports/ui/SpMingxiView.h"
 #include "reports/ui/SpmxCxDlg.h"
@@ -152,8 +154,12 @@ private Q_SLOTS:
         QCOMPARE(v->productLabel()->text(), QStringLiteral("商品:"));
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("仓库:分"));
         QCOMPARE(v->periodLabel()->text(), QStringLiteral("查询时间段:从2024-01-01 00:00:00至2024-12-31 23:59:59"));
-        // Cancel reads the same list again: a new movement shows, the labels stay.
+        // Cancel reads the same list again: a new movement shows, the labels
+        // stay. It is dated into the period already read, as only a settled
+        // counter sale writes, which merges its keys into the kept days.
         addMovement("XS-2", QStringLiteral("销售单"), ids.sock, ids.wh2, 0, 1, 4, 0, "2024-09-01 09:00:00");
+        CAdoConn conn;
+        QVERIFY(conn.ExecuteSQL(keybounds::mergeDocumentDays(conn.engine(), QStringLiteral("XS-2"))));
         v->askQuery = [](stockmoves::Query*) { return false; };
         v->OnQueryCondition();
         QCOMPARE(numbersShown(v), (QStringList{"XS-1", "JH-3", "Q'%_1", "XS-2"}));
