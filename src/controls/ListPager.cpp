@@ -208,11 +208,22 @@ void ListPager::readKeyBounds()
     m_keyBounds = ListFilter();
     m_periodTest.clear();
     QStringList where;
+    // The filter narrows by nothing but its own period (a screen's period,
+    // in the frame's parentheses).
+    const auto onlyPeriod = [this](const QString& test) {
+        QString rest = m_filter.where;
+        if (!test.isEmpty())
+            rest.remove(test);
+        for (const QChar c : rest)
+            if (c != QLatin1Char('(') && c != QLatin1Char(')') && !c.isSpace())
+                return false;
+        return true;
+    };
     for (const auto* keys : {&m_query.periodKeys, &m_filter.periodKeys})
         if (*keys)
             if (const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, (*keys)->rows, (*keys)->period)) {
                 where << b->condition(m_keyBounds, (*keys)->column, (*keys)->prefix);
-                if (keys == &m_query.periodKeys)
+                if (keys == &m_query.periodKeys ? m_filter.where.isEmpty() : onlyPeriod((*keys)->test))
                     m_periodTest = (*keys)->test;
             }
     m_keyBounds.where = where.join(QStringLiteral(" AND "));
@@ -308,8 +319,7 @@ Sql ListPager::pageSql(const PagedQuery& q, const QString& seek, bool reversed, 
     shape.offset = offset;
     shape.orderValues = true;
     shape.engine = m_conn.engine();
-    if (offset == 0 && !m_periodTest.isEmpty() && m_filter.where.isEmpty() && m_search.isEmpty() && m_sort.isEmpty()
-        && shape.engine == Engine::PostgreSQL) {
+    if (offset == 0 && !m_periodTest.isEmpty() && m_search.isEmpty() && m_sort.isEmpty() && shape.engine == Engine::PostgreSQL) {
         // Bounded by its period's keys and narrowed by nothing else, a page
         // walks the key from its bound or its edge and stops after a page.
         // PostgreSQL takes the period and the key bounds for independent,

@@ -20,9 +20,13 @@ void addPeriod(ListFilter* f, QStringList* where, const std::optional<dialect::P
 {
     if (!period)
         return;
-    where->append(period->condition(*f, QStringLiteral("a.shijian"), QStringLiteral("mv")));
-    f->periodKeys = keybounds::PeriodKeys{
-        {QStringLiteral("dian.spmingxi"), QStringLiteral("spmxid"), {}}, *period, QStringLiteral("a.spmxid"), QStringLiteral("mvk")};
+    const QString test = period->condition(*f, QStringLiteral("a.shijian"), QStringLiteral("mv"));
+    where->append(test);
+    f->periodKeys = keybounds::PeriodKeys{{QStringLiteral("dian.spmingxi"), QStringLiteral("spmxid"), {}},
+                                          *period,
+                                          QStringLiteral("a.spmxid"),
+                                          QStringLiteral("mvk"),
+                                          test};
 }
 }
 

@@ -311,10 +311,10 @@ private Q_SLOTS:
         const QString range = QStringLiteral("a.%1 >= :").arg(QString::fromLatin1(keyOf(report)));
         QVERIFY(!bounded.conn.texts.filter(range).isEmpty());
         QVERIFY(plain.conn.texts.filter(range).isEmpty());
-        // PostgreSQL's sales lines test the period row by row between the
-        // bounds, which leaves their pages the walk of the key.
+        // PostgreSQL's sales lines and movements test the period row by row
+        // between the bounds, which leaves their pages the walk of the key.
         QCOMPARE(!bounded.conn.texts.filter(QStringLiteral(") IS TRUE")).isEmpty(),
-                 report == Report::SalesLines && bounded.conn.engine() == Engine::PostgreSQL);
+                 report != Report::Profit && bounded.conn.engine() == Engine::PostgreSQL);
         QVERIFY(plain.conn.texts.filter(QStringLiteral(") IS TRUE")).isEmpty());
         // A period not yet ended: SQLite's pages stop at the last key when
         // read, PostgreSQL's have the lower bound alone (an upper one it
