@@ -119,12 +119,13 @@ bool openPostgres(QSqlDatabase& db, const QString& host, int port, const QString
     // Statements stay prepared for the connection's life, and the server keeps
     // one plan for those whose values do not change it (a page turn); a search
     // gets its plan from the statement's shape (data/Paging.h).
-    // No compiling of a statement to machine code: a report's count over a
-    // month of a large store spent 0.1-1 s compiling and ran no faster for
-    // it. The setting exists from PostgreSQL 11 on.
-    return run(db, QStringLiteral("SET client_min_messages TO warning"), error)
-           && run(db, QStringLiteral("SELECT set_config('jit', 'off', false) WHERE current_setting('server_version_num')::int >= 110000"),
-                  error);
+    // And no compiling of a statement to machine code: a report's count over
+    // a month of a large store spent 0.1-1 s compiling and ran no faster for
+    // it. The setting exists from PostgreSQL 11 on. Both in one round trip.
+    return run(db,
+               QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), CASE WHEN "
+                              "current_setting('server_version_num')::int >= 110000 THEN set_config('jit', 'off', false) END"),
+               error);
 }
 
 QSqlDatabase freshConnection(const QString& name, const QString& driver)
