@@ -208,12 +208,12 @@ void ListPager::readKeyBounds()
     m_keyBounds = ListFilter();
     m_periodTest.clear();
     QStringList where;
-    // The filter narrows by nothing but its own period (a screen's period,
-    // in the frame's parentheses).
-    const auto onlyPeriod = [this](const QString& test) {
+    // The filter narrows by nothing but `own` (the filter's own period, in
+    // the frame's parentheses; nothing for the query's period).
+    const auto narrowsOnly = [this](const QString& own) {
         QString rest = m_filter.where;
-        if (!test.isEmpty())
-            rest.remove(test);
+        if (!own.isEmpty())
+            rest.remove(own);
         for (const QChar c : rest)
             if (c != QLatin1Char('(') && c != QLatin1Char(')') && !c.isSpace())
                 return false;
@@ -223,7 +223,7 @@ void ListPager::readKeyBounds()
         if (*keys)
             if (const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, (*keys)->rows, (*keys)->period)) {
                 where << b->condition(m_keyBounds, (*keys)->column, (*keys)->prefix);
-                if (keys == &m_query.periodKeys ? m_filter.where.isEmpty() : onlyPeriod((*keys)->test))
+                if (narrowsOnly(keys == &m_filter.periodKeys ? (*keys)->test : QString()))
                     m_periodTest = (*keys)->test;
             }
     m_keyBounds.where = where.join(QStringLiteral(" AND "));

@@ -163,8 +163,9 @@ private:
     // The bounds of the query's or the filter's period keys, read by the
     // last refresh: a list is read from its start with the rows it holds then.
     ListFilter m_keyBounds;
-    // The query's own period condition, when its bounds were read and it may
-    // be tested row by row (PeriodKeys::test).
+    // The query's or the filter's own period condition, when its bounds were
+    // read and nothing else narrows the list, so that it may be tested row
+    // by row (PeriodKeys::test).
     QString m_periodTest;
     QString m_sort;
     bool m_sortDesc = false;
