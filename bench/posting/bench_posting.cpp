@@ -321,13 +321,13 @@ bool enterTransfer(doc::DocumentSession& s, const QList<Line>& lines)
     return placeProducts(s, lines);
 }
 
-// One line an expense account, its amount typed.
+// One line an expense account typed by its code, its amount typed.
 bool enterPayment(doc::DocumentSession& s, const QList<double>& amounts)
 {
     s.head().partner = storegen::supplierName(1);
     s.head().handler = storegen::employeeName(1);
     for (int i = 0; i < amounts.size(); ++i)
-        if (!s.setAccount(i, s.accountByText(kPaymentAccounts[i])) || !s.editCell(0, i, QStringLiteral("jine"), money::fmt(amounts[i])))
+        if (!s.setAccountByText(i, kPaymentAccounts[i]) || !s.editCell(0, i, QStringLiteral("jine"), money::fmt(amounts[i])))
             return false;
     return true;
 }
@@ -1241,6 +1241,10 @@ int main(int argc, char** argv)
                                 "VALUES (:userid, :lei, :b, :k, '', :s, 0) ON CONFLICT DO NOTHING")
                                 .bind("lei", QStringLiteral("支出")).bind("b", kPaymentAccounts[i])
                                 .bind("k", QStringLiteral("测试支出%1").arg(i + 1)).bind("s", QStringLiteral("应付")));
+        // A 3-line payment posts about five times as fast as a 10-line
+        // receipt: five times as many a round keep the rounds as long, and
+        // as little at the mercy of a moment's load.
+        const int payments = per * 5;
         PlainPayment plainPayment(Database::centralName());
         const auto warmPayments = makePayments(50, 9);
         payAll(ids, warmPayments);
@@ -1250,20 +1254,20 @@ int main(int argc, char** argv)
         std::vector<double> paymentAlone;
         if (!inRounds(kRounds,
                       {[&](int r) {
-                           return timedEach(makePayments(per, 400 + r),
+                           return timedEach(makePayments(payments, 400 + r),
                                             [&](const QList<double>& d) { return plainPayment.post(ids, d, QStringLiteral("PP%1-").arg(r)); });
                        },
                        [&](int r) {
-                           const auto list = makePayments(per, 400 + r);
+                           const auto list = makePayments(payments, 400 + r);
                            return timed([&] { return payAll(ids, list); });
                        },
-                       screenWork<QList<double>>(doc::partnerPayment().name, [&](int r) { return makePayments(per, 400 + r); },
+                       screenWork<QList<double>>(doc::partnerPayment().name, [&](int r) { return makePayments(payments, 400 + r); },
                                                  enterPayment, &paymentAlone)},
                       &t))
             return failed("payment");
-        report(e, "payment engine (3 lines) / plain writer", per, t[1], t[0]);
-        report(e, "payment screen confirm (3 lines) / plain writer", per, t[2], t[0]);
-        report(e, "payment screen confirm, entry left out / plain writer", per, paymentAlone, t[0]);
+        report(e, "payment engine (3 lines) / plain writer", payments, t[1], t[0]);
+        report(e, "payment screen confirm (3 lines) / plain writer", payments, t[2], t[0]);
+        report(e, "payment screen confirm, entry left out / plain writer", payments, paymentAlone, t[0]);
     }
 
     if (want("counter")) {
