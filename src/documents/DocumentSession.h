@@ -234,8 +234,8 @@ private:
     bool deleteRows(const QString& number, const QString& state, QString* error);
     // The draft of `number`: its lines and its caogao row.
     bool deleteDraft(const QString& number, QString* error);
-    bool postStock(Posting& p, QString* error);
-    bool postNumbered(Posting& p, QString* error);
+    bool postStock(Posting& p, QString* error, StatementBatch* numbered = nullptr);
+    bool postNumbered(Posting& p, StatementBatch& writes, QString* error);
     // `writes` holds the unit's writes not sent yet (the document's rows);
     // postBooks sends them with its own.
     bool postBooks(Posting& p, StatementBatch& writes, QString* error);
