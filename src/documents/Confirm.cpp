@@ -140,29 +140,12 @@ bool DocumentSession::resolveNames(bool* booksOpen)
         .bind("books_open", books::kOpenMark);
     if (payMethod)
         sql.bind("n_f", typedMethod);
-    // Whether the lines' accounts are all still there, for checkLines: one
-    // statement fewer before the unit (a code that went is looked for there).
-    QSet<QString> codes;
-    for (const PostedLine& i : postedLines())
-        if (i.line->isAccount())
-            codes.insert(i.line->account);
-    const int accountsColumn = payMethod ? 8 : 6;
-    const bool withAccounts = !codes.isEmpty() && codes.size() < m_conn.parameterLimit() - accounts - 8;
-    if (withAccounts) {
-        const QString u = Sql::numbered(u"u", accounts++);
-        sql.bind(u, account);
-        const QString marks = sql.bindList(QStringLiteral("a"), QVariantList(codes.cbegin(), codes.cend()));
-        sql += QStringLiteral(", (SELECT count(*) FROM dian.kemu WHERE userid=:%1 AND bianhao IN (%2))").arg(u, marks);
-    }
-    m_accountsAhead.reset();
     const CRecordset rs = m_conn.GetRecordSet(sql);
     if (!rs.IsOpen() || rs.IsEOF())
         return false;
     m_payMethodFound = payMethod ? qMakePair(typedMethod, rs.at(0, 6).toLongLong()) : QPair<QString, qint64>();
     m_firstPayMethod = payMethod ? rs.at(0, 7).toString() : QString();
     const auto id = [&rs](int i) { return rs.at(0, i).toLongLong(); };
-    if (withAccounts && id(accountsColumn) == codes.size())
-        m_accountsAhead = std::move(codes);
     h.dwid = m_behaviour.hasPartner() && !h.partner.isEmpty() ? id(0) : 0;
     h.did = m_behaviour.hasStore() && !h.store.isEmpty() ? id(1) : 0;
     h.handlerYgid = h.handler.isEmpty() ? 0 : id(2);
@@ -215,15 +198,7 @@ bool DocumentSession::checkLines(Refusal* r)
     const bool withStock = !spids.isEmpty() && !ahead.ckids.isEmpty();
     const bool productsRead = withStock ? productsAndStock(m_conn, spids, ahead.ckids, &products, &ahead.have)
                                         : stillThere(m_conn, "shangpin", "spid", spids, &products);
-    // The accounts, unless the names read found every one of these lines' there.
-    std::optional<QSet<QString>> accountsAhead = std::exchange(m_accountsAhead, std::nullopt);
-    QSet<QString> lineCodes;
-    for (const QVariant& c : std::as_const(codes))
-        lineCodes.insert(c.toString());
-    const bool accountsKnown = accountsAhead && *accountsAhead == lineCodes;
-    if (accountsKnown)
-        accounts = std::move(*accountsAhead);
-    if (!productsRead || (!accountsKnown && !stillThere(m_conn, "kemu", "bianhao", codes, &accounts))) {
+    if (!productsRead || !stillThere(m_conn, "kemu", "bianhao", codes, &accounts)) {
         *r = {m_conn.lastError()};
         return false;
     }

@@ -274,9 +274,6 @@ private:
         QHash<QPair<qint64, qint64>, double> have;
     };
     std::optional<StockAhead> m_stockAhead;
-    // The lines' account codes, when the names read found every one of them
-    // still there (checkLines then asks no more).
-    std::optional<QSet<QString>> m_accountsAhead;
     // The caption of a refusal from inside the posting's unit (a shortage
     // found under the locks shows as it would before the unit).
     QString m_unitRefusalCaption;
