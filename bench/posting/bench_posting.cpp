@@ -1210,6 +1210,16 @@ int main(int argc, char** argv)
     if (want("transfers")) {
         // Transfers out of the first warehouse of the products it holds, one unit a line.
         PlainTransfer plainTransfer(Database::centralName());
+        // The goods the three writers move brought in first (not timed),
+        // enough for what earlier sales and counter runs took below 0 too.
+        for (int r = -1; r < kRounds; ++r) {
+            auto in = r < 0 ? heldDocuments(50, 8, kLines, 1) : heldDocuments(per, 300 + r, kLines, 1);
+            for (auto& d : in)
+                for (Line& l : d)
+                    l.qty = 10000;
+            if (!postAll(ids, in))
+                return failed("bringing in the goods to transfer");
+        }
         const auto warmTransfers = heldDocuments(50, 8, kLines, 1);
         transferAll(ids, warmTransfers);
         for (const auto& d : warmTransfers)
