@@ -13,7 +13,9 @@
 // the engine against plain prepared statements of the same rows; 5-line
 // counter sales through the counter's checkout, and the settlement of
 // --settle (default 1,000) kept 3-line counter sales, each against plain
-// prepared statements of the same rows. Also 4 connections at once (four
+// prepared statements of the same rows. The sale, the transfer and the
+// payment are also confirmed through their screens (names typed, lines
+// entered, 确定), as the receipt is. Also 4 connections at once (four
 // tills on one store), each posting its own products. Every comparison runs in rounds, the
 // writers taking turns in each.
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
@@ -24,6 +26,7 @@
 #include "app/Shezhi.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/KindBehaviours.h"
 #include "documents/SalesStats.h"
 #include "documents/kinds/PartnerPayment.h"
 #include "documents/kinds/PurchaseReceipt.h"
@@ -250,25 +253,24 @@ bool sellAll(const QList<QList<Line>>& sales, QStringList* numbers = nullptr)
     return true;
 }
 
-// The screen's confirm: names typed, every check, the print question, the
-// reset. The products are placed as a person places them, one at a time
-// while typing, long before 确定: `confirmOnly`, when given, receives the
-// seconds of the confirms alone.
-bool confirmAll(const QList<QList<Line>>& docs, double* confirmOnly = nullptr)
+// A screen's whole confirm, document after document, on one session of
+// `kind`: `enter` types the head's names and the lines as a person does (the
+// products placed one at a time while typing, long before 确定), then
+// OnConfirm (every check, the posting, the print question answered "no",
+// the reset). `confirmOnly`, when given, receives the seconds of the
+// confirms alone.
+template <class D>
+using Entry = bool (*)(doc::DocumentSession&, const D&);
+template <class D>
+bool confirmAll(const QString& kind, const QList<D>& docs, Entry<D> enter, double* confirmOnly = nullptr)
 {
-    doc::PurchaseReceipt behaviour;
-    doc::DocumentSession s(doc::purchaseReceipt(), behaviour);
+    const std::unique_ptr<doc::KindBehaviour> behaviour = doc::behaviourFor(kind);
+    doc::DocumentSession s(*doc::kindByName(kind), *behaviour);
     theApp.m_strOpenMode.clear();
     s.open();
-    for (const QList<Line>& lines : docs) {
-        s.head().partner = storegen::supplierName(1);
-        s.head().warehouse = storegen::warehouseName(0);
-        s.head().handler = storegen::employeeName(1);
-        for (int j = 0; j < lines.size(); ++j) {
-            s.setProduct(j, lines[j].spid);
-            s.setQuantity(j, money::fmt(lines[j].qty));
-            s.setPrice(j, money::fmt(lines[j].price));
-        }
+    for (const D& d : docs) {
+        if (!enter(s, d))
+            return false;
         QElapsedTimer t;
         t.start();
         if (!s.OnConfirm())
@@ -276,6 +278,57 @@ bool confirmAll(const QList<QList<Line>>& docs, double* confirmOnly = nullptr)
         if (confirmOnly)
             *confirmOnly += t.nsecsElapsed() / 1e9;
     }
+    return true;
+}
+
+// Each line's product placed, its quantity and price typed.
+bool placeProducts(doc::DocumentSession& s, const QList<Line>& lines)
+{
+    for (int j = 0; j < lines.size(); ++j) {
+        if (!s.setProduct(j, lines[j].spid))
+            return false;
+        s.setQuantity(j, money::fmt(lines[j].qty));
+        s.setPrice(j, money::fmt(lines[j].price));
+    }
+    return true;
+}
+
+bool enterReceipt(doc::DocumentSession& s, const QList<Line>& lines)
+{
+    s.head().partner = storegen::supplierName(1);
+    s.head().warehouse = storegen::warehouseName(0);
+    s.head().handler = storegen::employeeName(1);
+    return placeProducts(s, lines);
+}
+
+// Sold out of the first warehouse; a line the warehouse holds too little
+// of is let go at the question, as postSales allows it.
+bool enterSale(doc::DocumentSession& s, const QList<Line>& lines)
+{
+    s.head().partner = storegen::customerName(1);
+    s.head().store = kStoreName;
+    s.head().warehouse = storegen::warehouseName(0);
+    s.head().handler = storegen::employeeName(1);
+    s.head().payMethod = kCash;
+    return placeProducts(s, lines);
+}
+
+bool enterTransfer(doc::DocumentSession& s, const QList<Line>& lines)
+{
+    s.head().warehouse = storegen::warehouseName(0);
+    s.head().warehouse2 = storegen::warehouseName(1);
+    s.head().handler = storegen::employeeName(1);
+    return placeProducts(s, lines);
+}
+
+// One line an expense account typed by its code, its amount typed.
+bool enterPayment(doc::DocumentSession& s, const QList<double>& amounts)
+{
+    s.head().partner = storegen::supplierName(1);
+    s.head().handler = storegen::employeeName(1);
+    for (int i = 0; i < amounts.size(); ++i)
+        if (!s.setAccountByText(i, kPaymentAccounts[i]) || !s.editCell(0, i, QStringLiteral("jine"), money::fmt(amounts[i])))
+            return false;
     return true;
 }
 
@@ -952,6 +1005,20 @@ bool inRounds(int rounds, const std::vector<Work>& writers, std::vector<std::vec
     return true;
 }
 
+// A writer of a round: the screen's whole confirm of `docs(round)`; the
+// seconds of the confirms alone go to `alone`.
+template <class D>
+Work screenWork(const QString& kind, const std::function<QList<D>(int)>& docs, Entry<D> enter, std::vector<double>* alone)
+{
+    return [=](int r) {
+        const QList<D> list = docs(r);
+        double confirms = 0;
+        const double whole = timed([&] { return confirmAll(kind, list, enter, &confirms); });
+        alone->push_back(confirms);
+        return whole;
+    };
+}
+
 double medianOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -1108,8 +1175,13 @@ int main(int argc, char** argv)
         postSales(ids, warm);
         for (const auto& d : warm)
             plain.post(ids, d, "W-") && set.post(ids, d, "V-") && plainSale.post(ids, d, "U-");
-        const auto docs = [&](quint32 seed) { return makeDocuments(per, spid0, sizes.products, seed); };
-        std::vector<double> confirmAlone;  // the confirms' own seconds, a round
+        const std::function<QList<QList<Line>>(quint32)> docs = [&](quint32 seed) {
+            return makeDocuments(per, spid0, sizes.products, seed);
+        };
+        const QString sale = QStringLiteral("销售单");
+        confirmAll(doc::purchaseReceipt().name, warm.mid(0, 10), enterReceipt);
+        confirmAll(sale, warm.mid(10, 10), enterSale);
+        std::vector<double> receiptAlone, saleAlone;  // the confirms' own seconds, a round
         if (!inRounds(kRounds,
                       {[&](int r) { return timedEach(docs(100 + r), [&](const QList<Line>& d) { return plain.post(ids, d, QStringLiteral("P%1-").arg(r)); }); },
                        [&](int r) { return timedEach(docs(100 + r), [&](const QList<Line>& d) { return set.post(ids, d, QStringLiteral("S%1-").arg(r)); }); },
@@ -1117,34 +1189,43 @@ int main(int argc, char** argv)
                            const auto list = docs(100 + r);
                            return timed([&] { return postAll(ids, list); });
                        },
-                       [&](int r) {
-                           const auto list = docs(200 + r);
-                           double alone = 0;
-                           const double whole = timed([&] { return confirmAll(list, &alone); });
-                           confirmAlone.push_back(alone);
-                           return whole;
-                       },
+                       screenWork<QList<Line>>(doc::purchaseReceipt().name, [&](int r) { return docs(200 + r); }, enterReceipt, &receiptAlone),
                        [&](int r) { return timedEach(docs(300 + r), [&](const QList<Line>& d) { return plainSale.post(ids, d, QStringLiteral("R%1-").arg(r)); }); },
                        [&](int r) {
                            const auto list = docs(300 + r);
                            return timed([&] { return postSales(ids, list); });
-                       }},
+                       },
+                       screenWork<QList<Line>>(sale, [&](int r) { return docs(300 + r); }, enterSale, &saleAlone)},
                       &t))
             return failed("posting");
         report(e, "posting engine / plain writer", per, t[2], t[0]);
         report(e, "posting engine / set-based script", per, t[2], t[1]);
         report(e, "screen confirm / plain writer", per, t[3], t[0]);
-        report(e, "screen confirm, placing left out / plain writer", per, confirmAlone, t[0]);
+        report(e, "screen confirm, placing left out / plain writer", per, receiptAlone, t[0]);
         report(e, "sales posting engine / plain sales writer", per, t[5], t[4]);
+        report(e, "sale screen confirm / plain sales writer", per, t[6], t[4]);
+        report(e, "sale screen confirm, placing left out / plain sales writer", per, saleAlone, t[4]);
     }
 
     if (want("transfers")) {
         // Transfers out of the first warehouse of the products it holds, one unit a line.
         PlainTransfer plainTransfer(Database::centralName());
+        // The goods the three writers move brought in first (not timed),
+        // enough for what earlier sales and counter runs took below 0 too.
+        for (int r = -1; r < kRounds; ++r) {
+            auto in = r < 0 ? heldDocuments(50, 8, kLines, 1) : heldDocuments(per, 300 + r, kLines, 1);
+            for (auto& d : in)
+                for (Line& l : d)
+                    l.qty = 10000;
+            if (!postAll(ids, in))
+                return failed("bringing in the goods to transfer");
+        }
         const auto warmTransfers = heldDocuments(50, 8, kLines, 1);
         transferAll(ids, warmTransfers);
         for (const auto& d : warmTransfers)
             plainTransfer.post(ids, d, "WT-");
+        confirmAll(doc::stockTransfer().name, warmTransfers.mid(0, 10), enterTransfer);
+        std::vector<double> transferAlone;
         if (!inRounds(kRounds,
                       {[&](int r) {
                            return timedEach(heldDocuments(per, 300 + r, kLines, 1),
@@ -1153,10 +1234,14 @@ int main(int argc, char** argv)
                        [&](int r) {
                            const auto list = heldDocuments(per, 300 + r, kLines, 1);
                            return timed([&] { return transferAll(ids, list); });
-                       }},
+                       },
+                       screenWork<QList<Line>>(doc::stockTransfer().name, [&](int r) { return heldDocuments(per, 300 + r, kLines, 1); },
+                                               enterTransfer, &transferAlone)},
                       &t))
             return failed("transfer");
         report(e, "transfer engine / plain writer", per, t[1], t[0]);
+        report(e, "transfer screen confirm / plain writer", per, t[2], t[0]);
+        report(e, "transfer screen confirm, placing left out / plain writer", per, transferAlone, t[0]);
     }
 
     if (want("payments")) {
@@ -1166,23 +1251,33 @@ int main(int argc, char** argv)
                                 "VALUES (:userid, :lei, :b, :k, '', :s, 0) ON CONFLICT DO NOTHING")
                                 .bind("lei", QStringLiteral("支出")).bind("b", kPaymentAccounts[i])
                                 .bind("k", QStringLiteral("测试支出%1").arg(i + 1)).bind("s", QStringLiteral("应付")));
+        // A 3-line payment posts about five times as fast as a 10-line
+        // receipt: five times as many a round keep the rounds as long, and
+        // as little at the mercy of a moment's load.
+        const int payments = per * 5;
         PlainPayment plainPayment(Database::centralName());
         const auto warmPayments = makePayments(50, 9);
         payAll(ids, warmPayments);
         for (const auto& d : warmPayments)
             plainPayment.post(ids, d, "WP-");
+        confirmAll(doc::partnerPayment().name, warmPayments.mid(0, 10), enterPayment);
+        std::vector<double> paymentAlone;
         if (!inRounds(kRounds,
                       {[&](int r) {
-                           return timedEach(makePayments(per, 400 + r),
+                           return timedEach(makePayments(payments, 400 + r),
                                             [&](const QList<double>& d) { return plainPayment.post(ids, d, QStringLiteral("PP%1-").arg(r)); });
                        },
                        [&](int r) {
-                           const auto list = makePayments(per, 400 + r);
+                           const auto list = makePayments(payments, 400 + r);
                            return timed([&] { return payAll(ids, list); });
-                       }},
+                       },
+                       screenWork<QList<double>>(doc::partnerPayment().name, [&](int r) { return makePayments(payments, 400 + r); },
+                                                 enterPayment, &paymentAlone)},
                       &t))
             return failed("payment");
-        report(e, "payment engine (3 lines) / plain writer", per, t[1], t[0]);
+        report(e, "payment engine (3 lines) / plain writer", payments, t[1], t[0]);
+        report(e, "payment screen confirm (3 lines) / plain writer", payments, t[2], t[0]);
+        report(e, "payment screen confirm, entry left out / plain writer", payments, paymentAlone, t[0]);
     }
 
     if (want("counter")) {

@@ -110,23 +110,32 @@ bool warehouseStock(CAdoConn& conn, const QList<NeedKey>& needs, QHash<NeedKey, 
 
 bool DocumentSession::resolveNames(bool* booksOpen)
 {
-    // The header's names and the books, asked in one statement.
+    // The header's names and the books, asked in one statement. The account
+    // is :userid once (in the books test) and a name of its own in every other
+    // part: a name used twice sends SQLite's driver down its slow binding path.
     Header& h = m_doc.head;
-    const auto one = [](const char* table, const char* key, const char* name, const char* param) {
-        return QStringLiteral("(SELECT %2 FROM dian.%1 WHERE %3=:%4 AND userid=:userid ORDER BY %2 LIMIT 1)")
-            .arg(QLatin1String(table), QLatin1String(key), QLatin1String(name), QLatin1String(param));
+    const qint64 account = m_conn.userId().toLongLong();
+    Sql sql;
+    int accounts = 0;
+    const auto one = [&](const char* table, const char* key, const char* name, const char* param) {
+        const QString u = Sql::numbered(u"u", accounts++);
+        sql.bind(u, account);
+        return QStringLiteral("(SELECT %2 FROM dian.%1 WHERE %3=:%4 AND userid=:%5 ORDER BY %2 LIMIT 1)")
+            .arg(QLatin1String(table), QLatin1String(key), QLatin1String(name), QLatin1String(param), u);
     };
-    Sql sql(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6")
-                .arg(one("danwei", "dwid", "danwei", "n_p"), one("dian", "did", "ming", "n_s"), one("yuangong", "ygid", "ming", "n_h"),
-                     one("cangku", "ckid", "cangku", "n_w"), one("cangku", "ckid", "cangku", "n_w2"), books::openTest()));
+    sql += QStringLiteral("SELECT %1, %2, %3, %4, %5, %6")
+               .arg(one("danwei", "dwid", "danwei", "n_p"), one("dian", "did", "ming", "n_s"), one("yuangong", "ygid", "ming", "n_h"),
+                    one("cangku", "ckid", "cangku", "n_w"), one("cangku", "ckid", "cangku", "n_w2"), books::openTest());
     // The payment method typed and the first one, so that neither the unit
     // nor the fresh form after it asks again.
     const bool payMethod = m_behaviour.hasPayMethod();
     const QString typedMethod = h.payMethod.trimmed();
-    if (payMethod)
-        sql += QStringLiteral(", %1, (SELECT fangshi FROM dian.spxsfangshi WHERE userid=:userid ORDER BY fsid LIMIT 1)")
-                   .arg(one("spxsfangshi", "fsid", "fangshi", "n_f"));
-    sql += QStringLiteral(" WHERE :userid=:userid");
+    if (payMethod) {
+        const QString u = Sql::numbered(u"u", accounts++);
+        sql.bind(u, account);
+        sql += QStringLiteral(", %1, (SELECT fangshi FROM dian.spxsfangshi WHERE userid=:%2 ORDER BY fsid LIMIT 1)")
+                   .arg(one("spxsfangshi", "fsid", "fangshi", "n_f"), u);
+    }
     sql.bind("n_p", h.partner).bind("n_s", h.store).bind("n_h", h.handler).bind("n_w", h.warehouse).bind("n_w2", h.warehouse2)
         .bind("books_open", books::kOpenMark);
     if (payMethod)

@@ -152,20 +152,37 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     return true;
 }
 
+namespace {
+// An account's columns a line takes, and which of the kind's accounts a typed
+// name or code means (the text bound twice under two names: one name used
+// twice sends SQLite's driver down its slow binding path).
+const QString kAccountRead = QStringLiteral("SELECT kmid, bianhao, kemu, shuxing FROM dian.kemu ");
+Sql accountOfText(const QString& columns, const QString& text, const QString& direction)
+{
+    return Sql(columns + QStringLiteral("WHERE (kemu=:t OR bianhao=:t2) AND lei=:lei AND userid=:userid ORDER BY kmid LIMIT 1"))
+        .bind("t", text).bind("t2", text).bind("lei", direction);
+}
+}
+
 qint64 DocumentSession::accountByText(const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    return m_conn.Scalar(Sql("SELECT kmid FROM dian.kemu WHERE (kemu=:t OR bianhao=:t) AND lei=:lei AND userid=:userid "
-                             "ORDER BY kmid LIMIT 1")
-                             .bind("t", text).bind("lei", m_kind.ledgerDirection))
-        .toLongLong();
+    return m_conn.Scalar(accountOfText(QStringLiteral("SELECT kmid FROM dian.kemu "), text, m_kind.ledgerDirection)).toLongLong();
 }
 
 bool DocumentSession::setAccount(int row, qint64 kmid, int list)
 {
-    const CRecordset k = m_conn.GetRecordSet(
-        Sql("SELECT kmid, bianhao, kemu, shuxing FROM dian.kemu WHERE kmid=:id AND userid=:userid").bind("id", kmid));
+    return placeAccount(row, list, m_conn.GetRecordSet(Sql(kAccountRead + QStringLiteral("WHERE kmid=:id AND userid=:userid")).bind("id", kmid)));
+}
+
+bool DocumentSession::setAccountByText(int row, const QString& text, int list)
+{
+    return !text.isEmpty() && placeAccount(row, list, m_conn.GetRecordSet(accountOfText(kAccountRead, text, m_kind.ledgerDirection)));
+}
+
+bool DocumentSession::placeAccount(int row, int list, const CRecordset& k)
+{
     if (k.IsEOF())
         return false;
     ensureRows(row + 1, list);

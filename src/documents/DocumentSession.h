@@ -95,6 +95,9 @@ public:
     // and an account put on a row with the amount 0.
     qint64 accountByText(const QString& text);
     bool setAccount(int row, qint64 kmid, int list = 0);
+    // The account accountByText finds for `text` put on a row, read once;
+    // false (nothing placed) when none.
+    bool setAccountByText(int row, const QString& text, int list = 0);
     // The row after the list's last line: where an appended line goes.
     int nextFreeRow(int list = 0) const;
     // A typed cell (a field of the kind's grid); false (message shown, line
@@ -222,6 +225,7 @@ private:
     bool fillFromRows(const QString& number, const QString& state);
     void headerFromRecord(const CRecordset& rs, bool withClerk);
     bool resolveNames(bool* booksOpen);
+    bool placeAccount(int row, int list, const CRecordset& k);
     bool checkLines(Refusal* r);
     bool checkStock(Refusal* r);
     bool lockStock(Posting& p, QString* error);
@@ -230,8 +234,8 @@ private:
     bool deleteRows(const QString& number, const QString& state, QString* error);
     // The draft of `number`: its lines and its caogao row.
     bool deleteDraft(const QString& number, QString* error);
-    bool postStock(Posting& p, QString* error);
-    bool postNumbered(Posting& p, QString* error);
+    bool postStock(Posting& p, QString* error, StatementBatch* numbered = nullptr);
+    bool postNumbered(Posting& p, StatementBatch& writes, QString* error);
     // `writes` holds the unit's writes not sent yet (the document's rows);
     // postBooks sends them with its own.
     bool postBooks(Posting& p, StatementBatch& writes, QString* error);

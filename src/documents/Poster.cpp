@@ -236,8 +236,10 @@ bool DocumentSession::writeJournal(Posting& p, StatementBatch& into, QList<Sql>*
 }
 
 // The stock and log of a posting: nothing here carries the number, so it
-// runs before the number is taken.
-bool DocumentSession::postStock(Posting& p, QString* err)
+// runs before the number is taken. A log row that would go alone (no stock
+// rows) goes instead into `numbered`, when given: the batch of the rows that
+// carry the number, one statement fewer.
+bool DocumentSession::postStock(Posting& p, QString* err, StatementBatch* numbered)
 {
     // A document kept unsettled moves no stock until it is settled.
     const bool posted = p.state == kPosted;
@@ -258,16 +260,16 @@ bool DocumentSession::postStock(Posting& p, QString* err)
     const qint64 ygid = theApp.m_strYgid.toLongLong();
     const std::optional<Sql> logRow = logrows::plainRow(m_conn, ygid, logText);
     if (logRow)
-        writes.add(*logRow);
+        (writes.isEmpty() && numbered ? *numbered : writes).add(*logRow);
     if (!writes.run())
         return fail(m_conn, err);
     return logRow || logrows::add(m_conn, m_conn.userId().toLongLong(), ygid, logText, err) || fail(m_conn, err);
 }
 
-// Everything that carries the number, once it is taken.
-bool DocumentSession::postNumbered(Posting& p, QString* err)
+// Everything that carries the number, once it is taken; `writes` may hold
+// the log row already.
+bool DocumentSession::postNumbered(Posting& p, StatementBatch& writes, QString* err)
 {
-    StatementBatch writes(m_conn);
     if (!writeRows(p, err, &writes))
         return false;
     if (p.state != kPosted)
@@ -399,13 +401,14 @@ bool DocumentSession::postOnce()
                                            .bind("b", m_strOrderNumber).bind("lei", m_kind.orderKind)))
                     return fail(m_conn, err);
         }
-        if (!m_behaviour.beginPosting(p, err) || !postStock(p, err))
+        StatementBatch numbered(m_conn);
+        if (!m_behaviour.beginPosting(p, err) || !postStock(p, err, &numbered))
             return false;
         m_strPostingNumber = h.number;
         if (!resolveNumber(fresh, &m_strPostingNumber, err, &p.time))
             return false;
         p.number = m_strPostingNumber;
-        return postNumbered(p, err);
+        return postNumbered(p, numbered, err);
     }, &error);
     wait.reset();
     if (!ok) {

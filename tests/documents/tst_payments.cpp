@@ -379,6 +379,35 @@ private Q_SLOTS:
         QCOMPARE(count("dian.liushui", "lei='付款单'"), 2);
     }
 
+    // The accounts found with the names hold for that confirm only: an
+    // account deleted after a refused confirm is refused at the next one;
+    // one still there posts.
+    void accountDeletedBetweenConfirms_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("deleted") << true;
+        QTest::newRow("still there") << false;
+    }
+    void accountDeletedBetweenConfirms()
+    {
+        QFETCH(bool, deleted);
+        ScriptedPrompter p;
+        auto s = openPayment(kPay);
+        s->head().partner = QStringLiteral("无名");
+        addAccount(*s, "K1", "5");
+        addAccount(*s, "K2", "6");
+        QVERIFY(!s->OnConfirm());
+        QCOMPARE(p.messages, QStringList{QStringLiteral("错误:单位列表中无此单位信息,请查询并确认!")});
+        if (deleted)
+            QVERIFY(exec("DELETE FROM dian.kemu WHERE kemu='K2'"));
+        s->head().partner = QStringLiteral("供货商甲");
+        p.clear();
+        const QString before = paymentBooks();
+        QCOMPARE(s->OnConfirm(), !deleted);
+        QCOMPARE(p.messages, deleted ? QStringList{QStringLiteral("错误:第2行,K2不存在或已被删除!")} : QStringList{});
+        QCOMPARE(paymentBooks() == before, deleted);
+    }
+
     // A stored payment shows again: accounts by their code, a deleted
     // partner or account as an empty name; browsing and quick locate stay
     // within the kind.

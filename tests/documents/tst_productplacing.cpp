@@ -3,12 +3,14 @@
 // partner, the opening price, the counter's own price), read with the
 // product in one statement. A shop far from its server pays a round trip for
 // each statement of every product it places; the statements are counted on
-// SQLite, whose driver shows each one it runs.
+// SQLite, whose driver shows each one it runs. An account typed on a payment
+// line is placed in one statement too.
 #include "DocFixture.h"
 #include "RetailFixture.h"
 #include "data/Database.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/kinds/PartnerPayment.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
 #include "documents/kinds/StockTransfer.h"
@@ -120,6 +122,53 @@ private Q_SLOTS:
         QCOMPARE(money::parse(s.document().lines[0].jia), price);
         // The price read on its own is the same.
         QCOMPARE(b.lastPrice(s, ids().product), price);
+    }
+
+    // The typed name or code of one of the kind's accounts, found as
+    // accountByText finds it; anything else places nothing.
+    void typedAccountOneStatement_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");  // placed; none: nothing
+        QTest::newRow("payment: by code") << "付款单" << "ZC-2" << "ZC-2";
+        QTest::newRow("payment: by name") << "付款单" << "房租" << "ZC-1";
+        QTest::newRow("payment: a code that is another's name") << "付款单" << "ZC-1" << "ZC-1";
+        QTest::newRow("payment: the income account") << "付款单" << "SR-1" << "";
+        QTest::newRow("receipt of money: its own") << "收款单" << "SR-1" << "SR-1";
+        QTest::newRow("payment: a part of a name") << "付款单" << "房" << "";
+        QTest::newRow("payment: nothing typed") << "付款单" << "" << "";
+    }
+    void typedAccountOneStatement()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        // ZC-3 is named like ZC-1's code: a code and a name both match, the older account wins.
+        QVERIFY(exec("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) VALUES "
+                     "(1, '支出', 'ZC-1', '房租', '', '', 0), (1, '支出', 'ZC-2', '水电', '', '应付', 0), "
+                     "(1, '支出', 'ZC-3', 'ZC-1', '', '', 0), (1, '收入', 'SR-1', '利息', '', '', 0)"));
+        doc::DocumentSession s(*doc::kindByName(kind), doc::partnerPaymentBehaviour());
+        QVERIFY(s.open());
+        {
+            const StatementCount statements;
+            QCOMPARE(s.setAccountByText(0, text), !code.isEmpty());
+            if (statements.counting())
+                QCOMPARE(statements.count(), text.isEmpty() ? 0 : 1);
+        }
+        // What the two steps place, name and property with it.
+        doc::DocumentSession two(*doc::kindByName(kind), doc::partnerPaymentBehaviour());
+        QVERIFY(two.open());
+        QCOMPARE(two.setAccount(0, two.accountByText(text)), !code.isEmpty());
+        if (code.isEmpty()) {
+            QVERIFY(s.document().lines.isEmpty() || !s.document().lines[0].isFilled());
+            return;
+        }
+        const doc::Line& l = s.document().lines[0];
+        const doc::Line& m = two.document().lines[0];
+        QCOMPARE(l.account, code);
+        QCOMPARE((QStringList{l.account, l.accountName, l.jine}), (QStringList{m.account, m.accountName, m.jine}));
+        QCOMPARE(l.extra, m.extra);
     }
 
     void counterPlacingOneStatement()

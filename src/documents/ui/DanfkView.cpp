@@ -47,8 +47,7 @@ void CPaymentScreen::SearchProduct(int)
     // nothing and says nothing, but the document counts as entered.
     readForm();
     doc::DocumentSession& s = *m_session;
-    if (const qint64 kmid = s.accountByText(m_search->text()))
-        s.setAccount(s.nextFreeRow(), kmid);
+    s.setAccountByText(s.nextFreeRow(), m_search->text());
     s.m_bModified = true;
     refreshGrid();
     UpdateButtonsForMode();
