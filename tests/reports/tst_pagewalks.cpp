@@ -367,7 +367,7 @@ private Q_SLOTS:
         // Read beside the account's guard: no account's table is read.
         QSqlQuery plans(Database::connection(CAdoConn().connectionName()));
         QVERIFY2(plans.exec(QStringLiteral("SELECT max(generic_plans + custom_plans), sum(generic_plans) FROM pg_prepared_statements "
-                                           "WHERE statement LIKE '%FROM dian.%1 a WHERE%END) IS TRUE%'")
+                                           "WHERE statement LIKE '%FROM dian.%1 a WHERE%) IS TRUE%'")
                                 .arg(tableOf(report)))
                      && plans.next(),
                  qPrintable(plans.lastError().text()));
