@@ -18,7 +18,7 @@
 #include "reports/SalesProfit.h"
 
 namespace {
-constexpr int kWarm = 2;
+constexpr int kWarm = 6;  // runs before the measured ones: pages, caches, the server's plan cache
 constexpr int kRuns = 7;
 
 double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, kRuns); }

@@ -32,6 +32,7 @@ void ListPager::setQuery(const PagedQuery& q)
     m_filter = ListFilter();
     m_keyBounds = ListFilter();
     m_periodTest.clear();
+    m_walkBounds.clear();
     m_sort.clear();
     m_page = 0;
     changed();
@@ -207,7 +208,8 @@ void ListPager::readKeyBounds()
 {
     m_keyBounds = ListFilter();
     m_periodTest.clear();
-    QStringList where;
+    m_walkBounds.clear();
+    QStringList where, walk;
     // The filter narrows by nothing but `own` (the filter's own period, in
     // the frame's parentheses; nothing for the query's period).
     const auto narrowsOnly = [this](const QString& own) {
@@ -223,10 +225,13 @@ void ListPager::readKeyBounds()
         if (*keys)
             if (const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, (*keys)->rows, (*keys)->period)) {
                 where << b->condition(m_keyBounds, (*keys)->column, (*keys)->prefix);
+                ListFilter same;  // the same values, bound already
+                walk << b->condition(same, (*keys)->column, (*keys)->prefix, true);
                 if (narrowsOnly(keys == &m_filter.periodKeys ? (*keys)->test : QString()))
                     m_periodTest = (*keys)->test;
             }
     m_keyBounds.where = where.join(QStringLiteral(" AND "));
+    m_walkBounds = walk.join(QStringLiteral(" AND "));
 }
 
 bool ListPager::refresh()
@@ -319,7 +324,7 @@ Sql ListPager::pageSql(const PagedQuery& q, const QString& seek, bool reversed, 
     shape.offset = offset;
     shape.orderValues = true;
     shape.engine = m_conn.engine();
-    if (offset == 0 && !m_periodTest.isEmpty() && m_search.isEmpty() && m_sort.isEmpty() && shape.engine == Engine::PostgreSQL) {
+    if (offset == 0 && walksPeriod()) {
         // Bounded by its period's keys and narrowed by nothing else, a page
         // walks the key from its bound or its edge and stops after a page.
         // PostgreSQL takes the period and the key bounds for independent,
@@ -327,11 +332,34 @@ Sql ListPager::pageSql(const PagedQuery& q, const QString& seek, bool reversed, 
         // reads the whole period through the time index to sort out the
         // page; the period as a test of each row (the same rows) leaves it
         // the key. A jump past rows reads them either way.
+        //
+        // Neither the test (a CASE, which the planner takes as true for half
+        // the rows whatever its values) nor the bounds (out of its sight)
+        // give the planner a value to plan for, so the page is kept prepared
+        // and after a few runs the server keeps one plan for every period and
+        // edge: planning the page's joins cost more than reading its rows.
         PagedQuery walked = q;
-        walked.where.replace(m_periodTest, QLatin1Char('(') + m_periodTest + QStringLiteral(") IS TRUE"));
+        walked.where.replace(m_periodTest,
+                             QStringLiteral("(CASE WHEN ") + m_periodTest + QStringLiteral(" THEN TRUE ELSE FALSE END) IS TRUE"));
+        if (plansPeriodOnce()) {
+            walked.where.replace(QLatin1Char('(') + m_keyBounds.where + QLatin1Char(')'),
+                                 QLatin1Char('(') + m_walkBounds + QLatin1Char(')'));
+            walked.planForValues = false;
+        }
         return walked.page(shape);
     }
     return q.page(shape);
+}
+
+bool ListPager::walksPeriod() const
+{
+    return !m_periodTest.isEmpty() && m_search.isEmpty() && m_sort.isEmpty() && m_conn.engine() == Engine::PostgreSQL;
+}
+
+bool ListPager::plansPeriodOnce() const
+{
+    // Only the bounds plan for their values: nothing in the query or filter asks it.
+    return walksPeriod() && !m_query.planForValues && !m_filter.planForValues && !m_walkBounds.isEmpty();
 }
 
 bool ListPager::fetchOffset(int page)
@@ -376,7 +404,8 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) co
     // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
     const bool nullsLargest = m_conn.engine() == Engine::PostgreSQL;
     const PagedQuery& q = filtered();
-    const bool keyOutOfSight = m_query.turnsPlannedOnce && !q.planForValues && q.search.condition.isEmpty();
+    const bool keyOutOfSight =
+        (m_query.turnsPlannedOnce && !q.planForValues && q.search.condition.isEmpty()) || plansPeriodOnce();
     QStringList ors;
     QStringList equalSoFar;
     QString leading;

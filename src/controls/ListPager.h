@@ -59,6 +59,7 @@ public:
         m_filter = f;
         m_keyBounds = ListFilter();
         m_periodTest.clear();
+        m_walkBounds.clear();
         changed();
     }
     // Sorts by one expression; the query's key still ends the order.
@@ -153,6 +154,11 @@ private:
     // The statement of the count and totals of the filtered set.
     CountRequest makeCountRequest() const;
     void readKeyBounds();
+    // A page from a bound or an edge walks the key and tests the period
+    // row by row (pageSql) ...
+    bool walksPeriod() const;
+    // ... and, planning for no value, is planned once for every period.
+    bool plansPeriodOnce() const;
 
     AdoConnBase& m_conn;
     PagedQuery m_query;
@@ -167,6 +173,8 @@ private:
     // read and nothing else narrows the list, so that it may be tested row
     // by row (PeriodKeys::test).
     QString m_periodTest;
+    // The bounds of m_keyBounds out of the planner's sight (Bounds::condition).
+    QString m_walkBounds;
     QString m_sort;
     bool m_sortDesc = false;
     QList<QPair<QString, QString>> m_sums;

@@ -32,10 +32,14 @@ struct Bounds {
     bool open = false;
 
     // "column >= :<prefix>_lo AND column <= …", bound on `target` (a
-    // ListFilter or a PagedQuery), which then plans for the values.
+    // ListFilter or a PagedQuery), which then plans for the values. With
+    // `outOfSight` the bounds are written where PostgreSQL's planner cannot
+    // see them (":<prefix>_lo + (SELECT CAST(0 AS BIGINT))"), so that a plan
+    // made for one period serves every other (ListPager::pageSql).
     template <class Target>
-    QString condition(Target& target, const QString& column, const QString& prefix) const
+    QString condition(Target& target, const QString& column, const QString& prefix, bool outOfSight = false) const
     {
+        const QString hidden = outOfSight ? QStringLiteral(" + (SELECT CAST(0 AS BIGINT))") : QString();
         target.bind(prefix + QStringLiteral("_lo"), lo);
         target.planForValues = true;
         QString upper;
@@ -48,10 +52,10 @@ struct Bounds {
             }
             upper = QStringLiteral("(SELECT max(m.%1) FROM %2 m WHERE m.userid=:userid%3)").arg(rows.key, rows.table, narrow);
         } else {
-            upper = QStringLiteral(":%1_hi").arg(prefix);
+            upper = QStringLiteral(":%1_hi").arg(prefix) + hidden;
             target.bind(prefix + QStringLiteral("_hi"), hi);
         }
-        return QStringLiteral("%1 >= :%2_lo AND %1 <= %3").arg(column, prefix, upper);
+        return QStringLiteral("%1 >= :%2_lo%4 AND %1 <= %3").arg(column, prefix, upper, hidden);
     }
 };
 

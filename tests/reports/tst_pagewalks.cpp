@@ -11,6 +11,7 @@
 // with figures once, in product order.
 #include "StockFixture.h"
 #include "controls/ListPager.h"
+#include "data/Database.h"
 #include "data/KeptDays.h"
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
@@ -25,6 +26,7 @@
 
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <atomic>
@@ -321,6 +323,56 @@ private Q_SLOTS:
         // cannot plan for sent it down the time index).
         const bool lastKey = !bounded.conn.texts.filter(QStringLiteral("(SELECT max(m.")).isEmpty();
         QCOMPARE(lastKey, period == "recent" && !db.isPostgres());
+    }
+
+    void periodsOnOnePlan_data()
+    {
+        QTest::addColumn<Report>("report");
+        QTest::newRow("movements") << Report::Movements;
+        QTest::newRow("sales lines") << Report::SalesLines;
+    }
+
+    // Periods of other lengths and places in turn on one connection, more
+    // times than PostgreSQL plans a kept statement for its values before it
+    // keeps one plan: each reading lists exactly what the period's condition
+    // alone lists, forwards and back, whichever period the kept plan was
+    // made for; on PostgreSQL the walks' pages are kept prepared and served
+    // by one plan.
+    void periodsOnOnePlan()
+    {
+        QFETCH(Report, report);
+        const QDate today = QDate::currentDate();
+        for (int d = 60; d >= 1; --d)
+            for (int hour : {9, 12, 15})
+                QVERIFY(addRow(report, ids.shirt, at(today.addDays(-d), hour)) > 0);
+        // The statistics of one account's rows, so that the account's value
+        // is planned for alike in every plan.
+        if (db.isPostgres())
+            QVERIFY(docfixture::exec(QStringLiteral("ANALYZE dian.") + tableOf(report)));
+        const QList<std::pair<dialect::Period, int>> periods{
+            {dialect::Period::days(today.addDays(-45), today.addDays(-26)), 60},
+            {dialect::Period::days(today.addDays(-10), today.addDays(-10)), 3},
+            {dialect::Period::days(today.addDays(-400), today.addDays(-390)), 0},
+            {dialect::Period::days(today.addDays(-4), today), 12},
+            {dialect::Period::days(today.addDays(-59), today.addDays(-31)), 87}};
+        for (int round = 0; round < 7; ++round)
+            for (const auto& [p, rows] : periods) {
+                PeriodList bounded(report, p, true), plain(report, p, false);
+                const QList<qint64> keys = walk(bounded.pager, keyOf(report));
+                QCOMPARE(keys.size(), rows);
+                QCOMPARE(keys, walk(plain.pager, keyOf(report)));
+            }
+        if (!db.isPostgres())
+            return;
+        // Read beside the account's guard: no account's table is read.
+        QSqlQuery plans(Database::connection(CAdoConn().connectionName()));
+        QVERIFY2(plans.exec(QStringLiteral("SELECT max(generic_plans + custom_plans), sum(generic_plans) FROM pg_prepared_statements "
+                                           "WHERE statement LIKE '%FROM dian.%1 a WHERE%) IS TRUE%'")
+                                .arg(tableOf(report)))
+                     && plans.next(),
+                 qPrintable(plans.lastError().text()));
+        QVERIFY2(plans.value(0).toInt() > 5, "no walk's page kept prepared");
+        QVERIFY2(plans.value(1).toInt() > 0, "every walk's page planned for its values");
     }
 
     void keptDaysBoundTheirRows_data()
