@@ -416,7 +416,7 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) co
         const QString e = terms[i].expr;
         QString p = QStringLiteral(":lf_k%1").arg(i);
         if (keyOutOfSight && e == m_query.key)
-            p += QStringLiteral(" + (SELECT CAST(0 AS BIGINT))");
+            p = dialect::outOfPlannerSight(p);
         const QString cmp = desc ? QStringLiteral("<") : QStringLiteral(">");
         QString after, atOrAfter;
         if (edge[i].isNull()) {

@@ -22,6 +22,10 @@ QString timeParam(Engine e, const QString& placeholder);
 QString likeOp(Engine e);
 // "LIMIT n OFFSET m" is the same text on both engines.
 QString limitOffset(int limit, qint64 offset);
+// An integer parameter written so that PostgreSQL's planner does not see
+// its value (":p + (SELECT CAST(0 AS BIGINT))"): a kept statement's plan
+// then serves every value. The same value on SQLite.
+inline QString outOfPlannerSight(const QString& placeholder) { return placeholder + QStringLiteral(" + (SELECT CAST(0 AS BIGINT))"); }
 
 // The canonical text form of a stored time.
 inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");

@@ -34,12 +34,12 @@ struct Bounds {
     // "column >= :<prefix>_lo AND column <= …", bound on `target` (a
     // ListFilter or a PagedQuery), which then plans for the values. With
     // `outOfSight` the bounds are written where PostgreSQL's planner cannot
-    // see them (":<prefix>_lo + (SELECT CAST(0 AS BIGINT))"), so that a plan
+    // see them (dialect::outOfPlannerSight), so that a plan
     // made for one period serves every other (ListPager::pageSql).
     template <class Target>
     QString condition(Target& target, const QString& column, const QString& prefix, bool outOfSight = false) const
     {
-        const QString hidden = outOfSight ? QStringLiteral(" + (SELECT CAST(0 AS BIGINT))") : QString();
+        const auto hide = [outOfSight](const QString& p) { return outOfSight ? dialect::outOfPlannerSight(p) : p; };
         target.bind(prefix + QStringLiteral("_lo"), lo);
         target.planForValues = true;
         QString upper;
@@ -52,10 +52,10 @@ struct Bounds {
             }
             upper = QStringLiteral("(SELECT max(m.%1) FROM %2 m WHERE m.userid=:userid%3)").arg(rows.key, rows.table, narrow);
         } else {
-            upper = QStringLiteral(":%1_hi").arg(prefix) + hidden;
+            upper = hide(QStringLiteral(":%1_hi").arg(prefix));
             target.bind(prefix + QStringLiteral("_hi"), hi);
         }
-        return QStringLiteral("%1 >= :%2_lo%4 AND %1 <= %3").arg(column, prefix, upper, hidden);
+        return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(column, hide(QStringLiteral(":%1_lo").arg(prefix)), upper);
     }
 };
 

@@ -56,7 +56,7 @@ struct PagedQuery {
     QString keyCopy;
     // The key is an integer column whose page turns PostgreSQL plans once:
     // a turn writes the edge's value out of the planner's sight
-    // (":lf_k0 + (SELECT CAST(0 AS BIGINT))"), so that the turn's plan does
+    // (dialect::outOfPlannerSight), so that the turn's plan does
     // not depend on where the edge lies. With the value in sight, every turn
     // near the start of a long list costs less planned for its value, and
     // the server plans it afresh each time (0.3-0.7 ms, as much as reading
