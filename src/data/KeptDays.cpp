@@ -49,7 +49,7 @@ const QString kHourTag = QStringLiteral("/h");
 
 QString keptAs(Unit u, const QString& table) { return u == Unit::Day ? table : table + kHourTag; }
 QString keyOf(Unit u, const QDateTime& t) { return t.toString(u == Unit::Day ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyyMMddHH")); }
-QDateTime next(Unit u, const QDateTime& t) { return u == Unit::Day ? t.addDays(1) : t.addSecs(3600); }
+QDateTime next(Unit u, const QDateTime& t, int n = 1) { return u == Unit::Day ? t.addDays(n) : t.addSecs(3600LL * n); }
 QDateTime floorOf(Unit u, const QDateTime& t)
 {
     return QDateTime(t.date(), u == Unit::Day ? QTime(0, 0) : QTime(t.time().hour(), 0), Qt::UTC);
@@ -129,12 +129,7 @@ bool computeSpans(AdoConnBase& conn, const Rows& rows, Unit u, const QDateTime& 
             sql.bind(QStringLiteral("f%1").arg(n), text(t)).bind(QStringLiteral("t%1").arg(n), text(next(u, t)));
         }
         sql += arms.join(QStringLiteral(" UNION ALL "));
-        if (!read(sql, [&](const QVariant& v) {
-                QDateTime s = start;
-                for (int i = v.toInt(); i > 0; --i)
-                    s = next(u, s);
-                return s;
-            }))
+        if (!read(sql, [&](const QVariant& v) { return next(u, start, v.toInt()); }))
             return false;
         start = t;
     }
