@@ -252,6 +252,11 @@ private Q_SLOTS:
         QCOMPARE(countedWarehouseRow(ids().warehouse), after);
         QCOMPARE(countedWarehouseRow(ids().warehouse2), QStringLiteral("40/59/1.475"));
         QCOMPARE(invariantFault(), QString());
+        // Reversed: the warehouse holds what it held.
+        QCOMPARE(rv::reverse(number, kCountKind), rv::Outcome::Reversed);
+        QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE ckid=%1").arg(ids().warehouse)), h[0].toDouble());
+        QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(ids().warehouse)), h[1].toDouble());
+        QCOMPARE(invariantFault(), QString());
     }
 
     // What a count does to the stock rows, the movement and the ledger, and
