@@ -197,7 +197,7 @@ struct Command {
     QString right;     // function tested (qxian.lei); empty: the command tests none
     int level;         // level needed on `right`
     Guard guard;
-    QString findDocKind;  // set into theApp.m_strFindDocKind before the screen opens
+    QString findDocKind;  // set into theApp.m_strFindDocKind before the screen opens (emptied when none)
     const char* opens;    // class the screen is, for the reader
     bool shell;           // carried out by the shell itself
     bool separatorBefore;

@@ -125,12 +125,14 @@ QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid)
     return needs;
 }
 
-Sql lastPostedPriceValue(DocumentSession& s, bool averageCost)
+Sql lastPostedPriceValue(DocumentSession& s, bool averageCost, const QString& before)
 {
-    const QString fallback = averageCost
-                                 ? QStringLiteral("(SELECT jia FROM dian.kucun WHERE spid=:spid AND userid=:userid)")
-                                 : QStringLiteral("(SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid "
-                                                  "ORDER BY qckcid DESC LIMIT 1)");
+    QString fallback = averageCost
+                           ? QStringLiteral("(SELECT jia FROM dian.kucun WHERE spid=:spid AND userid=:userid)")
+                           : QStringLiteral("(SELECT jia FROM dian.qckucun WHERE spid=:spid AND userid=:userid "
+                                            "ORDER BY qckcid DESC LIMIT 1)");
+    if (!before.isEmpty())
+        fallback = QStringLiteral("COALESCE(%1, %2)").arg(before, fallback);
     const LineTable* t = s.kind().table(0);
     if (!t || !s.option(QStringLiteral("自动记忆价格")))
         return Sql(fallback);

@@ -275,10 +275,10 @@ bool goodsLeave(const DocumentSession& s);
 // Each product line as goods leaving warehouse `ckid`.
 QList<StockNeed> linesLeaving(const DocumentSession& s, qint64 ckid);
 // With 自动记忆价格 on, the price of the newest posted line of the product
-// of this kind; else (or without one) the product's opening price, or with
-// `averageCost` its current average cost; NULL when there is none. A
-// lastPriceValue.
-Sql lastPostedPriceValue(DocumentSession& s, bool averageCost = false);
+// of this kind; else (or without one) `before` when it gives one, else the
+// product's opening price, or with `averageCost` its current average cost;
+// NULL when there is none. A lastPriceValue.
+Sql lastPostedPriceValue(DocumentSession& s, bool averageCost = false, const QString& before = QString());
 // `text` with the kind's lastPriceValue in place of its %1, and that value's placeholders bound.
 Sql withLastPrice(DocumentSession& s, const QString& text);
 // The id of the partner the header names, as an SQL value of `sql` (-1 for

@@ -36,6 +36,15 @@ QString marks(Sql& sql, const QString& prefix, const QList<qint64>& values)
 
 }
 
+double countedValue(double count, double price, double book, double bookValue, bool atAverage)
+{
+    if (qAbs(count) < kTiny)
+        return 0;
+    if (atAverage)
+        return money::round2(bookValue + money::round2((count - book) * price));
+    return money::round2(count * price);
+}
+
 // ------------------------------------------------------------------ queueing
 
 int Batch::queue(Kind kind, qint64 spid, qint64 ckid, double qty, double amount, double price)
@@ -221,7 +230,8 @@ void Batch::compute(int i)
         if (op.kind == Kind::SetCount) {
             const Row& w = m_warehouses[{op.spid, op.ckid}];
             qty = q4(op.qty - w.qty);
-            amount = money::round2(op.qty * op.price) - w.value;
+            const bool atAverage = w.exists && money::round6(op.price) == w.price;
+            amount = money::round2(countedValue(op.qty, op.price, w.qty, w.value, atAverage) - w.value);
         }
         const double delta = moveWarehouse(op, qty, amount);
         if (op.kind == Kind::SetCount) {
@@ -255,6 +265,7 @@ double Batch::moveWarehouse(Op& op, double qty, double amount)
     op.result.moved = qAbs(delta);
     op.result.after.warehouse = newQty;
     op.result.warehouseAverage = w.price;
+    op.result.warehouseValue = newValue;
     return delta;
 }
 
@@ -283,6 +294,7 @@ void Batch::computeIssue(Op& op)
     op.result.moved = qAbs(delta);
     op.result.average = p.price;
     op.result.warehouseAverage = w.price;
+    op.result.warehouseValue = newValue;
     op.result.after.warehouse = newQty;
     op.result.after.total = p.qty;
 }
@@ -376,6 +388,7 @@ bool Batch::apply(QString* error, StatementBatch* writes)
                     continue;
                 m.in = c.quantity > 0 ? c.quantity : 0;
                 m.out = c.quantity < 0 ? -c.quantity : 0;
+                m.amount = c.warehouseValue;
             }
         }
         moves << m;

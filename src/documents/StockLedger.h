@@ -39,7 +39,16 @@ struct Change {
     double moved = 0;     // value the goods moved at, unsigned (a transfer: both legs alike)
     double average = 0;   // the product row's jia after the change
     double warehouseAverage = 0;  // the warehouse row's jia after the change
+    double warehouseValue = 0;    // the warehouse row's value after the change
 };
+
+// What a count of `count` at `price` leaves a warehouse row worth that held
+// `book` valued at `bookValue`. At the row's own average (`atAverage`) the
+// goods still there keep their value and only the difference is valued at
+// the price, so that a line counted as booked moves nothing and a loss is
+// the missing goods at the average; at any other price the whole count is
+// valued anew, round2(count × price). A count of 0 is worth 0.
+double countedValue(double count, double price, double book, double bookValue, bool atAverage);
 
 struct Movement {
     QString number, kind, memo;
@@ -84,8 +93,9 @@ public:
     // product row keeps its quantity (a transfer's leg taken back). The
     // product's value follows what the warehouse rows' changes do not cancel.
     int shift(qint64 spid, qint64 ckid, double qty, double value);
-    // The warehouse row (created when missing) set to `count` valued at
-    // round2(count × price), its jia the price; the product row moves by the
+    // The warehouse row (created when missing) set to `count` valued by
+    // countedValue (at its own average when `price` is its jia as read),
+    // its jia the price; the product row moves by the
     // same quantity and value (Change::quantity, Change::value) and keeps the
     // average of what it holds. What the warehouse held is read under the
     // product's lock, whatever a screen showed. A movement recorded for the

@@ -15,9 +15,14 @@
 #include "app/ui/TabGroups.h"
 #include "app/ui/ToolbarCustomize.h"
 #include "app/ui/WindowsManagerDlg.h"
+#include "controls/ui/ListFrame.h"
+#include "controls/ui/XzsjdDlg.h"
+#include "documents/ui/DanLiushuiView.h"
+#include "documents/ui/OrderViews.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -573,6 +578,65 @@ private Q_SLOTS:
         toolbarbuttons::setHidden(again.hiddenIds());
         frame->fillToolBar();
         QVERIFY(shown().contains(cmd::OnOpenShangpin));
+    }
+
+    // The journal lists every kind whatever opened before it: a sales order
+    // screen's opener hands that screen its kind, which must not reach the
+    // journal opened next from the toolbar or by its key; nor must a kind a
+    // screen left behind without taking it.
+    void journalListsEveryKindAfterAnOrder_data()
+    {
+        QTest::addColumn<bool>("order");  // else a kind left behind
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("after an order, toolbar") << true << false;
+        QTest::newRow("after an order, Ctrl+Alt+L") << true << true;
+        QTest::newRow("a kind left behind, toolbar") << false << false;
+    }
+    void journalListsEveryKindAfterAnOrder()
+    {
+        QFETCH(bool, order);
+        QFETCH(bool, byKey);
+        signIn(level::kAdmin, QStringLiteral("E01"));
+        CAdoConn conn;
+        QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.liushui WHERE userid=:userid")));
+        for (const char* kind : {"销售单", "进货单"})
+            QVERIFY(conn.Insert("dian.liushui", {{"userid", 1}, {"bianhao", QString::fromUtf8(kind) + "-1"}, {"dwid", 0},
+                                                 {"lei", QString::fromUtf8(kind)}, {"ygid1", 0}, {"ygid2", 0}, {"ygid3", 0},
+                                                 {"jine", 1}, {"jine2", 1}, {"hong", 0}, {"beizhu", ""}},
+                                "lsid") > 0);
+        if (order) {
+            frame->action(cmd::OnOpenDanxsding)->trigger();
+            QTRY_VERIFY(frame->findChild<CDanxsdingView*>());
+        } else {
+            theApp.m_strFindDocKind = QStringLiteral("销售订单");
+        }
+
+        bool asked = false;
+        uitest::whenActive<CXzsjdDlg>(this, [&asked](CXzsjdDlg* d) {
+            asked = true;
+            d->reject();  // every period
+        });
+        if (byKey) {
+            pressKeys(QStringLiteral("Ctrl+Alt+L"));
+        } else {
+            auto* button = frame->toolBar()->widgetForAction(frame->action(cmd::OnOpenDanLiushui));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        CDanLiushuiView* journal = nullptr;
+        QTRY_VERIFY((journal = frame->findChild<CDanLiushuiView*>()));
+        QTRY_VERIFY(asked);
+        QCOMPARE(activeTitle(), QStringLiteral("单据流水"));
+        QCOMPARE(journal->m_strKind, QString());
+        journal->frame()->waitForCount();
+        QStringList kinds;
+        const QAbstractItemModel* m = journal->frame()->grid()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("单据类别"))
+                for (int r = 0; r < m->rowCount(); ++r)
+                    kinds << m->index(r, c).data().toString();
+        QVERIFY2(kinds.contains(QStringLiteral("销售单")) && kinds.contains(QStringLiteral("进货单")), qPrintable(kinds.join('|')));
+        QCOMPARE(theApp.m_strFindDocKind, QString());
     }
 
     // The windows manager lists every open screen, activates the chosen one

@@ -195,28 +195,67 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
-    // One of two warehouses counted at a price off its own average: the
-    // warehouse is valued at the count, the product row follows it exactly.
-    void countingOneOfTwoWarehouses()
+    // A warehouse whose own average differs from the product's over all
+    // warehouses: the screen offers the warehouse's average and shows its
+    // value as the book amount, and the gain it shows is the one the
+    // journal, the ledger, the lines and the movement book; counted at its
+    // own average, the goods left keep their value.
+    void theGainShownIsTheGainPosted_data()
     {
+        QTest::addColumn<QString>("held");     // 总仓: quantity/value/jia
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("price");    // typed, or empty: as offered
+        QTest::addColumn<QString>("shown");    // book/count/gain/price/book amount/amount/amount gain
+        QTest::addColumn<QString>("after");    // 总仓 after the posting
+        // 分仓 holds 40 valued 59.00 beside them.
+        QTest::newRow("40 at 1.60, two missing") << "40/64/1.6" << "38" << "" << "40/38/-2/1.6/64/60.8/-3.2" << "38/60.8/1.6";
+        QTest::newRow("10 at 2.00, two missing") << "10/20/2" << "8" << "" << "10/8/-2/2/20/16/-4" << "8/16/2";
+        QTest::newRow("an average that does not divide") << "3/10/3.333333" << "2" << "" << "3/2/-1/3.333333/10/6.67/-3.33"
+                                                         << "2/6.67/3.333333";
+        QTest::newRow("counted as booked, an average that does not divide")
+            << "30000/100000/3.333333" << "30000" << "" << "30000/30000/0/3.333333/100000/100000/0" << "30000/100000/3.333333";
+        QTest::newRow("a typed price values the count anew") << "10/20/2" << "8" << "1.5" << "10/8/-2/1.5/20/12/-8" << "8/12/1.5";
+    }
+    void theGainShownIsTheGainPosted()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, counted);
+        QFETCH(QString, price);
+        QFETCH(QString, shown);
+        QFETCH(QString, after);
+        const QStringList h = held.split('/');
         const QString sp = QString::number(ids().product);
-        QVERIFY(exec("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, " + sp + ", 20, 5, 100)"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, %2 + 40, "
+                                    "round((%3 + 59) * 1.0 / (%2 + 40), 6), %3 + 59)")
+                         .arg(sp, h[0], h[1])));
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES "
-                                    "(1, %1, %2, 10, 4, 40), (1, %1, %3, 10, 6, 60)")
-                         .arg(sp).arg(ids().warehouse).arg(ids().warehouse2)));
+                                    "(1, %1, %2, %4, %5, %6), (1, %1, %3, 40, 1.475, 59)")
+                         .arg(sp).arg(ids().warehouse).arg(ids().warehouse2).arg(h[0], h[2], h[1])));
         ScriptedPrompter p;
         auto s = newCount();
-        countLine(*s, 0, ids().product, "8");
-        QCOMPARE(s->document().lines[0].jia, QStringLiteral("5"));
+        countLine(*s, 0, ids().product, counted, price);
+        QCOMPARE(countShown(*s, 0), shown);
+        const double gain = shown.split('/').last().toDouble();
         const QString number = s->head().number;
         QVERIFY(s->OnConfirm());
-        QCOMPARE(count("dian.djpandian", countNumber(number) + " AND shu1=10 AND jine1=40 AND shu2=8 AND jine2=40"), 1);
-        QCOMPARE(countedWarehouseRow(ids().warehouse), QStringLiteral("8/40/5"));
-        QCOMPARE(countedWarehouseRow(ids().warehouse2), QStringLiteral("10/60/6"));
-        QCOMPARE(countedProductRow(), QStringLiteral("18/100/5.555556"));
-        QCOMPARE(count("dian.liushui", countNumber(number) + " AND jine=0 AND jine2=0"), 1);
-        QCOMPARE(count("dian.mingxi"), 0);
-        QCOMPARE(count("dian.spmingxi", countNumber(number) + " AND chuku=2 AND bdjine=0"), 1);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        const QString of = countNumber(number);
+        QCOMPARE(value("SELECT jine1 FROM dian.djpandian WHERE " + of), h[1].toDouble());
+        QCOMPARE(value("SELECT jine2 - jine1 FROM dian.djpandian WHERE " + of), gain);
+        QCOMPARE(value("SELECT jine2 - jine1 FROM dian.pandian WHERE " + of), gain);
+        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE " + of), gain);
+        QCOMPARE(value("SELECT COALESCE(sum(CASE WHEN shouzhi='收入' THEN jine ELSE -jine END), 0) FROM dian.mingxi WHERE " + of), gain);
+        // The movement's value, and its price × quantity as the movement list shows it.
+        QCOMPARE(value("SELECT COALESCE(sum(bdjine), 0) FROM dian.spmingxi WHERE " + of), gain);
+        if (price.isEmpty())
+            QCOMPARE(value("SELECT COALESCE(round(sum(jia * (ruku - chuku)), 2), 0) FROM dian.spmingxi WHERE " + of), gain);
+        QCOMPARE(countedWarehouseRow(ids().warehouse), after);
+        QCOMPARE(countedWarehouseRow(ids().warehouse2), QStringLiteral("40/59/1.475"));
+        QCOMPARE(invariantFault(), QString());
+        // Reversed: the warehouse holds what it held.
+        QCOMPARE(rv::reverse(number, kCountKind), rv::Outcome::Reversed);
+        QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE ckid=%1").arg(ids().warehouse)), h[0].toDouble());
+        QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(ids().warehouse)), h[1].toDouble());
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -394,8 +433,8 @@ private Q_SLOTS:
         doc::DocumentSession s(doc::stocktaking(), doc::stocktakingBehaviour());
         QVERIFY(s.open());
         QCOMPARE(s.document().productLines(), 1);
-        // The book amount is the value the warehouse held, not book × price.
-        QCOMPARE(countShown(s, 0), QStringLiteral("10/8/-2/5/40/40/0"));
+        // Counted at the warehouse's own average, not the product's.
+        QCOMPARE(countShown(s, 0), QStringLiteral("10/8/-2/4/40/32/-8"));
         QCOMPARE(s.head().warehouse, QStringLiteral("总仓"));
         QCOMPARE(s.head().handler, QStringLiteral("张三"));
         QCOMPARE(s.head().clerk, QStringLiteral("张三"));
@@ -418,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(rows.toDouble("shu2"), 8.0);
         QCOMPARE(rows.toDouble("shu3"), -2.0);
         QCOMPARE(rows.toDouble("jine1"), 40.0);
-        QCOMPARE(rows.toDouble("jine3"), 0.0);
+        QCOMPARE(rows.toDouble("jine3"), -8.0);
         for (const char* c : {"djpdid", "bianhao", "sp_pifajia", "jia", "jine2", "ldshijian", "ldming", "zzshijian", "beizhu1"})
             QVERIFY2(rows.columnIndex(QLatin1String(c)) >= 0, c);
     }
@@ -493,19 +532,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("remember");
         QTest::addColumn<bool>("stock");
+        QTest::addColumn<double>("warehouse");  // jia of 总仓's row; none when 0
         QTest::addColumn<double>("price");
-        QTest::newRow("option off: the average cost, made positive") << false << true << 5.0;
-        QTest::newRow("option on: the newest posted count, any warehouse") << true << true << 7.0;
-        QTest::newRow("option off, no stock row: 0") << false << false << 0.0;
+        QTest::newRow("option off: the average cost, made positive") << false << true << 0.0 << 5.0;
+        QTest::newRow("option off: the warehouse's own average first") << false << true << 6.0 << 6.0;
+        QTest::newRow("option on: the newest posted count, any warehouse") << true << true << 6.0 << 7.0;
+        QTest::newRow("option off, no stock row: 0") << false << false << 0.0 << 0.0;
     }
     void rememberedPrice()
     {
         QFETCH(bool, remember);
         QFETCH(bool, stock);
+        QFETCH(double, warehouse);
         QFETCH(double, price);
         const QString sp = QString::number(ids().product);
         if (stock)
             QVERIFY(exec("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, " + sp + ", 0, -5, 0)"));
+        if (warehouse != 0)
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES (1, %1, %2, 0, %3, 0)")
+                             .arg(sp).arg(ids().warehouse).arg(warehouse)));
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.djpandian (userid, bianhao, ckid, spid, shu1, shu2, jia, jine1, jine2, guozang) "
                                     "VALUES (1, 'a', %1, %2, 0, 0, 3, 0, 0, '过'), (1, 'b', %3, %2, 0, 0, -7, 0, 0, '过'), "
                                     "(1, 'c', %1, %2, 0, 0, 9, 0, 0, '草'), (1, 'd', %1, %2, 0, 0, 11, 0, 0, '红')")

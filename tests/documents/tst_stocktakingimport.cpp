@@ -233,7 +233,8 @@ private Q_SLOTS:
         QVERIFY(picked->editCell(0, 0, QStringLiteral("shu"), QStringLiteral("4")));
         auto s = newCount();
         QCOMPARE(imported(*s, file("one.txt", "1001,4"), true), QStringList{importShown(*picked, 0)});
-        QCOMPARE(s->document().lines[0].jia, remember ? QStringLiteral("7") : QStringLiteral("4.5"));
+        // The remembered count, else the warehouse's own average before the product's.
+        QCOMPARE(s->document().lines[0].jia, remember ? QStringLiteral("7") : QStringLiteral("5"));
     }
 
     void skippedCodesAreCounted()

@@ -82,8 +82,9 @@ bool ScreenRegistry::open(const QString& id)
         return false;
     if (!commands::gate(*c))
         return false;
-    if (!c->findDocKind.isEmpty())
-        theApp.m_strFindDocKind = c->findDocKind;
+    // A hand-off belongs to the one opening it is made for: a kind left by
+    // an earlier screen that did not take it never reaches this one.
+    theApp.m_strFindDocKind = c->findDocKind;
 
     const Entry entry = entries().value(id);  // a copy: the command may re-register
     CMainFrame* frame = CMainFrame::instance();

@@ -22,11 +22,11 @@ double amount(const Line& l) { return money::amount(l.jine); }
 
 double bookAmount(const Line& l)
 {
-    // A posted line keeps the value the warehouse held; a line on screen
-    // values its book quantity at its price.
-    const auto posted = l.extra.constFind(QStringLiteral("jine1"));
-    if (posted != l.extra.cend())
-        return money::round2(posted->toDouble());
+    // What the warehouse held (read when the line was filled, or as posted);
+    // a line without it values its book quantity at its price.
+    const auto held = l.extra.constFind(kBookValue);
+    if (held != l.extra.cend())
+        return money::round2(held->toDouble());
     return money::round2(book(l) * money::price(l.jia));
 }
 
@@ -35,19 +35,38 @@ void recompute(Line& l)
     for (QString* t : {&l.shu, &l.jia, &l.book})
         if (t->trimmed().isEmpty())
             *t = QStringLiteral("0");
-    l.extra.remove(QStringLiteral("jine1"));
-    l.jine = numberText(money::round2(count(l) * money::price(l.jia)));
+    // Valued as the posting will value it: at the warehouse's own average
+    // the goods it still holds keep their value.
+    const auto average = l.extra.constFind(kWarehouseAverage);
+    const double price = money::price(l.jia);
+    const bool atAverage = average != l.extra.cend() && money::round6(price) == money::round6(average->toDouble());
+    l.jine = numberText(stock::countedValue(count(l), price, book(l), bookAmount(l), atAverage));
+}
+
+void takeWarehouse(Line& l, double quantity, double value, std::optional<double> average)
+{
+    l.book = numberText(quantity);
+    l.extra.insert(kBookValue, money::round2(value));
+    if (average)
+        l.extra.insert(kWarehouseAverage, *average);
+    else
+        l.extra.remove(kWarehouseAverage);
 }
 }
 
 namespace {
-// The quantity the warehouse holds of the product now (0 without a row).
-double warehouseQuantity(CAdoConn& conn, qint64 ckid, qint64 spid)
+// The line's book side: what warehouse `ckid` holds of its product now
+// (nothing without a row).
+void readWarehouse(CAdoConn& conn, qint64 ckid, Line& l)
 {
+    counted::takeWarehouse(l, 0, 0, std::nullopt);
     if (ckid == 0)
-        return 0;
-    return conn.Scalar(Sql("SELECT kucun FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid AND userid=:userid")
-                           .bind("spid", spid).bind("ckid", ckid)).toDouble();
+        return;
+    const CRecordset r = conn.GetRecordSet(Sql("SELECT kucun, zonge, jia FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid "
+                                               "AND userid=:userid")
+                                               .bind("spid", l.spid).bind("ckid", ckid));
+    if (!r.IsEOF())
+        counted::takeWarehouse(l, r.toDouble("kucun"), r.toDouble("zonge"), r.toDouble("jia"));
 }
 
 // What a posted line wrote: the warehouse before (book) and after (count).
@@ -59,10 +78,11 @@ Posted posted(const Posting& p, const Line& l)
 {
     Posted x;
     x.count = counted::count(l);
-    x.value = money::round2(x.count * money::price(l.jia));
+    x.value = counted::amount(l);
     x.book = x.count;
     x.bookValue = x.value;
     if (const stock::Change* c = p.stockChange(l)) {
+        x.value = c->warehouseValue;
         x.book = money::round4(x.count - c->quantity);
         x.bookValue = money::round2(x.value - c->value);
     }
@@ -85,12 +105,20 @@ Refusal Stocktaking::checkLine(const DocumentSession& s, const Line& l, int list
     return {};
 }
 
-Sql Stocktaking::lastPriceValue(DocumentSession& s) { return lastPostedPriceValue(s, true); }
+Sql Stocktaking::lastPriceValue(DocumentSession& s)
+{
+    // The counted warehouse's own average before the product's over all
+    // warehouses: the goods are booked there at that average.
+    return lastPostedPriceValue(s, true,
+                                QStringLiteral("(SELECT NULLIF(jia, 0) FROM dian.ckkucun WHERE spid=:spid AND ckid=:lp_ckid "
+                                               "AND userid=:userid)"))
+        .bind("lp_ckid", s.warehouseId(s.head().warehouse));
+}
 
 void Stocktaking::startLine(DocumentSession& s, Line& l, double price)
 {
-    // The warehouse's book quantity as it stands, counted 0 until typed.
-    l.book = numberText(warehouseQuantity(s.conn(), s.warehouseId(s.head().warehouse), l.spid));
+    // The warehouse's book quantity and value as they stand, counted 0 until typed.
+    readWarehouse(s.conn(), s.warehouseId(s.head().warehouse), l);
     l.shu = QStringLiteral("0");
     l.jia = numberText(price);
     counted::recompute(l);
@@ -171,7 +199,6 @@ bool Stocktaking::postLine(Posting& p, const Line& l, int, QString*)
     const double count = counted::count(l), price = money::price(l.jia);
     stock::Movement m = p.movement(l, p.s.head().ckid);
     m.price = price;
-    m.amount = money::round2(count * price);
     p.stock->record(p.noteStock(l, p.stock->setCount(l.spid, m.ckid, count, price)), m);
     return true;
 }
@@ -202,15 +229,15 @@ void Stocktaking::lineFromRow(DocumentSession& s, Line& l, const CRecordset& rs)
 {
     l.shu = numberText(rs.toDouble("shu2"));
     if (s.m_strMode == kModeDraft) {
-        // A draft counts against today's stock: its book quantity is read
-        // again and its amounts follow from its own price.
-        l.book = numberText(warehouseQuantity(s.conn(), s.head().ckid, l.spid));
+        // A draft counts against today's stock: its book quantity and value
+        // are read again and its amounts follow from its own price.
+        readWarehouse(s.conn(), s.head().ckid, l);
         counted::recompute(l);
         return;
     }
     l.book = numberText(rs.toDouble("shu1"));
     l.jine = numberText(rs.toDouble("jine2"));
-    l.extra.insert(QStringLiteral("jine1"), rs.toDouble("jine1"));
+    l.extra.insert(counted::kBookValue, rs.toDouble("jine1"));
 }
 
 Sql Stocktaking::printQuery(const DocumentSession& s, const QString& number, const QString& state) const

@@ -81,13 +81,23 @@ bool countedLines(DocumentSession& s, qint64 ckid, const QList<Entry>& entries, 
     QList<qint64> spids;
     for (const Product& p : std::as_const(byCode))
         spids << p.line.spid;
-    QHash<qint64, double> book, average, remembered;
+    struct Held {
+        double quantity = 0, value = 0, average = 0;
+    };
+    QHash<qint64, Held> held;
+    QHash<qint64, double> average, remembered;
     const auto into = [](QHash<qint64, double>& h) {
         return [&h](const QSqlRecord& r) { h.insert(r.value(0).toLongLong(), r.value(1).toDouble()); };
     };
     ok = ok
-         && forCodeBatches(conn, spids, QStringLiteral("SELECT spid, kucun FROM dian.ckkucun WHERE userid=:userid AND ckid=:ckid AND spid"),
-                       QString(), into(book), {{QStringLiteral("ckid"), ckid}})
+         && forCodeBatches(conn, spids,
+                       QStringLiteral("SELECT spid, kucun, zonge, jia FROM dian.ckkucun WHERE userid=:userid AND ckid=:ckid AND spid"),
+                       QString(),
+                       [&held](const QSqlRecord& r) {
+                           held.insert(r.value(0).toLongLong(),
+                                       {r.value(1).toDouble(), r.value(2).toDouble(), r.value(3).toDouble()});
+                       },
+                       {{QStringLiteral("ckid"), ckid}})
          && forCodeBatches(conn, spids, QStringLiteral("SELECT spid, jia FROM dian.kucun WHERE userid=:userid AND spid"), QString(),
                        into(average));
     // With 自动记忆价格 the newest posted count of the product, in any warehouse.
@@ -110,9 +120,15 @@ bool countedLines(DocumentSession& s, qint64 ckid, const QList<Entry>& entries, 
             continue;
         }
         Line l = p->line;
+        // The remembered price, else the warehouse's own average, else the product's.
         const auto r = remembered.constFind(l.spid);
-        l.jia = numberText(qAbs(r != remembered.cend() ? *r : average.value(l.spid)));
-        l.book = numberText(book.value(l.spid));
+        const auto w = held.constFind(l.spid);
+        const double own = w != held.cend() && w->average != 0 ? w->average : average.value(l.spid);
+        l.jia = numberText(qAbs(r != remembered.cend() ? *r : own));
+        if (w != held.cend())
+            counted::takeWarehouse(l, w->quantity, w->value, w->average);
+        else
+            counted::takeWarehouse(l, 0, 0, std::nullopt);
         l.shu = e.count;
         l.flagged = p->bearers > 1;
         counted::recompute(l);

@@ -1,4 +1,5 @@
 #include "documents/ui/OrderViews.h"
+#include "app/MirlApp.h"
 #include "documents/kinds/Order.h"
 #include "documents/ui/EditorParts.h"
 
@@ -8,6 +9,8 @@ CDanJinDinView::CDanJinDinView(QWidget* parent) : CDocumentEditor(doc::purchaseO
     setLabels(QStringLiteral("供货单位:"), QStringLiteral("收货仓库:"), lineHint(QStringLiteral("进货")));
     setAmountCaptions(QStringLiteral("金额:"), QString());
     m_partnerPicker = docedit::kSupplierPicker;
+    // The opener's kind is this screen's own; taken, it is no one else's.
+    theApp.m_strFindDocKind.clear();
 }
 
 CDanxsdingView::CDanxsdingView(QWidget* parent) : CDocumentEditor(doc::salesOrder(), doc::orderBehaviour(), parent)
@@ -17,4 +20,5 @@ CDanxsdingView::CDanxsdingView(QWidget* parent) : CDocumentEditor(doc::salesOrde
     setDateLabel(QStringLiteral("交货日期:"));
     setAmountCaptions(QStringLiteral("金额:"), QString());
     m_partnerPicker = docedit::kCustomerPicker;
+    theApp.m_strFindDocKind.clear();
 }
