@@ -51,11 +51,13 @@ ListCounter::~ListCounter() { drop(); }
 
 void ListCounter::drop()
 {
-    if (!m_slot)
+    // Out of the member first: once the count is delivered the counter holds
+    // the last reference, and the slot must outlive the lock on its own mutex.
+    const std::shared_ptr<Slot> slot = std::move(m_slot);
+    if (!slot)
         return;
-    QMutexLocker lock(&m_slot->lock);
-    m_slot->live = false;
-    m_slot.reset();
+    QMutexLocker lock(&slot->lock);
+    slot->live = false;
 }
 
 bool ListCounter::busy() const { return m_slot && !m_slot->delivered; }

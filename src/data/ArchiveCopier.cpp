@@ -136,6 +136,7 @@ QString stepText(const QString& group)
 bool ArchiveCopier::copy(const QString& targetPath, const Progress& progress, QString* error, const LastStep& last)
 {
     m_rows.clear();
+    m_unreachable = false;
     QString err;
     if (QFile::exists(targetPath)) {
         *error = QStringLiteral("扎帐数据文件已存在: ") + targetPath;
@@ -145,6 +146,7 @@ bool ArchiveCopier::copy(const QString& targetPath, const Progress& progress, QS
     QFile::remove(part);  // left over from an interrupted run
     const QString target = targetName();
     bool ok = Database::openSqliteFile(target, part, &err);
+    m_unreachable = !ok;
     if (ok) {
         // The part file is thrown away on any failure, so it needs no
         // rollback journal; the one commit at the end is synced.

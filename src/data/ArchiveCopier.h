@@ -54,6 +54,9 @@ public:
     // Rows written per archive table by the last copy (the fixed partner row
     // included in "danwei").
     const QHash<QString, qint64>& copiedRows() const { return m_rows; }
+    // The last copy failed because the archive file could not be opened
+    // (a folder that cannot be written, say): its error is the database's.
+    bool targetUnreachable() const { return m_unreachable; }
 
 private:
     bool copyGroups(const QString& target, const Progress& progress, const LastStep& last, QString* error);
@@ -66,5 +69,6 @@ private:
     CAdoConn& m_source;
     QHash<QString, qint64> m_rows;
     QStringList m_indexes;
+    bool m_unreachable = false;
 };
 }

@@ -177,8 +177,11 @@ Result run(const QString& name, bool keepTemplates, const Progress& progress)
         const auto closingTables = [&](const QString& target, QString* e) {
             return closingAmounts(conn, &amounts, e) && writeClosingTables(conn, target, amounts, say, e);
         };
-        if (!copier.copy(path, groupProgress, err, closingTables))
+        if (!copier.copy(path, groupProgress, err, closingTables)) {
+            if (copier.targetUnreachable())
+                *err += QLatin1Char('\n') + kNoArchive;
             return false;
+        }
         if (!rollForward(conn, amounts, say, err))
             return false;
         if (!say(kLastStep, 0, 0)) {

@@ -26,6 +26,9 @@ inline const QString kCloseScreens = QStringLiteral("请关闭操作窗口!");
 inline const QString kPreparing = QStringLiteral("正在做扎帐前期准备...");
 inline const QString kLastStep = QStringLiteral("正在做最后完成...");
 inline const QString kDone = QStringLiteral("扎帐完成,是否要查看所扎账目?");
+// The archive file cannot be opened; shown after the database's own error.
+inline const QString kNoArchive =
+    QStringLiteral("无法获取本地扎帐数据连接,请确认是否拥有扎帐数据文件夹的读写权限或该数据文件是否存在!");
 inline const QString kNoViewer = QStringLiteral("未设置扎帐数据查看程序,请在设置中指定其完整路径。");
 // The setting that names the archive viewer (an absolute path).
 inline const QString kViewerSetting = QStringLiteral("closing/archiveViewer");

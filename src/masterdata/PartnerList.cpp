@@ -45,7 +45,9 @@ ListSpec spec(const QString& kind, int pageSize)
     s.searchFields = {"a.danwei", "a.pinyin", "a.lianxiren"};
     s.searchPrompt = customers ? QStringLiteral("客户\\联系人\\按回车查询") : QStringLiteral("单位\\联系人\\按回车查询");
     s.setPageSize(pageSize);
+    // The page's sums, then the whole list's, in all six amount columns.
     s.totalsRow = true;
+    s.pageSubtotalRow = true;
     s.exportRight = kind;
     s.exportFolderName = customers ? QStringLiteral("导出客户信息") : QStringLiteral("导出单位信息");
     // The sheet shows the list's own side of the amounts.

@@ -5,13 +5,13 @@
 #include "ProductsList.h"
 #include "app/MirlApp.h"
 #include "controls/ExcelReader.h"
-#include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ListFrame.h"
 #include "data/Database.h"
 #include "reports/StockMovements.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,21 +26,6 @@
 #include <sqlite3.h>
 
 namespace {
-// Counts the wait boxes with the list's text that are shown.
-class FetchBoxWatch : public QObject {
-public:
-    int shown = 0;
-    FetchBoxWatch() { qApp->installEventFilter(this); }
-    ~FetchBoxWatch() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show)
-            if (auto* box = qobject_cast<CDengdaiDlg*>(o); box && box->text() == CListFrame::kFetching)
-                ++shown;
-        return false;
-    }
-};
-
 // A read of `table` that waits for `holdMs`: a slow server as the list sees
 // it. On PostgreSQL another connection, on a thread of its own, holds a lock
 // that keeps readers waiting. On SQLite (WAL) no writer keeps a reader
@@ -229,7 +214,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter prompter;
         CListFrame f(spec());
-        FetchBoxWatch boxes;
+        uitest::FetchBoxWatch boxes;
         QVERIFY(f.RefreshGrid());
         QCOMPARE(boxes.shown, 1);
         f.OnNextPage();

@@ -294,7 +294,7 @@ private Q_SLOTS:
         QVERIFY2(steps.run([&] { pressButton(view, QStringLiteral("添加仓库")); }), qPrintable(steps.failure()));
         QCOMPARE(text(QStringLiteral("SELECT tel || '|' || dizhi FROM dian.cangku WHERE cangku='%1'").arg(kTyped.warehouse)),
                  kTyped.warehouseTel + '|' + kTyped.warehouseAddress);
-        QTRY_COMPARE(view->grid()->rowCount(), 2);
+        QTRY_COMPARE(view->frame()->grid()->model()->rowCount(), 2);
     }
 
     void addACategoryAndTwoProducts()

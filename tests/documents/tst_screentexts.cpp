@@ -143,6 +143,10 @@ private Q_SLOTS:
             for (const QLabel* l : box->findChildren<QLabel*>())
                 labels << l->text();
             QCOMPARE(labels, (QStringList{"字体:", "大小:"}));
+            // Both font groups stand in the enclosing "字体设置".
+            QVERIFY(box->parentWidget());
+            QCOMPARE(qobject_cast<QGroupBox*>(box->parentWidget()) ? box->parentWidget()->property("title").toString() : QString(),
+                     QStringLiteral("字体设置"));
         }
     }
 

@@ -18,6 +18,7 @@
 #include "support/TestMain.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -343,6 +344,31 @@ private Q_SLOTS:
         const closing::Result again = closing::run(name, true);
         QVERIFY2(again.ok, qPrintable(again.error));
         QCOMPARE(docfixture::count("dian.zhazhanglist"), 1);
+        verifyClosed(name);
+    }
+
+    // A folder where the archive cannot be written: the database's error and
+    // the closing's own message; nothing changes, and once the folder can be
+    // written the unfinished closing goes through.
+    void anArchiveThatCannotBeOpened()
+    {
+        const QString name = QStringLiteral("2024-01");
+        const QString folder = CAdoConnZhazhang::folder();
+        QDir().mkpath(QFileInfo(folder.chopped(1)).absolutePath());
+        {
+            QFile blocker(folder.chopped(1));  // a file where the folder should be
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            // Gone whatever the checks say: the later closings need the folder.
+            const auto unblock = qScopeGuard([&blocker] { blocker.remove(); });
+            const closing::Result r = closing::run(name, true);
+            QVERIFY(!r.ok);
+            QVERIFY2(r.error.endsWith(QLatin1Char('\n') + closing::kNoArchive), qPrintable(r.error));
+            QVERIFY2(r.error.size() > closing::kNoArchive.size() + 1, qPrintable(r.error));
+        }
+        verifyUntouched(name);
+
+        const closing::Result again = closing::run(name, true);
+        QVERIFY2(again.ok, qPrintable(again.error));
         verifyClosed(name);
     }
 

@@ -1,7 +1,9 @@
 // The "帮助" button of the partner, customer, employee, account and opening
 // lists: last in the list's row of buttons, and it opens the page of its own
-// screen (the two account lists and the two opening account lists share one).
+// screen (the two account lists and the two opening account lists share one);
+// the hint under the grid of the lists whose form has one.
 #include "MasterFixture.h"
+#include "controls/ui/ListFrame.h"
 #include "masterdata/ui/KemuView.h"
 #include "masterdata/ui/PartnerView.h"
 #include "masterdata/ui/QcKucunView.h"
@@ -109,6 +111,34 @@ private Q_SLOTS:
         help->click();
         QCOMPARE(opened.size(), 1);
         QVERIFY2(opened.first().toString().endsWith(address), qPrintable(opened.first().toString()));
+    }
+
+    // "双击选中..." under the grid where the screen's form has it; the partner
+    // and customer lists have none.
+    void gridHintUnderTheGrid_data()
+    {
+        QTest::addColumn<MakeListScreen>("make");
+        QTest::addColumn<QString>("hint");
+        const QString hint = QStringLiteral("双击选中...");
+        QTest::newRow("employees") << MakeListScreen([] { return new CYuangongView; }) << hint;
+        QTest::newRow("income accounts") << MakeListScreen([] { return new CKemuShouruView; }) << hint;
+        QTest::newRow("expense accounts") << MakeListScreen([] { return new CKemuZhichuView; }) << hint;
+        QTest::newRow("partners") << MakeListScreen([] { return new CDanweiView; }) << QString();
+        QTest::newRow("customers") << MakeListScreen([] { return new CKehuView; }) << QString();
+    }
+    void gridHintUnderTheGrid()
+    {
+        QFETCH(MakeListScreen, make);
+        QFETCH(QString, hint);
+        std::unique_ptr<QWidget> screen(make());
+        screen->resize(1000, 600);
+        screen->show();
+        auto* f = screen->findChild<CListFrame*>();
+        QVERIFY(f);
+        QCOMPARE(f->gridHintLabel()->isVisible(), !hint.isEmpty());
+        QCOMPARE(f->gridHintLabel()->text(), hint);
+        if (!hint.isEmpty())
+            QVERIFY(f->gridHintLabel()->geometry().top() >= f->grid()->geometry().bottom());
     }
 };
 

@@ -82,6 +82,11 @@ QTreeWidgetItem* treeItem(QTreeWidget* tree, const QString& path)
     return item;
 }
 
+// A place list's grid as the user sees it: 序号, the key (hidden), then the columns.
+QAbstractItemModel* placeRows(CPlaceView& v) { return v.frame()->grid()->model(); }
+QString placeCell(CPlaceView& v, int row, int column) { return placeRows(v)->index(row, column).data().toString(); }
+void choosePlace(CPlaceView& v, int row) { v.frame()->grid()->setCurrentIndex(placeRows(v)->index(row, 2)); }
+
 int rowOf(QTableWidget* grid, int column, const QString& text)
 {
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -203,16 +208,16 @@ private Q_SLOTS:
             d->OnOK();  // this computer has no store: the new one is bound to it
             QVERIFY(d->isVisible());
             QVERIFY(d->nameEdit()->text().isEmpty());
-            QCOMPARE(view.grid()->rowCount(), 1);
+            QCOMPARE(placeRows(view)->rowCount(), 1);
             d->nameEdit()->setText(QStringLiteral("分店"));
             d->OnOK();
         });
         view.OnAddRecord();
-        QCOMPARE(view.grid()->rowCount(), 2);
-        QCOMPARE(view.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("门店名称"));
+        QCOMPARE(placeRows(view)->rowCount(), 2);
+        QCOMPARE(placeRows(view)->headerData(2, Qt::Horizontal).toString(), QStringLiteral("门店名称"));
         QCOMPARE(stores::ofThisComputer(conn)->name, QStringLiteral("总店"));
 
-        view.grid()->setCurrentCell(0, 1);
+        choosePlace(view, 0);
         whenModal<CShangdianDlg>([](CShangdianDlg* d) {
             QCOMPARE(d->nameEdit()->text(), QStringLiteral("总店"));
             d->telEdit()->setText(QStringLiteral("888"));
@@ -220,23 +225,23 @@ private Q_SLOTS:
         });
         view.OnEditRecord();
         QCOMPARE(p.last(), kStoreModified);
-        QCOMPARE(view.grid()->item(0, 2)->text(), QStringLiteral("888"));
+        QCOMPARE(placeCell(view, 0, 3), QStringLiteral("888"));
         QCOMPARE(stores::ofThisComputer(conn)->name, QStringLiteral("总店"));  // the edit keeps the binding
 
         // A store an employee belongs to stays; a free one goes.
         QVERIFY(conn.Insert("dian.yuangong", {{"userid", 1}, {"bianhao", "E1"}, {"ming", "Li"},
-                                              {"did", view.grid()->item(0, 0)->text().toLongLong()}},
+                                              {"did", placeCell(view, 0, 1).toLongLong()}},
                             "ygid") > 0);
         p.answerYes();
         view.OnDeleteRecord();
         QCOMPARE(p.questions.last(), kStoreAskDelete);
         QCOMPARE(p.last(), kStoreInUse);
-        view.grid()->setCurrentCell(1, 1);
+        choosePlace(view, 1);
         view.OnDeleteRecord();  // answered No
-        QCOMPARE(view.grid()->rowCount(), 2);
+        QCOMPARE(placeRows(view)->rowCount(), 2);
         p.answerYes();
         view.deleteKey();
-        QCOMPARE(view.grid()->rowCount(), 1);
+        QCOMPARE(placeRows(view)->rowCount(), 1);
 
         masterfixture::signIn(QStringLiteral("一般用户"));
         view.OnAddRecord();
@@ -261,7 +266,7 @@ private Q_SLOTS:
             QVERIFY(d->isVisible());
             QVERIFY(d->nameEdit()->text().isEmpty());
             QVERIFY(!d->bindBox()->isChecked());
-            QCOMPARE(view.grid()->rowCount(), 2);  // the list shows it at once
+            QCOMPARE(placeRows(view)->rowCount(), 2);  // the list shows it at once
             d->nameEdit()->setText("A");
             d->OnOK();
             QCOMPARE(p.last(), kWhExists);
@@ -271,16 +276,15 @@ private Q_SLOTS:
             d->OnOK();
         });
         view.OnAddRecord();
-        QCOMPARE(view.grid()->rowCount(), 3);
-        QCOMPARE(view.grid()->horizontalHeaderItem(4)->text(), QStringLiteral("绑定本机"));
-        const QStringList marks{view.grid()->item(0, 4)->text(), view.grid()->item(1, 4)->text(),
-                                view.grid()->item(2, 4)->text()};
+        QCOMPARE(placeRows(view)->rowCount(), 3);
+        QCOMPARE(placeRows(view)->headerData(5, Qt::Horizontal).toString(), QStringLiteral("绑定本机"));
+        const QStringList marks{placeCell(view, 0, 5), placeCell(view, 1, 5), placeCell(view, 2, 5)};
         QCOMPARE(marks, (QStringList{"×", "×", "√"}));
         QCOMPARE(masterfixture::count("dian.cangku", "shibie='PC-B'"), qint64(1));  // another computer's stays
 
         // Renaming to another warehouse's name is refused; saving unticked
         // clears the other computer's binding.
-        view.grid()->setCurrentCell(0, 1);
+        choosePlace(view, 0);
         whenModal<CCangkuDlg>([&](CCangkuDlg* d) {
             QVERIFY(!d->bindBox()->isChecked());
             d->nameEdit()->setText("A");
@@ -294,23 +298,47 @@ private Q_SLOTS:
         QCOMPARE(masterfixture::count("dian.cangku", "shibie='PC-B'"), qint64(0));
 
         // Delete: refused while stock names it, else gone.
-        const qint64 a = view.grid()->item(1, 0)->text().toLongLong();
+        const qint64 a = placeCell(view, 1, 1).toLongLong();
         QVERIFY(conn.Insert("dian.ckkucun", {{"userid", 1}, {"ckid", a}}, "ckkcid") > 0);
-        view.grid()->setCurrentCell(1, 1);
+        choosePlace(view, 1);
         p.answerYes();
         view.OnDeleteRecord();
         QCOMPARE(p.questions.last(), kWhAskDelete);
         QCOMPARE(p.last(), kWhInUse);
-        view.grid()->setCurrentCell(0, 1);
+        choosePlace(view, 0);
         p.answerYes();
         view.OnDeleteRecord();
-        QCOMPARE(view.grid()->rowCount(), 2);
+        QCOMPARE(placeRows(view)->rowCount(), 2);
         QCOMPARE(masterfixture::logTexts().last(), kLogDeleteWarehouse);
 
         masterfixture::signIn(QStringLiteral("一般用户"));
         view.OnDeleteRecord();
         QCOMPARE(p.last(), kRefused);
-        QCOMPARE(view.grid()->rowCount(), 2);
+        QCOMPARE(placeRows(view)->rowCount(), 2);
+    }
+
+    void placeListsOnTheListFrame_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("warehouses") << int(CPlaceView::Warehouses);
+        QTest::newRow("stores") << int(CPlaceView::Stores);
+    }
+    void placeListsOnTheListFrame()
+    {
+        QFETCH(int, kind);
+        QVERIFY(conn.Insert("dian.cangku", {{"userid", 1}, {"cangku", "W"}, {"tel", ""}, {"dizhi", ""}, {"shibie", ""}}, "ckid") > 0);
+        QVERIFY(conn.Insert("dian.dian", {{"userid", 1}, {"ming", "S"}, {"tel", ""}, {"dizhi", ""}, {"shibie", ""}}, "did") > 0);
+        uitest::FetchBoxWatch boxes;
+        CPlaceView view(static_cast<CPlaceView::Kind>(kind));
+        QCOMPARE(boxes.shown, 1);  // the first fill waits as every list does
+        auto* frame = view.findChild<CListFrame*>();
+        QVERIFY(frame);
+        QCOMPARE(frame->palette().color(QPalette::Window), QColor(135, 206, 235));
+        QCOMPARE(frame->gridHintLabel()->text(), QStringLiteral("双击选中..."));
+        QCOMPARE(frame->grid()->model()->index(0, 0).data().toString(), QStringLiteral("1"));
+        QCOMPARE(frame->grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
+        view.RefreshGrid();
+        QCOMPARE(boxes.shown, 2);
     }
 
     // ---------------------------------------------------------- categories

@@ -90,20 +90,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("statuses");
         QTest::addColumn<QList<int>>("rowsPerPage");
+        // Sums of 应收金额 应付金额 应收到账 应付到账 应收欠款 应付欠款 over one row, and over the whole list.
+        QTest::addColumn<QList<double>>("perRow");
+        QTest::addColumn<QStringList>("total");
         QTest::newRow("250 partners") << kKindPartner
                                       << QStringList{QStringLiteral("总记录:250条,3页,每页显示100,当前第1页"),
                                                      QStringLiteral("总记录:250条,3页,每页显示100,当前第2页"),
                                                      QStringLiteral("总记录:250条,3页,每页显示100,当前第3页")}
-                                      << QList<int>{100, 100, 50};
+                                      << QList<int>{100, 100, 50} << QList<double>{0, 2, 0, 1, 0, 1}
+                                      << QStringList{"0.00", "500.00", "0.00", "250.00", "0.00", "250.00"};
         QTest::newRow("customers apart") << kKindCustomer
                                          << QStringList{QStringLiteral("总记录:3条,1页,每页显示100,当前第1页")}
-                                         << QList<int>{3};
+                                         << QList<int>{3} << QList<double>{5, 0, 0.5, 0, 4.5, 0}
+                                         << QStringList{"15.00", "0.00", "1.50", "0.00", "13.50", "0.00"};
     }
     void pagesAndStatus()
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, statuses);
         QFETCH(QList<int>, rowsPerPage);
+        QFETCH(QList<double>, perRow);
+        QFETCH(QStringList, total);
         QVERIFY(runUnit(conn, [this](QString*) {
             for (int i = 0; i < 250; ++i)
                 if (conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", QStringLiteral("单位%1").arg(i, 3, 10, QLatin1Char('0'))},
@@ -112,7 +119,7 @@ private Q_SLOTS:
                     return false;
             for (int i = 0; i < 3; ++i)
                 if (conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", QStringLiteral("客户%1").arg(i)}, {"lei", kLeiCustomer},
-                                                {"tel", ""}, {"yfu", 0}, {"yfud", 0}, {"yshou", 5}, {"yshoud", 0}},
+                                                {"tel", ""}, {"yfu", 0}, {"yfud", 0}, {"yshou", 5}, {"yshoud", 0.5}},
                                 "dwid") <= 0)
                     return false;
             return true;
@@ -129,10 +136,16 @@ private Q_SLOTS:
         for (int page = 0; page < statuses.size(); ++page) {
             QVERIFY(v.frame()->waitForCount());
             QCOMPARE(v.frame()->statusLabel()->text(), statuses[page]);
-            QCOMPARE(grid->model()->rowCount(), rowsPerPage[page] + 1);  // and the totals row
-            QCOMPARE(cell(v, 0, 0), QStringLiteral("1"));                 // numbers restart on every page
-            // The totals row sums the whole list, not the page.
-            QCOMPARE(cell(v, rowsPerPage[page], customers ? 14 : 15), customers ? QStringLiteral("15.00") : QStringLiteral("500.00"));
+            const int rows = rowsPerPage[page];
+            QCOMPARE(grid->model()->rowCount(), rows + 2);  // and the page's sums and the whole list's
+            QCOMPARE(cell(v, 0, 0), QStringLiteral("1"));    // numbers restart on every page
+            QCOMPARE(cell(v, rows, 0), QStringLiteral("  小计:"));
+            QCOMPARE(cell(v, rows + 1, 0), QStringLiteral("  总计:"));
+            // Both rows fill all six amount columns, the hidden side's too.
+            for (int i = 0; i < 6; ++i) {
+                QCOMPARE(cell(v, rows, 14 + i), QString::asprintf("%2.2f", perRow[i] * rows));
+                QCOMPARE(cell(v, rows + 1, 14 + i), total[i]);
+            }
             v.frame()->OnNextPage();
         }
         QVERIFY(sp.messages.isEmpty());
@@ -284,7 +297,7 @@ private Q_SLOTS:
         v.OnDeleteRecord();
         QCOMPARE(partnerfixture::count("dian.danwei", "dwid<>0"), qint64(1));
         QCOMPARE(partnerfixture::count("dian.qcdanwei"), qint64(1));
-        QCOMPARE(v.frame()->grid()->model()->rowCount(), 2);  // one row and the totals
+        QCOMPARE(v.frame()->grid()->model()->rowCount(), 3);  // one row, the page's sums and the whole list's
         QCOMPARE(partnerfixture::logTexts().last(), QStringLiteral("删除单位"));
     }
 
@@ -333,7 +346,7 @@ private Q_SLOTS:
             sentTo << names.value(id);
         QCOMPARE(sentTo, recipients);
         QCOMPARE(got.lei, recipients.isEmpty() ? QString() : QStringLiteral("danwei"));
-        QCOMPARE(v.frame()->grid()->model()->rowCount(), rowsShown + 1);
+        QCOMPARE(v.frame()->grid()->model()->rowCount(), rowsShown + 2);
         QCOMPARE(sp.questions.size(), answers.size());
         QVERIFY(sp.messages.isEmpty());
     }

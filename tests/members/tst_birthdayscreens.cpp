@@ -283,6 +283,27 @@ private Q_SLOTS:
         CMainFrame::instance()->mdiArea()->closeAllSubWindows();
     }
 
+    void aCheckFindingNobodyLeavesTheWholeList()
+    {
+        saveTheRule({kBefore, 7});
+        ScreenRegistry::open(QString::fromLatin1(cmd::OnOpenHyxinxi));
+        uitest::whenOpen<CSrtxDlg>([](CSrtxDlg* d) { d->viewButton()->click(); });
+        QTest::qWait(50);
+        auto* list = qobject_cast<CHyxinxiView*>(ScreenRegistry::lastView());
+        QVERIFY(list);
+        QVERIFY(list->frame()->waitForCount());
+        QTRY_COMPARE(list->frame()->pager().rowCount(), qint64(3));
+
+        // In March nobody: no prompt, no refresh, and the next refresh lists everybody.
+        setTodayForTests(QDate(2026, 3, 3));
+        QVERIFY(uitest::showsNoModal([list] { list->listButton(membercommands::List::Birthday)->click(); }));
+        QCOMPARE(list->frame()->pager().rowCount(), qint64(3));
+        list->frame()->RefreshGrid();
+        QVERIFY(list->frame()->waitForCount());
+        QCOMPARE(list->frame()->pager().rowCount(), qint64(5));
+        CMainFrame::instance()->mdiArea()->closeAllSubWindows();
+    }
+
     void ruleDialog()
     {
         ScriptedPrompter p;

@@ -85,6 +85,8 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CDxmobanView v;
+        QCOMPARE(v.frame()->gridHintLabel()->text(), QStringLiteral("双击选中..."));
+        QVERIFY(!v.frame()->gridHintLabel()->isHidden());
         QCOMPARE(masterfixture::count("dian.dx_qianming"), 1);  // "客服": no store on this computer
         QCOMPARE(listed(v), (QStringList{"会员充值|是", "问候|否"}));
         QAbstractItemModel* m = v.frame()->grid()->model();

@@ -1,4 +1,5 @@
 #include "support/TestDb.h"
+#include "support/WarningGuard.h"
 #include "app/Passwords.h"
 #include "app/MirlApp.h"
 #include "controls/ListCounter.h"
@@ -47,6 +48,7 @@ QString TestDb::engineLabel() { return env("MIRL_TEST_ENGINE").isEmpty() ? QStri
 
 bool TestDb::setUp(QString* why)
 {
+    warningguard::arm();
     passwords::setHashCost(passwords::HashCost::Minimum);
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid()) {

@@ -1,6 +1,7 @@
 // main() of every folder's test program: runs the test named by the first
 // argument with the remaining arguments; without a known name, lists them.
 #include "support/TestMain.h"
+#include "support/WarningGuard.h"
 
 #include <cstdio>
 #include <string>
@@ -42,7 +43,13 @@ int main(int argc, char* argv[])
         std::vector<char*> args{argv[0]};
         args.insert(args.end(), argv + 2, argv + argc);
         args.push_back(nullptr);
-        return e.run(int(args.size()) - 1, args.data());
+        const int result = e.run(int(args.size()) - 1, args.data());
+        // A forbidden warning off the test's thread has failed no test function.
+        if (result == 0 && warningguard::count() > 0) {
+            std::fprintf(stderr, "FAIL: %d forbidden warning(s) printed\n", warningguard::count());
+            return 1;
+        }
+        return result;
     }
     std::fprintf(stderr, "usage: %s TEST [Qt Test options]\ntests:\n", argv[0]);
     for (const Entry& e : entries())

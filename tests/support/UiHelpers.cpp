@@ -2,6 +2,7 @@
 
 #include "app/Rights.h"
 #include "controls/ExcelReader.h"
+#include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ListFrame.h"
 #include "support/ScriptedPrompter.h"
 
@@ -97,5 +98,16 @@ QColor textColour(const QAbstractItemView* view, int row, int column)
     QStyleOptionViewItem o;
     (d->*(&Peek::initStyleOption))(&o, view->model()->index(row, column));
     return o.palette.color(QPalette::Text);
+}
+FetchBoxWatch::FetchBoxWatch() { qApp->installEventFilter(this); }
+
+FetchBoxWatch::~FetchBoxWatch() { qApp->removeEventFilter(this); }
+
+bool FetchBoxWatch::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Show)
+        if (auto* box = qobject_cast<CDengdaiDlg*>(o); box && box->text() == CListFrame::kFetching)
+            ++shown;
+    return false;
 }
 }

@@ -125,4 +125,13 @@ inline bool showsNoModal(const std::function<void()>& act)
     QCoreApplication::processEvents();
     return !shown;
 }
+
+// Counts the list wait boxes ("正在获取数据,请稍候...") shown while it lives.
+class FetchBoxWatch : public QObject {
+public:
+    int shown = 0;
+    FetchBoxWatch();
+    ~FetchBoxWatch() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
 }

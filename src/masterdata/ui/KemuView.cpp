@@ -20,6 +20,7 @@ CRecordListView::Setup accountListSetup(const QString& lei)
     s.deleteCaption = QStringLiteral("删除科目Del");
     s.askDelete = QStringLiteral("确定要删除该") + s.function + QLatin1Char('?');
     s.showAll = false;
+    s.gridHint = QStringLiteral("双击选中...");
     return s;
 }
 }  // namespace

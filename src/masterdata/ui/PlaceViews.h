@@ -1,17 +1,17 @@
 #pragma once
-// "仓库信息" and "门店信息": the account's warehouses and stores in key order,
-// with add, edit (button or double click) and delete.
+// "仓库信息" and "门店信息": the account's warehouses and stores in key order
+// on the list frame, with add, edit (button or double click) and delete.
 #include "app/ui/ChildFrame.h"
 
 #include <QWidget>
-class QTableWidget;
+class CListFrame;
 
 class CPlaceView : public QWidget, public CScreenView {
     Q_OBJECT
 public:
     enum Kind { Warehouses, Stores };
     explicit CPlaceView(Kind kind, QWidget* parent = nullptr);
-    QTableWidget* grid() const { return m_grid; }
+    CListFrame* frame() const { return m_frame; }
     void deleteKey() override { OnDeleteRecord(); }
 public Q_SLOTS:
     void RefreshGrid();
@@ -24,7 +24,7 @@ public Q_SLOTS:
 private:
     qint64 currentId() const;
     Kind m_kind;
-    QTableWidget* m_grid;
+    CListFrame* m_frame;
 };
 
 class CCangkuView : public CPlaceView {

@@ -36,6 +36,7 @@ CRecordListView::CRecordListView(Setup setup, QWidget* parent)
             return f.ok;
         });
     m_frame->grid()->setToolTip(QStringLiteral("双击选中修改"));
+    m_frame->setGridHint(m_setup.gridHint);
     connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedRecord(); });
     // "×" closes the child frame the screen lives in.
     connect(m_frame, &CListFrame::closeRequested, this, [this] {

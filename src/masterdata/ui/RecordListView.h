@@ -24,6 +24,7 @@ public:
         QString addCaption, editCaption, deleteCaption;
         QString askDelete;
         bool showAll = true;
+        QString gridHint;  // the blue line under the grid (empty: none)
         // Find dialog: its kind, criteria and the columns its fields map to
         // (no find button handler when the kind is empty).
         QString findKind;

@@ -37,6 +37,8 @@ void BirthdayReminder::check()
     const qint64 n = countWith ? countWith(cond) : count(m_conn, cond);
     if (n <= 0) {
         m_condition = ListFilter();
+        if (drop)
+            drop();
         return;
     }
     const QString text = message(*r, n);

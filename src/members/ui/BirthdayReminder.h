@@ -27,6 +27,10 @@ public:
     std::function<qint64(const ListFilter& f)> countWith;
     // The list takes the birthday condition (empty: none) and refreshes.
     std::function<void(const ListFilter& f)> apply;
+    // The list forgets the birthday condition without refreshing now: a
+    // check that finds nobody shows nothing, yet the next refresh of the
+    // list shows every member again.
+    std::function<void()> drop;
     // The prompt; true for "查看". Tests replace it.
     std::function<bool(const QString& text)> showPrompt;
     // The rule dialog run at opening when the account has no rule.

@@ -96,10 +96,11 @@ void CHyxinxiView::enableCommands()
         it.value()->setEnabled(bool(membercommands::listOpener(membercommands::List(it.key()))));
 }
 
-void CHyxinxiView::setBirthdayFilter(const ListFilter& filter)
+void CHyxinxiView::setBirthdayFilter(const ListFilter& filter, bool refresh)
 {
     frame()->setExtraFilter(filter);
-    frame()->RefreshGrid();
+    if (refresh)
+        frame()->RefreshGrid();
 }
 
 membercommands::Chosen CHyxinxiView::chosen() const

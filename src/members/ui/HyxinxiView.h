@@ -15,8 +15,9 @@ public:
     explicit CHyxinxiView(QWidget* parent = nullptr);
 
     // The birthday condition of the reminder: it holds for the count, the
-    // totals and the pages alike until "显示全部".
-    void setBirthdayFilter(const ListFilter& filter);
+    // totals and the pages alike until "显示全部". Without `refresh` it
+    // shows at the next refresh.
+    void setBirthdayFilter(const ListFilter& filter, bool refresh = true);
     // The member of the current row (hyid 0 when there is none).
     membercommands::Chosen chosen() const;
 

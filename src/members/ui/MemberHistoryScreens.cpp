@@ -51,6 +51,7 @@ BirthdayReminder* reminderOf(CHyxinxiView* list)
     auto* r = new BirthdayReminder(list);
     r->countWith = [list](const ListFilter& f) { return list->frame()->countWith(f); };
     r->apply = [list](const ListFilter& f) { list->setBirthdayFilter(f); };
+    r->drop = [list] { list->setBirthdayFilter(ListFilter(), false); };
     return r;
 }
 

@@ -161,15 +161,19 @@ void CXiaopiaoDlg::buildLayout()
     auto* titleForm = new QFormLayout;
     titleForm->addRow(QStringLiteral("单据标题:"), titleEdit);
     left->addLayout(titleForm);
+    // "字体设置" holds the title's and the body's font groups.
+    auto* fonts = new QGroupBox(QStringLiteral("字体设置"), this);
+    auto* fontRow = new QVBoxLayout(fonts);
     const auto fontGroup = [&](const QString& caption, QWidget* face, QWidget* size) {
-        auto* box = new QGroupBox(caption, this);
+        auto* box = new QGroupBox(caption, fonts);
         auto* form = new QFormLayout(box);
         form->addRow(QStringLiteral("字体:"), face);
         form->addRow(QStringLiteral("大小:"), size);
-        left->addWidget(box);
+        fontRow->addWidget(box);
     };
     fontGroup(QStringLiteral("标题字体设置"), m_titleFace, m_titleSize);
     fontGroup(QStringLiteral("正文字体设置"), m_bodyFace, m_bodySize);
+    left->addWidget(fonts);
 
     group(QStringLiteral("上栏列表"), std::begin(kHeader), std::end(kHeader));
     group(QStringLiteral("中栏列表"), std::begin(kColumns), std::end(kColumns));

@@ -20,6 +20,7 @@ CRecordListView::Setup templateListSetup()
     s.editCaption = kEditTemplate;
     s.deleteCaption = kDeleteTemplate;
     s.showAll = false;
+    s.gridHint = QStringLiteral("双击选中...");
     return s;
 }
 }  // namespace
