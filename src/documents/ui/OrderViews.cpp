@@ -17,4 +17,6 @@ CDanxsdingView::CDanxsdingView(QWidget* parent) : CDocumentEditor(doc::salesOrde
     setDateLabel(QStringLiteral("交货日期:"));
     setAmountCaptions(QStringLiteral("金额:"), QString());
     m_partnerPicker = docedit::kCustomerPicker;
+    // Every product pick list of the sales order goes without the item number.
+    m_productPicker = m_searchPicker = docedit::kProductPickerWithoutItemNumber;
 }
