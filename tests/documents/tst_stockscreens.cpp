@@ -1,6 +1,8 @@
 // The stock documents entered through their screens: warehouses chosen with
 // 查询, a product found by Enter, the quantity typed into the grid, and 确定;
-// the loss and overflow reports are one screen with their own texts; a
+// the loss and overflow reports are one screen with their own texts and
+// help pages, Enter in their note adding no line break and a search that
+// finds nothing still counting as an entry; a
 // stocktaking counted by code entries and in the grid, filtered to its
 // differences, or imported from a text file.
 #include "DocFixture.h"
@@ -17,7 +19,9 @@
 #include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
+#include <QDesktopServices>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
@@ -32,10 +36,23 @@ using namespace screendriver;
 class TestStockScreens : public QObject {
     Q_OBJECT
     TestDb db;
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    // Stands in for the browser: the addresses the screens ask to open.
+    void openUrl(const QUrl& url) { opened << url; }
 
 private Q_SLOTS:
-    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
-    void cleanupTestCase() { db.tearDown(); }
+    void initTestCase()
+    {
+        MIRL_TEST_DB_SETUP_SCHEMA(db);
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        db.tearDown();
+    }
     void init()
     {
         seedStore();
@@ -161,6 +178,52 @@ private Q_SLOTS:
         QVERIFY(v->numberEdit()->text().endsWith("-002"));
         QCOMPARE(v->warehouseEdit()->text(), QStringLiteral("总仓"));
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // Enter in the note adds no line break; a search that finds nothing adds
+    // no line but enables 保存为草稿 of a new report; each kind opens its own
+    // help page.
+    void lossAndOverflowNoteSearchAndHelp()
+    {
+        ScriptedPrompter p;
+        QStringList pages;
+        for (bool loss : {true, false}) {
+            std::unique_ptr<CDocumentEditor> v;
+            if (loss)
+                v = std::make_unique<CBaosunDanView>();
+            else
+                v = std::make_unique<CDanBaoyiView>();
+            v->show();
+            v->OnInitialUpdate();
+            QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+            auto* note = v->findChild<QPlainTextEdit*>();
+            QVERIFY(note);
+            note->setFocus();
+            uitest::typeText(note, QStringLiteral("破损"));
+            QTest::keyClick(note, Qt::Key_Return);
+            QTest::keyClick(note, Qt::Key_Enter);
+            uitest::typeText(note, QStringLiteral("两箱"));
+            QCOMPARE(note->toPlainText(), QStringLiteral("破损两箱"));
+
+            QVERIFY(!v->saveAsButton()->isEnabled());
+            click(v->searchEdit());
+            uitest::typeText(v->searchEdit(), QStringLiteral("无此商品"));
+            QTest::keyClick(v->searchEdit(), Qt::Key_Return);
+            QCOMPARE(v->session().document().productLines(), 0);
+            QVERIFY(v->saveAsButton()->isEnabled());
+            QVERIFY(p.shown.isEmpty());
+
+            QPushButton* help = nullptr;
+            for (QPushButton* b : v->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("帮助"))
+                    help = b;
+            QVERIFY(help);
+            opened.clear();
+            QTest::mouseClick(help, Qt::LeftButton);
+            QCOMPARE(opened.size(), 1);
+            pages << opened.first().toString();
+        }
+        QVERIFY2(pages[0] != pages[1], qPrintable(pages.join('|')));
     }
 
     void stocktakingThroughItsScreen()
