@@ -49,9 +49,12 @@ Opened pickerOpenedBy(const std::function<void()>& act)
     return *seen;
 }
 
+// As a user does it: the first click, then the second one.
 void doubleClick(QTableWidget* g, int row, int column)
 {
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row, column)).center());
+    const QPoint at = g->visualItemRect(g->item(row, column)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
 }
 
 // The exchange's customer and warehouses typed, and each side's product found by its entry.
@@ -287,22 +290,22 @@ private Q_SLOTS:
         for (int list : {0, 1})
             QVERIFY(!v.totals(list)->isVisible());
 
-        // The totals: a caption and, beside it, its figure in orange-red.
-        QStringList totals;
-        const QList<QLabel*> labels = v.findChildren<QLabel*>();
-        for (QLabel* l : labels) {
-            if (!l->isVisible() || (l->text() != QStringLiteral("合计数量:") && l->text() != QStringLiteral("合计金额:")))
-                continue;
-            QLabel* figure = nullptr;
-            for (QLabel* f : labels)
-                if (f->isVisible() && f != l && qAbs(f->y() - l->y()) < 5 && f->x() > l->x() && (!figure || f->x() < figure->x()))
-                    figure = f;
-            QVERIFY(figure);
-            QCOMPARE(figure->palette().color(QPalette::WindowText), QColor(226, 57, 1));
-            totals << l->text() + figure->text();
+        // The totals: two captions of each and, beside each, its figure in orange-red.
+        QStringList captions;
+        for (QLabel* l : v.findChildren<QLabel*>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("合计")) && l->text() != QStringLiteral("合计差额:"))
+                captions << l->text();
+        captions.sort();
+        QCOMPARE(captions, (QStringList{"合计数量:", "合计数量:", "合计金额:", "合计金额:"}));
+        const QStringList figures{"1", "6", "3", "60"};
+        for (int list : {0, 1}) {
+            for (QLabel* figure : {v.quantityTotal(list), v.amountTotal(list)}) {
+                QVERIFY(figure && figure->isVisible());
+                QCOMPARE(figure->palette().color(QPalette::WindowText), QColor(226, 57, 1));
+            }
+            QTRY_COMPARE(v.quantityTotal(list)->text(), figures[2 * list]);
+            QCOMPARE(v.amountTotal(list)->text(), figures[2 * list + 1]);
         }
-        totals.sort();
-        QCOMPARE(totals, (QStringList{"合计数量:1", "合计数量:3", "合计金额:6", "合计金额:60"}));
 
         // Each pair acts on its own grid, whichever grid was used last.
         const auto byList = [&](QList<QPushButton*> pair, int list) {
