@@ -57,6 +57,14 @@ void doubleClick(QTableWidget* g, int row, int column)
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
 }
 
+// A new document on its screen, shown.
+void showNew(CDocumentEditor& v)
+{
+    v.show();
+    v.OnInitialUpdate();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+}
+
 // The exchange's customer and warehouses typed, and each side's product found by its entry.
 void enterBothSides(CDanXsHuanView& v)
 {
@@ -208,9 +216,7 @@ private Q_SLOTS:
         QFETCH(QString, agreed);
         ScriptedPrompter p;
         CDanXsHuanView v;
-        v.show();
-        v.OnInitialUpdate();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        showNew(v);
         enterBothSides(v);
         QCOMPARE(v.payableEdit()->text(), QStringLiteral("14"));
         QCOMPARE(v.paidEdit()->text(), QStringLiteral("14"));
@@ -244,9 +250,7 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET guige='500ml', chandi='杭州' WHERE spid=%1").arg(ids().product2)));
         ScriptedPrompter p;
         CDanXsHuanView v;
-        v.show();
-        v.OnInitialUpdate();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        showNew(v);
         enterBothSides(v);
         QTableWidget* out = v.grid(1);
         for (const char* field : {"guige", "chandi", "danwei"}) {
@@ -277,9 +281,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         CDanXsHuanView v;
         v.resize(1200, 800);
-        v.show();
-        v.OnInitialUpdate();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        showNew(v);
         enterBothSides(v);
         typeCell(v.grid(1), 0, v.columnOf(QStringLiteral("shu"), 1), "3");
         const QList<QPushButton*> add = buttonsReading(&v, QStringLiteral("添加行"));
@@ -354,9 +356,7 @@ private Q_SLOTS:
         QFETCH(int, criteria);
         ScriptedPrompter p;
         std::unique_ptr<CDocumentEditor> v(make());
-        v->show();
-        v->OnInitialUpdate();
-        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        showNew(*v);
         click(v->searchEdit());
         Opened o;
         if (way == QLatin1String("query"))

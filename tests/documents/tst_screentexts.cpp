@@ -1,5 +1,6 @@
 // What the screens say: the captions, help buttons and hints of the list
-// screens; the document screens' close button and shaded totals row; the
+// screens; the document screens' close button and shaded totals row, the
+// loss and overflow reports' own help pages; the
 // wait line of an export and the saved file named where no
 // program opens it (the commands that need a setting are tried on a real
 // display: tests/desktop/tst_desktopfeedback).
@@ -164,6 +165,23 @@ private Q_SLOTS:
         QTest::mouseClick(close.first(), Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QVERIFY(p.shown.isEmpty());
+    }
+
+    // The loss report and the overflow report each open a help page of their own.
+    void lossAndOverflowHaveTheirOwnHelpPages()
+    {
+        ScriptedPrompter p;
+        QStringList pages;
+        for (QWidget* w : std::initializer_list<QWidget*>{new CBaosunDanView, new CDanBaoyiView}) {
+            std::unique_ptr<QWidget> v(w);
+            QPushButton* help = button(v.get(), QStringLiteral("帮助"));
+            QVERIFY(help);
+            opened.clear();
+            help->click();
+            QCOMPARE(opened.size(), 1);
+            pages << opened.first().toString();
+        }
+        QVERIFY2(pages[0] != pages[1], qPrintable(pages.join('|')));
     }
 
     // Captions the screens show and the sheets they write.

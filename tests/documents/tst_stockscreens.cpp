@@ -1,8 +1,8 @@
 // The stock documents entered through their screens: warehouses chosen with
 // 查询, a product found by Enter, the quantity typed into the grid, and 确定;
-// the loss and overflow reports are one screen with their own texts and
-// help pages, Enter in their note adding no line break and a search that
-// finds nothing still counting as an entry; a
+// the loss and overflow reports are one screen with their own texts,
+// Enter in their note adding no line break and a search that finds nothing
+// still counting as an entry; a
 // stocktaking counted by code entries and in the grid, filtered to its
 // differences, or imported from a text file.
 #include "DocFixture.h"
@@ -19,7 +19,6 @@
 #include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -33,26 +32,28 @@
 using namespace docfixture;
 using namespace screendriver;
 
+namespace {
+// A new loss (or overflow) report on its screen, shown.
+std::unique_ptr<CDocumentEditor> newLossOrOverflow(bool loss)
+{
+    std::unique_ptr<CDocumentEditor> v;
+    if (loss)
+        v = std::make_unique<CBaosunDanView>();
+    else
+        v = std::make_unique<CDanBaoyiView>();
+    v->show();
+    v->OnInitialUpdate();
+    return v;
+}
+}
+
 class TestStockScreens : public QObject {
     Q_OBJECT
     TestDb db;
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    // Stands in for the browser: the addresses the screens ask to open.
-    void openUrl(const QUrl& url) { opened << url; }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        MIRL_TEST_DB_SETUP_SCHEMA(db);
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
-    }
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        db.tearDown();
-    }
+    void initTestCase() { MIRL_TEST_DB_SETUP_SCHEMA(db); }
+    void cleanupTestCase() { db.tearDown(); }
     void init()
     {
         seedStore();
@@ -134,13 +135,7 @@ private Q_SLOTS:
         QFETCH(bool, loss);
         const QString noun = loss ? QStringLiteral("报损") : QStringLiteral("报溢");
         ScriptedPrompter p;
-        std::unique_ptr<CDocumentEditor> v;
-        if (loss)
-            v = std::make_unique<CBaosunDanView>();
-        else
-            v = std::make_unique<CDanBaoyiView>();
-        v->show();
-        v->OnInitialUpdate();
+        std::unique_ptr<CDocumentEditor> v = newLossOrOverflow(loss);
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         const QStringList labels = visibleLabels(v.get());
         QVERIFY(labels.contains(noun + QStringLiteral("仓库:")));
@@ -181,20 +176,12 @@ private Q_SLOTS:
     }
 
     // Enter in the note adds no line break; a search that finds nothing adds
-    // no line but enables 保存为草稿 of a new report; each kind opens its own
-    // help page.
-    void lossAndOverflowNoteSearchAndHelp()
+    // no line but enables 保存为草稿 of a new report.
+    void lossAndOverflowNoteAndEmptySearch()
     {
         ScriptedPrompter p;
-        QStringList pages;
         for (bool loss : {true, false}) {
-            std::unique_ptr<CDocumentEditor> v;
-            if (loss)
-                v = std::make_unique<CBaosunDanView>();
-            else
-                v = std::make_unique<CDanBaoyiView>();
-            v->show();
-            v->OnInitialUpdate();
+            std::unique_ptr<CDocumentEditor> v = newLossOrOverflow(loss);
             QVERIFY(QTest::qWaitForWindowExposed(v.get()));
             auto* note = v->findChild<QPlainTextEdit*>();
             QVERIFY(note);
@@ -212,18 +199,7 @@ private Q_SLOTS:
             QCOMPARE(v->session().document().productLines(), 0);
             QVERIFY(v->saveAsButton()->isEnabled());
             QVERIFY(p.shown.isEmpty());
-
-            QPushButton* help = nullptr;
-            for (QPushButton* b : v->findChildren<QPushButton*>())
-                if (b->text() == QStringLiteral("帮助"))
-                    help = b;
-            QVERIFY(help);
-            opened.clear();
-            QTest::mouseClick(help, Qt::LeftButton);
-            QCOMPARE(opened.size(), 1);
-            pages << opened.first().toString();
         }
-        QVERIFY2(pages[0] != pages[1], qPrintable(pages.join('|')));
     }
 
     void stocktakingThroughItsScreen()
