@@ -52,6 +52,15 @@ QList<GridColumn> exchangeGrid()
     return productGrid() << col("shu", "数  量", true) << col("jia", "单  价", true) << col("jine", "金  额", true);
 }
 
+// The exchange's goods given out: specification, origin and unit read as text.
+QList<GridColumn> exchangeOutGrid()
+{
+    QList<GridColumn> g = exchangeGrid();
+    for (GridColumn& c : g)
+        c.textOnly = c.field == QLatin1String("guige") || c.field == QLatin1String("chandi") || c.field == QLatin1String("danwei");
+    return g;
+}
+
 QList<GridColumn> countGrid()  // stocktaking: book and counted quantity, gains, the shared-code flag
 {
     const auto summed = [](GridColumn c) {
@@ -132,7 +141,7 @@ QList<DocKind> makeKinds()
     d.noLinesText = noun("换入"); d.drafts = true; d.openModes = editable; d.states = noTemplates;
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Exchange;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1; d.performanceSign = +1;
-    d.printKey.clear(); d.grid = d.grid2 = exchangeGrid(); d.startRows = 7;
+    d.printKey.clear(); d.grid = exchangeGrid(); d.grid2 = exchangeOutGrid(); d.startRows = 7;
     d.stockAtCost = true;
     l << d;
 

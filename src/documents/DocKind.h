@@ -37,6 +37,9 @@ struct GridColumn {
     bool total = false;
     // Kept for the session, never shown (a flag the grid draws otherwise).
     bool hidden = false;
+    // A product column shown as read-only text: a double-click shows the
+    // text and never chooses the line's product.
+    bool textOnly = false;
 };
 
 struct DocKind {

@@ -353,6 +353,22 @@ void DocumentSession::UpdateTotalsRow()
     m_doc.head.payable = numberText(money::round2(m_behaviour.payableFromLines(*this)));
     if (!m_bPaidTouched && (m_strMode == kModeNew || (m_strMode == kModeDraft && m_behaviour.paidFollowsInDraft())))
         m_doc.head.paid = m_doc.head.payable;
+    // A settled amount that came to read as the booked one follows it again.
+    if (m_behaviour.paidFollowsWhileEqual())
+        m_bPaidTouched = m_doc.head.paid != m_doc.head.payable;
+}
+
+void DocumentSession::typePaid(const QString& text)
+{
+    m_doc.head.paid = text;
+    // The texts are compared: "20.00" against "20" was typed apart.
+    m_bPaidTouched = !m_behaviour.paidFollowsWhileEqual() || text != m_doc.head.payable;
+}
+
+void DocumentSession::touchPaid()
+{
+    if (!m_behaviour.paidFollowsWhileEqual())
+        m_bPaidTouched = true;
 }
 
 // ------------------------------------------------------------------ names

@@ -114,6 +114,11 @@ public:
     // What a grid cell shows.
     QString cellText(const Line& l, const QString& field) const;
     void UpdateTotalsRow();
+    // The settled amount as typed, and a click into it: each stops it
+    // following the booked amount, unless the kind lets it follow while the
+    // two read alike.
+    void typePaid(const QString& text);
+    void touchPaid();
     double totalQuantity(int list = 0) const;
     double totalAmount(int list = 0) const;
     // The sum the totals row shows under a field of list `list`.

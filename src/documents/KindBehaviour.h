@@ -213,6 +213,12 @@ public:
     // Whether the settled amount follows the booked one in a reopened draft
     // too (until the user types another), not only in a new document.
     virtual bool paidFollowsInDraft() const { return false; }
+    // Whether the settled amount follows the booked one again whenever the two
+    // read alike (else a click or a keystroke into it stops it for good).
+    virtual bool paidFollowsWhileEqual() const { return false; }
+    // Whether a product search that opens no pick list counts as an entry
+    // (unsaved document, draft button), also when it found nothing.
+    virtual bool searchCountsAsEntry() const { return false; }
 
     // --- rows (posting, drafts, templates)
     // The kind's own line columns besides the shared ones (and overrides).

@@ -2,9 +2,10 @@
 // the program sets itself up: Ctrl+F4 typed through the X server closes the
 // screen in front; the period dialog's calendar pops up with Chinese month
 // and day names under any system locale; a disabled button is drawn apart
-// from an enabled one (the pixels on the screen); the monthly sales analysis
-// shows no column without a caption; a wait box is named after the program
-// in the window list.
+// from an enabled one (the pixels on the screen); a document's totals row is
+// drawn shaded, the exchange's totals in orange-red, and a document screen's
+// close button shows its tip; the monthly sales analysis shows no column
+// without a caption; a wait box is named after the program in the window list.
 #include "XInput.h"
 #include "../reports/ReportWindow.h"
 #include "../reports/SalesTotalsFixture.h"
@@ -16,6 +17,7 @@
 #include "app/ui/WindowTitles.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/XzsjdDlg.h"
+#include "documents/ui/DocumentEditor.h"
 #include "reports/ui/SpxsyueView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
@@ -25,6 +27,9 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolTip>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -165,6 +170,43 @@ private Q_SLOTS:
         QCOMPARE(on.size(), off.size());
         QVERIFY(on != off);
         QVERIFY2(darkest(off) > darkest(on) + 40, qPrintable(QStringLiteral("darkest %1 / %2").arg(darkest(on)).arg(darkest(off))));
+    }
+
+    // On the screen: the sales document's totals row shaded RGB(250,240,230)
+    // beside its plain "合 计:"; the exchange's totals figures in orange-red;
+    // the mouse resting on a document screen's close button shows "关闭".
+    void documentTotalsInTheirColours()
+    {
+        auto* sale = qobject_cast<CDocumentEditor*>(open(cmd::OnOpenDanxs));
+        QVERIFY(sale);
+        QTest::qWait(200);
+        QTableWidget* t = sale->totals();
+        const QImage row = onScreen(t->viewport());
+        const QRect amount = t->visualItemRect(t->item(0, sale->columnOf(QStringLiteral("jine"))));
+        const QRect caption = t->visualItemRect(t->item(0, 0));
+        QCOMPARE(QColor(row.pixel(amount.left() + 2, amount.top() + 2)), QColor(250, 240, 230));
+        QVERIFY(QColor(row.pixel(caption.left() + 2, caption.top() + 2)) != QColor(250, 240, 230));
+
+        QPushButton* close = sale->closeButton();
+        QVERIFY(close->isVisible());
+        QCursor::setPos(close->mapToGlobal(close->rect().center()));
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("关闭"), 5000);
+
+        auto* exchange = qobject_cast<CDocumentEditor*>(open(cmd::OnOpenDanXsHuan));
+        QVERIFY(exchange);
+        QTest::qWait(200);
+        for (int list : {0, 1})
+            for (QLabel* figure : {exchange->quantityTotal(list), exchange->amountTotal(list)}) {
+                QVERIFY(figure && figure->isVisible());
+                const QImage img = onScreen(figure);
+                bool orangeRed = false;
+                for (int y = 0; y < img.height() && !orangeRed; ++y)
+                    for (int x = 0; x < img.width() && !orangeRed; ++x) {
+                        const QColor px(img.pixel(x, y));
+                        orangeRed = px.red() > 180 && px.green() < 110 && px.blue() < 60;
+                    }
+                QVERIFY2(orangeRed, qPrintable(figure->text()));
+            }
     }
 
     void monthlyAnalysisHasNoUnlabelledColumn()

@@ -109,7 +109,8 @@ private Q_SLOTS:
 
     // Every kind with lines: 序号, the hidden id, then the kind's captions;
     // a second grid with its own totals where the kind has a second list;
-    // a product line's cells editable exactly where the kind says.
+    // a product line's cells editable exactly where the kind says (a
+    // text-only product column opens a read-only editor).
     void gridsFollowTheKind_data()
     {
         QTest::addColumn<QString>("kind");
@@ -142,7 +143,7 @@ private Q_SLOTS:
             QVERIFY(e.session().setProduct(0, ids().product, list));
             e.OnSumRows();
             for (const doc::GridColumn& c : k.gridOf(list))
-                QCOMPARE(bool(g->item(0, e.columnOf(c.field, list))->flags() & Qt::ItemIsEditable), c.editable);
+                QCOMPARE(bool(g->item(0, e.columnOf(c.field, list))->flags() & Qt::ItemIsEditable), c.editable || c.textOnly);
             QCOMPARE(g->item(0, e.columnOf(QStringLiteral("spming"), list))->text(), QStringLiteral("可乐"));
             QCOMPARE(g->item(0, CDocumentGrid::kIdColumn)->text(), QString::number(ids().product));
             // An empty row takes no typing.

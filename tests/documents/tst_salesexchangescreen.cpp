@@ -1,14 +1,20 @@
 // The sales exchange entered through its screen: each side's product found
 // by its own entry, a quantity typed into each grid, the agreed difference
-// typed, 确定, and the notice that it was posted; an exchange kept as a
-// draft by the prompt on closing, opened again from the draft list and posted.
+// typed, 确定, and the notice that it was posted; the agreed difference
+// following the computed one while the two read alike, and what posts of it;
+// the goods-out grid's specification, origin and unit shown as text; each
+// grid's own row buttons and totals; an exchange kept as a draft by the
+// prompt on closing, opened again from the draft list and posted; the
+// product pick lists' criteria of the exchange and the sales order.
 #include "DocFixture.h"
 #include "ExchangeFixture.h"
 #include "ScreenDriver.h"
 #include "app/MirlApp.h"
 #include "documents/DocKind.h"
 #include "documents/ui/DanXsHuanView.h"
+#include "controls/ui/picker/XuanzeDlg.h"
 #include "documents/ui/DocumentDialogs.h"
+#include "documents/ui/OrderViews.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -20,6 +26,70 @@
 
 using namespace docfixture;
 using namespace screendriver;
+
+namespace {
+// What a picker opened by `act` was (its kind and criteria), cancelled at
+// once; empty when none opened.
+struct Opened {
+    QString kind;
+    QStringList criteria;
+};
+Opened pickerOpenedBy(const std::function<void()>& act)
+{
+    auto seen = std::make_shared<Opened>();
+    QTimer::singleShot(0, [seen] {
+        if (auto* d = qobject_cast<CXuanzeDlg*>(QApplication::activeModalWidget())) {
+            seen->kind = d->m_strKind;
+            seen->criteria = d->m_arrCriteria;
+            d->reject();
+        }
+    });
+    act();
+    QCoreApplication::processEvents();
+    return *seen;
+}
+
+// As a user does it: the first click, then the second one.
+void doubleClick(QTableWidget* g, int row, int column)
+{
+    const QPoint at = g->visualItemRect(g->item(row, column)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A new document on its screen, shown.
+void showNew(CDocumentEditor& v)
+{
+    v.show();
+    v.OnInitialUpdate();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+}
+
+// The exchange's customer and warehouses typed, and each side's product found by its entry.
+void enterBothSides(CDanXsHuanView& v)
+{
+    typeText(v.partnerEdit(), QStringLiteral("客户甲"));
+    typeText(v.warehouseEdit(), QStringLiteral("总仓"));
+    typeText(v.warehouse2Edit(), QStringLiteral("总仓"));
+    for (int list : {0, 1}) {
+        click(v.searchEdit(list));
+        typeText(v.searchEdit(list), list == 0 ? QStringLiteral("可") : QStringLiteral("雪"));
+        QTest::keyClick(v.searchEdit(list), Qt::Key_Return);
+    }
+}
+
+QList<QPushButton*> buttonsReading(QWidget* w, const QString& text)
+{
+    QList<QPushButton*> found;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisible())
+            found << b;
+    return found;
+}
+
+using Make = std::function<CDocumentEditor*()>;
+}
+Q_DECLARE_METATYPE(Make)
 
 class TestSalesExchangeScreen : public QObject {
     Q_OBJECT
@@ -88,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
-    // A posted or reversed exchange shows 确定 disabled; a new one enabled.
+    // A posted or reversed exchange shows 确定 disabled (and reading 确定); a new one enabled.
     void shownExchangeCannotBeConfirmed_data()
     {
         QTest::addColumn<QString>("mode");
@@ -122,6 +192,184 @@ private Q_SLOTS:
         v.OnInitialUpdate();
         QCOMPARE(v.numberEdit()->text(), number);
         QVERIFY(!v.confirmButton()->isEnabled());
+        QCOMPARE(v.confirmButton()->text(), QStringLiteral("确定"));
+    }
+
+    // 实际差额 follows 合计差额 (14, then 8) until it is typed to read
+    // otherwise: a click, or typing the figure it shows, does not stop it;
+    // typing the computed figure again makes it follow anew; "14.00" reads
+    // apart from "14". The figure shown is what the journal and the
+    // customer's received amount take.
+    void agreedDifferenceFollowsWhileEqual_data()
+    {
+        QTest::addColumn<QStringList>("typed");  // into 实际差额 while it shows 14; none: only clicked
+        QTest::addColumn<QString>("agreed");     // after the goods back became 2
+        QTest::newRow("clicked") << QStringList{} << QStringLiteral("8");
+        QTest::newRow("its own figure typed") << QStringList{"14"} << QStringLiteral("8");
+        QTest::newRow("another figure") << QStringList{"5"} << QStringLiteral("5");
+        QTest::newRow("another, then its own again") << QStringList{"5", "14"} << QStringLiteral("8");
+        QTest::newRow("same number, other text") << QStringList{"14.00"} << QStringLiteral("14.00");
+    }
+    void agreedDifferenceFollowsWhileEqual()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, agreed);
+        ScriptedPrompter p;
+        CDanXsHuanView v;
+        showNew(v);
+        enterBothSides(v);
+        QCOMPARE(v.payableEdit()->text(), QStringLiteral("14"));
+        QCOMPARE(v.paidEdit()->text(), QStringLiteral("14"));
+        click(v.paidEdit());
+        for (const QString& t : typed) {
+            v.paidEdit()->selectAll();
+            typeText(v.paidEdit(), t);
+        }
+        typeCell(v.grid(0), 0, v.columnOf(QStringLiteral("shu"), 0), "2");
+        QTRY_COMPARE(v.payableEdit()->text(), QStringLiteral("8"));
+        QCOMPARE(v.paidEdit()->text(), agreed);
+
+        const double received = value("SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'");
+        onNext<CDanjuWanchengDlg>([](CDanjuWanchengDlg* d) { d->accept(); });
+        const QString number = v.numberEdit()->text();
+        QTest::mouseClick(v.confirmButton(), Qt::LeftButton);
+        QVERIFY2(p.shown.isEmpty(), qPrintable(p.shown.join('|')));
+        QCOMPARE(value(QStringLiteral("SELECT jine2 FROM dian.liushui WHERE bianhao='%1'").arg(number)), agreed.toDouble());
+        QCOMPARE(value("SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'"), received + agreed.toDouble());
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // In the goods-out grid, 规格, 产地 and 计量单位 show their text read-only
+    // on a double-click; its other product columns, and every product column
+    // of the goods-back grid, open the product pick list.
+    void goodsOutTextColumnsShowTheirText()
+    {
+        for (const char* option : {"显示规格", "显示产地"})
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.shezhi (userid, lei, ming, canshu) VALUES (1, 'xiaoshou', '%1', 1)")
+                             .arg(QString::fromUtf8(option))));
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET guige='500ml', chandi='杭州' WHERE spid=%1").arg(ids().product2)));
+        ScriptedPrompter p;
+        CDanXsHuanView v;
+        showNew(v);
+        enterBothSides(v);
+        QTableWidget* out = v.grid(1);
+        for (const char* field : {"guige", "chandi", "danwei"}) {
+            const int c = v.columnOf(QLatin1String(field), 1);
+            const QString text = out->item(0, c)->text();
+            QVERIFY2(pickerOpenedBy([&] { doubleClick(out, 0, c); }).kind.isEmpty(), field);
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* e : out->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY2(editor, field);
+            QVERIFY(editor->isReadOnly());
+            QCOMPARE(editor->text(), text);
+            out->setCurrentCell(1, 0);
+            QCOMPARE(out->item(0, c)->text(), text);
+        }
+        QCOMPARE(out->item(0, v.columnOf(QStringLiteral("guige"), 1))->text(), QStringLiteral("500ml"));
+        QCOMPARE(pickerOpenedBy([&] { doubleClick(out, 0, v.columnOf(QStringLiteral("spming"), 1)); }).kind, QStringLiteral("选择商品"));
+        QCOMPARE(pickerOpenedBy([&] { doubleClick(v.grid(0), 0, v.columnOf(QStringLiteral("guige"), 0)); }).kind,
+                 QStringLiteral("选择商品"));
+        QCOMPARE(v.session().document().list(1)[0].spid, ids().product2);
+    }
+
+    // Each grid has its own 添加行/清空行 and its own 合计数量:/合计金额: in
+    // the totals' colour; no totals row under the grids.
+    void eachGridHasItsButtonsAndTotals()
+    {
+        ScriptedPrompter p;
+        CDanXsHuanView v;
+        v.resize(1200, 800);
+        showNew(v);
+        enterBothSides(v);
+        typeCell(v.grid(1), 0, v.columnOf(QStringLiteral("shu"), 1), "3");
+        const QList<QPushButton*> add = buttonsReading(&v, QStringLiteral("添加行"));
+        const QList<QPushButton*> clear = buttonsReading(&v, QStringLiteral("清空行"));
+        QCOMPARE(add.size(), 2);
+        QCOMPARE(clear.size(), 2);
+        QVERIFY(buttonsReading(&v, QStringLiteral("合计")).isEmpty());
+        for (int list : {0, 1})
+            QVERIFY(!v.totals(list)->isVisible());
+
+        // The totals: two captions of each and, beside each, its figure in orange-red.
+        QStringList captions;
+        for (QLabel* l : v.findChildren<QLabel*>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("合计")) && l->text() != QStringLiteral("合计差额:"))
+                captions << l->text();
+        captions.sort();
+        QCOMPARE(captions, (QStringList{"合计数量:", "合计数量:", "合计金额:", "合计金额:"}));
+        const QStringList figures{"1", "6", "3", "60"};
+        for (int list : {0, 1}) {
+            for (QLabel* figure : {v.quantityTotal(list), v.amountTotal(list)}) {
+                QVERIFY(figure && figure->isVisible());
+                QCOMPARE(figure->palette().color(QPalette::WindowText), QColor(226, 57, 1));
+            }
+            QTRY_COMPARE(v.quantityTotal(list)->text(), figures[2 * list]);
+            QCOMPARE(v.amountTotal(list)->text(), figures[2 * list + 1]);
+        }
+
+        // Each pair acts on its own grid, whichever grid was used last.
+        const auto byList = [&](QList<QPushButton*> pair, int list) {
+            for (QPushButton* b : pair)
+                if (qAbs(b->mapTo(&v, QPoint()).y() - v.grid(list)->mapTo(&v, QPoint()).y()) < 80)
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QPushButton* addOut = byList(add, 1);
+        QPushButton* clearIn = byList(clear, 0);
+        QVERIFY(addOut && clearIn && addOut != byList(add, 0));
+        v.grid(0)->setCurrentCell(0, 2);
+        QTest::mouseClick(addOut, Qt::LeftButton);
+        QCOMPARE(v.grid(1)->rowCount(), 8);
+        QCOMPARE(v.grid(0)->rowCount(), 7);
+        v.grid(1)->setCurrentCell(0, 2);
+        QTest::mouseClick(clearIn, Qt::LeftButton);
+        QCOMPARE(v.session().document().productLines(), 1);
+        QCOMPARE(v.session().document().list(1)[0].spid, ids().product2);
+    }
+
+    // The product pick list of the exchange (查询, a double-click on a
+    // product column) and every product pick list of the sales order offer
+    // seven criteria, without the item number; the exchange's search with
+    // several hits offers eight, as the purchase order's lists do.
+    void productPickListsOfferTheirCriteria_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("criteria");
+        const Make exchange([] { return new CDanXsHuanView; });
+        const Make salesOrder([] { return new CDanxsdingView; });
+        const Make purchaseOrder([] { return new CDanJinDinView; });
+        QTest::newRow("exchange 查询") << exchange << "query" << 7;
+        QTest::newRow("exchange double-click") << exchange << "double-click" << 7;
+        QTest::newRow("exchange search") << exchange << "search" << 8;
+        QTest::newRow("sales order 查询") << salesOrder << "query" << 7;
+        QTest::newRow("sales order double-click") << salesOrder << "double-click" << 7;
+        QTest::newRow("sales order search") << salesOrder << "search" << 7;
+        QTest::newRow("purchase order 查询") << purchaseOrder << "query" << 8;
+    }
+    void productPickListsOfferTheirCriteria()
+    {
+        QFETCH(Make, make);
+        QFETCH(QString, way);
+        QFETCH(int, criteria);
+        ScriptedPrompter p;
+        std::unique_ptr<CDocumentEditor> v(make());
+        showNew(*v);
+        click(v->searchEdit());
+        Opened o;
+        if (way == QLatin1String("query"))
+            o = pickerOpenedBy([&] { QTest::mouseClick(v->queryButton(), Qt::LeftButton); });
+        else if (way == QLatin1String("search"))
+            o = pickerOpenedBy([&] { QTest::keyClick(v->searchEdit(), Qt::Key_Return); });  // empty: every product
+        else
+            o = pickerOpenedBy([&] { doubleClick(v->grid(), 0, v->columnOf(QStringLiteral("spming"))); });
+        QCOMPARE(o.kind, QStringLiteral("选择商品"));
+        QCOMPARE(o.criteria.size(), criteria);
+        QCOMPARE(o.criteria.contains(QStringLiteral("货号")), criteria == 8);
+        for (const char* c : {"选择类别查找", "商品名称", "商品编码", "规格", "类别", "辅助类别", "产地"})
+            QVERIFY2(o.criteria.contains(QString::fromUtf8(c)), c);
     }
 
     void draftThroughThePromptReopenedAndPosted()

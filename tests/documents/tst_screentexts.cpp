@@ -1,5 +1,7 @@
 // What the screens say: the captions, help buttons and hints of the list
-// screens, the wait line of an export and the saved file named where no
+// screens; the document screens' close button and shaded totals row, the
+// loss and overflow reports' own help pages; the
+// wait line of an export and the saved file named where no
 // program opens it (the commands that need a setting are tried on a real
 // display: tests/desktop/tst_desktopfeedback).
 #include "DocFixture.h"
@@ -10,6 +12,12 @@
 #include "documents/DocKind.h"
 #include "documents/DraftLists.h"
 #include "documents/ui/DanLiushuiView.h"
+#include "documents/ui/DanXsHuanView.h"
+#include "documents/ui/DanfkView.h"
+#include "documents/ui/DanxsView.h"
+#include "documents/ui/DiaoboDanView.h"
+#include "documents/ui/OrderViews.h"
+#include "documents/ui/SunyiViews.h"
 #include "documents/ui/DanlinshouJcView.h"
 #include "documents/ui/DraftListViews.h"
 #include "documents/ui/HyczkDlg.h"
@@ -26,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -108,6 +117,71 @@ private Q_SLOTS:
         QCOMPARE(f->gridHintLabel()->text(), QStringLiteral("双击选中..."));
         QVERIFY(f->gridHintLabel()->isVisible());
         QVERIFY(f->gridHintLabel()->geometry().top() >= f->grid()->geometry().bottom());
+    }
+
+    // A document screen has its close button, tip "关闭", which closes it;
+    // the cells of its totals row but "合 计:" are shaded RGB(250,240,230)
+    // (the exchange shows its totals as captions instead).
+    void documentScreensCloseAndShadedTotals_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::newRow("销售单") << Make([] { return new CDanxsView; });
+        QTest::newRow("销售换货单") << Make([] { return new CDanXsHuanView; });
+        QTest::newRow("调拨单") << Make([] { return new CDiaoboDanView; });
+        QTest::newRow("报损单") << Make([] { return new CBaosunDanView; });
+        QTest::newRow("报溢单") << Make([] { return new CDanBaoyiView; });
+        QTest::newRow("付款单") << Make([] { return new CDanfkView; });
+        QTest::newRow("收款单") << Make([] { return new CDanskView; });
+        QTest::newRow("销售订单") << Make([] { return new CDanxsdingView; });
+    }
+    void documentScreensCloseAndShadedTotals()
+    {
+        QFETCH(Make, make);
+        ScriptedPrompter p;
+        std::unique_ptr<QWidget> w(make());
+        auto* screen = qobject_cast<CDocumentEditor*>(w.get());
+        QVERIFY(screen);
+        w->resize(1000, 700);
+        w->show();
+        screen->OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (QTableWidget* t = screen->totals(); t->isVisible()) {
+            QCOMPARE(t->item(0, 0)->text(), QStringLiteral("合 计:"));
+            QVERIFY(t->item(0, 0)->background().style() == Qt::NoBrush);
+            int shaded = 0;
+            for (int c = 1; c < t->columnCount(); ++c) {
+                if (t->isColumnHidden(c))
+                    continue;
+                QVERIFY2(t->item(0, c) && t->item(0, c)->background().color() == QColor(250, 240, 230), qPrintable(QString::number(c)));
+                ++shaded;
+            }
+            QVERIFY(shaded >= 4);
+        }
+        QList<QPushButton*> close;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible() && b->toolTip() == QStringLiteral("关闭"))
+                close << b;
+        QCOMPARE(close.size(), 1);
+        QTest::mouseClick(close.first(), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QVERIFY(p.shown.isEmpty());
+    }
+
+    // The loss report and the overflow report each open a help page of their own.
+    void lossAndOverflowHaveTheirOwnHelpPages()
+    {
+        ScriptedPrompter p;
+        QStringList pages;
+        for (QWidget* w : std::initializer_list<QWidget*>{new CBaosunDanView, new CDanBaoyiView}) {
+            std::unique_ptr<QWidget> v(w);
+            QPushButton* help = button(v.get(), QStringLiteral("帮助"));
+            QVERIFY(help);
+            opened.clear();
+            help->click();
+            QCOMPARE(opened.size(), 1);
+            pages << opened.first().toString();
+        }
+        QVERIFY2(pages[0] != pages[1], qPrintable(pages.join('|')));
     }
 
     // Captions the screens show and the sheets they write.

@@ -1,6 +1,8 @@
 // The stock documents entered through their screens: warehouses chosen with
 // 查询, a product found by Enter, the quantity typed into the grid, and 确定;
-// the loss and overflow reports are one screen with their own texts; a
+// the loss and overflow reports are one screen with their own texts,
+// Enter in their note adding no line break and a search that finds nothing
+// still counting as an entry; a
 // stocktaking counted by code entries and in the grid, filtered to its
 // differences, or imported from a text file.
 #include "DocFixture.h"
@@ -18,6 +20,7 @@
 #include "support/UiHelpers.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
@@ -28,6 +31,21 @@
 
 using namespace docfixture;
 using namespace screendriver;
+
+namespace {
+// A new loss (or overflow) report on its screen, shown.
+std::unique_ptr<CDocumentEditor> newLossOrOverflow(bool loss)
+{
+    std::unique_ptr<CDocumentEditor> v;
+    if (loss)
+        v = std::make_unique<CBaosunDanView>();
+    else
+        v = std::make_unique<CDanBaoyiView>();
+    v->show();
+    v->OnInitialUpdate();
+    return v;
+}
+}
 
 class TestStockScreens : public QObject {
     Q_OBJECT
@@ -117,13 +135,7 @@ private Q_SLOTS:
         QFETCH(bool, loss);
         const QString noun = loss ? QStringLiteral("报损") : QStringLiteral("报溢");
         ScriptedPrompter p;
-        std::unique_ptr<CDocumentEditor> v;
-        if (loss)
-            v = std::make_unique<CBaosunDanView>();
-        else
-            v = std::make_unique<CDanBaoyiView>();
-        v->show();
-        v->OnInitialUpdate();
+        std::unique_ptr<CDocumentEditor> v = newLossOrOverflow(loss);
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         const QStringList labels = visibleLabels(v.get());
         QVERIFY(labels.contains(noun + QStringLiteral("仓库:")));
@@ -161,6 +173,33 @@ private Q_SLOTS:
         QVERIFY(v->numberEdit()->text().endsWith("-002"));
         QCOMPARE(v->warehouseEdit()->text(), QStringLiteral("总仓"));
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // Enter in the note adds no line break; a search that finds nothing adds
+    // no line but enables 保存为草稿 of a new report.
+    void lossAndOverflowNoteAndEmptySearch()
+    {
+        ScriptedPrompter p;
+        for (bool loss : {true, false}) {
+            std::unique_ptr<CDocumentEditor> v = newLossOrOverflow(loss);
+            QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+            auto* note = v->findChild<QPlainTextEdit*>();
+            QVERIFY(note);
+            note->setFocus();
+            uitest::typeText(note, QStringLiteral("破损"));
+            QTest::keyClick(note, Qt::Key_Return);
+            QTest::keyClick(note, Qt::Key_Enter);
+            uitest::typeText(note, QStringLiteral("两箱"));
+            QCOMPARE(note->toPlainText(), QStringLiteral("破损两箱"));
+
+            QVERIFY(!v->saveAsButton()->isEnabled());
+            click(v->searchEdit());
+            uitest::typeText(v->searchEdit(), QStringLiteral("无此商品"));
+            QTest::keyClick(v->searchEdit(), Qt::Key_Return);
+            QCOMPARE(v->session().document().productLines(), 0);
+            QVERIFY(v->saveAsButton()->isEnabled());
+            QVERIFY(p.shown.isEmpty());
+        }
     }
 
     void stocktakingThroughItsScreen()

@@ -13,6 +13,7 @@ class LossOverflow final : public KindBehaviour {
 public:
     Refusal checkRequired(const DocumentSession& s) const override;
     bool hasPartner() const override { return false; }
+    bool searchCountsAsEntry() const override { return true; }
     QList<StockNeed> stockNeeds(const DocumentSession& s) const override;
     Shortage onShortage(const DocumentSession& s, const StockNeed& n) const override;
     Sql lastPriceValue(DocumentSession& s) override;

@@ -20,6 +20,8 @@ public:
     bool startsWarehouse2() const override { return true; }
     // 实际差额 follows 合计差额 in a draft while the two were stored alike.
     bool paidFollowsInDraft() const override { return true; }
+    // ... and again whenever the two read alike, however it was touched.
+    bool paidFollowsWhileEqual() const override { return true; }
     bool hasPayMethod() const override { return false; }
     bool booksBeforeNames(const DocumentSession&) const override { return true; }
     QList<Field> nameOrder() const override

@@ -19,11 +19,16 @@ CDanXsHuanView::CDanXsHuanView(QWidget* parent)
     setWarehouse2Label(QStringLiteral("换出仓库:"));
     setSearchLabels(QStringLiteral("换入商品:"), QStringLiteral("换出商品:"));
     setAmountCaptions(QStringLiteral("合计差额:"), QStringLiteral("实际差额:"));
+    // The computed difference in the colour of the totals.
+    m_payable->setStyleSheet(QStringLiteral("QLineEdit{color:rgb(226,57,1)}"));
     m_partnerPicker = docedit::kCustomerPicker;
+    // The pick list goes without the item number; a search with several hits keeps it.
+    m_productPicker = docedit::kProductPickerWithoutItemNumber;
 }
 
 void CDanXsHuanView::UpdateButtonsForMode()
 {
     CDocumentEditor::UpdateButtonsForMode();
+    confirmButton()->setText(QStringLiteral("确定"));
     confirmButton()->setEnabled(!m_session->isReadOnly());
 }

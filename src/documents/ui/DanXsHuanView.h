@@ -10,6 +10,6 @@ class CDanXsHuanView : public CDocumentEditor {
 public:
     explicit CDanXsHuanView(QWidget* parent = nullptr);
     // A shown (posted or reversed) exchange is not printed from its screen:
-    // 确定 is disabled there.
+    // 确定 is disabled there and keeps its caption.
     void UpdateButtonsForMode() override;
 };

@@ -5,6 +5,7 @@
 #include "app/Rights.h"
 #include "controls/ui/FilteredEdits.h"
 #include "controls/ui/FuzhuDlg.h"
+#include "controls/ui/IconButton.h"
 #include "controls/ui/picker/DjksczDlg.h"
 #include "data/Money.h"
 #include "data/schema/Defaults.h"
@@ -35,7 +36,8 @@
 using namespace docedit;
 
 CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& behaviour, QWidget* parent)
-    : QWidget(parent), m_session(std::make_unique<doc::DocumentSession>(kind, behaviour))
+    : QWidget(parent), m_session(std::make_unique<doc::DocumentSession>(kind, behaviour)),
+      m_productPicker(kProductPicker), m_searchPicker(kProductPicker)
 {
     setWindowTitle(kind.title());
     m_title = new QLabel(kind.title(), this);
@@ -107,6 +109,10 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_btnHelp = button(QStringLiteral("帮助"));
     m_btnClearMethods = button(QStringLiteral("清空"));
     m_btnClearMethods->hide();
+    auto* close = new CIconButton(QStringLiteral("×"), this);
+    close->setToolTip(QStringLiteral("关闭"));
+    close->setFixedWidth(32);
+    m_btnClose = close;
     // A kind without a settings group has no display switches to set.
     m_btnConfig->setVisible(!kind.settingsGroup.isEmpty());
     m_btnSaveAs->setVisible(kind.drafts || kind.templates);
@@ -132,6 +138,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addWidget(m_btnPrev, 0, 6);
     head->addWidget(m_btnNext, 0, 7);
     head->addWidget(m_btnLocate, 0, 8);
+    head->addWidget(m_btnClose, 0, 9, Qt::AlignRight);
     // A kind without a partner starts with its warehouse: sending warehouse,
     // handler, receiving warehouse.
     const bool warehouseFirst = !behaviour.hasPartner() && behaviour.hasWarehouse();
@@ -180,15 +187,28 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         m_buttonRow->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(head);
+    // Two grids: each has its own row buttons and shows its totals as
+    // captions beside them, not in a totals row; the second grid has its own
+    // product entry above it.
+    if (m_grids.size() > 1) {
+        m_btnAdd2 = button(QStringLiteral("添加行"), m_btnAdd->toolTip());
+        m_btnClear2 = button(QStringLiteral("清空行"), m_btnClear->toolTip());
+        m_btnSum->hide();
+        head->addLayout(totalsCaptions(0), 3, 4, 1, 3);
+    }
     for (int list = 0; list < m_grids.size(); ++list) {
-        // The second grid has its own product entry above it.
         if (list == 1) {
             auto* entry = new QHBoxLayout;
             entry->addWidget(m_search2Label);
             entry->addLayout(fieldBox(m_search2), 1);
             entry->addStretch(1);
+            entry->addLayout(totalsCaptions(1));
+            entry->addWidget(m_btnAdd2);
+            entry->addWidget(m_btnClear2);
             v->addLayout(entry);
         }
+        if (m_grids.size() > 1)
+            m_grids[list]->totals()->hide();
         v->addWidget(m_grids[list], 1);
     }
     v->addLayout(money);
@@ -216,8 +236,21 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     setTabOrder(fieldOf(m_active), m_btnQuery);
 
     connect(m_btnOk, &QPushButton::clicked, this, &CDocumentEditor::OnConfirm);
-    connect(m_btnAdd, &QPushButton::clicked, this, &CDocumentEditor::OnAddRow);
-    connect(m_btnClear, &QPushButton::clicked, this, &CDocumentEditor::OnClearRow);
+    // Each pair of row buttons acts on its own grid.
+    const auto rowButtons = [this](QPushButton* add, QPushButton* clear, int list) {
+        connect(add, &QPushButton::clicked, this, [this, list] {
+            m_list = list;
+            OnAddRow();
+        });
+        connect(clear, &QPushButton::clicked, this, [this, list] {
+            m_list = list;
+            OnClearRow();
+        });
+    };
+    rowButtons(m_btnAdd, m_btnClear, 0);
+    if (m_btnAdd2)
+        rowButtons(m_btnAdd2, m_btnClear2, 1);
+    connect(m_btnClose, &QPushButton::clicked, this, &CDocumentEditor::OnCloseFrame);
     connect(m_btnSum, &QPushButton::clicked, this, &CDocumentEditor::OnSumRows);
     connect(m_btnPrev, &QPushButton::clicked, this, &CDocumentEditor::OnPrevDocument);
     connect(m_btnNext, &QPushButton::clicked, this, &CDocumentEditor::OnNextDocument);
@@ -238,7 +271,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         menu.addAction(QStringLiteral("模板单据"), this, &CDocumentEditor::OnSaveAsTemplate);
         menu.exec(m_btnSaveAs->mapToGlobal(QPoint(0, -menu.sizeHint().height())));
     });
-    connect(m_paid, &QLineEdit::textEdited, this, [this] { m_session->m_bPaidTouched = true; });
+    connect(m_paid, &QLineEdit::textEdited, this, [this](const QString& text) { m_session->typePaid(text); });
     for (int list = 0; list < m_grids.size(); ++list) {
         QTableWidget* g = m_grids[list]->lines();
         connect(g, &QTableWidget::cellChanged, this, [this, list](int row, int column) { onCellChanged(list, row, column); });
@@ -258,11 +291,16 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         },
         [this](QObject* o) {
             if (o == m_paid)
-                m_session->m_bPaidTouched = true;
+                m_session->touchPaid();
             activateField(o);
         },
         [this](QObject* o) { activateField(o); });
-    for (QWidget* w : {m_partner, m_handler, m_warehouse, m_warehouse2, m_store, m_member, m_number, m_search, m_search2, m_paid})
+    // Enter in the note adds no line break, as Enter anywhere on the form
+    // outside the product entry does nothing.
+    for (QWidget* w : {static_cast<QWidget*>(m_partner), static_cast<QWidget*>(m_handler), static_cast<QWidget*>(m_warehouse),
+                       static_cast<QWidget*>(m_warehouse2), static_cast<QWidget*>(m_store), static_cast<QWidget*>(m_member),
+                       static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_search2),
+                       static_cast<QWidget*>(m_paid), static_cast<QWidget*>(m_memo)})
         w->installEventFilter(filter);
 
     // A document that is not there closes its window without asking.
@@ -330,6 +368,24 @@ void CDocumentEditor::activateField(QObject* field)
                      Active::Search2})
         if (field == fieldOf(a))
             setActiveField(a);
+}
+
+QHBoxLayout* CDocumentEditor::totalsCaptions(int list)
+{
+    auto* box = new QHBoxLayout;
+    const auto total = [this, box](const QString& caption) {
+        box->addWidget(new QLabel(caption, this));
+        auto* value = new QLabel(QStringLiteral("0"), this);
+        QPalette orangeRed = value->palette();
+        orangeRed.setColor(QPalette::WindowText, QColor(226, 57, 1));
+        value->setPalette(orangeRed);
+        value->setMinimumWidth(60);
+        box->addWidget(value);
+        return value;
+    };
+    m_quantityTotal.insert(list, total(QStringLiteral("合计数量:")));
+    m_amountTotal.insert(list, total(QStringLiteral("合计金额:")));
+    return box;
 }
 
 void CDocumentEditor::setSearchLabels(const QString& first, const QString& second)
@@ -478,8 +534,13 @@ void CDocumentEditor::writeForm()
 
 void CDocumentEditor::refreshGrid()
 {
-    for (int list = 0; list < m_grids.size(); ++list)
+    for (int list = 0; list < m_grids.size(); ++list) {
         m_grids[list]->fill(*m_session, list);
+        if (QLabel* q = quantityTotal(list)) {
+            q->setText(doc::numberText(m_session->totalQuantity(list)));
+            amountTotal(list)->setText(doc::numberText(m_session->totalAmount(list)));
+        }
+    }
     m_payable->setText(m_session->head().payable);
     if (!m_session->m_bPaidTouched)
         m_paid->setText(m_session->head().paid);
@@ -560,8 +621,9 @@ void CDocumentEditor::UpdateButtonsForMode()
     const bool editable = mode == doc::kModeNew || mode == doc::kModeTemplate || draft || rewrite;
     m_stamp->setVisible(hong || draft);
     m_stamp->setText(hong ? QStringLiteral("红冲") : draft ? QStringLiteral("草稿") : QString());
-    for (QPushButton* b : {m_btnAdd, m_btnClear, m_btnSum})
-        b->setEnabled(editable);
+    for (QPushButton* b : {m_btnAdd, m_btnClear, m_btnSum, m_btnAdd2, m_btnClear2})
+        if (b)
+            b->setEnabled(editable);
     for (QPushButton* b : std::as_const(m_editButtons))
         b->setEnabled(editable);
     for (QPushButton* b : {m_btnPrev, m_btnNext, m_btnLocate})

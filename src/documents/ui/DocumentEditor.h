@@ -46,6 +46,8 @@ public:
 
     // Roles behind the buttons (public so that tests and the shell can drive them).
     void OnConfirm();
+    // 添加行 and 清空行 act on the grid used last; with two grids each grid
+    // has its own pair, which acts on that grid.
     void OnAddRow();
     virtual void OnClearRow();
     void OnSumRows();
@@ -106,12 +108,20 @@ public:
     QPushButton* queryButton() const { return m_btnQuery; }
     QPushButton* configButton() const { return m_btnConfig; }
     QPushButton* clearPayMethodsButton() const { return m_btnClearMethods; }
+    QPushButton* closeButton() const { return m_btnClose; }
+    // The row buttons of list `list` (the second pair only where the kind has two grids).
+    QPushButton* addRowButton(int list = 0) const { return list == 0 ? m_btnAdd : m_btnAdd2; }
+    QPushButton* clearRowButton(int list = 0) const { return list == 0 ? m_btnClear : m_btnClear2; }
+    // The quantity and amount totals of list `list` where a kind with two
+    // grids shows them as captions (nullptr otherwise).
+    QLabel* quantityTotal(int list) const { return m_quantityTotal.value(list); }
+    QLabel* amountTotal(int list) const { return m_amountTotal.value(list); }
 
 protected:
     // Runs the picker; the chosen ids (several for a new document's products), empty when cancelled.
     QStringList pick(const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid);
     // The product pick list for the typed text; empty when cancelled.
-    QList<qint64> pickProducts(const QString& search, int list = 0);
+    QList<qint64> pickProducts(const QString& search, int list = 0, const PickerSpec* spec = nullptr);
     // The warehouse whose stock the product pick list of list `list` shows (0: all warehouses).
     virtual qint64 pickerWarehouse(int list);
     // Whether products may be entered now; a kind that needs a header field
@@ -177,7 +187,14 @@ protected:
     QPushButton *m_btnAdd, *m_btnClear, *m_btnSum, *m_btnConfig, *m_btnQuery, *m_btnPrev, *m_btnNext, *m_btnLocate,
         *m_btnSaveAs, *m_btnOk, *m_btnDiscard, *m_btnHelp, *m_btnClearMethods;
     QPushButton* m_btnOrder = nullptr;
+    QPushButton* m_btnClose;
+    QPushButton* m_btnAdd2 = nullptr;
+    QPushButton* m_btnClear2 = nullptr;
     PickerSpec m_orderPicker;
+    // The product pick list of 查询 and of a double-click on a product
+    // column, and the one a search with several hits opens.
+    PickerSpec m_productPicker;
+    PickerSpec m_searchPicker;
 
 private:
     // Puts the focus on a field of this screen; while another screen is in
@@ -197,6 +214,9 @@ private:
     QHash<QLineEdit*, QHBoxLayout*> m_fieldBoxes;
     QHBoxLayout* m_buttonRow = nullptr;
     QList<QPushButton*> m_editButtons;  // the kind's buttons that change the document
+    QList<QLabel*> m_quantityTotal, m_amountTotal;  // a kind with two grids: its totals as captions
+    // The captions 合计数量:/合计金额: with the totals of list `list`, in the totals' colour.
+    QHBoxLayout* totalsCaptions(int list);
     QPointer<QWidget> m_pendingFocus;
     bool m_watchingFrame = false;
 };

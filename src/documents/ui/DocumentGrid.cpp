@@ -20,6 +20,7 @@ public:
     struct Rule {
         int decimals = -1;
         int maxLength = 0;
+        bool readOnly = false;  // shows the text, takes no edit
     };
     using QStyledItemDelegate::QStyledItemDelegate;
     QHash<int, Rule> rules;  // by grid column
@@ -31,13 +32,23 @@ public:
         const auto it = rules.constFind(index.column());
         if (!edit || it == rules.cend())
             return w;
+        edit->setReadOnly(it->readOnly);
         if (it->decimals >= 0)
             edit->setValidator(new NumberTextValidator(it->decimals, edit));
         if (it->maxLength > 0)
             edit->setMaxLength(it->maxLength);
         return w;
     }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const auto it = rules.constFind(index.column());
+        if (it == rules.cend() || !it->readOnly)
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
 };
+
+// The background of the totals row's cells.
+const QColor kTotalsShade(250, 240, 230);
 
 // Names and free texts read from the left; codes, units and numbers are centred.
 bool leftAligned(const QString& field)
@@ -68,7 +79,15 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
     m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_totals->setFixedHeight(m_totals->verticalHeader()->defaultSectionSize() + 2 * m_totals->frameWidth());
     m_totals->setItem(0, kNoColumn, new QTableWidgetItem(QStringLiteral("合 计:")));
+    for (int c = kIdColumn; c < count; ++c) {
+        auto* it = new QTableWidgetItem;
+        it->setBackground(kTotalsShade);
+        m_totals->setItem(0, c, it);
+    }
     m_lines->setItemDelegate(m_cells = new CellEditorDelegate(m_lines));
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].textOnly)
+            static_cast<CellEditorDelegate*>(m_cells)->rules.insert(kFirstField + i, {-1, 0, true});
     m_lines->setColumnHidden(kIdColumn, true);
     m_totals->setColumnHidden(kIdColumn, true);
     for (int i = 0; i < columns.size(); ++i)
@@ -112,13 +131,13 @@ bool CDocumentGrid::isEditableAt(int column) const
 bool CDocumentGrid::isProductColumn(int column) const
 {
     const QString f = fieldAt(column);
-    return !f.isEmpty() && doc::kProductColumns.contains(f);
+    return !f.isEmpty() && doc::kProductColumns.contains(f) && !m_columns[column - kFirstField].textOnly;
 }
 
 void CDocumentGrid::setCellRule(const QString& field, int decimals, int maxLength)
 {
     if (const int c = columnOf(field); c >= 0)
-        static_cast<CellEditorDelegate*>(m_cells)->rules.insert(c, {decimals, maxLength});
+        static_cast<CellEditorDelegate*>(m_cells)->rules.insert(c, {decimals, maxLength, false});
 }
 
 void CDocumentGrid::setFieldHidden(const QString& field, bool hidden)
@@ -151,12 +170,13 @@ void CDocumentGrid::fill(const doc::DocumentSession& s, int list)
         set(kNoColumn, QString::number(r + 1), false);
         set(kIdColumn, l.isProduct() ? QString::number(l.spid) : QString(), false);
         for (int i = 0; i < m_columns.size(); ++i)
-            set(kFirstField + i, s.cellText(l, m_columns[i].field), lineEditable && m_columns[i].editable);
+            set(kFirstField + i, s.cellText(l, m_columns[i].field),
+                lineEditable && (m_columns[i].editable || m_columns[i].textOnly));
     }
     for (int i = 0; i < m_columns.size(); ++i) {
         const QString& f = m_columns[i].field;
         if (m_columns[i].total || f == QLatin1String("shu") || f == QLatin1String("jine"))
-            m_totals->setItem(0, kFirstField + i, new QTableWidgetItem(doc::numberText(s.columnTotal(list, f))));
+            m_totals->item(0, kFirstField + i)->setText(doc::numberText(s.columnTotal(list, f)));
     }
     m_filling = false;
 }

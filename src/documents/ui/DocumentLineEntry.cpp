@@ -44,7 +44,7 @@ void CDocumentEditor::OnDblClickGrid(int row, int column, int list)
         return;
     m_list = list;
     readForm();
-    const QStringList ids = pick(kProductPicker, QString(), QStringLiteral("dlg"), QStringLiteral("0"));
+    const QStringList ids = pick(m_productPicker, QString(), QStringLiteral("dlg"), QStringLiteral("0"));
     if (ids.isEmpty())
         return;
     m_session->setProduct(row, ids.first().toLongLong(), list);
@@ -64,14 +64,14 @@ qint64 CDocumentEditor::pickerWarehouse(int list)
     return m_session->warehouseId(list == 1 && m_session->behaviour().hasWarehouse2() ? h.warehouse2 : h.warehouse);
 }
 
-QList<qint64> CDocumentEditor::pickProducts(const QString& search, int list)
+QList<qint64> CDocumentEditor::pickProducts(const QString& search, int list, const PickerSpec* spec)
 {
     // Several products at once for a new document, one otherwise; the list
     // shows the stock of the warehouse on the form.
     const qint64 ckid = pickerWarehouse(list);
     const QString mode = m_session->m_strMode == doc::kModeNew ? QString() : QStringLiteral("dlg");
     QList<qint64> spids;
-    for (const QString& id : pick(kProductPicker, wildcards(search), mode, QString::number(ckid)))
+    for (const QString& id : pick(spec ? *spec : m_productPicker, wildcards(search), mode, QString::number(ckid)))
         spids << id.toLongLong();
     return spids;
 }
@@ -163,8 +163,10 @@ void CDocumentEditor::SearchProduct(int list)
     // matches as typed. An empty entry matches every product.
     QList<qint64> found = doc::entryMatches(m_session->conn(), QString(text).replace(QLatin1Char('%'), QLatin1Char(' ')));
     if (found.size() > 1) {
-        found = pickProducts(text, list);
+        found = pickProducts(text, list, &m_searchPicker);
         entry->setFocus();
+    } else if (m_session->behaviour().searchCountsAsEntry()) {
+        m_session->m_bModified = true;
     }
     placeProducts(found, list);
 }

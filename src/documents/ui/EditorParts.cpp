@@ -55,6 +55,10 @@ const PickerSpec kStorePicker{QStringLiteral("选择门店"),
 const PickerSpec kProductPicker{QStringLiteral("选择商品"),
                                 {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
                                  QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")}};
+const PickerSpec kProductPickerWithoutItemNumber{
+    QStringLiteral("选择商品"),
+    {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("规格"), QStringLiteral("类别"),
+     QStringLiteral("辅助类别"), QStringLiteral("产地")}};
 
 const QList<DisplayColumn> kDisplayColumns{
     {QStringLiteral("显示商品编码"), QStringLiteral("bianma")}, {QStringLiteral("显示货号"), QStringLiteral("huohao")},

@@ -21,4 +21,6 @@ CDanxsdingView::CDanxsdingView(QWidget* parent) : CDocumentEditor(doc::salesOrde
     setAmountCaptions(QStringLiteral("金额:"), QString());
     m_partnerPicker = docedit::kCustomerPicker;
     theApp.m_strFindDocKind.clear();
+    // Every product pick list of the sales order goes without the item number.
+    m_productPicker = m_searchPicker = docedit::kProductPickerWithoutItemNumber;
 }

@@ -5,6 +5,10 @@
 
 class CSunyiView : public CDocumentEditor {
     Q_OBJECT
+public:
+    // Each kind has its own help page.
+    void OnHelpPage() override;
+
 protected:
     CSunyiView(const doc::DocKind& kind, QWidget* parent);
 };
