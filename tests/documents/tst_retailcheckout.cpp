@@ -310,6 +310,56 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // 交易方式 typed or picked by hand: another method than the card's after
+    // F6 takes the card payment off as a line change does, and posts what it
+    // says; "充值卡" without a card payment is refused before anything is
+    // written, whichever way it came onto the sale.
+    void payMethodChosenByHand_data()
+    {
+        QTest::addColumn<bool>("card");    // F6 paid by card first
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("direct");  // set on the sale, past the counter's test
+        QTest::newRow("cash after the card") << true << "现金付款" << false;
+        QTest::newRow("another method after the card") << true << "微信支付" << false;
+        QTest::newRow("card method without a card") << false << "充值卡" << false;
+        QTest::newRow("card method left after the card went") << false << "充值卡" << true;
+    }
+    void payMethodChosenByHand()
+    {
+        QFETCH(bool, card);
+        QFETCH(QString, method);
+        QFETCH(bool, direct);
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillCheckout(c, QString(), QStringLiteral("5"));
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
+        if (card)
+            c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
+        const QString before = books(kCheckoutTables) + checkoutMemberRow(checkoutMember());
+        if (direct)
+            c.head().payMethod = method;
+        else
+            c.choosePayMethod(method);
+        QCOMPARE(c.head().payMethod, method);
+        if (method == retail::msg::kCardMethod) {
+            QVERIFY(!c.checkout());
+            QCOMPARE(p.messages, QStringList{retail::msg::kCardMethodWithoutCard});
+            QCOMPARE(books(kCheckoutTables) + checkoutMemberRow(checkoutMember()), before);
+            QCOMPARE(count("dian.liushui") + count("dian.mingxi"), 0);
+            return;
+        }
+        QCOMPARE(p.messages, QStringList{retail::msg::kCardCancelled});
+        QVERIFY(!c.cardPayment());
+        QCOMPARE(c.tendered(), QStringLiteral("100"));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(text("SELECT f.fangshi FROM dian.djlinshou d JOIN dian.spxsfangshi f ON f.fsid=d.fsid AND f.userid=d.userid"), method);
+        QCOMPARE(checkoutFigures("dian.djlinshou", {"ssjine", "skjine", "chongzhi"}), QStringLiteral("100/100/0"));
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi"), 100.0);
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 180.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // Whatever drives the sale, the posting never charges the card more than the sale.
     void cardAboveTheSaleIsRefused()
     {

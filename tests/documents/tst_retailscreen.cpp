@@ -23,6 +23,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -347,6 +348,58 @@ private Q_SLOTS:
         QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
         QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
         QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续.."));
+    }
+
+    // F6 paid by card, then a line changed: the card payment goes and the
+    // screen shows it at once (交易方式, 收款金额), so F3 posts the cash sale
+    // it shows. A method typed into 交易方式 is the sale's too: "充值卡"
+    // typed without a card is refused with nothing written.
+    void cardCancelledOnTheScreen()
+    {
+        retailfixture::setOption(retail::msg::kDirectPost, true);
+        ScriptedPrompter p;
+        CDanlinshouDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.warehouseEdit()->setText(QStringLiteral("总仓"));
+        enterText(d.entryEdit(), QStringLiteral("可乐"));
+        typeCell(d.grid(), 0, d.columnOf(QStringLiteral("shu")), QStringLiteral("5"));
+        QTRY_COMPARE(cell(d, 0, "jine"), QStringLiteral("85"));
+        onNext<CHyczkDlg>([](CHyczkDlg* card) {
+            enterText(card->cardEdit(), QStringLiteral("M001"));
+            click(card->okButton());
+        });
+        QTest::keyClick(d.entryEdit(), Qt::Key_F6);
+        QCOMPARE(d.payMethodBox()->currentText(), QStringLiteral("充值卡"));
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("85"));
+
+        typeCell(d.grid(), 0, d.columnOf(QStringLiteral("shu")), QStringLiteral("1"));
+        QTRY_COMPARE(cell(d, 0, "jine"), QStringLiteral("17"));
+        QCOMPARE(p.messages, QStringList{QStringLiteral("充值卡付款模式取消!")});
+        QCOMPARE(d.payMethodBox()->currentText(), QStringLiteral("现金付款"));
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("17"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        QCOMPARE(count("dian.djlinshou"), 1);
+        QCOMPARE(text("SELECT f.fangshi FROM dian.djlinshou d JOIN dian.spxsfangshi f ON f.fsid=d.fsid AND f.userid=d.userid"),
+                 QStringLiteral("现金付款"));
+        QCOMPARE(value("SELECT chongzhi FROM dian.djlinshou"), 0.0);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi"), 17.0);
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(retailfixture::ids().memberM)), 180.0);
+
+        // The next sale: "充值卡" typed by hand, no card paid.
+        d.warehouseEdit()->setText(QStringLiteral("总仓"));
+        enterText(d.entryEdit(), QStringLiteral("可乐"));
+        d.payMethodBox()->setFocus();
+        d.payMethodBox()->lineEdit()->selectAll();
+        typeText(d.payMethodBox()->lineEdit(), QStringLiteral("充值卡"));
+        QTest::keyClick(d.payMethodBox()->lineEdit(), Qt::Key_F3);
+        QCOMPARE(p.messages.last(), QStringLiteral("充值卡支付额为0,请按充值卡(F6)刷卡或选择其他交易方式!"));
+        QCOMPARE(count("dian.djlinshou"), 1);
+        QCOMPARE(count("dian.liushui"), 1);
     }
 
     void cardDialogCaptions()

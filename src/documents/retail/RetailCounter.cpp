@@ -93,14 +93,21 @@ void Counter::linesChanged()
 {
     updateTotals();
     // The card pays 实收金额 as F6 fixed it: once the lines make it another
-    // amount, the card payment is taken off as a second F6 takes it off, and
-    // 收款金额, which held the card's amount, follows the lines again.
-    if (!cardPayment() || money::round2(money::amount(received())) == m_cardAmount)
-        return;
-    prompt::info(msg::kCardCancelled);
+    // amount, the card payment is taken off as a second F6 takes it off.
+    if (cardPayment() && money::round2(money::amount(received())) != m_cardAmount)
+        dropCardPayment(msg::kCashMethod);
+}
+
+void Counter::dropCardPayment(const QString& method)
+{
+    // 收款金额, which held the card's amount, follows the lines again. The
+    // message comes last: a form that reads itself back meanwhile finds the
+    // sale as it now is.
     cancelCardPayment();
+    head().payMethod = method;
     m_tenderedByHand = false;
     updateTotals();
+    prompt::info(msg::kCardCancelled);
 }
 
 bool Counter::addProduct(qint64 spid)
@@ -256,6 +263,16 @@ void Counter::cancelCardPayment()
     m_cardHyid = 0;
     m_cardAmount = 0;
     head().payMethod = msg::kCashMethod;
+}
+
+void Counter::choosePayMethod(const QString& method)
+{
+    if (method == head().payMethod)
+        return;
+    if (cardPayment() && method.trimmed() != msg::kCardMethod)
+        dropCardPayment(method);
+    else
+        head().payMethod = method;
 }
 
 bool Counter::startCardPayment()

@@ -97,6 +97,11 @@ public:
     void setCardPayment(qint64 hyid, const QString& cardNumber, double amount);
     // Back to cash ("现金付款").
     void cancelCardPayment();
+    // 交易方式 typed or picked: any method but "充值卡" takes a card payment
+    // off, as a second F6 does ("充值卡付款模式取消!"), keeping the method
+    // chosen. "充值卡" without a card payment stays as typed; the checkout
+    // refuses it.
+    void choosePayMethod(const QString& method);
     bool cardPayment() const { return m_cardAmount != 0; }
     // Whether the kind is paid from a stored-value card (the sale, not the return).
     bool takesCards() const { return m_behaviour->rules().keepsAndCards; }
@@ -137,6 +142,9 @@ private:
     // The totals after a change of the lines; a card payment that no longer
     // pays 实收金额 is taken off.
     void linesChanged();
+    // The card payment taken off for `method`, with its message; the money
+    // tendered follows the total again.
+    void dropCardPayment(const QString& method);
     void resetMoney();
     // The line amounts' total and their retail value.
     double linesTotal() const;

@@ -141,6 +141,10 @@ bool RetailSale::askBeforePosting(doc::DocumentSession& s)
             return refuse(msg::kMemberUnknown, Field::Member);
         h.hyid = m.card->hyid;
     }
+    // The method says card only while a card pays: else the card would be
+    // booked as paying what went into the till.
+    if (m_rules.keepsAndCards && h.payMethod.trimmed() == msg::kCardMethod && extraAmount(s, kCardAmount) == 0)
+        return refuse(msg::kCardMethodWithoutCard, Field::PayMethod);
     if (money::round2(extraAmount(s, kTendered)) < money::round2(money::amount(h.paid)))
         return refuse(m_rules.tenderedShort, Field::Paid);
     // The card never pays more than the sale: the excess would go out as cash change.

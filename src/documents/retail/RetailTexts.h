@@ -22,6 +22,8 @@ inline const QString kCardShort = QStringLiteral("卡上余额不足,请重新�
 // return, whose refund never goes onto a card.
 inline const QString kCardAboveSale = QStringLiteral("充值卡支付额超过实收金额,请重新刷充值卡!");
 inline const QString kReturnNotToCard = QStringLiteral("零售退货不能退回充值卡,请选择其他交易方式!");
+// Ours: 充值卡 chosen as the method while no card pays the sale.
+inline const QString kCardMethodWithoutCard = QStringLiteral("充值卡支付额为0,请按充值卡(F6)刷卡或选择其他交易方式!");
 inline const QString kNoCardSale = QStringLiteral("无法使用充值卡,没有销售商品或销售总额为0!");
 inline const QString kCardCancelled = QStringLiteral("充值卡付款模式取消!");
 inline const QString kCashMethod = QStringLiteral("现金付款");

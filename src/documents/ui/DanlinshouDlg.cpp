@@ -298,6 +298,9 @@ void CDanlinshouDlg::buildLayout()
         m_counter.setTendered(text);
         refreshPanel();
     });
+    // A method picked, or typed and left, is the sale's at once.
+    connect(m_payMethod, &QComboBox::textActivated, this, &CDanlinshouDlg::OnPayMethodChosen);
+    connect(m_payMethod->lineEdit(), &QLineEdit::editingFinished, this, &CDanlinshouDlg::OnPayMethodChosen);
     connect(m_grid->lines(), &QTableWidget::cellDoubleClicked, this, &CDanlinshouDlg::OnDblClickGrid);
     connect(m_grid->lines(), &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (m_grid->isFilling() || row >= m_counter.lines().size() || !m_counter.lines()[row].isFilled())
@@ -375,7 +378,8 @@ void CDanlinshouDlg::readForm()
     h.handler = m_handler->text();
     h.warehouse = m_warehouse->text();
     h.member = m_member->text();
-    h.payMethod = m_payMethod->currentText();
+    // A method other than the card's takes a card payment off.
+    m_counter.choosePayMethod(m_payMethod->currentText());
     h.number = m_number->text();
     h.date = m_date->date();
     h.memo = m_note->toPlainText();
@@ -413,6 +417,17 @@ void CDanlinshouDlg::refreshPanel()
     if (m_tendered->text() != m_counter.tendered())
         m_tendered->setText(m_counter.tendered());
     m_change->setText(m_counter.change());
+    // The method as the sale has it: a card payment taken off shows cash at once.
+    if (m_payMethod->currentText() != m_counter.head().payMethod)
+        m_payMethod->setCurrentText(m_counter.head().payMethod);
+}
+
+void CDanlinshouDlg::OnPayMethodChosen()
+{
+    if (m_counter.mode() != doc::kModeNew)
+        return;
+    m_counter.choosePayMethod(m_payMethod->currentText());
+    refreshPanel();
 }
 
 void CDanlinshouDlg::focusField(doc::Field f)

@@ -58,6 +58,8 @@ public:
     void OnRoundOff();
     void OnConfigColumns();
     void OnClearPayMethods();
+    // 交易方式 picked or typed: another method than the card's takes a card payment off.
+    void OnPayMethodChosen();
     void OnHelpPage();
     // F3: checkout of a new sale, or the receipt again of a stored one.
     virtual bool OnConfirm();
