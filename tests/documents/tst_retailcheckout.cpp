@@ -2,16 +2,23 @@
 // with every row it writes, the points it earns, a stored-value card paying
 // it, a sale kept unsettled, the refusals before anything is written, two
 // tills selling the last unit or paying from one card at once, a top-up
-// made meanwhile, and a posting whose last statement fails.
+// made meanwhile, a refused card sale's number left to the next till, and a
+// posting whose last statement fails.
 #include "RetailFixture.h"
 #include "data/Money.h"
+#include "data/Database.h"
+#include "documents/Numbering.h"
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/Wait.h"
 
 #include <QMutex>
+#include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using namespace docfixture;
 
@@ -468,6 +475,82 @@ private Q_SLOTS:
         QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 50.0);
         QCOMPARE(count("dian.hyczmx"), 1);
         QCOMPARE(count("dian.liushui"), 1);
+    }
+
+    // Two tills show the same number. The first's card sale holds it while
+    // its card is charged (another unit holds the card's row, then leaves
+    // too little on it); the second posts meanwhile and waits for the
+    // first's outcome: the refused sale's number is the second's, and the
+    // counter moves once for the one sale posted.
+    void refusedCardSaleLeavesNoGap()
+    {
+        if (!db.isPostgres())
+            QSKIP("the embedded store has one writer at a time");
+        ScriptedPrompter p;
+        QString shown;
+        {
+            retail::Counter c;  // the counter's row, as when both tills are open
+            QVERIFY(retailfixture::openSale(c));
+            shown = c.head().number;
+        }
+        QString error;
+        QVERIFY2(Database::openCentral(QStringLiteral("cardholder"), &error), qPrintable(error));
+        QSqlDatabase holder = Database::connection(QStringLiteral("cardholder"));
+        QVERIFY(holder.transaction());
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec(QStringLiteral("UPDATE dian.hy SET yfjine=50 WHERE hyid=%1").arg(checkoutMember())));
+
+        bool ok[2] = {false, false};
+        std::atomic<bool> done[2] = {false, false};
+        QString numbers[2];
+        auto till = [&](int i) {
+            {
+                retail::Counter c(QStringLiteral("gaptill%1").arg(i));
+                if (openCheckoutTill(c) && c.addProduct(checkoutProduct())
+                    && c.editCell(0, QStringLiteral("jine"), QStringLiteral("100"))) {
+                    if (i == 0)
+                        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
+                    else
+                        c.head().member.clear();
+                    numbers[i] = c.head().number;
+                    ok[i] = c.checkout();
+                    if (ok[i])
+                        numbers[i] = c.session().m_strPostingNumber;
+                }
+            }
+            Database::close(QStringLiteral("gaptill%1").arg(i));
+            done[i] = true;
+        };
+        const auto waiting = [] {
+            return value("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type='Lock' AND datname=current_database()");
+        };
+        std::thread first(till, 0);
+        const bool firstHeld = testwait::until("the card sale to wait for the card's row", [&] { return waiting() >= 1; });
+        std::thread second;
+        if (firstHeld) {
+            second = std::thread(till, 1);
+            // The second till posted, or waits for the first one's claim.
+            (void)testwait::until("the second till to post or to wait", [&] { return done[1].load() || waiting() >= 2; }, 10000);
+        }
+        holder.commit();
+        first.join();
+        if (second.joinable())
+            second.join();
+        hold = QSqlQuery();
+        holder = QSqlDatabase();
+        Database::close(QStringLiteral("cardholder"));
+
+        QVERIFY(!ok[0]);
+        QVERIFY(p.messages.contains(retail::msg::kCardShort));
+        QVERIFY2(ok[1], qPrintable(p.messages.join('|')));
+        QCOMPARE(numbers[1], shown);
+        QCOMPARE(count("dian.liushui"), 1);
+        QCOMPARE(count("dian.djlinshou", QStringLiteral("bianhao='%1'").arg(shown)), 1);
+        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='零售单' AND userid=1"),
+                 double(numbering::serialOf(QStringLiteral("LS-"), shown) + 1));
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 50.0);
+        QCOMPARE(invariantFault(), QString());
     }
 
     void failedLastStatementWritesNothing()

@@ -56,6 +56,9 @@ public:
     bool noLinesAfterBooks() const override { return true; }
     bool hasPartner() const override { return false; }
     bool hasMember() const override { return true; }
+    // The counter's numbers run without gaps: a sale refused after its
+    // number (the card no longer covers it) leaves its serial to the next.
+    bool numbersWithoutGaps() const override { return true; }
     // Quantity 0 or below refused; a deal price of 0 asked about (Yes: the
     // line's stock is not tested); a warehouse without the product refused.
     doc::Refusal checkLine(const doc::DocumentSession& s, const doc::Line& l, int list, int row) const override;
