@@ -11,6 +11,7 @@
 #include "data/InitDb.h"
 #include "documents/retail/RetailTexts.h"
 #include "printing/ReceiptData.h"
+#include "controls/ui/HelpPage.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ExcelReader.h"
 #include "documents/ui/DanlinshouDlg.h"
@@ -400,6 +401,24 @@ private Q_SLOTS:
         QCOMPARE(p.messages.last(), QStringLiteral("充值卡支付额为0,请按充值卡(F6)刷卡或选择其他交易方式!"));
         QCOMPARE(count("dian.djlinshou"), 1);
         QCOMPARE(count("dian.liushui"), 1);
+    }
+
+    // F1 in the modal counter is the main window's F1: where the online help
+    // does not open, it says which page and which setting names it.
+    void f1SaysWhatTheMainWindowSays()
+    {
+        ScriptedPrompter p;
+        theApp.m_settings.setValue(QStringLiteral("web/help"), QString());
+        CDanlinshouDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F1);
+        theApp.m_settings.setValue(QStringLiteral("web/help"), QStringLiteral("https://www.tavrin.com/help/"));
+        QCOMPARE(p.messages, QStringList{webPageNotOpened(QUrl(), QStringLiteral("web/help"))});
+        QVERIFY(p.messages.first().contains(QStringLiteral("web/help")));
+        QVERIFY(d.isVisible());
     }
 
     void cardDialogCaptions()

@@ -5,7 +5,7 @@
 // (F12); the panel on the right shows the totals and the change. A posted,
 // reversed or unsettled sale opens read-only in the same dialog.
 //
-// Keys: F2 member with 查询 beside it, F3 checkout, F5 cash drawer, F6 card,
+// Keys: F1 the online help as in the main window, F2 member with 查询 beside it, F3 checkout, F5 cash drawer, F6 card,
 // F8 实收金额, F12 收款金额, Delete clears the current line, Enter searches
 // (entry box) or applies the amount received (its box) and never closes the
 // dialog, Esc closes it without asking.
