@@ -130,6 +130,13 @@ private Q_SLOTS:
         QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名或编码按回车键继续.."));
         QCOMPARE(d.receivedEdit()->toolTip(), QStringLiteral("此处输入实付金额按回车键继续.."));
         QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
+        // Twelve empty lines; the product entry and the refund entry in 16-point 黑体.
+        QCOMPARE(d.grid()->rowCount(), 12);
+        QCOMPARE(d.counter().lines().size(), 12);
+        for (QLineEdit* e : {d.entryEdit(), d.receivedEdit()}) {
+            QCOMPARE(e->font().family(), QStringLiteral("Noto Sans CJK SC"));
+            QCOMPARE(e->font().pointSize(), 16);
+        }
 
         QStringList criteria;
         onNext<CXuanzeDlg>([&criteria](CXuanzeDlg* x) {

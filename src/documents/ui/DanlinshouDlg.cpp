@@ -125,7 +125,7 @@ void CDanlinshouDlg::buildLayout()
     m_entry->setPlaceholderText(doc::msg::kProductHint);
     m_entry->setToolTip(sale ? QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续..")
                              : QStringLiteral("此处输入商品名或编码按回车键继续.."));
-    setLook(m_entry, kSong, 16, QColor(158, 48, 1));
+    setLook(m_entry, sale ? kSong : kHei, 16, QColor(158, 48, 1));
     m_received = new CShuliangEdit(this);
     m_received->setObjectName(QStringLiteral("received"));
     m_received->setToolTip(sale ? QStringLiteral("此处输入实收金额按回车键继续..") : QStringLiteral("此处输入实付金额按回车键继续.."));
