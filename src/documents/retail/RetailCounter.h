@@ -114,6 +114,11 @@ public:
     // the account has no posted sale of that number.
     bool takeOverSale(const QString& number);
     bool saleTakenOver() const { return m_saleTakenOver; }
+    // A return of a sale paid by card: the refund goes back onto that card
+    // first, up to what the sale's returns have not given back yet; the
+    // rest is paid out in money. Empty when nothing goes onto a card: else
+    // the card, the amount and the balance after it.
+    QString cardRefundLine() const;
     // 凭收银小票予以退货 is on and no sale has been taken over: F3 does nothing.
     bool checkoutWaits() const;
     double cardAmount() const { return m_cardAmount; }
@@ -159,6 +164,12 @@ private:
     bool m_tenderedByHand = false;
     double m_cardAmount = 0;
     qint64 m_cardHyid = 0;
+    // A return's: the sale taken over, the card it was paid from (its number
+    // and balance when read) and how much of its card payment may go back.
+    QString m_fromSale;
+    QString m_cardNumber;
+    double m_cardBalance = 0;
+    double m_cardRefundable = 0;
     QString m_tendered = QStringLiteral("0");
     QString m_change = QStringLiteral("0");
     QString m_totalQuantity = QStringLiteral("0");

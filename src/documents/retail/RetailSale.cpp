@@ -35,8 +35,9 @@ doc::Refusal RetailSale::checkRequired(const doc::DocumentSession& s) const
     if (h.warehouse.isEmpty()) return {m_rules.fillWarehouse, Field::Warehouse};
     if (h.number.isEmpty()) return {doc::msg::kFillNumber, Field::Number};
     if (h.payMethod.trimmed().isEmpty()) return {doc::msg::kFillPayMethod, Field::PayMethod};
-    // A return pays out in money: a refund "to the card" would credit nothing.
-    if (!m_rules.keepsAndCards && h.payMethod.trimmed() == msg::kCardMethod) return {msg::kReturnNotToCard, Field::PayMethod};
+    // A return goes onto a card only as the card share of a card-paid sale taken back.
+    if (!m_rules.keepsAndCards && h.payMethod.trimmed() == msg::kCardMethod && extraAmount(s, kCardAmount) == 0)
+        return {msg::kReturnNotToCard, Field::PayMethod};
     return {};
 }
 
@@ -264,6 +265,8 @@ bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
     const double card = extraAmount(p.s, kCardAmount);
     if (card == 0)
         return true;
+    if (!m_rules.keepsAndCards)
+        return refundToCard(p, card, error);
     members::CardPayment pay{p.number, h.extra.value(kCardHyid).toLongLong(), h.handlerYgid, card, h.memo, p.state != doc::kPosted};
     double balance = 0;
     switch (members::payFromCard(p.conn, pay, &balance, error)) {
@@ -272,6 +275,24 @@ bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
         return true;
     case members::PayResult::Refused:
         *error = msg::kCardShort;
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool RetailSale::refundToCard(doc::Posting& p, double amount, QString* error)
+{
+    doc::Header& h = p.s.head();
+    const members::CardRefund refund{p.number, h.extra.value(kFromSale).toString(), h.extra.value(kCardHyid).toLongLong(),
+                                     h.handlerYgid, amount};
+    double balance = 0;
+    switch (members::refundToCard(p.conn, refund, &balance, error)) {
+    case members::PayResult::Paid:
+        h.extra.insert(kCardBalance, balance);
+        return true;
+    case members::PayResult::Refused:
+        *error = msg::kCardRefundTaken;
         return false;
     default:
         return false;
@@ -303,11 +324,26 @@ void RetailSale::headerFromRow(doc::DocumentSession& s, const CRecordset& rs)
     h.extra.insert(kChange, doc::numberText(money::round2(rs.toDouble("zhaoling"))));
     if (m_rules.keepsAndCards)
         h.extra.insert(kCardAmount, money::fmt(rs.toDouble("chongzhi")));
+    else
+        showCardRefund(s, rs.GetCollect("bianhao"));
     h.memo = rs.GetCollect("beizhu");
     // The member's card number, even when the card became void since.
     h.member = h.hyid == 0 ? QString()
                            : s.conn().Scalar(Sql("SELECT bianhao FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", h.hyid)).toString();
     if (rs.columnIndex(QStringLiteral("jifen")) >= 0 && !rs.value("jifen").isNull())
         h.extra.insert(kPointsEarned, rs.value("jifen").toLongLong());
+}
+
+void RetailSale::showCardRefund(doc::DocumentSession& s, const QString& number)
+{
+    // A stored return: what went back onto the card, and the balance after it.
+    doc::Header& h = s.head();
+    h.extra.remove(kCardAmount);
+    h.extra.remove(kCardBalance);
+    if (const std::optional<members::CardRefund> r = members::cardRefundOf(s.conn(), number)) {
+        h.extra.insert(kCardAmount, money::fmt(r->amount));
+        h.extra.insert(kCardBalance, r->balance);
+        h.extra.insert(kCardHyid, r->hyid);
+    }
 }
 }

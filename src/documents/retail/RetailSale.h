@@ -21,6 +21,8 @@ inline const QString kTendered = QStringLiteral("skjine");
 inline const QString kChange = QStringLiteral("zhaoling");
 inline const QString kCardAmount = QStringLiteral("chongzhi");
 inline const QString kCardHyid = QStringLiteral("cardHyid");
+// A return's: the posted sale it takes back, whose card its card amount goes back to.
+inline const QString kFromSale = QStringLiteral("fromSale");
 // Set by the posting: the card's balance after the payment and the points earned.
 inline const QString kCardBalance = QStringLiteral("cardBalance");
 inline const QString kPointsEarned = QStringLiteral("jifen");
@@ -98,6 +100,11 @@ protected:
     CounterRules m_rules;
 
 private:
+    // A return's card share credited to the card its sale was paid from.
+    bool refundToCard(doc::Posting& p, double amount, QString* error);
+    // A stored return's card refund, read into the header's values.
+    static void showCardRefund(doc::DocumentSession& s, const QString& number);
+
     // Rows whose deal price of 0 was accepted in this confirm: their stock is not tested.
     mutable QSet<int> m_freeRows;
     // The lines' products that have a row in the warehouse, read for one

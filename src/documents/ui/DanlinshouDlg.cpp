@@ -169,6 +169,11 @@ void CDanlinshouDlg::buildLayout()
     m_totalDiscount = value("totalDiscount", kHei, 12);
     m_receivedShow = value("receivedShow", kSong, 28, QColor(0, 77, 162));
     m_change = value("change", kSong, 28, QColor(0, 106, 0));
+    // A return's refund onto the card of the sale it takes back.
+    m_cardRefund = new QLabel(this);
+    m_cardRefund->setObjectName(QStringLiteral("cardRefund"));
+    setLook(m_cardRefund, kSong, 12, QColor(209, 55, 3));
+    m_cardRefund->hide();
     m_stamp = new QLabel(this);
     m_stamp->setObjectName(QStringLiteral("stamp"));
     m_stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;font-size:16px;padding:2px}"));
@@ -264,6 +269,7 @@ void CDanlinshouDlg::buildLayout()
     panel->addWidget(m_roundOff, r++, 2);
     panel->addWidget(m_tendered, r++, 0, 1, 3);
     line(QStringLiteral("找零:"), m_change);
+    panel->addWidget(m_cardRefund, r++, 0, 1, 3);
     panel->addWidget(new QLabel(QStringLiteral("交易方式:"), this), r, 0);
     panel->addWidget(m_payMethod, r, 1);
     panel->addWidget(m_btnClearMethods, r++, 2);
@@ -417,6 +423,9 @@ void CDanlinshouDlg::refreshPanel()
     if (m_tendered->text() != m_counter.tendered())
         m_tendered->setText(m_counter.tendered());
     m_change->setText(m_counter.change());
+    const QString refund = m_counter.cardRefundLine();
+    m_cardRefund->setText(refund);
+    m_cardRefund->setVisible(!refund.isEmpty());
     // The method as the sale has it: a card payment taken off shows cash at once.
     if (m_payMethod->currentText() != m_counter.head().payMethod)
         m_payMethod->setCurrentText(m_counter.head().payMethod);

@@ -104,6 +104,7 @@ public:
     QLabel* totalDiscountLabel() const { return m_totalDiscount; }
     QLabel* receivedLabel() const { return m_receivedShow; }
     QLabel* changeLabel() const { return m_change; }
+    QLabel* cardRefundLabel() const { return m_cardRefund; }
     QLabel* stamp() const { return m_stamp; }
     QTableWidget* grid() const;
     int columnOf(const QString& field) const;
@@ -154,7 +155,7 @@ private:
     bool m_filterInstalled = false;
 
     QLabel *m_title, *m_stamp;
-    QLabel *m_totalQty, *m_receivable, *m_totalDiscount, *m_receivedShow, *m_change;
+    QLabel *m_totalQty, *m_receivable, *m_totalDiscount, *m_receivedShow, *m_change, *m_cardRefund;
     QLineEdit *m_entry, *m_received, *m_tendered, *m_store, *m_handler, *m_warehouse, *m_member, *m_clerk, *m_number;
     QPlainTextEdit* m_note;
     QDateEdit* m_date;
