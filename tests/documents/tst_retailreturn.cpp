@@ -29,24 +29,6 @@ QString memberFigures()
     return counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member));
 }
 
-// A sale of P × 2 (34 at the member's price) to V001 with 100 on the card,
-// `card` of it paid by card and the rest in money; its number.
-QString sellByCard(double card)
-{
-    retailfixture::setOption(retail::msg::kDirectPost, true);
-    if (!exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)))
-        return {};
-    retail::Counter sale;
-    if (!retailfixture::openSale(sale))
-        return {};
-    sale.head().member = QStringLiteral("V001");
-    if (!sale.addProduct(ids().product) || !sale.editCell(0, QStringLiteral("shu"), QStringLiteral("2")))
-        return {};
-    sale.setCardPayment(ids().member, QStringLiteral("V001"), card);
-    sale.setTendered(sale.received());
-    return sale.checkout() ? sale.session().m_strPostingNumber : QString();
-}
-
 QString returnMember(qint64 hyid) { return counterreturn::figures(QStringLiteral("dian.hy"), {"jifen", "jine"}, QStringLiteral("hyid=%1").arg(hyid)); }
 
 }
@@ -363,7 +345,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         for (int i = 0; i < 4; ++i)
             p.answerYes();
-        const QString sold = sellByCard(card);
+        const QString sold = counterreturn::postCardSale(card);
         QVERIFY(!sold.isEmpty());
         const QString afterSale = memberFigures();
         const double balance = 100 - card;
@@ -411,7 +393,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         for (int i = 0; i < 8; ++i)
             p.answerYes();
-        const QString sold = sellByCard(34);
+        const QString sold = counterreturn::postCardSale(34);
         QVERIFY(!sold.isEmpty());
         for (int round = 0; round < 2; ++round) {
             retail::Counter c(returnKind());
