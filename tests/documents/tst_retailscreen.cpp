@@ -36,6 +36,18 @@
 using namespace docfixture;
 using namespace screendriver;
 
+namespace {
+// The counter opened as the menu opens it, shown modal.
+bool showCounter(CDanlinshouDlg& d)
+{
+    if (!d.OnInitDialog())
+        return false;
+    d.setModal(true);
+    d.show();
+    return QTest::qWaitForWindowExposed(&d);
+}
+}
+
 class TestRetailScreen : public QObject {
     Q_OBJECT
     TestDb db;
@@ -54,10 +66,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         QCOMPARE(d.windowTitle(), QStringLiteral("零售单"));
         QCOMPARE(d.storeEdit()->text(), QStringLiteral("总店"));
         QCOMPARE(d.handlerEdit()->text(), QStringLiteral("张三"));
@@ -204,10 +213,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         p.answerYes();  // the receipt
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         const QString number = d.numberEdit()->text();
         d.entryEdit()->setFocus();
         QTest::keyClicks(d.entryEdit(), QStringLiteral("KL01"));
@@ -247,10 +253,7 @@ private Q_SLOTS:
         theApp.m_strOpenMode = doc::kModeView;
         theApp.m_strOpenBianhao = l1;
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         QCOMPARE(d.numberEdit()->text(), l1);
         QCOMPARE(d.checkoutButton()->text(), QStringLiteral("打印(F3)"));
         QVERIFY(d.nextButton()->isEnabled());
@@ -337,10 +340,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         QStringList expected{"实收金额(F8):", "录单日期:", "录单人:",   "单据编号:",       "销售门店:", "经手人:",
                              "发货仓库:",     "会员(F2):", "备注",      "合计数量:",       "应收金额:", "总 折 扣:",
                              "实收金额:",     "抹零",      "收款金额(F12):", "找零:",      "交易方式:"};
@@ -360,10 +360,7 @@ private Q_SLOTS:
         retailfixture::setOption(retail::msg::kDirectPost, true);
         ScriptedPrompter p;
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         d.warehouseEdit()->setText(QStringLiteral("总仓"));
         enterText(d.entryEdit(), QStringLiteral("可乐"));
         typeCell(d.grid(), 0, d.columnOf(QStringLiteral("shu")), QStringLiteral("5"));
@@ -410,10 +407,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         theApp.m_settings.setValue(QStringLiteral("web/help"), QString());
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         QTest::keyClick(d.entryEdit(), Qt::Key_F1);
         theApp.m_settings.setValue(QStringLiteral("web/help"), QStringLiteral("https://www.tavrin.com/help/"));
         QCOMPARE(p.messages, QStringList{webPageNotOpened(QUrl(), QStringLiteral("web/help"))});

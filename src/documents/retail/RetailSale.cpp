@@ -265,34 +265,21 @@ bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
     const double card = extraAmount(p.s, kCardAmount);
     if (card == 0)
         return true;
-    if (!m_rules.keepsAndCards)
-        return refundToCard(p, card, error);
-    members::CardPayment pay{p.number, h.extra.value(kCardHyid).toLongLong(), h.handlerYgid, card, h.memo, p.state != doc::kPosted};
+    // A sale pays from the card; a return gives its card share back to the
+    // card its sale was paid from.
+    const qint64 hyid = h.extra.value(kCardHyid).toLongLong();
     double balance = 0;
-    switch (members::payFromCard(p.conn, pay, &balance, error)) {
+    const members::PayResult moved =
+        m_rules.keepsAndCards
+            ? members::payFromCard(p.conn, {p.number, hyid, h.handlerYgid, card, h.memo, p.state != doc::kPosted}, &balance, error)
+            : members::refundToCard(p.conn, {p.number, h.extra.value(kFromSale).toString(), hyid, h.handlerYgid, card}, &balance,
+                                    error);
+    switch (moved) {
     case members::PayResult::Paid:
         h.extra.insert(kCardBalance, balance);
         return true;
     case members::PayResult::Refused:
-        *error = msg::kCardShort;
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool RetailSale::refundToCard(doc::Posting& p, double amount, QString* error)
-{
-    doc::Header& h = p.s.head();
-    const members::CardRefund refund{p.number, h.extra.value(kFromSale).toString(), h.extra.value(kCardHyid).toLongLong(),
-                                     h.handlerYgid, amount};
-    double balance = 0;
-    switch (members::refundToCard(p.conn, refund, &balance, error)) {
-    case members::PayResult::Paid:
-        h.extra.insert(kCardBalance, balance);
-        return true;
-    case members::PayResult::Refused:
-        *error = msg::kCardRefundTaken;
+        *error = m_rules.keepsAndCards ? msg::kCardShort : msg::kCardRefundTaken;
         return false;
     default:
         return false;

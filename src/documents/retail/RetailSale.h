@@ -100,8 +100,6 @@ protected:
     CounterRules m_rules;
 
 private:
-    // A return's card share credited to the card its sale was paid from.
-    bool refundToCard(doc::Posting& p, double amount, QString* error);
     // A stored return's card refund, read into the header's values.
     static void showCardRefund(doc::DocumentSession& s, const QString& number);
 
