@@ -487,9 +487,11 @@ private Q_SLOTS:
         if (!db.isPostgres())
             QSKIP("the embedded store has one writer at a time");
         ScriptedPrompter p;
+        // The kind sold before, as on any day but the first.
+        QVERIFY(!retailfixture::sell(QString(), QStringLiteral("1")).isEmpty());
         QString shown;
         {
-            retail::Counter c;  // the counter's row, as when both tills are open
+            retail::Counter c;  // the number both tills show
             QVERIFY(retailfixture::openSale(c));
             shown = c.head().number;
         }
@@ -499,6 +501,9 @@ private Q_SLOTS:
         QVERIFY(holder.transaction());
         QSqlQuery hold(holder);
         QVERIFY(hold.exec(QStringLiteral("UPDATE dian.hy SET yfjine=50 WHERE hyid=%1").arg(checkoutMember())));
+        // The second till sells another product: no product lock shared.
+        putStock(docfixture::ids().product2, docfixture::ids().warehouse, 10, 4);
+        retailfixture::setPrices(docfixture::ids().product2, 100, 0, 100, 100);
 
         bool ok[2] = {false, false};
         std::atomic<bool> done[2] = {false, false};
@@ -506,7 +511,7 @@ private Q_SLOTS:
         auto till = [&](int i) {
             {
                 retail::Counter c(QStringLiteral("gaptill%1").arg(i));
-                if (openCheckoutTill(c) && c.addProduct(checkoutProduct())
+                if (openCheckoutTill(c) && c.addProduct(i == 0 ? checkoutProduct() : docfixture::ids().product2)
                     && c.editCell(0, QStringLiteral("jine"), QStringLiteral("100"))) {
                     if (i == 0)
                         c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
@@ -544,7 +549,7 @@ private Q_SLOTS:
         QVERIFY(p.messages.contains(retail::msg::kCardShort));
         QVERIFY2(ok[1], qPrintable(p.messages.join('|')));
         QCOMPARE(numbers[1], shown);
-        QCOMPARE(count("dian.liushui"), 1);
+        QCOMPARE(count("dian.liushui"), 2);
         QCOMPARE(count("dian.djlinshou", QStringLiteral("bianhao='%1'").arg(shown)), 1);
         QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='零售单' AND userid=1"),
                  double(numbering::serialOf(QStringLiteral("LS-"), shown) + 1));
