@@ -1,4 +1,4 @@
-// Payments from a card's stored value and their undoing.
+// Payments from a card's stored value, a return's refund onto it, and their undoing.
 #include "data/Money.h"
 #include "members/CounterService.h"
 #include "members/Members.h"

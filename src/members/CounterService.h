@@ -1,7 +1,7 @@
 #pragma once
 // What the retail counter does with a member's card: find it, price and earn
-// by its card type, credit and take back a sale, pay from the stored value
-// and undo such payments.
+// by its card type, credit and take back a sale, pay from the stored value,
+// give a return's refund back to it, and undo such payments and refunds.
 //
 // Every call runs on the caller's connection inside the caller's unit of
 // work (the posting's), so it commits or rolls back with the document. The

@@ -100,7 +100,8 @@ public:
     // 交易方式 typed or picked: any method but "充值卡" takes a card payment
     // off, as a second F6 does ("充值卡付款模式取消!"), keeping the method
     // chosen. "充值卡" without a card payment stays as typed; the checkout
-    // refuses it.
+    // refuses it. On a return whose refund goes onto a card, another method
+    // is refused ("该零售单由充值卡付款,退款先退回充值卡!").
     void choosePayMethod(const QString& method);
     bool cardPayment() const { return m_cardAmount != 0; }
     // Whether the kind is paid from a stored-value card (the sale, not the return).
@@ -109,8 +110,9 @@ public:
     // --- a return from a posted counter sale
     // The posted sale `number` on the form: its handler, clerk, warehouse,
     // store, date, note, member card, lines (at today's retail price), money
-    // handed over, change and payment method; the return keeps its own
-    // number. False, with "该单据不存在!" shown and the form unchanged, when
+    // handed over, change and payment method (充值卡 while the sale's card
+    // payment is not all given back yet: cardRefundLine); the return keeps
+    // its own number. False, with "该单据不存在!" shown and the form unchanged, when
     // the account has no posted sale of that number.
     bool takeOverSale(const QString& number);
     bool saleTakenOver() const { return m_saleTakenOver; }
