@@ -162,7 +162,7 @@ QList<DocKind> makeKinds()
     d.locateMissingText = "该单据不存在!";
     d.ledgerDirection = expense; d.ledgerCode = "Z001"; d.stock = S::In; d.performanceSign = -1;
     d.printKey.clear(); d.printQuestion = "零售退货交易完成,是否打印小票?"; d.grid = retailReturnGrid();
-    d.stockAtCost = true;
+    d.stockAtCost = true; d.startRows = 12;
     l << d;
 
     // Its no-lines text says 进货, as the transfer screen always has.

@@ -129,6 +129,11 @@ public:
     virtual bool hasStore() const { return false; }
     virtual bool hasMember() const { return false; }
     virtual bool hasPayMethod() const { return false; }
+    // Whether a posting waits for another unit that holds the serial it
+    // shows, instead of passing it over: kinds whose postings may still be
+    // refused after the number (a card that no longer covers the sale), so
+    // that a refusal leaves no gap in their numbers (Numbering.h).
+    virtual bool numbersWithoutGaps() const { return false; }
     // The refusal of a header name that matches no row; the shared texts
     // unless the kind names its fields otherwise.
     virtual Refusal unknownName(Field f) const;

@@ -16,7 +16,9 @@
 //  4. Counter   the kind's document counter (bianhao). A posting whose
 //               number is in the counter's form claims its serial first
 //               (a transaction lock on the serial, tried and never waited
-//               for: Numbering.h) and moves the counter only after its
+//               for, except by the kinds whose numbers run without gaps,
+//               which wait holding rows of 1 to 3 only: Numbering.h) and
+//               moves the counter only after its
 //               other rows, statistics included, so that the counter is
 //               held from there to the commit alone; those statistics rows
 //               are written only under their products' locks (2).

@@ -83,21 +83,22 @@ namespace {
 // and serial hashed (two that hash alike only make a serial passed over).
 const QString kClaimClass = QStringLiteral("2502");
 
-QString tryClaim(const QString& serial)
+QString lockCall(const QString& function, const QString& serial)
 {
-    return QStringLiteral("pg_try_advisory_xact_lock(%1, hashtext(CAST(:userid AS VARCHAR) || '/' || :lei || '/' || "
-                          "CAST(%2 AS VARCHAR)))")
-        .arg(kClaimClass, serial);
+    return QStringLiteral("%1(%2, hashtext(CAST(:userid AS VARCHAR) || '/' || :lei || '/' || CAST(%3 AS VARCHAR)))")
+        .arg(function, kClaimClass, serial);
 }
 
-// Tries to claim `serial` of `kind`: 1 in the first column when claimed, 0
-// when another unit holds it; `also` adds columns after it.
-CRecordset claim(CAdoConn& conn, const QString& kind, qint64 serial, const QString& also = QString())
+QString tryClaim(const QString& serial) { return lockCall(QStringLiteral("pg_try_advisory_xact_lock"), serial); }
+
+// Claims `serial` of `kind`: 1 in the first column when claimed, 0 when
+// another unit holds it; `also` adds columns after it. With `wait`, a unit
+// holding it is waited for and the claim always made.
+CRecordset claim(CAdoConn& conn, const QString& kind, qint64 serial, const QString& also, bool wait)
 {
-    return conn.GetRecordSet(
-        Sql(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END%2").arg(tryClaim(QStringLiteral(":s")), also))
-            .bind("lei", kind)
-            .bind("s", serial));
+    const QString sql = wait ? QStringLiteral("SELECT 1%2 FROM (SELECT %1) w").arg(lockCall(QStringLiteral("pg_advisory_xact_lock"), QStringLiteral(":s")), also)
+                             : QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END%2").arg(tryClaim(QStringLiteral(":s")), also);
+    return conn.GetRecordSet(Sql(sql).bind("lei", kind).bind("s", serial));
 }
 }
 
@@ -120,7 +121,7 @@ qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
         const qint64 serial = rs.toInt("bianhao") - 1;
         if (conn.engine() != Engine::PostgreSQL)
             return serial;
-        const CRecordset claimed = claim(conn, kind, serial);
+        const CRecordset claimed = claim(conn, kind, serial, QString(), false);
         if (!claimed.IsOpen() || claimed.IsEOF())
             return 0;
         if (claimed.at(0, 0).toInt() == 1)
@@ -129,7 +130,7 @@ qint64 takeSerial(CAdoConn& conn, const QString& kind, QDateTime* time)
     return 0;
 }
 
-int claimSerial(CAdoConn& conn, const QString& kind, qint64 serial, QDateTime* time)
+int claimSerial(CAdoConn& conn, const QString& kind, qint64 serial, QDateTime* time, bool wait)
 {
     if (conn.engine() != Engine::PostgreSQL) {
         const QDateTime now = servertime::now(conn);
@@ -137,7 +138,7 @@ int claimSerial(CAdoConn& conn, const QString& kind, qint64 serial, QDateTime* t
             *time = now;
         return now.isValid() ? 1 : -1;
     }
-    const CRecordset rs = claim(conn, kind, serial, QStringLiteral(", ") + dialect::nowExpr(conn.engine()));
+    const CRecordset rs = claim(conn, kind, serial, QStringLiteral(", ") + dialect::nowExpr(conn.engine()), wait);
     if (!rs.IsOpen() || rs.IsEOF())
         return -1;
     if (time)

@@ -40,13 +40,19 @@ bool giveBackSerial(CAdoConn& conn, const QString& kind);
 // takes a transaction lock on the serial itself (PostgreSQL's advisory
 // lock, tried, never waited for; on SQLite the unit holds the whole store),
 // and the counter is moved past the serial with the unit's last rows
-// (counterPast). A serial another unit holds is passed over; the number's
-// use test, in a statement after the claim, sees every unit that held it
-// before. takeSerial claims the serial it takes as well.
+// (counterPast). A serial another unit holds is passed over (or, for the
+// kinds whose numbers run without gaps, waited for); the number's use test,
+// in a statement after the claim, sees every unit that held it before.
+// takeSerial claims the serial it takes as well.
 
 // Claims `serial` for the unit: 1 when claimed, 0 when another unit holds
-// it, -1 on a database error; *time gets the server time.
-int claimSerial(CAdoConn& conn, const QString& kind, qint64 serial, QDateTime* time);
+// it, -1 on a database error; *time gets the server time. With `wait`, a
+// unit that holds it is waited for (its commit or rollback) and the serial
+// claimed then: for kinds whose postings may still be refused after their
+// number, whose serials are never passed over. Waiting keeps the lock
+// order: a unit waits before its number, holding rows of steps 1 to 3 only,
+// and the unit it waits for takes no such row after its claim (LockOrder.h).
+int claimSerial(CAdoConn& conn, const QString& kind, qint64 serial, QDateTime* time, bool wait = false);
 // Claims the first serial from `from` on that no other unit holds; 0 on a
 // database error.
 qint64 claimFrom(CAdoConn& conn, const QString& kind, qint64 from);

@@ -160,7 +160,8 @@ bool DocumentSession::claimNumber(qint64 shown, const QDate& date, bool fresh, Q
     // for each other only from there to their commits. The number's use and
     // the counter are read after the claim, in one statement.
     bool ok = false;
-    const int claimed = numbering::claimSerial(m_conn, m_kind.name, shown, time);
+    const bool wait = m_behaviour.numbersWithoutGaps();
+    const int claimed = numbering::claimSerial(m_conn, m_kind.name, shown, time, wait);
     if (claimed < 0)
         return fail(m_conn, error);
     qint64 current = 0;
@@ -183,11 +184,14 @@ bool DocumentSession::claimNumber(qint64 shown, const QDate& date, bool fresh, Q
         return false;
     }
     // Taken, or claimed by another unit: the first free serial from the
-    // counter on, on the shown date.
+    // counter on, on the shown date; where no serial is passed over, each
+    // one in turn, waiting for a unit that holds it.
     constexpr int kTries = 1000;
     qint64 from = current;
     for (int i = 0; i < kTries; ++i) {
-        const qint64 serial = numbering::claimFrom(m_conn, m_kind.name, from);
+        const qint64 serial = !wait ? numbering::claimFrom(m_conn, m_kind.name, from)
+                              : numbering::claimSerial(m_conn, m_kind.name, from, nullptr, true) > 0 ? from
+                                                                                                      : 0;
         if (serial == 0)
             return fail(m_conn, error);
         *number = numbering::format(m_kind.prefix, date, serial);

@@ -1,4 +1,4 @@
-// Payments from a card's stored value and their undoing.
+// Payments from a card's stored value, a return's refund onto it, and their undoing.
 #include "data/Money.h"
 #include "members/CounterService.h"
 #include "members/Members.h"
@@ -9,6 +9,7 @@ namespace members {
 
 namespace {
 const QString kPaymentLei = QStringLiteral("消费");
+const QString kRefundLei = QStringLiteral("退货");
 constexpr int kSettled = 0, kReversed = 1, kUnsettled = 2;
 
 // Gives the members the amounts of the movements `taken` returned (hyid,
@@ -78,6 +79,117 @@ PayResult payFromCard(CAdoConn& conn, const CardPayment& p, double* balance, QSt
     if (balance)
         *balance = left;
     return PayResult::Paid;
+}
+
+namespace {
+// What is left of sale `s`'s payment from card `id` after its returns.
+Sql cardLeft(const QString& saleNumber, qint64 hyid)
+{
+    return Sql("SELECT (SELECT COALESCE(SUM(jine2), 0) FROM dian.hyczmx WHERE bianhao=:s AND lei=:paid AND hong=:settled "
+               "AND hyid=:id AND userid=:userid) + (SELECT COALESCE(SUM(jine2), 0) FROM dian.hyczmx WHERE beizhu=:s "
+               "AND lei=:refund AND hong=:settled AND hyid=:id AND userid=:userid)")
+        .bind("s", saleNumber)
+        .bind("paid", kPaymentLei)
+        .bind("refund", kRefundLei)
+        .bind("settled", kSettled)
+        .bind("id", hyid);
+}
+}
+
+std::optional<SaleCard> saleCardPayment(CAdoConn& conn, const QString& saleNumber, bool* ok)
+{
+    const CRecordset rs = conn.GetRecordSet(
+        Sql("SELECT a.hyid, b.bianhao, b.yfjine, a.jine2 FROM dian.hyczmx a JOIN dian.hy b ON b.userid=a.userid AND b.hyid=a.hyid "
+            "WHERE a.bianhao=:s AND a.lei=:paid AND a.hong=:settled AND a.userid=:userid")
+            .bind("s", saleNumber)
+            .bind("paid", kPaymentLei)
+            .bind("settled", kSettled));
+    *ok = rs.IsOpen();
+    if (!*ok || rs.IsEOF())
+        return std::nullopt;
+    SaleCard c;
+    c.hyid = rs.toInt("hyid");
+    c.cardNumber = rs.GetCollect("bianhao");
+    c.balance = money::round2(rs.toDouble("yfjine"));
+    c.paid = money::round2(rs.toDouble("jine2"));
+    const QVariant left = conn.Scalar(cardLeft(saleNumber, c.hyid));
+    *ok = left.isValid();
+    c.refunded = money::round2(c.paid - left.toDouble());
+    return *ok ? std::optional<SaleCard>(c) : std::nullopt;
+}
+
+PayResult refundToCard(CAdoConn& conn, const CardRefund& r, double* balance, QString* error)
+{
+    const double amount = money::round2(r.amount);
+    if (amount <= 0)
+        return PayResult::Refused;
+    // The card's row first: a second return of the same sale waits here and
+    // then sees this one's movement in what is left.
+    const CRecordset after = conn.GetRecordSet(Sql("UPDATE dian.hy SET yfjine=ROUND(yfjine+:a, 2) WHERE hyid=:id AND userid=:userid "
+                                                   "RETURNING yfjine")
+                                                   .bind("a", amount)
+                                                   .bind("id", r.hyid));
+    if (!after.IsOpen()) {
+        *error = conn.lastError();
+        return PayResult::Failed;
+    }
+    if (after.IsEOF())
+        return PayResult::Refused;
+    const QVariant left = conn.Scalar(cardLeft(r.saleNumber, r.hyid));
+    if (!left.isValid()) {
+        *error = conn.lastError();
+        return PayResult::Failed;
+    }
+    if (amount > money::round2(left.toDouble()))
+        return PayResult::Refused;
+    const double now = money::round2(after.toDouble(QStringLiteral("yfjine")));
+    if (conn.Insert(QStringLiteral("dian.hyczmx"),
+                    {{"userid", 0}, {"lei", kRefundLei}, {"bianhao", r.number}, {"hyid", r.hyid}, {"ygid", r.ygid},
+                     {"jine0", 0}, {"jine1", 0}, {"jine2", -amount}, {"jine3", now}, {"beizhu", r.saleNumber},
+                     {"hong", kSettled}},
+                    QStringLiteral("czmxid"))
+        == 0) {
+        *error = conn.lastError();
+        return PayResult::Failed;
+    }
+    if (balance)
+        *balance = now;
+    return PayResult::Paid;
+}
+
+std::optional<CardRefund> cardRefundOf(CAdoConn& conn, const QString& number)
+{
+    const CRecordset rs = conn.GetRecordSet(
+        Sql("SELECT hyid, jine2, jine3, beizhu FROM dian.hyczmx WHERE bianhao=:b AND lei=:lei AND userid=:userid")
+            .bind("b", number)
+            .bind("lei", kRefundLei));
+    if (!rs.IsOpen() || rs.IsEOF())
+        return std::nullopt;
+    CardRefund r;
+    r.number = number;
+    r.saleNumber = rs.GetCollect("beizhu");
+    r.hyid = rs.toInt("hyid");
+    r.amount = money::round2(-rs.toDouble("jine2"));
+    r.balance = money::round2(rs.toDouble("jine3"));
+    return r;
+}
+
+bool reverseCardRefunds(CAdoConn& conn, const QString& number, double* takenBack, QString* error)
+{
+    // jine2 holds the refund negative: giving it "back" takes it off.
+    double sum = 0;
+    if (!undo(conn,
+              Sql("UPDATE dian.hyczmx SET hong=:reversed WHERE bianhao=:b AND lei=:lei AND hong=:settled "
+                  "AND userid=:userid RETURNING hyid, jine2")
+                  .bind("reversed", kReversed)
+                  .bind("b", number)
+                  .bind("lei", kRefundLei)
+                  .bind("settled", kSettled),
+              &sum, error))
+        return false;
+    if (takenBack)
+        *takenBack = -sum;
+    return true;
 }
 
 bool settleCardPayments(CAdoConn& conn, const QString& number, QString* error)

@@ -1,7 +1,7 @@
 #pragma once
 // What the retail counter does with a member's card: find it, price and earn
-// by its card type, credit and take back a sale, pay from the stored value
-// and undo such payments.
+// by its card type, credit and take back a sale, pay from the stored value,
+// give a return's refund back to it, and undo such payments and refunds.
 //
 // Every call runs on the caller's connection inside the caller's unit of
 // work (the posting's), so it commits or rolls back with the document. The
@@ -81,6 +81,39 @@ enum class PayResult {
 // Lowers the balance and writes the "消费" movement with the balance after
 // it, which *balance receives.
 PayResult payFromCard(CAdoConn& conn, const CardPayment& p, double* balance, QString* error);
+
+// A posted sale's payment from a card, and what returns of it gave back to
+// the card so far: a return credits the card up to what is left.
+struct SaleCard {
+    qint64 hyid = 0;
+    QString cardNumber;
+    double balance = 0;   // the card's balance when read
+    double paid = 0;      // the sale's payment from the card
+    double refunded = 0;  // given back by the sale's returns, not reversed
+    double available() const { return paid - refunded; }
+};
+// The card payment of the posted sale `saleNumber`; nullopt when it was not
+// paid by card (or on a database error: *ok false).
+std::optional<SaleCard> saleCardPayment(CAdoConn& conn, const QString& saleNumber, bool* ok);
+
+// A counter return's refund onto the card the sale was paid from.
+struct CardRefund {
+    QString number;      // the return's number
+    QString saleNumber;  // the sale taken back, kept as the movement's note
+    qint64 hyid = 0;
+    qint64 ygid = 0;
+    double amount = 0;
+    double balance = 0;  // read back: the balance after it
+};
+// Raises the balance and writes the "退货" movement (jine2 the amount taken
+// off the consumption, negative; jine3 the balance after), refused when the
+// sale's card payment left is below the amount (another return took it).
+PayResult refundToCard(CAdoConn& conn, const CardRefund& r, double* balance, QString* error);
+// The refund the return `number` put onto a card (reversed since or not).
+std::optional<CardRefund> cardRefundOf(CAdoConn& conn, const QString& number);
+// The card refunds of a posted return are marked reversed (hong 1) and
+// taken off the cards again; *takenBack receives the sum.
+bool reverseCardRefunds(CAdoConn& conn, const QString& number, double* takenBack, QString* error);
 
 // The card payments of an unsettled sale become settled (hong 2 to 0).
 bool settleCardPayments(CAdoConn& conn, const QString& number, QString* error);

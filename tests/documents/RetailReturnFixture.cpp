@@ -91,4 +91,25 @@ QString postThreeLineSale()
     }
     return sale.session().m_strPostingNumber;
 }
+
+QString postCardSale(double card)
+{
+    retailfixture::setOption(QStringLiteral("直接结存过账"), true);
+    if (!exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)))
+        return QString();
+    ScriptedPrompter p;
+    retail::Counter sale;
+    if (!retailfixture::openSale(sale))
+        return QString();
+    sale.head().member = QStringLiteral("V001");
+    if (!sale.addProduct(ids().product) || !sale.editCell(0, QStringLiteral("shu"), QStringLiteral("2")))
+        return QString();
+    sale.setCardPayment(ids().member, QStringLiteral("V001"), card);
+    sale.setTendered(sale.received());
+    if (!sale.checkout()) {
+        qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));
+        return QString();
+    }
+    return sale.session().m_strPostingNumber;
+}
 }

@@ -2,16 +2,23 @@
 // with every row it writes, the points it earns, a stored-value card paying
 // it, a sale kept unsettled, the refusals before anything is written, two
 // tills selling the last unit or paying from one card at once, a top-up
-// made meanwhile, and a posting whose last statement fails.
+// made meanwhile, a refused card sale's number left to the next till, and a
+// posting whose last statement fails.
 #include "RetailFixture.h"
 #include "data/Money.h"
+#include "data/Database.h"
+#include "documents/Numbering.h"
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/Wait.h"
 
 #include <QMutex>
+#include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using namespace docfixture;
 
@@ -310,6 +317,56 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // 交易方式 typed or picked by hand: another method than the card's after
+    // F6 takes the card payment off as a line change does, and posts what it
+    // says; "充值卡" without a card payment is refused before anything is
+    // written, whichever way it came onto the sale.
+    void payMethodChosenByHand_data()
+    {
+        QTest::addColumn<bool>("card");    // F6 paid by card first
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("direct");  // set on the sale, past the counter's test
+        QTest::newRow("cash after the card") << true << "现金付款" << false;
+        QTest::newRow("another method after the card") << true << "微信支付" << false;
+        QTest::newRow("card method without a card") << false << "充值卡" << false;
+        QTest::newRow("card method left after the card went") << false << "充值卡" << true;
+    }
+    void payMethodChosenByHand()
+    {
+        QFETCH(bool, card);
+        QFETCH(QString, method);
+        QFETCH(bool, direct);
+        ScriptedPrompter p;
+        retail::Counter c;
+        fillCheckout(c, QString(), QStringLiteral("5"));
+        QVERIFY(c.editCell(0, QStringLiteral("jine"), QStringLiteral("100")));
+        if (card)
+            c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
+        const QString before = books(kCheckoutTables) + checkoutMemberRow(checkoutMember());
+        if (direct)
+            c.head().payMethod = method;
+        else
+            c.choosePayMethod(method);
+        QCOMPARE(c.head().payMethod, method);
+        if (method == retail::msg::kCardMethod) {
+            QVERIFY(!c.checkout());
+            QCOMPARE(p.messages, QStringList{retail::msg::kCardMethodWithoutCard});
+            QCOMPARE(books(kCheckoutTables) + checkoutMemberRow(checkoutMember()), before);
+            QCOMPARE(count("dian.liushui") + count("dian.mingxi"), 0);
+            return;
+        }
+        QCOMPARE(p.messages, QStringList{retail::msg::kCardCancelled});
+        QVERIFY(!c.cardPayment());
+        QCOMPARE(c.tendered(), QStringLiteral("100"));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        QCOMPARE(text("SELECT f.fangshi FROM dian.djlinshou d JOIN dian.spxsfangshi f ON f.fsid=d.fsid AND f.userid=d.userid"), method);
+        QCOMPARE(checkoutFigures("dian.djlinshou", {"ssjine", "skjine", "chongzhi"}), QStringLiteral("100/100/0"));
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi"), 100.0);
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 180.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // Whatever drives the sale, the posting never charges the card more than the sale.
     void cardAboveTheSaleIsRefused()
     {
@@ -418,6 +475,87 @@ private Q_SLOTS:
         QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 50.0);
         QCOMPARE(count("dian.hyczmx"), 1);
         QCOMPARE(count("dian.liushui"), 1);
+    }
+
+    // Two tills show the same number. The first's card sale holds it while
+    // its card is charged (another unit holds the card's row, then leaves
+    // too little on it); the second posts meanwhile and waits for the
+    // first's outcome: the refused sale's number is the second's, and the
+    // counter moves once for the one sale posted.
+    void refusedCardSaleLeavesNoGap()
+    {
+        if (!db.isPostgres())
+            QSKIP("the embedded store has one writer at a time");
+        ScriptedPrompter p;
+        // The kind sold before, as on any day but the first.
+        QVERIFY(!retailfixture::sell(QString(), QStringLiteral("1")).isEmpty());
+        QString shown;
+        {
+            retail::Counter c;  // the number both tills show
+            QVERIFY(retailfixture::openSale(c));
+            shown = c.head().number;
+        }
+        QString error;
+        QVERIFY2(Database::openCentral(QStringLiteral("cardholder"), &error), qPrintable(error));
+        QSqlDatabase holder = Database::connection(QStringLiteral("cardholder"));
+        QVERIFY(holder.transaction());
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec(QStringLiteral("UPDATE dian.hy SET yfjine=50 WHERE hyid=%1").arg(checkoutMember())));
+        // The second till sells another product: no product lock shared.
+        putStock(docfixture::ids().product2, docfixture::ids().warehouse, 10, 4);
+        retailfixture::setPrices(docfixture::ids().product2, 100, 0, 100, 100);
+
+        bool ok[2] = {false, false};
+        std::atomic<bool> done[2] = {false, false};
+        QString numbers[2];
+        auto till = [&](int i) {
+            {
+                retail::Counter c(QStringLiteral("gaptill%1").arg(i));
+                if (openCheckoutTill(c) && c.addProduct(i == 0 ? checkoutProduct() : docfixture::ids().product2)
+                    && c.editCell(0, QStringLiteral("jine"), QStringLiteral("100"))) {
+                    if (i == 0)
+                        c.setCardPayment(checkoutMember(), QStringLiteral("M001"), 100);
+                    else
+                        c.head().member.clear();
+                    numbers[i] = c.head().number;
+                    ok[i] = c.checkout();
+                    if (ok[i])
+                        numbers[i] = c.session().m_strPostingNumber;
+                }
+            }
+            Database::close(QStringLiteral("gaptill%1").arg(i));
+            done[i] = true;
+        };
+        const auto waiting = [] {
+            return value("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type='Lock' AND datname=current_database()");
+        };
+        std::thread first(till, 0);
+        const bool firstHeld = testwait::until("the card sale to wait for the card's row", [&] { return waiting() >= 1; });
+        std::thread second;
+        if (firstHeld) {
+            second = std::thread(till, 1);
+            // The second till posted, or waits for the first one's claim.
+            (void)testwait::until("the second till to post or to wait", [&] { return done[1].load() || waiting() >= 2; }, 10000);
+        }
+        holder.commit();
+        first.join();
+        if (second.joinable())
+            second.join();
+        hold = QSqlQuery();
+        holder = QSqlDatabase();
+        Database::close(QStringLiteral("cardholder"));
+
+        QVERIFY(!ok[0]);
+        QVERIFY(p.messages.contains(retail::msg::kCardShort));
+        QVERIFY2(ok[1], qPrintable(p.messages.join('|')));
+        QCOMPARE(numbers[1], shown);
+        QCOMPARE(count("dian.liushui"), 2);
+        QCOMPARE(count("dian.djlinshou", QStringLiteral("bianhao='%1'").arg(shown)), 1);
+        QCOMPARE(value("SELECT bianhao FROM dian.bianhao WHERE lei='零售单' AND userid=1"),
+                 double(numbering::serialOf(QStringLiteral("LS-"), shown) + 1));
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(checkoutMemberFigure("yfjine", checkoutMember()), 50.0);
+        QCOMPARE(invariantFault(), QString());
     }
 
     void failedLastStatementWritesNothing()

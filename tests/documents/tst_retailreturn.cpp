@@ -1,11 +1,12 @@
 // The counter's return on both engines: a member's return posted with every
 // row it writes, the refusals and questions before anything is written, a
-// return that must start from a posted sale and the lines it takes over,
-// goods returned into a warehouse that never held them, and a posting whose
-// last statement fails.
+// return that must start from a posted sale and the lines it takes over, a
+// card-paid sale's refund onto its card, goods returned into a warehouse
+// that never held them, and a posting whose last statement fails.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
 #include "app/Rights.h"
+#include "data/Money.h"
 #include "data/ServerTime.h"
 #include "documents/Messages.h"
 #include "documents/Reversal.h"
@@ -22,6 +23,11 @@ namespace {
 const QStringList kReturnTables{"djlinshoutui"};
 
 const doc::DocKind& returnKind() { return *doc::kindByName(retail::msg::kReturnTitle); }
+
+QString memberFigures()
+{
+    return counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member));
+}
 
 QString returnMember(qint64 hyid) { return counterreturn::figures(QStringLiteral("dian.hy"), {"jifen", "jine"}, QStringLiteral("hyid=%1").arg(hyid)); }
 
@@ -316,54 +322,108 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
-    // A sale paid from the member's card comes back in money: the return
-    // takes cash in place of 充值卡, the card keeps its value, the member
-    // loses the spending and points of the refund, and the reversal gives
-    // those back; a return put on 充值卡 by hand is refused.
-    void cardPaidSaleComesBackInMoney()
+    // A sale paid from the member's card goes back onto that card: the card
+    // share first (the whole refund up to what the card paid), the rest in
+    // money; the return shows it (交易方式 充值卡, the card, the balance
+    // after), writes the "退货" movement and books only the money in the
+    // ledger; its reversal takes exactly that off the card again.
+    void cardPaidSaleGoesBackOntoTheCard_data()
     {
-        retailfixture::setOption(retail::msg::kDirectPost, true);
-        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)));
+        QTest::addColumn<double>("card");       // of the sale's 34
+        QTest::addColumn<QString>("returned");  // units of the two sold at 17
+        QTest::addColumn<double>("toCard");
+        QTest::newRow("all by card, all back") << 34.0 << "2" << 34.0;
+        QTest::newRow("all by card, one back") << 34.0 << "1" << 17.0;
+        QTest::newRow("part by card, all back") << 20.0 << "2" << 20.0;
+        QTest::newRow("part by card, one back") << 20.0 << "1" << 17.0;
+    }
+    void cardPaidSaleGoesBackOntoTheCard()
+    {
+        QFETCH(double, card);
+        QFETCH(QString, returned);
+        QFETCH(double, toCard);
         ScriptedPrompter p;
         for (int i = 0; i < 4; ++i)
             p.answerYes();
-        retail::Counter sale;
-        QVERIFY(retailfixture::openSale(sale));
-        sale.head().member = QStringLiteral("V001");
-        QVERIFY(sale.addProduct(ids().product));
-        QVERIFY(sale.editCell(0, QStringLiteral("shu"), QStringLiteral("2")));
-        QCOMPARE(sale.received(), QStringLiteral("34"));
-        sale.setCardPayment(ids().member, QStringLiteral("V001"), 34);
-        QVERIFY2(sale.checkout(), qPrintable(p.messages.join('|')));
-        const QString sold = sale.session().m_strPostingNumber;
-        const QString card = counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member));
-        QCOMPARE(card, QStringLiteral("103/534/66"));
+        const QString sold = counterreturn::postCardSale(card);
+        QVERIFY(!sold.isEmpty());
+        const QString afterSale = memberFigures();
+        const double balance = 100 - card;
 
         retail::Counter c(returnKind());
         QVERIFY(counterreturn::openReturn(c));
         QVERIFY(c.takeOverSale(sold));
-        QCOMPARE(c.head().payMethod, retail::msg::kCashMethod);
-
-        // Put on the card by hand: refused before anything is written.
-        c.head().payMethod = retail::msg::kCardMethod;
-        QVERIFY(!c.checkout());
-        QCOMPARE(p.last(), retail::msg::kReturnNotToCard);
-        QCOMPARE(count("dian.djlinshoutui"), 0);
-
-        c.head().payMethod = retail::msg::kCashMethod;
+        QCOMPARE(c.head().payMethod, retail::msg::kCardMethod);
+        QVERIFY(c.editCell(0, QStringLiteral("shu"), returned));
+        const double refund = 17 * returned.toDouble();
+        QCOMPARE(c.received(), doc::numberText(refund));
+        QCOMPARE(c.cardRefundLine(), retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                 doc::numberText(balance + toCard)));
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
-        const QString returned = c.session().m_strPostingNumber;
-        QCOMPARE(text("SELECT fangshi FROM dian.spxsfangshi WHERE fsid=(SELECT max(fsid) FROM dian.djlinshoutui)"), retail::msg::kCashMethod);
-        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"sfjine", "fkjine", "zhaoling"}), QStringLiteral("34/34/0"));
-        QCOMPARE(counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member)),
-                 QStringLiteral("100/500/66"));
-        QCOMPARE(count("dian.hyczmx"), 1);
-        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), 34.0);
+        const QString number = c.session().m_strPostingNumber;
+
+        QCOMPARE(text("SELECT fangshi FROM dian.spxsfangshi WHERE fsid=(SELECT max(fsid) FROM dian.djlinshoutui)"), retail::msg::kCardMethod);
+        QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), balance + toCard);
+        QCOMPARE(counterreturn::figures("dian.hyczmx", {"jine0", "jine1", "jine2", "jine3", "hong"},
+                                        QStringLiteral("lei='退货' AND bianhao='%1'").arg(number)),
+                 QStringLiteral("0/0/%1/%2/0").arg(doc::numberText(-toCard), doc::numberText(balance + toCard)));
+        QCOMPARE(text(QStringLiteral("SELECT beizhu FROM dian.hyczmx WHERE bianhao='%1'").arg(number)), sold);
+        // The ledger pays out the money only; the journal the whole refund.
+        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), money::round2(refund - toCard));
+        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE lei='零售退货单'"), refund);
         QCOMPARE(invariantFault(), QString());
 
-        QCOMPARE(doc::reversal::reverse(returned, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
-        QCOMPARE(counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member)), card);
-        QCOMPARE(count("dian.hyczmx"), 1);
+        // Shown again as posted: the card and the balance after the refund.
+        retail::Counter shown(returnKind());
+        QVERIFY(shown.open(doc::kModeView, number));
+        QCOMPARE(shown.cardRefundLine(),
+                 retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard), doc::numberText(balance + toCard)));
+
+        QCOMPARE(doc::reversal::reverse(number, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
+        QCOMPARE(memberFigures(), afterSale);
+        QCOMPARE(value(QStringLiteral("SELECT hong FROM dian.hyczmx WHERE bianhao='%1'").arg(number)), 1.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A second return of the same sale gets onto the card only what the
+    // first left; the money cannot be chosen in place of the card; a return
+    // of a cash sale put on 充值卡 by hand is refused with nothing written.
+    void cardGoesBackOnceAndOnlyByCard()
+    {
+        ScriptedPrompter p;
+        for (int i = 0; i < 8; ++i)
+            p.answerYes();
+        const QString sold = counterreturn::postCardSale(34);
+        QVERIFY(!sold.isEmpty());
+        for (int round = 0; round < 2; ++round) {
+            retail::Counter c(returnKind());
+            QVERIFY(counterreturn::openReturn(c));
+            QVERIFY(c.takeOverSale(sold));
+            if (round == 0) {
+                QVERIFY(c.editCell(0, QStringLiteral("shu"), QStringLiteral("1")));
+                c.choosePayMethod(retail::msg::kCashMethod);
+                QCOMPARE(p.last(), retail::msg::kRefundToCard);
+                QCOMPARE(c.head().payMethod, retail::msg::kCardMethod);
+            }
+            QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        }
+        // 17 then the 17 left onto the card, the other 17 in money.
+        QCOMPARE(value("SELECT sum(jine2) FROM dian.hyczmx WHERE lei='退货'"), -34.0);
+        QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), 100.0);
+        QCOMPARE(value("SELECT sum(jine) FROM dian.mingxi WHERE lei='零售退货单'"), 17.0);
+
+        // A third return: the card has had all back; in money.
+        retail::Counter cash(returnKind());
+        QVERIFY(counterreturn::openReturn(cash));
+        QVERIFY(cash.takeOverSale(sold));
+        QCOMPARE(cash.head().payMethod, retail::msg::kCashMethod);
+        QCOMPARE(cash.cardRefundLine(), QString());
+        const QString before = books(kReturnTables);
+        cash.head().payMethod = retail::msg::kCardMethod;
+        QVERIFY(!cash.checkout());
+        QCOMPARE(p.last(), retail::msg::kReturnNotToCard);
+        QCOMPARE(books(kReturnTables), before);
+        QCOMPARE(invariantFault(), QString());
     }
 
     // 成交价抹零 on the return rounds when the discount cell is left, not when the line is added.

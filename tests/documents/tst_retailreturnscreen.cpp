@@ -113,6 +113,45 @@ private Q_SLOTS:
 
     // The form's captions, tips and pick list are the return's own; the
     // totals row stays in sight when the lines scroll sideways.
+    // A sale paid by card taken back at the counter: the form says where the
+    // refund goes (交易方式 充值卡, the card and its balance after), money
+    // cannot be chosen in its place, and F3 credits the card.
+    void cardPaidSaleBackOntoTheCard()
+    {
+        const QString sale = counterreturn::postCardSale(34);
+        QVERIFY(!sale.isEmpty());
+        ScriptedPrompter p;
+        for (int i = 0; i < 4; ++i)
+            p.answerYes();
+        CDanlinshouTuiDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!d.cardRefundLabel()->isVisible());
+        answerNumber(sale);
+        click(d.loadSaleButton());
+        QCOMPARE(d.payMethodBox()->currentText(), QStringLiteral("充值卡"));
+        QCOMPARE(d.memberEdit()->text(), QStringLiteral("V001"));
+        QVERIFY(d.cardRefundLabel()->isVisible());
+        QCOMPARE(d.cardRefundLabel()->text(), QStringLiteral("退回充值卡 V001: 34  退后余额: 100"));
+
+        // Money picked in its place: refused, the card stays.
+        d.payMethodBox()->setFocus();
+        d.payMethodBox()->lineEdit()->selectAll();
+        typeText(d.payMethodBox()->lineEdit(), QStringLiteral("现金付款"));
+        QTest::keyClick(d.payMethodBox()->lineEdit(), Qt::Key_Return);
+        QVERIFY(!p.messages.isEmpty());
+        QCOMPARE(p.messages.last(), QStringLiteral("该零售单由充值卡付款,退款先退回充值卡!"));
+        QCOMPARE(d.payMethodBox()->currentText(), QStringLiteral("充值卡"));
+
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        QCOMPARE(count("dian.djlinshoutui"), 1);
+        QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), 100.0);
+        QCOMPARE(value("SELECT jine2 FROM dian.hyczmx WHERE lei='退货'"), -34.0);
+        QVERIFY(!d.cardRefundLabel()->isVisible());
+    }
+
     void captionsTipsAndPickList()
     {
         ScriptedPrompter p;
@@ -130,6 +169,13 @@ private Q_SLOTS:
         QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名或编码按回车键继续.."));
         QCOMPARE(d.receivedEdit()->toolTip(), QStringLiteral("此处输入实付金额按回车键继续.."));
         QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
+        // Twelve empty lines; the product entry and the refund entry in 16-point 黑体.
+        QCOMPARE(d.grid()->rowCount(), 12);
+        QCOMPARE(d.counter().lines().size(), 12);
+        for (QLineEdit* e : {d.entryEdit(), d.receivedEdit()}) {
+            QCOMPARE(e->font().family(), QStringLiteral("Noto Sans CJK SC"));
+            QCOMPARE(e->font().pointSize(), 16);
+        }
 
         QStringList criteria;
         onNext<CXuanzeDlg>([&criteria](CXuanzeDlg* x) {

@@ -11,6 +11,7 @@
 #include "data/InitDb.h"
 #include "documents/retail/RetailTexts.h"
 #include "printing/ReceiptData.h"
+#include "controls/ui/HelpPage.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ExcelReader.h"
 #include "documents/ui/DanlinshouDlg.h"
@@ -23,6 +24,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +35,18 @@
 
 using namespace docfixture;
 using namespace screendriver;
+
+namespace {
+// The counter opened as the menu opens it, shown modal.
+bool showCounter(CDanlinshouDlg& d)
+{
+    if (!d.OnInitDialog())
+        return false;
+    d.setModal(true);
+    d.show();
+    return QTest::qWaitForWindowExposed(&d);
+}
+}
 
 class TestRetailScreen : public QObject {
     Q_OBJECT
@@ -52,10 +66,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         QCOMPARE(d.windowTitle(), QStringLiteral("零售单"));
         QCOMPARE(d.storeEdit()->text(), QStringLiteral("总店"));
         QCOMPARE(d.handlerEdit()->text(), QStringLiteral("张三"));
@@ -202,10 +213,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         p.answerYes();  // the receipt
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         const QString number = d.numberEdit()->text();
         d.entryEdit()->setFocus();
         QTest::keyClicks(d.entryEdit(), QStringLiteral("KL01"));
@@ -245,10 +253,7 @@ private Q_SLOTS:
         theApp.m_strOpenMode = doc::kModeView;
         theApp.m_strOpenBianhao = l1;
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         QCOMPARE(d.numberEdit()->text(), l1);
         QCOMPARE(d.checkoutButton()->text(), QStringLiteral("打印(F3)"));
         QVERIFY(d.nextButton()->isEnabled());
@@ -335,10 +340,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CDanlinshouDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(showCounter(d));
         QStringList expected{"实收金额(F8):", "录单日期:", "录单人:",   "单据编号:",       "销售门店:", "经手人:",
                              "发货仓库:",     "会员(F2):", "备注",      "合计数量:",       "应收金额:", "总 折 扣:",
                              "实收金额:",     "抹零",      "收款金额(F12):", "找零:",      "交易方式:"};
@@ -347,6 +349,70 @@ private Q_SLOTS:
         QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
         QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
         QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续.."));
+    }
+
+    // F6 paid by card, then a line changed: the card payment goes and the
+    // screen shows it at once (交易方式, 收款金额), so F3 posts the cash sale
+    // it shows. A method typed into 交易方式 is the sale's too: "充值卡"
+    // typed without a card is refused with nothing written.
+    void cardCancelledOnTheScreen()
+    {
+        retailfixture::setOption(retail::msg::kDirectPost, true);
+        ScriptedPrompter p;
+        CDanlinshouDlg d;
+        QVERIFY(showCounter(d));
+        d.warehouseEdit()->setText(QStringLiteral("总仓"));
+        enterText(d.entryEdit(), QStringLiteral("可乐"));
+        typeCell(d.grid(), 0, d.columnOf(QStringLiteral("shu")), QStringLiteral("5"));
+        QTRY_COMPARE(cell(d, 0, "jine"), QStringLiteral("85"));
+        onNext<CHyczkDlg>([](CHyczkDlg* card) {
+            enterText(card->cardEdit(), QStringLiteral("M001"));
+            click(card->okButton());
+        });
+        QTest::keyClick(d.entryEdit(), Qt::Key_F6);
+        QCOMPARE(d.payMethodBox()->currentText(), QStringLiteral("充值卡"));
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("85"));
+
+        typeCell(d.grid(), 0, d.columnOf(QStringLiteral("shu")), QStringLiteral("1"));
+        QTRY_COMPARE(cell(d, 0, "jine"), QStringLiteral("17"));
+        QCOMPARE(p.messages, QStringList{QStringLiteral("充值卡付款模式取消!")});
+        QCOMPARE(d.payMethodBox()->currentText(), QStringLiteral("现金付款"));
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("17"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        QCOMPARE(count("dian.djlinshou"), 1);
+        QCOMPARE(text("SELECT f.fangshi FROM dian.djlinshou d JOIN dian.spxsfangshi f ON f.fsid=d.fsid AND f.userid=d.userid"),
+                 QStringLiteral("现金付款"));
+        QCOMPARE(value("SELECT chongzhi FROM dian.djlinshou"), 0.0);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi"), 17.0);
+        QCOMPARE(count("dian.hyczmx"), 0);
+        QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(retailfixture::ids().memberM)), 180.0);
+
+        // The next sale: "充值卡" typed by hand, no card paid.
+        d.warehouseEdit()->setText(QStringLiteral("总仓"));
+        enterText(d.entryEdit(), QStringLiteral("可乐"));
+        d.payMethodBox()->setFocus();
+        d.payMethodBox()->lineEdit()->selectAll();
+        typeText(d.payMethodBox()->lineEdit(), QStringLiteral("充值卡"));
+        QTest::keyClick(d.payMethodBox()->lineEdit(), Qt::Key_F3);
+        QCOMPARE(p.messages.last(), QStringLiteral("充值卡支付额为0,请按充值卡(F6)刷卡或选择其他交易方式!"));
+        QCOMPARE(count("dian.djlinshou"), 1);
+        QCOMPARE(count("dian.liushui"), 1);
+    }
+
+    // F1 in the modal counter is the main window's F1: where the online help
+    // does not open, it says which page and which setting names it.
+    void f1SaysWhatTheMainWindowSays()
+    {
+        ScriptedPrompter p;
+        theApp.m_settings.setValue(QStringLiteral("web/help"), QString());
+        CDanlinshouDlg d;
+        QVERIFY(showCounter(d));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F1);
+        theApp.m_settings.setValue(QStringLiteral("web/help"), QStringLiteral("https://www.tavrin.com/help/"));
+        QCOMPARE(p.messages, QStringList{webPageNotOpened(QUrl(), QStringLiteral("web/help"))});
+        QVERIFY(p.messages.first().contains(QStringLiteral("web/help")));
+        QVERIFY(d.isVisible());
     }
 
     void cardDialogCaptions()

@@ -69,7 +69,7 @@ void registerShellCommands()
         if (CMainFrame* frame = CMainFrame::instance())
             frame->exitSystem();
     });
-    ScreenRegistry::registerAction(cmd::OnOnlineHelp, [] { openPage("help", "https://www.tavrin.com/help/"); });
+    ScreenRegistry::registerAction(cmd::OnOnlineHelp, [] { openOnlineHelp(); });
     ScreenRegistry::registerAction(cmd::OnOpenServiceCenter, [] { openPage("service", "https://www.tavrin.com/zdq_log.asp"); });
     ScreenRegistry::registerAction(cmd::OpenSupportForum, [] { openPage("forum", "https://www.tavrin.com/help/bbs/Boards.asp"); });
     ScreenRegistry::registerDialog(cmd::OnOpenSjkhd, [](QWidget* parent) {

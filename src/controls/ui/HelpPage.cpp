@@ -26,6 +26,8 @@ bool openConfiguredPage(const QString& key, const QString& fallback)
     return openWebPage(QUrl(theApp.m_settings.value(key, fallback).toString()), key);
 }
 
+bool openOnlineHelp() { return openConfiguredPage(QStringLiteral("web/help"), QStringLiteral("https://www.tavrin.com/help/")); }
+
 void openHelpPage(const QString& page)
 {
     openConfiguredPage(QStringLiteral("web/help-") + page, QStringLiteral("http://www.tavrin.com/help/") + page + QStringLiteral(".html"));

@@ -13,6 +13,10 @@ bool openWebPage(const QUrl& url, const QString& settingKey, bool showQuery = tr
 // The page whose address is the setting `key`, `fallback` when it has none.
 bool openConfiguredPage(const QString& key, const QString& fallback);
 
+// The online help (帮助 › 在线帮助, F1 in the main window and in the dialogs
+// that take F1 over from it): the address is the setting "web/help".
+bool openOnlineHelp();
+
 // The help page of a screen or dialog: the address is the setting
 // "web/help-<page>", by default the maker's help site.
 void openHelpPage(const QString& page);

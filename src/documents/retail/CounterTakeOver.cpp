@@ -4,6 +4,8 @@
 #include "documents/kinds/SaleTakeOver.h"
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
+#include "data/Money.h"
+#include "members/CounterService.h"
 
 namespace retail {
 
@@ -24,8 +26,23 @@ bool Counter::takeOverSale(const QString& number)
     const doc::Header& from = sale.head();
     doc::Header& h = head();
     doc::takeSaleHead(from, h);
-    // The refund is paid out in money, never onto the card the sale was paid from.
-    if (!takesCards() && h.payMethod == msg::kCardMethod)
+    // What the sale paid by card goes back onto that card first; the rest,
+    // or a refund the card has had back already, is paid out in money.
+    bool ok = false;
+    const std::optional<members::SaleCard> card = members::saleCardPayment(m_session->conn(), number, &ok);
+    if (!ok) {
+        prompt::error(m_session->conn().lastError());
+        return false;
+    }
+    m_fromSale = number;
+    m_cardRefundable = card ? qMax(0.0, money::round2(card->available())) : 0;
+    m_cardHyid = m_cardRefundable > 0 ? card->hyid : 0;
+    m_cardNumber = m_cardRefundable > 0 ? card->cardNumber : QString();
+    m_cardBalance = m_cardRefundable > 0 ? card->balance : 0;
+    m_cardAmount = 0;
+    if (m_cardRefundable > 0)
+        h.payMethod = msg::kCardMethod;
+    else if (h.payMethod == msg::kCardMethod)
         h.payMethod = msg::kCashMethod;
     h.memo = from.memo;
     h.hyid = from.hyid;

@@ -55,6 +55,12 @@ void Counter::showStoredMoney()
     m_change = x.value(kChange, QStringLiteral("0")).toString();
     m_cardAmount = money::amount(x.value(kCardAmount).toString());
     m_cardHyid = x.value(kCardHyid).toLongLong();
+    m_cardBalance = x.value(kCardBalance).toDouble();
+    m_cardNumber.clear();
+    if (!takesCards() && m_cardAmount != 0)
+        m_cardNumber = m_session->conn()
+                           .Scalar(Sql("SELECT bianhao FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", m_cardHyid))
+                           .toString();
 }
 
 bool Counter::shown(bool loaded)
@@ -93,14 +99,21 @@ void Counter::linesChanged()
 {
     updateTotals();
     // The card pays 实收金额 as F6 fixed it: once the lines make it another
-    // amount, the card payment is taken off as a second F6 takes it off, and
-    // 收款金额, which held the card's amount, follows the lines again.
-    if (!cardPayment() || money::round2(money::amount(received())) == m_cardAmount)
-        return;
-    prompt::info(msg::kCardCancelled);
+    // amount, the card payment is taken off as a second F6 takes it off.
+    if (takesCards() && cardPayment() && money::round2(money::amount(received())) != m_cardAmount)
+        dropCardPayment(msg::kCashMethod);
+}
+
+void Counter::dropCardPayment(const QString& method)
+{
+    // 收款金额, which held the card's amount, follows the lines again. The
+    // message comes last: a form that reads itself back meanwhile finds the
+    // sale as it now is.
     cancelCardPayment();
+    head().payMethod = method;
     m_tenderedByHand = false;
     updateTotals();
+    prompt::info(msg::kCardCancelled);
 }
 
 bool Counter::addProduct(qint64 spid)
@@ -156,6 +169,9 @@ void Counter::updateTotals()
                                                                        : QStringLiteral("0");
     if (!m_tenderedByHand)
         m_tendered = head().paid;
+    // A return's refund goes onto the sale's card first.
+    if (m_cardRefundable > 0)
+        m_cardAmount = qMin(money::round2(received), m_cardRefundable);
     // A stored sale shows the change it was given.
     if (!m_loaded)
         m_change = changeText(money::amount(m_tendered), received);
@@ -258,6 +274,20 @@ void Counter::cancelCardPayment()
     head().payMethod = msg::kCashMethod;
 }
 
+void Counter::choosePayMethod(const QString& method)
+{
+    if (method == head().payMethod)
+        return;
+    if (m_cardRefundable > 0 && method.trimmed() != msg::kCardMethod) {
+        prompt::warning(msg::kRefundToCard);
+        return;
+    }
+    if (cardPayment() && method.trimmed() != msg::kCardMethod)
+        dropCardPayment(method);
+    else
+        head().payMethod = method;
+}
+
 bool Counter::startCardPayment()
 {
     if (money::amount(received()) == 0) {
@@ -296,6 +326,7 @@ bool Counter::checkout()
     h.extra.insert(kChange, m_change);
     h.extra.insert(kCardAmount, doc::numberText(m_cardAmount));
     h.extra.insert(kCardHyid, m_cardHyid);
+    h.extra.insert(kFromSale, m_fromSale);
     if (!s.OnConfirm())
         return false;
     // The session cleared the form for the next sale; the counter's money goes too.
@@ -325,10 +356,22 @@ void Counter::afterSale(doc::DocumentSession& s)
     }
 }
 
+QString Counter::cardRefundLine() const
+{
+    if (takesCards() || m_cardAmount == 0)
+        return {};
+    const double after = m_loaded ? m_cardBalance : money::round2(m_cardBalance + m_cardAmount);
+    return msg::cardRefundLine(m_cardNumber, doc::numberText(m_cardAmount), doc::numberText(after));
+}
+
 void Counter::resetMoney()
 {
     m_cardAmount = 0;
     m_cardHyid = 0;
+    m_fromSale.clear();
+    m_cardNumber.clear();
+    m_cardBalance = 0;
+    m_cardRefundable = 0;
     m_tenderedByHand = false;
     m_roundOff = false;
     m_tendered = QStringLiteral("0");

@@ -97,6 +97,12 @@ public:
     void setCardPayment(qint64 hyid, const QString& cardNumber, double amount);
     // Back to cash ("现金付款").
     void cancelCardPayment();
+    // 交易方式 typed or picked: any method but "充值卡" takes a card payment
+    // off, as a second F6 does ("充值卡付款模式取消!"), keeping the method
+    // chosen. "充值卡" without a card payment stays as typed; the checkout
+    // refuses it. On a return whose refund goes onto a card, another method
+    // is refused ("该零售单由充值卡付款,退款先退回充值卡!").
+    void choosePayMethod(const QString& method);
     bool cardPayment() const { return m_cardAmount != 0; }
     // Whether the kind is paid from a stored-value card (the sale, not the return).
     bool takesCards() const { return m_behaviour->rules().keepsAndCards; }
@@ -104,11 +110,17 @@ public:
     // --- a return from a posted counter sale
     // The posted sale `number` on the form: its handler, clerk, warehouse,
     // store, date, note, member card, lines (at today's retail price), money
-    // handed over, change and payment method; the return keeps its own
-    // number. False, with "该单据不存在!" shown and the form unchanged, when
+    // handed over, change and payment method (充值卡 while the sale's card
+    // payment is not all given back yet: cardRefundLine); the return keeps
+    // its own number. False, with "该单据不存在!" shown and the form unchanged, when
     // the account has no posted sale of that number.
     bool takeOverSale(const QString& number);
     bool saleTakenOver() const { return m_saleTakenOver; }
+    // A return of a sale paid by card: the refund goes back onto that card
+    // first, up to what the sale's returns have not given back yet; the
+    // rest is paid out in money. Empty when nothing goes onto a card: else
+    // the card, the amount and the balance after it.
+    QString cardRefundLine() const;
     // 凭收银小票予以退货 is on and no sale has been taken over: F3 does nothing.
     bool checkoutWaits() const;
     double cardAmount() const { return m_cardAmount; }
@@ -137,6 +149,9 @@ private:
     // The totals after a change of the lines; a card payment that no longer
     // pays 实收金额 is taken off.
     void linesChanged();
+    // The card payment taken off for `method`, with its message; the money
+    // tendered follows the total again.
+    void dropCardPayment(const QString& method);
     void resetMoney();
     // The line amounts' total and their retail value.
     double linesTotal() const;
@@ -151,6 +166,12 @@ private:
     bool m_tenderedByHand = false;
     double m_cardAmount = 0;
     qint64 m_cardHyid = 0;
+    // A return's: the sale taken over, the card it was paid from (its number
+    // and balance when read) and how much of its card payment may go back.
+    QString m_fromSale;
+    QString m_cardNumber;
+    double m_cardBalance = 0;
+    double m_cardRefundable = 0;
     QString m_tendered = QStringLiteral("0");
     QString m_change = QStringLiteral("0");
     QString m_totalQuantity = QStringLiteral("0");

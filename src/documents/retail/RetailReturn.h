@@ -3,11 +3,12 @@
 // brings back, usually from a posted counter sale, into one warehouse at its
 // average cost. It is the counter sale's behaviour with the return's rules:
 // the money it stores (实付 in sfjine, 付款 in fkjine), its refusals, the
-// member found by card number only, no card payment and no unsettled state;
-// the returned lines lower the sales statistics, and the member loses the
-// spending and the points the refund stands for (kept on its lines, jifen,
-// for the reversal to give back exactly). Goods the store's sales do not
-// show as sold are asked about, as on the sales return.
+// member found by card number only, no payment from a card (the refund of a
+// card-paid sale goes back onto that card: a "退货" card movement) and no
+// unsettled state; the returned lines lower the sales statistics, and the
+// member loses the spending and the points the refund stands for (kept on
+// its lines, jifen, for the reversal to give back exactly). Goods the
+// store's sales do not show as sold are asked about, as on the sales return.
 #include "documents/retail/RetailSale.h"
 
 namespace retail {

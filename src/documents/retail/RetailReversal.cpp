@@ -1,7 +1,7 @@
 // The counter's reversal member steps (after the sales family's branch, the
 // partner and the performance): the member's spending and exactly the points
 // the document changed, and for a sale its card payment given back to the
-// card it came from.
+// card it came from, for a return its refund taken off that card again.
 #include "data/Money.h"
 #include "documents/Reversal.h"
 #include "documents/retail/RetailSale.h"
@@ -31,5 +31,8 @@ bool undoRetailSaleMember(Context& c, QString* error)
     return undoMemberEffects(c, true, error) && members::reverseCardPayments(c.conn, c.number, nullptr, error);
 }
 
-bool undoRetailReturnMember(Context& c, QString* error) { return undoMemberEffects(c, false, error); }
+bool undoRetailReturnMember(Context& c, QString* error)
+{
+    return undoMemberEffects(c, false, error) && members::reverseCardRefunds(c.conn, c.number, nullptr, error);
+}
 }

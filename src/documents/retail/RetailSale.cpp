@@ -35,8 +35,9 @@ doc::Refusal RetailSale::checkRequired(const doc::DocumentSession& s) const
     if (h.warehouse.isEmpty()) return {m_rules.fillWarehouse, Field::Warehouse};
     if (h.number.isEmpty()) return {doc::msg::kFillNumber, Field::Number};
     if (h.payMethod.trimmed().isEmpty()) return {doc::msg::kFillPayMethod, Field::PayMethod};
-    // A return pays out in money: a refund "to the card" would credit nothing.
-    if (!m_rules.keepsAndCards && h.payMethod.trimmed() == msg::kCardMethod) return {msg::kReturnNotToCard, Field::PayMethod};
+    // A return goes onto a card only as the card share of a card-paid sale taken back.
+    if (!m_rules.keepsAndCards && h.payMethod.trimmed() == msg::kCardMethod && extraAmount(s, kCardAmount) == 0)
+        return {msg::kReturnNotToCard, Field::PayMethod};
     return {};
 }
 
@@ -141,6 +142,10 @@ bool RetailSale::askBeforePosting(doc::DocumentSession& s)
             return refuse(msg::kMemberUnknown, Field::Member);
         h.hyid = m.card->hyid;
     }
+    // The method says card only while a card pays: else the card would be
+    // booked as paying what went into the till.
+    if (m_rules.keepsAndCards && h.payMethod.trimmed() == msg::kCardMethod && extraAmount(s, kCardAmount) == 0)
+        return refuse(msg::kCardMethodWithoutCard, Field::PayMethod);
     if (money::round2(extraAmount(s, kTendered)) < money::round2(money::amount(h.paid)))
         return refuse(m_rules.tenderedShort, Field::Paid);
     // The card never pays more than the sale: the excess would go out as cash change.
@@ -260,14 +265,21 @@ bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
     const double card = extraAmount(p.s, kCardAmount);
     if (card == 0)
         return true;
-    members::CardPayment pay{p.number, h.extra.value(kCardHyid).toLongLong(), h.handlerYgid, card, h.memo, p.state != doc::kPosted};
+    // A sale pays from the card; a return gives its card share back to the
+    // card its sale was paid from.
+    const qint64 hyid = h.extra.value(kCardHyid).toLongLong();
     double balance = 0;
-    switch (members::payFromCard(p.conn, pay, &balance, error)) {
+    const members::PayResult moved =
+        m_rules.keepsAndCards
+            ? members::payFromCard(p.conn, {p.number, hyid, h.handlerYgid, card, h.memo, p.state != doc::kPosted}, &balance, error)
+            : members::refundToCard(p.conn, {p.number, h.extra.value(kFromSale).toString(), hyid, h.handlerYgid, card}, &balance,
+                                    error);
+    switch (moved) {
     case members::PayResult::Paid:
         h.extra.insert(kCardBalance, balance);
         return true;
     case members::PayResult::Refused:
-        *error = msg::kCardShort;
+        *error = m_rules.keepsAndCards ? msg::kCardShort : msg::kCardRefundTaken;
         return false;
     default:
         return false;
@@ -299,11 +311,26 @@ void RetailSale::headerFromRow(doc::DocumentSession& s, const CRecordset& rs)
     h.extra.insert(kChange, doc::numberText(money::round2(rs.toDouble("zhaoling"))));
     if (m_rules.keepsAndCards)
         h.extra.insert(kCardAmount, money::fmt(rs.toDouble("chongzhi")));
+    else
+        showCardRefund(s, rs.GetCollect("bianhao"));
     h.memo = rs.GetCollect("beizhu");
     // The member's card number, even when the card became void since.
     h.member = h.hyid == 0 ? QString()
                            : s.conn().Scalar(Sql("SELECT bianhao FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", h.hyid)).toString();
     if (rs.columnIndex(QStringLiteral("jifen")) >= 0 && !rs.value("jifen").isNull())
         h.extra.insert(kPointsEarned, rs.value("jifen").toLongLong());
+}
+
+void RetailSale::showCardRefund(doc::DocumentSession& s, const QString& number)
+{
+    // A stored return: what went back onto the card, and the balance after it.
+    doc::Header& h = s.head();
+    h.extra.remove(kCardAmount);
+    h.extra.remove(kCardBalance);
+    if (const std::optional<members::CardRefund> r = members::cardRefundOf(s.conn(), number)) {
+        h.extra.insert(kCardAmount, money::fmt(r->amount));
+        h.extra.insert(kCardBalance, r->balance);
+        h.extra.insert(kCardHyid, r->hyid);
+    }
 }
 }

@@ -21,6 +21,8 @@ inline const QString kTendered = QStringLiteral("skjine");
 inline const QString kChange = QStringLiteral("zhaoling");
 inline const QString kCardAmount = QStringLiteral("chongzhi");
 inline const QString kCardHyid = QStringLiteral("cardHyid");
+// A return's: the posted sale it takes back, whose card its card amount goes back to.
+inline const QString kFromSale = QStringLiteral("fromSale");
 // Set by the posting: the card's balance after the payment and the points earned.
 inline const QString kCardBalance = QStringLiteral("cardBalance");
 inline const QString kPointsEarned = QStringLiteral("jifen");
@@ -56,6 +58,9 @@ public:
     bool noLinesAfterBooks() const override { return true; }
     bool hasPartner() const override { return false; }
     bool hasMember() const override { return true; }
+    // The counter's numbers run without gaps: a sale refused after its
+    // number (the card no longer covers it) leaves its serial to the next.
+    bool numbersWithoutGaps() const override { return true; }
     // Quantity 0 or below refused; a deal price of 0 asked about (Yes: the
     // line's stock is not tested); a warehouse without the product refused.
     doc::Refusal checkLine(const doc::DocumentSession& s, const doc::Line& l, int list, int row) const override;
@@ -95,6 +100,9 @@ protected:
     CounterRules m_rules;
 
 private:
+    // A stored return's card refund, read into the header's values.
+    static void showCardRefund(doc::DocumentSession& s, const QString& number);
+
     // Rows whose deal price of 0 was accepted in this confirm: their stock is not tested.
     mutable QSet<int> m_freeRows;
     // The lines' products that have a row in the warehouse, read for one

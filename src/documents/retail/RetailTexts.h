@@ -21,7 +21,16 @@ inline const QString kCardShort = QStringLiteral("卡上余额不足,请重新�
 // Ours: a card payment above the sale (the lines changed behind F6), and a
 // return, whose refund never goes onto a card.
 inline const QString kCardAboveSale = QStringLiteral("充值卡支付额超过实收金额,请重新刷充值卡!");
-inline const QString kReturnNotToCard = QStringLiteral("零售退货不能退回充值卡,请选择其他交易方式!");
+inline const QString kReturnNotToCard = QStringLiteral("只有充值卡付款的零售单才能退回充值卡,请选择其他交易方式!");
+// Ours: a return of a card-paid sale goes back onto the card first.
+inline const QString kRefundToCard = QStringLiteral("该零售单由充值卡付款,退款先退回充值卡!");
+inline const QString kCardRefundTaken = QStringLiteral("该零售单的充值卡付款已退回,请重新调入零售单!");
+inline QString cardRefundLine(const QString& card, const QString& amount, const QString& balance)
+{
+    return QStringLiteral("退回充值卡 ") + card + QStringLiteral(": ") + amount + QStringLiteral("  退后余额: ") + balance;
+}
+// Ours: 充值卡 chosen as the method while no card pays the sale.
+inline const QString kCardMethodWithoutCard = QStringLiteral("充值卡支付额为0,请按充值卡(F6)刷卡或选择其他交易方式!");
 inline const QString kNoCardSale = QStringLiteral("无法使用充值卡,没有销售商品或销售总额为0!");
 inline const QString kCardCancelled = QStringLiteral("充值卡付款模式取消!");
 inline const QString kCashMethod = QStringLiteral("现金付款");

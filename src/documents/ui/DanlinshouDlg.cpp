@@ -125,7 +125,7 @@ void CDanlinshouDlg::buildLayout()
     m_entry->setPlaceholderText(doc::msg::kProductHint);
     m_entry->setToolTip(sale ? QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续..")
                              : QStringLiteral("此处输入商品名或编码按回车键继续.."));
-    setLook(m_entry, kSong, 16, QColor(158, 48, 1));
+    setLook(m_entry, sale ? kSong : kHei, 16, QColor(158, 48, 1));
     m_received = new CShuliangEdit(this);
     m_received->setObjectName(QStringLiteral("received"));
     m_received->setToolTip(sale ? QStringLiteral("此处输入实收金额按回车键继续..") : QStringLiteral("此处输入实付金额按回车键继续.."));
@@ -169,6 +169,11 @@ void CDanlinshouDlg::buildLayout()
     m_totalDiscount = value("totalDiscount", kHei, 12);
     m_receivedShow = value("receivedShow", kSong, 28, QColor(0, 77, 162));
     m_change = value("change", kSong, 28, QColor(0, 106, 0));
+    // A return's refund onto the card of the sale it takes back.
+    m_cardRefund = new QLabel(this);
+    m_cardRefund->setObjectName(QStringLiteral("cardRefund"));
+    setLook(m_cardRefund, kSong, 12, QColor(209, 55, 3));
+    m_cardRefund->hide();
     m_stamp = new QLabel(this);
     m_stamp->setObjectName(QStringLiteral("stamp"));
     m_stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;font-size:16px;padding:2px}"));
@@ -264,6 +269,7 @@ void CDanlinshouDlg::buildLayout()
     panel->addWidget(m_roundOff, r++, 2);
     panel->addWidget(m_tendered, r++, 0, 1, 3);
     line(QStringLiteral("找零:"), m_change);
+    panel->addWidget(m_cardRefund, r++, 0, 1, 3);
     panel->addWidget(new QLabel(QStringLiteral("交易方式:"), this), r, 0);
     panel->addWidget(m_payMethod, r, 1);
     panel->addWidget(m_btnClearMethods, r++, 2);
@@ -298,6 +304,9 @@ void CDanlinshouDlg::buildLayout()
         m_counter.setTendered(text);
         refreshPanel();
     });
+    // A method picked, or typed and left, is the sale's at once.
+    connect(m_payMethod, &QComboBox::textActivated, this, &CDanlinshouDlg::OnPayMethodChosen);
+    connect(m_payMethod->lineEdit(), &QLineEdit::editingFinished, this, &CDanlinshouDlg::OnPayMethodChosen);
     connect(m_grid->lines(), &QTableWidget::cellDoubleClicked, this, &CDanlinshouDlg::OnDblClickGrid);
     connect(m_grid->lines(), &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (m_grid->isFilling() || row >= m_counter.lines().size() || !m_counter.lines()[row].isFilled())
@@ -375,7 +384,8 @@ void CDanlinshouDlg::readForm()
     h.handler = m_handler->text();
     h.warehouse = m_warehouse->text();
     h.member = m_member->text();
-    h.payMethod = m_payMethod->currentText();
+    // A method other than the card's takes a card payment off.
+    m_counter.choosePayMethod(m_payMethod->currentText());
     h.number = m_number->text();
     h.date = m_date->date();
     h.memo = m_note->toPlainText();
@@ -413,6 +423,20 @@ void CDanlinshouDlg::refreshPanel()
     if (m_tendered->text() != m_counter.tendered())
         m_tendered->setText(m_counter.tendered());
     m_change->setText(m_counter.change());
+    const QString refund = m_counter.cardRefundLine();
+    m_cardRefund->setText(refund);
+    m_cardRefund->setVisible(!refund.isEmpty());
+    // The method as the sale has it: a card payment taken off shows cash at once.
+    if (m_payMethod->currentText() != m_counter.head().payMethod)
+        m_payMethod->setCurrentText(m_counter.head().payMethod);
+}
+
+void CDanlinshouDlg::OnPayMethodChosen()
+{
+    if (m_counter.mode() != doc::kModeNew)
+        return;
+    m_counter.choosePayMethod(m_payMethod->currentText());
+    refreshPanel();
 }
 
 void CDanlinshouDlg::focusField(doc::Field f)

@@ -5,7 +5,7 @@
 // (F12); the panel on the right shows the totals and the change. A posted,
 // reversed or unsettled sale opens read-only in the same dialog.
 //
-// Keys: F2 member with 查询 beside it, F3 checkout, F5 cash drawer, F6 card,
+// Keys: F1 the online help as in the main window, F2 member with 查询 beside it, F3 checkout, F5 cash drawer, F6 card,
 // F8 实收金额, F12 收款金额, Delete clears the current line, Enter searches
 // (entry box) or applies the amount received (its box) and never closes the
 // dialog, Esc closes it without asking.
@@ -58,6 +58,8 @@ public:
     void OnRoundOff();
     void OnConfigColumns();
     void OnClearPayMethods();
+    // 交易方式 picked or typed: another method than the card's takes a card payment off.
+    void OnPayMethodChosen();
     void OnHelpPage();
     // F3: checkout of a new sale, or the receipt again of a stored one.
     virtual bool OnConfirm();
@@ -102,6 +104,7 @@ public:
     QLabel* totalDiscountLabel() const { return m_totalDiscount; }
     QLabel* receivedLabel() const { return m_receivedShow; }
     QLabel* changeLabel() const { return m_change; }
+    QLabel* cardRefundLabel() const { return m_cardRefund; }
     QLabel* stamp() const { return m_stamp; }
     QTableWidget* grid() const;
     int columnOf(const QString& field) const;
@@ -152,7 +155,7 @@ private:
     bool m_filterInstalled = false;
 
     QLabel *m_title, *m_stamp;
-    QLabel *m_totalQty, *m_receivable, *m_totalDiscount, *m_receivedShow, *m_change;
+    QLabel *m_totalQty, *m_receivable, *m_totalDiscount, *m_receivedShow, *m_change, *m_cardRefund;
     QLineEdit *m_entry, *m_received, *m_tendered, *m_store, *m_handler, *m_warehouse, *m_member, *m_clerk, *m_number;
     QPlainTextEdit* m_note;
     QDateEdit* m_date;

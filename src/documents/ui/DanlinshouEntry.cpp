@@ -329,6 +329,8 @@ bool CDanlinshouDlg::handleKey(QObject* o, int key)
         OnConfirm();
         return true;
     case Qt::Key_F5: OnOpenCashDrawer(); return true;
+    // The main window's F1, which the modal counter keeps from it.
+    case Qt::Key_F1: openOnlineHelp(); return true;
     case Qt::Key_F6: OnCard(); return true;
     case Qt::Key_F2:
         m_member->setFocus();
@@ -359,7 +361,7 @@ bool CDanlinshouDlg::eventFilter(QObject* o, QEvent* e)
         return QDialog::eventFilter(o, e);
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        const bool fkey = key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_F8
+        const bool fkey = key == Qt::Key_F1 || key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_F8
                           || key == Qt::Key_F12 || key == Qt::Key_Delete;
         const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && (o == m_entry || o == m_received);
         if (e->type() == QEvent::ShortcutOverride) {
