@@ -8,6 +8,7 @@
 #include "data/AdoConn.h"
 #include "reports/SalesByCustomer.h"
 #include "reports/SalesProfit.h"
+#include "support/PagePlan.h"
 #include "support/PageWalk.h"
 #include "support/RecordingConn.h"
 #include "support/TestMain.h"
@@ -175,20 +176,7 @@ private Q_SLOTS:
             const QString edge = QString::number(middle);
             for (const Shape& s : {Shape{"first", QString(), false}, Shape{"next", q.key + " > " + edge, false},
                                    Shape{"previous", q.key + " < " + edge, true}, Shape{"last", QString(), true}}) {
-                PageShape shape;
-                shape.order = parseOrder(q.key);
-                shape.seek = s.seek;
-                shape.reversed = s.reversed;
-                shape.engine = Engine::SQLite;
-                const Sql page = q.page(shape);
-                QStringList plan;
-                Sql explain(QStringLiteral("EXPLAIN QUERY PLAN ") + page.text());
-                for (const auto& b : page.binds())
-                    explain.bind(b.first.mid(1), b.second);
-                conn.ForEach(explain, [&](const QSqlRecord& r) {
-                    plan << r.value(QStringLiteral("detail")).toString();
-                    return true;
-                });
+                const QStringList plan = pageplan::sqlitePlan(conn, q, s.seek, s.reversed);
                 const QString text = plan.join('\n');
                 const QString where = QStringLiteral("%1 page%2:\n%3").arg(s.name, analysed ? " (statistics)" : "", text);
                 QVERIFY2(!plan.isEmpty() && plan.first().startsWith("SEARCH t USING INDEX ux_dwxiaoshou_userid_dwid (userid=?"),
