@@ -1379,6 +1379,10 @@ int main(int argc, char** argv)
         const double four = parallel(kThreads, [&](int i, const QString& name, const Warmed& warmed) {
             return postAll(tills[i], part(i), name, warmed);
         });
+        // Two tills, each posting two of the four parts in turn.
+        const double two = parallel(2, [&](int i, const QString& name, const Warmed& warmed) {
+            return postAll(tills[i], part(i), name, warmed) && postAll(tills[i + 2], part(i + 2), name);
+        });
         const double fourOneSupplier = parallel(kThreads, [&](int i, const QString& name, const Warmed& warmed) {
             return postAll(ids, part(i), name, warmed);
         });
@@ -1393,11 +1397,12 @@ int main(int argc, char** argv)
             }
             return true;
         });
-        if (single < 0 || four < 0 || fourOneSupplier < 0 || plainFour < 0) {
+        if (single < 0 || two < 0 || four < 0 || fourOneSupplier < 0 || plainFour < 0) {
             std::fprintf(stderr, "parallel posting failed: %s\n", qPrintable(quiet.last));
             return 1;
         }
         const int m = n / kThreads * kThreads - kThreads;
+        rate(e, "posting engine, 2 connections / 1 connection", m, two, single);
         rate(e, "posting engine, 4 connections / 1 connection", m, four, single);
         rate(e, "posting engine, 4 connections of one supplier / 1 connection", m, fourOneSupplier, single);
         rate(e, "posting engine, 4 connections / plain writer, 4", m, four, plainFour);

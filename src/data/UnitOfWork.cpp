@@ -40,6 +40,7 @@ UnitOfWork::UnitOfWork(AdoConnBase& conn)
     m_outer = true;
     bool ok = false;
     if (m_engine == Engine::SQLite) {
+        m_turn = std::make_unique<WriterTurn>(Database::connection(m_name).databaseName());
         ok = exec(m_name, QStringLiteral("BEGIN IMMEDIATE"), &m_error, &m_retryable);
     } else {
         QSqlDatabase db = Database::connection(m_name);
@@ -56,6 +57,7 @@ UnitOfWork::UnitOfWork(AdoConnBase& conn)
         m_active = true;
     } else {
         t_units.remove(m_name);
+        m_turn.reset();
     }
 }
 
@@ -79,6 +81,7 @@ bool UnitOfWork::commit()
     if (st.doomed) {
         t_units.remove(m_name);
         exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
+        m_turn.reset();
         if (m_error.isEmpty()) m_error = QStringLiteral("操作未能完成,数据已恢复原状。");
         return false;
     }
@@ -88,6 +91,7 @@ bool UnitOfWork::commit()
         ok = exec(m_name, QStringLiteral("COMMIT"), &m_error, &m_retryable);
         if (!ok)
             exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
+        m_turn.reset();
     } else {
         QSqlDatabase db = Database::connection(m_name);
         ok = db.commit();
@@ -112,9 +116,10 @@ void UnitOfWork::rollback()
         return;
     }
     t_units.remove(m_name);
-    if (m_engine == Engine::SQLite)
+    if (m_engine == Engine::SQLite) {
         exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
-    else
+        m_turn.reset();
+    } else
         Database::connection(m_name).rollback();
 }
 

@@ -8,11 +8,14 @@
 // A unit opened while another is active on the same connection joins it: its
 // commit does nothing, and leaving it without commit dooms the outer unit.
 // On SQLite the write lock is taken at the start (BEGIN IMMEDIATE) so that two
-// writers queue instead of failing half-way.
+// writers queue instead of failing half-way; the writers of this process
+// queue for it asleep (data/WriterTurn.h).
 #include "data/AdoConn.h"
+#include "data/WriterTurn.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class UnitOfWork {
 public:
@@ -43,6 +46,7 @@ private:
     bool m_done = false;
     bool m_retryable = false;
     QString m_error;
+    std::unique_ptr<WriterTurn> m_turn;  // the outer unit's, on SQLite
 };
 
 // Runs `action` as one unit, rerunning it up to `attempts` times when it

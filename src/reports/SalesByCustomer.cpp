@@ -20,10 +20,20 @@ ListSpec spec(int pageSize)
     s.query.key = QStringLiteral("b.dwid");
     // PostgreSQL merges the customers with their totals rows: a page from the
     // middle seeks on both keys, or it walks every totals row before the edge
-    // (50,000 of them three quarters into 68,000 customers). SQLite looks the
-    // totals row up by customer.
-    if (Database::engine() == Engine::PostgreSQL)
+    // (50,000 of them three quarters into 68,000 customers).
+    // SQLite pages by the totals row's copy of the id (the same order): it
+    // then walks the totals' (userid, dwid) index and finds each customer by
+    // its key, with the store's statistics or without. Ordered by the
+    // customer's id it walked every customer looking for totals rows
+    // without statistics, and with them read every totals row and sorted
+    // them all for each page (20-46 ms where 22,669 of 100,000 customers
+    // had bought, against 0.2-0.6 ms).
+    if (Database::engine() == Engine::PostgreSQL) {
         s.query.keyCopy = QStringLiteral("t.dwid");
+    } else {
+        s.query.orderBy = QStringLiteral("t.dwid");
+        s.query.key = QStringLiteral("t.dwid");
+    }
     s.columns = {{"dwid", "", 0},
                  {"danwei", QStringLiteral("客户名称"), 200},
                  {"lianxiren", QStringLiteral("联系人"), 120},

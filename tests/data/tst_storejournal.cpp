@@ -18,7 +18,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
 #include <optional>
+#include <sys/resource.h>
+#include <thread>
 
 namespace {
 QSqlDatabase central() { return Database::connection(Database::centralName()); }
@@ -40,6 +43,14 @@ qint64 scalar(const QString& sql)
     if (!q.exec(sql) || !q.next())
         return -1;
     return q.value(0).toLongLong();
+}
+
+// Times this thread has given up the processor of its own accord so far.
+long switchesOfThisThread()
+{
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return r.ru_nvcsw;
 }
 
 // The log texts in the order written.
@@ -240,6 +251,71 @@ private Q_SLOTS:
         }
         QCOMPARE(open.isEmpty(), inMemory);
         QCOMPARE(scalar(QStringLiteral("PRAGMA temp_store")), 0);
+    }
+
+    // Two tills on one store: the second waits for the first's unit to end
+    // however it ends, asleep (polling the file lock every half millisecond
+    // gave up the processor some 600 times in these 300 ms), and then writes.
+    void writerWaitsAsleepForItsTurn_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("committed") << "commit" << 2;
+        QTest::newRow("rolled back") << "rollback" << 1;
+        QTest::newRow("inner unit left without commit") << "inner" << 1;
+    }
+    void writerWaitsAsleepForItsTurn()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's writers");
+        QFETCH(QString, end);
+        QFETCH(int, rows);
+        QVERIFY(run(QStringLiteral("DELETE FROM dian.mingxi")));
+        const auto insert = [](CAdoConn& conn, const char* text) {
+            return conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QString::fromLatin1(text)}}, "mxid") > 0;
+        };
+        std::atomic<bool> holding{false};
+        bool firstWrote = false, secondBegan = false, secondCommitted = false;
+        long switches = -1;
+        std::thread first([&] {
+            CAdoConn conn(QStringLiteral("till0"));
+            {
+                UnitOfWork uow(conn);
+                firstWrote = uow.isActive() && insert(conn, "till0");
+                holding = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (end == QLatin1String("commit")) {
+                    uow.commit();
+                } else if (end == QLatin1String("rollback")) {
+                    uow.rollback();
+                } else {
+                    { UnitOfWork inner(conn); }
+                    uow.commit();
+                }
+            }
+            Database::closeAll();
+        });
+        std::thread second([&] {
+            CAdoConn conn(QStringLiteral("till1"));
+            conn.Connect();
+            while (!holding)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const long before = switchesOfThisThread();
+            {
+                UnitOfWork uow(conn);
+                switches = switchesOfThisThread() - before;
+                secondBegan = uow.isActive();
+                secondCommitted = secondBegan && insert(conn, "till1") && uow.commit();
+            }
+            Database::closeAll();
+        });
+        first.join();
+        second.join();
+        QVERIFY(firstWrote);
+        QVERIFY(secondBegan);
+        QVERIFY(secondCommitted);
+        QVERIFY2(switches >= 0 && switches < 30, qPrintable(QString::number(switches)));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM dian.mingxi WHERE beizhu LIKE 'till%'")), qint64(rows));
     }
 
     // A store from before: rollback journal in every file, no waiting rows'

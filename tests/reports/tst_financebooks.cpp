@@ -11,6 +11,7 @@
 #include "data/AdoConn.h"
 #include "data/ServerTime.h"
 #include "reports/FinanceBooks.h"
+#include "support/PagePlan.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -326,20 +327,7 @@ private Q_SLOTS:
             };
             for (const Shape& s : {Shape{"first", QString(), false}, Shape{"next", "a.mxid > 1500", false},
                                    Shape{"previous", "a.mxid < 1500", true}, Shape{"last", QString(), true}}) {
-                PageShape shape;
-                shape.order = parseOrder(q.key);
-                shape.seek = s.seek;
-                shape.reversed = s.reversed;
-                shape.engine = Engine::SQLite;
-                const Sql page = q.page(shape);
-                QStringList plan;
-                Sql explain(QStringLiteral("EXPLAIN QUERY PLAN ") + page.text());
-                for (const auto& b : page.binds())
-                    explain.bind(b.first.mid(1), b.second);
-                conn.ForEach(explain, [&](const QSqlRecord& r) {
-                    plan << r.value(QStringLiteral("detail")).toString();
-                    return true;
-                });
+                const QStringList plan = pageplan::sqlitePlan(conn, q, s.seek, s.reversed);
                 const QString text = plan.join('\n');
                 QVERIFY2(text.contains("ix_mingxi_userid_km_bianhao_mxid (userid=? AND km_bianhao=? AND mxid>? AND mxid<?)"),
                          qPrintable(QStringLiteral("%1 page%2:\n%3").arg(s.name, analysed ? " (statistics)" : "", text)));

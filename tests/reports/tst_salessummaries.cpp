@@ -8,6 +8,7 @@
 #include "data/AdoConn.h"
 #include "reports/SalesByCustomer.h"
 #include "reports/SalesProfit.h"
+#include "support/PagePlan.h"
 #include "support/PageWalk.h"
 #include "support/RecordingConn.h"
 #include "support/TestMain.h"
@@ -137,15 +138,52 @@ private Q_SLOTS:
         QCOMPARE(whole.size(), rows);
         QCOMPARE(l.pager.rowCount(), qint64(rows));
         pagewalk::compareEveryWalk(l.pager, whole);
-        // PostgreSQL's pages from the middle seek on the totals row's key as
-        // well (backwards where a page stands between the first and the last).
-        QCOMPARE(!l.conn.texts.filter(QStringLiteral("t.dwid > :lf_k0")).isEmpty(), db.isPostgres());
+        // The pages from the middle seek on the totals row's key (PostgreSQL
+        // on both keys), backwards where a page stands between the first and
+        // the last.
+        QVERIFY(!l.conn.texts.filter(QStringLiteral("t.dwid > :lf_k0")).isEmpty());
         if (rows > 2 * 7)
-            QCOMPARE(!l.conn.texts.filter(QStringLiteral("t.dwid < :lf_k0")).isEmpty(), db.isPostgres());
+            QVERIFY(!l.conn.texts.filter(QStringLiteral("t.dwid < :lf_k0")).isEmpty());
         double amount = 0;
         for (const auto& row : whole)
             amount += row[l.pager.columnIndex("hjjine")].toDouble();
         QCOMPARE(l.pager.total("hjjine").toDouble(), amount);
+    }
+
+    // SQLite walks the totals rows' key for every page where few customers
+    // have bought, with the store's statistics or without: led by the
+    // customers it walked them all looking for totals, or (statistics) read
+    // every totals row and sorted them for each page.
+    void customerPagesWalkTheTotalsKey()
+    {
+        if (db.isPostgres())
+            QSKIP("PostgreSQL merges the customers with their totals");
+        QVERIFY(docfixture::exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 3000) "
+                     "INSERT INTO dian.danwei (userid, danwei, lei) SELECT 1, '稀客' || i, '客户' FROM c"));
+        QVERIFY(docfixture::exec("INSERT INTO dian.dwxiaoshou (userid, dwid, xiaoshou, tuihuo, jine, shu) "
+                     "SELECT userid, dwid, 1, 0, 10, 1 FROM dian.danwei WHERE userid=1 AND danwei LIKE '稀客%' AND dwid % 25 = 0"));
+        CAdoConn conn;
+        const PagedQuery q = salesbycustomer::spec(100).query;
+        const qint64 middle = conn.Scalar(Sql("SELECT max(dwid) / 2 FROM dian.danwei WHERE userid=:userid")).toLongLong();
+        for (const bool analysed : {false, true}) {
+            if (analysed)
+                QVERIFY(docfixture::exec("ANALYZE"));
+            struct Shape {
+                const char* name;
+                QString seek;
+                bool reversed;
+            };
+            const QString edge = QString::number(middle);
+            for (const Shape& s : {Shape{"first", QString(), false}, Shape{"next", q.key + " > " + edge, false},
+                                   Shape{"previous", q.key + " < " + edge, true}, Shape{"last", QString(), true}}) {
+                const QStringList plan = pageplan::sqlitePlan(conn, q, s.seek, s.reversed);
+                const QString text = plan.join('\n');
+                const QString where = QStringLiteral("%1 page%2:\n%3").arg(s.name, analysed ? " (statistics)" : "", text);
+                QVERIFY2(!plan.isEmpty() && plan.first().startsWith("SEARCH t USING INDEX ux_dwxiaoshou_userid_dwid (userid=?"),
+                         qPrintable(where));
+                QVERIFY2(!text.contains("TEMP B-TREE"), qPrintable(where));
+            }
+        }
     }
 
     void customerSearch_data()
