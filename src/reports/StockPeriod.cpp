@@ -123,8 +123,8 @@ Both beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
     Pieces o;
     spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
     addMonths(o, kMonths + QStringLiteral(" AND s.yue < :sp_m0"));
-    if (!parts.detail.isEmpty() && parts.detail.first().from != parts.startOfMonth)
-        addDetail(spec, o, wh, QStringLiteral("b0"), {parts.startOfMonth, parts.detail.first().from, parts.startMonth});
+    if (parts.from != parts.startOfMonth)
+        addDetail(spec, o, wh, QStringLiteral("b0"), {parts.startOfMonth, parts.from, parts.startMonth});
     return grouped(o, QStringLiteral("o"));
 }
 
