@@ -75,30 +75,12 @@ void post(const QString& number, const QString& kind, qint64 spid, qint64 ckid, 
     QString error;
     const bool ok = runUnit(c, [&](QString* err) {
         stock::Batch b(c);
-        stock::Movement m;
-        m.kind = kind;
-        m.spid = spid;
-        m.ckid = ckid;
-        m.price = 2;
-        m.amount = 2 * qAbs(qty);
-        if (to > 0) {
-            const int op = b.transfer(spid, ckid, to, qty);
-            m.out = qty;
-            b.record(op, m);
-            m.ckid = to;
-            m.out = 0;
-            m.in = qty;
-            b.record(op + 1, m);
-        } else {
-            const int op = qty > 0 ? b.receive(spid, ckid, qty, m.amount) : b.issue(spid, ckid, -qty, 2);
-            (qty > 0 ? m.in : m.out) = qAbs(qty);
-            b.record(op, m);
-        }
+        docfixture::queueMove(b, kind, spid, ckid, qty, 2, to);
         if (!b.apply(err) || !b.writeMovements(number, QDateTime::fromString(time, dialect::kTimeFormat), err))
             return false;
         return kind != QStringLiteral("进货单")
                || c.Insert("dian.liushui", {{"userid", 1}, {"bianhao", number}, {"dwid", 0}, {"lei", kind}, {"ygid1", 0},
-                                            {"ygid2", 0}, {"ygid3", 0}, {"jine", m.amount}, {"jine2", 0}, {"hong", 0},
+                                            {"ygid2", 0}, {"ygid3", 0}, {"jine", 2 * qty}, {"jine2", 0}, {"hong", 0},
                                             {"shijian", time}, {"beizhu", QString()}},
                            "lsid") > 0;
     }, &error);
