@@ -115,23 +115,38 @@ Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& p
     return grouped(p, QStringLiteral("p"));
 }
 
-// o: the valid rows by product (of the warehouse) before the period, by
-// their time: the whole months before the one the period begins in, from
-// the summary, and that month's rows before the period's start.
+// What the valid rows (of the warehouse) before the period brought in less
+// what they took out, by their time: e, the leiji of the product's latest
+// month in the summary before the month the period begins in (one row
+// however long the history), and o, that month's rows before the period's
+// start, summed from the movements.
 Both beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
 {
-    Pieces o;
     spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
-    addMonths(o, kMonths + QStringLiteral(" AND s.yue < :sp_m0"));
-    if (parts.from != parts.startOfMonth)
+    const QString latest = QStringLiteral("SELECT s.leiji FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
+                                          "AND s.ckid=:sp_ym AND s.yue < :sp_m0");
+    // PostgreSQL seeks it by a lateral sub-select; SQLite, without a
+    // lateral join, by the key of that month.
+    Both e;
+    e += Database::engine() == Engine::PostgreSQL
+             ? QStringLiteral(" LEFT JOIN LATERAL (%1 ORDER BY s.yue DESC LIMIT 1) e ON TRUE").arg(latest)
+             : QStringLiteral(" LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spid=b.spid AND e.ckid=:sp_ym "
+                              "AND e.yue=(%1)").arg(QString(latest).replace(QStringLiteral("SELECT s.leiji"),
+                                                                            QStringLiteral("SELECT MAX(s.yue)")));
+    if (parts.from != parts.startOfMonth) {
+        Pieces o;
         addDetail(spec, o, wh, QStringLiteral("b0"), {parts.startOfMonth, parts.from, parts.startMonth});
-    return grouped(o, QStringLiteral("o"));
+        const Both rows = grouped(o, QStringLiteral("o"));
+        e.all += rows.all;
+        e.page += rows.page;
+    }
+    return e;
 }
 
 // The figures' parts, each outer-joined on a unique key so that no product
 // is added or lost:
 //   p  the period's valid rows summed by product (of the warehouse);
-//   o  the valid rows before the period summed alike;
+//   e, o  what the valid rows before the period came to (beforePeriod);
 //   q  the opening stock of the books (of the warehouse);
 //   w  the warehouse, for its name.
 Both joins(ListSpec& spec, qint64 ckid, const std::optional<dialect::Period>& period)
@@ -161,10 +176,14 @@ struct Figures {
 // transfer's two rows cancel; in one warehouse its row counts as any other.
 // A row's running stock (kucun, kucun1) is not read: a reversal flags the
 // document's rows but leaves the later rows' running stock as it was.
-Figures figures(bool period)
+Figures figures(const std::optional<dialect::Period>& period)
 {
-    const QString opening = period ? QStringLiteral("COALESCE(q.kucun, 0)+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0)")
-                                   : QStringLiteral("COALESCE(q.kucun, 0)");
+    QString opening = QStringLiteral("COALESCE(q.kucun, 0)");
+    if (period) {
+        opening += QStringLiteral("+COALESCE(e.leiji, 0)");
+        if (split(*period).from != split(*period).startOfMonth)
+            opening += QStringLiteral("+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0)");
+    }
     return {QStringLiteral("ROUND(%1, 4)").arg(opening),
             QStringLiteral("ROUND(%1+COALESCE(p.ruku, 0)-COALESCE(p.chuku, 0), 4)").arg(opening)};
 }
@@ -174,7 +193,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
 {
     ListSpec s;
     s.title = kTitle;
-    const Figures fig = figures(period.has_value());
+    const Figures fig = figures(period);
     const QString opening = fig.opening, closing = fig.closing;
     const QString openingValue = fig.opening + QStringLiteral("*b.chengjiao");
     const QString closingValue = fig.closing + QStringLiteral("*b.chengjiao");
@@ -188,7 +207,8 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
     s.query.from = QString::fromLatin1(kListed) + from.all;
     s.query.pageFrom = listedOfPage() + from.page;
     s.query.countFrom = QString::fromLatin1(kListed);
-    s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("o"), QStringLiteral("q"), QStringLiteral("w")};
+    s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("o"), QStringLiteral("q"),
+                            QStringLiteral("w")};
     s.query.where = QStringLiteral("b.userid=:userid");
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");

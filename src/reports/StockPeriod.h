@@ -16,11 +16,13 @@
 // period every row lies inside it.
 //
 // One statement shape serves the page, the totals and the export: the
-// period's rows and those before it each summed by product, their whole
-// months read from the movements' monthly summary (documents/StockMonths.h)
-// and at most two partial months from the movements (the period's ends, and
-// the month it begins in before its start), joined by key. A page in
-// product order sums its own products only (PagedQuery::pageFrom).
+// period's rows summed by product, its whole months read from the
+// movements' monthly summary (documents/StockMonths.h) and at most two
+// partial months from the movements; what came before the period, the
+// summary's running in less out (leiji) of the product's latest month
+// before the one the period begins in, plus that month's rows before the
+// start; all joined by key. A page in product order sums its own products
+// only (PagedQuery::pageFrom).
 #include "controls/ListSpec.h"
 #include "data/Dialect.h"
 

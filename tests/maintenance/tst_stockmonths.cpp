@@ -53,7 +53,7 @@ QString rowsOf(const QString& sql, int texts = 0)
 // The summary as stored.
 QString stored()
 {
-    return rowsOf("SELECT userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid FROM dian.spmingxiyue "
+    return rowsOf("SELECT userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid, leiji FROM dian.spmingxiyue "
                   "ORDER BY userid, spid, ckid, yue");
 }
 
@@ -65,7 +65,8 @@ QString summed()
     const QString rows = QStringLiteral("SELECT userid, spid, %1 AS ck, %2 AS yue, ruku, chuku, bdjine, spmxid "
                                         "FROM dian.spmingxi WHERE hong=0");
     return rowsOf(QStringLiteral("SELECT userid, spid, ck, yue, SUM(ruku), SUM(chuku), SUM(CASE WHEN bdjine>0 THEN bdjine ELSE 0 END), "
-                                 "SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), MIN(spmxid), MAX(spmxid) "
+                                 "SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), MIN(spmxid), MAX(spmxid), "
+                                 "SUM(SUM(ruku)-SUM(chuku)) OVER (PARTITION BY userid, spid, ck ORDER BY yue) "
                                  "FROM (%1 UNION ALL %2) x GROUP BY userid, spid, ck, yue ORDER BY userid, spid, ck, yue")
                       .arg(rows.arg("ckid", month), rows.arg("0", month)));
 }
@@ -211,6 +212,12 @@ private Q_SLOTS:
         QVERIFY(bookingsStored().isEmpty());
         history();
         QCOMPARE(stored(), summed());
+        // Rows stamped before months already summed (a clock set right, a
+        // sale settled later): every later month's running in less out.
+        QVERIFY(move("H-9", "进货单", "2024-01-05 09:00:00", p, wh2, 2));
+        QVERIFY(move("H-10", "销售单", "2024-01-02 09:00:00", p, wh1, -1));
+        QCOMPARE(stored(), summed());
+        QCOMPARE(rv::reverse("H-9", "进货单"), rv::Outcome::Reversed);
         QVERIFY(stored().count('\n') > 8);
         QCOMPARE(bookingsStored(), bookingsSummed());
         // Two directions in January, one in four later months: February's
@@ -285,12 +292,18 @@ private Q_SLOTS:
         QCOMPARE(stored(), summed());
         QCOMPARE(bookingsStored(), keptBookings);
         QCOMPARE(bookingsStored(), bookingsSummed());
-        // A store that kept the movements' summary gets the bookings' alone.
+        // A store that kept the movements' summary without its running in
+        // less out gets it built again, and the bookings' too when it had none.
         QVERIFY(exec("DELETE FROM dian.mingxiyue"));
-        QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1"));
+        QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1, leiji=0"));
         QVERIFY(exec("UPDATE dian.schema_version SET version=10 WHERE part='central'"));
         QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
         QCOMPARE(bookingsStored(), keptBookings);
+        QCOMPARE(stored(), kept);
+        // One that kept it whole keeps it as it is.
+        QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1"));
+        QVERIFY(exec("UPDATE dian.schema_version SET version=16 WHERE part='central'"));
+        QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
         QVERIFY(stored() != summed());
     }
 

@@ -27,8 +27,9 @@ namespace {
 // customer (built from the lines); 14: jianfanwei, the period lists' key bounds by day (filled by the lists as they
 // read; raised because a program before it would settle a counter sale into a kept day without taking it in);
 // 15: the triggers that widen a kept day or hour for a row written into it later (a clock set back), the
-// spans kept before them dropped (the lists keep them again from the rows).
-constexpr int kCentralVersion = 15;
+// spans kept before them dropped (the lists keep them again from the rows); 16: spmingxiyue.leiji, the
+// movements' in less out of each month and every earlier one (the summary built again from the movements).
+constexpr int kCentralVersion = 16;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -208,7 +209,7 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
         return false;
     if (stored >= 0 && stored < 6 && (!widenMarginRate(db, log, error) || !appliedSalesAmounts(db, error)))
         return false;
-    if (stored >= 0 && stored < 10
+    if (stored >= 0 && stored < 16
         && !monthlySummary(db, &stockmonths::rebuildStatements, QStringLiteral("库存变动按月汇总: dian.spmingxiyue"), log, error))
         return false;
     if (stored >= 0 && stored < 11
