@@ -115,16 +115,35 @@ Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& p
     return grouped(p, QStringLiteral("p"));
 }
 
+// The month the period begins in is read from the nearer of its ends: its
+// rows before the start added to the months before it, or its rows from
+// the start on taken off the months up to it.
+struct StartMonth {
+    bool fromItsEnd = false;
+    Detail rows;
+};
+StartMonth startMonthOf(const Split& parts)
+{
+    const QDateTime from = QDateTime::fromString(parts.from, dialect::kTimeFormat);
+    const QDateTime first = QDateTime::fromString(parts.startOfMonth, dialect::kTimeFormat);
+    const QDateTime next = first.addMonths(1);
+    if (first.secsTo(from) <= from.secsTo(next))
+        return {false, {parts.startOfMonth, parts.from, parts.startMonth}};
+    return {true, {parts.from, next.toString(dialect::kTimeFormat), parts.startMonth}};
+}
+
 // What the valid rows (of the warehouse) before the period brought in less
 // what they took out, by their time: e, the leiji of the product's latest
-// month in the summary before the month the period begins in (one row
-// however long the history), and o, that month's rows before the period's
-// start, summed from the movements.
+// month in the summary before the month the period begins in (or up to it),
+// one row however long the history; and o, that month's rows before the
+// period's start (or from it on), summed from the movements.
 Both beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
 {
+    const StartMonth start = startMonthOf(parts);
     spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
     const QString latest = QStringLiteral("SELECT s.leiji FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
-                                          "AND s.ckid=:sp_ym AND s.yue < :sp_m0");
+                                          "AND s.ckid=:sp_ym AND s.yue %1 :sp_m0")
+                               .arg(start.fromItsEnd ? QStringLiteral("<=") : QStringLiteral("<"));
     // PostgreSQL seeks it by a lateral sub-select; SQLite, without a
     // lateral join, by the key of that month.
     Both e;
@@ -135,7 +154,7 @@ Both beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
                                                                             QStringLiteral("SELECT MAX(s.yue)")));
     if (parts.from != parts.startOfMonth) {
         Pieces o;
-        addDetail(spec, o, wh, QStringLiteral("b0"), {parts.startOfMonth, parts.from, parts.startMonth});
+        addDetail(spec, o, wh, QStringLiteral("b0"), start.rows);
         const Both rows = grouped(o, QStringLiteral("o"));
         e.all += rows.all;
         e.page += rows.page;
@@ -180,9 +199,11 @@ Figures figures(const std::optional<dialect::Period>& period)
 {
     QString opening = QStringLiteral("COALESCE(q.kucun, 0)");
     if (period) {
+        const Split parts = split(*period);
         opening += QStringLiteral("+COALESCE(e.leiji, 0)");
-        if (split(*period).from != split(*period).startOfMonth)
-            opening += QStringLiteral("+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0)");
+        if (parts.from != parts.startOfMonth)
+            opening += startMonthOf(parts).fromItsEnd ? QStringLiteral("-COALESCE(o.ruku, 0)+COALESCE(o.chuku, 0)")
+                                                      : QStringLiteral("+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0)");
     }
     return {QStringLiteral("ROUND(%1, 4)").arg(opening),
             QStringLiteral("ROUND(%1+COALESCE(p.ruku, 0)-COALESCE(p.chuku, 0), 4)").arg(opening)};
