@@ -9,6 +9,7 @@
 #include "data/UnitOfWork.h"
 #include "documents/Reversal.h"
 #include "documents/StockLedger.h"
+#include "reports/StockMovements.h"
 #include "reports/StockPeriod.h"
 #include "support/PageWalk.h"
 #include "support/TestMain.h"
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QTest::newRow("(c) keys against times across a month's end")
             << "midnight" << "2025-11@0=5/3/1/7;2025-12@0=7/8/0/15;2025-11-30..2025-11-30@0=5/3/1/7";
         // A receipt posted into a day the clock was set back to, after the
-        // rows of later days.
+        // rows of later days, and after that day's movement detail was read.
         QTest::newRow("(d) a clock set back into an earlier day")
             << "set back" << "2025-12-11..2025-12-11@0=12/4/0/16;2025-12@0=10/6/1/15;2025-12-12..2025-12-31@0=16/0/1/15";
         QTest::newRow("(e) January after December of the year before") << "new year" << "2025-01@0=15/0/0/15;2024-12@0=10/5/0/15";
@@ -275,7 +276,16 @@ private Q_SLOTS:
         } else if (story == "set back") {
             post("JH-D1", in, spid, ids.wh1, 2, "2025-12-10 10:00:00");
             post("LS-D", out, spid, ids.wh1, -1, "2025-12-12 10:00:00");
+            // The movement detail of the 11th, read (and its day kept) before
+            // the clock was set back, lists the receipt written into it after.
+            const auto dayListed = [] {
+                stockfixture::ReportList l(stockmoves::spec(100), stockmoves::ofPeriod(periodOf("2025-12-11..2025-12-11")));
+                return l.pager.refresh() ? l.column("bianhao") : QStringList{l.pager.lastError()};
+            };
+            QCOMPARE(dayListed(), QStringList());
+            QCOMPARE(docfixture::count("dian.jianfanwei", "biao='spmingxi' AND ri='2025-12-11' AND quan=1"), qint64(1));
             post("JH-D2", in, spid, ids.wh1, 4, "2025-12-11 10:00:00");
+            QCOMPARE(dayListed(), QStringList{"JH-D2"});
             months = {"2025-12"};
         } else if (story == "new year") {
             post("JH-E", in, spid, ids.wh1, 5, "2024-12-10 10:00:00");
