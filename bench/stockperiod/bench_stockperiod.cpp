@@ -30,9 +30,10 @@ double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm,
 double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, runs); }
 
 // The figures of a period written out with literal values: one grouped
-// pass over the period's rows through the time index, and the rows before
-// it summed by product from the monthly summary's whole months and the
-// movements of the month the period begins in before its start.
+// pass over the period's rows through the time index; what came before it,
+// the running in less out (leiji) of each product's latest month in the
+// summary before the period's month, sought by its key, and that month's
+// movements before the period's start through the time index.
 struct Bare {
     QString from, opening, closing;
 };
@@ -41,26 +42,30 @@ Bare bareStatement(const QString& u, qint64 ckid, const dialect::Period& p)
     const QString wh = ckid ? QStringLiteral(" AND m.ckid=%1").arg(ckid) : QString();
     const QDate start = QDate::fromString(p.from.left(10), Qt::ISODate);
     const QString monthStart = QDate(start.year(), start.month(), 1).toString(Qt::ISODate) + " 00:00:00";
-    const int month = start.year() * 100 + start.month();
+    const QString latest = QStringLiteral("SELECT %1 FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
+                                          "AND s.ckid=%2 AND s.yue < %3")
+                               .arg(Database::engine() == Engine::PostgreSQL ? "s.leiji" : "MAX(s.yue)")
+                               .arg(ckid)
+                               .arg(start.year() * 100 + start.month());
+    const QString seek = Database::engine() == Engine::PostgreSQL
+                             ? "LEFT JOIN LATERAL (" + latest + " ORDER BY s.yue DESC LIMIT 1) e ON TRUE "
+                             : QStringLiteral("LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spid=b.spid AND e.ckid=%1 "
+                                              "AND e.yue=(%2) ").arg(ckid).arg(latest);
     Bare b;
     b.from = QStringLiteral(
                  "FROM dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
                  "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid "
                  "LEFT JOIN (SELECT m.spid, SUM(m.ruku) AS ruku, SUM(m.chuku) AS chuku FROM dian.spmingxi m WHERE m.userid=%1 "
                  "AND m.hong=0%2 AND m.shijian >= '%3' AND m.shijian < '%4' GROUP BY m.spid) p ON p.spid=b.spid "
-                 "LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku FROM (SELECT s.spid, s.ruku, s.chuku "
-                 "FROM dian.spmingxiyue s WHERE s.userid=%1 AND s.ckid=%5 AND s.yue < %6 UNION ALL SELECT m.spid, m.ruku, "
-                 "m.chuku FROM dian.spmingxi m WHERE m.userid=%1 AND m.hong=0%2 AND m.shijian >= '%7' AND m.shijian < '%3') x "
-                 "GROUP BY x.spid) o ON o.spid=b.spid ")
-                 .arg(u, wh, p.from, p.toExclusive)
-                 .arg(ckid)
-                 .arg(month)
-                 .arg(monthStart);
+                 "LEFT JOIN (SELECT m.spid, SUM(m.ruku) AS ruku, SUM(m.chuku) AS chuku FROM dian.spmingxi m WHERE m.userid=%1 "
+                 "AND m.hong=0%2 AND m.shijian >= '%5' AND m.shijian < '%3' GROUP BY m.spid) o ON o.spid=b.spid ")
+                 .arg(u, wh, p.from, p.toExclusive, monthStart)
+             + seek;
     b.from += ckid ? QStringLiteral("LEFT JOIN dian.qcckkucun q ON q.userid=b.userid AND q.spid=b.spid AND q.ckid=%1 "
                                     "LEFT JOIN dian.cangku w ON w.userid=b.userid AND w.ckid=%1 ").arg(ckid)
                    : QStringLiteral("LEFT JOIN dian.qckucun q ON q.userid=b.userid AND q.spid=b.spid ");
     b.from += "WHERE b.userid=" + u;
-    b.opening = QStringLiteral("(COALESCE(q.kucun, 0)+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0))");
+    b.opening = QStringLiteral("(COALESCE(q.kucun, 0)+COALESCE(e.leiji, 0)+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0))");
     b.closing = QStringLiteral("(%1+COALESCE(p.ruku, 0)-COALESCE(p.chuku, 0))").arg(b.opening);
     return b;
 }
