@@ -5,11 +5,8 @@
 // last whole month and over a range with a partial month at each end, over
 // all warehouses and in one, through ListPager with the screen's own spec:
 // opening (count, totals and first page), the next page and the last page.
-// Each beside the bare statements of the same figures from the movements
-// alone with literal values: one grouped pass over the period's rows
-// through the time index, the first and last rows joined by key, and for a
-// product without a row in the period one indexed seek for its last row
-// before it. "growth" is the larger history's time over the smaller's;
+// Each beside the bare statements of the same figures with literal values
+// (bareStatement). "growth" is the larger history's time over the smaller's;
 // "whole" is a page turn through the pass over every product's figures
 // (the page statement before pages summed their own products only). The
 // opening is also timed in the two parts the screen has: the first page,
@@ -32,40 +29,44 @@ int runs = 3;
 double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm, runs); }
 double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, runs); }
 
-// The figures of one month written out with literal values.
+// The figures of a period written out with literal values: one grouped
+// pass over the period's rows through the time index; what came before it,
+// the running in less out (leiji) of each product's latest month in the
+// summary before the period's month, sought by its key, and that month's
+// movements before the period's start through the time index.
 struct Bare {
     QString from, opening, closing;
 };
 Bare bareStatement(const QString& u, qint64 ckid, const dialect::Period& p)
 {
     const QString wh = ckid ? QStringLiteral(" AND m.ckid=%1").arg(ckid) : QString();
-    const QString level = ckid ? "kucun" : "kucun1";
-    const QString last = QStringLiteral("FROM dian.spmingxi m WHERE p.spid IS NULL AND m.userid=b.userid AND m.spid=b.spid%1 "
-                                        "AND m.hong=0 AND m.shijian < '%2' ORDER BY m.spmxid DESC LIMIT 1")
-                             .arg(wh, p.from);
+    const QDate start = QDate::fromString(p.from.left(10), Qt::ISODate);
+    const QString monthStart = QDate(start.year(), start.month(), 1).toString(Qt::ISODate) + " 00:00:00";
+    const QString latest = QStringLiteral("SELECT %1 FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
+                                          "AND s.ckid=%2 AND s.yue < %3")
+                               .arg(Database::engine() == Engine::PostgreSQL ? "s.leiji" : "MAX(s.yue)")
+                               .arg(ckid)
+                               .arg(start.year() * 100 + start.month());
     const QString seek = Database::engine() == Engine::PostgreSQL
-                             ? "LEFT JOIN LATERAL (SELECT m.kucun, m.kucun1 " + last + ") z ON TRUE"
-                             : "LEFT JOIN dian.spmingxi z ON z.userid=b.userid AND z.spmxid=(SELECT m.spmxid " + last + ")";
+                             ? "LEFT JOIN LATERAL (" + latest + " ORDER BY s.yue DESC LIMIT 1) e ON TRUE "
+                             : QStringLiteral("LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spid=b.spid AND e.ckid=%1 "
+                                              "AND e.yue=(%2) ").arg(ckid).arg(latest);
     Bare b;
     b.from = QStringLiteral(
                  "FROM dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
                  "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid "
-                 "LEFT JOIN (SELECT m.spid, SUM(m.ruku) AS ruku, SUM(m.chuku) AS chuku, MIN(m.spmxid) AS first_id, "
-                 "MAX(m.spmxid) AS last_id FROM dian.spmingxi m WHERE m.userid=%1 AND m.hong=0%2 "
-                 "AND m.shijian >= '%3' AND m.shijian < '%4' GROUP BY m.spid) p ON p.spid=b.spid "
-                 "LEFT JOIN dian.spmingxi f ON f.userid=b.userid AND f.spmxid=p.first_id "
-                 "LEFT JOIN dian.spmingxi l ON l.userid=b.userid AND l.spmxid=p.last_id "
-                 "%5 ")
-                 .arg(u, wh, p.from, p.toExclusive, seek);
+                 "LEFT JOIN (SELECT m.spid, SUM(m.ruku) AS ruku, SUM(m.chuku) AS chuku FROM dian.spmingxi m WHERE m.userid=%1 "
+                 "AND m.hong=0%2 AND m.shijian >= '%3' AND m.shijian < '%4' GROUP BY m.spid) p ON p.spid=b.spid "
+                 "LEFT JOIN (SELECT m.spid, SUM(m.ruku) AS ruku, SUM(m.chuku) AS chuku FROM dian.spmingxi m WHERE m.userid=%1 "
+                 "AND m.hong=0%2 AND m.shijian >= '%5' AND m.shijian < '%3' GROUP BY m.spid) o ON o.spid=b.spid ")
+                 .arg(u, wh, p.from, p.toExclusive, monthStart)
+             + seek;
     b.from += ckid ? QStringLiteral("LEFT JOIN dian.qcckkucun q ON q.userid=b.userid AND q.spid=b.spid AND q.ckid=%1 "
                                     "LEFT JOIN dian.cangku w ON w.userid=b.userid AND w.ckid=%1 ").arg(ckid)
                    : QStringLiteral("LEFT JOIN dian.qckucun q ON q.userid=b.userid AND q.spid=b.spid ");
     b.from += "WHERE b.userid=" + u;
-    const QString fallBack = QStringLiteral("COALESCE(z.%1, q.kucun, 0)").arg(level);
-    b.opening = ckid ? QStringLiteral("(CASE WHEN p.spid IS NULL THEN %1 ELSE f.kucun+f.chuku-f.ruku END)").arg(fallBack)
-                     : QStringLiteral("(CASE WHEN p.spid IS NULL THEN %1 WHEN f.lei='调拨单' THEN f.kucun1 "
-                                      "ELSE f.kucun1+f.chuku-f.ruku END)").arg(fallBack);
-    b.closing = QStringLiteral("(CASE WHEN p.spid IS NULL THEN %1 ELSE l.%2 END)").arg(fallBack, level);
+    b.opening = QStringLiteral("(COALESCE(q.kucun, 0)+COALESCE(e.leiji, 0)+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0))");
+    b.closing = QStringLiteral("(%1+COALESCE(p.ruku, 0)-COALESCE(p.chuku, 0))").arg(b.opening);
     return b;
 }
 

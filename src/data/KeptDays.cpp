@@ -59,13 +59,14 @@ QDateTime ceilOf(Unit u, const QDateTime& t)
     const QDateTime f = floorOf(u, t);
     return f == t ? t : next(u, f);
 }
-// The span's key of a row's time, in SQL.
-QString keyExpr(Unit u, Engine e)
+// The span's key of a row's time (column `t`), in SQL.
+QString keyExpr(Unit u, Engine e, const QString& t = QStringLiteral("shijian"))
 {
     if (e == Engine::PostgreSQL)
-        return u == Unit::Day ? QStringLiteral("to_char(shijian, 'YYYY-MM-DD')") : QStringLiteral("to_char(shijian, 'YYYYMMDDHH24')");
-    return u == Unit::Day ? QStringLiteral("substr(shijian, 1, 10)")
-                          : QStringLiteral("substr(shijian, 1, 4) || substr(shijian, 6, 2) || substr(shijian, 9, 2) || substr(shijian, 12, 2)");
+        return (u == Unit::Day ? QStringLiteral("to_char(%1, 'YYYY-MM-DD')") : QStringLiteral("to_char(%1, 'YYYYMMDDHH24')")).arg(t);
+    return (u == Unit::Day ? QStringLiteral("substr(%1, 1, 10)")
+                           : QStringLiteral("substr(%1, 1, 4) || substr(%1, 6, 2) || substr(%1, 9, 2) || substr(%1, 12, 2)"))
+        .arg(t);
 }
 
 struct Span {
@@ -284,6 +285,39 @@ std::optional<Bounds> fromKeptDays(AdoConnBase& conn, const Rows& rows, const di
     b.lo = span.lo == kNoKey ? last + 1 : span.lo;
     b.hi = span.hi >= b.lo ? span.hi : b.lo - 1;
     return b;
+}
+
+QStringList widenKeptSpansSql(Engine engine)
+{
+    QStringList sql;
+    for (const Listed& l : kListed) {
+        const QString table = QLatin1String(l.table), key = QLatin1String(l.key), name = kWidenTrigger + table;
+        if (engine == Engine::PostgreSQL) {
+            QStringList spans;
+            for (const Unit u : {Unit::Day, Unit::Hour})
+                spans << QStringLiteral("SELECT userid, '%1' AS biao, %2 AS ri, MIN(%3) AS lo, MAX(%3) AS hi FROM new_rows "
+                                        "GROUP BY userid, %2")
+                             .arg(keptAs(u, table), keyExpr(u, engine), key);
+            sql << QStringLiteral("CREATE OR REPLACE FUNCTION dian.%1() RETURNS trigger LANGUAGE plpgsql AS $mirl$ BEGIN "
+                                  "UPDATE %2 AS s SET shouid=LEAST(s.shouid, n.lo), moid=GREATEST(s.moid, n.hi) FROM (%3) n "
+                                  "WHERE s.userid=n.userid AND s.biao=n.biao AND s.ri=n.ri; RETURN NULL; END $mirl$")
+                       .arg(name, kKeptDays, spans.join(QStringLiteral(" UNION ALL ")));
+            sql << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON dian.%2").arg(name, table);
+            sql << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON dian.%2 REFERENCING NEW TABLE AS new_rows "
+                                  "FOR EACH STATEMENT EXECUTE FUNCTION dian.%1()")
+                       .arg(name, table);
+            continue;
+        }
+        // A trigger's body names the tables of its own database bare.
+        QStringList updates;
+        for (const Unit u : {Unit::Day, Unit::Hour})
+            updates << QStringLiteral("UPDATE jianfanwei SET shouid=min(shouid, new.%1), moid=max(moid, new.%1) "
+                                      "WHERE userid=new.userid AND biao='%2' AND ri=%3;")
+                           .arg(key, keptAs(u, table), keyExpr(u, engine, QStringLiteral("new.shijian")));
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS dian.%1").arg(name);
+        sql << QStringLiteral("CREATE TRIGGER dian.%1 AFTER INSERT ON %2 BEGIN %3 END").arg(name, table, updates.join(' '));
+    }
+    return sql;
 }
 
 Sql mergeDocumentDays(Engine engine, const QString& number)

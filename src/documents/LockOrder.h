@@ -29,9 +29,16 @@
 //  6. Partner   the partner's balances (danwei).
 //  7. Handler   the handler's performance (ygyeji).
 //  8. Member    the member's spending, points and card value (hy).
-//  9. Kept days the period lists' key bounds by day and hour (jianfanwei),
-//               which only a settlement writes in a unit: last, in one
-//               statement, by table and span (data/KeptDays.h).
+//  9. Kept days the period lists' key bounds by day and hour (jianfanwei):
+//               a settlement merges its rows' spans last, in one
+//               statement, by table and span; and the insert of movement,
+//               sales or cost rows widens the spans already kept that its
+//               rows fall into (data/KeptDays.h), under the products'
+//               locks (2). Only rows of an ended span (an older time, a
+//               clock set back) meet a kept one, so ordinary postings take
+//               none of these rows; two late writers of the same span may
+//               still meet there out of order, which the unit's rerun on a
+//               deadlock covers.
 //
 // The rows of 3a to 8 are held from their statement to the commit, so a
 // posting writes them last, each in a statement of its own in this order.

@@ -57,6 +57,19 @@ bool failed(CAdoConn& conn, QString* error)
     return false;
 }
 
+// The statement that adds (`sign` "+") or takes off ("-") the in less out
+// of the months in v (with `ids`: v's columns as add() gives them) to the
+// leiji of every later month of the same product and warehouse.
+QString laterMonths(const QString& sign, bool ids)
+{
+    const QString later = QStringLiteral("v.spid=s.spid AND v.ckid=s.ckid AND v.yue<s.yue");
+    return QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj%1) AS (VALUES %2) UPDATE dian.spmingxiyue AS s "
+                          "SET leiji=ROUND(s.leiji%3(SELECT SUM(v.ru-v.chu) FROM v WHERE %4), 4) "
+                          "WHERE s.userid=:userid AND s.spid IN (SELECT v.spid FROM v) AND s.ckid IN (SELECT v.ckid FROM v) "
+                          "AND EXISTS (SELECT 1 FROM v WHERE %4)")
+        .arg(ids ? QStringLiteral(", a, z") : QString(), QStringLiteral("%1"), sign, later);
+}
+
 // The valid rows of a summary row `s`: its product, its warehouse (any for
 // ckid 0) and month, between its first and last row.
 QString validRowsOf(Engine e)
@@ -89,19 +102,28 @@ void add(const CAdoConn& conn, const QList<Moved>& rows, StatementBatch& into)
 {
     if (rows.isEmpty())
         return;
+    const QList<QVariantList> months = valuesOf(byMonth(rows), true);
     QStringList types = kSumTypes;
     types << QStringLiteral("BIGINT") << QStringLiteral("BIGINT");
-    // SQLite reads "ON CONFLICT" after a bare SELECT as a join's; the WHERE ends the SELECT.
+    // A month new to its product and warehouse carries on from the latest
+    // one before it. SQLite reads "ON CONFLICT" after a bare SELECT as a
+    // join's; the WHERE ends the SELECT.
     into.add(sqlrows::rowStatements(
-        conn, valuesOf(byMonth(rows), true), types,
+        conn, months, types,
         QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj, a, z) AS (VALUES %1) "
                        "INSERT INTO dian.spmingxiyue AS s (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, "
-                       "shoumxid, momxid) SELECT :userid, v.spid, v.ckid, v.yue, v.ru, v.chu, v.rj, v.cj, v.a, v.z "
+                       "shoumxid, momxid, leiji) SELECT :userid, v.spid, v.ckid, v.yue, v.ru, v.chu, v.rj, v.cj, v.a, v.z, "
+                       "ROUND(COALESCE((SELECT e.leiji FROM dian.spmingxiyue e WHERE e.userid=:userid AND e.spid=v.spid "
+                       "AND e.ckid=v.ckid AND e.yue<v.yue ORDER BY e.yue DESC LIMIT 1), 0)+v.ru-v.chu, 4) "
                        "FROM v WHERE 1=1 ON CONFLICT (userid, spid, ckid, yue) DO UPDATE SET "
                        "ruku=ROUND(s.ruku+excluded.ruku, 4), chuku=ROUND(s.chuku+excluded.chuku, 4), "
                        "rujine=ROUND(s.rujine+excluded.rujine, 2), chujine=ROUND(s.chujine+excluded.chujine, 2), "
                        "shoumxid=CASE WHEN excluded.shoumxid<s.shoumxid THEN excluded.shoumxid ELSE s.shoumxid END, "
-                       "momxid=CASE WHEN excluded.momxid>s.momxid THEN excluded.momxid ELSE s.momxid END")));
+                       "momxid=CASE WHEN excluded.momxid>s.momxid THEN excluded.momxid ELSE s.momxid END, "
+                       "leiji=ROUND(s.leiji+excluded.ruku-excluded.chuku, 4)")));
+    // The later months (none unless the rows carry an older time): rows
+    // apart from the month's own, so the two statements may go together.
+    into.add(sqlrows::rowStatements(conn, months, types, laterMonths(QStringLiteral("+"), true)));
 }
 
 bool add(CAdoConn& conn, const QList<Moved>& rows, QString* error)
@@ -124,9 +146,11 @@ bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error)
                QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
                               "UPDATE dian.spmingxiyue AS s SET ruku=ROUND(s.ruku-v.ru, 4), chuku=ROUND(s.chuku-v.chu, 4), "
                               "rujine=ROUND(s.rujine-v.rj, 2), chujine=ROUND(s.chujine-v.cj, 2), "
+                              "leiji=ROUND(s.leiji-v.ru+v.chu, 4), "
                               "shoumxid=COALESCE((SELECT MIN(m.spmxid) %2), 0), momxid=COALESCE((SELECT MAX(m.spmxid) %2), 0) "
                               "FROM v WHERE s.userid=:userid AND s.spid=v.spid AND s.ckid=v.ckid AND s.yue=v.yue")
                    .arg(QStringLiteral("%1"), valid))
+           && sqlrows::writeRows(conn, months, kSumTypes, laterMonths(QStringLiteral("-"), false))
            && sqlrows::writeRows(conn, months, kSumTypes,
                                  QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
                                                 "DELETE FROM dian.spmingxiyue WHERE userid=:userid AND momxid=0 "
@@ -141,10 +165,11 @@ QStringList rebuildStatements(Engine engine, bool oneAccount)
     const QString rows = QStringLiteral("SELECT userid, spid, %1 AS ckid, %2 AS yue, ruku, chuku, bdjine, spmxid "
                                         "FROM dian.spmingxi WHERE hong=0%3");
     return {QStringLiteral("DELETE FROM dian.spmingxiyue") + (oneAccount ? QStringLiteral(" WHERE userid=:userid") : QString()),
-            QStringLiteral("INSERT INTO dian.spmingxiyue (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid) "
-                           "SELECT userid, spid, ckid, yue, ROUND(SUM(ruku), 4), ROUND(SUM(chuku), 4), "
+            QStringLiteral("INSERT INTO dian.spmingxiyue (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid, "
+                           "leiji) SELECT userid, spid, ckid, yue, ROUND(SUM(ruku), 4), ROUND(SUM(chuku), 4), "
                            "ROUND(SUM(CASE WHEN bdjine>0 THEN bdjine ELSE 0 END), 2), "
-                           "ROUND(SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), 2), MIN(spmxid), MAX(spmxid) "
+                           "ROUND(SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), 2), MIN(spmxid), MAX(spmxid), "
+                           "ROUND(SUM(SUM(ruku)-SUM(chuku)) OVER (PARTITION BY userid, spid, ckid ORDER BY yue), 4) "
                            "FROM (%1 UNION ALL %2) x GROUP BY userid, spid, ckid, yue")
                 .arg(rows.arg(QStringLiteral("ckid"), month, account), rows.arg(QStringLiteral("0"), month, account))};
 }

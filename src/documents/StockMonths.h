@@ -2,9 +2,13 @@
 // The stock movements summed by product, warehouse and month (spmingxiyue):
 // for each month (yyyymm) the valid movement rows' (hong 0) quantities in
 // and out, the stock value they brought in and took out (bdjine by its
-// sign), and the first and last of them (lowest and highest spmxid). The
-// rows of ckid 0 sum all warehouses together. A report over a period reads
-// its whole months here and only its partial months from the movements.
+// sign), the first and last of them (lowest and highest spmxid: the bounds
+// of the month's rows, whatever order they were written in), and leiji,
+// what the valid rows of that month and of every earlier one brought in
+// less what they took out. The rows of ckid 0 sum all warehouses together.
+// A report over a period reads its whole months here and only its partial
+// months from the movements; what came before a month is the leiji of the
+// latest month before it, one row however long the history.
 //
 // The ledger keeps it in the unit of work that writes the movements: add()
 // for the rows it inserts, takeBack() for the rows a reversal flags. The
@@ -37,12 +41,15 @@ int monthOf(const QVariant& time);
 // The same yyyymm of a time column in SQL.
 QString monthExpr(Engine engine, const QString& column);
 
-// Valid rows just written: added to their months.
+// Valid rows just written (of one month: a posting's rows share its time):
+// added to their month, and their in less out to the leiji of every later
+// month of their product and warehouse (a row stamped with an older time).
 bool add(CAdoConn& conn, const QList<Moved>& rows, QString* error);
 // The same statements, queued to go with the unit's other writes.
 void add(const CAdoConn& conn, const QList<Moved>& rows, StatementBatch& into);
-// Rows that were valid and are now flagged reversed: taken off their months,
-// whose first and last rows are found again among the rows still valid.
+// Rows that were valid and are now flagged reversed: taken off their months
+// and the leiji of the later months, the months' first and last rows found
+// again among the rows still valid.
 bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error);
 
 // The statements that make the summary anew from the movements, of the

@@ -18,6 +18,7 @@ Split split(const dialect::Period& period)
     Split s;
     s.startMonth = yyyymm(fromMonth);
     s.startOfMonth = text(monthStart);
+    s.from = period.from;
     if (first >= end) {
         // No whole month: the days of the first month and of the next.
         const QDateTime next(fromMonth.addMonths(1), QTime(0, 0));

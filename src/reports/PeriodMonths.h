@@ -17,6 +17,7 @@ struct Split {
     int firstMonth = 0, endMonth = 0;  // whole months yyyymm, [first, end); none when equal
     int startMonth = 0;                // the month the period begins in
     QString startOfMonth;              // that month's first moment
+    QString from;                      // the period's first moment
     QList<Detail> detail;              // ranges read from the detail rows
     bool hasWholeMonths() const { return firstMonth != endMonth; }
 };

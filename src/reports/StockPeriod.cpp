@@ -56,80 +56,117 @@ QString ofPageKeys(QString piece, const QString& column)
            + piece.replace(keyTest, column + QStringLiteral("=pk.mirl_k")) + QStringLiteral(") v");
 }
 
-// p: the period's valid rows by product (of the warehouse): sums, first and
-// last row; its whole months from the summary, the rest from the movements.
-// A page sums only its own products: their summary rows, and their
-// movements of a partial month found between that month's first and last
-// valid row in the summary, so that no product's whole history is read.
-Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& parts)
+// The valid rows (of the warehouse) of a product in the months of `parts`
+// named by `months` (whole months from the summary) and `detail` (partial
+// months from the movements), as "spid, ruku, chuku" pieces: for the report
+// and, led by its keys, for a page. A page reads only its own products:
+// their summary rows, and their movements of a partial month found between
+// that month's least and greatest valid key in the summary (the bounds of
+// those rows whatever order they were written in), so that no product's
+// whole history is read.
+struct Pieces {
+    QStringList all, page;
+};
+
+void addMonths(Pieces& out, const QString& months)
 {
-    QString months = QStringLiteral("SELECT s.spid, s.ruku, s.chuku, s.shoumxid AS a, s.momxid AS z "
-                                    "FROM dian.spmingxiyue s WHERE s.userid=:userid AND s.ckid=:sp_ym");
-    QStringList pieces, pagePieces;
-    const QString pageMonths = QStringLiteral(" AND %KEYS%");
-    if (!parts) {
-        pieces << months;
-        pagePieces << ofPageKeys(months + pageMonths, QStringLiteral("s.spid"));
-    } else if (parts->firstMonth != parts->endMonth) {
-        spec.query.bind(QStringLiteral("sp_m1"), parts->firstMonth).bind(QStringLiteral("sp_m2"), parts->endMonth);
-        months += QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2");
-        pieces << months;
-        pagePieces << ofPageKeys(months + pageMonths, QStringLiteral("s.spid"));
-    }
-    for (int i = 0; parts && i < parts->detail.size(); ++i) {
-        const QString n = QString::number(i);
-        spec.query.bind(QStringLiteral("sp_d%1f").arg(n), parts->detail[i].from)
-            .bind(QStringLiteral("sp_d%1t").arg(n), parts->detail[i].to)
-            .bind(QStringLiteral("sp_d%1y").arg(n), parts->detail[i].month);
-        const QString rows = QStringLiteral("m.hong=0%1 AND m.shijian >= :sp_d%2f AND m.shijian < :sp_d%2t").arg(wh, n);
-        pieces << QStringLiteral("SELECT m.spid, m.ruku, m.chuku, m.spmxid AS a, m.spmxid AS z FROM dian.spmingxi m "
-                                 "WHERE m.userid=:userid AND ") + rows;
-        pagePieces << ofPageKeys(QStringLiteral("SELECT m.spid, m.ruku, m.chuku, m.spmxid AS a, m.spmxid AS z FROM dian.spmingxiyue h "
-                                                "JOIN dian.spmingxi m ON m.userid=h.userid AND m.spid=h.spid AND m.spmxid >= h.shoumxid "
-                                                "AND m.spmxid <= h.momxid WHERE h.userid=:userid AND %KEYS% AND h.ckid=:sp_ym "
-                                                "AND h.yue=:sp_d%1y AND ").arg(n) + rows,
-                                 QStringLiteral("h.spid"));
-    }
-    const QString grouped = QStringLiteral(" LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku, "
-                                           "MIN(x.a) AS first_id, MAX(x.z) AS last_id FROM (%1) x GROUP BY x.spid) p ON p.spid=b.spid");
-    return {grouped.arg(pieces.join(QStringLiteral(" UNION ALL "))), grouped.arg(pagePieces.join(QStringLiteral(" UNION ALL ")))};
+    out.all << months;
+    out.page << ofPageKeys(months + QStringLiteral(" AND %KEYS%"), QStringLiteral("s.spid"));
 }
 
-// z: the last valid row before the period of a product without a row in
-// it: in the period's first month before the period (its rows lie between
-// that month's first and last in the summary), else the last of the latest
-// month before. Rows are written in the order of their time, so a later
-// month's rows come after an earlier one's.
-QString beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
+void addDetail(ListSpec& spec, Pieces& out, const QString& wh, const QString& tag, const Detail& d)
 {
-    spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
-    QString last = QStringLiteral("(SELECT s.momxid FROM dian.spmingxiyue s WHERE p.spid IS NULL AND s.userid=b.userid "
-                                  "AND s.spid=b.spid AND s.ckid=:sp_ym AND s.yue < :sp_m0 ORDER BY s.yue DESC LIMIT 1)");
-    if (!parts.detail.isEmpty() && parts.detail.first().from != parts.startOfMonth) {
-        spec.query.bind(QStringLiteral("sp_from"), parts.detail.first().from);
-        last = QStringLiteral("COALESCE((SELECT MAX(m.spmxid) FROM dian.spmingxiyue h JOIN dian.spmingxi m ON m.userid=h.userid "
-                              "AND m.spid=h.spid AND m.spmxid >= h.shoumxid AND m.spmxid <= h.momxid WHERE p.spid IS NULL "
-                              "AND h.userid=b.userid AND h.spid=b.spid AND h.ckid=:sp_ym AND h.yue=:sp_m0 AND m.hong=0%1 "
-                              "AND m.shijian < :sp_from), %2)")
-                   .arg(wh, last);
+    spec.query.bind(QStringLiteral("sp_%1f").arg(tag), d.from)
+        .bind(QStringLiteral("sp_%1t").arg(tag), d.to)
+        .bind(QStringLiteral("sp_%1y").arg(tag), d.month);
+    const QString rows = QStringLiteral("m.hong=0%1 AND m.shijian >= :sp_%2f AND m.shijian < :sp_%2t").arg(wh, tag);
+    out.all << QStringLiteral("SELECT m.spid, m.ruku, m.chuku FROM dian.spmingxi m WHERE m.userid=:userid AND ") + rows;
+    out.page << ofPageKeys(QStringLiteral("SELECT m.spid, m.ruku, m.chuku FROM dian.spmingxiyue h "
+                                          "JOIN dian.spmingxi m ON m.userid=h.userid AND m.spid=h.spid AND m.spmxid >= h.shoumxid "
+                                          "AND m.spmxid <= h.momxid WHERE h.userid=:userid AND %KEYS% AND h.ckid=:sp_ym "
+                                          "AND h.yue=:sp_%1y AND ").arg(tag) + rows,
+                           QStringLiteral("h.spid"));
+}
+
+// The pieces summed by product, outer-joined as `alias`.
+Both grouped(const Pieces& p, const QString& alias)
+{
+    const QString g = QStringLiteral(" LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku FROM (%1) x "
+                                     "GROUP BY x.spid) %2 ON %2.spid=b.spid");
+    return {g.arg(p.all.join(QStringLiteral(" UNION ALL ")), alias), g.arg(p.page.join(QStringLiteral(" UNION ALL ")), alias)};
+}
+
+const QString kMonths = QStringLiteral("SELECT s.spid, s.ruku, s.chuku FROM dian.spmingxiyue s "
+                                       "WHERE s.userid=:userid AND s.ckid=:sp_ym");
+
+// p: the period's valid rows by product (of the warehouse), summed: its
+// whole months from the summary, the rest from the movements.
+Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& parts)
+{
+    Pieces p;
+    if (!parts) {
+        addMonths(p, kMonths);
+    } else if (parts->hasWholeMonths()) {
+        spec.query.bind(QStringLiteral("sp_m1"), parts->firstMonth).bind(QStringLiteral("sp_m2"), parts->endMonth);
+        addMonths(p, kMonths + QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2"));
     }
-    // PostgreSQL would hash the whole movement table to join a row found by
-    // a sub-select; a lateral sub-select is the seek itself. SQLite has no
-    // lateral join but looks the row up by its key.
-    if (Database::engine() == Engine::PostgreSQL)
-        return QStringLiteral(" LEFT JOIN LATERAL (SELECT m.kucun, m.kucun1 FROM dian.spmingxi m WHERE m.userid=b.userid "
-                              "AND m.spmxid=%1) z ON TRUE").arg(last);
-    return QStringLiteral(" LEFT JOIN dian.spmingxi z ON z.userid=b.userid AND z.spmxid=%1").arg(last);
+    for (int i = 0; parts && i < parts->detail.size(); ++i)
+        addDetail(spec, p, wh, QStringLiteral("d%1").arg(i), parts->detail[i]);
+    return grouped(p, QStringLiteral("p"));
+}
+
+// The month the period begins in is read from the nearer of its ends: its
+// rows before the start added to the months before it, or its rows from
+// the start on taken off the months up to it.
+struct StartMonth {
+    bool fromItsEnd = false;
+    Detail rows;
+};
+StartMonth startMonthOf(const Split& parts)
+{
+    const QDateTime from = QDateTime::fromString(parts.from, dialect::kTimeFormat);
+    const QDateTime first = QDateTime::fromString(parts.startOfMonth, dialect::kTimeFormat);
+    const QDateTime next = first.addMonths(1);
+    if (first.secsTo(from) <= from.secsTo(next))
+        return {false, {parts.startOfMonth, parts.from, parts.startMonth}};
+    return {true, {parts.from, next.toString(dialect::kTimeFormat), parts.startMonth}};
+}
+
+// What the valid rows (of the warehouse) before the period brought in less
+// what they took out, by their time: e, the leiji of the product's latest
+// month in the summary before the month the period begins in (or up to it),
+// one row however long the history; and o, that month's rows before the
+// period's start (or from it on), summed from the movements.
+Both beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
+{
+    const StartMonth start = startMonthOf(parts);
+    spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
+    const QString latest = QStringLiteral("SELECT s.leiji FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
+                                          "AND s.ckid=:sp_ym AND s.yue %1 :sp_m0")
+                               .arg(start.fromItsEnd ? QStringLiteral("<=") : QStringLiteral("<"));
+    // PostgreSQL seeks it by a lateral sub-select; SQLite, without a
+    // lateral join, by the key of that month.
+    Both e;
+    e += Database::engine() == Engine::PostgreSQL
+             ? QStringLiteral(" LEFT JOIN LATERAL (%1 ORDER BY s.yue DESC LIMIT 1) e ON TRUE").arg(latest)
+             : QStringLiteral(" LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spid=b.spid AND e.ckid=:sp_ym "
+                              "AND e.yue=(%1)").arg(QString(latest).replace(QStringLiteral("SELECT s.leiji"),
+                                                                            QStringLiteral("SELECT MAX(s.yue)")));
+    if (parts.from != parts.startOfMonth) {
+        Pieces o;
+        addDetail(spec, o, wh, QStringLiteral("b0"), start.rows);
+        const Both rows = grouped(o, QStringLiteral("o"));
+        e.all += rows.all;
+        e.page += rows.page;
+    }
+    return e;
 }
 
 // The figures' parts, each outer-joined on a unique key so that no product
 // is added or lost:
-//   p  the period's valid rows grouped by product (of the warehouse): sums,
-//      first and last row;
-//   f, l  those two rows;
-//   z  the last valid row before the period, sought only for a product
-//      without a row in the period (its opening and closing alike);
-//   q  the opening stock (of the warehouse);
+//   p  the period's valid rows summed by product (of the warehouse);
+//   e, o  what the valid rows before the period came to (beforePeriod);
+//   q  the opening stock of the books (of the warehouse);
 //   w  the warehouse, for its name.
 Both joins(ListSpec& spec, qint64 ckid, const std::optional<dialect::Period>& period)
 {
@@ -137,10 +174,11 @@ Both joins(ListSpec& spec, qint64 ckid, const std::optional<dialect::Period>& pe
     const std::optional<Split> parts = period ? std::optional(split(*period)) : std::nullopt;
     spec.query.bind(QStringLiteral("sp_ym"), ckid > 0 ? ckid : 0);
     Both s = periodRows(spec, wh, parts);
-    s += QStringLiteral(" LEFT JOIN dian.spmingxi f ON f.userid=b.userid AND f.spmxid=p.first_id"
-                        " LEFT JOIN dian.spmingxi l ON l.userid=b.userid AND l.spmxid=p.last_id");
-    if (parts)
-        s += beforePeriod(spec, wh, *parts);
+    if (parts) {
+        const Both before = beforePeriod(spec, wh, *parts);
+        s.all += before.all;
+        s.page += before.page;
+    }
     s += ckid > 0 ? QStringLiteral(" LEFT JOIN dian.qcckkucun q ON q.userid=b.userid AND q.spid=b.spid AND q.ckid=:sp_ckid"
                                    " LEFT JOIN dian.cangku w ON w.userid=b.userid AND w.ckid=:sp_ckid")
                   : QStringLiteral(" LEFT JOIN dian.qckucun q ON q.userid=b.userid AND q.spid=b.spid");
@@ -151,18 +189,24 @@ struct Figures {
     QString opening, closing;
 };
 
-Figures figures(qint64 ckid, bool period)
+// By the rows' time, whatever order they were written in and whatever a
+// later reversal flagged: the books' opening stock plus the valid rows
+// before the period, and that plus the period's. Over all warehouses a
+// transfer's two rows cancel; in one warehouse its row counts as any other.
+// A row's running stock (kucun, kucun1) is not read: a reversal flags the
+// document's rows but leaves the later rows' running stock as it was.
+Figures figures(const std::optional<dialect::Period>& period)
 {
-    // Over all warehouses the stock of all of them (kucun1); a transfer row
-    // moved nothing in that total. In one warehouse its own stock (kucun).
-    const QString level = ckid > 0 ? QStringLiteral("kucun") : QStringLiteral("kucun1");
-    const QString before = ckid > 0 ? QStringLiteral("f.kucun+f.chuku-f.ruku")
-                                    : QStringLiteral("CASE WHEN f.lei=:sp_transfer THEN f.kucun1 "
-                                                     "ELSE f.kucun1+f.chuku-f.ruku END");
-    const QString fallBack = period ? QStringLiteral("COALESCE(z.%1, q.kucun, 0)").arg(level)
-                                    : QStringLiteral("COALESCE(q.kucun, 0)");
-    return {QStringLiteral("(CASE WHEN p.spid IS NULL THEN %1 ELSE %2 END)").arg(fallBack, before),
-            QStringLiteral("(CASE WHEN p.spid IS NULL THEN %1 ELSE l.%2 END)").arg(fallBack, level)};
+    QString opening = QStringLiteral("COALESCE(q.kucun, 0)");
+    if (period) {
+        const Split parts = split(*period);
+        opening += QStringLiteral("+COALESCE(e.leiji, 0)");
+        if (parts.from != parts.startOfMonth)
+            opening += startMonthOf(parts).fromItsEnd ? QStringLiteral("-COALESCE(o.ruku, 0)+COALESCE(o.chuku, 0)")
+                                                      : QStringLiteral("+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0)");
+    }
+    return {QStringLiteral("ROUND(%1, 4)").arg(opening),
+            QStringLiteral("ROUND(%1+COALESCE(p.ruku, 0)-COALESCE(p.chuku, 0), 4)").arg(opening)};
 }
 }
 
@@ -170,7 +214,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
 {
     ListSpec s;
     s.title = kTitle;
-    const Figures fig = figures(ckid, period.has_value());
+    const Figures fig = figures(period);
     const QString opening = fig.opening, closing = fig.closing;
     const QString openingValue = fig.opening + QStringLiteral("*b.chengjiao");
     const QString closingValue = fig.closing + QStringLiteral("*b.chengjiao");
@@ -184,15 +228,13 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
     s.query.from = QString::fromLatin1(kListed) + from.all;
     s.query.pageFrom = listedOfPage() + from.page;
     s.query.countFrom = QString::fromLatin1(kListed);
-    s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("f"), QStringLiteral("l"), QStringLiteral("z"),
-                            QStringLiteral("q"), QStringLiteral("w")};
+    s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("o"), QStringLiteral("q"),
+                            QStringLiteral("w")};
     s.query.where = QStringLiteral("b.userid=:userid");
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");
     if (ckid > 0)
         s.query.bind(QStringLiteral("sp_ckid"), ckid);
-    else
-        s.query.bind(QStringLiteral("sp_transfer"), QStringLiteral("调拨单"));
 
     s.columns = {{"spid", "", 0}};
     s.columns += productlist::stockProductColumns();

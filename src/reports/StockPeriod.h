@@ -4,20 +4,24 @@
 // went out during it, its stock at the end, and both stocks valued at the
 // product's current deal price, over all warehouses or in one.
 //
-// Only valid movement rows (hong 0) count; "first" and "last" are the lowest
-// and highest spmxid. The opening is the stock before the period's first row
-// (kucun1 + chuku - ruku; a transfer leaves the total as it was, so its kucun1
-// is taken as it stands; per warehouse kucun + chuku - ruku, transfers too),
-// else the stock after the last row before the period, else the opening stock
-// table's, else 0. The closing is the stock after the period's last row, with
-// the same fall-backs. Without a period every row lies inside it.
+// Only valid movement rows (hong 0) count, by their time. The opening is the
+// books' opening stock (qckucun, or qcckkucun of the warehouse) plus what
+// the valid rows before the period brought in less what they took out; in
+// and out are the period's valid rows' sums; the closing is the opening
+// plus in less out. Over all warehouses a transfer's two rows cancel; in
+// one warehouse its row counts like any other. No row's running stock
+// (kucun, kucun1) is read: a later reversal leaves it stale, and a row
+// written after others may carry an earlier time (a kept counter sale
+// settled later, a clock set right, two tills at a month's end). Without a
+// period every row lies inside it.
 //
-// One statement shape serves the page, the totals and the export: one grouped
-// pass over the period's rows (sums, first and last row), its whole months
-// read from the movements' monthly summary (documents/StockMonths.h) and at
-// most two partial months from the movements, the two rows joined by key,
-// and for the products without a row in the period one indexed seek for
-// their last row before it. A page in product order sums its own products
+// One statement shape serves the page, the totals and the export: the
+// period's rows summed by product, its whole months read from the
+// movements' monthly summary (documents/StockMonths.h) and at most two
+// partial months from the movements; what came before the period, the
+// summary's running in less out (leiji) of the product's latest month
+// before the one the period begins in, plus that month's rows before the
+// start; all joined by key. A page in product order sums its own products
 // only (PagedQuery::pageFrom).
 #include "controls/ListSpec.h"
 #include "data/Dialect.h"

@@ -8,6 +8,7 @@
 #include "documents/DocKind.h"
 #include "documents/DocumentSession.h"
 #include "documents/Reversal.h"
+#include "documents/StockLedger.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
@@ -515,5 +516,28 @@ void expectSalesRefusal(doc::DocumentSession& s, const ScriptedPrompter& prompts
     QCOMPARE(written(), before);
     if (change.contains(QLatin1String("paid=")))
         QCOMPARE(focused, doc::Field::Paid);
+}
+
+void queueMove(stock::Batch& b, const QString& kind, qint64 spid, qint64 ckid, double qty, double price, qint64 to)
+{
+    stock::Movement m;
+    m.kind = kind;
+    m.spid = spid;
+    m.ckid = ckid;
+    if (to) {
+        m.priced = stock::Movement::Priced::AtCost;
+        const int op = b.transfer(spid, ckid, to, qty);
+        m.out = qty;
+        b.record(op, m);
+        m.ckid = to;
+        m.out = 0;
+        m.in = qty;
+        b.record(op + 1, m);
+        return;
+    }
+    (qty > 0 ? m.in : m.out) = qAbs(qty);
+    m.price = price;
+    m.amount = qAbs(qty) * price;
+    b.record(qty > 0 ? b.receive(spid, ckid, qty, m.amount) : b.issue(spid, ckid, -qty, price), m);
 }
 }

@@ -17,6 +17,10 @@
 class ScriptedPrompter;
 class QTestData;
 
+namespace stock {
+class Batch;
+}
+
 namespace doc {
 class DocumentSession;
 class KindBehaviour;
@@ -106,6 +110,12 @@ bool exec(const QString& sql);
 // Bookings a test wrote into mingxi by hand: their monthly summary made from
 // them, as the program keeps it for the bookings it writes.
 bool summariseBookings();
+
+// Queues on `b` goods in (qty above 0, at `price` a piece) or out (below 0,
+// `price` the deal price) of warehouse `ckid`, or `qty` moved on to warehouse
+// `to` at cost, each with its movement row of `kind`: what a document of
+// that kind queues for the stock ledger.
+void queueMove(stock::Batch& b, const QString& kind, qint64 spid, qint64 ckid, double qty, double price, qint64 to = 0);
 
 // Changes a filled form as a refusal case names it, "key=value;...": a
 // header field (partner, store, handler, warehouse, warehouse2, number), a

@@ -53,7 +53,7 @@ QString rowsOf(const QString& sql, int texts = 0)
 // The summary as stored.
 QString stored()
 {
-    return rowsOf("SELECT userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid FROM dian.spmingxiyue "
+    return rowsOf("SELECT userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid, leiji FROM dian.spmingxiyue "
                   "ORDER BY userid, spid, ckid, yue");
 }
 
@@ -65,7 +65,8 @@ QString summed()
     const QString rows = QStringLiteral("SELECT userid, spid, %1 AS ck, %2 AS yue, ruku, chuku, bdjine, spmxid "
                                         "FROM dian.spmingxi WHERE hong=0");
     return rowsOf(QStringLiteral("SELECT userid, spid, ck, yue, SUM(ruku), SUM(chuku), SUM(CASE WHEN bdjine>0 THEN bdjine ELSE 0 END), "
-                                 "SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), MIN(spmxid), MAX(spmxid) "
+                                 "SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), MIN(spmxid), MAX(spmxid), "
+                                 "SUM(SUM(ruku)-SUM(chuku)) OVER (PARTITION BY userid, spid, ck ORDER BY yue) "
                                  "FROM (%1 UNION ALL %2) x GROUP BY userid, spid, ck, yue ORDER BY userid, spid, ck, yue")
                       .arg(rows.arg("ckid", month), rows.arg("0", month)));
 }
@@ -95,25 +96,7 @@ bool move(const QString& number, const QString& kind, const QString& time, qint6
     QString error;
     const bool ok = runUnit(c, [&](QString* err) {
         stock::Batch b(c);
-        stock::Movement m;
-        m.kind = kind;
-        m.spid = spid;
-        m.ckid = ckid;
-        m.priced = stock::Movement::Priced::AtCost;
-        if (to) {
-            const int op = b.transfer(spid, ckid, to, qty);
-            m.out = qty;
-            b.record(op, m);
-            m.ckid = to;
-            m.out = 0;
-            m.in = qty;
-            b.record(op + 1, m);
-        } else {
-            m.priced = stock::Movement::Priced::AsLine;
-            (qty > 0 ? m.in : m.out) = qAbs(qty);
-            m.amount = qAbs(qty) * 5;
-            b.record(qty > 0 ? b.receive(spid, ckid, qty, m.amount) : b.issue(spid, ckid, -qty, 5), m);
-        }
+        queueMove(b, kind, spid, ckid, qty, 5, to);
         // Receipts book an expense, sales an income, of five a piece.
         QList<QVariantMap> booked;
         if (!to)
@@ -229,6 +212,12 @@ private Q_SLOTS:
         QVERIFY(bookingsStored().isEmpty());
         history();
         QCOMPARE(stored(), summed());
+        // Rows stamped before months already summed (a clock set right, a
+        // sale settled later): every later month's running in less out.
+        QVERIFY(move("H-9", "进货单", "2024-01-05 09:00:00", p, wh2, 2));
+        QVERIFY(move("H-10", "销售单", "2024-01-02 09:00:00", p, wh1, -1));
+        QCOMPARE(stored(), summed());
+        QCOMPARE(rv::reverse("H-9", "进货单"), rv::Outcome::Reversed);
         QVERIFY(stored().count('\n') > 8);
         QCOMPARE(bookingsStored(), bookingsSummed());
         // Two directions in January, one in four later months: February's
@@ -303,12 +292,18 @@ private Q_SLOTS:
         QCOMPARE(stored(), summed());
         QCOMPARE(bookingsStored(), keptBookings);
         QCOMPARE(bookingsStored(), bookingsSummed());
-        // A store that kept the movements' summary gets the bookings' alone.
+        // A store that kept the movements' summary without its running in
+        // less out gets it built again, and the bookings' too when it had none.
         QVERIFY(exec("DELETE FROM dian.mingxiyue"));
-        QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1"));
+        QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1, leiji=0"));
         QVERIFY(exec("UPDATE dian.schema_version SET version=10 WHERE part='central'"));
         QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
         QCOMPARE(bookingsStored(), keptBookings);
+        QCOMPARE(stored(), kept);
+        // One that kept it whole keeps it as it is.
+        QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1"));
+        QVERIFY(exec("UPDATE dian.schema_version SET version=16 WHERE part='central'"));
+        QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
         QVERIFY(stored() != summed());
     }
 
@@ -355,21 +350,21 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<int>("warehouse");  // 0 all, 1 总仓, 2 分仓
         QTest::addColumn<QString>("figures");  // P's "opening/in/out/closing"
-        // 10 at the start, in 总仓; the reversed receipt H-4 counts nowhere
-        // but stays in the levels of the rows after it until its reversal.
-        QTest::newRow("across months, partial both ends") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << 0 << "30/12/10/36";
-        QTest::newRow("whole months only, a transfer first") << QDate(2024, 2, 1) << QDate(2024, 3, 31) << 0 << "27/12/7/36";
+        // 10 at the start, in 总仓; the reversed receipt H-4 counts nowhere,
+        // though the rows after it carried it in their stock levels.
+        QTest::newRow("across months, partial both ends") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << 0 << "30/12/10/32";
+        QTest::newRow("whole months only, a transfer first") << QDate(2024, 2, 1) << QDate(2024, 3, 31) << 0 << "27/12/7/32";
         QTest::newRow("from a month's first day into the next") << QDate(2024, 1, 1) << QDate(2024, 2, 15) << 0 << "10/25/8/27";
-        QTest::newRow("to a month's last day") << QDate(2024, 1, 16) << QDate(2024, 4, 30) << 0 << "30/12/11/35";
-        QTest::newRow("inside one month") << QDate(2024, 2, 2) << QDate(2024, 2, 25) << 0 << "31/0/2/29";
-        QTest::newRow("a month without rows: the row before") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << 0 << "35/0/0/35";
-        QTest::newRow("partial month after one without rows") << QDate(2024, 5, 10) << QDate(2024, 6, 1) << 0 << "35/0/0/35";
-        QTest::newRow("rows of the first month before the period") << QDate(2024, 2, 21) << QDate(2024, 3, 4) << 0 << "29/0/0/29";
+        QTest::newRow("to a month's last day") << QDate(2024, 1, 16) << QDate(2024, 4, 30) << 0 << "30/12/11/31";
+        QTest::newRow("inside one month") << QDate(2024, 2, 2) << QDate(2024, 2, 25) << 0 << "27/0/2/25";
+        QTest::newRow("a month without rows: the rows before") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << 0 << "31/0/0/31";
+        QTest::newRow("partial month after one without rows") << QDate(2024, 5, 10) << QDate(2024, 6, 1) << 0 << "31/0/0/31";
+        QTest::newRow("rows of the first month before the period") << QDate(2024, 2, 21) << QDate(2024, 3, 4) << 0 << "25/0/0/25";
         QTest::newRow("before every row: the opening stock") << QDate(2023, 11, 1) << QDate(2023, 12, 31) << 0 << "10/0/0/10";
         QTest::newRow("总仓 across months") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << 1 << "30/7/8/29";
-        QTest::newRow("分仓 across months") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << 2 << "0/5/2/7";
-        QTest::newRow("分仓 partial month after one without rows") << QDate(2024, 5, 10) << QDate(2024, 6, 1) << 2 << "7/0/0/7";
-        QTest::newRow("分仓 rows of the first month before the period") << QDate(2024, 2, 21) << QDate(2024, 3, 4) << 2 << "7/0/0/7";
+        QTest::newRow("分仓 across months") << QDate(2024, 1, 20) << QDate(2024, 3, 10) << 2 << "0/5/2/3";
+        QTest::newRow("分仓 partial month after one without rows") << QDate(2024, 5, 10) << QDate(2024, 6, 1) << 2 << "3/0/0/3";
+        QTest::newRow("分仓 rows of the first month before the period") << QDate(2024, 2, 21) << QDate(2024, 3, 4) << 2 << "3/0/0/3";
         QTest::newRow("分仓 before every row") << QDate(2023, 11, 1) << QDate(2024, 1, 31) << 2 << "0/0/0/0";
     }
     void reportOverWholeAndPartialMonths()

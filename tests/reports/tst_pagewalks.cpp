@@ -378,7 +378,7 @@ private Q_SLOTS:
     void keptDaysBoundTheirRows_data()
     {
         reportCases({"late into a kept day", "late into a day not kept yet", "late into an empty kept day", "rows cleared",
-                     "today and ended days", "two accounts", "kept days not writable"});
+                     "today and ended days", "two accounts", "kept days not writable", "a clock set back into a kept day"});
     }
 
     // Twenty ended days of three rows each but one empty day; the period is
@@ -422,6 +422,10 @@ private Q_SLOTS:
             const int day = change.contains(QLatin1String("empty")) ? -10 : -12;
             QVERIFY(addRow(report, ids.sock, at(today.addDays(day), 10), true) > 0);
             ++expected;
+        } else if (change == "a clock set back into a kept day") {
+            // The writer stamps its clock's time and knows of no kept day.
+            QVERIFY(addRow(report, ids.sock, at(today.addDays(-12), 10)) > 0);
+            ++expected;
         } else if (change == "rows cleared") {
             QVERIFY(docfixture::exec(QStringLiteral("DELETE FROM dian.%1 WHERE shijian < '%2'")
                                          .arg(tableOf(report), at(today.addDays(-11), 0))));
@@ -442,7 +446,8 @@ private Q_SLOTS:
     void keptHoursBoundTheirRows_data()
     {
         reportCases({"late into a kept hour", "late into an empty kept hour", "late into an hour not kept yet",
-                     "a period from mid-day", "hours across midnight", "kept hours not writable"});
+                     "a period from mid-day", "hours across midnight", "kept hours not writable",
+                     "a clock set back into kept hours"});
     }
 
     // The server's clock at 14:20 (00:40 across midnight), with rows in
@@ -453,15 +458,17 @@ private Q_SLOTS:
     // a kept one), or holds today alone, or starts at 10:30 today, or runs
     // from yesterday with the clock past midnight (yesterday's hours kept to
     // 23:00). Between two readings rows are written with an older time, into
-    // a kept hour and into the last ones; the bounded pages, forwards and
-    // back, list exactly the rows the period's condition alone lists.
+    // a kept hour and into the last ones, by a writer that merges them into
+    // their hours or (a clock set back) by one that does not know its time
+    // is older; the bounded pages, forwards and back, list exactly the rows
+    // the period's condition alone lists.
     void keptHoursBoundTheirRows()
     {
         QFETCH(Report, report);
         QFETCH(QString, change);
         const bool midnight = change == "hours across midnight", writable = change != "kept hours not writable",
-                   emptyToday = change == "late into an empty kept hour", toNoon = change == "late into a kept hour",
-                   fromMidDay = change == "a period from mid-day";
+                   emptyToday = change == "late into an empty kept hour", fromMidDay = change == "a period from mid-day",
+                   toNoon = change == "late into a kept hour" || change == "a clock set back into kept hours";
         const ServerClock clock(db.isPostgres(), midnight ? QTime(0, 40) : QTime(14, 20));
         QVERIFY(clock.set());
         std::optional<docfixture::RefusingTable> refusing;
@@ -512,8 +519,10 @@ private Q_SLOTS:
         const int hours = midnight ? 23 : fromMidDay ? 3 : toNoon ? 12 : 13;
         QCOMPARE(hoursKept(false), writable ? hours : 0);
         QCOMPARE(hoursKept(true), 0);
-        QVERIFY(addRow(report, ids.sock, midnight ? stamp(-1, 22, 30) : stamp(0, 11, 50), writable) > 0);
-        QVERIFY(addRow(report, ids.sock, midnight ? stamp(-1, 23, 20) : stamp(0, 13, 30), writable) > 0);
+        // Set back, the clock stamps an ended hour and the writer merges nothing.
+        const bool merging = writable && change != "a clock set back into kept hours";
+        QVERIFY(addRow(report, ids.sock, midnight ? stamp(-1, 22, 30) : stamp(0, 11, 50), merging) > 0);
+        QVERIFY(addRow(report, ids.sock, midnight ? stamp(-1, 23, 20) : stamp(0, 13, 30), merging) > 0);
         expected += toNoon ? 1 : 2;
         QVERIFY(listsAlike(report, p, 1, expected, writable));
         QCOMPARE(prompter.shown, QStringList());

@@ -1,14 +1,21 @@
 // The stock period summary's figures on both engines: opening, in, out and
 // closing with their values over a date range, a month and no period, over
 // all warehouses and one, transfers, reversed rows, the fall-backs to the
-// opening stock; the totals of every page; and pages that show the
-// whole ordered set however they are reached.
+// opening stock; the figures by the rows' time through the stock ledger
+// (a reversal after later rows, rows whose keys run against their times);
+// the totals of every page; and pages that show the whole ordered set
+// however they are reached.
 #include "StockFixture.h"
+#include "data/UnitOfWork.h"
+#include "documents/Reversal.h"
+#include "documents/StockLedger.h"
+#include "reports/StockMovements.h"
 #include "reports/StockPeriod.h"
 #include "support/PageWalk.h"
 #include "support/TestMain.h"
 
 #include <QSet>
+#include <QSqlRecord>
 #include <QtTest>
 
 
@@ -55,6 +62,80 @@ QString figuresOf(const stockfixture::ReportList& l, int row)
         out << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble()));
     }
     return out.join('/') + '/' + l.value(row, "cangku");
+}
+
+// Goods in (qty above 0) or out (below 0) of warehouse `ckid`, or `qty`
+// moved from `ckid` to `to`, through the stock ledger as document `number`
+// of `kind` stamped `time`: stock rows, movement rows and their months as
+// a posting writes them. A receipt gets its journal row, so that it can be
+// reversed.
+void post(const QString& number, const QString& kind, qint64 spid, qint64 ckid, double qty, const QString& time,
+          qint64 to = 0)
+{
+    CAdoConn c;
+    QString error;
+    const bool ok = runUnit(c, [&](QString* err) {
+        stock::Batch b(c);
+        docfixture::queueMove(b, kind, spid, ckid, qty, 2, to);
+        if (!b.apply(err) || !b.writeMovements(number, QDateTime::fromString(time, dialect::kTimeFormat), err))
+            return false;
+        return kind != QStringLiteral("进货单")
+               || c.Insert("dian.liushui", {{"userid", 1}, {"bianhao", number}, {"dwid", 0}, {"lei", kind}, {"ygid1", 0},
+                                            {"ygid2", 0}, {"ygid3", 0}, {"jine", 2 * qty}, {"jine2", 0}, {"hong", 0},
+                                            {"shijian", time}, {"beizhu", QString()}},
+                           "lsid") > 0;
+    }, &error);
+    QVERIFY2(ok, qPrintable(error.isEmpty() ? c.lastError() : error));
+}
+
+// A period by name: "" none, "yyyy-MM" a month, "yyyy-MM-dd..yyyy-MM-dd" days.
+std::optional<dialect::Period> periodOf(const QString& name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    if (name.size() == 7)
+        return dialect::Period::month(name.left(4).toInt(), name.mid(5, 2).toInt());
+    return dialect::Period::days(QDate::fromString(name.left(10), Qt::ISODate), QDate::fromString(name.mid(12), Qt::ISODate));
+}
+
+// The figures of `spid` computed from its movement rows by their time: the
+// books' opening stock (of the warehouse) and the valid rows before, in and
+// after the period, "opening/in/out/closing".
+QString fromRows(qint64 spid, qint64 ckid, const std::optional<dialect::Period>& period)
+{
+    CAdoConn c;
+    const QString opening = ckid ? QStringLiteral("SELECT COALESCE(SUM(kucun), 0) FROM dian.qcckkucun WHERE userid=:userid "
+                                                  "AND spid=:spid AND ckid=:ckid")
+                                 : QStringLiteral("SELECT COALESCE(SUM(kucun), 0) FROM dian.qckucun WHERE userid=:userid "
+                                                  "AND spid=:spid");
+    double before = c.Scalar(Sql(opening).bind("spid", spid).bind("ckid", ckid)).toDouble(), in = 0, out = 0;
+    c.ForEach(Sql("SELECT ckid, ruku, chuku, shijian FROM dian.spmingxi WHERE userid=:userid AND spid=:spid AND hong=0")
+                  .bind("spid", spid),
+              [&](const QSqlRecord& r) {
+                  if (ckid && r.value(0).toLongLong() != ckid)
+                      return true;
+                  const QString t = dialect::timeText(r.value(3));
+                  if (period && t < period->from) {
+                      before += r.value(1).toDouble() - r.value(2).toDouble();
+                  } else if (!period || t < period->toExclusive) {
+                      in += r.value(1).toDouble();
+                      out += r.value(2).toDouble();
+                  }
+                  return true;
+              });
+    return QStringList{QString::number(before), QString::number(in), QString::number(out), QString::number(before + in - out)}
+        .join('/');
+}
+
+// The stock held now: of the product (ckid 0) or in one warehouse.
+double held(qint64 spid, qint64 ckid)
+{
+    CAdoConn c;
+    return c.Scalar(Sql(ckid ? "SELECT kucun FROM dian.ckkucun WHERE userid=:userid AND spid=:spid AND ckid=:ckid"
+                             : "SELECT kucun FROM dian.kucun WHERE userid=:userid AND spid=:spid")
+                        .bind("spid", spid)
+                        .bind("ckid", ckid))
+        .toDouble();
 }
 }
 
@@ -125,6 +206,135 @@ private Q_SLOTS:
         QCOMPARE(l.column("spming"), (QStringList{"衬衫", "棉袜", "P", "T", "Y", "N"}));
         const int row = int(l.column("spming").indexOf(product));
         QCOMPARE(figuresOf(l, row), figures);
+    }
+
+    // The figures by the rows' time, as the store held its goods, for every
+    // period around a case's rows, over all warehouses and in each: equal
+    // to what the rows give, opening + in - out = closing, and the closing
+    // of the period up to today the stock held. `expected` gives the
+    // figures of some periods by hand ("period@warehouse=o/i/o/c;...",
+    // warehouse 0 all, 1 总仓, 2 分仓).
+    void byTheRowsTime_data()
+    {
+        QTest::addColumn<QString>("story");
+        QTest::addColumn<QString>("expected");
+        // Opening 10, in 10, out 3, the receipt reversed: 7 held.
+        QTest::newRow("(a) an earlier receipt reversed after a sale")
+            << "reversal" << "2025-11@0=10/0/3/7;2025-12@0=7/0/0/7;2025-11@1=10/0/3/7;@0=10/0/3/7";
+        // Opening 10, in 4 on Nov 30, in 5 on Dec 1, then the sale of 2 kept
+        // on Nov 30 settled: its rows the newest, with the sale's time.
+        QTest::newRow("(b) a kept counter sale settled in the next month")
+            << "settled" << "2025-11@0=10/4/2/12;2025-12@0=12/5/0/17;2026-01@0=17/0/0/17;2025-11-30..2025-12-01@0=10/9/2/17";
+        // Two tills at midnight: the unit of Nov 30 23:59:59 gets its key
+        // after the one of Dec 1 00:00:00; a clock set right: a receipt at
+        // Dec 1 21:00, then a sale at Nov 30 22:00.
+        QTest::newRow("(c) keys against times across a month's end")
+            << "midnight" << "2025-11@0=5/3/1/7;2025-12@0=7/8/0/15;2025-11-30..2025-11-30@0=5/3/1/7";
+        // A receipt posted into a day the clock was set back to, after the
+        // rows of later days, and after that day's movement detail was read.
+        QTest::newRow("(d) a clock set back into an earlier day")
+            << "set back" << "2025-12-11..2025-12-11@0=12/4/0/16;2025-12@0=10/6/1/15;2025-12-12..2025-12-31@0=16/0/1/15";
+        QTest::newRow("(e) January after December of the year before") << "new year" << "2025-01@0=15/0/0/15;2024-12@0=10/5/0/15";
+        // 总仓 5, 分仓 7; 2 moved to 分仓, 1 sold there, a receipt of 3
+        // into 总仓 reversed. Over all warehouses the transfer's two rows
+        // are in and out alike.
+        QTest::newRow("(f) one warehouse and all, with a transfer")
+            << "transfer" << "2025-11@0=12/2/3/11;2025-11@1=5/0/2/3;2025-11@2=7/2/1/8;2025-12@1=3/0/0/3;2025-12@2=8/0/0/8";
+    }
+    void byTheRowsTime()
+    {
+        QFETCH(QString, story);
+        QFETCH(QString, expected);
+        const double opening = story == "midnight" || story == "transfer" ? 5 : 10;
+        const qint64 spid = stockfixture::addProduct(QStringLiteral("S"), ids.clothes, opening, ids.wh1);
+        if (story == "transfer") {
+            setOpening(spid, 12, {{ids.wh1, 5}, {ids.wh2, 7}});
+            QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                                                    "VALUES (1, %1, %2, 7, 1, 7)").arg(spid).arg(ids.wh2)));
+            QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.kucun SET kucun=12, zonge=12 WHERE spid=%1").arg(spid)));
+        } else {
+            setOpening(spid, opening, {{ids.wh1, opening}});
+        }
+        const QString in = QStringLiteral("进货单"), out = QStringLiteral("零售单");
+        QStringList months;
+        if (story == "reversal") {
+            post("JH-A", in, spid, ids.wh1, 10, "2025-11-05 10:00:00");
+            post("XS-A", out, spid, ids.wh1, -3, "2025-11-10 10:00:00");
+            QCOMPARE(doc::reversal::reverse("JH-A", in), doc::reversal::Outcome::Reversed);
+            months = {"2025-10", "2025-11", "2025-12"};
+        } else if (story == "settled") {
+            post("JH-B1", in, spid, ids.wh1, 4, "2025-11-30 10:00:00");
+            post("JH-B2", in, spid, ids.wh1, 5, "2025-12-01 09:00:00");
+            post("LS-B", out, spid, ids.wh1, -2, "2025-11-30 18:00:00");
+            months = {"2025-11", "2025-12", "2026-01"};
+        } else if (story == "midnight") {
+            post("JH-C1", in, spid, ids.wh1, 2, "2025-12-01 00:00:00");
+            post("JH-C2", in, spid, ids.wh1, 3, "2025-11-30 23:59:59");
+            post("JH-C3", in, spid, ids.wh1, 6, "2025-12-01 21:00:00");
+            post("LS-C", out, spid, ids.wh1, -1, "2025-11-30 22:00:00");
+            months = {"2025-11", "2025-12"};
+        } else if (story == "set back") {
+            post("JH-D1", in, spid, ids.wh1, 2, "2025-12-10 10:00:00");
+            post("LS-D", out, spid, ids.wh1, -1, "2025-12-12 10:00:00");
+            // The movement detail of the 11th, read (and its day kept) before
+            // the clock was set back, lists the receipt written into it after.
+            const auto dayListed = [] {
+                stockfixture::ReportList l(stockmoves::spec(100), stockmoves::ofPeriod(periodOf("2025-12-11..2025-12-11")));
+                return l.pager.refresh() ? l.column("bianhao") : QStringList{l.pager.lastError()};
+            };
+            QCOMPARE(dayListed(), QStringList());
+            QCOMPARE(docfixture::count("dian.jianfanwei", "biao='spmingxi' AND ri='2025-12-11' AND quan=1"), qint64(1));
+            post("JH-D2", in, spid, ids.wh1, 4, "2025-12-11 10:00:00");
+            QCOMPARE(dayListed(), QStringList{"JH-D2"});
+            months = {"2025-12"};
+        } else if (story == "new year") {
+            post("JH-E", in, spid, ids.wh1, 5, "2024-12-10 10:00:00");
+            months = {"2024-12", "2025-01"};
+        } else if (story == "transfer") {
+            post("JH-F", in, spid, ids.wh1, 3, "2025-11-03 10:00:00");
+            post("DB-F", QStringLiteral("调拨单"), spid, ids.wh1, 2, "2025-11-15 10:00:00", ids.wh2);
+            post("LS-F", out, spid, ids.wh2, -1, "2025-11-20 10:00:00");
+            QCOMPARE(doc::reversal::reverse("JH-F", in), doc::reversal::Outcome::Reversed);
+            months = {"2025-10", "2025-11", "2025-12"};
+        }
+        QCOMPARE(docfixture::invariantFault(), QString());
+
+        const QList<qint64> warehouses{0, ids.wh1, ids.wh2};
+        const auto shown = [&](const QString& period, qint64 ckid) {
+            stockfixture::ReportList l(stockperiod::spec(100, ckid, periodOf(period)));
+            if (!l.pager.refresh())
+                return QStringLiteral("error: ") + l.pager.lastError();
+            const int row = int(l.column("spid").indexOf(QString::number(spid)));
+            QStringList f;
+            for (const char* c : {"kucun1", "ruku", "chuku", "kucun2"})
+                f << QString::number(l.value(row, c).toDouble());
+            return f.join('/');
+        };
+        // The periods by hand.
+        for (const QString& e : expected.split(';')) {
+            const QString period = e.section('@', 0, 0);
+            const qint64 ckid = warehouses[e.section('@', 1).section('=', 0, 0).toInt()];
+            QCOMPARE(period + ": " + shown(period, ckid), period + ": " + e.section('=', 1));
+        }
+        // Every month around the rows, a range across each month's end, no
+        // period and up to today, in every warehouse.
+        QStringList periods = months;
+        for (const QString& m : months) {
+            const QDate first = QDate::fromString(m + "-01", Qt::ISODate);
+            periods << first.addDays(-3).toString(Qt::ISODate) + ".." + first.addDays(2).toString(Qt::ISODate);
+        }
+        const QString untilToday = months.first() + "-01.." + QDate::currentDate().toString(Qt::ISODate);
+        periods << "" << untilToday;
+        for (const qint64 ckid : warehouses)
+            for (const QString& period : std::as_const(periods)) {
+                const QString figures = shown(period, ckid);
+                const QString where = QStringLiteral("%1 in %2: ").arg(period).arg(ckid);
+                QCOMPARE(where + figures, where + fromRows(spid, ckid, periodOf(period)));
+                const QStringList f = figures.split('/');
+                QCOMPARE(f[0].toDouble() + f[1].toDouble() - f[2].toDouble(), f[3].toDouble());
+                if (period.isEmpty() || period == untilToday)
+                    QCOMPARE(where + f[3], where + QString::number(held(spid, ckid)));
+            }
     }
 
     // The totals of all pages equal the sums of the pages' rows, whatever the

@@ -85,6 +85,8 @@ private Q_SLOTS:
         // Opening stock 10 at 2.5; in 5, out 3, and out 4 reversed, all in 总仓.
         p = stockfixture::addProduct(QStringLiteral("P"), ids.clothes, 8, ids.wh1);
         QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.qckucun (userid, spid, kucun, jia, zonge) VALUES (1, %1, 10, 0, 0)").arg(p)));
+        QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.qcckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                                                "VALUES (1, %1, %2, 10, 0, 0)").arg(p).arg(ids.wh1)));
         QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.shangpin SET chengjiao=2.5 WHERE spid=%1").arg(p)));
         stockfixture::addMove({QStringLiteral("进货单"), p, ids.wh1, 5, 0, 15, 15, 0, "2024-03-05 10:00:00"});
         stockfixture::addMove({QStringLiteral("销售单"), p, ids.wh1, 0, 3, 12, 12, 0, "2024-03-20 10:00:00"});

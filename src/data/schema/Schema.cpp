@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 #include "data/Database.h"
+#include "data/KeptDays.h"
 #include "data/schema/Defaults.h"
 #include "data/schema/Migrator.h"
 #include "documents/Bookings.h"
@@ -24,8 +25,11 @@ namespace {
 // movements); 11: mingxiyue, the bookings by direction, account code and month (built from the bookings);
 // 12: mingxi (userid, km_bianhao, mxid), the account ledger's pages by key; 13: dwxiaoshou, the sales lines by
 // customer (built from the lines); 14: jianfanwei, the period lists' key bounds by day (filled by the lists as they
-// read; raised because a program before it would settle a counter sale into a kept day without taking it in).
-constexpr int kCentralVersion = 14;
+// read; raised because a program before it would settle a counter sale into a kept day without taking it in);
+// 15: the triggers that widen a kept day or hour for a row written into it later (a clock set back), the
+// spans kept before them dropped (the lists keep them again from the rows); 16: spmingxiyue.leiji, the
+// movements' in less out of each month and every earlier one (the summary built again from the movements).
+constexpr int kCentralVersion = 16;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -205,7 +209,7 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
         return false;
     if (stored >= 0 && stored < 6 && (!widenMarginRate(db, log, error) || !appliedSalesAmounts(db, error)))
         return false;
-    if (stored >= 0 && stored < 10
+    if (stored >= 0 && stored < 16
         && !monthlySummary(db, &stockmonths::rebuildStatements, QStringLiteral("库存变动按月汇总: dian.spmingxiyue"), log, error))
         return false;
     if (stored >= 0 && stored < 11
@@ -214,6 +218,19 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
     if (stored >= 0 && stored < 13
         && !monthlySummary(db, &customersales::rebuildStatements, QStringLiteral("客户销售汇总: dian.dwxiaoshou"), log, error))
         return false;
+    if (stored < 15) {
+        const Engine engine = db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
+        QStringList sql = keybounds::widenKeptSpansSql(engine);
+        if (stored >= 0)
+            sql << QStringLiteral("DELETE FROM ") + keybounds::kKeptDays;
+        for (const QString& s : sql) {
+            QSqlQuery q(db);
+            if (!q.exec(s)) {
+                *error = q.lastError().text();
+                return false;
+            }
+        }
+    }
     return true;
 }
 

@@ -173,7 +173,7 @@ QList<Table> storeDocumentTables()
     // kept with them by the stock ledger (documents/StockMonths.h).
     t << store(QStringLiteral("spmingxiyue"),
                {key("spmxyid"), acct(), id("spid"), id("ckid"), integer("yue"), qty("ruku"), qty("chuku"),
-                amt("rujine"), amt("chujine"), id("shoumxid"), id("momxid")},
+                amt("rujine"), amt("chujine"), id("shoumxid"), id("momxid"), qty("leiji")},
                {uniq(L{"userid", "spid", "ckid", "yue"}), idx(L{"userid", "ckid", "yue", "spid"})});
 
     // Sales statistics.
