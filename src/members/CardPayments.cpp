@@ -44,6 +44,36 @@ bool undo(CAdoConn& conn, const Sql& take, double* givenBack, QString* error)
     }
     return giveBack(conn, taken, givenBack, error);
 }
+
+// Takes back document `number`'s settled movements of kind `lei` (marked
+// reversed), their amounts given back to their cards.
+bool reverseMovements(CAdoConn& conn, const QString& number, const QString& lei, double* givenBack, QString* error)
+{
+    return undo(conn,
+                Sql("UPDATE dian.hyczmx SET hong=:reversed WHERE bianhao=:b AND lei=:lei AND hong=:settled "
+                    "AND userid=:userid RETURNING hyid, jine2")
+                    .bind("reversed", kReversed)
+                    .bind("b", number)
+                    .bind("lei", lei)
+                    .bind("settled", kSettled),
+                givenBack, error);
+}
+
+// The card movement row of a payment or a refund: jine2 what it took off
+// the card's consumption, jine3 the balance after it.
+bool writeMovement(CAdoConn& conn, const QString& lei, const QString& number, qint64 hyid, qint64 ygid, double taken,
+                   double balance, const QString& memo, int hong, QString* error)
+{
+    if (conn.Insert(QStringLiteral("dian.hyczmx"),
+                    {{"userid", 0}, {"lei", lei}, {"bianhao", number}, {"hyid", hyid}, {"ygid", ygid},
+                     {"jine0", 0}, {"jine1", 0}, {"jine2", taken}, {"jine3", balance}, {"beizhu", memo},
+                     {"hong", hong}},
+                    QStringLiteral("czmxid"))
+        != 0)
+        return true;
+    *error = conn.lastError();
+    return false;
+}
 }
 
 PayResult payFromCard(CAdoConn& conn, const CardPayment& p, double* balance, QString* error)
@@ -67,15 +97,9 @@ PayResult payFromCard(CAdoConn& conn, const CardPayment& p, double* balance, QSt
     if (after.IsEOF())
         return PayResult::Refused;
     const double left = money::round2(after.toDouble(QStringLiteral("yfjine")));
-    if (conn.Insert(QStringLiteral("dian.hyczmx"),
-                    {{"userid", 0}, {"lei", kPaymentLei}, {"bianhao", p.number}, {"hyid", p.hyid}, {"ygid", p.ygid},
-                     {"jine0", 0}, {"jine1", 0}, {"jine2", amount}, {"jine3", left}, {"beizhu", p.memo},
-                     {"hong", p.unsettled ? kUnsettled : kSettled}},
-                    QStringLiteral("czmxid"))
-        == 0) {
-        *error = conn.lastError();
+    if (!writeMovement(conn, kPaymentLei, p.number, p.hyid, p.ygid, amount, left, p.memo, p.unsettled ? kUnsettled : kSettled,
+                       error))
         return PayResult::Failed;
-    }
     if (balance)
         *balance = left;
     return PayResult::Paid;
@@ -143,15 +167,8 @@ PayResult refundToCard(CAdoConn& conn, const CardRefund& r, double* balance, QSt
     if (amount > money::round2(left.toDouble()))
         return PayResult::Refused;
     const double now = money::round2(after.toDouble(QStringLiteral("yfjine")));
-    if (conn.Insert(QStringLiteral("dian.hyczmx"),
-                    {{"userid", 0}, {"lei", kRefundLei}, {"bianhao", r.number}, {"hyid", r.hyid}, {"ygid", r.ygid},
-                     {"jine0", 0}, {"jine1", 0}, {"jine2", -amount}, {"jine3", now}, {"beizhu", r.saleNumber},
-                     {"hong", kSettled}},
-                    QStringLiteral("czmxid"))
-        == 0) {
-        *error = conn.lastError();
+    if (!writeMovement(conn, kRefundLei, r.number, r.hyid, r.ygid, -amount, now, r.saleNumber, kSettled, error))
         return PayResult::Failed;
-    }
     if (balance)
         *balance = now;
     return PayResult::Paid;
@@ -178,14 +195,7 @@ bool reverseCardRefunds(CAdoConn& conn, const QString& number, double* takenBack
 {
     // jine2 holds the refund negative: giving it "back" takes it off.
     double sum = 0;
-    if (!undo(conn,
-              Sql("UPDATE dian.hyczmx SET hong=:reversed WHERE bianhao=:b AND lei=:lei AND hong=:settled "
-                  "AND userid=:userid RETURNING hyid, jine2")
-                  .bind("reversed", kReversed)
-                  .bind("b", number)
-                  .bind("lei", kRefundLei)
-                  .bind("settled", kSettled),
-              &sum, error))
+    if (!reverseMovements(conn, number, kRefundLei, &sum, error))
         return false;
     if (takenBack)
         *takenBack = -sum;
@@ -218,13 +228,6 @@ bool voidCardPayments(CAdoConn& conn, const QString& number, double* givenBack, 
 
 bool reverseCardPayments(CAdoConn& conn, const QString& number, double* givenBack, QString* error)
 {
-    return undo(conn,
-                Sql("UPDATE dian.hyczmx SET hong=:reversed WHERE bianhao=:b AND lei=:lei AND hong=:settled "
-                    "AND userid=:userid RETURNING hyid, jine2")
-                    .bind("reversed", kReversed)
-                    .bind("b", number)
-                    .bind("lei", kPaymentLei)
-                    .bind("settled", kSettled),
-                givenBack, error);
+    return reverseMovements(conn, number, kPaymentLei, givenBack, error);
 }
 }
