@@ -297,10 +297,8 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         [this](QObject* o) { activateField(o); });
     // Enter in the note adds no line break, as Enter anywhere on the form
     // outside the product entry does nothing.
-    for (QWidget* w : {static_cast<QWidget*>(m_partner), static_cast<QWidget*>(m_handler), static_cast<QWidget*>(m_warehouse),
-                       static_cast<QWidget*>(m_warehouse2), static_cast<QWidget*>(m_store), static_cast<QWidget*>(m_member),
-                       static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_search2),
-                       static_cast<QWidget*>(m_paid), static_cast<QWidget*>(m_memo)})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_partner, m_handler, m_warehouse, m_warehouse2, m_store, m_member,
+                                                      m_number, m_search, m_search2, m_paid, m_memo})
         w->installEventFilter(filter);
 
     // A document that is not there closes its window without asking.
