@@ -37,15 +37,16 @@ MONTH_AMT = ["yijine", "erjine", "sanjine", "sijine", "wujine", "liujine", "qiji
 
 
 def connect(folder):
-    # No busy wait of SQLite's own (it sleeps longer each time it looks): a
-    # writer looks for the write lock every half millisecond (begin()).
-    db = sqlite3.connect(os.path.join(folder, "mirl.db"), isolation_level=None, timeout=0, cached_statements=256)
+    db = sqlite3.connect(os.path.join(folder, "mirl.db"), isolation_level=None, timeout=30, cached_statements=256)
     db.execute("PRAGMA journal_mode=WAL")
     db.execute("PRAGMA synchronous=FULL")
     for c in CATALOGS:
         db.execute(f"ATTACH DATABASE ? AS {c}", (os.path.join(folder, c + ".db"),))
         db.execute(f"PRAGMA {c}.journal_mode=WAL")
         db.execute(f"PRAGMA {c}.synchronous={'NORMAL' if c == CATALOGS[-1] else 'FULL'}")
+    # No busy wait of SQLite's own for the write lock (it sleeps longer each
+    # time it looks): a writer looks every half millisecond (begin()).
+    db.execute("PRAGMA busy_timeout=0")
     return db
 
 
@@ -276,7 +277,7 @@ def till(folder, kind, index, tills, docs, seed, barrier, out):
     t0 = None
     for d in range(WARM + docs):
         if d == WARM:
-            barrier.wait()
+            barrier.wait(timeout=600)  # broken when another till failed
             t0 = time.perf_counter()
         body = [rnd.randint(100, 50000) / 100 for _ in range(n)] if kind == "payment" else lines_of(rnd, store, n)
         number = f"LIM{seed}-{os.getpid()}-{d}"
@@ -302,11 +303,11 @@ def main():
     ps = [mp.Process(target=till, args=(folder, kind, i, procs, per, seed, barrier, out)) for i in range(procs)]
     for p in ps:
         p.start()
-    times = [out.get() for _ in ps]
     for p in ps:
         p.join()
-        if p.exitcode != 0:
-            sys.exit(f"a writer failed ({p.exitcode})")
+    if any(p.exitcode != 0 for p in ps):
+        sys.exit("a writer failed")
+    times = [out.get() for _ in ps]
     start = max(t[0] for t in times)  # every till warmed and waiting at the barrier
     print(per * procs, f"{max(t[1] for t in times) - start:.6f}")
 
