@@ -67,10 +67,8 @@ if [ $pg = 1 ]; then
     (SELECT count(*) FROM dian.shangpin WHERE userid=1), (SELECT count(*) FROM dian.cangku WHERE userid=1),
     (SELECT ckid FROM dian.cangku WHERE cangku='总仓' AND userid=1), (SELECT did FROM dian.dian WHERE ming='总店' AND userid=1),
     (SELECT fsid FROM dian.spxsfangshi WHERE fangshi='现金付款' AND userid=1)")
-  month=$(date +%-m)
-  mq=$(echo yi er san si wu liu qi ba jiu shi shiyi shier | cut -d' ' -f"$month")
   for k in ${kinds//,/ }; do
-    sed "s/@MQ@/${mq}shu/g; s/@MA@/${mq}jine/g" "bench/limits/$k.sql" >"$dir/$k.sql"
+    python3 bench/limits/pgbench_script.py "bench/limits/$k.sql" "$(date +%-m)" >"$dir/$k.sql"
   done
   pgvars=(-D spid0="$spid0" -D wh="$wh" -D held=$((products / wh)) -D ck="$ck" -D did="$did" -D fsid="$fsid"
     -D sup1="${sup%%,*}" -D cus1="${cus%%,*}" -D emp1="${emp%%,*}" -D yue="$(date +%Y%m)" -D year="$(date +%Y)")

@@ -203,14 +203,24 @@ def sold(db, store, number, kind, lines, partner, total):
                [x for spid, q, _, amount in lines for x in (USER, spid, store.year, q, amount, q, amount)])
 
 
+def insert_lines(db, head, lines, row):
+    """A document's lines in one insert: `row(spid, qty, price, amount)` gives a line's values."""
+    values = [row(*l) for l in lines]
+    db.execute(f"INSERT INTO {head} VALUES " + rows(len(values), len(values[0])), [x for v in values for x in v])
+
+
+def handler(db, store, qty, total):
+    """The handler's sales figures."""
+    db.execute("UPDATE dian.ygyeji SET shu=shu+?, jine=ROUND(jine+?, 2) WHERE ygid=? AND userid=?", (qty, total, store.emp, USER))
+
+
 def receipt(db, store, number, lines):
     kind = KIND_NAME["receipt"]
     total = round(sum(l[3] for l in lines), 2)
     stock(db, store, lines, 1)
-    db.execute("INSERT INTO dian.djjintui (userid, bianhao, lei, dwid, ygid1, ckid, spid, shu, jia, jine, yfu, yfud, ygid2, guozang) "
-               "VALUES " + rows(len(lines), 14),
-               [x for spid, q, price, amount in lines
-                for x in (USER, number, kind, store.sup, store.emp, store.ck, spid, q, price, amount, total, total, store.emp, "过")])
+    insert_lines(db, "dian.djjintui (userid, bianhao, lei, dwid, ygid1, ckid, spid, shu, jia, jine, yfu, yfud, ygid2, guozang)", lines,
+                 lambda spid, q, price, amount: (USER, number, kind, store.sup, store.emp, store.ck, spid, q, price, amount, total, total,
+                                                 store.emp, "过"))
     movements(db, store, number, kind, lines, 1)
     close(db, store, number, kind, store.sup, total)
     ledger(db, store, number, kind, [("支出", "Z003", total)])
@@ -222,10 +232,9 @@ def sale(db, store, number, lines):
     kind = KIND_NAME["sale"]
     total = round(sum(l[3] for l in lines), 2)
     qty = sum(l[1] for l in lines)
-    db.execute("INSERT INTO dian.djxiaoshou (userid, bianhao, dwid, did, ygid1, ckid, spid, shu, zhekou, jia, jine, sjine, sjined, "
-               "ygid2, guozang) VALUES " + rows(len(lines), 15),
-               [x for spid, q, price, amount in lines
-                for x in (USER, number, store.cus, store.did, store.emp, store.ck, spid, q, 100, price, amount, total, total, store.emp, "过")])
+    insert_lines(db, "dian.djxiaoshou (userid, bianhao, dwid, did, ygid1, ckid, spid, shu, zhekou, jia, jine, sjine, sjined, ygid2, guozang)",
+                 lines, lambda spid, q, price, amount: (USER, number, store.cus, store.did, store.emp, store.ck, spid, q, 100, price, amount,
+                                                        total, total, store.emp, "过"))
     sold(db, store, number, kind, lines, store.cus, total)
     db.execute("INSERT INTO dian.dwxiaoshou AS t (userid, dwid, xiaoshou, tuihuo, jine, shu) VALUES (?, ?, ?, 0, ?, 1) "
                "ON CONFLICT (userid, dwid) DO UPDATE SET xiaoshou=t.xiaoshou+excluded.xiaoshou, jine=t.jine+excluded.jine, shu=t.shu+1",
@@ -234,7 +243,7 @@ def sale(db, store, number, lines):
     ledger(db, store, number, kind, [("收入", "S001", total)])
     db.execute("UPDATE dian.danwei SET yshou=ROUND(yshou+?, 2), yshoud=ROUND(yshoud+?, 2) WHERE dwid=? AND userid=?",
                (total, total, store.cus, USER))
-    db.execute("UPDATE dian.ygyeji SET shu=shu+?, jine=ROUND(jine+?, 2) WHERE ygid=? AND userid=?", (qty, total, store.emp, USER))
+    handler(db, store, qty, total)
     return kind
 
 
@@ -242,14 +251,13 @@ def counter(db, store, number, lines):
     kind = KIND_NAME["counter"]
     total = round(sum(l[3] for l in lines), 2)
     qty = sum(l[1] for l in lines)
-    db.execute("INSERT INTO dian.djlinshou (userid, bianhao, did, ygid1, ckid, spid, shu, zhekou, jia, jine, ssjine, skjine, fsid, "
-               "ygid2, guozang) VALUES " + rows(len(lines), 15),
-               [x for spid, q, price, amount in lines
-                for x in (USER, number, store.did, store.emp, store.ck, spid, q, 100, price, amount, total, total, store.fsid, store.emp, "过")])
+    insert_lines(db, "dian.djlinshou (userid, bianhao, did, ygid1, ckid, spid, shu, zhekou, jia, jine, ssjine, skjine, fsid, ygid2, guozang)",
+                 lines, lambda spid, q, price, amount: (USER, number, store.did, store.emp, store.ck, spid, q, 100, price, amount, total,
+                                                        total, store.fsid, store.emp, "过"))
     sold(db, store, number, kind, lines, 0, total)
     close(db, store, number, kind, 0, total)
     ledger(db, store, number, kind, [("收入", "S001", total)])
-    db.execute("UPDATE dian.ygyeji SET shu=shu+?, jine=ROUND(jine+?, 2) WHERE ygid=? AND userid=?", (qty, total, store.emp, USER))
+    handler(db, store, qty, total)
     return kind
 
 
