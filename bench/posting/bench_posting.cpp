@@ -17,9 +17,12 @@
 // payment are also confirmed through their screens (names typed, lines
 // entered, 确定), as the receipt is. Also 4 connections at once (four
 // tills on one store), each posting its own products. Every comparison runs in rounds, the
-// writers taking turns in each.
+// writers taking turns in each. `--only limits` is one round of bench/limits.sh: each
+// kind through the engine and through its screen on 1 and on 4 connections, printed
+// for the runner to set beside the plain SQL of bench/limits/.
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
-//                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel]
+//                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,limits]
+//                 [--round N] [--kinds receipt,sale,counter,payment]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
 #include "app/Prompt.h"
@@ -186,26 +189,31 @@ QList<QList<double>> makePayments(int n, quint32 seed)
     return docs;
 }
 
+void fillPayment(doc::DocumentSession& s, const Ids& ids, const QList<double>& amounts)
+{
+    doc::Document& d = s.document();
+    d.lines.clear();
+    for (int i = 0; i < amounts.size(); ++i) {
+        doc::Line x;
+        x.account = kPaymentAccounts[i];
+        x.extra.insert(QStringLiteral("shuxing"), QStringLiteral("应付"));
+        x.jine = money::fmt(amounts[i]);
+        d.lines << x;
+    }
+    doc::Header& h = s.head();
+    h.dwid = ids.supplier;
+    h.handlerYgid = h.clerkYgid = ids.employee;
+    h.date = s.m_serverDate;
+    s.m_strMode = doc::kModeNew;
+    s.MakeDocNumber();
+}
+
 bool payAll(const Ids& ids, const QList<QList<double>>& docs)
 {
     doc::DocumentSession s(doc::partnerPayment(), doc::partnerPaymentBehaviour());
     s.m_serverDate = QDate::currentDate();
     for (const QList<double>& amounts : docs) {
-        doc::Document& d = s.document();
-        d.lines.clear();
-        for (int i = 0; i < amounts.size(); ++i) {
-            doc::Line x;
-            x.account = kPaymentAccounts[i];
-            x.extra.insert(QStringLiteral("shuxing"), QStringLiteral("应付"));
-            x.jine = money::fmt(amounts[i]);
-            d.lines << x;
-        }
-        doc::Header& h = s.head();
-        h.dwid = ids.supplier;
-        h.handlerYgid = h.clerkYgid = ids.employee;
-        h.date = s.m_serverDate;
-        s.m_strMode = doc::kModeNew;
-        s.MakeDocNumber();
+        fillPayment(s, ids, amounts);
         if (!s.PostDocument())
             return false;
     }
@@ -1048,6 +1056,152 @@ void rate(const QString& engine, const QString& what, int docs, double ours, dou
                 docs / ours, docs / base, base / ours);
     std::fflush(stdout);
 }
+
+// The tills of the parallel parts: supplier, customer and handler i + 1 each; empty when the store lacks one.
+QList<Ids> tillsOf(CAdoConn& conn, const Ids& ids, int count)
+{
+    const auto idOf = [&](const char* sql, const QString& name) { return conn.Scalar(Sql(sql).bind("n", name)).toLongLong(); };
+    QList<Ids> tills;
+    for (int i = 0; i < count; ++i) {
+        Ids t = ids;
+        t.supplier = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::supplierName(i + 1));
+        t.customer = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::customerName(i + 1));
+        t.employee = idOf("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid", storegen::employeeName(i + 1));
+        if (t.supplier == 0 || t.customer == 0 || t.employee == 0)
+            return {};
+        tills << t;
+    }
+    return tills;
+}
+
+// The three expense accounts the payments book to.
+void makePaymentAccounts(CAdoConn& conn)
+{
+    for (int i = 0; i < kPaymentAccounts.size(); ++i)
+        conn.ExecuteSQL(Sql("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) "
+                            "VALUES (:userid, :lei, :b, :k, '', :s, 0) ON CONFLICT DO NOTHING")
+                            .bind("lei", QStringLiteral("支出")).bind("b", kPaymentAccounts[i])
+                            .bind("k", QStringLiteral("测试支出%1").arg(i + 1)).bind("s", QStringLiteral("应付")));
+}
+
+// One round of bench/limits.sh: each kind's documents through the posting
+// engine and through its screen, on 1 and on 4 connections. Connection i of
+// c posts its own c-th of the products the first warehouse holds, for
+// supplier, customer and handler i + 1, as the limit scripts' clients do;
+// its first kWarmDocs documents warm it and are not timed (parallel()).
+// A line a measurement, for the runner:
+//   limits ENGINE KIND WRITER CONNECTIONS DOCUMENTS SECONDS
+// The counter sale has no engine line: its checkout is its screen.
+struct LimitsStore {
+    qint64 spid0 = 0, held = 0;
+    int warehouses = 0;
+};
+constexpr int kWarmDocs = 3;
+bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& store, const QStringList& kinds, int n, int round)
+{
+    struct Kind {
+        const char* key;
+        QString name;
+        int lines, most;
+    };
+    const QList<Kind> all{{"receipt", doc::purchaseReceipt().name, kLines, 20},
+                          {"sale", QStringLiteral("销售单"), kLines, 20},
+                          {"counter", retail::msg::kTitle, 5, 3},
+                          {"payment", doc::partnerPayment().name, 3, 0}};
+    theApp.m_strOpenMode.clear();
+    for (const Kind& k : all) {
+        if (!kinds.contains(QLatin1String(k.key)))
+            continue;
+        const bool payment = k.most == 0;
+        for (const int conns : {1, 4}) {
+            const int each = n / conns;
+            const quint32 seed = quint32(1000 * round + 10 * conns);
+            // Connection i's documents: products of its share, in product order.
+            const auto goods = [&](int i) {
+                const qint64 span = store.held / conns;
+                QList<QList<Line>> list = makeDocuments(kWarmDocs + each, i * span, span, seed + i, k.lines);
+                QRandomGenerator rnd(seed + i);
+                for (auto& d : list) {
+                    for (Line& l : d) {
+                        l.spid = store.spid0 + l.spid * store.warehouses;
+                        l.qty = 1 + rnd.bounded(k.most);
+                    }
+                    std::sort(d.begin(), d.end(), [](const Line& a, const Line& b) { return a.spid < b.spid; });
+                }
+                return list;
+            };
+            const auto amounts = [&](int i) { return makePayments(kWarmDocs + each, seed + i); };
+            // Posts `count` documents with `one(d)`, calling `warmed` after the first kWarmDocs.
+            const auto posting = [](int count, const Warmed& warmed, const std::function<bool(int)>& one) {
+                for (int d = 0; d < count; ++d) {
+                    if (!one(d))
+                        return false;
+                    if (d + 1 == kWarmDocs)
+                        warmed();
+                }
+                return true;
+            };
+            const auto engine = [&](int i, const QString& connection, const Warmed& warmed) {
+                const std::unique_ptr<doc::KindBehaviour> behaviour = doc::behaviourFor(k.name);
+                doc::DocumentSession s(*doc::kindByName(k.name), *behaviour, connection);
+                s.m_serverDate = QDate::currentDate();
+                if (payment) {
+                    const auto docs = amounts(i);
+                    return posting(docs.size(), warmed, [&](int d) { fillPayment(s, tills[i], docs[d]); return s.PostDocument(); });
+                }
+                const auto docs = goods(i);
+                return posting(docs.size(), warmed, [&](int d) { fill(s, tills[i], docs[d]); return s.PostDocument(); });
+            };
+            // The screen's whole confirm, the names of connection i's partner and handler typed.
+            const auto screen = [&](int i, const QString& connection, const Warmed& warmed) {
+                const QString handler = storegen::employeeName(i + 1);
+                if (k.name == retail::msg::kTitle) {
+                    retail::Counter c(connection);
+                    const auto docs = goods(i);
+                    return c.open() && posting(docs.size(), warmed, [&](int d) {
+                        doc::Header& h = c.head();
+                        h.warehouse = storegen::warehouseName(0);
+                        h.store = kStoreName;
+                        h.handler = handler;
+                        for (int j = 0; j < docs[d].size(); ++j)
+                            if (!c.addProduct(docs[d][j].spid) || !c.editCell(j, QStringLiteral("shu"), money::fmt(docs[d][j].qty)))
+                                return false;
+                        return c.checkout();
+                    });
+                }
+                const std::unique_ptr<doc::KindBehaviour> behaviour = doc::behaviourFor(k.name);
+                doc::DocumentSession s(*doc::kindByName(k.name), *behaviour, connection);
+                s.open();
+                const auto confirmed = [&](bool entered) {
+                    s.head().handler = handler;
+                    if (k.name == doc::purchaseReceipt().name || payment)
+                        s.head().partner = storegen::supplierName(i + 1);
+                    else
+                        s.head().partner = storegen::customerName(i + 1);
+                    return entered && s.OnConfirm();
+                };
+                if (payment) {
+                    const auto docs = amounts(i);
+                    return posting(docs.size(), warmed, [&](int d) { return confirmed(enterPayment(s, docs[d])); });
+                }
+                const auto docs = goods(i);
+                const Entry<QList<Line>> enter = k.name == doc::purchaseReceipt().name ? enterReceipt : enterSale;
+                return posting(docs.size(), warmed, [&](int d) { return confirmed(enter(s, docs[d])); });
+            };
+            for (const char* writer : {"engine", "screen"}) {
+                if (k.name == retail::msg::kTitle && writer == std::string("engine"))
+                    continue;
+                using Writer = std::function<bool(int, const QString&, const Warmed&)>;
+                const double seconds = parallel(conns, writer == std::string("engine") ? Writer(engine) : Writer(screen));
+                if (seconds < 0)
+                    return false;
+                std::printf("limits\t%s\t%s\t%s\t%d\t%d\t%.6f\n", qPrintable(e), k.key, writer, conns, each * conns, seconds);
+                std::fflush(stdout);
+            }
+        }
+    }
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1246,11 +1400,7 @@ int main(int argc, char** argv)
 
     if (want("payments")) {
         // 3-line payments to one partner over three expense accounts.
-        for (int i = 0; i < kPaymentAccounts.size(); ++i)
-            conn.ExecuteSQL(Sql("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) "
-                                "VALUES (:userid, :lei, :b, :k, '', :s, 0) ON CONFLICT DO NOTHING")
-                                .bind("lei", QStringLiteral("支出")).bind("b", kPaymentAccounts[i])
-                                .bind("k", QStringLiteral("测试支出%1").arg(i + 1)).bind("s", QStringLiteral("应付")));
+        makePaymentAccounts(conn);
         // A 3-line payment posts about five times as fast as a 10-line
         // receipt: five times as many a round keep the rounds as long, and
         // as little at the mercy of a moment's load.
@@ -1356,19 +1506,9 @@ int main(int argc, char** argv)
         constexpr int kThreads = 4;
         const qint64 quarter = sizes.products / kThreads;
         const auto part = [&](int i) { return makeDocuments(n / kThreads, spid0 + i * quarter, quarter, 10 + i); };
-        QList<Ids> tills;
-        for (int i = 0; i < kThreads; ++i) {
-            Ids t = ids;
-            t.supplier = conn.Scalar(Sql("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid")
-                                         .bind("n", storegen::supplierName(i + 1)))
-                             .toLongLong();
-            t.employee = conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid")
-                                         .bind("n", storegen::employeeName(i + 1)))
-                             .toLongLong();
-            if (t.supplier == 0 || t.employee == 0)
-                return failed("four suppliers and handlers");
-            tills << t;
-        }
+        const QList<Ids> tills = tillsOf(conn, ids, kThreads);
+        if (tills.isEmpty())
+            return failed("four suppliers and handlers");
         // Every part's first document warms its session and connection and
         // is not counted, on one connection as on four (parallel()).
         double single = 0;
@@ -1406,6 +1546,17 @@ int main(int argc, char** argv)
         rate(e, "posting engine, 4 connections / 1 connection", m, four, single);
         rate(e, "posting engine, 4 connections of one supplier / 1 connection", m, fourOneSupplier, single);
         rate(e, "posting engine, 4 connections / plain writer, 4", m, four, plainFour);
+    }
+    if (want("limits")) {
+        const QList<Ids> tills = tillsOf(conn, ids, 4);
+        if (tills.isEmpty())
+            return failed("four tills' partners and handlers");
+        makePaymentAccounts(conn);
+        if (!setDirectPost(true))
+            return 1;
+        const QStringList kinds = env.arg("--kinds", "receipt,sale,counter,payment").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!limitsRound(e, tills, {spid0, held, sizes.warehouses}, kinds, n, env.arg("--round", "0").toInt()))
+            return failed("limits round");
     }
     prompt::install(nullptr);
     Database::closeAll();
