@@ -426,6 +426,61 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // A sale with a posted return of it is not reversed: the return gave
+    // back its share of the goods, the points and the card money, and the
+    // sale's reversal would give them again. Refused with nothing written;
+    // once the return is reversed, the sale's reversal leaves the member's
+    // points, spending and card and the stock exactly as before the sale.
+    void saleWithAStandingReturnIsNotReversed_data()
+    {
+        QTest::addColumn<double>("card");       // of the sale's 34
+        QTest::addColumn<QString>("returned");  // units of the two sold at 17
+        QTest::newRow("all by card, one back") << 34.0 << "1";
+        QTest::newRow("all by card, all back") << 34.0 << "2";
+        QTest::newRow("part by card, one back") << 20.0 << "1";
+        QTest::newRow("in money, all back") << 0.0 << "2";
+    }
+    void saleWithAStandingReturnIsNotReversed()
+    {
+        QFETCH(double, card);
+        QFETCH(QString, returned);
+        namespace rv = doc::reversal;
+        ScriptedPrompter p;
+        for (int i = 0; i < 4; ++i)
+            p.answerYes();
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)));
+        const QString beforeSale = memberFigures() + productRow();
+        const QString sold = counterreturn::postCardSale(card);
+        QVERIFY(!sold.isEmpty());
+
+        retail::Counter c(returnKind());
+        QVERIFY(counterreturn::openReturn(c));
+        QVERIFY(c.takeOverSale(sold));
+        QVERIFY(c.editCell(0, QStringLiteral("shu"), returned));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        const QString back = c.session().m_strPostingNumber;
+        QCOMPARE(count("dian.djlinshoutui", QStringLiteral("bianhao='%1' AND yuandan='%2'").arg(back, sold)), 1);
+
+        const auto state = [] {
+            return books({"djlinshou", "djlinshoutui"}) + memberFigures()
+                   + counted({}, {"SELECT sum(hong) FROM dian.liushui", "SELECT sum(hong) FROM dian.spmingxi",
+                                  "SELECT sum(hong) FROM dian.hyczmx", "SELECT count(*) FROM dian.djlinshou WHERE guozang='红'",
+                                  "SELECT shu FROM dian.spxs", "SELECT shu FROM dian.ygyeji"});
+        };
+        const QString afterReturn = state();
+        p.clear();
+        QCOMPARE(rv::reverse(sold, retail::msg::kTitle), rv::Outcome::Refused);
+        QCOMPARE(p.shown, QStringList{QStringLiteral("提示信息|") + rv::returnStands(retail::msg::kReturnTitle, back)});
+        QCOMPARE(state(), afterReturn);
+
+        // The return first, then the sale: as before the sale.
+        QCOMPARE(rv::reverse(back, retail::msg::kReturnTitle), rv::Outcome::Reversed);
+        QCOMPARE(rv::reverse(sold, retail::msg::kTitle), rv::Outcome::Reversed);
+        QCOMPARE(memberFigures() + productRow(), beforeSale);
+        QCOMPARE(count("dian.hyczmx", "hong<>1"), 0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // 成交价抹零 on the return rounds when the discount cell is left, not when the line is added.
     void dealPriceRoundedWhenTheDiscountIsLeft()
     {

@@ -167,6 +167,57 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // A sale with a posted return taken over from it is not reversed (its
+    // goods, statistics and the customer's balance would move back twice),
+    // whether the return was posted at once or kept as a draft first:
+    // refused, nothing written. With the return reversed the sale reverses,
+    // and stock and balance are as before the sale.
+    void saleNotReversedWhileItsReturnStands_data()
+    {
+        QTest::addColumn<bool>("throughDraft");
+        QTest::newRow("posted at once") << false;
+        QTest::newRow("kept as a draft first") << true;
+    }
+    void saleNotReversedWhileItsReturnStands()
+    {
+        QFETCH(bool, throughDraft);
+        namespace rv = doc::reversal;
+        const auto state = [] {
+            return books({"djxiaoshou", "djxiaoshoutui", "spxsmingxi"}) + productRow()
+                   + counted({}, {"SELECT sum(hong) FROM dian.liushui", "SELECT sum(hong) FROM dian.spmingxi",
+                                  "SELECT shu FROM dian.spxs", "SELECT yshou FROM dian.danwei WHERE danwei='客户甲'",
+                                  "SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'"});
+        };
+        const QString customer = QStringLiteral("SELECT yshou + yshoud / 10000 FROM dian.danwei WHERE danwei='客户甲'");
+        const double beforeSale = value(customer);
+        const QString stockBefore = productRow();
+        const QString sale = salefixture::post({"1", "2"});
+        QVERIFY(sale.startsWith("XS-"));
+
+        ScriptedPrompter p;
+        auto s = newReturn({"1"});
+        QVERIFY(doc::takeOverSale(*s, sale));
+        const QString number = s->head().number;
+        if (throughDraft) {
+            QVERIFY(s->SaveAsDraft());
+            s = openAs(doc::kModeDraft, number);
+        }
+        QCOMPARE(post(*s), number);
+        QCOMPARE(count("dian.djxiaoshoutui", QStringLiteral("bianhao='%1' AND yuandan='%2' AND guozang='过'").arg(number, sale)), 2);
+
+        const QString afterReturn = state();
+        p.clear();
+        QCOMPARE(rv::reverse(sale, salefixture::sale().name), rv::Outcome::Refused);
+        QCOMPARE(p.shown, QStringList{QStringLiteral("提示信息|") + rv::returnStands(salesReturn().name, number)});
+        QCOMPARE(state(), afterReturn);
+
+        QCOMPARE(rv::reverse(number, salesReturn().name), rv::Outcome::Reversed);
+        QCOMPARE(rv::reverse(sale, salefixture::sale().name), rv::Outcome::Reversed);
+        QCOMPARE(value(customer), beforeSale);
+        QCOMPARE(productRow(), stockBefore);
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // A new return of three lines saved as a draft, reopened and posted: the
     // draft's rows go, the counter moved once; a posted return is never a draft.
     void draftSavedReopenedAndPosted()

@@ -41,6 +41,7 @@ bool takeOverSale(DocumentSession& s, const QString& number)
     if (memo.isValid())
         h.memo = memo.toString();
     h.paid = from.paid;
+    h.extra.insert(kTakenFrom, number);
     s.document().lines = sale.document().lines;
     s.m_bModified = true;
     s.UpdateTotalsRow();
