@@ -481,6 +481,36 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // The other way round: a sale reversed (on another computer) after a
+    // return took it over; posting the return is refused with nothing
+    // written, or the goods and points would come back twice.
+    void returnOfASaleReversedMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<double>("card");
+        QTest::newRow("paid by card") << 34.0;
+        QTest::newRow("paid in money") << 0.0;
+    }
+    void returnOfASaleReversedMeanwhileIsRefused()
+    {
+        QFETCH(double, card);
+        ScriptedPrompter p;
+        for (int i = 0; i < 4; ++i)
+            p.answerYes();
+        const QString sold = counterreturn::postCardSale(card);
+        QVERIFY(!sold.isEmpty());
+        retail::Counter c(returnKind());
+        QVERIFY(counterreturn::openReturn(c));
+        QVERIFY(c.takeOverSale(sold));
+        QCOMPARE(doc::reversal::reverse(sold, retail::msg::kTitle), doc::reversal::Outcome::Reversed);
+
+        const QString before = books(kReturnTables) + memberFigures();
+        p.clear();
+        QVERIFY(!c.checkout());
+        QCOMPARE(p.last(), doc::msg::takenFromReversed(retail::msg::kTitle, sold));
+        QCOMPARE(books(kReturnTables) + memberFigures(), before);
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // 成交价抹零 on the return rounds when the discount cell is left, not when the line is added.
     void dealPriceRoundedWhenTheDiscountIsLeft()
     {

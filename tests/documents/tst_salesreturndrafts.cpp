@@ -218,6 +218,21 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // A sale reversed after a return took it over: the return's posting is
+    // refused and writes nothing.
+    void returnOfASaleReversedMeanwhileIsRefused()
+    {
+        const QString sale = salefixture::post({"1", "2"});
+        ScriptedPrompter p;
+        auto s = newReturn({"1"});
+        QVERIFY(doc::takeOverSale(*s, sale));
+        QCOMPARE(doc::reversal::reverse(sale, salefixture::sale().name), doc::reversal::Outcome::Reversed);
+        const QString before = books({"djxiaoshoutui", "spxsmingxi"});
+        QCOMPARE(post(*s), QStringLiteral("refused: ") + doc::msg::takenFromReversed(salefixture::sale().name, sale));
+        QCOMPARE(books({"djxiaoshoutui", "spxsmingxi"}), before);
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // A new return of three lines saved as a draft, reopened and posted: the
     // draft's rows go, the counter moved once; a posted return is never a draft.
     void draftSavedReopenedAndPosted()

@@ -18,4 +18,10 @@ bool takeOverSale(DocumentSession& s, const QString& number);
 // entry date, clerk and store (names and ids) and the payment method (unless
 // the sale has none).
 void takeSaleHead(const Header& from, Header& to);
+// Inside a return's posting, first of its row locks: the sale it takes back
+// (Header::extra kTakenFrom) still posted, its journal row held against a
+// reversal until the commit, as the reversal holds it against the return.
+// False, with takenFromReversed() in *error, when it was reversed meanwhile;
+// true for a return of no sale.
+bool holdTakenFrom(Posting& p, QString* error);
 }
