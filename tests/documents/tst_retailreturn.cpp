@@ -1,8 +1,10 @@
 // The counter's return on both engines: a member's return posted with every
 // row it writes, the refusals and questions before anything is written, a
 // return that must start from a posted sale and the lines it takes over, a
-// card-paid sale's refund onto its card, goods returned into a warehouse
-// that never held them, and a posting whose last statement fails.
+// card-paid sale's refund onto its card, a sale not reversed while its
+// return stands and a return of a sale reversed meanwhile refused, goods
+// returned into a warehouse that never held them, and a posting whose last
+// statement fails.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
 #include "app/Rights.h"

@@ -2,7 +2,9 @@
 // browsed, on both engines: the sale's lines replacing the form's with its
 // header (date and clerk included) while the return keeps its number; a
 // number that is no posted sale changing nothing; a draft that took over a
-// sale posted without leaving its draft rows; a draft saved, reopened and
+// sale posted without leaving its draft rows; the sale not reversed while
+// a return of it stands (also one kept as a draft first), and a return of
+// a sale reversed meanwhile refused; a draft saved, reopened and
 // posted with the counter moved once; a posted return loaded with its
 // amounts and payment method; browsing over the valid returns.
 #include "DocFixture.h"
