@@ -86,8 +86,9 @@ bool undoRetailReturnMember(Context& c, QString* error);
 bool reverseTopUp(Context& c, QString* error);
 
 // Refused: a rule of the store turned the reversal down (the books are not
-// open, a posted return of the document stands), shown with the warning icon as the other refusals; Failed: the
-// database failed it, shown with the error icon. Neither changed anything.
+// open, a posted return of the document stands), shown with the warning
+// icon as the other refusals; Failed: the database failed it, shown with the
+// error icon. Neither changed anything.
 enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Refused, Failed, Cancelled, Denied };
 
 // What a caller other than the journal writes and shows: its log text and

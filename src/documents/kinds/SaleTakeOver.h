@@ -9,9 +9,9 @@ namespace doc {
 // received amount, and one line per sale line with its quantity, discount,
 // deal price, amount and note (the retail price is today's); the sale's
 // lines replace the form's, and the sale's number becomes the one the
-// return takes back (Header::extra kTakenFrom). The return keeps its own number, open mode and
-// loaded number, so that a draft posted after a take-over still removes its
-// own draft rows. False, with "该单据不存在!" shown and the form unchanged,
+// return takes back (Header::extra kTakenFrom). The return keeps its own
+// number, open mode and loaded number, so that a draft posted after a
+// take-over still removes its own draft rows. False, with "该单据不存在!" shown and the form unchanged,
 // when no posted sale of the account has that number.
 bool takeOverSale(DocumentSession& s, const QString& number);
 // What a return takes over from the sale's header: the handler, warehouse,
