@@ -122,7 +122,7 @@ QList<DocKind> makeKinds()
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1; d.performanceSign = +1;
     d.printQuestion = "交易完成,是否打印单据?"; d.grid = salesGrid();
-    d.stockAtCost = true; d.orderKind = "销售订单";
+    d.stockAtCost = true; d.orderKind = "销售订单"; d.returnedBy = "销售退货单";
     l << d;
 
     d = k("销售退货单", "CDanxsTuiView", "XST-", "xiaoshou", "djxiaoshoutui", "djstid");
@@ -153,7 +153,7 @@ QList<DocKind> makeKinds()
     d.locateMissingText = "该单据不存在!";
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out; d.performanceSign = +1;
     d.printKey.clear(); d.printQuestion = "交易完成,是否打印小票?"; d.grid = retailGrid();
-    d.stockAtCost = true;
+    d.stockAtCost = true; d.returnedBy = "零售退货单";
     l << d;
 
     d = k("零售退货单", "CDanlinshouTuiDlg", "LST-", "lingshoutui", "djlinshoutui", "djltid");

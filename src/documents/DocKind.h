@@ -17,6 +17,10 @@ inline const QString kDraft = QStringLiteral("草");
 inline const QString kTemplate = QStringLiteral("模");
 inline const QString kUnsettled = QStringLiteral("结");
 
+// The column of a return's lines, and the header value, that names the
+// posted document it was taken over from.
+inline const QString kTakenFrom = QStringLiteral("yuandan");
+
 // Open modes handed over by list screens (theApp.m_strOpenMode).
 inline const QString kModeNew;
 inline const QString kModeView = QStringLiteral("view");
@@ -89,6 +93,10 @@ struct DocKind {
     // The order kind whose open orders a document of this kind can take
     // over, and complete when it is posted; empty when none.
     QString orderKind;
+    // The return kind whose lines may name a document of this kind as the
+    // one they take back (kTakenFrom); empty when none. Such a document is
+    // not reversed while a posted return of it stands.
+    QString returnedBy;
     // Finance ledger: shouzhi and account code; empty when none (or per line).
     QString ledgerDirection;  // "收入" / "支出"
     QString ledgerCode;       // "Z003"

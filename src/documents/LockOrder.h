@@ -45,4 +45,7 @@
 // A document's own rows (its lines, journal, ledger, movement and card
 // payment rows) are shared with no other document and may be written at any
 // point; a reversal claims its journal row first, so that a second reversal
-// of the same document waits there before it takes anything else.
+// of the same document waits there before it takes anything else. A return
+// taken over from a sale holds that sale's journal row (shared) at the same
+// point, before its products, so that the sale's reversal and the return's
+// posting meet there and one sees the other.

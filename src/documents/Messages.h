@@ -37,6 +37,12 @@ inline const QString kProductHint = QStringLiteral("品名\\编码\\货号\\规�
 // Ours: the amount of a line cannot give a price while its quantity is 0.
 inline const QString kNoPriceWithoutQuantity = QStringLiteral("数量为0时不能由金额计算单价,请先填写数量!");
 
+// Ours: a return taken over from a sale that was reversed meanwhile.
+inline QString takenFromReversed(const QString& kind, const QString& number)
+{
+    return kind + number + QStringLiteral("已被红冲,不能退货!");
+}
+
 inline QString noGoods(const QString& noun) { return QStringLiteral("没有可") + noun + QStringLiteral("的商品信息!"); }
 inline QString postedAskPrint(const QString& kind) { return kind + QStringLiteral("过账成功!是否打印单据?"); }
 // `list`: the name of the line's grid where a kind has two ("换入列表").

@@ -74,6 +74,35 @@ struct MovementRow {
 
 QString notSupported(const QString& kind) { return kind + QStringLiteral("暂不能红冲,单据未作任何改动!"); }
 
+QString returnStands(const QString& returnKind, const QString& returnNumber)
+{
+    return QStringLiteral("该单据已有") + returnKind + returnNumber + QStringLiteral(",不能红冲,请先红冲该") + returnKind
+           + QStringLiteral("!");
+}
+
+namespace {
+// The first posted return whose lines name `number` as the document they
+// take back; *found stays empty when none stands.
+bool standingReturn(CAdoConn& conn, const DocKind& kind, const QString& number, QString* found, QString* error)
+{
+    found->clear();
+    const DocKind* returns = kind.returnedBy.isEmpty() ? nullptr : kindByName(kind.returnedBy);
+    if (!returns)
+        return true;
+    const CRecordset rs = conn.GetRecordSet(
+        Sql(QStringLiteral("SELECT bianhao FROM dian.%1 WHERE %2=:b AND guozang=:posted AND userid=:userid "
+                           "ORDER BY bianhao LIMIT 1")
+                .arg(returns->tables.first().table, kTakenFrom))
+            .bind("b", number)
+            .bind("posted", kPosted));
+    if (!rs.IsOpen())
+        return failed(conn, error);
+    if (!rs.IsEOF())
+        *found = rs.GetCollect("bianhao");
+    return true;
+}
+}
+
 bool undoMovements(Context& c, QString* error)
 {
     // Read first, then change: rows in product order (as the posting locked
@@ -225,6 +254,15 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
             *err = outcome == Outcome::NotFound                ? kNotFound
                    : texts.alreadyReversed.isEmpty() ? kAlreadyReversed
                                                      : texts.alreadyReversed;
+            return false;
+        }
+        // A return of it still standing: refused, nothing written.
+        QString standing;
+        if (!standingReturn(conn, *kind, number, &standing, err))
+            return false;
+        if (!standing.isEmpty()) {
+            outcome = Outcome::Refused;
+            *err = returnStands(kind->returnedBy, standing);
             return false;
         }
         const CRecordset head = conn.GetRecordSet(

@@ -33,6 +33,11 @@ inline const QString kNotFound = QStringLiteral("该单据不存在!");
 inline const QString kLogText = QStringLiteral("单据红冲");
 // Ours: a kind whose reversal is not available yet is refused untouched.
 QString notSupported(const QString& kind);
+// Ours: a document that a posted return still takes back is refused
+// untouched: its return gave back the goods, points and card money of what
+// it returned, so reversing the whole document would give them again. The
+// return is reversed first.
+QString returnStands(const QString& returnKind, const QString& returnNumber);
 
 // What a branch works on, read from the claimed journal row.
 struct Context {
@@ -81,8 +86,9 @@ bool undoRetailReturnMember(Context& c, QString* error);
 bool reverseTopUp(Context& c, QString* error);
 
 // Refused: a rule of the store turned the reversal down (the books are not
-// open), shown with the warning icon as the other refusals; Failed: the
-// database failed it, shown with the error icon. Neither changed anything.
+// open, a posted return of the document stands), shown with the warning
+// icon as the other refusals; Failed: the database failed it, shown with the
+// error icon. Neither changed anything.
 enum class Outcome { Reversed, AlreadyReversed, NotFound, NotSupported, Refused, Failed, Cancelled, Denied };
 
 // What a caller other than the journal writes and shows: its log text and

@@ -104,7 +104,8 @@ QString postCardSale(double card)
     sale.head().member = QStringLiteral("V001");
     if (!sale.addProduct(ids().product) || !sale.editCell(0, QStringLiteral("shu"), QStringLiteral("2")))
         return QString();
-    sale.setCardPayment(ids().member, QStringLiteral("V001"), card);
+    if (card > 0)
+        sale.setCardPayment(ids().member, QStringLiteral("V001"), card);
     sale.setTendered(sale.received());
     if (!sale.checkout()) {
         qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));

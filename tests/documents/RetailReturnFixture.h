@@ -30,6 +30,7 @@ QString postReturn(const QString& member, const QString& quantity);
 // with 50 handed over (change 4) and the note 三件; its number.
 QString postThreeLineSale();
 // A sale of P × 2 (34 at the member's price) to V001 with 100 on the card,
-// `card` of it paid by card and the rest in money, posted at once; its number.
+// `card` of it paid by card (none when 0) and the rest in money, posted at
+// once; its number.
 QString postCardSale(double card);
 }

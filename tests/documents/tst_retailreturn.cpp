@@ -1,8 +1,10 @@
 // The counter's return on both engines: a member's return posted with every
 // row it writes, the refusals and questions before anything is written, a
 // return that must start from a posted sale and the lines it takes over, a
-// card-paid sale's refund onto its card, goods returned into a warehouse
-// that never held them, and a posting whose last statement fails.
+// card-paid sale's refund onto its card, a sale not reversed while its
+// return stands and a return of a sale reversed meanwhile refused, goods
+// returned into a warehouse that never held them, and a posting whose last
+// statement fails.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
 #include "app/Rights.h"
@@ -423,6 +425,91 @@ private Q_SLOTS:
         QVERIFY(!cash.checkout());
         QCOMPARE(p.last(), retail::msg::kReturnNotToCard);
         QCOMPARE(books(kReturnTables), before);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A sale with a posted return of it is not reversed: the return gave
+    // back its share of the goods, the points and the card money, and the
+    // sale's reversal would give them again. Refused with nothing written;
+    // once the return is reversed, the sale's reversal leaves the member's
+    // points, spending and card and the stock exactly as before the sale.
+    void saleWithAStandingReturnIsNotReversed_data()
+    {
+        QTest::addColumn<double>("card");       // of the sale's 34
+        QTest::addColumn<QString>("returned");  // units of the two sold at 17
+        QTest::newRow("all by card, one back") << 34.0 << "1";
+        QTest::newRow("all by card, all back") << 34.0 << "2";
+        QTest::newRow("part by card, one back") << 20.0 << "1";
+        QTest::newRow("in money, all back") << 0.0 << "2";
+    }
+    void saleWithAStandingReturnIsNotReversed()
+    {
+        QFETCH(double, card);
+        QFETCH(QString, returned);
+        namespace rv = doc::reversal;
+        ScriptedPrompter p;
+        for (int i = 0; i < 4; ++i)
+            p.answerYes();
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)));
+        const QString beforeSale = memberFigures() + productRow();
+        const QString sold = counterreturn::postCardSale(card);
+        QVERIFY(!sold.isEmpty());
+
+        retail::Counter c(returnKind());
+        QVERIFY(counterreturn::openReturn(c));
+        QVERIFY(c.takeOverSale(sold));
+        QVERIFY(c.editCell(0, QStringLiteral("shu"), returned));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        const QString back = c.session().m_strPostingNumber;
+        QCOMPARE(count("dian.djlinshoutui", QStringLiteral("bianhao='%1' AND yuandan='%2'").arg(back, sold)), 1);
+
+        const auto state = [] {
+            return books({"djlinshou", "djlinshoutui"}) + memberFigures()
+                   + counted({}, {"SELECT sum(hong) FROM dian.liushui", "SELECT sum(hong) FROM dian.spmingxi",
+                                  "SELECT sum(hong) FROM dian.hyczmx", "SELECT count(*) FROM dian.djlinshou WHERE guozang='红'",
+                                  "SELECT shu FROM dian.spxs", "SELECT shu FROM dian.ygyeji"});
+        };
+        const QString afterReturn = state();
+        p.clear();
+        QCOMPARE(rv::reverse(sold, retail::msg::kTitle), rv::Outcome::Refused);
+        QCOMPARE(p.shown, QStringList{QStringLiteral("提示信息|") + rv::returnStands(retail::msg::kReturnTitle, back)});
+        QCOMPARE(state(), afterReturn);
+
+        // The return first, then the sale: as before the sale.
+        QCOMPARE(rv::reverse(back, retail::msg::kReturnTitle), rv::Outcome::Reversed);
+        QCOMPARE(rv::reverse(sold, retail::msg::kTitle), rv::Outcome::Reversed);
+        QCOMPARE(memberFigures() + productRow(), beforeSale);
+        QCOMPARE(count("dian.hyczmx", "hong<>1"), 0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // The other way round: a sale reversed (on another computer) after a
+    // return took it over; posting the return is refused with nothing
+    // written, or the goods and points would come back twice.
+    void returnOfASaleReversedMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<double>("card");
+        QTest::newRow("paid by card") << 34.0;
+        QTest::newRow("paid in money") << 0.0;
+    }
+    void returnOfASaleReversedMeanwhileIsRefused()
+    {
+        QFETCH(double, card);
+        ScriptedPrompter p;
+        for (int i = 0; i < 4; ++i)
+            p.answerYes();
+        const QString sold = counterreturn::postCardSale(card);
+        QVERIFY(!sold.isEmpty());
+        retail::Counter c(returnKind());
+        QVERIFY(counterreturn::openReturn(c));
+        QVERIFY(c.takeOverSale(sold));
+        QCOMPARE(doc::reversal::reverse(sold, retail::msg::kTitle), doc::reversal::Outcome::Reversed);
+
+        const QString before = books(kReturnTables) + memberFigures();
+        p.clear();
+        QVERIFY(!c.checkout());
+        QCOMPARE(p.last(), doc::msg::takenFromReversed(retail::msg::kTitle, sold));
+        QCOMPARE(books(kReturnTables) + memberFigures(), before);
         QCOMPARE(invariantFault(), QString());
     }
 

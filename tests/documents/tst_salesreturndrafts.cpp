@@ -2,7 +2,9 @@
 // browsed, on both engines: the sale's lines replacing the form's with its
 // header (date and clerk included) while the return keeps its number; a
 // number that is no posted sale changing nothing; a draft that took over a
-// sale posted without leaving its draft rows; a draft saved, reopened and
+// sale posted without leaving its draft rows; the sale not reversed while
+// a return of it stands (also one kept as a draft first), and a return of
+// a sale reversed meanwhile refused; a draft saved, reopened and
 // posted with the counter moved once; a posted return loaded with its
 // amounts and payment method; browsing over the valid returns.
 #include "DocFixture.h"
@@ -164,6 +166,72 @@ private Q_SLOTS:
         QCOMPARE(count("dian.caogao"), 0);
         QCOMPARE(count("dian.djxiaoshoutui", "guozang='草'"), 0);
         QCOMPARE(count("dian.djxiaoshoutui", "bianhao='" + draft + "' AND guozang='过'"), 2);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A sale with a posted return taken over from it is not reversed (its
+    // goods, statistics and the customer's balance would move back twice),
+    // whether the return was posted at once or kept as a draft first:
+    // refused, nothing written. With the return reversed the sale reverses,
+    // and stock and balance are as before the sale.
+    void saleNotReversedWhileItsReturnStands_data()
+    {
+        QTest::addColumn<bool>("throughDraft");
+        QTest::newRow("posted at once") << false;
+        QTest::newRow("kept as a draft first") << true;
+    }
+    void saleNotReversedWhileItsReturnStands()
+    {
+        QFETCH(bool, throughDraft);
+        namespace rv = doc::reversal;
+        const auto state = [] {
+            return books({"djxiaoshou", "djxiaoshoutui", "spxsmingxi"}) + productRow()
+                   + counted({}, {"SELECT sum(hong) FROM dian.liushui", "SELECT sum(hong) FROM dian.spmingxi",
+                                  "SELECT shu FROM dian.spxs", "SELECT yshou FROM dian.danwei WHERE danwei='客户甲'",
+                                  "SELECT yshoud FROM dian.danwei WHERE danwei='客户甲'"});
+        };
+        const QString customer = QStringLiteral("SELECT yshou + yshoud / 10000 FROM dian.danwei WHERE danwei='客户甲'");
+        const double beforeSale = value(customer);
+        const QString stockBefore = productRow();
+        const QString sale = salefixture::post({"1", "2"});
+        QVERIFY(sale.startsWith("XS-"));
+
+        ScriptedPrompter p;
+        auto s = newReturn({"1"});
+        QVERIFY(doc::takeOverSale(*s, sale));
+        const QString number = s->head().number;
+        if (throughDraft) {
+            QVERIFY(s->SaveAsDraft());
+            s = openAs(doc::kModeDraft, number);
+        }
+        QCOMPARE(post(*s), number);
+        QCOMPARE(count("dian.djxiaoshoutui", QStringLiteral("bianhao='%1' AND yuandan='%2' AND guozang='过'").arg(number, sale)), 2);
+
+        const QString afterReturn = state();
+        p.clear();
+        QCOMPARE(rv::reverse(sale, salefixture::sale().name), rv::Outcome::Refused);
+        QCOMPARE(p.shown, QStringList{QStringLiteral("提示信息|") + rv::returnStands(salesReturn().name, number)});
+        QCOMPARE(state(), afterReturn);
+
+        QCOMPARE(rv::reverse(number, salesReturn().name), rv::Outcome::Reversed);
+        QCOMPARE(rv::reverse(sale, salefixture::sale().name), rv::Outcome::Reversed);
+        QCOMPARE(value(customer), beforeSale);
+        QCOMPARE(productRow(), stockBefore);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A sale reversed after a return took it over: the return's posting is
+    // refused and writes nothing.
+    void returnOfASaleReversedMeanwhileIsRefused()
+    {
+        const QString sale = salefixture::post({"1", "2"});
+        ScriptedPrompter p;
+        auto s = newReturn({"1"});
+        QVERIFY(doc::takeOverSale(*s, sale));
+        QCOMPARE(doc::reversal::reverse(sale, salefixture::sale().name), doc::reversal::Outcome::Reversed);
+        const QString before = books({"djxiaoshoutui", "spxsmingxi"});
+        QCOMPARE(post(*s), QStringLiteral("refused: ") + doc::msg::takenFromReversed(salefixture::sale().name, sale));
+        QCOMPARE(books({"djxiaoshoutui", "spxsmingxi"}), before);
         QCOMPARE(invariantFault(), QString());
     }
 

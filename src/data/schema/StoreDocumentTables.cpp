@@ -116,10 +116,11 @@ QList<Table> storeDocumentTables()
     t << store(QStringLiteral("djxiaoshoutui"),
                {key("djstid"), acct(), txt("bianhao", 100), id("dwid"), id("did"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), pct("zhekou"), price("jia"), amt("jine"), amt("fjine"), amt("fjined"),
-                dt("ldshijian"), id("ygid2"), dt("shijian"), memo("beizhu"), txt("guozang", 10)},
-               lineIndexes() << idx(L{"userid", "dwid"}) << idx(L{"userid", "ckid"}));
+                dt("ldshijian"), id("ygid2"), dt("shijian"), memo("beizhu"), txt("guozang", 10), txt("yuandan", 100)},
+               lineIndexes() << idx(L{"userid", "dwid"}) << idx(L{"userid", "ckid"}) << idx(L{"userid", "yuandan"}));
 
-    // Retail.
+    // Retail. A return's lines name the sale it took back (yuandan, as the
+    // sales return's do), so that the sale is not reversed while it stands.
     t << store(QStringLiteral("djlinshou"),
                {key("djlsid"), acct(), txt("bianhao", 50), id("hyid"), id("did"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), pct("zhekou"), price("jia"), amt("jine"), amt("ssjine"), amt("skjine"),
@@ -131,8 +132,8 @@ QList<Table> storeDocumentTables()
                {key("djltid"), acct(), txt("bianhao", 50), id("hyid"), id("did"), id("ygid1"), id("ckid"),
                 id("spid"), qty("shu"), pct("zhekou"), price("jia"), amt("jine"), amt("sfjine"), amt("fkjine"),
                 amt("zhaoling"), id("fsid"), dt("ldshijian"), id("ygid2"), dt("jyshijian"), memo("beizhu"),
-                txt("guozang", 10), integer("jifen")},
-               lineIndexes() << idx(L{"userid", "hyid"}) << idx(L{"userid", "ckid"}));
+                txt("guozang", 10), integer("jifen"), txt("yuandan", 50)},
+               lineIndexes() << idx(L{"userid", "hyid"}) << idx(L{"userid", "ckid"}) << idx(L{"userid", "yuandan"}));
     t << store(QStringLiteral("djlinshoujc"),
                {key("lsjcid"), acct(), txt("bianhao", 50), id("did"), id("ygid1"), id("ygid2"), amt("jine"),
                 id("fsid"), dt("shijian"), integer("caozuo")},

@@ -1,5 +1,6 @@
 #include "documents/kinds/SaleTakeOver.h"
 #include "app/Prompt.h"
+#include "documents/KindBehaviour.h"
 #include "documents/Messages.h"
 #include "documents/kinds/SalesDocument.h"
 
@@ -41,9 +42,37 @@ bool takeOverSale(DocumentSession& s, const QString& number)
     if (memo.isValid())
         h.memo = memo.toString();
     h.paid = from.paid;
+    h.extra.insert(kTakenFrom, number);
     s.document().lines = sale.document().lines;
     s.m_bModified = true;
     s.UpdateTotalsRow();
+    return true;
+}
+
+bool holdTakenFrom(Posting& p, QString* error)
+{
+    const QString from = p.s.head().extra.value(kTakenFrom).toString();
+    if (from.isEmpty() || p.state != kPosted)
+        return true;
+    const DocKind* sale = nullptr;
+    for (const DocKind& k : allKinds())
+        if (k.returnedBy == p.s.kind().name)
+            sale = &k;
+    if (!sale)
+        return true;
+    const QString share = p.conn.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR SHARE") : QString();
+    const CRecordset rs = p.conn.GetRecordSet(
+        Sql(QStringLiteral("SELECT hong FROM dian.liushui WHERE bianhao=:b AND lei=:lei AND userid=:userid") + share)
+            .bind("b", from)
+            .bind("lei", sale->name));
+    if (!rs.IsOpen()) {
+        *error = p.conn.lastError();
+        return false;
+    }
+    if (rs.IsEOF() || rs.toInt("hong") != 0) {
+        *error = msg::takenFromReversed(sale->name, from);
+        return false;
+    }
     return true;
 }
 }

@@ -4,6 +4,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/Messages.h"
 #include "documents/PostingRows.h"
+#include "documents/kinds/SaleTakeOver.h"
 
 #include <QSqlQuery>
 
@@ -68,6 +69,8 @@ Sql SalesFamily::lastPriceValue(DocumentSession& s)
 
 bool SalesFamily::beginPosting(Posting& p, QString* error)
 {
+    if (!holdTakenFrom(p, error))
+        return false;
     Header& h = p.s.head();
     // Found before the unit: no statement of its own.
     if ((h.fsid = p.s.payMethodFound(h.payMethod.trimmed())) != 0)

@@ -30,4 +30,18 @@ bool SalesReturn::recordStatistics(Posting& p, const Line& l, int, QString*)
     p.sales->returned(e);
     return true;
 }
+
+QVariantMap SalesReturn::lineColumns(const DocumentSession& s, const Line& l, int list) const
+{
+    QVariantMap row = CustomerDocument::lineColumns(s, l, list);
+    row.insert(kTakenFrom, s.head().extra.value(kTakenFrom).toString());
+    return row;
+}
+
+void SalesReturn::headerFromRow(DocumentSession& s, const CRecordset& rs)
+{
+    CustomerDocument::headerFromRow(s, rs);
+    if (rs.columnIndex(kTakenFrom) >= 0)
+        s.head().extra.insert(kTakenFrom, rs.GetCollect(kTakenFrom));
+}
 }

@@ -16,5 +16,9 @@ public:
     bool readForLineQuestions(DocumentSession& s) override { return readSalesHistory(s); }
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
     bool recordStatistics(Posting& p, const Line& line, int list, QString* error) override;
+    // The sale it was taken over from (Header::extra kTakenFrom), on its lines
+    // and drafts and read back with them.
+    QVariantMap lineColumns(const DocumentSession& s, const Line& l, int list) const override;
+    void headerFromRow(DocumentSession& s, const CRecordset& rs) override;
 };
 }

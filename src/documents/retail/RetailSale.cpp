@@ -193,6 +193,8 @@ QVariantMap RetailSale::lineColumns(const doc::DocumentSession& s, const doc::Li
                     {"zhaoling", extraAmount(s, kChange)}};
     if (m_rules.keepsAndCards)
         row.insert(QStringLiteral("chongzhi"), extraAmount(s, kCardAmount));
+    else
+        row.insert(doc::kTakenFrom, s.head().extra.value(kFromSale).toString());
     return row;
 }
 

@@ -21,8 +21,9 @@ inline const QString kTendered = QStringLiteral("skjine");
 inline const QString kChange = QStringLiteral("zhaoling");
 inline const QString kCardAmount = QStringLiteral("chongzhi");
 inline const QString kCardHyid = QStringLiteral("cardHyid");
-// A return's: the posted sale it takes back, whose card its card amount goes back to.
-inline const QString kFromSale = QStringLiteral("fromSale");
+// A return's: the posted sale it takes back, whose card its card amount goes
+// back to; its lines keep it (doc::kTakenFrom).
+inline const QString kFromSale = doc::kTakenFrom;
 // Set by the posting: the card's balance after the payment and the points earned.
 inline const QString kCardBalance = QStringLiteral("cardBalance");
 inline const QString kPointsEarned = QStringLiteral("jifen");
