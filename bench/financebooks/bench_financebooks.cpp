@@ -12,7 +12,7 @@
 // the two parts its screen has (the first page at once, the count after);
 // each step beside one page of the report's own rows read by an index (the
 // statement's: the accounts; the ledger's: the account's bookings).
-//   bench_financebooks --engine sqlite|postgres [--folder DIR] [--bookings N] [--explain]
+//   bench_financebooks --engine sqlite|postgres [--folder DIR] [--bookings N] [--days N] [--explain]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
 #include "ReportSteps.h"
@@ -44,28 +44,52 @@ int main(int argc, char** argv)
     }
     const QString e = env.engineName();
     const QString user = theApp.m_strUserId;
-    // The accounts and their bookings, made once per database.
-    if (conn.Scalar(Sql("SELECT count(*) FROM dian.mingxi WHERE userid=:userid AND km_bianhao='S002'")).toLongLong() < n) {
+    // The accounts and their bookings, made once per database: the big
+    // account's and the four others' interleaved, spread evenly over `days`
+    // back from now and written in the order of their times, as postings
+    // write them (a booking takes the time of its posting and the next key),
+    // so that the keys of a day's bookings lie together.
+    const qint64 days = env.arg("--days", "730").toLongLong();
+    const qint64 total = n + 40000;
+    const Sql madeAs("SELECT count(*) FROM dian.mingxi WHERE userid=:userid AND km_bianhao='S002'");
+    const bool inKeyOrder = conn.Scalar(Sql("SELECT CASE WHEN (SELECT shijian FROM dian.mingxi WHERE userid=:userid ORDER BY mxid DESC LIMIT 1) "
+                                            "= (SELECT max(shijian) FROM dian.mingxi WHERE userid=:userid) THEN 1 ELSE 0 END")).toInt() == 1;
+    const bool spanned = conn.Scalar(Sql("SELECT count(DISTINCT km_bianhao) FROM dian.mingxi WHERE userid=:userid AND shijian < :t")
+                                         .bind("t", servertime::now(conn).addDays(-days + 2).toString(dialect::kTimeFormat))).toInt() > 0;
+    if (conn.Scalar(madeAs).toLongLong() != n || !inKeyOrder || !spanned) {
         QElapsedTimer t;
         t.start();
         env.exec("DELETE FROM dian.mingxi WHERE userid=" + user);
         env.exec("DELETE FROM dian.kemu WHERE userid=" + user);
+        env.exec("DELETE FROM dian.jianfanwei WHERE userid=" + user);
         env.exec("INSERT INTO dian.kemu (userid, lei, bianhao, kemu, beizhu, shuxing, moren) VALUES (" + user + ", '收入', 'S002', '其他收入', '', '应收', 0), ("
                  + user + ", '收入', 'S001', '销售收入', '', '应收', 0), (" + user + ", '支出', 'Z001', '进货支出', '', '应付', 0), ("
                  + user + ", '支出', 'Z002', '其他支出', '', '应付', 0), (" + user + ", '支出', 'Z003', '费用', '', '应付', 0)");
-        // Times spread over two years back from now, a booking in 50 reversed.
-        const QString time = env.postgres ? QStringLiteral("now() - (c.i % 730) * interval '1 day' - (c.i % 86400) * interval '1 second'")
-                                          : QStringLiteral("datetime('now', 'localtime', '-' || (c.i % 730) || ' days', '-' || (c.i % 86400) || ' seconds')");
-        const auto fill = [&](const QString& direction, const QString& code, qint64 rows) {
-            return env.exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
-                                           "INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) "
-                                           "SELECT %2, '%3', 'FK-' || c.i, '付款单', '%4', 1, (c.i % 1000) / 10.0, CASE WHEN c.i % 50 = 0 THEN 1 ELSE 0 END, %5, '' FROM c")
-                                .arg(rows).arg(user, direction, code, time));
-        };
-        if (!fill(QStringLiteral("收入"), QStringLiteral("S002"), n) || !fill(QStringLiteral("收入"), QStringLiteral("S001"), 10000)
-            || !fill(QStringLiteral("支出"), QStringLiteral("Z001"), 10000) || !fill(QStringLiteral("支出"), QStringLiteral("Z002"), 10000)
-            || !fill(QStringLiteral("支出"), QStringLiteral("Z003"), 10000))
+        // Booking i of `total` at (total - i) steps of `days` / `total` back
+        // from now; 40,000 of them, evenly apart, are the four small
+        // accounts' (10,000 each: where i * 40,000 / total steps up), the
+        // rest the big account's; a booking in 50 reversed.
+        const QString i = QStringLiteral("CAST(c.i AS BIGINT)");
+        const QString seconds = QStringLiteral("((%1 - %2) * %3 / %1)").arg(total).arg(i).arg(days * 86400);
+        const QString time = env.postgres ? QStringLiteral("now() - %1 * interval '1 second'").arg(seconds)
+                                          : QStringLiteral("datetime('now', 'localtime', '-' || %1 || ' seconds')").arg(seconds);
+        const QString step = QStringLiteral("(%1 * 40000 / %2)").arg(i).arg(total);
+        const QString stepBefore = QStringLiteral("((%1 - 1) * 40000 / %2)").arg(i).arg(total);
+        const QString code = QStringLiteral("CASE WHEN %1 = %2 THEN 'S002' "
+                                            "ELSE (CASE %1 % 4 WHEN 0 THEN 'S001' WHEN 1 THEN 'Z001' WHEN 2 THEN 'Z002' ELSE 'Z003' END) END")
+                                 .arg(step, stepBefore);
+        const QString direction = QStringLiteral("CASE WHEN %1 IN ('S002', 'S001') THEN '收入' ELSE '支出' END");
+        const bool made = env.exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1), "
+                                                  "b(i, code) AS (SELECT i, %2 FROM c) "
+                                                  "INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) "
+                                                  "SELECT %3, %4, 'FK-' || c.i, '付款单', c.code, 1, (c.i % 1000) / 10.0, "
+                                                  "CASE WHEN c.i % 50 = 0 THEN 1 ELSE 0 END, %5, '' FROM b c ORDER BY c.i")
+                                       .arg(total)
+                                       .arg(code, user, direction.arg(QStringLiteral("c.code")), time));
+        if (!made || conn.Scalar(madeAs).toLongLong() != n) {
+            std::fprintf(stderr, "bookings: %lld of the big account made, %lld asked\n", conn.Scalar(madeAs).toLongLong(), n);
             return 1;
+        }
         if (!bookings::rebuild(conn, &error)) {
             std::fprintf(stderr, "summary: %s\n", qPrintable(error));
             return 1;
@@ -73,7 +97,8 @@ int main(int argc, char** argv)
         env.exec(env.postgres ? "ANALYZE dian.mingxi" : "ANALYZE");
         if (env.postgres)
             env.exec("ANALYZE dian.mingxiyue");
-        std::printf("%s: %lld bookings of one account and 40,000 of four others made in %.0f s\n", qPrintable(e), n, t.elapsed() / 1000.0);
+        std::printf("%s: %lld bookings of one account and 40,000 of four others over %lld days made in %.0f s\n", qPrintable(e), n, days,
+                    t.elapsed() / 1000.0);
     }
 
     const QDate today = servertime::now(conn).date();

@@ -1,7 +1,8 @@
 // The finance books' queries: the income and expense statement (totals by
 // direction, accounts by code, openings in the cumulative column only,
 // reversed and other stores' bookings nowhere), the edges of months and
-// ranges, the account ledger (reversed rows kept, a deleted handler shown
+// ranges, ranges of partial months against the rows (late and reversed
+// bookings among them), the account ledger (reversed rows kept, a deleted handler shown
 // empty) and the partner ledger in journal order, and their exports.
 #include "documents/DocFixture.h"
 #include "app/MirlApp.h"
@@ -10,6 +11,7 @@
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
 #include "data/ServerTime.h"
+#include "documents/Bookings.h"
 #include "reports/FinanceBooks.h"
 #include "support/PagePlan.h"
 #include "support/ScriptedPrompter.h"
@@ -37,8 +39,8 @@ void addBooking(int userid, const char* direction, const char* code, double amou
     QVERIFY(summariseBookings());
 }
 
-// The statement as "kind|number|code|period|cumulative" rows.
-QStringList statementOf(const dialect::Period& p)
+// The statement's rows, each as `text` gives it; the error alone when it fails.
+QStringList statementTexts(const dialect::Period& p, const std::function<QString(const fb::StatementRow&)>& text)
 {
     CAdoConn conn;
     QList<fb::StatementRow> rows;
@@ -47,9 +49,40 @@ QStringList statementOf(const dialect::Period& p)
         return {error};
     QStringList out;
     for (const fb::StatementRow& r : rows)
-        out << QStringLiteral("%1|%2|%3|%4|%5").arg(r.kind).arg(r.number).arg(r.code, fb::amountText(r.period),
-                                                                                  fb::amountText(r.cumulative));
+        out << text(r);
     return out;
+}
+
+// The statement as "kind|number|code|period|cumulative" rows.
+QStringList statementOf(const dialect::Period& p)
+{
+    return statementTexts(p, [](const fb::StatementRow& r) {
+        return QStringLiteral("%1|%2|%3|%4|%5").arg(r.kind).arg(r.number).arg(r.code, fb::amountText(r.period),
+                                                                              fb::amountText(r.cumulative));
+    });
+}
+
+// The statement's period column as "code=amount" (the totals by their label).
+QStringList periodColumn(const dialect::Period& p)
+{
+    return statementTexts(p, [](const fb::StatementRow& r) { return r.code + QLatin1Char('=') + fb::amountText(r.period); });
+}
+
+// The same column summed straight from the valid bookings of the period.
+QStringList periodColumnFromRows(const dialect::Period& p)
+{
+    CAdoConn conn;
+    QHash<QString, double> byDirection, byCode;
+    Sql sql("SELECT shouzhi, km_bianhao, jine FROM dian.mingxi WHERE userid=:userid AND hong=0 AND shijian >= :f AND shijian < :t");
+    conn.ForEach(sql.bind("f", p.from).bind("t", p.toExclusive), [&](const QSqlRecord& r) {
+        byDirection[r.value(0).toString()] += r.value(2).toDouble();
+        byCode[r.value(1).toString()] += r.value(2).toDouble();
+        return true;
+    });
+    const double income = byDirection.value(QStringLiteral("收入")), expense = byDirection.value(QStringLiteral("支出"));
+    return {QStringLiteral("收入合计:=") + fb::amountText(income), "S002=" + fb::amountText(byCode.value("S002")),
+            QStringLiteral("支出合计:=") + fb::amountText(expense), "Z002=" + fb::amountText(byCode.value("Z002")),
+            QStringLiteral("利润:=") + fb::amountText(income - expense)};
 }
 
 // The rows a ledger lists for the period, as "field|field|...": the account
@@ -160,6 +193,103 @@ private Q_SLOTS:
         const fb::LedgerPeriod p = month ? fb::LedgerPeriod::ofMonth(2024, 2) : fb::LedgerPeriod::ofDays(QDate(2024, 5, 10), QDate(2024, 5, 20));
         QCOMPARE(statementOf(p.range).value(1), QStringLiteral("1|1|S002|%1|9").arg(counted ? 9 : 0));
         QCOMPARE(ledgerRows(fb::accountLedger("S002"), p, {"jine"}, "S002"), counted ? QStringList{"9"} : QStringList{});
+    }
+
+    // Ranges with partial months over three ended months and the current
+    // one: the figures stay those of the rows, also after a late booking
+    // (an earlier time on a newer key) and a reversal on either side of the
+    // range's edge.
+    void statementRanges_data()
+    {
+        QTest::addColumn<int>("fromMonth");  // months after the first of the three, and its day
+        QTest::addColumn<int>("fromDay");
+        QTest::addColumn<int>("toMonth");    // 3: the current month, day 0: today
+        QTest::addColumn<int>("toDay");
+        QTest::newRow("partial start, a few days") << 0 << 22 << 1 << 31;
+        QTest::newRow("partial start, most days") << 0 << 3 << 1 << 31;
+        QTest::newRow("partial end, a few days") << 0 << 1 << 1 << 4;
+        QTest::newRow("partial end, most days") << 0 << 1 << 1 << 26;
+        QTest::newRow("both partial, a few days each") << 0 << 25 << 2 << 5;
+        QTest::newRow("both partial, most days each") << 0 << 2 << 2 << 27;
+        QTest::newRow("one month, a few days") << 1 << 10 << 1 << 12;
+        QTest::newRow("one month, most days") << 1 << 2 << 1 << 27;
+        QTest::newRow("one month, its first day") << 1 << 1 << 1 << 1;
+        QTest::newRow("one month, its last day") << 1 << 31 << 1 << 31;
+        QTest::newRow("whole months") << 0 << 1 << 2 << 31;
+        QTest::newRow("into the current month") << 2 << 12 << 3 << 0;
+    }
+    void statementRanges()
+    {
+        QFETCH(int, fromMonth);
+        QFETCH(int, fromDay);
+        QFETCH(int, toMonth);
+        QFETCH(int, toDay);
+        const QDate first = QDate(now.date().year(), now.date().month(), 1).addMonths(-3);
+        const auto day = [&](int month, int d) {
+            const QDate m = first.addMonths(month);
+            return d == 0 ? now.date() : QDate(m.year(), m.month(), qMin(d, m.daysInMonth()));
+        };
+        // Three bookings a day (the first and last second among them), in
+        // the order of their times as postings write them, a few reversed,
+        // one in three on a code of no account; then the current month's.
+        QStringList values;
+        int n = 0;
+        const auto add = [&](const QDateTime& t) {
+            ++n;
+            const char* code = n % 3 == 0 ? "X999" : (n % 2 ? "S002" : "Z002");
+            values << QStringLiteral("(1, '%1', 'FK-%2', '付款单', '%3', %4, %5, %6, '%7', '')")
+                          .arg(n % 4 == 1 ? QStringLiteral("支出") : QStringLiteral("收入"))
+                          .arg(n)
+                          .arg(QLatin1String(code))
+                          .arg(ids().employee)
+                          .arg(n * 1.37 + 0.01, 0, 'f', 2)
+                          .arg(n % 11 == 0 ? 1 : 0)
+                          .arg(bookingTime(t));
+        };
+        for (QDate d = first; d < first.addMonths(3); d = d.addDays(1))
+            for (const QTime& t : {QTime(0, 0), QTime(12, 0), QTime(23, 59, 59)})
+                add(QDateTime(d, t));
+        add(QDateTime(now.date().addDays(1 - now.date().day()), QTime(0, 0)));
+        add(now.addSecs(-1));
+        QVERIFY(exec("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) VALUES "
+                     + values.join(", ")));
+        QVERIFY(summariseBookings());
+        const dialect::Period p = dialect::Period::days(day(fromMonth, fromDay), day(toMonth, toDay));
+        QCOMPARE(periodColumn(p), periodColumnFromRows(p));
+
+        // A late booking on each side of the range's start and end, and a
+        // reversal of a booking in the range and of one outside it in the
+        // same month.
+        CAdoConn conn;
+        QString error;
+        QList<QVariantMap> late;
+        int lateNumber = 0;
+        for (const QDate& d : {QDate::fromString(p.from.left(10), "yyyy-MM-dd"),
+                               QDate::fromString(p.from.left(10), "yyyy-MM-dd").addDays(-1),
+                               QDate::fromString(p.toExclusive.left(10), "yyyy-MM-dd").addDays(-1),
+                               QDate::fromString(p.toExclusive.left(10), "yyyy-MM-dd")})
+            if (QDateTime(d, QTime(6, 0)) < now)
+                late << QVariantMap{{"userid", 1}, {"shouzhi", QStringLiteral("收入")},
+                                    {"bianhao", QStringLiteral("FK-L%1").arg(++lateNumber)}, {"lei", QStringLiteral("付款单")},
+                                    {"km_bianhao", "S002"}, {"ygid", ids().employee}, {"jine", 1000.07}, {"hong", 0},
+                                    {"shijian", bookingTime(QDateTime(d, QTime(6, 0)))}, {"beizhu", ""}};
+        // The earliest booking of the range, the latest of its month before it.
+        const auto numberOf = [&](const char* where, const char* order) {
+            return QVariant(conn.Scalar(Sql(QStringLiteral("SELECT bianhao FROM dian.mingxi WHERE userid=:userid AND hong=0 AND %1 "
+                                                           "ORDER BY mxid %2 LIMIT 1")
+                                                .arg(QLatin1String(where), QLatin1String(order)))
+                                            .bind("f", p.from)
+                                            .bind("t", p.toExclusive)
+                                            .bind("m", p.from.left(8) + "01 00:00:00")))
+                .toString();
+        };
+        const QString inRange = numberOf("shijian >= :f AND shijian < :t AND :m=:m", "ASC");
+        const QString before = numberOf("shijian < :f AND shijian >= :m AND :t=:t", "DESC");
+        QVERIFY2(bookings::write(conn, late, &error), qPrintable(error));
+        for (const QString& number : {inRange, before})
+            if (!number.isEmpty())
+                QVERIFY2(bookings::takeBack(conn, number, QStringLiteral("付款单"), &error), qPrintable(error));
+        QCOMPARE(periodColumn(p), periodColumnFromRows(p));
     }
 
     void accountLedger()
