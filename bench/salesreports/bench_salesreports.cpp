@@ -34,32 +34,13 @@ QString indexedPageSql(CAdoConn& conn, const QString& table, const QString& key,
         .arg(last / 2);
 }
 
-// Our step and the indexed page run in turns, one run of each after the
-// other, and their medians set side by side: a page costs well under a
-// millisecond, and on a shared machine the load moves more between two
-// steps timed apart than a page's own cost does.
+// Our step and the indexed page in turn (bench::inTurn): a page costs well
+// under a millisecond, and the load moves more between two steps timed
+// apart than a page's own cost does.
 void inTurns(const QString& e, const QString& what, const std::function<bool()>& fn, const QString& pageSql)
 {
-    bool ok = true;
-    for (int i = 0; i < kWarm; ++i) {
-        ok = fn() && ok;
-        bench::readAll(pageSql);
-    }
-    std::vector<double> ours, bare;
-    for (int i = 0; i < kRuns * 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        ok = fn() && ok;
-        ours.push_back(timer.nsecsElapsed() / 1000.0);
-        timer.restart();
-        bench::readAll(pageSql);
-        bare.push_back(timer.nsecsElapsed() / 1000.0);
-    }
-    if (!ok)
-        std::fprintf(stderr, "a step failed\n");
-    std::sort(ours.begin(), ours.end());
-    std::sort(bare.begin(), bare.end());
-    bench::report(e, what + QStringLiteral(", in turns with the indexed page"), ours[ours.size() / 2], bare[bare.size() / 2], 0);
+    const auto [mine, theirs] = bench::inTurn(fn, pageSql, kWarm, kRuns * 3);
+    bench::report(e, what + QStringLiteral(", in turns with the indexed page"), mine, theirs, 0);
 }
 
 // One page of `table`'s rows of the account from half-way along `key`.
