@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -128,6 +129,34 @@ inline double bareStatements(const QStringList& sqls, int warm, int runs)
         for (const QString& s : sqls)
             readAll(s);
     });
+}
+
+// Our step and the bare statement in turn, `runs` times each after `warm`
+// rounds: the medians of both sides then come from the same moments of a
+// shared machine's load (measured one block after the other, a neighbour's
+// burst of work could land on either side alone). Returns {ours, bare}.
+inline std::pair<double, double> inTurn(const std::function<bool()>& fn, const QString& sql, int warm, int runs)
+{
+    bool ok = true;
+    for (int i = 0; i < warm; ++i) {
+        ok = fn() && ok;
+        readAll(sql);
+    }
+    std::vector<double> mine, theirs;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ok = fn() && ok;
+        mine.push_back(t.nsecsElapsed() / 1000.0);
+        t.restart();
+        readAll(sql);
+        theirs.push_back(t.nsecsElapsed() / 1000.0);
+    }
+    if (!ok)
+        std::fprintf(stderr, "a step failed\n");
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    return {mine[mine.size() / 2], theirs[theirs.size() / 2]};
 }
 
 // Median time of our code, after `warm` rounds; a failed round is reported.

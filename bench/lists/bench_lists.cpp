@@ -54,39 +54,12 @@ double ours(const std::function<bool()>& fn, int runs = kRuns)
     return t;
 }
 
-// Our step and the bare statement in turn, `runs` times each after kWarm
-// rounds: the medians of both sides then come from the same moments of a
-// shared machine's load (measured one block after the other, a neighbour's
-// burst of work could land on either side alone).
-std::pair<double, double> inTurn(const std::function<bool()>& fn, const QString& sql, int runs)
-{
-    bool ok = true;
-    for (int i = 0; i < kWarm; ++i) {
-        ok = fn() && ok;
-        bench::readAll(sql);
-    }
-    std::vector<double> mine, theirs;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        ok = fn() && ok;
-        mine.push_back(t.nsecsElapsed() / 1000.0);
-        t.restart();
-        bench::readAll(sql);
-        theirs.push_back(t.nsecsElapsed() / 1000.0);
-    }
-    if (!ok)
-        std::fprintf(stderr, "a list step failed\n");
-    std::sort(mine.begin(), mine.end());
-    std::sort(theirs.begin(), theirs.end());
-    return {mine[mine.size() / 2], theirs[theirs.size() / 2]};
-}
 const bench::Timing kTiming{[](const std::function<bool()>& fn) { return ours(fn); },
                             [](const QStringList& sqls) { return bare(sqls); }};
 
 void reportInTurn(const QString& e, const QString& what, const std::function<bool()>& fn, const QString& sql)
 {
-    const auto [mine, theirs] = inTurn(fn, sql, kTurns);
+    const auto [mine, theirs] = bench::inTurn(fn, sql, kWarm, kTurns);
     bench::report(e, what, mine, theirs);
 }
 

@@ -25,14 +25,28 @@ double bare(const QStringList& sqls) { return bench::bareStatements(sqls, kWarm,
 double ours(const std::function<bool()>& fn) { return bench::oursTimed(fn, kWarm, kRuns); }
 const bench::Timing kTiming{ours, bare};
 
+// The SQL of one page of `table`'s rows of the account from half-way along `key`.
+QString indexedPageSql(CAdoConn& conn, const QString& table, const QString& key, const QString& where = QString())
+{
+    const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid%3").arg(key, table, where))).toLongLong();
+    return QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2%3 AND %4 > %5 ORDER BY %4 LIMIT 100")
+        .arg(table, theApp.m_strUserId, where, key)
+        .arg(last / 2);
+}
+
+// Our step and the indexed page in turn (bench::inTurn): a page costs well
+// under a millisecond, and the load moves more between two steps timed
+// apart than a page's own cost does.
+void inTurns(const QString& e, const QString& what, const std::function<bool()>& fn, const QString& pageSql)
+{
+    const auto [mine, theirs] = bench::inTurn(fn, pageSql, kWarm, kRuns * 3);
+    bench::report(e, what + QStringLiteral(", in turns with the indexed page"), mine, theirs, 0);
+}
+
 // One page of `table`'s rows of the account from half-way along `key`.
 double indexedPage(CAdoConn& conn, const QString& e, const QString& list, const QString& table, const QString& key, const QString& where = QString())
 {
-    const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid%3").arg(key, table, where))).toLongLong();
-    return bench::indexedPage(kTiming, e, list,
-                              QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2%3 AND %4 > %5 ORDER BY %4 LIMIT 100")
-                                  .arg(table, theApp.m_strUserId, where, key)
-                                  .arg(last / 2));
+    return bench::indexedPage(kTiming, e, list, indexedPageSql(conn, table, key, where));
 }
 
 // The lines' columns with their joins, as a hand-written statement reads them.
@@ -160,6 +174,14 @@ int main(int argc, char** argv)
     customers.goToPage(customers.pages() * 3 / 4);
     const double turn = ours([&] { return customers.nextPage(); });
     bench::report(e, "customers: the next page three quarters in", turn, bare({pageOf(customers)}), partners);
+    // The first and last page and the turns again, each in turns with the
+    // indexed page of customers.
+    const QString partnerPage = indexedPageSql(conn, "danwei", "dwid", QStringLiteral(" AND lei='客户'"));
+    inTurns(e, "customers: the first page", [&] { return customers.refreshFirstPage(); }, partnerPage);
+    customers.refresh();
+    inTurns(e, "customers: the last page", [&] { return customers.lastPage(); }, partnerPage);
+    customers.goToPage(customers.pages() / 2);
+    inTurns(e, "customers: the next page from half-way", [&] { return customers.nextPage(); }, partnerPage);
 
     // The profit report of the last full month.
     if (part != QLatin1String("all")) {
