@@ -481,22 +481,20 @@ private Q_SLOTS:
         const Sql above("SELECT beizhu, jine FROM dian.mingxi WHERE userid=:userid AND jine>=:j ORDER BY jine");
         const auto namesFrom = [&](int j) { return Sql(above).bind("j", j); };
         QStringList seen;
-        if (!db.isPostgres()) {
-            QVERIFY(conn.ForEach(namesFrom(1), [&](const QSqlRecord& r) {
-                QStringList inner;
-                const bool ok = conn.ForEach(namesFrom(r.value(1).toInt()), [&](const QSqlRecord& x) {
-                    inner << x.value(0).toString();
-                    return true;
-                });
-                const QString scalar = conn.Scalar(namesFrom(r.value(1).toInt())).toString();
-                const CRecordset rs = conn.GetRecordSet(namesFrom(3));
-                seen << QStringLiteral("%1:%2:%3:%4:%5")
-                            .arg(r.value(0).toString(), inner.join(QLatin1Char(',')), scalar, rs.GetCollect("beizhu"))
-                            .arg(ok);
+        QVERIFY(conn.ForEach(namesFrom(1), [&](const QSqlRecord& r) {
+            QStringList inner;
+            const bool ok = conn.ForEach(namesFrom(r.value(1).toInt()), [&](const QSqlRecord& x) {
+                inner << x.value(0).toString();
                 return true;
-            }));
-            QCOMPARE(seen, QStringList({"n1:n1,n2,n3:n1:n3:1", "n2:n2,n3:n2:n3:1", "n3:n3:n3:n3:1"}));
-        }
+            });
+            const QString scalar = conn.Scalar(namesFrom(r.value(1).toInt())).toString();
+            const CRecordset rs = conn.GetRecordSet(namesFrom(3));
+            seen << QStringLiteral("%1:%2:%3:%4:%5")
+                        .arg(r.value(0).toString(), inner.join(QLatin1Char(',')), scalar, rs.GetCollect("beizhu"))
+                        .arg(ok);
+            return true;
+        }));
+        QCOMPARE(seen, QStringList({"n1:n1,n2,n3:n1:n3:1", "n2:n2,n3:n2:n3:1", "n3:n3:n3:n3:1"}));
         int first = 0;
         QVERIFY(conn.ForEach(namesFrom(1), [&](const QSqlRecord&) { return ++first < 1; }));
         QStringList again;
