@@ -168,25 +168,30 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
 std::shared_ptr<QSqlQuery> AdoConnBase::native(const Sql& sql, bool stream, bool* handled)
 {
     *handled = false;
-    // Opening (and a failed open's message) is left to Qt's path; a
-    // statement without values goes as plain text there (DDL among them),
-    // but a read stepped through is kept prepared, as it always was.
-    if (engine() != Engine::PostgreSQL || !isConnected()
+    // A statement without values goes as plain text through Qt's driver
+    // (DDL among them), but a read stepped through is kept prepared, as it
+    // always was.
+    if (engine() != Engine::PostgreSQL
         || (!stream && sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"))))
         return {};
+    *handled = true;
+    if (!ensureOpen()) {
+        fail(m_lastError.isEmpty() ? QStringLiteral("无法连接数据库") : m_lastError, false);
+        return {};
+    }
     m_rowsAffected = 0;
     QString why;
     if (!admits(sql, &why)) {
-        *handled = true;
         fail(why, false);
         return {};
     }
     const QPair<QString, QVariant> account(QStringLiteral(":userid"), bindsAccount() ? accountValue() : QVariant());
     std::unique_ptr<QSqlQuery> q = pgnative::run(connectionName(), sql.text(), sql.binds(), bindsAccount() ? &account : nullptr,
                                                  sql.plannedForValues() ? pgnative::Plan::ForValues : pgnative::Plan::Kept, stream);
-    if (!q)
+    if (!q) {
+        *handled = false;  // not a connection libpq's path can take
         return {};
-    *handled = true;
+    }
     if (!q->isActive()) {
         fail(q->lastError().text(), Database::isRetryable(q->lastError()));
         return {};

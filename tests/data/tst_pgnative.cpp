@@ -361,6 +361,51 @@ private Q_SLOTS:
         QCOMPARE(first, 1);
         QCOMPARE(conn.Scalar(Sql("SELECT i FROM probe WHERE k = :k").bind("k", 50)).toInt(), 0);
     }
+
+    // The server ends the connection: the statement fails, not retryable,
+    // as through the driver, and the next use opens the connection again,
+    // whose statements are prepared anew on it. (Last: the session's
+    // temporary rows go with it.)
+    void lostServerFailsAndNextUseReopens()
+    {
+        ScriptedPrompter prompts;
+        CAdoConnYonghu conn;
+        const Sql read = Sql("SELECT :a::int * 3 AS lost_probe").bind("a", 2);
+        const auto endSession = [&] {
+            const int pid = conn.Scalar(Sql("SELECT pg_backend_pid()")).toInt();
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("terminator"));
+            other.setHostName(db.settings().host);
+            other.setPort(db.settings().port);
+            other.setDatabaseName(db.settings().database);
+            other.setUserName(db.settings().user);
+            other.setPassword(db.settings().password);
+            bool ended = other.open();
+            if (ended) {
+                QSqlQuery q(other);
+                ended = q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)) && q.next() && q.value(0).toBool();
+            }
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("terminator"));
+            QTest::qWait(100);
+            return ended;
+        };
+        for (const bool planned : {false, true}) {
+            QCOMPARE(conn.Scalar(read).toInt(), 6);
+            QVERIFY(endSession());
+            prompts.messages.clear();
+            QVERIFY(!conn.Scalar(Sql(read).planForValues(planned)).isValid());
+            QVERIFY(!conn.lastErrorRetryable());
+            QCOMPARE(prompts.messages.size(), 1);
+            QCOMPARE(conn.Scalar(Sql(read).planForValues(!planned)).toInt(), 6);
+        }
+        QCOMPARE(conn.Scalar(read).toInt(), 6);
+        QSqlQuery q(central());
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*), bool_or(from_sql) FROM pg_prepared_statements WHERE statement LIKE '%lost_probe%'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toBool(), false);
+    }
 };
 
 MIRL_TEST_GUILESS_MAIN(TestPgNative)
