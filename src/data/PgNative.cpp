@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTimeZone>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -406,6 +407,16 @@ const QTimeZone& serverZone(Session& s)
     return s.zone;
 }
 
+// A number's text: a posting sends thousands, and QByteArray::number goes
+// through the locale machinery.
+template <class T>
+QByteArray digits(T n)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+    return QByteArray(buffer, end - buffer);
+}
+
 // A value as the text the server reads for the parameter's type.
 QByteArray valueText(const QVariant& v, Session& s)
 {
@@ -419,13 +430,13 @@ QByteArray valueText(const QVariant& v, Session& s)
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::SChar:
-        return QByteArray::number(v.toLongLong());
+        return digits(v.toLongLong());
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
     case QMetaType::UChar:
-        return QByteArray::number(v.toULongLong());
+        return digits(v.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
@@ -433,7 +444,7 @@ QByteArray valueText(const QVariant& v, Session& s)
             return QByteArrayLiteral("NaN");
         if (std::isinf(d))
             return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
-        return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        return digits(d);  // the shortest text that reads back as the same double, as Qt's driver writes it
     }
     case QMetaType::QByteArray:
         return QByteArrayLiteral("\\x") + v.toByteArray().toHex();
@@ -522,7 +533,9 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
     for (qsizetype i = 0; i < n; ++i) {
         const QString& name = shape.names[i];
         const QVariant* value = nullptr;
-        if (next < binds.size() && binds[next].first == name) {
+        if (implicit && implicit->first == name) {
+            value = &implicit->second;  // the connection's own value wins, as it is bound last
+        } else if (next < binds.size() && binds[next].first == name) {
             value = &binds[next++].second;
         } else {
             if (byName.isEmpty())
@@ -531,8 +544,6 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
             const auto at = byName.constFind(QStringView(name));
             if (at != byName.cend())
                 value = &binds[*at].second;
-            else if (implicit && implicit->first == name)
-                value = &implicit->second;
         }
         if (value && !isNullValue(*value)) {
             texts[size_t(i)] = valueText(*value, s);

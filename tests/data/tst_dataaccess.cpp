@@ -179,6 +179,14 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         CAdoConnYonghu any;
         QCOMPARE(any.Scalar(Sql("SELECT userid FROM dian.mingxi WHERE mxid=:id").bind("id", id)).toLongLong(), 7);
+        // So does one that binds the placeholder itself, kept or planned for its values.
+        for (const bool planned : {false, true}) {
+            QVERIFY(conn.ExecuteSQL(Sql("INSERT INTO dian.mingxi (userid, beizhu) VALUES (:userid, :b)")
+                                        .bind("userid", 99).bind("b", "y").planForValues(planned)));
+            QCOMPARE(conn.Scalar(Sql("SELECT max(userid) FROM dian.mingxi WHERE beizhu=:b AND userid=:userid").bind("userid", 99).bind("b", "y"))
+                         .toLongLong(), 7);
+        }
+        QCOMPARE(any.Scalar(Sql("SELECT count(*) FROM dian.mingxi WHERE userid=:u").bind("u", 99)).toLongLong(), 0);
     }
 
     // Multi-row inserts: rows of one column set share a statement, as many
