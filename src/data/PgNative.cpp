@@ -49,12 +49,18 @@ struct Shape {
 
 Shape shapeOf(const QString& text)
 {
+    // A batch's joined texts are long and many: the texts kept are bounded
+    // in number and in size.
     thread_local QHash<QString, Shape> shapes;
+    thread_local qsizetype kept = 0;
     const auto found = shapes.constFind(text);
     if (found != shapes.cend())
         return *found;
-    if (shapes.size() > 2048)
+    if (shapes.size() > 1024 || kept > 32 * 1024 * 1024) {
         shapes.clear();
+        kept = 0;
+    }
+    kept += text.size() * 3;
     Shape s;
     QString out;
     out.reserve(text.size() + 16);
@@ -493,7 +499,7 @@ std::shared_ptr<Session> sessionOf(const QString& connection)
 // many (texts with lists of many lengths), between transactions only.
 void trimKept(Session& s)
 {
-    if (s.kept.size() < 512 || PQtransactionStatus(s.conn) != PQTRANS_IDLE)
+    if (s.kept.size() < 256 || PQtransactionStatus(s.conn) != PQTRANS_IDLE)
         return;
     QByteArray all;
     for (const QByteArray& name : std::as_const(s.kept))

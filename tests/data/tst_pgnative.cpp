@@ -328,6 +328,23 @@ private Q_SLOTS:
         QCOMPARE(kept(QStringLiteral("planned_probe")), QStringLiteral("0 0 0"));
     }
 
+    // Texts of many shapes (lists of every length) do not keep a prepared
+    // statement each for the connection's life: past a bound they are let
+    // go between transactions, and prepared again when they come back.
+    void manyTextsAreLetGoAndPreparedAgain()
+    {
+        CAdoConnYonghu conn;
+        const auto text = [](int i) { return Sql(QStringLiteral("SELECT :a::int + %1 AS trim_probe").arg(i)).bind("a", 1); };
+        for (int i = 0; i < 600; ++i)
+            QCOMPARE(conn.Scalar(text(i)).toInt(), i + 1);
+        QSqlQuery q(central());
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%trim_probe%'")) && q.next());
+        QVERIFY2(q.value(0).toInt() > 0 && q.value(0).toInt() <= 256, qPrintable(q.value(0).toString()));
+        q.finish();
+        for (int i = 0; i < 600; i += 97)
+            QCOMPARE(conn.Scalar(text(i)).toInt(), i + 1);
+    }
+
     // Statements run while a long read is stepped through, through libpq or
     // Qt's driver (a text without values, a unit's BEGIN and COMMIT), leave
     // the read its rows; a read stopped early leaves the connection free.
