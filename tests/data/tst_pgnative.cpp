@@ -25,7 +25,7 @@ enum class Way { Records, Rows, PlannedRecords, PlannedRows, Scalar };
 QString shown(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(Qt::ISODateWithMs) + QStringLiteral(" spec ") + QString::number(v.toDateTime().timeSpec());
+        return v.toDateTime().toString(Qt::ISODateWithMs) + QStringLiteral(" zone kind ") + QString::number(v.toDateTime().timeSpec());
     if (v.typeId() == QMetaType::Double && std::isnan(v.toDouble()))
         return QStringLiteral("NaN");
     return v.toString();
