@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config mold
       qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc tdsodbc
       libqt6opengl6-dev
-      libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev libsodium-dev
+      libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev libsodium-dev libpq-dev
       postgresql fonts-noto-cjk poppler-utils zbar-tools xvfb xdotool libbenchmark-dev qt6-translations-l10n
       libicu-dev desktop-file-utils)
 missing=()

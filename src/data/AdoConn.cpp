@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "data/Database.h"
+#include "data/PgNative.h"
 #include "data/TextLength.h"
 #include "data/UnitOfWork.h"
 
@@ -164,10 +165,59 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
     return q;
 }
 
+std::shared_ptr<QSqlQuery> AdoConnBase::native(const Sql& sql, bool stream, bool* handled)
+{
+    *handled = false;
+    // A statement without values goes as plain text through Qt's driver
+    // (DDL among them), but a read stepped through is kept prepared, as it
+    // always was.
+    if (engine() != Engine::PostgreSQL
+        || (!stream && sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"))))
+        return {};
+    *handled = true;
+    if (!ensureOpen()) {
+        fail(m_lastError.isEmpty() ? QStringLiteral("无法连接数据库") : m_lastError, false);
+        return {};
+    }
+    m_rowsAffected = 0;
+    QString why;
+    if (!admits(sql, &why)) {
+        fail(why, false);
+        return {};
+    }
+    const QPair<QString, QVariant> account(QStringLiteral(":userid"), bindsAccount() ? accountValue() : QVariant());
+    std::unique_ptr<QSqlQuery> q = pgnative::run(connectionName(), sql.text(), sql.binds(), bindsAccount() ? &account : nullptr,
+                                                 sql.plannedForValues() ? pgnative::Plan::ForValues : pgnative::Plan::Kept, stream);
+    if (!q) {
+        *handled = false;  // not a connection libpq's path can take
+        return {};
+    }
+    if (!q->isActive()) {
+        fail(q->lastError().text(), Database::isRetryable(q->lastError()));
+        return {};
+    }
+    m_lastRetryable = false;
+    m_rowsAffected = q->numRowsAffected();
+    return std::shared_ptr<QSqlQuery>(std::move(q));
+}
+
+std::shared_ptr<QSqlQuery> AdoConnBase::ran(const Sql& sql, bool stream)
+{
+    bool handled = false;
+    if (auto q = native(sql, stream, &handled); q || handled)
+        return q;
+    if (engine() == Engine::PostgreSQL)
+        pgnative::settle(connectionName());  // Qt's driver would drop a streaming read's rows
+    auto q = stream ? preparedToStep(sql) : prepared(sql);
+    if (!q || !run(sql, *q))
+        return {};
+    return q;
+}
+
 CRecordset AdoConnBase::GetRecordSet(const Sql& sql)
 {
-    auto q = prepared(sql);
-    if (!q || !run(sql, *q))
+    auto q = ran(sql, false);
+    if (!q)
         return {};
     CRecordset rs = CRecordset::fromQuery(*q);
     q->finish();
@@ -176,8 +226,8 @@ CRecordset AdoConnBase::GetRecordSet(const Sql& sql)
 
 bool AdoConnBase::Read(const Sql& sql, const std::function<void(QSqlQuery&)>& read)
 {
-    auto q = prepared(sql);
-    if (!q || !run(sql, *q))
+    auto q = ran(sql, false);
+    if (!q)
         return false;
     read(*q);
     q->finish();
@@ -186,30 +236,29 @@ bool AdoConnBase::Read(const Sql& sql, const std::function<void(QSqlQuery&)>& re
 
 bool AdoConnBase::ExecuteSQL(const Sql& sql)
 {
-    auto q = prepared(sql);
+    auto q = ran(sql, false);
     if (!q)
         return false;
-    const bool ok = run(sql, *q);
     q->finish();
-    return ok;
+    return true;
 }
 
 QVariant AdoConnBase::Scalar(const Sql& sql)
 {
-    auto q = prepared(sql);
+    auto q = ran(sql, false);
     QVariant v;
-    if (q && run(sql, *q) && q->next())
+    if (q && q->next())
         v = q->value(0);
     if (q)
         q->finish();
     return v;
 }
 
-bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRecord&)>& row)
+std::shared_ptr<QSqlQuery> AdoConnBase::preparedToStep(const Sql& sql)
 {
     if (!ensureOpen()) {
         fail(m_lastError, false);
-        return false;
+        return {};
     }
     m_plain = false;
     // The statement the connection keeps prepared, as the other reads use:
@@ -223,7 +272,7 @@ bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRec
         q = Database::cachedQuery(connectionName(), sql.text(), &err);
         if (!q) {
             fail(err.text(), Database::isRetryable(err));
-            return false;
+            return {};
         }
         if (q.use_count() > 2)
             q.reset();
@@ -233,10 +282,16 @@ bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRec
         q->setForwardOnly(true);
         if (!q->prepare(sql.text())) {
             fail(q->lastError().text(), false);
-            return false;
+            return {};
         }
     }
-    if (!run(sql, *q))
+    return q;
+}
+
+bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRecord&)>& row)
+{
+    auto q = ran(sql, true);
+    if (!q)
         return false;
     // The record, with its names and types, is made for the first row and
     // takes each next row's values, as QSqlQuery::record() fills its own: a

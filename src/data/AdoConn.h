@@ -100,7 +100,13 @@ protected:
 
 private:
     bool ensureOpen();
+    // The statement run, or null after its failure was reported. On
+    // PostgreSQL through libpq (data/PgNative.h), elsewhere (and for plain
+    // texts) through Qt's driver. `stream`: rows fetched as they are stepped.
+    std::shared_ptr<QSqlQuery> ran(const Sql& sql, bool stream);
+    std::shared_ptr<QSqlQuery> native(const Sql& sql, bool stream, bool* handled);
     std::shared_ptr<QSqlQuery> prepared(const Sql& sql);
+    std::shared_ptr<QSqlQuery> preparedToStep(const Sql& sql);
     bool keptPlain(const Sql& sql) const;
     bool run(const Sql& sql, QSqlQuery& q);
     void fail(const QString& text, bool retryable);

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 #include "data/LogRows.h"
+#include "data/PgNative.h"
 #include "data/PrivateFiles.h"
 #include "data/WriteTrace.h"
 
@@ -239,6 +240,7 @@ Engine engineOf(const QString& name) { return t_state.engines.value(name, g_sett
 void close(const QString& name)
 {
     t_state.cache.remove(name);
+    pgnative::forget(name);
     if (QSqlDatabase::contains(name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);

@@ -55,6 +55,36 @@ public:
     static QString numbered(QStringView prefix, qsizetype n);
     static QString numbered(QStringView prefix, qsizetype n, QChar separator, qsizetype m);
 
+    // Calls `at(from, to)` with the span of each placeholder's name (after
+    // its colon) in `text`, the text between quotes left out; ":name", not
+    // the second colon of a "::" cast. Each use is one, as the drivers see
+    // them.
+    template <class At>
+    static void eachPlaceholder(QStringView text, At at)
+    {
+        const qsizetype n = text.size();
+        char16_t quote = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+                continue;
+            }
+            if (c == u'\'' || c == u'"') {
+                quote = c;
+                continue;
+            }
+            if (c == u':' && i + 1 < n && startsName(text[i + 1]) && (i == 0 || text[i - 1] != QLatin1Char(':'))) {
+                qsizetype end = i + 1;
+                while (end < n && startsName(text[end]))
+                    ++end;
+                at(i + 1, end);
+                i = end - 1;
+            }
+        }
+    }
+
     const QString& text() const { return m_text; }
     const QList<QPair<QString, QVariant>>& binds() const { return m_binds; }
     bool hasPlaceholder(const QString& name) const;
@@ -71,6 +101,8 @@ public:
     bool plannedForValues() const { return m_planForValues; }
 
 private:
+    static bool startsName(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
     QString m_text;
     QList<QPair<QString, QVariant>> m_binds;
     bool m_planForValues = false;

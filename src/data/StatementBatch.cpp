@@ -4,37 +4,6 @@
 #include <QSet>
 
 namespace {
-bool startsName(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
-// Calls `at(from, to)` with the span of each placeholder's name (after its
-// colon) in `text`, the text between quotes left out; ":name", not the
-// second colon of a "::" cast. Each use is one, as the driver sends them.
-template <class At>
-void eachPlaceholder(QStringView text, At at)
-{
-    const qsizetype n = text.size();
-    char16_t quote = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-            continue;
-        }
-        if (c == u':' && i + 1 < n && startsName(text[i + 1]) && (i == 0 || text[i - 1] != QLatin1Char(':'))) {
-            qsizetype end = i + 1;
-            while (end < n && startsName(text[end]))
-                ++end;
-            at(i + 1, end);
-            i = end - 1;
-        }
-    }
-}
-
 // `text` with each of `names` (placeholders without the colon) written as
 // `prefix` + name. A joined batch renames every value of every part: the
 // text goes over in pieces between the renamed names, not a character at a
@@ -44,7 +13,7 @@ QString renamed(QStringView text, const QSet<QStringView>& names, QStringView pr
     QString out;
     out.reserve(text.size() + names.size() * prefix.size() + 16);
     qsizetype copied = 0;
-    eachPlaceholder(text, [&](qsizetype from, qsizetype to) {
+    Sql::eachPlaceholder(text, [&](qsizetype from, qsizetype to) {
         if (!names.contains(text.sliced(from, to - from)))
             return;
         out.append(text.sliced(copied, from - copied));
@@ -68,7 +37,7 @@ QSet<QStringView> boundNames(const Sql& sql)
 int placeholders(const Sql& sql)
 {
     int n = 0;
-    eachPlaceholder(sql.text(), [&n](qsizetype, qsizetype) { ++n; });
+    Sql::eachPlaceholder(sql.text(), [&n](qsizetype, qsizetype) { ++n; });
     return n;
 }
 }

@@ -1,5 +1,6 @@
 #include "data/UnitOfWork.h"
 #include "data/Database.h"
+#include "data/PgNative.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -17,6 +18,7 @@ thread_local quint64 t_lastSerial = 0;
 
 bool exec(const QString& name, const QString& text, QString* error, bool* retryable)
 {
+    pgnative::settle(name);
     QSqlQuery q(Database::connection(name));
     if (q.exec(text))
         return true;
@@ -43,6 +45,9 @@ UnitOfWork::UnitOfWork(AdoConnBase& conn)
         m_turn = std::make_unique<WriterTurn>(Database::connection(m_name).databaseName());
         ok = exec(m_name, QStringLiteral("BEGIN IMMEDIATE"), &m_error, &m_retryable);
     } else {
+        // Qt's driver sends BEGIN, COMMIT and ROLLBACK: a read still
+        // streaming through libpq takes its rows first.
+        pgnative::settle(m_name);
         QSqlDatabase db = Database::connection(m_name);
         ok = db.transaction();
         if (!ok) {
@@ -93,6 +98,7 @@ bool UnitOfWork::commit()
             exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
         m_turn.reset();
     } else {
+        pgnative::settle(m_name);
         QSqlDatabase db = Database::connection(m_name);
         ok = db.commit();
         if (!ok) {
@@ -119,8 +125,10 @@ void UnitOfWork::rollback()
     if (m_engine == Engine::SQLite) {
         exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
         m_turn.reset();
-    } else
+    } else {
+        pgnative::settle(m_name);
         Database::connection(m_name).rollback();
+    }
 }
 
 bool UnitOfWork::inUnit(const QString& name) { return t_units.value(name).depth > 0; }

@@ -179,6 +179,14 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         CAdoConnYonghu any;
         QCOMPARE(any.Scalar(Sql("SELECT userid FROM dian.mingxi WHERE mxid=:id").bind("id", id)).toLongLong(), 7);
+        // So does one that binds the placeholder itself, kept or planned for its values.
+        for (const bool planned : {false, true}) {
+            QVERIFY(conn.ExecuteSQL(Sql("INSERT INTO dian.mingxi (userid, beizhu) VALUES (:userid, :b)")
+                                        .bind("userid", 99).bind("b", "y").planForValues(planned)));
+            QCOMPARE(conn.Scalar(Sql("SELECT max(userid) FROM dian.mingxi WHERE beizhu=:b AND userid=:userid").bind("userid", 99).bind("b", "y"))
+                         .toLongLong(), 7);
+        }
+        QCOMPARE(any.Scalar(Sql("SELECT count(*) FROM dian.mingxi WHERE userid=:u").bind("u", 99)).toLongLong(), 0);
     }
 
     // Multi-row inserts: rows of one column set share a statement, as many
@@ -481,22 +489,20 @@ private Q_SLOTS:
         const Sql above("SELECT beizhu, jine FROM dian.mingxi WHERE userid=:userid AND jine>=:j ORDER BY jine");
         const auto namesFrom = [&](int j) { return Sql(above).bind("j", j); };
         QStringList seen;
-        if (!db.isPostgres()) {
-            QVERIFY(conn.ForEach(namesFrom(1), [&](const QSqlRecord& r) {
-                QStringList inner;
-                const bool ok = conn.ForEach(namesFrom(r.value(1).toInt()), [&](const QSqlRecord& x) {
-                    inner << x.value(0).toString();
-                    return true;
-                });
-                const QString scalar = conn.Scalar(namesFrom(r.value(1).toInt())).toString();
-                const CRecordset rs = conn.GetRecordSet(namesFrom(3));
-                seen << QStringLiteral("%1:%2:%3:%4:%5")
-                            .arg(r.value(0).toString(), inner.join(QLatin1Char(',')), scalar, rs.GetCollect("beizhu"))
-                            .arg(ok);
+        QVERIFY(conn.ForEach(namesFrom(1), [&](const QSqlRecord& r) {
+            QStringList inner;
+            const bool ok = conn.ForEach(namesFrom(r.value(1).toInt()), [&](const QSqlRecord& x) {
+                inner << x.value(0).toString();
                 return true;
-            }));
-            QCOMPARE(seen, QStringList({"n1:n1,n2,n3:n1:n3:1", "n2:n2,n3:n2:n3:1", "n3:n3:n3:n3:1"}));
-        }
+            });
+            const QString scalar = conn.Scalar(namesFrom(r.value(1).toInt())).toString();
+            const CRecordset rs = conn.GetRecordSet(namesFrom(3));
+            seen << QStringLiteral("%1:%2:%3:%4:%5")
+                        .arg(r.value(0).toString(), inner.join(QLatin1Char(',')), scalar, rs.GetCollect("beizhu"))
+                        .arg(ok);
+            return true;
+        }));
+        QCOMPARE(seen, QStringList({"n1:n1,n2,n3:n1:n3:1", "n2:n2,n3:n2:n3:1", "n3:n3:n3:n3:1"}));
         int first = 0;
         QVERIFY(conn.ForEach(namesFrom(1), [&](const QSqlRecord&) { return ++first < 1; }));
         QStringList again;

@@ -1,0 +1,56 @@
+#pragma once
+// Statements on PostgreSQL sent through libpq, on the very connection Qt's
+// driver holds, so that a transaction begun through Qt (UnitOfWork) spans
+// them. Qt's driver sends a prepared statement as PREPARE, EXECUTE and
+// DEALLOCATE texts with every value formatted into the EXECUTE; here the
+// values go as parameters and:
+//
+// - a kept statement is prepared once per connection and text and then run
+//   by name: one round trip a run;
+// - a statement planned for its values is libpq's unnamed statement, parsed,
+//   planned for the values given and run in one round trip, where Qt's driver
+//   spent three.
+//
+// The rows come back through a QSqlQuery whose values are those Qt's driver
+// gives for each column type (the same QVariant types, NULLs typed, numeric
+// as the connection's precision policy says), with its errors' texts and
+// codes, so callers see no difference. Named placeholders (":name") become
+// $n once per text.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QSqlQuery;
+
+namespace pgnative {
+
+using Binds = QList<QPair<QString, QVariant>>;  // placeholder with its colon, value
+
+enum class Plan {
+    Kept,       // prepared once per connection and text
+    ForValues,  // the unnamed statement, planned for the values of its one run
+};
+
+// Runs `text` on the open PostgreSQL connection `connection`, its
+// placeholders given `binds`, and `implicit` (where not null) for its name
+// wherever `binds` do not name it. A placeholder given no value is NULL.
+// `stream`: the rows come one at a time as the caller steps (a long read
+// keeps no more than a row); else all at once.
+//
+// Returns the query before its first row, or after a failure a query that
+// is not active and whose lastError() tells. Returns null when the
+// connection is not PostgreSQL's: the caller runs it through Qt.
+std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, const Binds& binds,
+                               const QPair<QString, QVariant>* implicit, Plan plan, bool stream);
+
+// A read still streaming on `connection` takes its remaining rows into
+// memory, so that another statement may be sent; called before Qt's driver
+// sends one (which would drop them).
+void settle(const QString& connection);
+
+// The connection is closed: its prepared statements are gone with it.
+void forget(const QString& connection);
+
+}  // namespace pgnative
