@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
 
 namespace {
 QString joinConditions(const QStringList& parts)
@@ -232,6 +233,11 @@ void ListPager::readKeyBounds()
             }
     m_keyBounds.where = where.join(QStringLiteral(" AND "));
     m_walkBounds = walk.join(QStringLiteral(" AND "));
+    for (const keybounds::PeriodKeys& span : m_query.spanKeys) {
+        const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, span.rows, span.period);
+        m_keyBounds.bind(span.prefix + QStringLiteral("_lo"), b ? b->lo : std::numeric_limits<qint64>::min());
+        m_keyBounds.bind(span.prefix + QStringLiteral("_hi"), b && !b->open ? b->hi : std::numeric_limits<qint64>::max());
+    }
 }
 
 bool ListPager::refresh()
