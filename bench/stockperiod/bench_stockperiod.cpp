@@ -76,13 +76,14 @@ Bare bareStatement(const QString& u, qint64 ckid, const dialect::Period& p)
 // the partial months' days, read now.
 Sql firstPage(CAdoConn& conn, const ListSpec& spec)
 {
-    Sql s = spec.query.pageSql(0, 100, conn.engine());
+    PagedQuery q = spec.query;
     for (const keybounds::PeriodKeys& span : spec.query.spanKeys) {
         const std::optional<keybounds::Bounds> b = keybounds::read(conn, span.rows, span.period);
-        s.bind(span.prefix + "_lo", b ? b->lo : std::numeric_limits<qint64>::min());
-        s.bind(span.prefix + "_hi", b && !b->open ? b->hi : std::numeric_limits<qint64>::max());
+        q.binds.removeIf([&](const QPair<QString, QVariant>& e) { return e.first.startsWith(span.prefix + "_"); });
+        q.bind(span.prefix + "_lo", b ? b->lo : std::numeric_limits<qint64>::min());
+        q.bind(span.prefix + "_hi", b && !b->open ? b->hi : std::numeric_limits<qint64>::max());
     }
-    return s;
+    return q.pageSql(0, 100, conn.engine());
 }
 
 // One store's history: its account, its warehouse, its last product.

@@ -5,6 +5,8 @@
 #include "reports/PeriodMonths.h"
 #include "reports/SummedFigure.h"
 
+#include <limits>
+
 namespace stockperiod {
 
 namespace {
@@ -92,6 +94,7 @@ bool fromItsEnd(const Split& parts)
 // start on are the period's and the opening's alike.
 struct MonthRows {
     QString from, to, in, adjusted;
+    int month = 0;  // yyyymm
 };
 QList<MonthRows> monthRows(ListSpec& spec, const Split& parts)
 {
@@ -100,14 +103,15 @@ QList<MonthRows> monthRows(ListSpec& spec, const Split& parts)
     const QString next = QDateTime::fromString(parts.startOfMonth, dialect::kTimeFormat).addMonths(1).toString(dialect::kTimeFormat);
     for (const Detail& d : parts.detail) {
         if (!split || d.month != parts.startMonth) {
-            out << MonthRows{d.from, d.to, {}, {}};
+            out << MonthRows{d.from, d.to, {}, {}, d.month};
         } else if (fromItsEnd(parts)) {
             spec.query.bind(QStringLiteral("sp_in_to"), d.to);
-            out << MonthRows{d.from, next, d.to < next ? QStringLiteral("m.shijian < :sp_in_to") : QString(), QStringLiteral("*")};
+            out << MonthRows{d.from, next, d.to < next ? QStringLiteral("m.shijian < :sp_in_to") : QString(), QStringLiteral("*"),
+                             d.month};
         } else {
             spec.query.bind(QStringLiteral("sp_in_from"), d.from);
             out << MonthRows{parts.startOfMonth, d.to, QStringLiteral("m.shijian >= :sp_in_from"),
-                             QStringLiteral("m.shijian < :sp_in_from")};
+                             QStringLiteral("m.shijian < :sp_in_from"), d.month};
         }
     }
     return out;
@@ -116,13 +120,19 @@ QList<MonthRows> monthRows(ListSpec& spec, const Split& parts)
 // A month's rows of the warehouse as a piece, for the report and, led by its
 // keys, for a page: between the least and greatest key of the rows of its
 // days (kept by day, PagedQuery::spanKeys), so that neither reads more than
-// those days' rows whatever the history; a page seeks each of its products'
-// rows there.
+// those days' rows whatever the history; on SQLite a page seeks each of its
+// products' rows there. PostgreSQL takes the key range and the time range
+// for independent, so a span for a few rows: it read a page's span whole
+// and hashed it (35 ms where a page took 12); its page reads each
+// product's rows between the least and greatest valid key of its month in
+// the summary, as it planned well before.
 void addRows(ListSpec& spec, Pieces& out, const QString& wh, const QString& tag, const MonthRows& r)
 {
     const QString keys = QStringLiteral("sp_%1k").arg(tag);
     spec.query.spanKeys << keybounds::PeriodKeys{{QStringLiteral("dian.spmingxi"), QStringLiteral("spmxid"), {}},
                                                  dialect::Period{r.from, r.to}, QString(), keys};
+    spec.query.bind(keys + QStringLiteral("_lo"), std::numeric_limits<qint64>::min())
+        .bind(keys + QStringLiteral("_hi"), std::numeric_limits<qint64>::max());
     spec.query.bind(QStringLiteral("sp_%1f").arg(tag), r.from).bind(QStringLiteral("sp_%1t").arg(tag), r.to);
     const auto when = [](const QString& test, const QString& value) {
         return test.isEmpty() || test == QStringLiteral("*") ? value
@@ -135,7 +145,18 @@ void addRows(ListSpec& spec, Pieces& out, const QString& wh, const QString& tag,
                                         "AND m.shijian >= :sp_%3f AND m.shijian < :sp_%3t")
                              .arg(keys, wh, tag);
     out.all << columns + rows;
-    out.page << ofPageKeys(columns + QStringLiteral("AND %KEYS% ") + rows, QStringLiteral("m.spid"));
+    if (Database::engine() != Engine::PostgreSQL) {
+        out.page << ofPageKeys(columns + QStringLiteral("AND %KEYS% ") + rows, QStringLiteral("m.spid"));
+        return;
+    }
+    spec.query.bind(QStringLiteral("sp_%1y").arg(tag), r.month);
+    QString ofMonth = columns;
+    ofMonth.replace(QStringLiteral("FROM dian.spmingxi m WHERE m.userid=:userid "),
+                    QStringLiteral("FROM dian.spmingxiyue h JOIN dian.spmingxi m ON m.userid=h.userid AND m.spid=h.spid "
+                                   "AND m.spmxid >= h.shoumxid AND m.spmxid <= h.momxid WHERE h.userid=:userid AND %KEYS% "
+                                   "AND h.ckid=:sp_ym AND h.yue=:sp_%1y ").arg(tag));
+    out.page << ofPageKeys(ofMonth + QStringLiteral("AND m.hong=0%1 AND m.shijian >= :sp_%2f AND m.shijian < :sp_%2t").arg(wh, tag),
+                           QStringLiteral("h.spid"));
 }
 
 // p: the period's valid rows by product (of the warehouse), summed: its
