@@ -30,6 +30,16 @@ void setOpening(qint64 spid, double total, const QList<QPair<qint64, double>>& b
                 .arg(spid).arg(ckid).arg(qty)));
 }
 
+// A product made with 5 in `wh1` held besides 7 in `wh2`, its opening
+// stock alike: 12 over both.
+void holdInBoth(qint64 spid, qint64 wh1, qint64 wh2)
+{
+    setOpening(spid, 12, {{wh1, 5}, {wh2, 7}});
+    QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                                            "VALUES (1, %1, %2, 7, 1, 7)").arg(spid).arg(wh2)));
+    QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.kucun SET kucun=12, zonge=12 WHERE spid=%1").arg(spid)));
+}
+
 // The deal price the stocks are valued at.
 void setPrice(qint64 spid, double chengjiao)
 {
@@ -248,10 +258,7 @@ private Q_SLOTS:
         const double opening = story == "midnight" || story == "transfer" ? 5 : 10;
         const qint64 spid = stockfixture::addProduct(QStringLiteral("S"), ids.clothes, opening, ids.wh1);
         if (story == "transfer") {
-            setOpening(spid, 12, {{ids.wh1, 5}, {ids.wh2, 7}});
-            QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
-                                                    "VALUES (1, %1, %2, 7, 1, 7)").arg(spid).arg(ids.wh2)));
-            QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.kucun SET kucun=12, zonge=12 WHERE spid=%1").arg(spid)));
+            holdInBoth(spid, ids.wh1, ids.wh2);
         } else {
             setOpening(spid, opening, {{ids.wh1, opening}});
         }
@@ -363,10 +370,7 @@ private Q_SLOTS:
         const qint64 s = stockfixture::addProduct(QStringLiteral("S"), ids.clothes, 10, ids.wh1);
         const qint64 t = stockfixture::addProduct(QStringLiteral("T2"), ids.clothes, 5, ids.wh1);
         setOpening(s, 10, {{ids.wh1, 10}});
-        setOpening(t, 12, {{ids.wh1, 5}, {ids.wh2, 7}});
-        QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
-                                                "VALUES (1, %1, %2, 7, 1, 7)").arg(t).arg(ids.wh2)));
-        QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.kucun SET kucun=12, zonge=12 WHERE spid=%1").arg(t)));
+        holdInBoth(t, ids.wh1, ids.wh2);
         const QString in = QStringLiteral("进货单"), out = QStringLiteral("零售单"), move = QStringLiteral("调拨单");
         int n = 0;
         const auto at = [&](const QString& kind, qint64 spid, qint64 ckid, double qty, const QString& time, qint64 to = 0) {
