@@ -246,6 +246,18 @@ int main(int argc, char** argv)
                             p, conn, sums + one, base + one + " ORDER BY a.spmxid LIMIT 100", indexed);
         p.setFilter(stockmoves::ofPeriod(std::nullopt));
         p.refresh();
+        // The same turns forward, what a backward one is held to: from as
+        // far before the end as the backward turns below reach and up to
+        // where they begin, so that neither reads the other's rows (a jump
+        // there first, by OFFSET, not timed).
+        const int span = kWarm + kTurns;
+        p.goToPage(std::max(0, p.pages() - 1 - 2 * span));
+        qint64 ahead = std::max(last / 2, last - 400000);
+        bench::report(e, "movements: next page near the end", ours([&] { return p.nextPage(); }, kTurns),
+                      bare([&] {
+                          ahead += 100;
+                          return base + QStringLiteral(" AND a.spmxid > %1 ORDER BY a.spmxid LIMIT 100").arg(ahead);
+                      }, kTurns), indexed);
         p.lastPage();
         // Each turn reads 100 movements of products not read before, whose
         // rows may not be in memory: the bare pages step back alike, from

@@ -21,6 +21,8 @@
 #include "ReportSteps.h"
 #include "reports/StockPeriod.h"
 
+#include <limits>
+
 namespace {
 // Medians of --runs runs (default 3) after one.
 constexpr int kWarm = 1;
@@ -68,6 +70,20 @@ Bare bareStatement(const QString& u, qint64 ckid, const dialect::Period& p)
     b.opening = QStringLiteral("(COALESCE(q.kucun, 0)+COALESCE(e.leiji, 0)+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0))");
     b.closing = QStringLiteral("(%1+COALESCE(p.ruku, 0)-COALESCE(p.chuku, 0))").arg(b.opening);
     return b;
+}
+
+// The first page's statement as the pager binds it: with the key bounds of
+// the partial months' days, read now.
+Sql firstPage(CAdoConn& conn, const ListSpec& spec)
+{
+    PagedQuery q = spec.query;
+    for (const keybounds::PeriodKeys& span : spec.query.spanKeys) {
+        const std::optional<keybounds::Bounds> b = keybounds::read(conn, span.rows, span.period);
+        q.binds.removeIf([&](const QPair<QString, QVariant>& e) { return e.first.startsWith(span.prefix + "_"); });
+        q.bind(span.prefix + "_lo", b ? b->lo : std::numeric_limits<qint64>::min());
+        q.bind(span.prefix + "_hi", b && !b->open ? b->hi : std::numeric_limits<qint64>::max());
+    }
+    return q.pageSql(0, 100, conn.engine());
 }
 
 // One store's history: its account, its warehouse, its last product.
@@ -129,14 +145,19 @@ int main(int argc, char** argv)
     if (bench::storeOnly())
         return 0;
     const QString e = env.engineName();
-    // The last whole month, and a range from the 20th two months back to the
-    // 10th of this month (a whole month between two partial ones).
+    // The last whole month, a range from the 20th two months back to the
+    // 10th of this month (a whole month between two partial ones), and one
+    // of two partial months, from the 20th of last month to the 10th of this
+    // one, whose rows the short history (35 days) holds as well as the long
+    // one, so that its growth is the history's alone.
     const QDate today = QDate::currentDate();
     const QDate m = today.addMonths(-env.arg("--months-back", "1").toInt());
-    const QDate twoBack = today.addMonths(-2);
+    const QDate oneBack = today.addMonths(-1), twoBack = today.addMonths(-2);
     const QList<QPair<QString, dialect::Period>> periods{
         {QStringLiteral("month"), dialect::Period::month(m.year(), m.month())},
         {QStringLiteral("range"), dialect::Period::days(QDate(twoBack.year(), twoBack.month(), 20),
+                                                         QDate(today.year(), today.month(), 10))},
+        {QStringLiteral("parts"), dialect::Period::days(QDate(oneBack.year(), oneBack.month(), 20),
                                                          QDate(today.year(), today.month(), 10))}};
 
     QList<Step> steps;
@@ -188,7 +209,7 @@ int main(int argc, char** argv)
                     bench::explainStatement(conn, p.countRequest().sql);
                     // The first page run as well: the pages each step read.
                     std::printf("  %s, account %s: first page\n", qPrintable(list), qPrintable(h.account));
-                    bench::explainStatement(conn, spec.query.pageSql(0, 100, conn.engine()), true);
+                    bench::explainStatement(conn, firstPage(conn, spec), true);
                 }
                 p.refresh();
                 whole.refresh();

@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
 
 namespace {
 QString joinConditions(const QStringList& parts)
@@ -31,6 +32,7 @@ void ListPager::setQuery(const PagedQuery& q)
     m_searchFields.clear();
     m_filter = ListFilter();
     m_keyBounds = ListFilter();
+    m_spanBounds = ListFilter();
     m_periodTest.clear();
     m_walkBounds.clear();
     m_sort.clear();
@@ -103,6 +105,10 @@ const PagedQuery& ListPager::filtered() const
     QStringList parts{q.where, m_filter.where, m_keyBounds.where};
     q.binds += m_filter.binds;
     q.binds += m_keyBounds.binds;
+    // The spans' bounds read stand for the widest ones the query binds.
+    for (const auto& b : m_spanBounds.binds)
+        q.binds.removeIf([&](const QPair<QString, QVariant>& e) { return e.first == b.first; });
+    q.binds += m_spanBounds.binds;
     q.planForValues = q.planForValues || m_filter.planForValues || m_keyBounds.planForValues;
     if (!m_search.isEmpty() && !m_searchFields.isEmpty()) {
         int n = 0;
@@ -232,6 +238,12 @@ void ListPager::readKeyBounds()
             }
     m_keyBounds.where = where.join(QStringLiteral(" AND "));
     m_walkBounds = walk.join(QStringLiteral(" AND "));
+    m_spanBounds = ListFilter();
+    for (const keybounds::PeriodKeys& span : m_query.spanKeys) {
+        const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, span.rows, span.period);
+        m_spanBounds.bind(span.prefix + QStringLiteral("_lo"), b ? b->lo : std::numeric_limits<qint64>::min());
+        m_spanBounds.bind(span.prefix + QStringLiteral("_hi"), b && !b->open ? b->hi : std::numeric_limits<qint64>::max());
+    }
 }
 
 bool ListPager::refresh()

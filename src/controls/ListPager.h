@@ -175,6 +175,9 @@ private:
     QString m_periodTest;
     // The bounds of m_keyBounds out of the planner's sight (Bounds::condition).
     QString m_walkBounds;
+    // The bounds of the query's spans (PagedQuery::spanKeys), read by the
+    // last refresh: of the query, so a new filter keeps them.
+    ListFilter m_spanBounds;
     QString m_sort;
     bool m_sortDesc = false;
     QList<QPair<QString, QString>> m_sums;

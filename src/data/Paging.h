@@ -95,6 +95,14 @@ struct PagedQuery {
     bool planForValues = false;
     // The list's own period, whose rows' keys bound `key` (ListPager::refresh).
     std::optional<keybounds::PeriodKeys> periodKeys{};
+    // Spans of another table's rows that `from` and `pageFrom` read by their
+    // keys (a report's partial months), named there as :<prefix>_lo and
+    // :<prefix>_hi, which the query binds to the widest bounds (the pieces
+    // keep their time condition, so a statement run without a pager is
+    // still right); the pager reads their bounds each time it reads the
+    // list from its start and binds those instead. `column` and `test` are
+    // not used.
+    QList<keybounds::PeriodKeys> spanKeys{};
     QList<QPair<QString, QVariant>> binds;  // values of the filter's placeholders
 
     PagedQuery& bind(const QString& name, const QVariant& v)

@@ -5,6 +5,8 @@
 #include "reports/PeriodMonths.h"
 #include "reports/SummedFigure.h"
 
+#include <limits>
+
 namespace stockperiod {
 
 namespace {
@@ -56,14 +58,9 @@ QString ofPageKeys(QString piece, const QString& column)
            + piece.replace(keyTest, column + QStringLiteral("=pk.mirl_k")) + QStringLiteral(") v");
 }
 
-// The valid rows (of the warehouse) of a product in the months of `parts`
-// named by `months` (whole months from the summary) and `detail` (partial
-// months from the movements), as "spid, ruku, chuku" pieces: for the report
-// and, led by its keys, for a page. A page reads only its own products:
-// their summary rows, and their movements of a partial month found between
-// that month's least and greatest valid key in the summary (the bounds of
-// those rows whatever order they were written in), so that no product's
-// whole history is read.
+// The period's whole months from the summary, as "spid, ruku, chuku, jq"
+// pieces (jq: see MonthRows), for the report and, led by its keys, for a
+// page.
 struct Pieces {
     QStringList all, page;
 };
@@ -74,33 +71,97 @@ void addMonths(Pieces& out, const QString& months)
     out.page << ofPageKeys(months + QStringLiteral(" AND %KEYS%"), QStringLiteral("s.spid"));
 }
 
-void addDetail(ListSpec& spec, Pieces& out, const QString& wh, const QString& tag, const Detail& d)
+const QString kMonths = QStringLiteral("SELECT s.spid, s.ruku, s.chuku, 0 AS jq FROM dian.spmingxiyue s "
+                                       "WHERE s.userid=:userid AND s.ckid=:sp_ym");
+
+// The month the period begins in is read from the nearer of its ends: its
+// rows before the start added to the months before it, or its rows from
+// the start on taken off the months up to it.
+bool fromItsEnd(const Split& parts)
 {
-    spec.query.bind(QStringLiteral("sp_%1f").arg(tag), d.from)
-        .bind(QStringLiteral("sp_%1t").arg(tag), d.to)
-        .bind(QStringLiteral("sp_%1y").arg(tag), d.month);
-    const QString rows = QStringLiteral("m.hong=0%1 AND m.shijian >= :sp_%2f AND m.shijian < :sp_%2t").arg(wh, tag);
-    out.all << QStringLiteral("SELECT m.spid, m.ruku, m.chuku FROM dian.spmingxi m WHERE m.userid=:userid AND ") + rows;
-    out.page << ofPageKeys(QStringLiteral("SELECT m.spid, m.ruku, m.chuku FROM dian.spmingxiyue h "
-                                          "JOIN dian.spmingxi m ON m.userid=h.userid AND m.spid=h.spid AND m.spmxid >= h.shoumxid "
-                                          "AND m.spmxid <= h.momxid WHERE h.userid=:userid AND %KEYS% AND h.ckid=:sp_ym "
-                                          "AND h.yue=:sp_%1y AND ").arg(tag) + rows,
+    const QDateTime from = QDateTime::fromString(parts.from, dialect::kTimeFormat);
+    const QDateTime first = QDateTime::fromString(parts.startOfMonth, dialect::kTimeFormat);
+    return first.secsTo(from) > from.secsTo(first.addMonths(1));
+}
+
+// The rows of one month read from the movements, [from, to), in one pass:
+// the period's part of the month (`in`: a condition, empty when every row
+// read is in the period) and, in the month the period begins in, the rows
+// between the period's start and the nearer end of the month, whose in less
+// out (jq) the opening adds to the summary's running figure or takes off it
+// (`adjusted`: "" none, "*" every row read, else a condition). Where the
+// period runs past that end the two share their rows: the rows from the
+// start on are the period's and the opening's alike.
+struct MonthRows {
+    QString from, to, in, adjusted;
+    int month = 0;  // yyyymm
+};
+QList<MonthRows> monthRows(ListSpec& spec, const Split& parts)
+{
+    QList<MonthRows> out;
+    const bool split = parts.from != parts.startOfMonth;
+    const QString next = QDateTime::fromString(parts.startOfMonth, dialect::kTimeFormat).addMonths(1).toString(dialect::kTimeFormat);
+    for (const Detail& d : parts.detail) {
+        if (!split || d.month != parts.startMonth) {
+            out << MonthRows{d.from, d.to, {}, {}, d.month};
+        } else if (fromItsEnd(parts)) {
+            spec.query.bind(QStringLiteral("sp_in_to"), d.to);
+            out << MonthRows{d.from, next, d.to < next ? QStringLiteral("m.shijian < :sp_in_to") : QString(), QStringLiteral("*"),
+                             d.month};
+        } else {
+            spec.query.bind(QStringLiteral("sp_in_from"), d.from);
+            out << MonthRows{parts.startOfMonth, d.to, QStringLiteral("m.shijian >= :sp_in_from"),
+                             QStringLiteral("m.shijian < :sp_in_from"), d.month};
+        }
+    }
+    return out;
+}
+
+// A month's rows of the warehouse as a piece, for the report and, led by its
+// keys, for a page: between the least and greatest key of the rows of its
+// days (kept by day, PagedQuery::spanKeys), so that neither reads more than
+// those days' rows whatever the history; on SQLite a page seeks each of its
+// products' rows there. PostgreSQL takes the key range and the time range
+// for independent, so a span for a few rows: it read a page's span whole
+// and hashed it (35 ms where a page took 12); its page reads each
+// product's rows between the least and greatest valid key of its month in
+// the summary, as it planned well before.
+void addRows(ListSpec& spec, Pieces& out, const QString& wh, const QString& tag, const MonthRows& r)
+{
+    const QString keys = QStringLiteral("sp_%1k").arg(tag);
+    spec.query.spanKeys << keybounds::PeriodKeys{{QStringLiteral("dian.spmingxi"), QStringLiteral("spmxid"), {}},
+                                                 dialect::Period{r.from, r.to}, QString(), keys};
+    spec.query.bind(keys + QStringLiteral("_lo"), std::numeric_limits<qint64>::min())
+        .bind(keys + QStringLiteral("_hi"), std::numeric_limits<qint64>::max());
+    spec.query.bind(QStringLiteral("sp_%1f").arg(tag), r.from).bind(QStringLiteral("sp_%1t").arg(tag), r.to);
+    const auto when = [](const QString& test, const QString& value) {
+        return test.isEmpty() || test == QStringLiteral("*") ? value
+                                                             : QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(test, value);
+    };
+    const QString columns = QStringLiteral("SELECT m.spid, %1 AS ruku, %2 AS chuku, %3 AS jq FROM dian.spmingxi m WHERE m.userid=:userid ")
+                                .arg(when(r.in, QStringLiteral("m.ruku")), when(r.in, QStringLiteral("m.chuku")),
+                                     r.adjusted.isEmpty() ? QStringLiteral("0") : when(r.adjusted, QStringLiteral("m.ruku-m.chuku")));
+    const QString rows = QStringLiteral("AND m.spmxid >= :%1_lo AND m.spmxid <= :%1_hi AND m.hong=0%2 "
+                                        "AND m.shijian >= :sp_%3f AND m.shijian < :sp_%3t")
+                             .arg(keys, wh, tag);
+    out.all << columns + rows;
+    if (Database::engine() != Engine::PostgreSQL) {
+        out.page << ofPageKeys(columns + QStringLiteral("AND %KEYS% ") + rows, QStringLiteral("m.spid"));
+        return;
+    }
+    spec.query.bind(QStringLiteral("sp_%1y").arg(tag), r.month);
+    QString ofMonth = columns;
+    ofMonth.replace(QStringLiteral("FROM dian.spmingxi m WHERE m.userid=:userid "),
+                    QStringLiteral("FROM dian.spmingxiyue h JOIN dian.spmingxi m ON m.userid=h.userid AND m.spid=h.spid "
+                                   "AND m.spmxid >= h.shoumxid AND m.spmxid <= h.momxid WHERE h.userid=:userid AND %KEYS% "
+                                   "AND h.ckid=:sp_ym AND h.yue=:sp_%1y ").arg(tag));
+    out.page << ofPageKeys(ofMonth + QStringLiteral("AND m.hong=0%1 AND m.shijian >= :sp_%2f AND m.shijian < :sp_%2t").arg(wh, tag),
                            QStringLiteral("h.spid"));
 }
 
-// The pieces summed by product, outer-joined as `alias`.
-Both grouped(const Pieces& p, const QString& alias)
-{
-    const QString g = QStringLiteral(" LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku FROM (%1) x "
-                                     "GROUP BY x.spid) %2 ON %2.spid=b.spid");
-    return {g.arg(p.all.join(QStringLiteral(" UNION ALL ")), alias), g.arg(p.page.join(QStringLiteral(" UNION ALL ")), alias)};
-}
-
-const QString kMonths = QStringLiteral("SELECT s.spid, s.ruku, s.chuku FROM dian.spmingxiyue s "
-                                       "WHERE s.userid=:userid AND s.ckid=:sp_ym");
-
 // p: the period's valid rows by product (of the warehouse), summed: its
-// whole months from the summary, the rest from the movements.
+// whole months from the summary, the rest from the movements; and jq, what
+// the opening takes from the rows of the month the period begins in.
 Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& parts)
 {
     Pieces p;
@@ -110,62 +171,42 @@ Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& p
         spec.query.bind(QStringLiteral("sp_m1"), parts->firstMonth).bind(QStringLiteral("sp_m2"), parts->endMonth);
         addMonths(p, kMonths + QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2"));
     }
-    for (int i = 0; parts && i < parts->detail.size(); ++i)
-        addDetail(spec, p, wh, QStringLiteral("d%1").arg(i), parts->detail[i]);
-    return grouped(p, QStringLiteral("p"));
+    if (parts) {
+        const QList<MonthRows> rows = monthRows(spec, *parts);
+        for (int i = 0; i < rows.size(); ++i)
+            addRows(spec, p, wh, QStringLiteral("d%1").arg(i), rows[i]);
+    }
+    const QString g = QStringLiteral(" LEFT JOIN (SELECT x.spid, SUM(x.ruku) AS ruku, SUM(x.chuku) AS chuku, SUM(x.jq) AS jq "
+                                     "FROM (%1) x GROUP BY x.spid) p ON p.spid=b.spid");
+    return {g.arg(p.all.join(QStringLiteral(" UNION ALL "))), g.arg(p.page.join(QStringLiteral(" UNION ALL ")))};
 }
 
-// The month the period begins in is read from the nearer of its ends: its
-// rows before the start added to the months before it, or its rows from
-// the start on taken off the months up to it.
-struct StartMonth {
-    bool fromItsEnd = false;
-    Detail rows;
-};
-StartMonth startMonthOf(const Split& parts)
+// e: what the valid rows (of the warehouse) before the month the period
+// begins in brought in less what they took out (or up to and with that
+// month, when it is read from its end), by their time: the leiji of the
+// product's latest month in the summary before it, one row however long
+// the history.
+QString beforePeriod(ListSpec& spec, const Split& parts)
 {
-    const QDateTime from = QDateTime::fromString(parts.from, dialect::kTimeFormat);
-    const QDateTime first = QDateTime::fromString(parts.startOfMonth, dialect::kTimeFormat);
-    const QDateTime next = first.addMonths(1);
-    if (first.secsTo(from) <= from.secsTo(next))
-        return {false, {parts.startOfMonth, parts.from, parts.startMonth}};
-    return {true, {parts.from, next.toString(dialect::kTimeFormat), parts.startMonth}};
-}
-
-// What the valid rows (of the warehouse) before the period brought in less
-// what they took out, by their time: e, the leiji of the product's latest
-// month in the summary before the month the period begins in (or up to it),
-// one row however long the history; and o, that month's rows before the
-// period's start (or from it on), summed from the movements.
-Both beforePeriod(ListSpec& spec, const QString& wh, const Split& parts)
-{
-    const StartMonth start = startMonthOf(parts);
     spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
     const QString latest = QStringLiteral("SELECT s.leiji FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
                                           "AND s.ckid=:sp_ym AND s.yue %1 :sp_m0")
-                               .arg(start.fromItsEnd ? QStringLiteral("<=") : QStringLiteral("<"));
+                               .arg(parts.from != parts.startOfMonth && fromItsEnd(parts) ? QStringLiteral("<=")
+                                                                                           : QStringLiteral("<"));
     // PostgreSQL seeks it by a lateral sub-select; SQLite, without a
     // lateral join, by the key of that month.
-    Both e;
-    e += Database::engine() == Engine::PostgreSQL
-             ? QStringLiteral(" LEFT JOIN LATERAL (%1 ORDER BY s.yue DESC LIMIT 1) e ON TRUE").arg(latest)
-             : QStringLiteral(" LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spid=b.spid AND e.ckid=:sp_ym "
-                              "AND e.yue=(%1)").arg(QString(latest).replace(QStringLiteral("SELECT s.leiji"),
-                                                                            QStringLiteral("SELECT MAX(s.yue)")));
-    if (parts.from != parts.startOfMonth) {
-        Pieces o;
-        addDetail(spec, o, wh, QStringLiteral("b0"), start.rows);
-        const Both rows = grouped(o, QStringLiteral("o"));
-        e.all += rows.all;
-        e.page += rows.page;
-    }
-    return e;
+    return Database::engine() == Engine::PostgreSQL
+               ? QStringLiteral(" LEFT JOIN LATERAL (%1 ORDER BY s.yue DESC LIMIT 1) e ON TRUE").arg(latest)
+               : QStringLiteral(" LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spid=b.spid AND e.ckid=:sp_ym "
+                                "AND e.yue=(%1)").arg(QString(latest).replace(QStringLiteral("SELECT s.leiji"),
+                                                                              QStringLiteral("SELECT MAX(s.yue)")));
 }
 
 // The figures' parts, each outer-joined on a unique key so that no product
 // is added or lost:
-//   p  the period's valid rows summed by product (of the warehouse);
-//   e, o  what the valid rows before the period came to (beforePeriod);
+//   p  the period's valid rows summed by product (of the warehouse), and
+//      the in less out of the start month's rows the opening needs;
+//   e  what the valid rows before the period's first month came to;
 //   q  the opening stock of the books (of the warehouse);
 //   w  the warehouse, for its name.
 Both joins(ListSpec& spec, qint64 ckid, const std::optional<dialect::Period>& period)
@@ -174,11 +215,8 @@ Both joins(ListSpec& spec, qint64 ckid, const std::optional<dialect::Period>& pe
     const std::optional<Split> parts = period ? std::optional(split(*period)) : std::nullopt;
     spec.query.bind(QStringLiteral("sp_ym"), ckid > 0 ? ckid : 0);
     Both s = periodRows(spec, wh, parts);
-    if (parts) {
-        const Both before = beforePeriod(spec, wh, *parts);
-        s.all += before.all;
-        s.page += before.page;
-    }
+    if (parts)
+        s += beforePeriod(spec, *parts);
     s += ckid > 0 ? QStringLiteral(" LEFT JOIN dian.qcckkucun q ON q.userid=b.userid AND q.spid=b.spid AND q.ckid=:sp_ckid"
                                    " LEFT JOIN dian.cangku w ON w.userid=b.userid AND w.ckid=:sp_ckid")
                   : QStringLiteral(" LEFT JOIN dian.qckucun q ON q.userid=b.userid AND q.spid=b.spid");
@@ -202,8 +240,7 @@ Figures figures(const std::optional<dialect::Period>& period)
         const Split parts = split(*period);
         opening += QStringLiteral("+COALESCE(e.leiji, 0)");
         if (parts.from != parts.startOfMonth)
-            opening += startMonthOf(parts).fromItsEnd ? QStringLiteral("-COALESCE(o.ruku, 0)+COALESCE(o.chuku, 0)")
-                                                      : QStringLiteral("+COALESCE(o.ruku, 0)-COALESCE(o.chuku, 0)");
+            opening += fromItsEnd(parts) ? QStringLiteral("-COALESCE(p.jq, 0)") : QStringLiteral("+COALESCE(p.jq, 0)");
     }
     return {QStringLiteral("ROUND(%1, 4)").arg(opening),
             QStringLiteral("ROUND(%1+COALESCE(p.ruku, 0)-COALESCE(p.chuku, 0), 4)").arg(opening)};
@@ -228,8 +265,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
     s.query.from = QString::fromLatin1(kListed) + from.all;
     s.query.pageFrom = listedOfPage() + from.page;
     s.query.countFrom = QString::fromLatin1(kListed);
-    s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("o"), QStringLiteral("q"),
-                            QStringLiteral("w")};
+    s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("q"), QStringLiteral("w")};
     s.query.where = QStringLiteral("b.userid=:userid");
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");

@@ -18,11 +18,14 @@
 // One statement shape serves the page, the totals and the export: the
 // period's rows summed by product, its whole months read from the
 // movements' monthly summary (documents/StockMonths.h) and at most two
-// partial months from the movements; what came before the period, the
-// summary's running in less out (leiji) of the product's latest month
-// before the one the period begins in, plus that month's rows before the
-// start; all joined by key. A page in product order sums its own products
-// only (PagedQuery::pageFrom).
+// partial months from the movements, each between the least and greatest
+// key of its days' rows (kept by day, PagedQuery::spanKeys); what came
+// before the period, the summary's running in less out (leiji) of the
+// product's latest month before the one the period begins in (or up to
+// it), and that month's rows before the start added (or from the start on
+// taken off), read in the same pass as the period's rows of that month;
+// all joined by key. A page in product order sums its own products only
+// (PagedQuery::pageFrom).
 #include "controls/ListSpec.h"
 #include "data/Dialect.h"
 

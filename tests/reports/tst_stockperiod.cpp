@@ -30,6 +30,16 @@ void setOpening(qint64 spid, double total, const QList<QPair<qint64, double>>& b
                 .arg(spid).arg(ckid).arg(qty)));
 }
 
+// A product made with 5 in `wh1` held besides 7 in `wh2`, its opening
+// stock alike: 12 over both.
+void holdInBoth(qint64 spid, qint64 wh1, qint64 wh2)
+{
+    setOpening(spid, 12, {{wh1, 5}, {wh2, 7}});
+    QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                                            "VALUES (1, %1, %2, 7, 1, 7)").arg(spid).arg(wh2)));
+    QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.kucun SET kucun=12, zonge=12 WHERE spid=%1").arg(spid)));
+}
+
 // The deal price the stocks are valued at.
 void setPrice(qint64 spid, double chengjiao)
 {
@@ -248,10 +258,7 @@ private Q_SLOTS:
         const double opening = story == "midnight" || story == "transfer" ? 5 : 10;
         const qint64 spid = stockfixture::addProduct(QStringLiteral("S"), ids.clothes, opening, ids.wh1);
         if (story == "transfer") {
-            setOpening(spid, 12, {{ids.wh1, 5}, {ids.wh2, 7}});
-            QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
-                                                    "VALUES (1, %1, %2, 7, 1, 7)").arg(spid).arg(ids.wh2)));
-            QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.kucun SET kucun=12, zonge=12 WHERE spid=%1").arg(spid)));
+            holdInBoth(spid, ids.wh1, ids.wh2);
         } else {
             setOpening(spid, opening, {{ids.wh1, opening}});
         }
@@ -335,6 +342,94 @@ private Q_SLOTS:
                 if (period.isEmpty() || period == untilToday)
                     QCOMPARE(where + f[3], where + QString::number(held(spid, ckid)));
             }
+    }
+
+    // Ranges of partial months, their rows read between their days' kept
+    // keys, the month the range begins in from its nearer end: each product's
+    // figures on the page and the totals of all products equal what the rows
+    // give by their time, over all warehouses and in each, before and after
+    // a row is written late into a day already kept. The rows lie on both
+    // sides of every edge; a transfer, a reversal and rows whose keys run
+    // against their times among them.
+    void partialMonths_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::newRow("within a month, from before its middle") << "2025-11-05..2025-11-19";
+        QTest::newRow("within a month, from after its middle") << "2025-11-20..2025-11-24";
+        QTest::newRow("from after the middle to the month's end") << "2025-11-20..2025-11-30";
+        QTest::newRow("from the middle itself into the next month") << "2025-11-16..2025-12-04";
+        QTest::newRow("from before the middle into the next month") << "2025-11-10..2025-12-04";
+        QTest::newRow("from after the middle into the next month") << "2025-11-20..2025-12-04";
+        QTest::newRow("from after the middle, a whole month, to mid-month") << "2025-10-25..2025-12-04";
+        QTest::newRow("from a month's first day to mid-month") << "2025-11-01..2025-11-19";
+        QTest::newRow("from after the middle up to today") << "2025-11-20.." + QDate::currentDate().toString(Qt::ISODate);
+    }
+    void partialMonths()
+    {
+        QFETCH(QString, period);
+        const qint64 s = stockfixture::addProduct(QStringLiteral("S"), ids.clothes, 10, ids.wh1);
+        const qint64 t = stockfixture::addProduct(QStringLiteral("T2"), ids.clothes, 5, ids.wh1);
+        setOpening(s, 10, {{ids.wh1, 10}});
+        holdInBoth(t, ids.wh1, ids.wh2);
+        const QString in = QStringLiteral("进货单"), out = QStringLiteral("零售单"), move = QStringLiteral("调拨单");
+        int n = 0;
+        const auto at = [&](const QString& kind, qint64 spid, qint64 ckid, double qty, const QString& time, qint64 to = 0) {
+            post(QStringLiteral("PM-%1").arg(++n), kind, spid, ckid, qty, time, to);
+        };
+        at(in, s, ids.wh1, 4, "2025-10-24 23:59:59");
+        at(in, s, ids.wh1, 3, "2025-10-25 00:00:00");
+        at(out, s, ids.wh1, -1, "2025-11-04 12:00:00");
+        at(in, s, ids.wh1, 6, "2025-11-05 00:00:00");
+        at(move, t, ids.wh1, 2, "2025-11-09 18:00:00", ids.wh2);
+        at(out, s, ids.wh1, -2, "2025-11-15 23:59:59");
+        at(in, s, ids.wh1, 5, "2025-11-16 00:00:00");
+        at(out, t, ids.wh2, -3, "2025-11-19 23:59:59");
+        at(in, s, ids.wh1, 7, "2025-11-20 00:00:00");
+        at(in, t, ids.wh2, 8, "2025-11-24 10:00:00");
+        at(move, t, ids.wh2, 4, "2025-11-30 23:59:59", ids.wh1);
+        at(out, s, ids.wh1, -3, "2025-12-01 00:00:00");
+        at(in, t, ids.wh1, 9, "2025-12-04 23:59:59");
+        at(out, s, ids.wh1, -1, "2025-12-05 00:00:00");
+        // Written after December's rows, stamped in November.
+        at(in, s, ids.wh1, 11, "2025-11-18 08:00:00");
+        at(out, t, ids.wh1, -1, "2025-11-21 08:00:00");
+        QCOMPARE(doc::reversal::reverse(QStringLiteral("PM-4"), in), doc::reversal::Outcome::Reversed);
+
+        const auto compare = [&](const QString& when) {
+            for (const qint64 ckid : {qint64(0), ids.wh1, ids.wh2}) {
+                stockfixture::ReportList l(stockperiod::spec(100, ckid, periodOf(period)));
+                QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
+                double totals[4] = {0, 0, 0, 0};
+                for (int row = 0; row < l.pager.rows().size(); ++row) {
+                    const qint64 spid = l.value(row, "spid").toLongLong();
+                    const QString expected = fromRows(spid, ckid, periodOf(period));
+                    QStringList f;
+                    for (const char* c : {"kucun1", "ruku", "chuku", "kucun2"})
+                        f << QString::number(l.value(row, c).toDouble());
+                    const QString where = QStringLiteral("%1, %2 in %3, product %4: ").arg(when, period).arg(ckid).arg(spid);
+                    QCOMPARE(where + f.join('/'), where + expected);
+                    const QStringList e = expected.split('/');
+                    for (int i = 0; i < 4; ++i)
+                        totals[i] += e[i].toDouble();
+                }
+                const char* fields[] = {"kucun1", "ruku", "chuku", "kucun2"};
+                for (int i = 0; i < 4; ++i)
+                    QVERIFY2(qAbs(l.pager.total(QString::fromLatin1(fields[i])).toDouble() - totals[i]) < 1e-6,
+                             qPrintable(QStringLiteral("%1, %2 in %3: total %4 %5, rows %6")
+                                            .arg(when, period).arg(ckid)
+                                            .arg(QString::fromLatin1(fields[i]), l.pager.total(QString::fromLatin1(fields[i])).toString())
+                                            .arg(totals[i])));
+            }
+        };
+        compare(QStringLiteral("first"));
+        if (QTest::currentTestFailed())
+            return;
+        // The days read are kept now: rows written into them later still count.
+        at(in, s, ids.wh1, 13, "2025-11-20 09:00:00");
+        at(out, t, ids.wh2, -2, "2025-12-02 09:00:00");
+        at(in, s, ids.wh1, 17, "2025-11-17 09:00:00");
+        QCOMPARE(docfixture::invariantFault(), QString());
+        compare(QStringLiteral("late rows"));
     }
 
     // The totals of all pages equal the sums of the pages' rows, whatever the
