@@ -234,6 +234,9 @@ public:
     // changes, once applied): of line `l`, or of the header row when `l` is
     // null. They take the place of lineColumns and headerColumns of that name.
     virtual QVariantMap savedColumns(const Posting&, const Line* /*l*/, int /*list*/) const { return {}; }
+    // True where a line's savedColumns come from what the posting's unit
+    // reads: the lines' values are then made inside it, not before it.
+    virtual bool lineColumnsFromUnit() const { return false; }
 
     // --- inside the posting's unit
     // The state a confirm writes: posted, or kept unsettled (the lines and
