@@ -8,6 +8,7 @@
 #include "data/AdoConn.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "data/schema/TableDef.h"
 #include "documents/DocumentSession.h"
 #include "documents/KindBehaviours.h"
 #include "documents/Reversal.h"
@@ -116,6 +117,20 @@ public:
         m.value = c.value;
         return stock::recordMovement(p.conn, m, error);
     }
+};
+
+// Notes, each time the kind makes a line's columns, whether a unit was open.
+class WatchedLines : public PlainKind {
+public:
+    WatchedLines() : PlainKind(*doc::kindByName(QStringLiteral("进货单"))) {}
+    bool fromUnit = false;
+    mutable QList<bool> inUnit;
+    QVariantMap lineColumns(const doc::DocumentSession& s, const doc::Line& l, int list) const override
+    {
+        inUnit << UnitOfWork::inUnit(CAdoConn().connectionName());
+        return PlainKind::lineColumns(s, l, list);
+    }
+    bool lineColumnsFromUnit() const override { return fromUnit; }
 };
 
 // Records, for every message and question, whether a unit was open.
@@ -426,6 +441,49 @@ private Q_SLOTS:
         QVERIFY(post({"1"}));
         QCOMPARE(value("SELECT kucun FROM dian.ckkucun"), 0.0);
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // The unit holds the store's write lock: the lines' own values are made
+    // before it, unless the kind's lines take what the unit reads; a line
+    // they refuse still stops the posting with its own message.
+    void linesAreMadeBeforeTheUnit_data()
+    {
+        QTest::addColumn<bool>("fromUnit");
+        QTest::addColumn<bool>("longNote");
+        QTest::newRow("made before the unit") << false << false;
+        QTest::newRow("taken from the unit") << true << false;
+        QTest::newRow("over-long note, made before") << false << true;
+        QTest::newRow("over-long note, taken from the unit") << true << true;
+    }
+
+    void linesAreMadeBeforeTheUnit()
+    {
+        QFETCH(bool, fromUnit);
+        QFETCH(bool, longNote);
+        WatchedLines b;
+        b.fromUnit = fromUnit;
+        UnitWatch w;
+        doc::DocumentSession s(b.m_kind, b);
+        s.open();
+        fill(s, b);
+        if (!longNote) {
+            QVERIFY2(s.OnConfirm(), qPrintable(w.texts.join('|')));
+            QCOMPARE(count("dian.djjintui"), 1);
+            // Made once a line, where the kind says.
+            QCOMPARE(b.inUnit, QList<bool>{fromUnit});
+            QCOMPARE(invariantFault(), QString());
+            return;
+        }
+        // Past the screen's checks (as a loaded draft or a runner fills it):
+        // the posting itself refuses it, after its unit, and writes nothing.
+        doc::Line& l = s.document().lines[0];
+        l.beizhu = QString(schema::storeTextWidth("djjintui", "beizhu") + 1, QLatin1Char('x'));
+        const QString refusal = s.cellRefusal(l, 0, 0, QStringLiteral("beizhu"), l.beizhu);
+        QVERIFY(!refusal.isEmpty());
+        QVERIFY(!s.PostDocument());
+        QCOMPARE(w.texts, QStringList{refusal});
+        QCOMPARE(w.inUnit, QList<bool>{false});
+        QCOMPARE(count("dian.djjintui") + count("dian.liushui") + count("dian.spmingxi"), 0);
     }
 
     void questionsComeBeforeTheUnitAndNoWritesNothing()
