@@ -10,6 +10,8 @@
 //   asks so), checkLine and askAboutLine per line,
 //   stock of goods that leave (stockNeeds/onShortage), checkAmounts,
 //   askBeforePosting                                   -- nothing written yet
+//   the lines' own values (lineColumns), tested and fitted, unless
+//   lineColumnsFromUnit: made before the unit, which holds the write lock
 //   one unit: beginPosting, the products locked and the stock read again
 //   for the needs, postLine per line (queueing stock changes and movements),
 //   the stock written, log and performance, the number taken, then the rows
