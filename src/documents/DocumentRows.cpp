@@ -69,7 +69,7 @@ QString cellsRefusal(const DocumentSession& s, const Line& l, int list)
     return {};
 }
 
-QVariantMap figures(const Line& l)
+QVariantMap lineFigures(const Line& l)
 {
     return {{"spid", l.spid},
             {"km_bianhao", l.account},
@@ -87,7 +87,7 @@ DocumentSession::LineValues DocumentSession::lineValues(const Line& l, int list,
     if ((made.refusal = cellsRefusal(*this, l, list)).isEmpty()) {
         QVariantMap own = m_behaviour.lineColumns(*this, l, list);
         merge(own, m_behaviour.savedColumns(p, &l, list));
-        made.values = fitRow(m_kind.table(list)->table, figures(l), own, &made.refusal);
+        made.values = fitRow(m_kind.table(list)->table, lineFigures(l), own, &made.refusal);
     }
     return made;
 }
@@ -118,7 +118,7 @@ QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, 
     // A shared value that does not fit: the whole row tested, so that the
     // refusal names the same column whichever way the row was made.
     QVariantMap row = sharedLineValues(p);
-    merge(row, figures(l));
+    merge(row, lineFigures(l));
     QVariantMap own = m_behaviour.lineColumns(*this, l, list);
     merge(own, m_behaviour.savedColumns(p, &l, list));
     return fitRow(m_kind.table(list)->table, row, own, error);

@@ -9,7 +9,7 @@ namespace {
 constexpr int kHeldRows = 128;
 constexpr int kHeldColumns = 24;
 
-QString holder(int r, int c)
+QString valueName(int r, int c)
 {
     static const QList<QString> held = [] {
         QList<QString> all;
@@ -42,7 +42,7 @@ QString valuesRows(Sql& sql, const QStringList& types, const QList<QVariantList>
     for (int r = 0; r < rows.size(); ++r) {
         out += r == 0 ? QLatin1String("(") : QLatin1String(",(");
         for (int c = 0; c < types.size(); ++c) {
-            QString name = holder(r, c);
+            QString name = valueName(r, c);
             out += c == 0 ? QLatin1String("CAST(") : QLatin1String(",CAST(");
             out += name;
             sql.bindHolder(std::move(name), rows[r][c]);
