@@ -55,73 +55,49 @@ QVariantMap DocumentSession::sharedLineValues(const Posting& p) const
     return values;
 }
 
-namespace {
-// Whatever filled the line (the grid, the runner, a loaded draft): a figure
-// that is no number or an over-long note stops the save.
-QString cellsRefusal(const DocumentSession& s, const Line& l, int list)
-{
-    const int at = rowOf(s.document().list(list), l);
-    for (const char* f : {"shu", "jia", "jine", "zhekou", "beizhu"}) {
-        const QString field = QLatin1String(f);
-        if (QString refusal = s.cellRefusal(l, list, at, field, s.cellText(l, field)); !refusal.isEmpty())
-            return refusal;
-    }
-    return {};
-}
-
-QVariantMap lineFigures(const Line& l)
-{
-    return {{"spid", l.spid},
-            {"km_bianhao", l.account},
-            {"shu", money::quantity(l.shu)},
-            {"jia", money::price(l.jia)},
-            {"jine", money::amount(l.jine)},
-            {"zhekou", money::amount(l.zhekou)},
-            {"beizhu", l.beizhu}};
-}
-}
-
-DocumentSession::LineValues DocumentSession::lineValues(const Line& l, int list, const Posting& p) const
-{
-    LineValues made;
-    if ((made.refusal = cellsRefusal(*this, l, list)).isEmpty()) {
-        QVariantMap own = m_behaviour.lineColumns(*this, l, list);
-        merge(own, m_behaviour.savedColumns(p, &l, list));
-        made.values = fitRow(m_kind.table(list)->table, lineFigures(l), own, &made.refusal);
-    }
-    return made;
-}
-
 QVariantMap DocumentSession::lineRow(const Line& l, int list, const Posting& p, const QVariantMap* sharedValues,
                                      QString* error) const
 {
+    const LineTable* t = m_kind.table(list);
+    // Whatever filled the line (the grid, the runner, a loaded draft): a
+    // figure that is no number or an over-long note stops the save.
+    const int at = rowOf(m_doc.list(list), l);
+    for (const char* f : {"shu", "jia", "jine", "zhekou", "beizhu"}) {
+        const QString field = QLatin1String(f);
+        if (const QString refusal = cellRefusal(l, list, at, field, cellText(l, field)); !refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return {};
+        }
+    }
+    const QVariantMap values{{"spid", l.spid},
+                             {"km_bianhao", l.account},
+                             {"shu", money::quantity(l.shu)},
+                             {"jia", money::price(l.jia)},
+                             {"jine", money::amount(l.jine)},
+                             {"zhekou", money::amount(l.zhekou)},
+                             {"beizhu", l.beizhu}};
+    QVariantMap own = m_behaviour.lineColumns(*this, l, list);
+    merge(own, m_behaviour.savedColumns(p, &l, list));
     if (sharedValues) {
         // The shared values passed their tests: the line's own are fitted and
-        // tested (before the unit, where they were made then), then laid over
-        // them (the kind's columns win, as below).
-        const auto before = m_linesMadeBefore.constFind(&l);
-        const LineValues mine = before != m_linesMadeBefore.cend() ? *before : lineValues(l, list, p);
-        if (!mine.refusal.isEmpty()) {
+        // tested, then laid over them (the kind's columns win, as below).
+        QString refusal;
+        const QVariantMap mine = fitRow(t->table, values, own, &refusal);
+        if (!refusal.isEmpty()) {
             if (error)
-                *error = mine.refusal;
+                *error = refusal;
             return {};
         }
         QVariantMap row = *sharedValues;
-        merge(row, mine.values);
+        merge(row, mine);
         return row;
-    }
-    if (const QString refusal = cellsRefusal(*this, l, list); !refusal.isEmpty()) {
-        if (error)
-            *error = refusal;
-        return {};
     }
     // A shared value that does not fit: the whole row tested, so that the
     // refusal names the same column whichever way the row was made.
     QVariantMap row = sharedLineValues(p);
-    merge(row, lineFigures(l));
-    QVariantMap own = m_behaviour.lineColumns(*this, l, list);
-    merge(own, m_behaviour.savedColumns(p, &l, list));
-    return fitRow(m_kind.table(list)->table, row, own, error);
+    merge(row, values);
+    return fitRow(t->table, row, own, error);
 }
 
 QVariantMap DocumentSession::headerRow(const Posting& p, QString* error) const
@@ -165,7 +141,7 @@ bool DocumentSession::writeRows(Posting& p, QString* error, StatementBatch* into
         QList<QVariantMap> rows;
         QString sharedError;
         std::optional<QVariantMap> sharedValues;
-        for (const Line& l : std::as_const(m_doc).list(t.list)) {
+        for (const Line& l : m_doc.list(t.list)) {
             if (!l.isFilled())
                 continue;
             // What every line of the table carries alike, fitted to the

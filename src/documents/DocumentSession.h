@@ -223,13 +223,6 @@ public:
     QVariantMap lineRow(const Line& l, int list, const Posting& p, const QVariantMap* sharedValues, QString* error) const;
     QVariantMap sharedLineValues(const Posting& p) const;
     QVariantMap headerRow(const Posting& p, QString* error) const;
-    // A line's own values: its figures tested, the kind's columns laid over
-    // them and the whole fitted to its table; or the refusal that stops the save.
-    struct LineValues {
-        QVariantMap values;
-        QString refusal;
-    };
-    LineValues lineValues(const Line& l, int list, const Posting& p) const;
 
 private:
     bool load(const QString& state, const QString& number, bool memoFromDraft);
@@ -296,11 +289,6 @@ private:
         Shortage shortage;
     };
     std::optional<LateShortage> m_lateShortage;
-    // The lines' own values made before a posting's unit, so that the unit,
-    // which holds the write lock, only lays them over the values it reads.
-    // Kept for that unit only (LinesMadeBefore).
-    QHash<const Line*, LineValues> m_linesMadeBefore;
-    class LinesMadeBefore;
 };
 
 // Removes the rows of a draft or template (`state`) of the kind: its lines

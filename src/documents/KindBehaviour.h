@@ -10,8 +10,6 @@
 //   asks so), checkLine and askAboutLine per line,
 //   stock of goods that leave (stockNeeds/onShortage), checkAmounts,
 //   askBeforePosting                                   -- nothing written yet
-//   the lines' own values (lineColumns), tested and fitted, unless
-//   lineColumnsFromUnit: made before the unit, which holds the write lock
 //   one unit: beginPosting, the products locked and the stock read again
 //   for the needs, postLine per line (queueing stock changes and movements),
 //   the stock written, log and performance, the number taken, then the rows
@@ -236,9 +234,6 @@ public:
     // changes, once applied): of line `l`, or of the header row when `l` is
     // null. They take the place of lineColumns and headerColumns of that name.
     virtual QVariantMap savedColumns(const Posting&, const Line* /*l*/, int /*list*/) const { return {}; }
-    // True where a line's savedColumns come from what the posting's unit
-    // reads: the lines' values are then made inside it, not before it.
-    virtual bool lineColumnsFromUnit() const { return false; }
 
     // --- inside the posting's unit
     // The state a confirm writes: posted, or kept unsettled (the lines and

@@ -369,30 +369,6 @@ bool DocumentSession::PostDocument()
     return true;
 }
 
-// The lines' own values, made before the unit and dropped after it: the unit
-// holds the write lock, which the other tills of the store wait for, and
-// these need nothing it reads. A kind whose lines take what the unit reads
-// makes them inside it.
-class DocumentSession::LinesMadeBefore {
-public:
-    LinesMadeBefore(DocumentSession& s, const QString& state) : m_s(s)
-    {
-        if (s.m_behaviour.lineColumnsFromUnit())
-            return;
-        const Posting p{s, s.m_conn, s.m_doc.head.number, state, QDateTime(), nullptr};
-        for (const LineTable& t : s.m_kind.tables)
-            for (const Line& l : std::as_const(s.m_doc).list(t.list))
-                if (l.isFilled())
-                    s.m_linesMadeBefore.insert(&l, s.lineValues(l, t.list, p));
-    }
-    ~LinesMadeBefore() { m_s.m_linesMadeBefore.clear(); }
-    LinesMadeBefore(const LinesMadeBefore&) = delete;
-    LinesMadeBefore& operator=(const LinesMadeBefore&) = delete;
-
-private:
-    DocumentSession& m_s;
-};
-
 bool DocumentSession::postOnce()
 {
     Header& h = m_doc.head;
@@ -402,8 +378,6 @@ bool DocumentSession::postOnce()
     // The wait line covers the unit of work only: its questions come before, its messages after.
     std::optional<prompt::Waiting> wait(std::in_place, prompt::kPosting);
     const StatementJournalInMemory inMemory(m_conn);
-    const QString state = m_behaviour.postingState(*this);
-    const LinesMadeBefore lines(*this, state);
     const bool ok = runUnit(m_conn, [&](QString* err) -> bool {
         // A closing under way finishes first; the books are tested after it.
         bool listed = true;
@@ -414,7 +388,7 @@ bool DocumentSession::postOnce()
             return false;
         }
         stock::Batch batch(m_conn);
-        Posting p{*this, m_conn, h.number, state, QDateTime(), &batch};
+        Posting p{*this, m_conn, h.number, m_behaviour.postingState(*this), QDateTime(), &batch};
         if (!listed
             && !m_conn.ExecuteSQL(Sql("INSERT INTO dian.djlei (userid, lei) VALUES (:userid, :lei) ON CONFLICT DO NOTHING")
                                       .bind("lei", m_kind.name)))

@@ -119,20 +119,6 @@ public:
     }
 };
 
-// Notes, each time the kind makes a line's columns, whether a unit was open.
-class WatchedLines : public PlainKind {
-public:
-    WatchedLines() : PlainKind(*doc::kindByName(QStringLiteral("进货单"))) {}
-    bool fromUnit = false;
-    mutable QList<bool> inUnit;
-    QVariantMap lineColumns(const doc::DocumentSession& s, const doc::Line& l, int list) const override
-    {
-        inUnit << UnitOfWork::inUnit(CAdoConn().connectionName());
-        return PlainKind::lineColumns(s, l, list);
-    }
-    bool lineColumnsFromUnit() const override { return fromUnit; }
-};
-
 // Records, for every message and question, whether a unit was open.
 class UnitWatch final : public Prompter {
 public:
@@ -443,39 +429,16 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
-    // The unit holds the store's write lock: the lines' own values are made
-    // before it, unless the kind's lines take what the unit reads; a line
-    // they refuse still stops the posting with its own message.
-    void linesAreMadeBeforeTheUnit_data()
+    // A line that its own values refuse (past the screen's checks, as a
+    // loaded draft or a runner fills it): the posting itself refuses it,
+    // with the line's message after its unit, and writes nothing.
+    void lineRefusedByThePostingWritesNothing()
     {
-        QTest::addColumn<bool>("fromUnit");
-        QTest::addColumn<bool>("longNote");
-        QTest::newRow("made before the unit") << false << false;
-        QTest::newRow("taken from the unit") << true << false;
-        QTest::newRow("over-long note, made before") << false << true;
-        QTest::newRow("over-long note, taken from the unit") << true << true;
-    }
-
-    void linesAreMadeBeforeTheUnit()
-    {
-        QFETCH(bool, fromUnit);
-        QFETCH(bool, longNote);
-        WatchedLines b;
-        b.fromUnit = fromUnit;
+        PlainKind b(kind("进货单"));
         UnitWatch w;
         doc::DocumentSession s(b.m_kind, b);
         s.open();
         fill(s, b);
-        if (!longNote) {
-            QVERIFY2(s.OnConfirm(), qPrintable(w.texts.join('|')));
-            QCOMPARE(count("dian.djjintui"), 1);
-            // Made once a line, where the kind says.
-            QCOMPARE(b.inUnit, QList<bool>{fromUnit});
-            QCOMPARE(invariantFault(), QString());
-            return;
-        }
-        // Past the screen's checks (as a loaded draft or a runner fills it):
-        // the posting itself refuses it, after its unit, and writes nothing.
         doc::Line& l = s.document().lines[0];
         l.beizhu = QString(schema::storeTextWidth("djjintui", "beizhu") + 1, QLatin1Char('x'));
         const QString refusal = s.cellRefusal(l, 0, 0, QStringLiteral("beizhu"), l.beizhu);

@@ -34,7 +34,6 @@ public:
     double payableFromLines(const DocumentSession& s) const override;
     QVariantMap lineColumns(const DocumentSession& s, const Line& l, int list) const override;
     QVariantMap savedColumns(const Posting& p, const Line* l, int list) const override;
-    bool lineColumnsFromUnit() const override { return true; }
     bool postLine(Posting& p, const Line& line, int list, QString* error) override;
     bool postDocument(Posting& p, QString* error) override;
     QString journalCash(const DocumentSession& s) const override { return journalAmount(s); }
