@@ -50,8 +50,10 @@ bool holdOpenListed(CAdoConn& conn, const QString& kind, bool* listed, QString* 
 {
     if (!books::holdShared(conn, error))
         return false;
+    static const QString text =
+        QStringLiteral("SELECT %1, (SELECT count(*) FROM dian.djlei WHERE lei=:lei AND userid=:userid)").arg(books::openTest());
     const CRecordset rs = conn.GetRecordSet(
-        Sql(QStringLiteral("SELECT %1, (SELECT count(*) FROM dian.djlei WHERE lei=:lei AND userid=:userid)").arg(books::openTest()))
+        Sql(text)
             .bind("books_open", books::kOpenMark)
             .bind("lei", kind));
     if (!rs.IsOpen() || rs.IsEOF())

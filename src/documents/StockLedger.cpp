@@ -405,6 +405,25 @@ bool Batch::apply(QString* error, StatementBatch* writes)
     return writes || own.run() || failed(m_conn, error);
 }
 
+namespace {
+// What follows the movements' VALUES list: the insert, with the time or
+// without it, and the rows it returns for their months' summary.
+const QString& movementsTail(Engine engine, bool timed)
+{
+    static const auto make = [](Engine e, bool withTime) {
+        return QStringLiteral(") INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, "
+                              "jine, bdjine, beizhu, hong%1) SELECT :userid, v.b, v.spid, v.lei, v.ckid, v.ruku, v.chuku, "
+                              "v.kc, v.kc1, v.jia, v.jine, v.bd, v.bz, v.hong%2 FROM v RETURNING hong, ")
+                   .arg(withTime ? QStringLiteral(", shijian") : QString(),
+                        withTime ? QStringLiteral(", ") + dialect::timeParam(e, QStringLiteral(":t")) : QString())
+               + stockmonths::kMovedColumns;
+    };
+    static const QString tails[2][2] = {{make(Engine::SQLite, false), make(Engine::SQLite, true)},
+                                        {make(Engine::PostgreSQL, false), make(Engine::PostgreSQL, true)}};
+    return tails[engine == Engine::PostgreSQL][timed];
+}
+}
+
 bool Batch::writeMovements(const QString& number, const QDateTime& time, QString* error, StatementBatch* with)
 {
     if (m_moves.isEmpty())
@@ -415,26 +434,26 @@ bool Batch::writeMovements(const QString& number, const QDateTime& time, QString
         rows << QVariantList{m.number.isEmpty() ? number : m.number, m.spid, m.kind, m.ckid, m.in, m.out,
                              m.after.warehouse, m.after.total, money::round6(m.price), money::round2(m.amount),
                              money::round2(m.value), m.memo, m.hong};
-    const QString T = QStringLiteral("VARCHAR"), B = QStringLiteral("BIGINT"), N = QStringLiteral("NUMERIC"),
-                  I = QStringLiteral("INTEGER");
-    const QStringList types{T, B, T, B, N, N, N, N, N, N, N, T, I};
+    static const QStringList types = [] {
+        const QString T = QStringLiteral("VARCHAR"), B = QStringLiteral("BIGINT"), N = QStringLiteral("NUMERIC"),
+                      I = QStringLiteral("INTEGER");
+        return QStringList{T, B, T, B, N, N, N, N, N, N, N, T, I};
+    }();
     StatementBatch own(m_conn);
     StatementBatch& send = with ? *with : own;
     QList<stockmonths::Moved> moved;
+    // The statement's text around its VALUES list, made once an engine.
+    const bool timed = !t.isEmpty();
+    const QString& tail = movementsTail(m_conn.engine(), timed);
+    const QString head = QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES ");
     const bool written = inParts(m_conn, rows, int(types.size()), [&](const QList<QVariantList>& part) {
         Sql sql;
         const QString values = valuesRows(sql, types, part);
-        sql += QStringLiteral("WITH v(b, spid, lei, ckid, ruku, chuku, kc, kc1, jia, jine, bd, bz, hong) AS (VALUES %3) "
-                              "INSERT INTO dian.spmingxi (userid, bianhao, spid, lei, ckid, ruku, chuku, kucun, kucun1, jia, "
-                              "jine, bdjine, beizhu, hong%1) SELECT :userid, v.b, v.spid, v.lei, v.ckid, v.ruku, v.chuku, "
-                              "v.kc, v.kc1, v.jia, v.jine, v.bd, v.bz, v.hong%2 FROM v")
-                   .arg(t.isEmpty() ? QString() : QStringLiteral(", shijian"),
-                        t.isEmpty() ? QString() : QStringLiteral(", ") + dialect::timeParam(m_conn.engine(), QStringLiteral(":t")),
-                        values);
-        if (!t.isEmpty())
+        sql += head;
+        sql += values;
+        sql += tail;
+        if (timed)
             sql.bind("t", t);
-        // The valid rows written go into their months' summary.
-        sql += QStringLiteral(" RETURNING hong, ") + stockmonths::kMovedColumns;
         send.addReading(sql, [&](const QSqlRecord& r) {
             if (r.value(0).toInt() == 0)
                 moved << stockmonths::movedOf(r, 1);

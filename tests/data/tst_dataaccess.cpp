@@ -291,6 +291,31 @@ private Q_SLOTS:
         QCOMPARE(sql.binds(), binds);
     }
 
+    // The names of the first rows and columns are made once for the
+    // process; past them each is made anew: every value named by its own
+    // row and column on both sides of that edge.
+    void valuesListNamesPastTheNamesMadeOnce()
+    {
+        constexpr int rows = 130, columns = 26;
+        QList<QVariantList> values;
+        for (int r = 0; r < rows; ++r) {
+            QVariantList row;
+            for (int c = 0; c < columns; ++c)
+                row << r * 1000 + c;
+            values << row;
+        }
+        Sql sql;
+        const QString list = sqlrows::valuesRows(sql, QStringList(columns, QStringLiteral("BIGINT")), values);
+        QCOMPARE(sql.binds().size(), rows * columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const QPair<QString, QVariant>& b = sql.binds()[r * columns + c];
+                QCOMPARE(b.first, QStringLiteral(":v%1_%2").arg(r).arg(c));
+                QCOMPARE(b.second.toInt(), r * 1000 + c);
+            }
+        QVERIFY(list.endsWith(QStringLiteral("CAST(:v129_25 AS BIGINT))")));
+    }
+
     void failedUnitLeavesNothingAcrossCatalogs()
     {
         ScriptedPrompter prompts;

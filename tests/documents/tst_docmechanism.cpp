@@ -8,6 +8,7 @@
 #include "data/AdoConn.h"
 #include "data/Money.h"
 #include "data/UnitOfWork.h"
+#include "data/schema/TableDef.h"
 #include "documents/DocumentSession.h"
 #include "documents/KindBehaviours.h"
 #include "documents/Reversal.h"
@@ -426,6 +427,26 @@ private Q_SLOTS:
         QVERIFY(post({"1"}));
         QCOMPARE(value("SELECT kucun FROM dian.ckkucun"), 0.0);
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // A line that its own values refuse (past the screen's checks, as a
+    // loaded draft or a runner fills it): the posting itself refuses it,
+    // with the line's message after its unit, and writes nothing.
+    void lineRefusedByThePostingWritesNothing()
+    {
+        PlainKind b(kind("进货单"));
+        UnitWatch w;
+        doc::DocumentSession s(b.m_kind, b);
+        s.open();
+        fill(s, b);
+        doc::Line& l = s.document().lines[0];
+        l.beizhu = QString(schema::storeTextWidth("djjintui", "beizhu") + 1, QLatin1Char('x'));
+        const QString refusal = s.cellRefusal(l, 0, 0, QStringLiteral("beizhu"), l.beizhu);
+        QVERIFY(!refusal.isEmpty());
+        QVERIFY(!s.PostDocument());
+        QCOMPARE(w.texts, QStringList{refusal});
+        QCOMPARE(w.inUnit, QList<bool>{false});
+        QCOMPARE(count("dian.djjintui") + count("dian.liushui") + count("dian.spmingxi"), 0);
     }
 
     void questionsComeBeforeTheUnitAndNoWritesNothing()
