@@ -4,7 +4,6 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <limits>
 
 namespace {
 QString joinConditions(const QStringList& parts)
@@ -240,9 +239,8 @@ void ListPager::readKeyBounds()
     m_walkBounds = walk.join(QStringLiteral(" AND "));
     m_spanBounds = ListFilter();
     for (const keybounds::PeriodKeys& span : m_query.spanKeys) {
-        const std::optional<keybounds::Bounds> b = keybounds::read(m_conn, span.rows, span.period);
-        m_spanBounds.bind(span.prefix + QStringLiteral("_lo"), b ? b->lo : std::numeric_limits<qint64>::min());
-        m_spanBounds.bind(span.prefix + QStringLiteral("_hi"), b && !b->open ? b->hi : std::numeric_limits<qint64>::max());
+        for (const auto& [name, value] : keybounds::spanValues(span.prefix, keybounds::read(m_conn, span.rows, span.period)))
+            m_spanBounds.bind(name, value);
     }
 }
 

@@ -24,6 +24,12 @@ std::optional<Bounds> read(AdoConnBase& conn, const Rows& rows, const dialect::P
     return b;
 }
 
+QList<QPair<QString, QVariant>> spanValues(const QString& prefix, const std::optional<Bounds>& b)
+{
+    return {{prefix + QStringLiteral("_lo"), b ? b->lo : std::numeric_limits<qint64>::min()},
+            {prefix + QStringLiteral("_hi"), b && !b->open ? b->hi : std::numeric_limits<qint64>::max()}};
+}
+
 std::optional<Bounds> fromRows(AdoConnBase& conn, const Rows& rows, const dialect::Period& period)
 {
     // Why the bounds stay true until the list is read again from its start:

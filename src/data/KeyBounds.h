@@ -79,4 +79,9 @@ struct PeriodKeys {
     QString test{};
 };
 
+// The values of a span's placeholders, :<prefix>_lo and :<prefix>_hi: the
+// bounds read, or the widest where none were (or the period has not ended),
+// which leave the span's own time condition to find its rows.
+QList<QPair<QString, QVariant>> spanValues(const QString& prefix, const std::optional<Bounds>& b);
+
 }

@@ -5,8 +5,6 @@
 #include "reports/PeriodMonths.h"
 #include "reports/SummedFigure.h"
 
-#include <limits>
-
 namespace stockperiod {
 
 namespace {
@@ -76,7 +74,8 @@ const QString kMonths = QStringLiteral("SELECT s.spid, s.ruku, s.chuku, 0 AS jq 
 
 // The month the period begins in is read from the nearer of its ends: its
 // rows before the start added to the months before it, or its rows from
-// the start on taken off the months up to it.
+// the start on taken off the months up to it. Never from its end when the
+// period begins with the month.
 bool fromItsEnd(const Split& parts)
 {
     const QDateTime from = QDateTime::fromString(parts.from, dialect::kTimeFormat);
@@ -131,8 +130,8 @@ void addRows(ListSpec& spec, Pieces& out, const QString& wh, const QString& tag,
     const QString keys = QStringLiteral("sp_%1k").arg(tag);
     spec.query.spanKeys << keybounds::PeriodKeys{{QStringLiteral("dian.spmingxi"), QStringLiteral("spmxid"), {}},
                                                  dialect::Period{r.from, r.to}, QString(), keys};
-    spec.query.bind(keys + QStringLiteral("_lo"), std::numeric_limits<qint64>::min())
-        .bind(keys + QStringLiteral("_hi"), std::numeric_limits<qint64>::max());
+    for (const auto& [name, value] : keybounds::spanValues(keys, std::nullopt))
+        spec.query.bind(name, value);
     spec.query.bind(QStringLiteral("sp_%1f").arg(tag), r.from).bind(QStringLiteral("sp_%1t").arg(tag), r.to);
     const auto when = [](const QString& test, const QString& value) {
         return test.isEmpty() || test == QStringLiteral("*") ? value
@@ -191,8 +190,7 @@ QString beforePeriod(ListSpec& spec, const Split& parts)
     spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
     const QString latest = QStringLiteral("SELECT s.leiji FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
                                           "AND s.ckid=:sp_ym AND s.yue %1 :sp_m0")
-                               .arg(parts.from != parts.startOfMonth && fromItsEnd(parts) ? QStringLiteral("<=")
-                                                                                           : QStringLiteral("<"));
+                               .arg(fromItsEnd(parts) ? QStringLiteral("<=") : QStringLiteral("<"));
     // PostgreSQL seeks it by a lateral sub-select; SQLite, without a
     // lateral join, by the key of that month.
     return Database::engine() == Engine::PostgreSQL
