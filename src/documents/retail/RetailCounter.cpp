@@ -326,7 +326,7 @@ bool Counter::checkout()
     h.extra.insert(kChange, m_change);
     h.extra.insert(kCardAmount, doc::numberText(m_cardAmount));
     h.extra.insert(kCardHyid, m_cardHyid);
-    h.extra.insert(kFromSale, m_fromSale);
+    h.extra.insert(doc::kTakenFrom, m_fromSale);
     if (!s.OnConfirm())
         return false;
     // The session cleared the form for the next sale; the counter's money goes too.

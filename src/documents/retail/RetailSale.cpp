@@ -194,7 +194,7 @@ QVariantMap RetailSale::lineColumns(const doc::DocumentSession& s, const doc::Li
     if (m_rules.keepsAndCards)
         row.insert(QStringLiteral("chongzhi"), extraAmount(s, kCardAmount));
     else
-        row.insert(doc::kTakenFrom, s.head().extra.value(kFromSale).toString());
+        row.insert(doc::kTakenFrom, s.head().extra.value(doc::kTakenFrom).toString());
     return row;
 }
 
@@ -274,7 +274,7 @@ bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
     const members::PayResult moved =
         m_rules.keepsAndCards
             ? members::payFromCard(p.conn, {p.number, hyid, h.handlerYgid, card, h.memo, p.state != doc::kPosted}, &balance, error)
-            : members::refundToCard(p.conn, {p.number, h.extra.value(kFromSale).toString(), hyid, h.handlerYgid, card}, &balance,
+            : members::refundToCard(p.conn, {p.number, h.extra.value(doc::kTakenFrom).toString(), hyid, h.handlerYgid, card}, &balance,
                                     error);
     switch (moved) {
     case members::PayResult::Paid:

@@ -21,9 +21,8 @@ inline const QString kTendered = QStringLiteral("skjine");
 inline const QString kChange = QStringLiteral("zhaoling");
 inline const QString kCardAmount = QStringLiteral("chongzhi");
 inline const QString kCardHyid = QStringLiteral("cardHyid");
-// A return's: the posted sale it takes back, whose card its card amount goes
-// back to; its lines keep it (doc::kTakenFrom).
-inline const QString kFromSale = doc::kTakenFrom;
+// A return's posted sale, whose card its card amount goes back to, is the
+// header's doc::kTakenFrom, which its lines keep.
 // Set by the posting: the card's balance after the payment and the points earned.
 inline const QString kCardBalance = QStringLiteral("cardBalance");
 inline const QString kPointsEarned = QStringLiteral("jifen");
