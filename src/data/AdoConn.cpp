@@ -89,14 +89,28 @@ void AdoConnBase::fail(const QString& text, bool retryable)
 
 bool AdoConnBase::admits(const Sql&, QString*) const { return true; }
 
-bool AdoConnBase::run(const Sql& sql, QSqlQuery& q)
+bool AdoConnBase::admitted(const Sql& sql)
 {
     m_rowsAffected = 0;
     QString why;
-    if (!admits(sql, &why)) {
-        fail(why, false);
+    if (admits(sql, &why))
+        return true;
+    fail(why, false);
+    return false;
+}
+
+bool AdoConnBase::opened()
+{
+    if (ensureOpen())
+        return true;
+    fail(m_lastError.isEmpty() ? QStringLiteral("无法连接数据库") : m_lastError, false);
+    return false;
+}
+
+bool AdoConnBase::run(const Sql& sql, QSqlQuery& q)
+{
+    if (!admitted(sql))
         return false;
-    }
     bool ok;
     if (m_plain) {
         ok = q.exec(sql.text());
@@ -132,10 +146,8 @@ bool AdoConnBase::keptPlain(const Sql& sql) const
 
 std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
 {
-    if (!ensureOpen()) {
-        fail(m_lastError.isEmpty() ? QStringLiteral("无法连接数据库") : m_lastError, false);
+    if (!opened())
         return {};
-    }
     // A statement with no values (DDL among them, which PostgreSQL cannot
     // prepare) runs as plain text; everything else is prepared and cached.
     m_plain = sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid")) && !keptPlain(sql);
@@ -175,16 +187,8 @@ std::shared_ptr<QSqlQuery> AdoConnBase::native(const Sql& sql, bool stream, bool
         || (!stream && sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"))))
         return {};
     *handled = true;
-    if (!ensureOpen()) {
-        fail(m_lastError.isEmpty() ? QStringLiteral("无法连接数据库") : m_lastError, false);
+    if (!opened() || !admitted(sql))
         return {};
-    }
-    m_rowsAffected = 0;
-    QString why;
-    if (!admits(sql, &why)) {
-        fail(why, false);
-        return {};
-    }
     const QPair<QString, QVariant> account(QStringLiteral(":userid"), bindsAccount() ? accountValue() : QVariant());
     std::unique_ptr<QSqlQuery> q = pgnative::run(connectionName(), sql.text(), sql.binds(), bindsAccount() ? &account : nullptr,
                                                  sql.plannedForValues() ? pgnative::Plan::ForValues : pgnative::Plan::Kept, stream);

@@ -100,6 +100,10 @@ protected:
 
 private:
     bool ensureOpen();
+    // ensureOpen(), the failure reported when it cannot open.
+    bool opened();
+    // The statement passes admits(); else its refusal is reported.
+    bool admitted(const Sql& sql);
     // The statement run, or null after its failure was reported. On
     // PostgreSQL through libpq (data/PgNative.h), elsewhere (and for plain
     // texts) through Qt's driver. `stream`: rows fetched as they are stepped.
