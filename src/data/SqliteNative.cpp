@@ -12,7 +12,6 @@ namespace {
 
 struct KeptStatement {
     sqlite3_stmt* stmt = nullptr;
-    QStringList columns;
 };
 
 // The statements kept on one connection, with the handle they belong to: a
@@ -76,11 +75,7 @@ const KeptStatement* kept(const QString& connection, sqlite3* handle, const QStr
         sqlite3_finalize(stmt);
         return nullptr;
     }
-    KeptStatement s;
-    s.stmt = stmt;
-    for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
-        s.columns << QString::fromUtf8(sqlite3_column_name(stmt, c)).remove(QLatin1Char('"'));
-    return &*onConnection.statements.insert(text, s);
+    return &*onConnection.statements.insert(text, KeptStatement{stmt});
 }
 
 enum class Bound { Done, Failed, NotTaken };
@@ -235,12 +230,18 @@ Outcome read(const QString& connection, const QString& text, const Binds& binds,
         break;
     }
     const QSql::NumericalPrecisionPolicy precision = db.numericalPrecisionPolicy();
-    const int width = int(s->columns.size());
-    out->columns = s->columns;
     out->rows.clear();
-    bool first = true;
-    for (;;) {
+    int width = 0;
+    for (bool first = true;; first = false) {
         const int rc = sqlite3_step(stmt);
+        if (first && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+            // Named after the first step: a statement SQLite prepared anew
+            // for a changed table may have other columns than before.
+            width = sqlite3_column_count(stmt);
+            out->columns.clear();
+            for (int c = 0; c < width; ++c)
+                out->columns << QString::fromUtf8(sqlite3_column_name(stmt, c)).remove(QLatin1Char('"'));
+        }
         if (rc == SQLITE_DONE)
             return Outcome::Read;
         if (rc != SQLITE_ROW) {
@@ -251,7 +252,6 @@ Outcome read(const QString& connection, const QString& text, const Binds& binds,
             out->rows.clear();
             return Outcome::Failed;
         }
-        first = false;
         QVector<QVariant> row;
         row.reserve(width);
         for (int c = 0; c < width; ++c)
