@@ -10,15 +10,11 @@
 namespace sqlitenative {
 namespace {
 
-struct KeptStatement {
-    sqlite3_stmt* stmt = nullptr;
-};
-
-// The statements kept on one connection, with the handle they belong to: a
-// connection reopened under the same name has another.
+// The statements kept on one connection (by text), with the handle they
+// belong to: a connection reopened under the same name has another.
 struct KeptOnConnection {
     sqlite3* handle = nullptr;
-    QHash<QString, KeptStatement> statements;
+    QHash<QString, sqlite3_stmt*> statements;
 };
 
 // Connections belong to their thread, and so do their statements.
@@ -26,8 +22,8 @@ thread_local QHash<QString, KeptOnConnection> t_kept;
 
 void finalizeAll(KeptOnConnection& kept)
 {
-    for (const KeptStatement& s : std::as_const(kept.statements))
-        sqlite3_finalize(s.stmt);
+    for (sqlite3_stmt* stmt : std::as_const(kept.statements))
+        sqlite3_finalize(stmt);
     kept.statements.clear();
 }
 
@@ -50,16 +46,17 @@ QSqlError sqliteError(sqlite3* handle, const char* what, QSqlError::ErrorType ty
 // The statement of `text` kept on the connection, prepared on first use;
 // null with `error` set when SQLite refuses it, null without for a text of
 // more than one statement (which the driver refuses in words of its own).
-const KeptStatement* kept(const QString& connection, sqlite3* handle, const QString& text, QSqlError* error)
+sqlite3_stmt* kept(const QString& connection, sqlite3* handle, const QString& text, QSqlError* error)
 {
     KeptOnConnection& onConnection = t_kept[connection];
     if (onConnection.handle != handle) {
+        // SQLite keeps a handle whose statements are not all finalized, so
+        // the old one is still there to finalize them on.
         finalizeAll(onConnection);
         onConnection.handle = handle;
     }
-    auto it = onConnection.statements.constFind(text);
-    if (it != onConnection.statements.constEnd())
-        return &*it;
+    if (sqlite3_stmt* stmt = onConnection.statements.value(text))
+        return stmt;
     if (onConnection.statements.size() > 256)
         finalizeAll(onConnection);
     const QByteArray utf8 = text.toUtf8();
@@ -75,7 +72,8 @@ const KeptStatement* kept(const QString& connection, sqlite3* handle, const QStr
         sqlite3_finalize(stmt);
         return nullptr;
     }
-    return &*onConnection.statements.insert(text, KeptStatement{stmt});
+    onConnection.statements.insert(text, stmt);
+    return stmt;
 }
 
 enum class Bound { Done, Failed, NotTaken };
@@ -206,10 +204,9 @@ Outcome read(const QString& connection, const QString& text, const Binds& binds,
     sqlite3* handle = handleOf(db);
     if (!handle)
         return Outcome::NotTaken;
-    const KeptStatement* s = kept(connection, handle, text, error);
-    if (!s)
+    sqlite3_stmt* stmt = kept(connection, handle, text, error);
+    if (!stmt)
         return error->isValid() ? Outcome::Failed : Outcome::NotTaken;
-    sqlite3_stmt* stmt = s->stmt;
     // Reset and cleared whatever happens, so that no read stays open on
     // the connection and no value is left for the next run.
     struct Reset {
