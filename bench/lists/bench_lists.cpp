@@ -7,6 +7,9 @@
 // (literal values, the list's table alone).
 //   bench_lists --engine sqlite|postgres [--folder DIR] [--products N]
 //               [--documents N] [--movements N] [--searches 0] [--explain] [--store-only]
+//               [--turns next,previous,last]
+// --turns: the named page turns of the product list, the journal and the
+// orders alone (a single opening, not timed), for a quick run or a profile.
 // A store already in the folder (SQLite) or on the server (PostgreSQL, see
 // MIRL_BENCH_PGDIR in bench/run.sh) is used as it is.
 #include "BenchStore.h"
@@ -63,6 +66,14 @@ void reportInTurn(const QString& e, const QString& what, const std::function<boo
     bench::report(e, what, mine, theirs);
 }
 
+// The page turns named by --turns; every one without it.
+bool turnWanted(const char* turn)
+{
+    const QStringList only = bench::argument(QStringLiteral("--turns")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return only.isEmpty() || only.contains(QLatin1String(turn));
+}
+bool turnsOnly() { return !bench::argument(QStringLiteral("--turns")).isEmpty(); }
+
 // Next, previous and last page of the pager, each beside the bare page of
 // the same kind read through the key's index of `table` (its rows that
 // `filter` selects): the next pages from the first, the previous ones from
@@ -73,12 +84,16 @@ void pageTurns(const QString& e, const QString& list, ListPager& p, CAdoConn& co
     const QString from = QStringLiteral("SELECT * FROM dian.%1 WHERE userid=%2").arg(table, theApp.m_strUserId) + filter;
     const qint64 last = conn.Scalar(Sql(QStringLiteral("SELECT max(%1) FROM dian.%2 WHERE userid=:userid").arg(key, table) + filter)).toLongLong();
     p.firstPage();
-    reportInTurn(e, list + ": next page", [&] { return p.nextPage(); },
-                 from + QStringLiteral(" AND %1 > %2 ORDER BY %1 LIMIT 100").arg(key).arg(last / 2));
+    if (turnWanted("next"))
+        reportInTurn(e, list + ": next page", [&] { return p.nextPage(); },
+                     from + QStringLiteral(" AND %1 > %2 ORDER BY %1 LIMIT 100").arg(key).arg(last / 2));
     p.lastPage();
-    reportInTurn(e, list + ": previous page", [&] { return p.previousPage(); },
-                 from + QStringLiteral(" AND %1 < %2 ORDER BY %1 DESC LIMIT 100").arg(key).arg(last - 500));
-    reportInTurn(e, list + ": last page", [&] { return p.lastPage(); }, from + QStringLiteral(" ORDER BY %1 DESC LIMIT 100").arg(key));
+    if (turnWanted("previous"))
+        reportInTurn(e, list + ": previous page", [&] { return p.previousPage(); },
+                     from + QStringLiteral(" AND %1 < %2 ORDER BY %1 DESC LIMIT 100").arg(key).arg(last - 500));
+    if (turnWanted("last"))
+        reportInTurn(e, list + ": last page", [&] { return p.lastPage(); },
+                     from + QStringLiteral(" ORDER BY %1 DESC LIMIT 100").arg(key));
 }
 }  // namespace
 
@@ -111,14 +126,17 @@ int main(int argc, char** argv)
     if (want("products")) {  // Product list.
         ListPager p(conn);
         p.setSpec(productlist::spec(100));
-        bench::report(e, "products: open (count + first page)", ours([&] { return p.refresh(); }),
-                      bare({"SELECT count(*) FROM dian.shangpin WHERE userid=" + u,
-                            "SELECT * FROM dian.shangpin WHERE userid=" + u + " ORDER BY spid LIMIT 100"}));
+        if (turnsOnly())
+            p.refresh();
+        else
+            bench::report(e, "products: open (count + first page)", ours([&] { return p.refresh(); }),
+                          bare({"SELECT count(*) FROM dian.shangpin WHERE userid=" + u,
+                                "SELECT * FROM dian.shangpin WHERE userid=" + u + " ORDER BY spid LIMIT 100"}));
         pageTurns(e, "products", p, conn, "shangpin", "spid");
         // The search box: count and first page for texts of every length
         // (--searches 0 leaves them out, for a quick run of the rest).
         const QString op = dialect::likeOp(conn.engine());
-        for (const bench::SearchText& s : env.arg("--searches", "1") == "0" ? QList<bench::SearchText>() : bench::searchTexts()) {
+        for (const bench::SearchText& s : env.arg("--searches", "1") == "0" || turnsOnly() ? QList<bench::SearchText>() : bench::searchTexts()) {
             p.setSpec(productlist::spec(100));
             p.setSearch(productlist::spec(100).searchFields, s.text);
             const QString like = "'" + dialect::containsPattern(s.text) + "'";
@@ -134,13 +152,16 @@ int main(int argc, char** argv)
         p.setSpec(journal::spec(QString()));
         const QString sums = "SELECT count(*), sum(CASE WHEN hong=1 THEN 0 ELSE jine END), "
                              "sum(CASE WHEN hong=1 THEN 0 ELSE jine2 END) FROM dian.liushui WHERE userid=" + u;
-        bench::report(e, "journal: open (count + totals + first page)", ours([&] { return p.refresh(); }),
-                      bare({sums, "SELECT * FROM dian.liushui WHERE userid=" + u + " ORDER BY lsid LIMIT 100"}));
+        if (turnsOnly())
+            p.refresh();
+        else
+            bench::report(e, "journal: open (count + totals + first page)", ours([&] { return p.refresh(); }),
+                          bare({sums, "SELECT * FROM dian.liushui WHERE userid=" + u + " ORDER BY lsid LIMIT 100"}));
         pageTurns(e, "journal", p, conn, "liushui", "lsid");
         // Change of period to last month, then to a month a year ago (about
         // 44,000 documents each at one document a minute).
         const QDate now = QDate::currentDate();
-        for (const QDate& m : {now.addMonths(-1), now.addMonths(-12)}) {
+        for (const QDate& m : turnsOnly() ? QList<QDate>() : QList<QDate>{now.addMonths(-1), now.addMonths(-12)}) {
             const dialect::Period period = dialect::Period::month(m.year(), m.month());
             const QString range = QStringLiteral(" AND shijian >= '%1' AND shijian < '%2'").arg(period.from, period.toExclusive);
             bench::report(e, QStringLiteral("journal: period %1-%2 (count + totals + first page)").arg(m.year()).arg(m.month()),
@@ -283,16 +304,20 @@ int main(int argc, char** argv)
         const QString ofKind = QStringLiteral(" AND lei='%1'").arg(kind);
         ListPager p(conn);
         p.setSpec(orderlist::spec(kind));
-        bench::report(e, "orders: open (count + totals + first page)", ours([&] { return p.refresh(); }),
-                      bare({"SELECT count(*), sum(jine) FROM dian.dingdan WHERE userid=" + u + ofKind,
-                            "SELECT * FROM dian.dingdan WHERE userid=" + u + ofKind + " ORDER BY ddid LIMIT 100"}));
+        if (turnsOnly())
+            p.refresh();
+        else
+            bench::report(e, "orders: open (count + totals + first page)", ours([&] { return p.refresh(); }),
+                          bare({"SELECT count(*), sum(jine) FROM dian.dingdan WHERE userid=" + u + ofKind,
+                                "SELECT * FROM dian.dingdan WHERE userid=" + u + ofKind + " ORDER BY ddid LIMIT 100"}));
         pageTurns(e, "orders", p, conn, "dingdan", "ddid", ofKind);
         // A late page reached by its number (the page box): OFFSET on both sides.
         const int late = p.pages() - 10;
-        bench::report(e, QStringLiteral("orders: page %1 of %2 by its number").arg(late + 1).arg(p.pages()),
-                      ours([&] { return p.goToPage(late); }),
-                      bare(QStringLiteral("SELECT * FROM dian.dingdan WHERE userid=%1%2 ORDER BY ddid LIMIT 100 OFFSET %3")
-                               .arg(u, ofKind).arg(qint64(late) * 100)));
+        if (!turnsOnly())
+            bench::report(e, QStringLiteral("orders: page %1 of %2 by its number").arg(late + 1).arg(p.pages()),
+                          ours([&] { return p.goToPage(late); }),
+                          bare(QStringLiteral("SELECT * FROM dian.dingdan WHERE userid=%1%2 ORDER BY ddid LIMIT 100 OFFSET %3")
+                                   .arg(u, ofKind).arg(qint64(late) * 100)));
     }
     Database::closeAll();
     return 0;

@@ -456,29 +456,17 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) co
 bool ListPager::fetch(const Sql& sql, bool reversed)
 {
     // The prepared statement is kept by the connection; a page is small and
-    // goes straight into the rows. The order's values are columns of the
-    // list, or hidden ones after them.
+    // is read whole, straight into the rows. The order's values are columns
+    // of the list, or hidden ones after them.
     const QList<int>& shown = orderAt();
     const int nOrder = int(shown.count(-1));
-    QStringList columns;
-    QVector<QVector<QVariant>> rows;
-    const bool ok = m_conn.Read(sql, [&](QSqlQuery& q) {
-        const QSqlRecord record = q.record();
-        const int width = record.count();
-        for (int c = 0; c < width - nOrder; ++c)
-            columns << record.fieldName(c);
-        rows.reserve(m_pageSize);
-        while (q.next()) {
-            QVector<QVariant> row(width);
-            for (int c = 0; c < width; ++c)
-                row[c] = q.value(c);
-            rows.append(std::move(row));
-        }
-    });
-    if (!ok) {
+    RowSet read;
+    if (!m_conn.ReadRows(sql, &read)) {
         m_lastError = m_conn.lastError();
         return false;
     }
+    QStringList columns = read.columns.mid(0, std::max<qsizetype>(0, read.columns.size() - nOrder));
+    QVector<QVector<QVariant>> rows = std::move(read.rows);
     if (reversed)
         std::reverse(rows.begin(), rows.end());
     if (!columns.isEmpty() || m_columns.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/Prompt.h"
 #include "data/Database.h"
 #include "data/PgNative.h"
+#include "data/SqliteNative.h"
 #include "data/TextLength.h"
 #include "data/UnitOfWork.h"
 
@@ -236,6 +237,42 @@ bool AdoConnBase::Read(const Sql& sql, const std::function<void(QSqlQuery&)>& re
     read(*q);
     q->finish();
     return true;
+}
+
+bool AdoConnBase::ReadRows(const Sql& sql, RowSet* out)
+{
+    out->columns.clear();
+    out->rows.clear();
+    // Kept prepared on the central store only, as the other reads are; a
+    // statement planned for its values is prepared afresh through Qt.
+    if (keepsReadsPrepared() && !sql.plannedForValues() && engine() == Engine::SQLite && sqlitenative::takes(sql.binds())) {
+        if (!opened() || !admitted(sql))
+            return false;
+        const QPair<QString, QVariant> account(QStringLiteral(":userid"), accountValue());
+        QSqlError error;
+        switch (sqlitenative::read(connectionName(), sql.text(), sql.binds(), bindsAccount() ? &account : nullptr, out, &error)) {
+        case sqlitenative::Outcome::Read:
+            m_lastRetryable = false;
+            return true;
+        case sqlitenative::Outcome::Failed:
+            fail(error.text(), Database::isRetryable(error));
+            return false;
+        case sqlitenative::Outcome::NotTaken:
+            break;
+        }
+    }
+    return Read(sql, [&](QSqlQuery& q) {
+        const QSqlRecord record = q.record();
+        const int width = record.count();
+        for (int c = 0; c < width; ++c)
+            out->columns << record.fieldName(c);
+        while (q.next()) {
+            QVector<QVariant> row(width);
+            for (int c = 0; c < width; ++c)
+                row[c] = q.value(c);
+            out->rows.append(std::move(row));
+        }
+    });
 }
 
 bool AdoConnBase::ExecuteSQL(const Sql& sql)

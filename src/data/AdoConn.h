@@ -8,6 +8,7 @@
 // binds itself; a statement without it is refused.
 #include "data/ConnectionSettings.h"
 #include "data/Recordset.h"
+#include "data/RowSet.h"
 #include "data/Sql.h"
 
 #include <QString>
@@ -36,6 +37,10 @@ public:
     // to `read`, which steps through its rows (next(), value()) before it
     // returns: a page read straight into a model, without a recordset between.
     bool Read(const Sql& sql, const std::function<void(QSqlQuery&)>& read);
+    // Reads a short result whole (a list's page) into `out`: on the
+    // embedded store straight from SQLite (data/SqliteNative.h), elsewhere
+    // through Read. The values are those Read's query gives.
+    bool ReadRows(const Sql& sql, RowSet* out);
     // Streams the rows without keeping them; the callback returns false to stop.
     bool ForEach(const Sql& sql, const std::function<bool(const QSqlRecord&)>& row);
     // The first row made into a value by `make`; none without a row (or when

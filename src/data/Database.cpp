@@ -2,6 +2,7 @@
 #include "data/LogRows.h"
 #include "data/PgNative.h"
 #include "data/PrivateFiles.h"
+#include "data/SqliteNative.h"
 #include "data/WriteTrace.h"
 
 #include <QDir>
@@ -241,6 +242,7 @@ void close(const QString& name)
 {
     t_state.cache.remove(name);
     pgnative::forget(name);
+    sqlitenative::forget(name);  // before the close, which kept statements would keep from closing the file
     if (QSqlDatabase::contains(name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);

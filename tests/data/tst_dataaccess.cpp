@@ -11,6 +11,7 @@
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -565,6 +566,138 @@ private Q_SLOTS:
             QCOMPARE(kept[i].isNull("memo"), memos[i].isNull());
             QCOMPARE(kept[i].value("memo").toString(), memos[i].toString());
         }
+    }
+
+    // A page read whole (ReadRows, on the embedded store straight from
+    // SQLite) holds what the driver's query gives: the same columns, rows,
+    // value types, NULLs and texts, values bound alike, the account the
+    // connection's whatever the caller bound.
+    void pageReadWholeHoldsWhatTheQueryGives_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariantMap>("values");
+        const QString all = QStringLiteral("SELECT mxid, beizhu, jine, hong, NULL AS nil, CASE WHEN beizhu='' THEN NULL ELSE beizhu END AS memo "
+                                           "FROM dian.mingxi WHERE userid=:userid");
+        QTest::newRow("every kind of value") << all + QStringLiteral(" ORDER BY mxid") << QVariantMap();
+        QTest::newRow("no row") << all + QStringLiteral(" AND mxid < 0") << QVariantMap();
+        QTest::newRow("bound text") << all + QStringLiteral(" AND beizhu=:m") << QVariantMap{{"m", QStringLiteral("可口可乐 '经典'")}};
+        QTest::newRow("bound empty text") << all + QStringLiteral(" AND beizhu=:m") << QVariantMap{{"m", QStringLiteral("")}};
+        QTest::newRow("bound null text matches nothing") << all + QStringLiteral(" AND beizhu=:m") << QVariantMap{{"m", QString()}};
+        QTest::newRow("bound numbers, one name twice")
+            << all + QStringLiteral(" AND jine > :j AND hong=:h AND (mxid > :k OR mxid = :k) ORDER BY mxid DESC")
+            << QVariantMap{{"j", 1.25}, {"h", 0}, {"k", qlonglong(0)}};
+        QTest::newRow("bound date, as its text") << all + QStringLiteral(" AND shijian >= :d") << QVariantMap{{"d", QDate(2000, 1, 1)}};
+        QTest::newRow("the account, not the caller's") << all << QVariantMap{{"userid", 2}};
+    }
+    void pageReadWholeHoldsWhatTheQueryGives()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariantMap, values);
+        CAdoConn conn;
+        const QList<QVariantMap> rows{{{"userid", 1}, {"beizhu", QStringLiteral("可口可乐 '经典'")}, {"jine", 2.5}, {"hong", 1}},
+                                      {{"userid", 1}, {"beizhu", QStringLiteral("")}, {"jine", 1.25}},
+                                      {{"userid", 1}, {"beizhu", QStringLiteral("plain")}, {"jine", 7}},
+                                      {{"userid", 2}, {"beizhu", QStringLiteral("another account")}, {"jine", 3}}};
+        for (const QVariantMap& r : rows) {
+            conn.setUserId(r.value("userid").toString());
+            QVERIFY(conn.Insert("dian.mingxi", r, "mxid") > 0);
+        }
+        conn.setUserId(QStringLiteral("1"));
+        Sql sql(text);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            sql.bind(it.key(), it.value());
+
+        QStringList columns;
+        QList<QList<QVariant>> expected;
+        QVERIFY(conn.Read(sql, [&](QSqlQuery& q) {
+            for (int c = 0; c < q.record().count(); ++c)
+                columns << q.record().fieldName(c);
+            while (q.next()) {
+                QList<QVariant> row;
+                for (int c = 0; c < columns.size(); ++c)
+                    row << q.value(c);
+                expected << row;
+            }
+        }));
+        // Twice: the second run on the statement the first one kept.
+        for (int run = 0; run < 2; ++run) {
+            RowSet read;
+            QVERIFY2(conn.ReadRows(sql, &read), qPrintable(conn.lastError()));
+            QCOMPARE(read.columns, columns);
+            QCOMPARE(read.rows.size(), expected.size());
+            for (int r = 0; r < expected.size(); ++r)
+                for (int c = 0; c < columns.size(); ++c) {
+                    const QVariant& got = read.rows[r][c];
+                    const QVariant& want = expected[r][c];
+                    const QString where = QStringLiteral("row %1, %2: %3 (%4) against %5 (%6)")
+                                              .arg(r)
+                                              .arg(columns[c], got.toString(), QString::fromLatin1(got.typeName()),
+                                                   want.toString(), QString::fromLatin1(want.typeName()));
+                    QVERIFY2(got.typeId() == want.typeId() && got.isNull() == want.isNull() && got == want, qPrintable(where));
+                }
+        }
+        QVERIFY(expected.size() <= 3);  // never the other account's row
+    }
+
+    // A page that fails reports as the driver's failure does; the connection
+    // reads on afterwards.
+    void failedPageReadReportsAndLeavesTheConnectionUsable()
+    {
+        ScriptedPrompter prompts;
+        CAdoConn conn;
+        RowSet read;
+        QVERIFY(!conn.ReadRows(Sql("SELECT nosuchcolumn FROM dian.mingxi WHERE userid=:userid"), &read));
+        QVERIFY(conn.lastError().contains(QStringLiteral("nosuchcolumn")));
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QStringLiteral("after")}}, "mxid") > 0);
+        QVERIFY(conn.ReadRows(Sql("SELECT beizhu FROM dian.mingxi WHERE userid=:userid"), &read));
+        QCOMPARE(read.rows.size(), 1);
+        QCOMPARE(read.rows[0][0].toString(), QStringLiteral("after"));
+    }
+
+    // The statements a page read keeps go with their connection: closed, it
+    // leaves no file of the store open, and reopened it reads again.
+    void closedConnectionKeepsNoFileOpen()
+    {
+        if (db.isPostgres())
+            QSKIP("the server's files are not this program's");
+        CAdoConn conn;
+        RowSet read;
+        QVERIFY(conn.ReadRows(Sql("SELECT mxid FROM dian.mingxi WHERE userid=:userid"), &read));
+        const auto openStoreFiles = [&] {
+            int n = 0;
+            for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+                n += fd.symLinkTarget().startsWith(db.folder()) ? 1 : 0;
+            return n;
+        };
+        QVERIFY(openStoreFiles() > 0);
+        Database::close(Database::centralName());
+        QCOMPARE(openStoreFiles(), 0);
+        QVERIFY(conn.Insert("dian.mingxi", {{"userid", 1}}, "mxid") > 0);
+        QVERIFY(conn.ReadRows(Sql("SELECT mxid FROM dian.mingxi WHERE userid=:userid"), &read));
+        QCOMPARE(read.rows.size(), 1);
+    }
+
+    // A table whose shape changes under a kept page statement: the page
+    // names the columns it now has.
+    void pageReadNamesTheColumnsOfAChangedTable()
+    {
+        if (db.isPostgres())
+            QSKIP("the server refuses a kept statement whose columns changed; the store's tables keep their shape");
+        ddl(QStringLiteral("CREATE TABLE dian.shape_probe (userid INTEGER NOT NULL, a INTEGER)"));
+        ddl(QStringLiteral("INSERT INTO dian.shape_probe (userid, a) VALUES (1, 5)"));
+        CAdoConn conn;
+        const Sql sql("SELECT * FROM dian.shape_probe WHERE userid=:userid");
+        RowSet read;
+        QVERIFY(conn.ReadRows(sql, &read));
+        QCOMPARE(read.columns, QStringList({"userid", "a"}));
+        ddl(QStringLiteral("ALTER TABLE dian.shape_probe ADD COLUMN b TEXT DEFAULT 'x'"));
+        QVERIFY(conn.ReadRows(sql, &read));
+        QCOMPARE(read.columns, QStringList({"userid", "a", "b"}));
+        QCOMPARE(read.rows.size(), 1);
+        QCOMPARE(read.rows[0].size(), 3);
+        QCOMPARE(read.rows[0][2].toString(), QStringLiteral("x"));
+        ddl(QStringLiteral("DROP TABLE dian.shape_probe"));
     }
 
     void statementsWithoutValuesRunAsText()
