@@ -194,13 +194,14 @@ QString beforePeriod(ListSpec& spec, const Split& parts)
         return QStringLiteral(" LEFT JOIN LATERAL (SELECT s.leiji FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
                               "AND s.ckid=:sp_ym AND s.yue %1 :sp_m0 ORDER BY s.yue DESC LIMIT 1) e ON TRUE")
             .arg(bound);
-    // SQLite, without a lateral join, joins the row by its key. Most
-    // products have a row in the latest month the opening may take, and
-    // that month's keys lie together in the month's index; a product's
-    // months, in the product's index, fill a page of their own once the
-    // history is long (about 10,000 more pages read from the file for the
-    // count of 10,000 products at 10,000,000 movements). So that month is
-    // looked up first, the product's latest earlier month only without it.
+    // SQLite, without a lateral join, joins the row by its key. A product's
+    // months fill a leaf of their own in the index by product once the
+    // history is long, so seeking each product's latest month read a page a
+    // product (7,155 of the 15,789 pages of a count of 10,000 products at
+    // 10,000,000 movements), where one month's keys of every product lie
+    // together in the index by month. So the month the opening may take is
+    // looked up there first; only a product without a row in it seeks its
+    // latest earlier month.
     const QDate start(parts.startMonth / 100, parts.startMonth % 100, 1);
     spec.query.bind(QStringLiteral("sp_mp"), withStartMonth ? parts.startMonth : periodmonths::yyyymm(start.addMonths(-1)));
     return QStringLiteral(" LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spmxyid=COALESCE("
