@@ -24,7 +24,7 @@
 // system's file cache before each run as well (the first count after a
 // start of the machine).
 //   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N] [--runs N]
-//                     [--explain] [--store-only] [--pages] [--cache-kib N]
+//                     [--explain] [--store-only] [--pages [--cache-kib N] [--cold]]
 #include "BenchStore.h"
 #include "ReportSteps.h"
 #include "reports/StockPeriod.h"
