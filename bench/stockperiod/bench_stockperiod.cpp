@@ -15,13 +15,26 @@
 // of its products) read by their index, the floor a report is held to.
 // --explain prints the plans of the count and totals and of the first page
 // (on PostgreSQL the first page's run, with the pages it read).
+// --pages (SQLite) runs only the count and totals, --runs times for each
+// list and account in turn, each from an empty page cache (as the screen's
+// counting thread reads it on a connection of its own), and prints each
+// run's time with the pages it found in the connection's page cache and
+// those it read from the file; --cache-kib N sets every attached file's
+// page cache to N KiB first; --cold drops the store's files from the
+// system's file cache before each run as well (the first count after a
+// start of the machine).
 //   bench_stockperiod --engine sqlite|postgres [--folder DIR] [--history N,M] [--products N] [--months-back N] [--runs N]
-//                     [--explain] [--store-only]
+//                     [--explain] [--store-only] [--pages [--cache-kib N] [--cold]]
 #include "BenchStore.h"
 #include "ReportSteps.h"
 #include "reports/StockPeriod.h"
 
+#include <QDir>
+#include <QSqlDriver>
+#include <fcntl.h>
 #include <limits>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 // Medians of --runs runs (default 3) after one.
@@ -115,6 +128,74 @@ bool prepareHistory(CAdoConn& conn, const bench::Env& env, History* h)
     return true;
 }
 
+// The page cache's hits and misses of the bench's SQLite connection since
+// the last call (all attached files together).
+struct CachePages {
+    int hits = 0, misses = 0;
+};
+sqlite3* sqliteHandle()
+{
+    const QVariant h = Database::connection(Database::centralName()).driver()->handle();
+    return qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+}
+CachePages cachePagesSinceLast()
+{
+    sqlite3* handle = sqliteHandle();
+    CachePages c;
+    int high = 0;
+    if (handle) {
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_HIT, &c.hits, &high, 1);
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &c.misses, &high, 1);
+    }
+    return c;
+}
+
+// --cold: the system's file cache gives up the store's files' pages (only
+// those not waiting to be written).
+void dropFileCache(const QString& folder)
+{
+    for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
+        const int fd = ::open(QFile::encodeName(f.absoluteFilePath()).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// --pages: each list's count and totals, account by account, run by run.
+void printCountPages(CAdoConn& conn, const bench::Env& env, const History (&histories)[2],
+                     const QList<QPair<QString, dialect::Period>>& periods)
+{
+    const bool cold = QCoreApplication::arguments().contains(QStringLiteral("--cold"));
+    std::printf("%-44s %7s %4s %10s %9s %9s\n", "count and totals", "account", "run", "micros", "hits", "misses");
+    for (const auto& [name, period] : periods)
+        for (const bool oneWarehouse : {false, true})
+            for (const History& h : histories) {
+                theApp.m_strUserId = h.account;
+                const qint64 w = oneWarehouse ? h.ckid : 0;
+                ListPager p(conn);
+                p.setSpec(stockperiod::spec(100, w, period));
+                p.refreshFirstPage();
+                const CountRequest request = p.countRequest();
+                for (int r = 0; r < runs; ++r) {
+                    if (sqlite3* handle = sqliteHandle())
+                        sqlite3_db_release_memory(handle);
+                    if (cold)
+                        dropFileCache(env.settings.sqliteFolder);
+                    cachePagesSinceLast();
+                    QElapsedTimer t;
+                    t.start();
+                    const bool ok = ListPager::readCount(conn, request).ok;
+                    const qint64 micros = t.nsecsElapsed() / 1000;
+                    const CachePages c = cachePagesSinceLast();
+                    std::printf("%-44s %7s %4d %10lld %9d %9d%s\n",
+                                qPrintable(QStringLiteral("%1, %2").arg(name, w ? "one warehouse" : "all warehouses")),
+                                qPrintable(h.account), r + 1, micros, c.hits, c.misses, ok ? "" : " (failed)");
+                }
+            }
+}
+
 struct Step {
     QString what;
     double ours[2] = {0, 0}, bare[2] = {0, 0}, page[2] = {0, 0};
@@ -144,6 +225,9 @@ int main(int argc, char** argv)
     }
     if (bench::storeOnly())
         return 0;
+    if (const QString kib = env.arg("--cache-kib", QString()); !kib.isEmpty())
+        for (const QString& cat : QStringList{QStringLiteral("main")} + Database::catalogs())
+            env.exec(QStringLiteral("PRAGMA %1.cache_size=-%2").arg(cat).arg(kib.toLongLong()));
     const QString e = env.engineName();
     // The last whole month, a range from the 20th two months back to the
     // 10th of this month (a whole month between two partial ones), and one
@@ -159,6 +243,11 @@ int main(int argc, char** argv)
                                                          QDate(today.year(), today.month(), 10))},
         {QStringLiteral("parts"), dialect::Period::days(QDate(oneBack.year(), oneBack.month(), 20),
                                                          QDate(today.year(), today.month(), 10))}};
+
+    if (app.arguments().contains(QStringLiteral("--pages"))) {
+        printCountPages(conn, env, histories, periods);
+        return 0;
+    }
 
     QList<Step> steps;
     for (int i = 0; i < 2; ++i) {

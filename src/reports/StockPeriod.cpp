@@ -187,17 +187,29 @@ Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& p
 // the history.
 QString beforePeriod(ListSpec& spec, const Split& parts)
 {
+    const bool withStartMonth = fromItsEnd(parts);
     spec.query.bind(QStringLiteral("sp_m0"), parts.startMonth);
-    const QString latest = QStringLiteral("SELECT s.leiji FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
-                                          "AND s.ckid=:sp_ym AND s.yue %1 :sp_m0")
-                               .arg(fromItsEnd(parts) ? QStringLiteral("<=") : QStringLiteral("<"));
-    // PostgreSQL seeks it by a lateral sub-select; SQLite, without a
-    // lateral join, by the key of that month.
-    return Database::engine() == Engine::PostgreSQL
-               ? QStringLiteral(" LEFT JOIN LATERAL (%1 ORDER BY s.yue DESC LIMIT 1) e ON TRUE").arg(latest)
-               : QStringLiteral(" LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spid=b.spid AND e.ckid=:sp_ym "
-                                "AND e.yue=(%1)").arg(QString(latest).replace(QStringLiteral("SELECT s.leiji"),
-                                                                              QStringLiteral("SELECT MAX(s.yue)")));
+    const QString bound = withStartMonth ? QStringLiteral("<=") : QStringLiteral("<");
+    if (Database::engine() == Engine::PostgreSQL)
+        return QStringLiteral(" LEFT JOIN LATERAL (SELECT s.leiji FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid "
+                              "AND s.ckid=:sp_ym AND s.yue %1 :sp_m0 ORDER BY s.yue DESC LIMIT 1) e ON TRUE")
+            .arg(bound);
+    // SQLite, without a lateral join, joins the row by its key. A product's
+    // months fill a leaf of their own in the index by product once the
+    // history is long, so seeking each product's latest month read a page a
+    // product (7,155 of the 15,789 pages of a count of 10,000 products at
+    // 10,000,000 movements), where one month's keys of every product lie
+    // together in the index by month. So the month the opening may take is
+    // looked up there first; only a product without a row in it seeks its
+    // latest earlier month.
+    const QDate start(parts.startMonth / 100, parts.startMonth % 100, 1);
+    spec.query.bind(QStringLiteral("sp_mp"), withStartMonth ? parts.startMonth : periodmonths::yyyymm(start.addMonths(-1)));
+    return QStringLiteral(" LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spmxyid=COALESCE("
+                          "(SELECT s.spmxyid FROM dian.spmingxiyue s INDEXED BY ix_spmingxiyue_userid_ckid_yue_spid "
+                          "WHERE s.userid=b.userid AND s.ckid=:sp_ym AND s.yue=:sp_mp AND s.spid=b.spid), "
+                          "(SELECT s.spmxyid FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid AND s.ckid=:sp_ym "
+                          "AND s.yue %1 :sp_m0 ORDER BY s.yue DESC LIMIT 1))")
+        .arg(bound);
 }
 
 // The figures' parts, each outer-joined on a unique key so that no product
