@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <sys/resource.h>
 #include <thread>
@@ -102,6 +103,74 @@ QStringList openTemporaryFiles()
             out << target;
     }
     return out;
+}
+
+// Who had the write turn, in order: 'A' a till that keeps coming back for it,
+// 'B' a till that waits behind it.
+struct TurnOrder {
+    std::mutex mutex;
+    QString order;
+    void add(char who)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        order += QLatin1Char(who);
+    }
+    QString get()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return order;
+    }
+};
+
+// Till A posts `units` units one after the other, each holding the turn
+// `unitMs` and followed by `gapUs` outside it; its first unit holds until
+// till B has asked for the turn (and 20 ms more, so that B waits). A stops
+// early once B has had its turn. Returns the order of the turns.
+QString turnsOfTwoTills(int units, int unitMs, int gapUs)
+{
+    TurnOrder turns;
+    std::atomic<bool> aHolding{false}, bAsked{false}, bHad{false};
+    const auto insert = [](CAdoConn& conn, const char* text) {
+        return conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QString::fromLatin1(text)}}, "mxid") > 0;
+    };
+    std::thread a([&] {
+        CAdoConn conn(QStringLiteral("tillA"));
+        for (int i = 0; i < units && !bHad; ++i) {
+            UnitOfWork uow(conn);
+            turns.add('A');
+            insert(conn, "tillA");
+            if (i == 0) {
+                aHolding = true;
+                while (!bAsked)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(unitMs));
+            }
+            uow.commit();
+            if (gapUs > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(gapUs));
+        }
+        Database::closeAll();
+    });
+    std::thread b([&] {
+        CAdoConn conn(QStringLiteral("tillB"));
+        conn.Connect();
+        while (!aHolding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bAsked = true;
+        {
+            UnitOfWork uow(conn);
+            turns.add('B');
+            bHad = true;
+            insert(conn, "tillB");
+            uow.commit();
+        }
+        Database::closeAll();
+    });
+    a.join();
+    b.join();
+    return turns.get();
 }
 
 void reopen()
@@ -316,6 +385,37 @@ private Q_SLOTS:
         QVERIFY(secondCommitted);
         QVERIFY2(switches >= 0 && switches < 30, qPrintable(QString::number(switches)));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM dian.mingxi WHERE beizhu LIKE 'till%'")), qint64(rows));
+    }
+
+    // A till that gives the turn back while another waits, and comes back
+    // for it at once, writes again before the waiter: the waiter's connection
+    // would read its pages again and its thread start cold.
+    void tillComingBackSoonKeepsItsTurn()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's writers");
+        const QString order = turnsOfTwoTills(4, 0, 300);
+        QVERIFY2(order.startsWith(QLatin1String("AA")), qPrintable(order));
+        QVERIFY2(order.contains(QLatin1Char('B')), qPrintable(order));
+    }
+
+    // ... but only so many units and so long: then the waiter has its turn.
+    void waiterHasItsTurnWhileAnotherKeepsComingBack_data()
+    {
+        QTest::addColumn<int>("unitMs");
+        QTest::addColumn<int>("mostBefore");
+        QTest::newRow("units back to back") << 0 << WriterTurn::kKeepUnits + 1;
+        QTest::newRow("units of 30 ms") << 30 << WriterTurn::kKeepMs / 30 + 2;
+    }
+    void waiterHasItsTurnWhileAnotherKeepsComingBack()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's writers");
+        QFETCH(int, unitMs);
+        QFETCH(int, mostBefore);
+        const QString order = turnsOfTwoTills(400, unitMs, 0);
+        const int before = order.indexOf(QLatin1Char('B'));
+        QVERIFY2(before > 0 && before <= mostBefore, qPrintable(order));
     }
 
     // A store from before: rollback journal in every file, no waiting rows'
