@@ -1,9 +1,11 @@
 #include "data/WriterTurn.h"
 
 #include <QHash>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -14,21 +16,36 @@ struct WriterTurn::Slot {
     std::condition_variable free;
     std::thread::id holder;
     int depth = 0;
-    int waiting = 0;
     std::thread::id last;  // the writer before
+    // The waiters' tickets, oldest first: whenever someone waits, the turn
+    // goes to the oldest waiter, except to a keeper in its window.
+    std::deque<quint64> queue;
+    quint64 tickets = 0;
     // The writer that gave the turn back to come back for it, and until when.
     std::thread::id keeper;
     Clock::time_point keptUntil;
-    // The last writer's units in a row, and when the first began.
+    // The last writer's units in a row while others waited, and when the first began.
     int streak = 0;
     Clock::time_point streakStart;
-    // The writer whose keeping ran out: it waits behind the others.
-    std::thread::id barred;
 
-    bool freeFor(std::thread::id me, bool meWaiting, Clock::time_point now) const
+    bool freeFor(std::thread::id me, quint64 ticket, Clock::time_point now) const
     {
-        return depth == 0 && !(barred == me && waiting > int(meWaiting))
-            && (keeper == std::thread::id() || keeper == me || now >= keptUntil);
+        if (depth > 0)
+            return false;
+        if (keeper != std::thread::id() && now < keptUntil)
+            return keeper == me;
+        return queue.empty() || queue.front() == ticket;
+    }
+    // Until when a waiter may sleep without being woken: the end of the
+    // keeper's window, or of the streak during which a release wakes nobody.
+    Clock::time_point sleepUntil(Clock::time_point now, Clock::time_point deadline) const
+    {
+        const Clock::time_point streakEnd = streakStart + std::chrono::milliseconds(kKeepMs);
+        if (depth == 0 && keeper != std::thread::id() && now < keptUntil)
+            return std::min(deadline, keptUntil);
+        if (depth > 0 && now < streakEnd)
+            return std::min(deadline, streakEnd);
+        return deadline;
     }
 };
 
@@ -56,33 +73,34 @@ WriterTurn::WriterTurn(const QString& storeFile, int waitMs)
     const std::thread::id me = std::this_thread::get_id();
     std::unique_lock<std::mutex> lock(slot->mutex);
     const bool nested = slot->depth > 0 && slot->holder == me;
-    if (!nested && !slot->freeFor(me, false, Clock::now())) {
+    if (!nested && !slot->freeFor(me, 0, Clock::now())) {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-        ++slot->waiting;
-        while (!slot->freeFor(me, true, Clock::now()) && Clock::now() < deadline) {
-            // A turn kept for its writer frees itself when the writer stays away.
-            const bool kept = slot->depth == 0 && slot->keeper != std::thread::id();
-            slot->free.wait_until(lock, kept ? std::min(deadline, slot->keptUntil) : deadline);
+        const quint64 ticket = ++slot->tickets;
+        slot->queue.push_back(ticket);
+        Clock::time_point now = Clock::now();
+        while (!slot->freeFor(me, ticket, now) && now < deadline) {
+            slot->free.wait_until(lock, slot->sleepUntil(now, deadline));
+            now = Clock::now();
         }
-        const bool free = slot->freeFor(me, true, Clock::now());
-        --slot->waiting;
+        const bool free = slot->freeFor(me, ticket, now);
+        slot->queue.erase(std::find(slot->queue.begin(), slot->queue.end(), ticket));
         if (!free) {
-            slot->free.notify_all();  // a barred writer may now be the only one
+            slot->free.notify_all();  // the next in the queue may be first now
             return;
         }
     }
     const bool passed = slot->depth == 0 && slot->last != me;
     if (!nested) {
         const Clock::time_point now = Clock::now();
-        if (slot->keeper == me && now < slot->keptUntil) {
+        if (slot->last == me && !slot->queue.empty()) {
             ++slot->streak;
         } else {
             slot->streak = 1;
             slot->streakStart = now;
+            if (!slot->queue.empty())
+                slot->free.notify_all();  // the waiters sleep to this streak's end
         }
         slot->keeper = std::thread::id();
-        if (slot->barred != me)
-            slot->barred = std::thread::id();
     }
     slot->holder = me;
     slot->last = me;
@@ -108,21 +126,22 @@ void WriterTurn::release()
         std::lock_guard<std::mutex> lock(m_slot->mutex);
         if (--m_slot->depth == 0) {
             m_slot->holder = std::thread::id();
+            m_slot->keeper = std::thread::id();
             const Clock::time_point now = Clock::now();
-            if (m_slot->waiting > 0) {
+            if (!m_slot->queue.empty()) {
+                // Kept: nobody is woken (a wake-up here cost the tills more
+                // than the keeping gains); the waiters' sleep ends with the
+                // window or the streak, whichever they met.
                 if (m_slot->streak < kKeepUnits && now - m_slot->streakStart < std::chrono::milliseconds(kKeepMs)) {
                     m_slot->keeper = std::this_thread::get_id();
                     m_slot->keptUntil = now + std::chrono::microseconds(kComeBackUs);
                 } else {
-                    m_slot->barred = std::this_thread::get_id();
+                    wake = true;
                 }
             }
-            wake = m_slot->waiting > 0;
         }
     }
-    // Kept or not, one waiter wakes: to take the turn, or to wait for the
-    // end of the keeping (the keeper may not come back).
     if (wake)
-        m_slot->free.notify_one();
+        m_slot->free.notify_all();
     m_slot.reset();
 }

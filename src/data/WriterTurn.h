@@ -9,11 +9,15 @@
 // A thread that already holds the turn of a store takes it again at once
 // (a second connection of the same thread meets SQLite's lock as before).
 //
-// A writer that gives the turn back while others wait may have it again if
-// it comes back within kComeBackUs, up to kKeepUnits units in a row and for
-// kKeepMs from the first of them; then the waiter has it. A change of writer
-// costs the next one far more than its wait: its connection finds the store
-// changed and reads its pages again, and its thread's memory is cold.
+// While writers wait, the turn goes to them in the order they came, except
+// that a writer giving it back may have it again if it comes back within
+// kComeBackUs, up to kKeepUnits units in a row and for kKeepMs from the first
+// of them. A change of writer costs the next one more than a unit's wait
+// saves it: its connection finds the store changed and reads its pages again,
+// and its thread starts cold. A kept turn wakes nobody (waking the waiters at
+// every unit cost four tills a sixth of their rate); a waiter sleeps to the
+// end of the window or of the streak, so a keeper that does not come back
+// holds the others up at most until kKeepMs after its streak began.
 #include <QString>
 #include <memory>
 

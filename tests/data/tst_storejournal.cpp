@@ -14,6 +14,7 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -416,6 +417,42 @@ private Q_SLOTS:
         const QString order = turnsOfTwoTills(400, unitMs, 0);
         const int before = order.indexOf(QLatin1Char('B'));
         QVERIFY2(before > 0 && before <= mostBefore, qPrintable(order));
+    }
+
+    // A keeper that does not come back holds nobody up for long: the waiter
+    // has the turn by the end of the keeping, not at the end of its wait.
+    void turnKeptForAWriterThatStaysAwayFreesItself()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's writers");
+        const QString store = QStringLiteral("keeper-stays-away");
+        std::atomic<bool> holding{false}, asked{false};
+        std::atomic<qint64> releasedAt{0}, takenAt{0};
+        bool held = false;
+        QElapsedTimer clock;
+        clock.start();
+        std::thread keeper([&] {
+            WriterTurn turn(store);
+            holding = true;
+            while (!asked)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            releasedAt = clock.elapsed();
+            turn.release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        std::thread waiter([&] {
+            while (!holding)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            asked = true;
+            WriterTurn turn(store, 1000);
+            takenAt = clock.elapsed();
+            held = turn.held();
+        });
+        keeper.join();
+        waiter.join();
+        QVERIFY(held);
+        QVERIFY2(takenAt - releasedAt <= WriterTurn::kKeepMs + 100, qPrintable(QString::number(takenAt - releasedAt)));
     }
 
     // A store from before: rollback journal in every file, no waiting rows'
