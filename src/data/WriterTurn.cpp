@@ -12,14 +12,18 @@
 using Clock = std::chrono::steady_clock;
 
 struct WriterTurn::Slot {
+    struct Waiter {
+        quint64 ticket;
+        std::condition_variable* wake;
+    };
     std::mutex mutex;
-    std::condition_variable free;
     std::thread::id holder;
     int depth = 0;
     std::thread::id last;  // the writer before
-    // The waiters' tickets, oldest first: whenever someone waits, the turn
-    // goes to the oldest waiter, except to a keeper in its window.
-    std::deque<quint64> queue;
+    // The waiters, oldest first: whenever someone waits, the turn goes to
+    // the oldest waiter, except to a keeper in its window. Only the oldest
+    // is ever woken; the others sleep until they are the oldest.
+    std::deque<Waiter> queue;
     quint64 tickets = 0;
     // The writer that gave the turn back to come back for it, and until when.
     std::thread::id keeper;
@@ -32,14 +36,23 @@ struct WriterTurn::Slot {
     {
         if (depth > 0)
             return false;
-        if (keeper != std::thread::id() && now < keptUntil)
+        // The keeper may come back until someone else has taken the turn;
+        // the oldest waiter may take it once the window is over.
+        if (keeper != std::thread::id() && (keeper == me || now < keptUntil))
             return keeper == me;
-        return queue.empty() || queue.front() == ticket;
+        return queue.empty() || queue.front().ticket == ticket;
     }
-    // Until when a waiter may sleep without being woken: the end of the
-    // keeper's window, or of the streak during which a release wakes nobody.
-    Clock::time_point sleepUntil(Clock::time_point now, Clock::time_point deadline) const
+    void wakeFirst()
     {
+        if (!queue.empty())
+            queue.front().wake->notify_one();
+    }
+    // Until when the oldest waiter may sleep without being woken: the end of
+    // the keeper's window, or of the streak during which a release wakes nobody.
+    Clock::time_point sleepUntil(quint64 ticket, Clock::time_point now, Clock::time_point deadline) const
+    {
+        if (queue.front().ticket != ticket)
+            return deadline;
         const Clock::time_point streakEnd = streakStart + std::chrono::milliseconds(kKeepMs);
         if (depth == 0 && keeper != std::thread::id() && now < keptUntil)
             return std::min(deadline, keptUntil);
@@ -76,16 +89,18 @@ WriterTurn::WriterTurn(const QString& storeFile, int waitMs)
     if (!nested && !slot->freeFor(me, 0, Clock::now())) {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
         const quint64 ticket = ++slot->tickets;
-        slot->queue.push_back(ticket);
+        std::condition_variable wake;
+        slot->queue.push_back({ticket, &wake});
         Clock::time_point now = Clock::now();
         while (!slot->freeFor(me, ticket, now) && now < deadline) {
-            slot->free.wait_until(lock, slot->sleepUntil(now, deadline));
+            wake.wait_until(lock, slot->sleepUntil(ticket, now, deadline));
             now = Clock::now();
         }
         const bool free = slot->freeFor(me, ticket, now);
-        slot->queue.erase(std::find(slot->queue.begin(), slot->queue.end(), ticket));
+        slot->queue.erase(std::find_if(slot->queue.begin(), slot->queue.end(),
+                                       [&](const Slot::Waiter& w) { return w.ticket == ticket; }));
         if (!free) {
-            slot->free.notify_all();  // the next in the queue may be first now
+            slot->wakeFirst();  // the next may be the oldest now
             return;
         }
     }
@@ -97,8 +112,7 @@ WriterTurn::WriterTurn(const QString& storeFile, int waitMs)
         } else {
             slot->streak = 1;
             slot->streakStart = now;
-            if (!slot->queue.empty())
-                slot->free.notify_all();  // the waiters sleep to this streak's end
+            slot->wakeFirst();  // the oldest waiter now sleeps to this streak's end
         }
         slot->keeper = std::thread::id();
     }
@@ -121,7 +135,6 @@ void WriterTurn::release()
         return;
     if (const Hook hook = g_hook.load(std::memory_order_relaxed))
         hook(Event::Released, false);
-    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_slot->mutex);
         if (--m_slot->depth == 0) {
@@ -136,12 +149,10 @@ void WriterTurn::release()
                     m_slot->keeper = std::this_thread::get_id();
                     m_slot->keptUntil = now + std::chrono::microseconds(kComeBackUs);
                 } else {
-                    wake = true;
+                    m_slot->wakeFirst();
                 }
             }
         }
     }
-    if (wake)
-        m_slot->free.notify_all();
     m_slot.reset();
 }
