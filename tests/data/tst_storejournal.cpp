@@ -106,6 +106,12 @@ QStringList openTemporaryFiles()
     return out;
 }
 
+// A movement row noted `text`: a till's write.
+bool insertTillRow(CAdoConn& conn, const char* text)
+{
+    return conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QString::fromLatin1(text)}}, "mxid") > 0;
+}
+
 // Who had the write turn, in order: 'A' a till that keeps coming back for it,
 // 'B' a till that waits behind it.
 struct TurnOrder {
@@ -131,15 +137,12 @@ QString turnsOfTwoTills(int units, int unitMs, int gapUs)
 {
     TurnOrder turns;
     std::atomic<bool> aHolding{false}, bAsked{false}, bHad{false};
-    const auto insert = [](CAdoConn& conn, const char* text) {
-        return conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QString::fromLatin1(text)}}, "mxid") > 0;
-    };
     std::thread a([&] {
         CAdoConn conn(QStringLiteral("tillA"));
         for (int i = 0; i < units && !bHad; ++i) {
             UnitOfWork uow(conn);
             turns.add('A');
-            insert(conn, "tillA");
+            insertTillRow(conn, "tillA");
             if (i == 0) {
                 aHolding = true;
                 while (!bAsked)
@@ -164,7 +167,7 @@ QString turnsOfTwoTills(int units, int unitMs, int gapUs)
             UnitOfWork uow(conn);
             turns.add('B');
             bHad = true;
-            insert(conn, "tillB");
+            insertTillRow(conn, "tillB");
             uow.commit();
         }
         Database::closeAll();
@@ -341,9 +344,6 @@ private Q_SLOTS:
         QFETCH(QString, end);
         QFETCH(int, rows);
         QVERIFY(run(QStringLiteral("DELETE FROM dian.mingxi")));
-        const auto insert = [](CAdoConn& conn, const char* text) {
-            return conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QString::fromLatin1(text)}}, "mxid") > 0;
-        };
         std::atomic<bool> holding{false};
         bool firstWrote = false, secondBegan = false, secondCommitted = false;
         long switches = -1;
@@ -351,7 +351,7 @@ private Q_SLOTS:
             CAdoConn conn(QStringLiteral("till0"));
             {
                 UnitOfWork uow(conn);
-                firstWrote = uow.isActive() && insert(conn, "till0");
+                firstWrote = uow.isActive() && insertTillRow(conn, "till0");
                 holding = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 if (end == QLatin1String("commit")) {
@@ -375,7 +375,7 @@ private Q_SLOTS:
                 UnitOfWork uow(conn);
                 switches = switchesOfThisThread() - before;
                 secondBegan = uow.isActive();
-                secondCommitted = secondBegan && insert(conn, "till1") && uow.commit();
+                secondCommitted = secondBegan && insertTillRow(conn, "till1") && uow.commit();
             }
             Database::closeAll();
         });
