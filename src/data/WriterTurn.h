@@ -10,14 +10,14 @@
 // (a second connection of the same thread meets SQLite's lock as before).
 //
 // While writers wait, the turn goes to them in the order they came, except
-// that a writer giving it back may have it again if it comes back within
-// kComeBackUs, up to kKeepUnits units in a row and for kKeepMs from the first
-// of them. A change of writer costs the next one more than a unit's wait
+// that a writer giving it back may have it again if it comes back before the
+// oldest waiter takes it (which that waiter may from kComeBackUs on), up to
+// kKeepUnits units in a row and for kKeepMs from the first of them. A change of writer costs the next one more than a unit's wait
 // saves it: its connection finds the store changed and reads its pages again,
-// and its thread starts cold. A kept turn wakes nobody (waking the waiters at
-// every unit cost four tills a sixth of their rate); a waiter sleeps to the
-// end of the window or of the streak, so a keeper that does not come back
-// holds the others up at most until kKeepMs after its streak began.
+// and its thread starts cold. A kept turn wakes nobody (waking a waiter at
+// every unit cost four tills about a tenth of their rate); the oldest waiter
+// sleeps to the end of the window or of the streak, so a keeper that does not
+// come back holds it up at most until kKeepMs after its streak began.
 #include <QString>
 #include <memory>
 
