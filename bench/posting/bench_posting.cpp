@@ -25,6 +25,7 @@
 //                 [--round N] [--kinds receipt,sale,counter,payment]
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
+#include "TurnFigures.h"
 #include "app/Prompt.h"
 #include "app/Shezhi.h"
 #include "data/Money.h"
@@ -952,11 +953,13 @@ double parallel(int threads, const std::function<bool(int, const QString&, const
                 ++ready;
                 while (!go)
                     QThread::yieldCurrentThread();
+                turnfigures::start(name);
             };
             if (!Database::openCentral(name, &error) || !work(i, name, warmed)) {
                 std::fprintf(stderr, "thread %d: %s\n", i, qPrintable(error));
                 ok = false;
             }
+            turnfigures::stop(name);
             if (!waited)
                 ++ready;
             Database::closeAll();
@@ -1511,21 +1514,29 @@ int main(int argc, char** argv)
             return failed("four suppliers and handlers");
         // Every part's first document warms its session and connection and
         // is not counted, on one connection as on four (parallel()).
+        turnfigures::install();
+        const int each = n / kThreads;
         double single = 0;
         for (int i = 0; i < kThreads && single >= 0; ++i) {
             QElapsedTimer t;
-            single = postAll(tills[i], part(i), QString(), [&] { t.start(); }) ? single + t.nsecsElapsed() / 1e9 : -1;
+            single = postAll(tills[i], part(i), QString(), [&] { t.start(); turnfigures::start(Database::centralName()); })
+                ? single + t.nsecsElapsed() / 1e9 : -1;
+            turnfigures::stop(Database::centralName());
         }
+        turnfigures::print("1 till", kThreads * (each - 1));
         const double four = parallel(kThreads, [&](int i, const QString& name, const Warmed& warmed) {
             return postAll(tills[i], part(i), name, warmed);
         });
+        turnfigures::print("4 tills", kThreads * (each - 1));
         // Two tills, each posting two of the four parts in turn.
         const double two = parallel(2, [&](int i, const QString& name, const Warmed& warmed) {
             return postAll(tills[i], part(i), name, warmed) && postAll(tills[i + 2], part(i + 2), name);
         });
+        turnfigures::print("2 tills", kThreads * each - 2);
         const double fourOneSupplier = parallel(kThreads, [&](int i, const QString& name, const Warmed& warmed) {
             return postAll(ids, part(i), name, warmed);
         });
+        turnfigures::print("4 tills of one supplier", kThreads * (each - 1));
         const double plainFour = parallel(kThreads, [&](int i, const QString& name, const Warmed& warmed) {
             Plain p(name);
             const auto docs = part(i);
@@ -1537,6 +1548,7 @@ int main(int argc, char** argv)
             }
             return true;
         });
+        turnfigures::print("plain writer on 4", kThreads * (each - 1));
         if (single < 0 || two < 0 || four < 0 || fourOneSupplier < 0 || plainFour < 0) {
             std::fprintf(stderr, "parallel posting failed: %s\n", qPrintable(quiet.last));
             return 1;

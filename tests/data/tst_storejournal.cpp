@@ -14,11 +14,13 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <sys/resource.h>
 #include <thread>
@@ -102,6 +104,77 @@ QStringList openTemporaryFiles()
             out << target;
     }
     return out;
+}
+
+// A movement row noted `text`: a till's write.
+bool insertTillRow(CAdoConn& conn, const char* text)
+{
+    return conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QString::fromLatin1(text)}}, "mxid") > 0;
+}
+
+// Who had the write turn, in order: 'A' a till that keeps coming back for it,
+// 'B' a till that waits behind it.
+struct TurnOrder {
+    std::mutex mutex;
+    QString order;
+    void add(char who)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        order += QLatin1Char(who);
+    }
+    QString get()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return order;
+    }
+};
+
+// Till A posts `units` units one after the other, each holding the turn
+// `unitMs` and followed by `gapUs` outside it; its first unit holds until
+// till B has asked for the turn (and 20 ms more, so that B waits). A stops
+// early once B has had its turn. Returns the order of the turns.
+QString turnsOfTwoTills(int units, int unitMs, int gapUs)
+{
+    TurnOrder turns;
+    std::atomic<bool> aHolding{false}, bAsked{false}, bHad{false};
+    std::thread a([&] {
+        CAdoConn conn(QStringLiteral("tillA"));
+        for (int i = 0; i < units && !bHad; ++i) {
+            UnitOfWork uow(conn);
+            turns.add('A');
+            insertTillRow(conn, "tillA");
+            if (i == 0) {
+                aHolding = true;
+                while (!bAsked)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(unitMs));
+            }
+            uow.commit();
+            if (gapUs > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(gapUs));
+        }
+        Database::closeAll();
+    });
+    std::thread b([&] {
+        CAdoConn conn(QStringLiteral("tillB"));
+        conn.Connect();
+        while (!aHolding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bAsked = true;
+        {
+            UnitOfWork uow(conn);
+            turns.add('B');
+            bHad = true;
+            insertTillRow(conn, "tillB");
+            uow.commit();
+        }
+        Database::closeAll();
+    });
+    a.join();
+    b.join();
+    return turns.get();
 }
 
 void reopen()
@@ -271,9 +344,6 @@ private Q_SLOTS:
         QFETCH(QString, end);
         QFETCH(int, rows);
         QVERIFY(run(QStringLiteral("DELETE FROM dian.mingxi")));
-        const auto insert = [](CAdoConn& conn, const char* text) {
-            return conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QString::fromLatin1(text)}}, "mxid") > 0;
-        };
         std::atomic<bool> holding{false};
         bool firstWrote = false, secondBegan = false, secondCommitted = false;
         long switches = -1;
@@ -281,7 +351,7 @@ private Q_SLOTS:
             CAdoConn conn(QStringLiteral("till0"));
             {
                 UnitOfWork uow(conn);
-                firstWrote = uow.isActive() && insert(conn, "till0");
+                firstWrote = uow.isActive() && insertTillRow(conn, "till0");
                 holding = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 if (end == QLatin1String("commit")) {
@@ -305,7 +375,7 @@ private Q_SLOTS:
                 UnitOfWork uow(conn);
                 switches = switchesOfThisThread() - before;
                 secondBegan = uow.isActive();
-                secondCommitted = secondBegan && insert(conn, "till1") && uow.commit();
+                secondCommitted = secondBegan && insertTillRow(conn, "till1") && uow.commit();
             }
             Database::closeAll();
         });
@@ -316,6 +386,73 @@ private Q_SLOTS:
         QVERIFY(secondCommitted);
         QVERIFY2(switches >= 0 && switches < 30, qPrintable(QString::number(switches)));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM dian.mingxi WHERE beizhu LIKE 'till%'")), qint64(rows));
+    }
+
+    // A till that gives the turn back while another waits, and comes back
+    // for it at once, writes again before the waiter: the waiter's connection
+    // would read its pages again and its thread start cold.
+    void tillComingBackSoonKeepsItsTurn()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's writers");
+        const QString order = turnsOfTwoTills(4, 0, 300);
+        QVERIFY2(order.startsWith(QLatin1String("AA")), qPrintable(order));
+        QVERIFY2(order.contains(QLatin1Char('B')), qPrintable(order));
+    }
+
+    // ... but only so many units and so long: then the waiter has its turn.
+    void waiterHasItsTurnWhileAnotherKeepsComingBack_data()
+    {
+        QTest::addColumn<int>("unitMs");
+        QTest::addColumn<int>("mostBefore");
+        QTest::newRow("units back to back") << 0 << WriterTurn::kKeepUnits + 1;
+        QTest::newRow("units of 30 ms") << 30 << WriterTurn::kKeepMs / 30 + 2;
+    }
+    void waiterHasItsTurnWhileAnotherKeepsComingBack()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's writers");
+        QFETCH(int, unitMs);
+        QFETCH(int, mostBefore);
+        const QString order = turnsOfTwoTills(400, unitMs, 0);
+        const int before = order.indexOf(QLatin1Char('B'));
+        QVERIFY2(before > 0 && before <= mostBefore, qPrintable(order));
+    }
+
+    // A keeper that does not come back holds nobody up for long: the waiter
+    // has the turn by the end of the keeping, not at the end of its wait.
+    void turnKeptForAWriterThatStaysAwayFreesItself()
+    {
+        if (db.isPostgres())
+            QSKIP("the embedded store's writers");
+        const QString store = QStringLiteral("keeper-stays-away");
+        std::atomic<bool> holding{false}, asked{false};
+        std::atomic<qint64> releasedAt{0}, takenAt{0};
+        bool held = false;
+        QElapsedTimer clock;
+        clock.start();
+        std::thread keeper([&] {
+            WriterTurn turn(store);
+            holding = true;
+            while (!asked)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            releasedAt = clock.elapsed();
+            turn.release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        std::thread waiter([&] {
+            while (!holding)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            asked = true;
+            WriterTurn turn(store, 1000);
+            takenAt = clock.elapsed();
+            held = turn.held();
+        });
+        keeper.join();
+        waiter.join();
+        QVERIFY(held);
+        QVERIFY2(takenAt - releasedAt <= WriterTurn::kKeepMs + 100, qPrintable(QString::number(takenAt - releasedAt)));
     }
 
     // A store from before: rollback journal in every file, no waiting rows'
