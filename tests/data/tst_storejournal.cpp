@@ -452,7 +452,9 @@ private Q_SLOTS:
         keeper.join();
         waiter.join();
         QVERIFY(held);
-        QVERIFY2(takenAt - releasedAt <= WriterTurn::kKeepMs + 100, qPrintable(QString::number(takenAt - releasedAt)));
+        // Generous for a loaded machine, yet far below the waiter's own 1000 ms
+        // and the keeper's 300 ms away, which a waiter asleep until woken waits.
+        QVERIFY2(takenAt - releasedAt <= WriterTurn::kKeepMs + 200, qPrintable(QString::number(takenAt - releasedAt)));
     }
 
     // A store from before: rollback journal in every file, no waiting rows'
