@@ -87,6 +87,15 @@ Shape shapeOf(const QString& text)
 
 class NativeResult;
 
+// A statement with its values as the texts its parameters take.
+struct Statement {
+    QString key;  // the text as given: what its prepared statement is kept by
+    Shape shape;
+    Plan plan = Plan::Kept;
+    std::vector<QByteArray> values;
+    std::vector<bool> isNull;
+};
+
 // What one connection has prepared, and its read that is still streaming.
 struct Session {
     PGconn* conn = nullptr;
@@ -95,6 +104,7 @@ struct Session {
     QHash<QString, QByteArray> kept;  // text -> name of its prepared statement
     quint64 made = 0;
     NativeResult* streaming = nullptr;
+    std::vector<Statement> waiting;  // sent with the next statement (later())
     QByteArray zoneName;  // the server's TimeZone, for times sent as values
     QTimeZone zone;
 };
@@ -508,6 +518,163 @@ void trimKept(Session& s)
     s.kept.clear();
 }
 
+// The values of a statement's parameters, in the order of $n.
+Statement statementOf(Session& s, const QString& text, const Binds& binds, const QPair<QString, QVariant>* implicit, Plan plan)
+{
+    Statement st;
+    st.key = text;
+    st.shape = shapeOf(text);
+    st.plan = plan;
+    const qsizetype n = st.shape.names.size();
+    st.values.resize(static_cast<size_t>(n));
+    st.isNull.assign(static_cast<size_t>(n), true);
+    // Values are mostly bound in the order their names first stand in the
+    // text: followed in step, looked up by name where they are not.
+    QHash<QStringView, qsizetype> byName;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& name = st.shape.names[i];
+        const QVariant* value = nullptr;
+        if (implicit && implicit->first == name) {
+            value = &implicit->second;  // the connection's own value wins, as it is bound last
+        } else if (next < binds.size() && binds[next].first == name) {
+            value = &binds[next++].second;
+        } else {
+            if (byName.isEmpty())
+                for (qsizetype b = 0; b < binds.size(); ++b)
+                    byName.insert(QStringView(binds[b].first), b);
+            const auto at = byName.constFind(QStringView(name));
+            if (at != byName.cend())
+                value = &binds[*at].second;
+        }
+        if (value && !isNullValue(*value)) {
+            st.values[size_t(i)] = valueText(*value, s);
+            st.isNull[size_t(i)] = false;
+        }
+    }
+    return st;
+}
+
+std::vector<const char*> pointersOf(const Statement& st)
+{
+    std::vector<const char*> out(st.values.size(), nullptr);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!st.isNull[i])
+            out[i] = st.values[i].constData();
+    return out;
+}
+
+// One statement sent in a pipeline, and the step its results answer.
+struct Step {
+    enum Kind { Prepare, Run, Commit } kind;
+    QString key;      // Prepare: the text to keep the name for
+    QByteArray name;  // Prepare: the name
+};
+
+// Puts `st` in the pipeline: its PREPARE first where the connection keeps
+// none for its text yet.
+bool queue(Session& s, const Statement& st, std::vector<Step>* steps, QHash<QString, QByteArray>* preparing)
+{
+    const int count = int(st.values.size());
+    const std::vector<const char*> values = pointersOf(st);
+    if (st.plan == Plan::ForValues) {
+        steps->push_back({Step::Run, {}, {}});
+        return PQsendQueryParams(s.conn, st.shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0);
+    }
+    QByteArray name = s.kept.value(st.key);
+    if (name.isEmpty())
+        name = preparing->value(st.key);
+    if (name.isEmpty()) {
+        name = "mirl_" + QByteArray::number(++s.made);
+        steps->push_back({Step::Prepare, st.key, name});
+        preparing->insert(st.key, name);
+        if (!PQsendPrepare(s.conn, name.constData(), st.shape.text.constData(), count, nullptr))
+            return false;
+    }
+    steps->push_back({Step::Run, {}, {}});
+    return PQsendQueryPrepared(s.conn, name.constData(), count, values.data(), nullptr, nullptr, 0);
+}
+
+// Sends the statements waiting on the connection and, where given, `last`
+// (a statement, or COMMIT), in one round trip: libpq's pipeline, which the
+// server runs in order, each statement on its own as if it had been sent
+// alone. Returns the first failure (an invalid error when all ran) and
+// hands over `last`'s result, where it ran, in `lastResult`.
+QSqlError sendWaiting(Session& s, const Statement* last, bool commit, PGresult** lastResult)
+{
+    std::vector<Statement> waiting = std::exchange(s.waiting, {});
+    if (lastResult)
+        *lastResult = nullptr;
+    if (!PQenterPipelineMode(s.conn))
+        return errorOf("Unable to send query", s.conn, nullptr);
+    std::vector<Step> steps;
+    QHash<QString, QByteArray> preparing;
+    bool sent = true;
+    for (const Statement& w : waiting)
+        sent = sent && queue(s, w, &steps, &preparing);
+    if (sent && last)
+        sent = queue(s, *last, &steps, &preparing);
+    if (sent && commit) {
+        steps.push_back({Step::Commit, {}, {}});
+        sent = PQsendQueryParams(s.conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+    QSqlError failure;
+    const bool synced = PQpipelineSync(s.conn);  // also sends what was queued before a failed send
+    if (!sent || !synced)
+        failure = errorOf("Unable to send query", s.conn, nullptr);
+    // Every step's results, then the pipeline's end: the connection takes
+    // nothing else until they are read, also after a failure. The first
+    // statement may come a row at a time (libpq keeps the single-row mode
+    // of the connection's last read for it): its rows are only counted.
+    const auto failed = [&](const Step& step, PGresult* r) {
+        if (step.kind == Step::Prepare)
+            return errorOf("Unable to prepare statement", s.conn, r);
+        if (step.kind == Step::Run)
+            return errorOf("Unable to create query", s.conn, r);
+        return QSqlError(QStringLiteral("QPSQL: ") + QCoreApplication::translate("QPSQLDriver", "Could not commit transaction"),
+                         r ? QString::fromUtf8(PQresultErrorMessage(r)) : QString(), QSqlError::TransactionError,
+                         r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString());
+    };
+    const size_t lastRun = last ? steps.size() - (commit ? 2 : 1) : steps.size();
+    for (size_t i = 0; i < steps.size() && synced; ++i) {
+        const Step& step = steps[i];
+        bool ok = true;
+        bool any = false;
+        while (PGresult* r = PQgetResult(s.conn)) {
+            any = true;
+            const ExecStatusType status = PQresultStatus(r);
+            const bool good = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
+            if (!good && status != PGRES_PIPELINE_ABORTED && !failure.isValid())
+                failure = failed(step, r);
+            ok = ok && good;
+            // COMMIT of a unit the server had ended: Qt's driver calls it a failure too.
+            if (good && step.kind == Step::Commit && qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0 && !failure.isValid())
+                failure = failed(step, nullptr);
+            if (i == lastRun && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) && lastResult && !*lastResult)
+                *lastResult = r;
+            else
+                PQclear(r);
+        }
+        if (!any)
+            break;  // nothing more comes
+        if (ok && step.kind == Step::Prepare)
+            s.kept.insert(step.key, step.name);
+    }
+    // The pipeline's end (PGRES_PIPELINE_SYNC), and back to one statement at a time.
+    while (PGresult* r = PQgetResult(s.conn)) {
+        const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (end)
+            break;
+    }
+    PQexitPipelineMode(s.conn);
+    if (failure.isValid() && lastResult && *lastResult) {
+        PQclear(*lastResult);
+        *lastResult = nullptr;
+    }
+    return failure;
+}
+
 }  // namespace nativeparts
 
 using namespace nativeparts;
@@ -528,44 +695,28 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
         while (PGresult* r = PQgetResult(s.conn))
             PQclear(r);
 
-    const Shape shape = shapeOf(text);
-    const qsizetype n = shape.names.size();
-    std::vector<QByteArray> texts(static_cast<size_t>(n));
-    std::vector<const char*> values(static_cast<size_t>(n), nullptr);
-    // Values are mostly bound in the order their names first stand in the
-    // text: followed in step, looked up by name where they are not.
-    QHash<QStringView, qsizetype> byName;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QString& name = shape.names[i];
-        const QVariant* value = nullptr;
-        if (implicit && implicit->first == name) {
-            value = &implicit->second;  // the connection's own value wins, as it is bound last
-        } else if (next < binds.size() && binds[next].first == name) {
-            value = &binds[next++].second;
-        } else {
-            if (byName.isEmpty())
-                for (qsizetype b = 0; b < binds.size(); ++b)
-                    byName.insert(QStringView(binds[b].first), b);
-            const auto at = byName.constFind(QStringView(name));
-            if (at != byName.cend())
-                value = &binds[*at].second;
-        }
-        if (value && !isNullValue(*value)) {
-            texts[size_t(i)] = valueText(*value, s);
-            values[size_t(i)] = texts[size_t(i)].constData();
-        }
-    }
-
+    const Statement st = statementOf(s, text, binds, implicit, plan);
     auto* result = new NativeResult(session);
     auto query = std::make_unique<QSqlQuery>(result);
-    const int count = int(n);
+    if (!s.waiting.empty()) {
+        // With the statements waiting, in one round trip; its rows come at
+        // once (the pipeline ends before the caller steps through them).
+        PGresult* r = nullptr;
+        const QSqlError failed = sendWaiting(s, &st, false, &r);
+        if (failed.isValid())
+            result->fail(failed);
+        else
+            result->start(r, false);
+        return query;
+    }
+    const int count = int(st.values.size());
+    const std::vector<const char*> values = pointersOf(st);
     if (plan == Plan::ForValues) {
         if (!stream) {
-            result->start(PQexecParams(s.conn, shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0), false);
+            result->start(PQexecParams(s.conn, st.shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0), false);
             return query;
         }
-        if (!PQsendQueryParams(s.conn, shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0)) {
+        if (!PQsendQueryParams(s.conn, st.shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0)) {
             result->fail(errorOf("Unable to send query", s.conn, nullptr));
             return query;
         }
@@ -574,7 +725,7 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
         if (kept == s.kept.cend()) {
             trimKept(s);
             const QByteArray name = "mirl_" + QByteArray::number(++s.made);
-            PGresult* made = PQprepare(s.conn, name.constData(), shape.text.constData(), count, nullptr);
+            PGresult* made = PQprepare(s.conn, name.constData(), st.shape.text.constData(), count, nullptr);
             const bool ok = made && PQresultStatus(made) == PGRES_COMMAND_OK;
             if (!ok)
                 result->fail(errorOf("Unable to prepare statement", s.conn, made));
@@ -597,11 +748,44 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
     return query;
 }
 
-void settle(const QString& connection)
+bool later(const QString& connection, const QString& text, const Binds& binds, const QPair<QString, QVariant>* implicit, Plan plan)
+{
+    const std::shared_ptr<Session> session = sessionOf(connection);
+    if (!session)
+        return false;
+    if (session->waiting.empty())
+        trimKept(*session);
+    session->waiting.push_back(statementOf(*session, text, binds, implicit, plan));
+    return true;
+}
+
+std::optional<QSqlError> commitWaiting(const QString& connection)
 {
     const auto it = t_sessions.constFind(connection);
-    if (it != t_sessions.cend() && *it && (*it)->streaming)
-        (*it)->streaming->settle();
+    if (it == t_sessions.cend() || !*it || (*it)->waiting.empty())
+        return std::nullopt;
+    Session& s = **it;
+    if (s.streaming)
+        s.streaming->settle();
+    return sendWaiting(s, nullptr, true, nullptr);
+}
+
+void dropWaiting(const QString& connection)
+{
+    const auto it = t_sessions.constFind(connection);
+    if (it != t_sessions.cend() && *it)
+        (*it)->waiting.clear();
+}
+
+QSqlError settle(const QString& connection)
+{
+    const auto it = t_sessions.constFind(connection);
+    if (it == t_sessions.cend() || !*it)
+        return {};
+    Session& s = **it;
+    if (s.streaming)
+        s.streaming->settle();
+    return s.waiting.empty() ? QSqlError() : sendWaiting(s, nullptr, false, nullptr);
 }
 
 void forget(const QString& connection) { t_sessions.remove(connection); }

@@ -109,10 +109,20 @@ bool StatementBatch::run()
     return ok && unit.commit();
 }
 
+bool StatementBatch::runLater()
+{
+    m_later = true;
+    const bool ok = run();
+    m_later = false;
+    return ok;
+}
+
+bool StatementBatch::execute(const Sql& sql) { return m_later ? m_conn.ExecuteLater(sql) : m_conn.ExecuteSQL(sql); }
+
 bool StatementBatch::runInTurn(const QList<Part>& parts)
 {
     for (const Part& p : parts) {
-        const bool ok = p.reading ? m_conn.ForEach(p.sql, m_reader) : m_conn.ExecuteSQL(p.sql);
+        const bool ok = p.reading ? m_conn.ForEach(p.sql, m_reader) : execute(p.sql);
         if (!ok)
             return false;
     }
@@ -140,7 +150,7 @@ bool StatementBatch::runJoined(const QList<Part>& parts)
                 sqls << p.sql;
             }
             const Sql one = joined(sqls, reading);
-            ok = reading >= 0 ? m_conn.ForEach(one, m_reader) : m_conn.ExecuteSQL(one);
+            ok = reading >= 0 ? m_conn.ForEach(one, m_reader) : execute(one);
         }
         group.clear();
         used = 0;
