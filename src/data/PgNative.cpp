@@ -223,6 +223,16 @@ void settleStream(Session& s)
         s.streaming->settle();
 }
 
+void endDriversRead(Session& s)
+{
+    // A read of Qt's driver left with rows still coming (a kept query
+    // finished before its last row): the next statement ends it, as the
+    // driver's own next statement would.
+    if (PQtransactionStatus(s.conn) == PQTRANS_ACTIVE)
+        while (PGresult* r = PQgetResult(s.conn))
+            PQclear(r);
+}
+
 PGresult* NativeResult::nextStreamed()
 {
     if (!m_buffered.empty()) {
@@ -556,14 +566,8 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
     if (!session)
         return {};
     Session& s = *session;
-    if (s.streaming)
-        s.streaming->settle();
-    // A read of Qt's driver left with rows still coming (a kept query
-    // finished before its last row): the next statement ends it, as the
-    // driver's own next statement would.
-    if (PQtransactionStatus(s.conn) == PQTRANS_ACTIVE)
-        while (PGresult* r = PQgetResult(s.conn))
-            PQclear(r);
+    settleStream(s);
+    endDriversRead(s);
 
     const Statement st = statementOf(s, text, binds, implicit, plan);
     auto* result = new NativeResult(session);

@@ -48,6 +48,7 @@ QSqlError sendWaiting(Session& s, const Statement* last, bool commit, PGresult**
     std::vector<Statement> waiting = std::exchange(s.waiting, {});
     if (lastResult)
         *lastResult = nullptr;
+    endDriversRead(s);  // the pipeline starts on a connection at rest
     if (!PQenterPipelineMode(s.conn))
         return errorOf("Unable to send query", s.conn, nullptr);
     std::vector<Step> steps;

@@ -69,8 +69,10 @@ std::vector<const char*> pointersOf(const Statement& st);
 // Lets go of the connection's prepared statements when they have grown many.
 void trimKept(Session& s);
 
-// A read still streaming takes its remaining rows into memory.
+// A read still streaming through libpq takes its remaining rows into memory.
 void settleStream(Session& s);
+// A read of Qt's driver left unfinished is ended, before libpq sends.
+void endDriversRead(Session& s);
 
 // Sends the statements waiting and, where given, `last` (a statement, or
 // COMMIT) in one round trip; the first failure, and `last`'s result.
