@@ -27,8 +27,14 @@ dir=${LIMITS_DIR:-/tmp/mirl-limits}
 sizes=(${LIMITS_SIZES:---products 100000 --history 100000 --movements 1000000})
 mkdir -p "$dir/sqlite" "$dir/pg"
 chmod 755 "$dir/pg"
-MIRL_BUILD_TARGET=bench_posting scripts/build.sh >/dev/null
-bin=$(find "${MIRL_BUILD_DIR:-build}/bench" -type f -name bench_posting -perm -u+x | head -n 1)
+# LIMITS_BIN: a bench_posting built elsewhere (an earlier commit's, for
+# before-and-after turns); else this tree's, built first.
+if [ -n "${LIMITS_BIN:-}" ]; then
+  bin=$LIMITS_BIN
+else
+  MIRL_BUILD_TARGET=bench_posting scripts/build.sh >/dev/null
+  bin=$(find "${MIRL_BUILD_DIR:-build}/bench" -type f -name bench_posting -perm -u+x | head -n 1)
+fi
 out=$dir/run-$(date -u +%Y%m%d-%H%M%S).tsv
 has() { case ",$1," in *",$2,"*) return 0 ;; esac; return 1; }
 record() { printf '%s\n' "$*" | tee -a "$out" >/dev/null; }

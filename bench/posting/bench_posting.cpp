@@ -22,7 +22,8 @@
 // for the runner to set beside the plain SQL of bench/limits/.
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 //                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,limits]
-//                 [--round N] [--kinds receipt,sale,counter,payment]
+//                 [--round N] [--kinds receipt,sale,counter,payment] [--connections 1,4] [--writers engine,screen]
+//   (--connections and --writers narrow a limits round, for profiling one writer on its own)
 #include "BenchEnv.h"
 #include "StoreGenerator.h"
 #include "TurnFigures.h"
@@ -1100,7 +1101,8 @@ struct LimitsStore {
     int warehouses = 0;
 };
 constexpr int kWarmDocs = 3;
-bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& store, const QStringList& kinds, int n, int round)
+bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& store, const QStringList& kinds, int n, int round,
+                 const QList<int>& connections, const QStringList& writers)
 {
     struct Kind {
         const char* key;
@@ -1116,7 +1118,7 @@ bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& s
         if (!kinds.contains(QLatin1String(k.key)))
             continue;
         const bool payment = k.most == 0;
-        for (const int conns : {1, 4}) {
+        for (const int conns : connections) {
             const int each = n / conns;
             const quint32 seed = quint32(1000 * round + 10 * conns);
             // Connection i's documents: products of its share, in product order.
@@ -1192,7 +1194,7 @@ bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& s
                 return posting(docs.size(), warmed, [&](int d) { return confirmed(enter(s, docs[d])); });
             };
             for (const char* writer : {"engine", "screen"}) {
-                if (k.name == retail::msg::kTitle && writer == std::string("engine"))
+                if ((k.name == retail::msg::kTitle && writer == std::string("engine")) || !writers.contains(QLatin1String(writer)))
                     continue;
                 using Writer = std::function<bool(int, const QString&, const Warmed&)>;
                 const double seconds = parallel(conns, writer == std::string("engine") ? Writer(engine) : Writer(screen));
@@ -1567,7 +1569,11 @@ int main(int argc, char** argv)
         if (!setDirectPost(true))
             return 1;
         const QStringList kinds = env.arg("--kinds", "receipt,sale,counter,payment").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (!limitsRound(e, tills, {spid0, held, sizes.warehouses}, kinds, n, env.arg("--round", "0").toInt()))
+        QList<int> connections;
+        for (const QString& c : env.arg("--connections", "1,4").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            connections << c.toInt();
+        const QStringList writers = env.arg("--writers", "engine,screen").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!limitsRound(e, tills, {spid0, held, sizes.warehouses}, kinds, n, env.arg("--round", "0").toInt(), connections, writers))
             return failed("limits round");
     }
     prompt::install(nullptr);

@@ -211,8 +211,13 @@ std::shared_ptr<QSqlQuery> AdoConnBase::ran(const Sql& sql, bool stream)
     bool handled = false;
     if (auto q = native(sql, stream, &handled); q || handled)
         return q;
-    if (engine() == Engine::PostgreSQL)
-        pgnative::settle(connectionName());  // Qt's driver would drop a streaming read's rows
+    if (engine() == Engine::PostgreSQL) {
+        // Qt's driver would drop a streaming read's rows, and run before the waiting writes.
+        if (const QSqlError waited = pgnative::settle(connectionName()); waited.isValid()) {
+            fail(waited.text(), Database::isRetryable(waited));
+            return {};
+        }
+    }
     auto q = stream ? preparedToStep(sql) : prepared(sql);
     if (!q || !run(sql, *q))
         return {};
@@ -281,6 +286,21 @@ bool AdoConnBase::ExecuteSQL(const Sql& sql)
     if (!q)
         return false;
     q->finish();
+    return true;
+}
+
+bool AdoConnBase::ExecuteLater(const Sql& sql)
+{
+    if (engine() != Engine::PostgreSQL || !UnitOfWork::inUnit(connectionName())
+        || (sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"))))
+        return ExecuteSQL(sql);
+    if (!opened() || !admitted(sql))
+        return false;
+    const QPair<QString, QVariant> account(QStringLiteral(":userid"), bindsAccount() ? accountValue() : QVariant());
+    if (!pgnative::later(connectionName(), sql.text(), sql.binds(), bindsAccount() ? &account : nullptr,
+                         sql.plannedForValues() ? pgnative::Plan::ForValues : pgnative::Plan::Kept))
+        return ExecuteSQL(sql);
+    m_lastRetryable = false;
     return true;
 }
 

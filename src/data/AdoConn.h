@@ -31,6 +31,11 @@ public:
 
     CRecordset GetRecordSet(const Sql& sql);
     bool ExecuteSQL(const Sql& sql);
+    // A write whose rows and count the caller does not read: inside a unit
+    // on PostgreSQL it goes with the connection's next statement (or the
+    // unit's commit) in one round trip, run by the server in its turn, and
+    // its failure is reported by that statement; elsewhere it runs now.
+    bool ExecuteLater(const Sql& sql);
     // First column of the first row, or an invalid QVariant.
     QVariant Scalar(const Sql& sql);
     // Runs a query on the statement the connection keeps prepared and hands it

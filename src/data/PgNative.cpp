@@ -1,5 +1,6 @@
 #include "data/PgNative.h"
 #include "data/Database.h"
+#include "data/PgSession.h"
 #include "data/Sql.h"
 
 #include <QCoreApplication>
@@ -40,13 +41,6 @@ QMetaType typeOf(Oid t)
 }
 constexpr Oid kNumeric = 1700;
 
-// A statement's text with $n for its placeholders, and their names (with
-// the colon) in the order of n. A name used twice is one parameter.
-struct Shape {
-    QByteArray text;
-    QStringList names;
-};
-
 Shape shapeOf(const QString& text)
 {
     // A batch's joined texts are long and many: the texts kept are bounded
@@ -85,20 +79,11 @@ Shape shapeOf(const QString& text)
     return s;
 }
 
-class NativeResult;
-
-// What one connection has prepared, and its read that is still streaming.
-struct Session {
-    PGconn* conn = nullptr;
-    const QSqlDriver* driver = nullptr;
-    QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble;
-    QHash<QString, QByteArray> kept;  // text -> name of its prepared statement
-    quint64 made = 0;
-    NativeResult* streaming = nullptr;
-    QByteArray zoneName;  // the server's TimeZone, for times sent as values
-    QTimeZone zone;
-};
-thread_local QHash<QString, std::shared_ptr<Session>> t_sessions;
+QHash<QString, std::shared_ptr<Session>>& sessions()
+{
+    thread_local QHash<QString, std::shared_ptr<Session>> all;
+    return all;
+}
 
 QString translated(const char* text) { return QCoreApplication::translate("QPSQLResult", text); }
 
@@ -231,6 +216,22 @@ private:
     mutable QSqlRecord m_record;
     mutable bool m_recordMade = false;
 };
+
+void settleStream(Session& s)
+{
+    if (s.streaming)
+        s.streaming->settle();
+}
+
+void endDriversRead(Session& s)
+{
+    // A read of Qt's driver left with rows still coming (a kept query
+    // finished before its last row): the next statement ends it, as the
+    // driver's own next statement would.
+    if (PQtransactionStatus(s.conn) == PQTRANS_ACTIVE)
+        while (PGresult* r = PQgetResult(s.conn))
+            PQclear(r);
+}
 
 PGresult* NativeResult::nextStreamed()
 {
@@ -475,7 +476,7 @@ QByteArray valueText(const QVariant& v, Session& s)
 
 std::shared_ptr<Session> sessionOf(const QString& connection)
 {
-    auto& s = t_sessions[connection];
+    auto& s = sessions()[connection];
     if (s && s->conn)
         return s;
     const QSqlDatabase db = Database::connection(connection);
@@ -508,36 +509,22 @@ void trimKept(Session& s)
     s.kept.clear();
 }
 
-}  // namespace nativeparts
-
-using namespace nativeparts;
-
-std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, const Binds& binds,
-                               const QPair<QString, QVariant>* implicit, Plan plan, bool stream)
+// The values of a statement's parameters, in the order of $n.
+Statement statementOf(Session& s, const QString& text, const Binds& binds, const QPair<QString, QVariant>* implicit, Plan plan)
 {
-    const std::shared_ptr<Session> session = sessionOf(connection);
-    if (!session)
-        return {};
-    Session& s = *session;
-    if (s.streaming)
-        s.streaming->settle();
-    // A read of Qt's driver left with rows still coming (a kept query
-    // finished before its last row): the next statement ends it, as the
-    // driver's own next statement would.
-    if (PQtransactionStatus(s.conn) == PQTRANS_ACTIVE)
-        while (PGresult* r = PQgetResult(s.conn))
-            PQclear(r);
-
-    const Shape shape = shapeOf(text);
-    const qsizetype n = shape.names.size();
-    std::vector<QByteArray> texts(static_cast<size_t>(n));
-    std::vector<const char*> values(static_cast<size_t>(n), nullptr);
+    Statement st;
+    st.key = text;
+    st.shape = shapeOf(text);
+    st.plan = plan;
+    const qsizetype n = st.shape.names.size();
+    st.values.resize(static_cast<size_t>(n));
+    st.isNull.assign(static_cast<size_t>(n), true);
     // Values are mostly bound in the order their names first stand in the
     // text: followed in step, looked up by name where they are not.
     QHash<QStringView, qsizetype> byName;
     qsizetype next = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QString& name = shape.names[i];
+        const QString& name = st.shape.names[i];
         const QVariant* value = nullptr;
         if (implicit && implicit->first == name) {
             value = &implicit->second;  // the connection's own value wins, as it is bound last
@@ -552,20 +539,58 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
                 value = &binds[*at].second;
         }
         if (value && !isNullValue(*value)) {
-            texts[size_t(i)] = valueText(*value, s);
-            values[size_t(i)] = texts[size_t(i)].constData();
+            st.values[size_t(i)] = valueText(*value, s);
+            st.isNull[size_t(i)] = false;
         }
     }
+    return st;
+}
 
+std::vector<const char*> pointersOf(const Statement& st)
+{
+    std::vector<const char*> out(st.values.size(), nullptr);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!st.isNull[i])
+            out[i] = st.values[i].constData();
+    return out;
+}
+
+}  // namespace nativeparts
+
+using namespace nativeparts;
+
+std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, const Binds& binds,
+                               const QPair<QString, QVariant>* implicit, Plan plan, bool stream)
+{
+    const std::shared_ptr<Session> session = sessionOf(connection);
+    if (!session)
+        return {};
+    Session& s = *session;
+    settleStream(s);
+    endDriversRead(s);
+
+    const Statement st = statementOf(s, text, binds, implicit, plan);
     auto* result = new NativeResult(session);
     auto query = std::make_unique<QSqlQuery>(result);
-    const int count = int(n);
+    if (!s.waiting.empty()) {
+        // With the statements waiting, in one round trip; its rows come at
+        // once (the pipeline ends before the caller steps through them).
+        PGresult* r = nullptr;
+        const QSqlError failed = sendWaiting(s, &st, false, &r);
+        if (failed.isValid())
+            result->fail(failed);
+        else
+            result->start(r, false);
+        return query;
+    }
+    const int count = int(st.values.size());
+    const std::vector<const char*> values = pointersOf(st);
     if (plan == Plan::ForValues) {
         if (!stream) {
-            result->start(PQexecParams(s.conn, shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0), false);
+            result->start(PQexecParams(s.conn, st.shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0), false);
             return query;
         }
-        if (!PQsendQueryParams(s.conn, shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0)) {
+        if (!PQsendQueryParams(s.conn, st.shape.text.constData(), count, nullptr, values.data(), nullptr, nullptr, 0)) {
             result->fail(errorOf("Unable to send query", s.conn, nullptr));
             return query;
         }
@@ -574,7 +599,7 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
         if (kept == s.kept.cend()) {
             trimKept(s);
             const QByteArray name = "mirl_" + QByteArray::number(++s.made);
-            PGresult* made = PQprepare(s.conn, name.constData(), shape.text.constData(), count, nullptr);
+            PGresult* made = PQprepare(s.conn, name.constData(), st.shape.text.constData(), count, nullptr);
             const bool ok = made && PQresultStatus(made) == PGRES_COMMAND_OK;
             if (!ok)
                 result->fail(errorOf("Unable to prepare statement", s.conn, made));
@@ -597,13 +622,6 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
     return query;
 }
 
-void settle(const QString& connection)
-{
-    const auto it = t_sessions.constFind(connection);
-    if (it != t_sessions.cend() && *it && (*it)->streaming)
-        (*it)->streaming->settle();
-}
-
-void forget(const QString& connection) { t_sessions.remove(connection); }
+void forget(const QString& connection) { sessions().remove(connection); }
 
 }  // namespace pgnative

@@ -16,11 +16,19 @@
 // as the connection's precision policy says), with its errors' texts and
 // codes, so callers see no difference. Named placeholders (":name") become
 // $n once per text.
+//
+// A write whose rows and count its caller does not read may wait (later())
+// and go with the connection's next statement, or with the unit's COMMIT,
+// in one round trip (libpq's pipeline): the server still runs each
+// statement on its own, in the order sent, each read after a write seeing
+// it, so only the round trips change. Its failure is the next statement's.
 #include <QList>
 #include <QPair>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class QSqlQuery;
 
@@ -45,10 +53,26 @@ enum class Plan {
 std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, const Binds& binds,
                                const QPair<QString, QVariant>* implicit, Plan plan, bool stream);
 
+// `text` waits on `connection` to be sent with its next statement (run(),
+// settle() or commitWaiting()), whose failure its own failure becomes.
+// False when the connection is not PostgreSQL's: the caller runs it now.
+bool later(const QString& connection, const QString& text, const Binds& binds, const QPair<QString, QVariant>* implicit,
+           Plan plan);
+
+// Sends the statements waiting on `connection` and COMMIT in one round
+// trip: none when nothing waits (the caller commits as before), else the
+// first failure, an invalid error when the unit committed.
+std::optional<QSqlError> commitWaiting(const QString& connection);
+
+// The unit rolls back: what waits is never sent.
+void dropWaiting(const QString& connection);
+
 // A read still streaming on `connection` takes its remaining rows into
-// memory, so that another statement may be sent; called before Qt's driver
-// sends one (which would drop them).
-void settle(const QString& connection);
+// memory, and the statements waiting are sent, so that another statement
+// may be sent; called before Qt's driver sends one (which would drop the
+// rows, and run before the waiting statements). Returns the waiting
+// statements' failure, if one failed.
+QSqlError settle(const QString& connection);
 
 // The connection is closed: its prepared statements are gone with it.
 void forget(const QString& connection);

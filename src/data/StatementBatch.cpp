@@ -56,9 +56,49 @@ void StatementBatch::addReading(const Sql& sql, RowReader row)
     m_reader = std::move(row);
 }
 
-Sql StatementBatch::joined(const QList<Sql>& parts, int reading)
+namespace {
+// A joined text with the placeholders its parts' values take, in the order
+// of the parts and their binds. A posting joins the same parts' texts with
+// the same names every time (the lines of a 10-line receipt, their
+// movements, ...): the text is made once and found again by them.
+struct JoinedShape {
+    QStringList texts;  // the parts' texts
+    QStringList names;  // the parts' bound names, in order
+    int reading = -1;
+    QString text;
+    QStringList holders;  // the renamed names, as `names`
+};
+
+size_t keyOf(const QList<Sql>& parts, int reading)
 {
-    Sql out;
+    size_t h = qHash(reading);
+    for (const Sql& p : parts) {
+        h = qHashMulti(h, p.text(), p.binds().size());
+        for (const auto& b : p.binds())
+            h = qHashMulti(h, b.first);
+    }
+    return h;
+}
+
+bool sameParts(const JoinedShape& shape, const QList<Sql>& parts, int reading)
+{
+    if (shape.reading != reading || shape.texts.size() != parts.size())
+        return false;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (shape.texts[i] != parts[i].text())
+            return false;
+        for (const auto& b : parts[i].binds())
+            if (n >= shape.names.size() || shape.names[n++] != b.first)
+                return false;
+    }
+    return n == shape.names.size();
+}
+
+JoinedShape joinedShape(const QList<Sql>& parts, int reading)
+{
+    JoinedShape shape;
+    shape.reading = reading;
     QString text = QStringLiteral("WITH ");
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString prefix = Sql::numbered(u"b", i) + QLatin1Char('_');
@@ -67,17 +107,44 @@ Sql StatementBatch::joined(const QList<Sql>& parts, int reading)
         text += Sql::numbered(u"s", i) + QLatin1String(" AS (");
         text += renamed(parts[i].text(), boundNames(parts[i]), prefix);
         text += QLatin1Char(')');
-        for (const auto& [name, value] : parts[i].binds()) {
+        shape.texts << parts[i].text();
+        for (const auto& b : parts[i].binds()) {
+            const QString& name = b.first;
             QString holder;
             holder.reserve(name.size() + prefix.size());
             holder += QLatin1Char(':');
             holder += prefix;
             holder += QStringView(name).sliced(1);
-            out.bindHolder(std::move(holder), value);
+            shape.names << name;
+            shape.holders << std::move(holder);
         }
     }
     text += reading >= 0 ? QLatin1String(" SELECT * FROM ") + Sql::numbered(u"s", reading) : QStringLiteral(" SELECT 1");
-    out += text;
+    shape.text = std::move(text);
+    return shape;
+}
+}
+
+Sql StatementBatch::joined(const QList<Sql>& parts, int reading)
+{
+    // Kept by a hash of the parts' texts and names, each checked whole when
+    // found; bounded, as the texts vary with the number of lines.
+    thread_local QMultiHash<size_t, JoinedShape> shapes;
+    const size_t key = keyOf(parts, reading);
+    const JoinedShape* shape = nullptr;
+    for (auto it = shapes.constFind(key); it != shapes.cend() && it.key() == key && !shape; ++it)
+        if (sameParts(*it, parts, reading))
+            shape = &*it;
+    if (!shape) {
+        if (shapes.size() >= 64)
+            shapes.clear();
+        shape = &*shapes.insert(key, joinedShape(parts, reading));
+    }
+    Sql out(shape->text);
+    qsizetype n = 0;
+    for (const Sql& p : parts)
+        for (const auto& b : p.binds())
+            out.bindHolder(shape->holders[n++], b.second);
     return out;
 }
 
@@ -109,10 +176,20 @@ bool StatementBatch::run()
     return ok && unit.commit();
 }
 
+bool StatementBatch::runLater()
+{
+    m_later = true;
+    const bool ok = run();
+    m_later = false;
+    return ok;
+}
+
+bool StatementBatch::execute(const Sql& sql) { return m_later ? m_conn.ExecuteLater(sql) : m_conn.ExecuteSQL(sql); }
+
 bool StatementBatch::runInTurn(const QList<Part>& parts)
 {
     for (const Part& p : parts) {
-        const bool ok = p.reading ? m_conn.ForEach(p.sql, m_reader) : m_conn.ExecuteSQL(p.sql);
+        const bool ok = p.reading ? m_conn.ForEach(p.sql, m_reader) : execute(p.sql);
         if (!ok)
             return false;
     }
@@ -140,7 +217,7 @@ bool StatementBatch::runJoined(const QList<Part>& parts)
                 sqls << p.sql;
             }
             const Sql one = joined(sqls, reading);
-            ok = reading >= 0 ? m_conn.ForEach(one, m_reader) : m_conn.ExecuteSQL(one);
+            ok = reading >= 0 ? m_conn.ForEach(one, m_reader) : execute(one);
         }
         group.clear();
         used = 0;

@@ -46,6 +46,9 @@ public:
 
     // Sends what was added and empties the batch, also when it fails.
     bool run();
+    // run(), the batch going with the connection's next statement where it
+    // reads nothing back (AdoConnBase::ExecuteLater).
+    bool runLater();
 
     // The statement text PostgreSQL receives for `parts` (the reading one at
     // `reading`, -1 for none), its values bound: for tests and traces.
@@ -58,8 +61,10 @@ private:
     };
     bool runInTurn(const QList<Part>& parts);
     bool runJoined(const QList<Part>& parts);
+    bool execute(const Sql& sql);
 
     AdoConnBase& m_conn;
     QList<Part> m_parts;
     RowReader m_reader;
+    bool m_later = false;
 };

@@ -85,6 +85,7 @@ bool UnitOfWork::commit()
     m_done = true;
     if (st.doomed) {
         t_units.remove(m_name);
+        pgnative::dropWaiting(m_name);
         exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
         m_turn.reset();
         if (m_error.isEmpty()) m_error = QStringLiteral("操作未能完成,数据已恢复原状。");
@@ -98,12 +99,17 @@ bool UnitOfWork::commit()
             exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
         m_turn.reset();
     } else {
-        pgnative::settle(m_name);
+        // The writes still waiting go with the COMMIT, in one round trip.
         QSqlDatabase db = Database::connection(m_name);
-        ok = db.commit();
+        std::optional<QSqlError> failure = pgnative::commitWaiting(m_name);
+        if (!failure) {
+            pgnative::settle(m_name);
+            failure = db.commit() ? QSqlError() : db.lastError();
+        }
+        ok = !failure->isValid();
         if (!ok) {
-            m_error = db.lastError().text();
-            m_retryable = Database::isRetryable(db.lastError());
+            m_error = failure->text();
+            m_retryable = Database::isRetryable(*failure);
             db.rollback();
         }
     }
@@ -126,6 +132,7 @@ void UnitOfWork::rollback()
         exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
         m_turn.reset();
     } else {
+        pgnative::dropWaiting(m_name);
         pgnative::settle(m_name);
         Database::connection(m_name).rollback();
     }

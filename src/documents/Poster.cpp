@@ -267,7 +267,7 @@ bool DocumentSession::postStock(Posting& p, QString* err, StatementBatch* number
     const std::optional<Sql> logRow = logrows::plainRow(m_conn, ygid, logText);
     if (logRow)
         (writes.isEmpty() && numbered ? *numbered : writes).add(*logRow);
-    if (!writes.run())
+    if (!writes.runLater())
         return fail(m_conn, err);
     return logRow || logrows::add(m_conn, m_conn.userId().toLongLong(), ygid, logText, err) || fail(m_conn, err);
 }
@@ -321,19 +321,21 @@ bool DocumentSession::postBooks(Posting& p, StatementBatch& writes, QString* err
         const double sign = m_kind.performanceSign;
         performance = postingrows::performanceUpdate(m_doc.head.handlerYgid, sign * perf.quantity, sign * perf.amount);
     }
-    if (!writes.run() || !moveCounter())
+    // Nothing is read back from here: the rows go with the unit's next
+    // statement or its commit, still one statement each in this order.
+    if (!writes.runLater() || !moveCounter())
         return fail(m_conn, err);
     for (const Sql& m : std::as_const(months))
-        if (!m_conn.ExecuteSQL(m))
+        if (!m_conn.ExecuteLater(m))
             return fail(m_conn, err);
-    return (!partner || m_conn.ExecuteSQL(*partner) || fail(m_conn, err))
-           && (!performance || m_conn.ExecuteSQL(*performance) || fail(m_conn, err));
+    return (!partner || m_conn.ExecuteLater(*partner) || fail(m_conn, err))
+           && (!performance || m_conn.ExecuteLater(*performance) || fail(m_conn, err));
 }
 
 bool DocumentSession::moveCounter()
 {
     const qint64 serial = std::exchange(m_serialToMove, 0);
-    return serial == 0 || m_conn.ExecuteSQL(numbering::counterPast(m_kind.name, serial));
+    return serial == 0 || m_conn.ExecuteLater(numbering::counterPast(m_kind.name, serial));
 }
 
 QList<DocumentSession::PostedLine> DocumentSession::postedLines() const

@@ -112,7 +112,7 @@ bool Batch::lockProducts(const QList<qint64>& spids, QString* error)
             Sql lock;
             const QString in = marks(lock, QStringLiteral("s"), ids);
             lock += QStringLiteral("SELECT spid FROM dian.kucun WHERE userid=:userid AND spid IN (%1) ORDER BY spid FOR UPDATE").arg(in);
-            if (!m_conn.ForEach(lock, [](const QSqlRecord&) { return true; }))
+            if (!m_conn.ExecuteLater(lock))  // sent with the read, which runs once it holds the locks
                 return false;
         }
         Sql sql;

@@ -26,7 +26,7 @@ const QString kLockClass = QStringLiteral("2501");
 bool holdShared(CAdoConn& conn, QString* error)
 {
     if (conn.engine() == Engine::PostgreSQL
-        && !conn.ExecuteSQL(Sql(QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1, CAST(:userid AS integer))").arg(kLockClass)))) {
+        && !conn.ExecuteLater(Sql(QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1, CAST(:userid AS integer))").arg(kLockClass)))) {
         *error = conn.lastError();
         return false;
     }

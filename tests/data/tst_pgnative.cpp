@@ -379,6 +379,153 @@ private Q_SLOTS:
         QCOMPARE(conn.Scalar(Sql("SELECT i FROM probe WHERE k = :k").bind("k", 50)).toInt(), 0);
     }
 
+    // Writes sent later (ExecuteLater) go with whatever the unit sends next:
+    // a read through libpq, kept or planned for its values, a read stepped
+    // through, a text through Qt's driver, or the commit. The server runs
+    // them in their order before it, each on its own: the insert before the
+    // update of its row, NULLs and every value type as sent alone. Each case
+    // starts after a read stepped through, whose single-row mode libpq keeps
+    // for the connection's next statement.
+    void waitingWritesGoWithTheNextStatement_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("kept read") << "kept";
+        QTest::newRow("read planned for its values") << "planned";
+        QTest::newRow("read stepped through") << "stepped";
+        QTest::newRow("text through Qt's driver") << "qt";
+        QTest::newRow("commit") << "commit";
+    }
+    void waitingWritesGoWithTheNextStatement()
+    {
+        QFETCH(QString, next);
+        plain(QStringLiteral("INSERT INTO probe (k, i) VALUES (100, 0), (101, 0)"));
+        CAdoConnYonghu conn;
+        const QString sums = QStringLiteral("SELECT count(*) || '/' || sum(i) || '/' || count(t) || '/' || count(n) || '/' "
+                                            "|| string_agg(coalesce(t, '-') || ',' || coalesce(n::text, '-') || ',' "
+                                            "|| coalesce(d::text, '-') || ',' || coalesce(f::text, '-'), ';' ORDER BY k) "
+                                            "FROM probe WHERE k < :top");
+        const QString expected = QStringLiteral("2/11/1/1/一,2.500000,2026-12-16,true;-,-,-,-");
+        QString seen;
+        {
+            UnitOfWork unit(conn);
+            QVERIFY(unit.isActive());
+            int stepped = 0;
+            QVERIFY(conn.ForEach(Sql("SELECT k FROM probe WHERE k >= :k ORDER BY k").bind("k", 100), [&](const QSqlRecord&) {
+                ++stepped;
+                return true;
+            }));
+            QCOMPARE(stepped, 2);
+            // Rows back that nobody reads: the first of them under the single-row mode.
+            const QString insert = QStringLiteral("INSERT INTO probe (k, t, n, d, f, i) VALUES (:k, :t, :n, :d, :f, :i) RETURNING k");
+            QVERIFY(conn.ExecuteLater(Sql(insert).bind("k", 1).bind("t", QStringLiteral("一")).bind("n", 2.5)
+                                          .bind("d", QDate(2026, 12, 16)).bind("f", true).bind("i", 1)));
+            QVERIFY(conn.ExecuteLater(Sql(insert).bind("k", 2).bind("t", QVariant(QMetaType(QMetaType::QString)))
+                                          .bind("n", QVariant()).bind("d", QDate()).bind("f", QVariant(QMetaType(QMetaType::Bool)))
+                                          .bind("i", 1)));
+            QVERIFY(conn.ExecuteLater(Sql("UPDATE probe SET i = i + :by WHERE k = :k").bind("by", 9).bind("k", 1)));
+            const Sql read = Sql(sums).bind("top", 100);
+            if (next == QLatin1String("kept"))
+                seen = conn.Scalar(read).toString();
+            else if (next == QLatin1String("planned"))
+                seen = conn.Scalar(Sql(read).planForValues()).toString();
+            else if (next == QLatin1String("stepped"))
+                QVERIFY(conn.ForEach(read, [&](const QSqlRecord& r) {
+                    seen = r.value(0).toString();
+                    return true;
+                }));
+            else if (next == QLatin1String("qt"))
+                QVERIFY(conn.ExecuteSQL(Sql("UPDATE probe SET i = i + 1 WHERE k = 2")));
+            QVERIFY2(unit.commit(), qPrintable(unit.error()));
+        }
+        if (next == QLatin1String("qt") || next == QLatin1String("commit"))
+            seen = conn.Scalar(Sql(sums).bind("top", 100)).toString();
+        QCOMPARE(seen, next == QLatin1String("qt") ? QStringLiteral("2/12/1/1/一,2.500000,2026-12-16,true;-,-,-,-") : expected);
+        // The connection goes on one statement at a time.
+        QCOMPARE(conn.Scalar(Sql("SELECT count(*) FROM probe WHERE k >= :k").bind("k", 100)).toInt(), 2);
+    }
+
+    // A waiting write that fails is the failure of the statement sent with
+    // it, or of the commit: its own error and code, retryable as it would
+    // be alone, nothing shown inside the unit, nothing of the unit kept. A
+    // text the server cannot prepare is not taken for prepared: run again it
+    // fails as itself, and the connection goes on.
+    void aWaitingWriteFailsWithWhatComesNext_data()
+    {
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("retryable");
+        QTest::addColumn<bool>("atCommit");
+        const QString twice = QStringLiteral("INSERT INTO probe (k) VALUES (:k)");
+        const QString unknown = QStringLiteral("UPDATE probe SET no_such_column = :k");
+        const QString serial = QStringLiteral("SELECT pg_temp.fail(:k)");
+        for (const bool atCommit : {false, true}) {
+            const char* where = atCommit ? ", at the commit" : ", before a read";
+            QTest::addRow("key taken%s", where) << twice << QVariant(7) << "23505" << false << atCommit;
+            QTest::addRow("not preparable%s", where) << unknown << QVariant(7) << "42703" << false << atCommit;
+            QTest::addRow("serialization failure%s", where) << serial << QVariant(QStringLiteral("40001")) << "40001" << true << atCommit;
+        }
+    }
+    void aWaitingWriteFailsWithWhatComesNext()
+    {
+        QFETCH(QString, bad);
+        QFETCH(QVariant, value);
+        QFETCH(QString, code);
+        QFETCH(bool, retryable);
+        QFETCH(bool, atCommit);
+        ScriptedPrompter prompts;
+        plain(QStringLiteral("INSERT INTO probe (k) VALUES (7)"));
+        CAdoConnYonghu conn;
+        const Sql good = Sql("INSERT INTO probe (k, i) VALUES (:k, 1)").bind("k", 8);
+        QString error;
+        {
+            UnitOfWork unit(conn);
+            QVERIFY(conn.ExecuteLater(good));
+            QVERIFY(conn.ExecuteLater(Sql(bad).bind("k", value)));
+            QVERIFY(conn.ExecuteLater(Sql("UPDATE probe SET i = 5 WHERE k = :k").bind("k", 8)));
+            if (!atCommit) {
+                QVERIFY(!conn.Scalar(Sql("SELECT count(*) FROM probe WHERE k > :k").bind("k", 0)).isValid());
+                QCOMPARE(conn.lastErrorRetryable(), retryable);
+                error = conn.lastError();
+            }
+            const bool committed = unit.commit();
+            QVERIFY(!committed);
+            if (atCommit) {
+                QCOMPARE(unit.retryable(), retryable);
+                error = unit.error();
+            }
+        }
+        QVERIFY2(error.contains(QStringLiteral("(%1)").arg(code)) || error.contains(code), qPrintable(error));
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(conn.Scalar(Sql("SELECT count(*) || '/' || sum(k) FROM probe WHERE k > :k").bind("k", 0)).toString(),
+                 QStringLiteral("1/7"));
+        // Alone, outside a unit, the same text fails as itself.
+        QVERIFY(!conn.ExecuteSQL(Sql(bad).bind("k", value)));
+        QVERIFY2(conn.lastError().contains(code), qPrintable(conn.lastError()));
+        QVERIFY(conn.ExecuteSQL(good));
+        QCOMPARE(conn.numRowsAffected(), 1);
+    }
+
+    // A unit that rolls back never sends what waits; outside a unit a write
+    // is not kept waiting: it runs at once.
+    void waitingWritesGoOnlyWithTheirUnit()
+    {
+        CAdoConnYonghu conn;
+        {
+            UnitOfWork unit(conn);
+            QVERIFY(conn.ExecuteLater(Sql("INSERT INTO probe (k) VALUES (:k)").bind("k", 1)));
+        }
+        {
+            UnitOfWork unit(conn);
+            QVERIFY(conn.ExecuteLater(Sql("INSERT INTO probe (k) VALUES (:k)").bind("k", 2)));
+            unit.rollback();
+        }
+        QVERIFY(conn.ExecuteLater(Sql("INSERT INTO probe (k) VALUES (:k)").bind("k", 3)));
+        QSqlQuery q(central());
+        QVERIFY(q.exec(QStringLiteral("SELECT string_agg(k::text, ',') FROM probe")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("3"));
+    }
+
     // The server ends the connection: the statement fails, not retryable,
     // as through the driver, and the next use opens the connection again,
     // whose statements are prepared anew on it. (Last: the session's

@@ -229,6 +229,44 @@ private Q_SLOTS:
                  total);
     }
 
+    // Batches of the same texts, as every posting of a kind sends them, take
+    // each run's own values: numbers of another type, text for a number,
+    // NULL, and the same names bound in another order.
+    void theSameTextsTakeEachRunsValues()
+    {
+        CAdoConn conn;
+        struct Run {
+            QString name;
+            QVariant amount, step;
+            bool stepFirst;
+        };
+        const QList<Run> runs{{QStringLiteral("甲"), 1.25, 2.5, false},
+                              {QStringLiteral("乙"), 3, QVariant(), false},
+                              {QStringLiteral("丙"), QStringLiteral("4.5"), 7, false},
+                              {QStringLiteral("丁"), 1, 10, true}};
+        const QString raise = QStringLiteral("UPDATE dian.danwei SET yshou = yshou + COALESCE(CAST(:j AS NUMERIC), 100) "
+                                             "WHERE danwei = :m AND userid = :userid");
+        int n = 0;
+        for (const Run& r : runs) {
+            StatementBatch batch(conn);
+            batch.add(Sql(kOne.insertHead() + kOne.tuple(QStringLiteral(":m"), QStringLiteral(":j"))).bind("m", r.name).bind("j", r.amount));
+            batch.add(insert(kTwo, r.name + QStringLiteral("k"), ++n));
+            UnitOfWork unit(conn);
+            QVERIFY2(batch.run(), qPrintable(conn.lastError()));
+            Sql step(raise);
+            if (r.stepFirst)
+                step.bind("j", r.step).bind("m", r.name);
+            else
+                step.bind("m", r.name).bind("j", r.step);
+            batch.add(step);
+            batch.add(Sql("UPDATE dian.kemu SET moren = moren * :j WHERE kemu = :m AND userid = :userid")
+                          .bind("m", r.name + QStringLiteral("k")).bind("j", 10));
+            QVERIFY2(batch.run() && unit.commit(), qPrintable(conn.lastError()));
+        }
+        QCOMPARE(rows(kOne), (QStringList{"丁=11", "丙=11.5", "乙=103", "甲=3.75"}));
+        QCOMPARE(rows(kTwo), (QStringList{"丁k=40", "丙k=30", "乙k=20", "甲k=10"}));
+    }
+
     // What the server receives: one statement, the reading part's rows its answer.
     void joinedTextIsOneStatement()
     {
