@@ -678,26 +678,26 @@ private Q_SLOTS:
         QCOMPARE(read.rows.size(), 1);
     }
 
-    // A table whose shape changes under a kept page statement: the page
-    // names the columns it now has.
+    // A store table whose shape changes under a kept page statement (a
+    // column added by an upgrade): the page names the columns it now has.
     void pageReadNamesTheColumnsOfAChangedTable()
     {
         if (db.isPostgres())
             QSKIP("the server refuses a kept statement whose columns changed; the store's tables keep their shape");
-        ddl(QStringLiteral("CREATE TABLE dian.shape_probe (userid INTEGER NOT NULL, a INTEGER)"));
-        ddl(QStringLiteral("INSERT INTO dian.shape_probe (userid, a) VALUES (1, 5)"));
         CAdoConn conn;
-        const Sql sql("SELECT * FROM dian.shape_probe WHERE userid=:userid");
+        QVERIFY(conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", QStringLiteral("probe")}}, "mxid") > 0);
+        const Sql sql("SELECT * FROM dian.mingxi WHERE userid=:userid");
         RowSet read;
         QVERIFY(conn.ReadRows(sql, &read));
-        QCOMPARE(read.columns, QStringList({"userid", "a"}));
-        ddl(QStringLiteral("ALTER TABLE dian.shape_probe ADD COLUMN b TEXT DEFAULT 'x'"));
+        const QStringList before = read.columns;
+        QVERIFY(before.contains(QStringLiteral("beizhu")));
+        ddl(QStringLiteral("ALTER TABLE dian.mingxi ADD COLUMN probe TEXT DEFAULT 'x'"));
         QVERIFY(conn.ReadRows(sql, &read));
-        QCOMPARE(read.columns, QStringList({"userid", "a", "b"}));
+        QCOMPARE(read.columns, before + QStringList{QStringLiteral("probe")});
         QCOMPARE(read.rows.size(), 1);
-        QCOMPARE(read.rows[0].size(), 3);
-        QCOMPARE(read.rows[0][2].toString(), QStringLiteral("x"));
-        ddl(QStringLiteral("DROP TABLE dian.shape_probe"));
+        QCOMPARE(read.rows[0].size(), before.size() + 1);
+        QCOMPARE(read.rows[0].last().toString(), QStringLiteral("x"));
+        ddl(QStringLiteral("ALTER TABLE dian.mingxi DROP COLUMN probe"));
     }
 
     void statementsWithoutValuesRunAsText()
