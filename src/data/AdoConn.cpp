@@ -14,6 +14,11 @@
 #include <QThread>
 
 namespace {
+// A statement with no values at all: run as plain text where the engine
+// needs it (DDL among them).
+bool withoutValues(const Sql& sql) { return sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid")); }
+
+pgnative::Plan planOf(const Sql& sql) { return sql.plannedForValues() ? pgnative::Plan::ForValues : pgnative::Plan::Kept; }
 QString threadSuffix()
 {
     // Made once a thread, as the central connection's name.
@@ -100,6 +105,13 @@ bool AdoConnBase::admitted(const Sql& sql)
     return false;
 }
 
+std::optional<QPair<QString, QVariant>> AdoConnBase::implicitAccount() const
+{
+    if (!bindsAccount())
+        return std::nullopt;
+    return QPair<QString, QVariant>(QStringLiteral(":userid"), accountValue());
+}
+
 bool AdoConnBase::opened()
 {
     if (ensureOpen())
@@ -151,7 +163,7 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
         return {};
     // A statement with no values (DDL among them, which PostgreSQL cannot
     // prepare) runs as plain text; everything else is prepared and cached.
-    m_plain = sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid")) && !keptPlain(sql);
+    m_plain = withoutValues(sql) && !keptPlain(sql);
     if (m_plain || sql.plannedForValues()) {
         auto q = std::make_shared<QSqlQuery>(Database::connection(connectionName()));
         q->setForwardOnly(true);
@@ -185,14 +197,14 @@ std::shared_ptr<QSqlQuery> AdoConnBase::native(const Sql& sql, bool stream, bool
     // (DDL among them), but a read stepped through is kept prepared, as it
     // always was.
     if (engine() != Engine::PostgreSQL
-        || (!stream && sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"))))
+        || (!stream && withoutValues(sql)))
         return {};
     *handled = true;
     if (!opened() || !admitted(sql))
         return {};
-    const QPair<QString, QVariant> account(QStringLiteral(":userid"), bindsAccount() ? accountValue() : QVariant());
-    std::unique_ptr<QSqlQuery> q = pgnative::run(connectionName(), sql.text(), sql.binds(), bindsAccount() ? &account : nullptr,
-                                                 sql.plannedForValues() ? pgnative::Plan::ForValues : pgnative::Plan::Kept, stream);
+    const auto account = implicitAccount();
+    std::unique_ptr<QSqlQuery> q =
+        pgnative::run(connectionName(), sql.text(), sql.binds(), account ? &*account : nullptr, planOf(sql), stream);
     if (!q) {
         *handled = false;  // not a connection libpq's path can take
         return {};
@@ -253,9 +265,9 @@ bool AdoConnBase::ReadRows(const Sql& sql, RowSet* out)
     if (keepsReadsPrepared() && !sql.plannedForValues() && engine() == Engine::SQLite && sqlitenative::takes(sql.binds())) {
         if (!opened() || !admitted(sql))
             return false;
-        const QPair<QString, QVariant> account(QStringLiteral(":userid"), accountValue());
+        const auto account = implicitAccount();
         QSqlError error;
-        switch (sqlitenative::read(connectionName(), sql.text(), sql.binds(), bindsAccount() ? &account : nullptr, out, &error)) {
+        switch (sqlitenative::read(connectionName(), sql.text(), sql.binds(), account ? &*account : nullptr, out, &error)) {
         case sqlitenative::Outcome::Read:
             m_lastRetryable = false;
             return true;
@@ -292,13 +304,12 @@ bool AdoConnBase::ExecuteSQL(const Sql& sql)
 bool AdoConnBase::ExecuteLater(const Sql& sql)
 {
     if (engine() != Engine::PostgreSQL || !UnitOfWork::inUnit(connectionName())
-        || (sql.binds().isEmpty() && !sql.hasPlaceholder(QStringLiteral("userid"))))
+        || withoutValues(sql))
         return ExecuteSQL(sql);
     if (!opened() || !admitted(sql))
         return false;
-    const QPair<QString, QVariant> account(QStringLiteral(":userid"), bindsAccount() ? accountValue() : QVariant());
-    if (!pgnative::later(connectionName(), sql.text(), sql.binds(), bindsAccount() ? &account : nullptr,
-                         sql.plannedForValues() ? pgnative::Plan::ForValues : pgnative::Plan::Kept))
+    const auto account = implicitAccount();
+    if (!pgnative::later(connectionName(), sql.text(), sql.binds(), account ? &*account : nullptr, planOf(sql)))
         return ExecuteSQL(sql);
     m_lastRetryable = false;
     return true;
@@ -317,10 +328,8 @@ QVariant AdoConnBase::Scalar(const Sql& sql)
 
 std::shared_ptr<QSqlQuery> AdoConnBase::preparedToStep(const Sql& sql)
 {
-    if (!ensureOpen()) {
-        fail(m_lastError, false);
+    if (!opened())
         return {};
-    }
     m_plain = false;
     // The statement the connection keeps prepared, as the other reads use:
     // preparing it afresh and letting it go are round trips of their own on

@@ -114,6 +114,9 @@ private:
     bool opened();
     // The statement passes admits(); else its refusal is reported.
     bool admitted(const Sql& sql);
+    // The account's placeholder and value, which a statement's own binds do
+    // not override, where the connection binds it (bindsAccount()).
+    std::optional<QPair<QString, QVariant>> implicitAccount() const;
     // The statement run, or null after its failure was reported. On
     // PostgreSQL through libpq (data/PgNative.h), elsewhere (and for plain
     // texts) through Qt's driver. `stream`: rows fetched as they are stepped.

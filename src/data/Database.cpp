@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <QThread>
 #include <memory>
 #include <sqlite3.h>
@@ -50,10 +49,7 @@ int waitForTurn(void*, int tries)
 
 void waitInTurns(QSqlDatabase& db)
 {
-    const QVariant h = db.driver()->handle();
-    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return;
-    if (auto* handle = *static_cast<sqlite3* const*>(h.data()))
+    if (sqlite3* handle = sqlitenative::handleOf(db))
         sqlite3_busy_handler(handle, &waitForTurn, nullptr);
 }
 

@@ -496,6 +496,14 @@ std::shared_ptr<Session> sessionOf(const QString& connection)
     return s;
 }
 
+Session* existingSession(const QString& connection)
+{
+    const auto it = sessions().constFind(connection);
+    return it == sessions().cend() ? nullptr : it->get();
+}
+
+QByteArray newStatementName(Session& s) { return "mirl_" + QByteArray::number(++s.made); }
+
 // Lets go of the connection's prepared statements when they have grown
 // many (texts with lists of many lengths), between transactions only.
 void trimKept(Session& s)
@@ -598,7 +606,7 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
         auto kept = s.kept.constFind(text);
         if (kept == s.kept.cend()) {
             trimKept(s);
-            const QByteArray name = "mirl_" + QByteArray::number(++s.made);
+            const QByteArray name = newStatementName(s);
             PGresult* made = PQprepare(s.conn, name.constData(), st.shape.text.constData(), count, nullptr);
             const bool ok = made && PQresultStatus(made) == PGRES_COMMAND_OK;
             if (!ok)

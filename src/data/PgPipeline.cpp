@@ -28,7 +28,7 @@ bool queue(Session& s, const Statement& st, std::vector<Step>* steps, QHash<QStr
     if (name.isEmpty())
         name = preparing->value(st.key);
     if (name.isEmpty()) {
-        name = "mirl_" + QByteArray::number(++s.made);
+        name = newStatementName(s);
         steps->push_back({Step::Prepare, st.key, name});
         preparing->insert(st.key, name);
         if (!PQsendPrepare(s.conn, name.constData(), st.shape.text.constData(), count, nullptr))
@@ -136,29 +136,26 @@ bool later(const QString& connection, const QString& text, const Binds& binds, c
 
 std::optional<QSqlError> commitWaiting(const QString& connection)
 {
-    const auto it = sessions().constFind(connection);
-    if (it == sessions().cend() || !*it || (*it)->waiting.empty())
+    Session* s = existingSession(connection);
+    if (!s || s->waiting.empty())
         return std::nullopt;
-    Session& s = **it;
-    settleStream(s);
-    return sendWaiting(s, nullptr, true, nullptr);
+    settleStream(*s);
+    return sendWaiting(*s, nullptr, true, nullptr);
 }
 
 void dropWaiting(const QString& connection)
 {
-    const auto it = sessions().constFind(connection);
-    if (it != sessions().cend() && *it)
-        (*it)->waiting.clear();
+    if (Session* s = existingSession(connection))
+        s->waiting.clear();
 }
 
 QSqlError settle(const QString& connection)
 {
-    const auto it = sessions().constFind(connection);
-    if (it == sessions().cend() || !*it)
+    Session* s = existingSession(connection);
+    if (!s)
         return {};
-    Session& s = **it;
-    settleStream(s);
-    return s.waiting.empty() ? QSqlError() : sendWaiting(s, nullptr, false, nullptr);
+    settleStream(*s);
+    return s->waiting.empty() ? QSqlError() : sendWaiting(*s, nullptr, false, nullptr);
 }
 
 }  // namespace pgnative

@@ -66,8 +66,14 @@ QSqlError errorOf(const char* what, PGconn* conn, const PGresult* r);
 Statement statementOf(Session& s, const QString& text, const Binds& binds, const QPair<QString, QVariant>* implicit, Plan plan);
 std::vector<const char*> pointersOf(const Statement& st);
 
+// The session of `connection` where one was made (settle, commit, rollback
+// look here), else null.
+Session* existingSession(const QString& connection);
+
 // Lets go of the connection's prepared statements when they have grown many.
 void trimKept(Session& s);
+// A name for the next statement the connection prepares.
+QByteArray newStatementName(Session& s);
 
 // A read still streaming through libpq takes its remaining rows into memory.
 void settleStream(Session& s);

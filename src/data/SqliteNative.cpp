@@ -27,16 +27,6 @@ void finalizeAll(KeptOnConnection& kept)
     kept.statements.clear();
 }
 
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    if (!db.isValid() || !db.isOpen())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.data());
-}
-
 QSqlError sqliteError(sqlite3* handle, const char* what, QSqlError::ErrorType type, int code)
 {
     return QSqlError(QCoreApplication::translate("QSQLiteResult", what), QString::fromUtf8(sqlite3_errmsg(handle)), type,
@@ -188,6 +178,16 @@ QVariant cell(sqlite3_stmt* stmt, int c, QSql::NumericalPrecisionPolicy precisio
 }
 
 }  // namespace
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
 
 bool takes(const Binds& binds)
 {

@@ -21,7 +21,14 @@
 #include <QString>
 #include <QVariant>
 
+class QSqlDatabase;
+struct sqlite3;
+
 namespace sqlitenative {
+
+// The SQLite handle of an open connection of Qt's driver; null for another
+// driver or a closed connection.
+sqlite3* handleOf(const QSqlDatabase& db);
 
 using Binds = QList<QPair<QString, QVariant>>;  // placeholder with its colon, value
 

@@ -1,9 +1,9 @@
 #include "data/WriteTrace.h"
+#include "data/SqliteNative.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSet>
-#include <QSqlDriver>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -47,10 +47,7 @@ void attach(QSqlDatabase& db)
     const QString path = qEnvironmentVariable("MIRL_WRITE_TRACE");
     if (path.isEmpty())
         return;
-    const QVariant h = db.driver()->handle();
-    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return;
-    auto* handle = *static_cast<sqlite3* const*>(h.data());
+    sqlite3* handle = sqlitenative::handleOf(db);
     if (!handle)
         return;
     // One per opened connection, for the process's life: a measuring run only.
