@@ -63,14 +63,20 @@ struct Pieces {
     QStringList all, page;
 };
 
-void addMonths(Pieces& out, const QString& months)
+// Every product's months are read by month on SQLite: left to choose, it
+// took the index by warehouse and product for the grouping's order and read
+// each product's every month of the warehouse (19,446 pages where 16,133
+// were read, a month's count at 10,000,000 movements).
+void addMonths(Pieces& out, const QString& test)
 {
-    out.all << months;
-    out.page << ofPageKeys(months + QStringLiteral(" AND %KEYS%"), QStringLiteral("s.spid"));
+    const QString months = QStringLiteral("SELECT s.spid, s.ruku, s.chuku, 0 AS jq FROM dian.spmingxiyue s%1 "
+                                          "WHERE s.userid=:userid AND s.ckid=:sp_ym")
+                           + test;
+    out.all << months.arg(Database::engine() == Engine::PostgreSQL
+                              ? QString()
+                              : QStringLiteral(" INDEXED BY ix_spmingxiyue_userid_ckid_yue_spid"));
+    out.page << ofPageKeys(months.arg(QString()) + QStringLiteral(" AND %KEYS%"), QStringLiteral("s.spid"));
 }
-
-const QString kMonths = QStringLiteral("SELECT s.spid, s.ruku, s.chuku, 0 AS jq FROM dian.spmingxiyue s "
-                                       "WHERE s.userid=:userid AND s.ckid=:sp_ym");
 
 // The month the period begins in is read from the nearer of its ends: its
 // rows before the start added to the months before it, or its rows from
@@ -165,10 +171,10 @@ Both periodRows(ListSpec& spec, const QString& wh, const std::optional<Split>& p
 {
     Pieces p;
     if (!parts) {
-        addMonths(p, kMonths);
+        addMonths(p, QString());
     } else if (parts->hasWholeMonths()) {
         spec.query.bind(QStringLiteral("sp_m1"), parts->firstMonth).bind(QStringLiteral("sp_m2"), parts->endMonth);
-        addMonths(p, kMonths + QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2"));
+        addMonths(p, QStringLiteral(" AND s.yue >= :sp_m1 AND s.yue < :sp_m2"));
     }
     if (parts) {
         const QList<MonthRows> rows = monthRows(spec, *parts);
@@ -201,13 +207,18 @@ QString beforePeriod(ListSpec& spec, const Split& parts)
     // 10,000,000 movements), where one month's keys of every product lie
     // together in the index by month. So the month the opening may take is
     // looked up there first; only a product without a row in it seeks its
-    // latest earlier month.
+    // latest earlier month, in the index by warehouse and product: in one
+    // warehouse most products have none (never held there), and their seeks,
+    // in product order, land on that warehouse's neighbouring leaves rather
+    // than on a leaf of each product's own (5,383 pages for 10,000 products
+    // at 10,000,000 movements, 1,271 by warehouse).
     const QDate start(parts.startMonth / 100, parts.startMonth % 100, 1);
     spec.query.bind(QStringLiteral("sp_mp"), withStartMonth ? parts.startMonth : periodmonths::yyyymm(start.addMonths(-1)));
     return QStringLiteral(" LEFT JOIN dian.spmingxiyue e ON e.userid=b.userid AND e.spmxyid=COALESCE("
                           "(SELECT s.spmxyid FROM dian.spmingxiyue s INDEXED BY ix_spmingxiyue_userid_ckid_yue_spid "
                           "WHERE s.userid=b.userid AND s.ckid=:sp_ym AND s.yue=:sp_mp AND s.spid=b.spid), "
-                          "(SELECT s.spmxyid FROM dian.spmingxiyue s WHERE s.userid=b.userid AND s.spid=b.spid AND s.ckid=:sp_ym "
+                          "(SELECT s.spmxyid FROM dian.spmingxiyue s INDEXED BY ix_spmingxiyue_userid_ckid_spid_yue "
+                          "WHERE s.userid=b.userid AND s.ckid=:sp_ym AND s.spid=b.spid "
                           "AND s.yue %1 :sp_m0 ORDER BY s.yue DESC LIMIT 1))")
         .arg(bound);
 }

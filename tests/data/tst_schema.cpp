@@ -155,21 +155,31 @@ private Q_SLOTS:
         QCOMPARE(log, QStringList());
     }
 
-    // A database of the version before the account ledger's key index gets
-    // it, and the version, on its upgrade.
-    void upgradeAddsTheLedgersKeyIndex()
+    // A database of the version before an index came gets it, and the
+    // version, on its upgrade.
+    void upgradeAddsAnIndex_data()
     {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("before");
+        QTest::newRow("the account ledger's pages by key") << "ix_mingxi_userid_km_bianhao_mxid" << 11;
+        QTest::newRow("one warehouse's months of every product") << "ix_spmingxiyue_userid_ckid_spid_yue" << 16;
+    }
+    void upgradeAddsAnIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(int, before);
         const QStringList current = snapshot();
-        QVERIFY(current.join('\n').contains("ix_mingxi_userid_km_bianhao_mxid"));
+        QVERIFY(current.join('\n').contains(index));
         QString err;
-        QVERIFY2(run("DROP INDEX dian.ix_mingxi_userid_km_bianhao_mxid", &err), qPrintable(err));
-        QVERIFY2(run("UPDATE dian.schema_version SET version=11 WHERE part='central'", &err), qPrintable(err));
-        QVERIFY(!snapshot().join('\n').contains("ix_mingxi_userid_km_bianhao_mxid"));
+        QVERIFY2(run("DROP INDEX dian." + index, &err), qPrintable(err));
+        QVERIFY2(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(before), &err),
+                 qPrintable(err));
+        QVERIFY(!snapshot().join('\n').contains(index));
         CAdoConn conn;
         QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
         QCOMPARE(snapshot(), current);
         QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), newVersion);
-        QVERIFY(newVersion >= 12);
+        QVERIFY(newVersion > before);
     }
 
     void newerDatabaseIsRefused()

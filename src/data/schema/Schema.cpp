@@ -28,8 +28,9 @@ namespace {
 // read; raised because a program before it would settle a counter sale into a kept day without taking it in);
 // 15: the triggers that widen a kept day or hour for a row written into it later (a clock set back), the
 // spans kept before them dropped (the lists keep them again from the rows); 16: spmingxiyue.leiji, the
-// movements' in less out of each month and every earlier one (the summary built again from the movements).
-constexpr int kCentralVersion = 16;
+// movements' in less out of each month and every earlier one (the summary built again from the movements);
+// 18: spmingxiyue (userid, ckid, spid, yue), one warehouse's months of every product together.
+constexpr int kCentralVersion = 18;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;

@@ -171,11 +171,16 @@ QList<Table> storeDocumentTables()
                {idx(L{"userid", "spid", "spmxid"}), idx(L{"userid", "shijian", "spmxid"}), idx(L{"userid", "bianhao"}),
                 idx(L{"userid", "ckid", "spid", "spmxid"})});
     // The valid movements by product, warehouse (0: all) and month yyyymm,
-    // kept with them by the stock ledger (documents/StockMonths.h).
+    // kept with them by the stock ledger (documents/StockMonths.h). By
+    // warehouse and product as well: a report's seeks of each product's
+    // latest month in one warehouse, in product order, then walk that
+    // warehouse's leaves, where in the index by product each product's
+    // months of every warehouse fill a leaf of their own.
     t << store(QStringLiteral("spmingxiyue"),
                {key("spmxyid"), acct(), id("spid"), id("ckid"), integer("yue"), qty("ruku"), qty("chuku"),
                 amt("rujine"), amt("chujine"), id("shoumxid"), id("momxid"), qty("leiji")},
-               {uniq(L{"userid", "spid", "ckid", "yue"}), idx(L{"userid", "ckid", "yue", "spid"})});
+               {uniq(L{"userid", "spid", "ckid", "yue"}), idx(L{"userid", "ckid", "yue", "spid"}),
+                idx(L{"userid", "ckid", "spid", "yue"})});
 
     // Sales statistics.
     t << store(QStringLiteral("spxs"), {key("xsid"), acct(), id("spid"), qty("shu"), price("junjia"), amt("jine")},
