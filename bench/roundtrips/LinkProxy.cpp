@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -197,19 +198,39 @@ void LinkProxy::relay(int client)
         ::shutdown(client, SHUT_RDWR);
     });
     MessageCounter counter;
+    std::unordered_map<std::string, std::string> prepared;  // statement name -> its text, for the trace
     char buf[65536];
     for (;;) {
         const ssize_t n = ::recv(client, buf, sizeof buf, 0);
         if (n <= 0)
             break;
-        counter.feed(buf, size_t(n), [this](char type, std::string_view body) {
+        counter.feed(buf, size_t(n), [this, &prepared](char type, std::string_view body) {
             if (type == 'Q' || type == 'S')
                 ++m_roundTrips;
             if (type == 'P' || (type == 'Q' && (body.rfind("PREPARE ", 0) == 0 || body.rfind("DEALLOCATE ", 0) == 0)))
                 ++m_parses;
-            if (type == 'Q' && m_trace) {
-                std::lock_guard<std::mutex> lock(m_traceMutex);
+            // Parse: name, text. Bind: portal, statement name. The texts are kept
+            // untraced too: a traced confirm runs statements prepared before it.
+            const auto cstr = [body](size_t from) {
+                const size_t end = body.find('\0', from);
+                return body.substr(from, end == std::string_view::npos ? body.size() - from : end - from);
+            };
+            if (type == 'P') {
+                const std::string_view name = cstr(0);
+                prepared[std::string(name)] = std::string(cstr(name.size() + 1));
+            }
+            if (!m_trace)
+                return;
+            std::lock_guard<std::mutex> lock(m_traceMutex);
+            if (type == 'Q') {
                 m_traced.emplace_back(body.substr(0, body.size() ? body.size() - 1 : 0));
+                m_traced.emplace_back("-- round trip");
+            } else if (type == 'B') {
+                const std::string_view portal = cstr(0);
+                const auto it = prepared.find(std::string(cstr(portal.size() + 1)));
+                m_traced.emplace_back(it == prepared.end() ? std::string("(unnamed)") : it->second);
+            } else if (type == 'S') {
+                m_traced.emplace_back("-- round trip");
             }
         });
         std::lock_guard<std::mutex> lock(mu);

@@ -33,7 +33,9 @@ public:
     std::int64_t roundTrips() const { return m_roundTrips; }
     // Statements prepared: Parse messages and PREPARE or DEALLOCATE texts.
     std::int64_t parses() const { return m_parses; }
-    // Keeps the text of each simple query from now on (cleared by the call).
+    // Keeps the text of each statement run from now on (a simple query's, or
+    // the prepared text a Bind names), each round trip marked after its
+    // statements (cleared by the call).
     void trace(bool on);
     std::vector<std::string> traced();
 

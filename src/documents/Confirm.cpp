@@ -136,6 +136,31 @@ bool DocumentSession::resolveNames(bool* booksOpen)
         sql += QStringLiteral(", %1, (SELECT fangshi FROM dian.spxsfangshi WHERE userid=:%2 ORDER BY fsid LIMIT 1)")
                    .arg(one("spxsfangshi", "fsid", "fangshi", "n_f"), u);
     }
+    // The lines' products come with the names (one round trip for both,
+    // the line check reading no more): those still there and, where the
+    // kind checks stock, what the warehouses named in the header hold of
+    // them. Nothing is asked between the two, so reading them together
+    // changes no answer. A document of more products than a statement's
+    // parameters takes reads them apart, as before.
+    const int nameColumns = payMethod ? 8 : 6;
+    m_linesAhead.reset();
+    LinesAhead lines;
+    lines.spids = postedProducts();
+    const bool linesAlong = !lines.spids.isEmpty() && lines.spids.size() <= m_conn.parameterLimit() - 32;
+    const bool stockAlong = linesAlong && !m_behaviour.stockNeeds(*this).isEmpty();
+    if (linesAlong) {
+        const QString spids = sql.bindList(QStringLiteral("l"), lines.spids);
+        const QString u = Sql::numbered(u"u", accounts++);
+        sql.bind(u, account);
+        const QString stock = stockAlong ? QStringLiteral("c.ckid, c.kucun FROM dian.shangpin s LEFT JOIN dian.ckkucun c ON c.spid=s.spid "
+                                                          "AND c.userid=s.userid AND c.ckid IN (%1, %2)")
+                                               .arg(one("cangku", "ckid", "cangku", "l_w"), one("cangku", "ckid", "cangku", "l_w2"))
+                                         : QStringLiteral("NULL, NULL FROM dian.shangpin s");
+        sql += QStringLiteral(", 0, NULL, NULL, NULL UNION ALL SELECT %1, 1, s.spid, %2 WHERE s.userid=:%3 AND s.spid IN (%4)")
+                   .arg(QStringLiteral("NULL, ").repeated(nameColumns).chopped(2), stock, u, spids);
+        if (stockAlong)
+            sql.bind("l_w", h.warehouse).bind("l_w2", h.warehouse2);
+    }
     sql.bind("n_p", h.partner).bind("n_s", h.store).bind("n_h", h.handler).bind("n_w", h.warehouse).bind("n_w2", h.warehouse2)
         .bind("books_open", books::kOpenMark);
     if (payMethod)
@@ -143,9 +168,35 @@ bool DocumentSession::resolveNames(bool* booksOpen)
     const CRecordset rs = m_conn.GetRecordSet(sql);
     if (!rs.IsOpen() || rs.IsEOF())
         return false;
-    m_payMethodFound = payMethod ? qMakePair(typedMethod, rs.at(0, 6).toLongLong()) : QPair<QString, qint64>();
-    m_firstPayMethod = payMethod ? rs.at(0, 7).toString() : QString();
-    const auto id = [&rs](int i) { return rs.at(0, i).toLongLong(); };
+    // The names' row is the one marked 0; the products' rows follow it.
+    int names = 0;
+    if (linesAlong) {
+        if (stockAlong)
+            lines.stock.emplace();
+        for (int row = 0; row < rs.GetRecordCount(); ++row) {
+            if (rs.at(row, nameColumns).toInt() == 0) {
+                names = row;
+                continue;
+            }
+            const qint64 spid = rs.at(row, nameColumns + 1).toLongLong();
+            lines.present.insert(QString::number(spid));
+            if (stockAlong && !rs.at(row, nameColumns + 2).isNull())
+                lines.stock->have.insert({spid, rs.at(row, nameColumns + 2).toLongLong()}, rs.at(row, nameColumns + 3).toDouble());
+        }
+    }
+    m_payMethodFound = payMethod ? qMakePair(typedMethod, rs.at(names, 6).toLongLong()) : QPair<QString, qint64>();
+    m_firstPayMethod = payMethod ? rs.at(names, 7).toString() : QString();
+    const auto id = [&rs, names](int i) { return rs.at(names, i).toLongLong(); };
+    if (stockAlong) {
+        // The warehouses as the names found them: what the read covered.
+        for (const qint64 ckid : {id(3), id(4)})
+            if (ckid != 0)
+                lines.stock->ckids.insert(ckid);
+        for (const QVariant& v : lines.spids)
+            lines.stock->spids.insert(v.toLongLong());
+    }
+    if (linesAlong)
+        m_linesAhead = std::move(lines);
     h.dwid = m_behaviour.hasPartner() && !h.partner.isEmpty() ? id(0) : 0;
     h.did = m_behaviour.hasStore() && !h.store.isEmpty() ? id(1) : 0;
     h.handlerYgid = h.handler.isEmpty() ? 0 : id(2);
@@ -196,17 +247,28 @@ bool DocumentSession::checkLines(Refusal* r)
         ahead.ckids.insert(n.ckid);
     }
     const bool withStock = !spids.isEmpty() && !ahead.ckids.isEmpty();
-    const bool productsRead = withStock ? productsAndStock(m_conn, spids, ahead.ckids, &products, &ahead.have)
-                                        : stillThere(m_conn, "shangpin", "spid", spids, &products);
+    // What the names' statement read serves when it asked about these
+    // products and, for the stock, covered every warehouse needed.
+    std::optional<LinesAhead> along = std::exchange(m_linesAhead, std::nullopt);
+    const bool alongServes = along && along->spids == spids
+                             && (!withStock || (along->stock && along->stock->ckids.contains(ahead.ckids)));
+    bool productsRead = true;
+    if (alongServes) {
+        products = std::move(along->present);
+        if (withStock)
+            ahead = std::move(*along->stock);
+    } else {
+        productsRead = withStock ? productsAndStock(m_conn, spids, ahead.ckids, &products, &ahead.have)
+                                 : stillThere(m_conn, "shangpin", "spid", spids, &products);
+        for (const QVariant& v : spids)
+            ahead.spids.insert(v.toLongLong());
+    }
     if (!productsRead || !stillThere(m_conn, "kemu", "bianhao", codes, &accounts)) {
         *r = {m_conn.lastError()};
         return false;
     }
-    if (withStock) {
-        for (const QVariant& v : spids)
-            ahead.spids.insert(v.toLongLong());
+    if (withStock)
         m_stockAhead = std::move(ahead);
-    }
     if (!m_behaviour.readForLineQuestions(*this)) {
         *r = {};
         return false;

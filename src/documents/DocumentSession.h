@@ -251,6 +251,8 @@ private:
     };
     // The filled lines of every list, in product order (the order stock is locked in).
     QList<PostedLine> postedLines() const;
+    // The products of postedLines(), in that order.
+    QVariantList postedProducts() const;
     // Queues the journal and ledger rows; *months gets the bookings' months
     // and *partner the partner's row where it has one, to send after them.
     bool writeJournal(Posting& p, StatementBatch& into, QList<Sql>* months, std::optional<Sql>* partner, QString* error);
@@ -279,6 +281,15 @@ private:
         QHash<QPair<qint64, qint64>, double> have;
     };
     std::optional<StockAhead> m_stockAhead;
+    // The lines' products that are still there and, where the kind checks
+    // stock, what the header's warehouses (as named) hold of them: read with
+    // the names in one statement, for the line check that follows them.
+    struct LinesAhead {
+        QVariantList spids;  // the products asked about, in posted order
+        QSet<QString> present;
+        std::optional<StockAhead> stock;
+    };
+    std::optional<LinesAhead> m_linesAhead;
     // The caption of a refusal from inside the posting's unit (a shortage
     // found under the locks shows as it would before the unit).
     QString m_unitRefusalCaption;

@@ -349,6 +349,15 @@ QList<DocumentSession::PostedLine> DocumentSession::postedLines() const
     return items;
 }
 
+QVariantList DocumentSession::postedProducts() const
+{
+    QVariantList spids;
+    for (const PostedLine& i : postedLines())
+        if (i.line->isProduct())
+            spids << i.line->spid;
+    return spids;
+}
+
 bool DocumentSession::PostDocument()
 {
     UpdateTotalsRow();

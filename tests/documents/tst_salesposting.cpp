@@ -155,6 +155,10 @@ private Q_SLOTS:
         QTest::newRow("two lines of 3 against 5") << QStringList{"3", "3"} << "提醒:第2行,指定仓库可乐的库存不足,强行通过会出现负库存,是否继续?";
         QTest::newRow("one line of 5") << QStringList{"5"} << "";
         QTest::newRow("one line of 6") << QStringList{"6"} << "提醒:第1行,指定仓库可乐的库存不足,强行通过会出现负库存,是否继续?";
+        // More products than the names' statement takes along on SQLite: read apart there, with the names on PostgreSQL.
+        QTest::newRow("180 lines of 1 against 5") << QStringList(180, QStringLiteral("1"))
+                                                  << "提醒:第6行,指定仓库可乐的库存不足,强行通过会出现负库存,是否继续?";
+        QTest::newRow("180 lines of 0.02 against 5") << QStringList(180, QStringLiteral("0.02")) << "";
     }
     void stockQuestionOnTheSum()
     {
