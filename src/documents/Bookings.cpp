@@ -140,6 +140,7 @@ QStringList rebuildStatements(Engine engine, bool oneAccount)
     const QString account = oneAccount ? QStringLiteral(" AND userid=:userid") : QString();
     const QString month = stockmonths::monthExpr(engine, QStringLiteral("shijian"));
     const QString day = QStringLiteral("(%1*100+%2)").arg(month, dialect::dayOf(engine, QStringLiteral("shijian")));
+    // Written period by period, as postings write them: a range's rows lie together.
     QStringList statements;
     for (const auto& [table, period, expr] : {std::tuple{QStringLiteral("mingxiyue"), QStringLiteral("yue"), month},
                                               std::tuple{QStringLiteral("mingxiri"), QStringLiteral("ri"), day}})
@@ -148,7 +149,7 @@ QStringList rebuildStatements(Engine engine, bool oneAccount)
                    << QStringLiteral("INSERT INTO dian.%1 (userid, shouzhi, km_bianhao, %2, jine, shu) "
                                      "SELECT userid, d, c, p, ROUND(SUM(jine), 2), COUNT(*) FROM "
                                      "(SELECT userid, COALESCE(shouzhi, '') AS d, COALESCE(km_bianhao, '') AS c, %3 AS p, jine "
-                                     "FROM dian.mingxi WHERE hong=0%4) x GROUP BY userid, d, c, p")
+                                     "FROM dian.mingxi WHERE hong=0%4) x GROUP BY userid, d, c, p ORDER BY userid, p")
                           .arg(table, period, expr, account);
     return statements;
 }
