@@ -68,6 +68,23 @@ bool apply(CAdoConn& conn, const Sums& sums, int sign)
            && sqlrows::writeRows(conn, sumRows(sums.days, sign), kSumTypes, kDaysUpsert);
 }
 
+// Deletes the rows of `table` among the periods of `taken` left without a
+// valid booking; only those periods are looked at (the (userid, period)
+// index), however long the history.
+Sql emptied(const QString& table, const QString& period, const QMap<Key, Sum>& taken)
+{
+    int first = 0, last = 0;
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+        const int p = std::get<2>(it.key());
+        first = first == 0 ? p : qMin(first, p);
+        last = qMax(last, p);
+    }
+    return Sql(QStringLiteral("DELETE FROM dian.%1 WHERE userid=:userid AND %2 >= :p_first AND %2 <= :p_last AND shu<=0")
+                   .arg(table, period))
+        .bind(QStringLiteral("p_first"), first)
+        .bind(QStringLiteral("p_last"), last);
+}
+
 void addTo(Sums& sums, const QVariant& direction, const QVariant& code, const QVariant& amount, const QVariant& time)
 {
     const int day = dayOf(time);
@@ -130,8 +147,8 @@ bool takeBack(CAdoConn& conn, const QString& number, const QString& kind, QStrin
     if (sums.isEmpty())
         return true;
     // A month or day without a valid booking goes: no statement may take it for one with bookings.
-    return (apply(conn, sums, -1) && conn.ExecuteSQL(Sql("DELETE FROM dian.mingxiyue WHERE userid=:userid AND shu<=0"))
-            && conn.ExecuteSQL(Sql("DELETE FROM dian.mingxiri WHERE userid=:userid AND shu<=0")))
+    return (apply(conn, sums, -1) && conn.ExecuteSQL(emptied(QStringLiteral("mingxiyue"), QStringLiteral("yue"), sums.months))
+            && conn.ExecuteSQL(emptied(QStringLiteral("mingxiri"), QStringLiteral("ri"), sums.days)))
            || failed(conn, error);
 }
 
