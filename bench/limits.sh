@@ -77,7 +77,7 @@ if [ $pg = 1 ]; then
     python3 bench/limits/pgbench_script.py "bench/limits/$k.sql" "$(date +%-m)" >"$dir/$k.sql"
   done
   pgvars=(-D spid0="$spid0" -D wh="$wh" -D held=$((products / wh)) -D ck="$ck" -D did="$did" -D fsid="$fsid"
-    -D sup1="${sup%%,*}" -D cus1="${cus%%,*}" -D emp1="${emp%%,*}" -D yue="$(date +%Y%m)" -D year="$(date +%Y)")
+    -D sup1="${sup%%,*}" -D cus1="${cus%%,*}" -D emp1="${emp%%,*}" -D yue="$(date +%Y%m)" -D ri="$(date +%Y%m%d)" -D year="$(date +%Y)")
 fi
 limit() { # engine kind connections round
   local seconds docs=$(( posts / $3 * $3 ))

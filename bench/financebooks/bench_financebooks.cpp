@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         }
         env.exec(env.postgres ? "ANALYZE dian.mingxi" : "ANALYZE");
         if (env.postgres)
-            env.exec("ANALYZE dian.mingxiyue");
+            env.exec("ANALYZE dian.mingxiyue, dian.mingxiri");
         std::printf("%s: %lld bookings of one account and 40,000 of four others over %lld days made in %.0f s\n", qPrintable(e), n, days,
                     t.elapsed() / 1000.0);
     }

@@ -92,6 +92,7 @@ class Store:
         self.held = [spid0 + warehouses * k for k in range(till * span, (till + 1) * span)]
         today = time.localtime()
         self.yue = today.tm_year * 100 + today.tm_mon
+        self.ri = self.yue * 100 + today.tm_mday
         self.year, self.month = today.tm_year, today.tm_mon
 
 
@@ -123,8 +124,8 @@ MONTHS_UPSERT = (
     "rujine=ROUND(s.rujine+excluded.rujine, 2), chujine=ROUND(s.chujine+excluded.chujine, 2), "
     "shoumxid=min(s.shoumxid, excluded.shoumxid), momxid=max(s.momxid, excluded.momxid)")
 BOOK_UPSERT = (
-    "INSERT INTO dian.mingxiyue AS s (userid, shouzhi, km_bianhao, yue, jine, shu) VALUES {} "
-    "ON CONFLICT (userid, km_bianhao, shouzhi, yue) DO UPDATE SET jine=ROUND(s.jine+excluded.jine, 2), shu=s.shu+excluded.shu")
+    "INSERT INTO dian.{0} AS s (userid, shouzhi, km_bianhao, {1}, jine, shu) VALUES {{}} "
+    "ON CONFLICT (userid, km_bianhao, shouzhi, {1}) DO UPDATE SET jine=ROUND(s.jine+excluded.jine, 2), shu=s.shu+excluded.shu")
 NOW = "datetime('now','localtime')"
 
 
@@ -156,13 +157,15 @@ def movements(db, store, number, kind, lines, sign):
 
 
 def ledger(db, store, number, kind, entries):
-    """Ledger rows (direction, code, amount) and their months."""
-    v, m = [], []
+    """Ledger rows (direction, code, amount), their months and their days."""
+    v, m, days = [], [], []
     for d, code, amount in entries:
         v += [USER, d, number, kind, code, store.emp, amount]
         m += [USER, d, code, store.yue, amount, 1]
+        days += [USER, d, code, store.ri, amount, 1]
     db.execute("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine) VALUES " + rows(len(entries), 7), v)
-    db.execute(BOOK_UPSERT.format(rows(len(entries), 6)), m)
+    db.execute(BOOK_UPSERT.format("mingxiyue", "yue").format(rows(len(entries), 6)), m)
+    db.execute(BOOK_UPSERT.format("mingxiri", "ri").format(rows(len(entries), 6)), days)
 
 
 def close(db, store, number, kind, partner, total):

@@ -356,7 +356,7 @@ protected:
         log = prep("INSERT INTO yonghu.rizhi (yhid, lid, ygid, shijian, neirong, wenjian) VALUES (?, 2, ?, " + now + ", ?, '')");
         // The months the posting keeps beside its rows: a movement in its
         // warehouse's and in all warehouses' (ckid 0) month, a booking in
-        // its direction's and code's month; one insert-or-add a row.
+        // its direction's and code's month and day; one insert-or-add a row.
         stockMonth = prep("INSERT INTO dian.spmingxiyue AS s (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (userid, spid, ckid, yue) DO UPDATE SET "
                           "ruku=ROUND(s.ruku+excluded.ruku, 4), chuku=ROUND(s.chuku+excluded.chuku, 4), "
@@ -366,10 +366,13 @@ protected:
         bookMonth = prep("INSERT INTO dian.mingxiyue AS s (userid, shouzhi, km_bianhao, yue, jine, shu) VALUES (?, ?, ?, ?, ?, 1) "
                          "ON CONFLICT (userid, km_bianhao, shouzhi, yue) DO UPDATE SET jine=ROUND(s.jine+excluded.jine, 2), "
                          "shu=s.shu+1");
+        bookDay = prep("INSERT INTO dian.mingxiri AS s (userid, shouzhi, km_bianhao, ri, jine, shu) VALUES (?, ?, ?, ?, ?, 1) "
+                       "ON CONFLICT (userid, km_bianhao, shouzhi, ri) DO UPDATE SET jine=ROUND(s.jine+excluded.jine, 2), "
+                       "shu=s.shu+1");
     }
     QSqlDatabase db;
     QString now;
-    std::unique_ptr<QSqlQuery> counter, ledger, log, stockMonth, bookMonth;
+    std::unique_ptr<QSqlQuery> counter, ledger, log, stockMonth, bookMonth, bookDay;
     static int monthOf(const QDate& d) { return d.year() * 100 + d.month(); }
     // Runs a movement insert that returns its key, and adds the row to its
     // months: `value` in (above 0) or out.
@@ -385,11 +388,13 @@ protected:
                 return false;
         return true;
     }
-    // Runs the ledger insert `insert` of `amount` and adds it to its month.
+    // Runs the ledger insert `insert` of `amount` and adds it to its month and day.
     bool booked(const std::unique_ptr<QSqlQuery>& insert, const QVariantList& values, const QString& direction, const QString& code,
                 double amount, const QDate& at = QDate::currentDate())
     {
-        return run(insert, values) && run(bookMonth, {theApp.m_strUserId.toLongLong(), direction, code, monthOf(at), amount});
+        const qint64 user = theApp.m_strUserId.toLongLong();
+        return run(insert, values) && run(bookMonth, {user, direction, code, monthOf(at), amount})
+               && run(bookDay, {user, direction, code, monthOf(at) * 100 + at.day(), amount});
     }
     // Opens the document's transaction and takes its number from the counter.
     QString begin(const QString& kind, const QString& prefix, bool* ok)

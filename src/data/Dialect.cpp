@@ -22,6 +22,12 @@ QString monthOf(Engine e, const QString& c)
                                    : QStringLiteral("CAST(strftime('%m',%1) AS INTEGER)").arg(c);
 }
 
+QString dayOf(Engine e, const QString& c)
+{
+    return e == Engine::PostgreSQL ? QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(c)
+                                   : QStringLiteral("CAST(strftime('%d',%1) AS INTEGER)").arg(c);
+}
+
 QString timeParam(Engine e, const QString& placeholder)
 {
     return e == Engine::PostgreSQL ? QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(placeholder) : placeholder;

@@ -12,9 +12,10 @@ namespace dialect {
 
 // Current server time as "yyyy-MM-dd HH:mm:ss" text-compatible value.
 QString nowExpr(Engine e);
-// Integer year / month of a date-time column.
+// Integer year / month / day of the month of a date-time column.
 QString yearOf(Engine e, const QString& column);
 QString monthOf(Engine e, const QString& column);
+QString dayOf(Engine e, const QString& column);
 // A bound "yyyy-MM-dd HH:mm:ss" text where a statement computes the value
 // (INSERT … SELECT): PostgreSQL must be told it is a time; SQLite keeps the text.
 QString timeParam(Engine e, const QString& placeholder);

@@ -1,4 +1,5 @@
 #include "documents/Bookings.h"
+#include "data/Dialect.h"
 #include "documents/StockMonths.h"
 #include "documents/ValuesRows.h"
 
@@ -8,11 +9,16 @@
 
 namespace bookings {
 namespace {
-using Key = std::tuple<QString, QString, int>;  // shouzhi, km_bianhao, yyyymm
+using Key = std::tuple<QString, QString, int>;  // shouzhi, km_bianhao, yyyymmdd (a day) or yyyymm (a month)
 
 struct Sum {
     double amount = 0;
     int count = 0;
+};
+// The same bookings summed by day and by month, both from one pass.
+struct Sums {
+    QMap<Key, Sum> days, months;
+    bool isEmpty() const { return days.isEmpty(); }
 };
 
 bool failed(CAdoConn& conn, QString* error)
@@ -22,46 +28,76 @@ bool failed(CAdoConn& conn, QString* error)
     return false;
 }
 
-const QString kMonthsUpsert = QStringLiteral(
+// The summary `table` keyed by `period` (yue or ri), its VALUES list at %1.
+QString upsert(const QString& table, const QString& period)
+{
     // SQLite reads "ON CONFLICT" after a bare SELECT as a join's; the WHERE ends the SELECT.
-    "WITH v(d, c, yue, j, n) AS (VALUES %1) "
-    "INSERT INTO dian.mingxiyue AS s (userid, shouzhi, km_bianhao, yue, jine, shu) "
-    "SELECT :userid, v.d, v.c, v.yue, v.j, v.n FROM v WHERE 1=1 "
-    "ON CONFLICT (userid, km_bianhao, shouzhi, yue) DO UPDATE SET "
-    "jine=ROUND(s.jine+excluded.jine, 2), shu=s.shu+excluded.shu");
-const QStringList kMonthsTypes{QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("INTEGER"),
-                               QStringLiteral("NUMERIC"), QStringLiteral("INTEGER")};
+    return QStringLiteral("WITH v(d, c, p, j, n) AS (VALUES %1) INSERT INTO dian.") + table
+           + QStringLiteral(" AS s (userid, shouzhi, km_bianhao, ") + period
+           + QStringLiteral(", jine, shu) SELECT :userid, v.d, v.c, v.p, v.j, v.n FROM v WHERE 1=1 "
+                            "ON CONFLICT (userid, km_bianhao, shouzhi, ")
+           + period + QStringLiteral(") DO UPDATE SET jine=ROUND(s.jine+excluded.jine, 2), shu=s.shu+excluded.shu");
+}
+const QString kMonthsUpsert = upsert(QStringLiteral("mingxiyue"), QStringLiteral("yue"));
+const QString kDaysUpsert = upsert(QStringLiteral("mingxiri"), QStringLiteral("ri"));
+const QStringList kSumTypes{QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("INTEGER"),
+                            QStringLiteral("NUMERIC"), QStringLiteral("INTEGER")};
 
-// The rows that add `sums` (taken off with sign -1) to their months; rows
-// the sign empties are left for the caller to delete.
-QList<QVariantList> monthRows(const QMap<Key, Sum>& sums, int sign)
+// The rows that add `sums` (taken off with sign -1) to their months or
+// days; rows the sign empties are left for the caller to delete.
+QList<QVariantList> sumRows(const QMap<Key, Sum>& sums, int sign)
 {
     QList<QVariantList> rows;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        const auto& [direction, code, month] = it.key();
-        rows << QVariantList{direction, code, month, sign * it->amount, sign * it->count};
+        const auto& [direction, code, period] = it.key();
+        rows << QVariantList{direction, code, period, sign * it->amount, sign * it->count};
     }
     return rows;
 }
 
-bool apply(CAdoConn& conn, const QMap<Key, Sum>& sums, int sign)
+// Months before days, the order every unit takes them in (LockOrder.h).
+QList<Sql> sumStatements(const CAdoConn& conn, const Sums& sums, int sign)
 {
-    return sqlrows::writeRows(conn, monthRows(sums, sign), kMonthsTypes, kMonthsUpsert);
+    return sqlrows::rowStatements(conn, sumRows(sums.months, sign), kSumTypes, kMonthsUpsert)
+           + sqlrows::rowStatements(conn, sumRows(sums.days, sign), kSumTypes, kDaysUpsert);
 }
 
-void addTo(QMap<Key, Sum>& sums, const QVariant& direction, const QVariant& code, const QVariant& amount,
-           const QVariant& time)
+bool apply(CAdoConn& conn, const Sums& sums, int sign)
 {
-    Sum& s = sums[Key{direction.toString(), code.toString(), stockmonths::monthOf(time)}];
-    s.amount += amount.toDouble();
-    ++s.count;
-}
+    return sqlrows::writeRows(conn, sumRows(sums.months, sign), kSumTypes, kMonthsUpsert)
+           && sqlrows::writeRows(conn, sumRows(sums.days, sign), kSumTypes, kDaysUpsert);
 }
 
-namespace {
-QMap<Key, Sum> validSums(const QList<QVariantMap>& rows)
+// Deletes the rows of `table` among the periods of `taken` left without a
+// valid booking; only those periods are looked at (the (userid, period)
+// index), however long the history.
+Sql emptied(const QString& table, const QString& period, const QMap<Key, Sum>& taken)
 {
-    QMap<Key, Sum> sums;
+    int first = 0, last = 0;
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+        const int p = std::get<2>(it.key());
+        first = first == 0 ? p : qMin(first, p);
+        last = qMax(last, p);
+    }
+    return Sql(QStringLiteral("DELETE FROM dian.%1 WHERE userid=:userid AND %2 >= :p_first AND %2 <= :p_last AND shu<=0")
+                   .arg(table, period))
+        .bind(QStringLiteral("p_first"), first)
+        .bind(QStringLiteral("p_last"), last);
+}
+
+void addTo(Sums& sums, const QVariant& direction, const QVariant& code, const QVariant& amount, const QVariant& time)
+{
+    const int day = dayOf(time);
+    for (Sum* s : {&sums.days[Key{direction.toString(), code.toString(), day}],
+                   &sums.months[Key{direction.toString(), code.toString(), day / 100}]}) {
+        s->amount += amount.toDouble();
+        ++s->count;
+    }
+}
+
+Sums validSums(const QList<QVariantMap>& rows)
+{
+    Sums sums;
     for (const QVariantMap& r : rows)
         if (r.value(QStringLiteral("hong")).toInt() == 0)
             addTo(sums, r.value(QStringLiteral("shouzhi")), r.value(QStringLiteral("km_bianhao")),
@@ -70,29 +106,35 @@ QMap<Key, Sum> validSums(const QList<QVariantMap>& rows)
 }
 }
 
+int dayOf(const QVariant& time)
+{
+    const QString t = dialect::timeText(time);
+    return t.left(4).toInt() * 10000 + t.mid(5, 2).toInt() * 100 + t.mid(8, 2).toInt();
+}
+
 bool write(CAdoConn& conn, const QList<QVariantMap>& rows, QString* error)
 {
     if (rows.isEmpty())
         return true;
-    const QMap<Key, Sum> sums = validSums(rows);
+    const Sums sums = validSums(rows);
     return (conn.InsertRows(QStringLiteral("dian.mingxi"), rows) && (sums.isEmpty() || apply(conn, sums, 1)))
            || failed(conn, error);
 }
 
-bool writeStatements(CAdoConn& conn, const QList<QVariantMap>& rows, QList<Sql>* bookingRows, QList<Sql>* months,
+bool writeStatements(CAdoConn& conn, const QList<QVariantMap>& rows, QList<Sql>* bookingRows, QList<Sql>* summaries,
                      QString* error)
 {
     if (rows.isEmpty())
         return true;
     if (!conn.InsertRowsStatements(QStringLiteral("dian.mingxi"), rows, bookingRows))
         return failed(conn, error);
-    *months << sqlrows::rowStatements(conn, monthRows(validSums(rows), 1), kMonthsTypes, kMonthsUpsert);
+    *summaries << sumStatements(conn, validSums(rows), 1);
     return true;
 }
 
 bool takeBack(CAdoConn& conn, const QString& number, const QString& kind, QString* error)
 {
-    QMap<Key, Sum> sums;
+    Sums sums;
     if (!conn.ForEach(Sql("UPDATE dian.mingxi SET hong=1 WHERE bianhao=:b AND lei=:lei AND hong=0 AND userid=:userid "
                           "RETURNING shouzhi, km_bianhao, jine, shijian")
                           .bind("b", number)
@@ -104,21 +146,29 @@ bool takeBack(CAdoConn& conn, const QString& number, const QString& kind, QStrin
         return failed(conn, error);
     if (sums.isEmpty())
         return true;
-    // A month without a valid booking goes: no statement may take it for one with bookings.
-    return (apply(conn, sums, -1)
-            && conn.ExecuteSQL(Sql("DELETE FROM dian.mingxiyue WHERE userid=:userid AND shu<=0")))
+    // A month or day without a valid booking goes: no statement may take it for one with bookings.
+    return (apply(conn, sums, -1) && conn.ExecuteSQL(emptied(QStringLiteral("mingxiyue"), QStringLiteral("yue"), sums.months))
+            && conn.ExecuteSQL(emptied(QStringLiteral("mingxiri"), QStringLiteral("ri"), sums.days)))
            || failed(conn, error);
 }
 
 QStringList rebuildStatements(Engine engine, bool oneAccount)
 {
     const QString account = oneAccount ? QStringLiteral(" AND userid=:userid") : QString();
-    return {QStringLiteral("DELETE FROM dian.mingxiyue") + (oneAccount ? QStringLiteral(" WHERE userid=:userid") : QString()),
-            QStringLiteral("INSERT INTO dian.mingxiyue (userid, shouzhi, km_bianhao, yue, jine, shu) "
-                           "SELECT userid, d, c, yue, ROUND(SUM(jine), 2), COUNT(*) FROM "
-                           "(SELECT userid, COALESCE(shouzhi, '') AS d, COALESCE(km_bianhao, '') AS c, %1 AS yue, jine "
-                           "FROM dian.mingxi WHERE hong=0%2) x GROUP BY userid, d, c, yue")
-                .arg(stockmonths::monthExpr(engine, QStringLiteral("shijian")), account)};
+    const QString month = stockmonths::monthExpr(engine, QStringLiteral("shijian"));
+    const QString day = QStringLiteral("(%1*100+%2)").arg(month, dialect::dayOf(engine, QStringLiteral("shijian")));
+    // Written period by period, as postings write them: a range's rows lie together.
+    QStringList statements;
+    for (const auto& [table, period, expr] : {std::tuple{QStringLiteral("mingxiyue"), QStringLiteral("yue"), month},
+                                              std::tuple{QStringLiteral("mingxiri"), QStringLiteral("ri"), day}})
+        statements << QStringLiteral("DELETE FROM dian.") + table
+                          + (oneAccount ? QStringLiteral(" WHERE userid=:userid") : QString())
+                   << QStringLiteral("INSERT INTO dian.%1 (userid, shouzhi, km_bianhao, %2, jine, shu) "
+                                     "SELECT userid, d, c, p, ROUND(SUM(jine), 2), COUNT(*) FROM "
+                                     "(SELECT userid, COALESCE(shouzhi, '') AS d, COALESCE(km_bianhao, '') AS c, %3 AS p, jine "
+                                     "FROM dian.mingxi WHERE hong=0%4) x GROUP BY userid, d, c, p ORDER BY userid, p")
+                          .arg(table, period, expr, account);
+    return statements;
 }
 
 bool rebuild(CAdoConn& conn, QString* error)

@@ -23,7 +23,8 @@
 //               held from there to the commit alone; those statistics rows
 //               are written only under their products' locks (2).
 //  5. Statistics the sales statistics by product (spxs*, spxsfenxi).
-//  5a. Bookings  the bookings' monthly summary (mingxiyue), by code and month.
+//  5a. Bookings  the bookings' summaries, by month (mingxiyue) and then by
+//               day (mingxiri), each by code and period.
 //               A posting may take it before its statistics: those rows
 //               are written only under their products' locks (2).
 //  6. Partner   the partner's balances (danwei).

@@ -292,8 +292,8 @@ bool DocumentSession::postNumbered(Posting& p, StatementBatch& writes, QString* 
 // apart). The rows that every posting of the account (or of the partner,
 // or the handler) waits for come last, each in a statement of its own in
 // the lock order (LockOrder.h), since each is held from there to the
-// commit: the counter, the bookings' months, the partner's row and the
-// handler's.
+// commit: the counter, the bookings' months and days, the partner's row and
+// the handler's.
 bool DocumentSession::postBooks(Posting& p, StatementBatch& writes, QString* err)
 {
     if (!p.stock->writeMovements(p.number, p.time, err, &writes))

@@ -21,7 +21,7 @@ const char* const kWiped[] = {
     "djkuan", "djlei", "djlinshou", "djlinshoujc", "djlinshoutui", "djpandian", "djxiaoshou", "djxiaoshoutui",
     "djxshuan", "djxshuans", "djxshuant", "dwxiaoshou", "dx_moban", "dx_qianming", "fguige", "hy", "hyczmx", "hyduihuan",
     "hyjifen", "hyjifencl", "hylei", "hyshengri", "hyzhekou", "jianfanwei", "kaizhang", "kucun", "kucunbj", "lei", "liushui",
-    "mingxi", "mingxiyue", "pandian", "qcckkucun", "qcdanwei", "qckucun", "shangpin", "spmingxi", "spmingxiyue", "spxs", "spxschengben",
+    "mingxi", "mingxiyue", "mingxiri", "pandian", "qcckkucun", "qcdanwei", "qckucun", "shangpin", "spmingxi", "spmingxiyue", "spxs", "spxschengben",
     "spxsdian", "spxsfenxi", "spxsmingxi"};
 
 QString connectionName()

@@ -39,6 +39,7 @@ const QList<Table>& tables()
         {"liushui", K::Nothing},
         {"mingxi", K::Nothing},
         {"mingxiyue", K::Nothing},
+        {"mingxiri", K::Nothing},
         {"spmingxi", K::Nothing},
         {"spmingxiyue", K::Nothing},
         {"spxs", K::Nothing},

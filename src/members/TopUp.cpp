@@ -140,7 +140,7 @@ Result post(CAdoConn& conn, const Request& r)
                     return false;
             }
         }
-        // The income booking's month before the member (LockOrder.h).
+        // The income booking's month and day before the member (LockOrder.h).
         const qint64 ygid = theApp.m_strYgid.toLongLong();
         const QString time = now.toString(dialect::kTimeFormat);
         if (!bookings::write(conn,

@@ -195,35 +195,47 @@ QString StatementPeriod::caption() const
 namespace {
 // Sums of the bookings (hong 0) by direction and by code; with `period`
 // only those in it. Whole months come from the bookings' monthly summary,
-// the partial months of a period from the bookings (through the (userid,
-// shijian) index), so that neither a month nor all time reads the history.
+// the whole days of a partial month from the daily one, and only a day the
+// period starts or ends inside from the bookings (through the (userid,
+// shijian) index), so that no period reads more than a day's bookings.
 struct Sums {
     QHash<QString, double> byDirection, byCode;
 };
 
+// The sums of the summary `table` over its `column` in [first, end).
+Sql summaryPart(const QString& table, const QString& column, int first, int end)
+{
+    return Sql(QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.%1 WHERE userid=:userid "
+                              "AND %2 >= :s_first AND %2 < :s_end GROUP BY shouzhi, km_bianhao")
+                   .arg(table, column))
+        .bind(QStringLiteral("s_first"), first)
+        .bind(QStringLiteral("s_end"), end);
+}
+
 bool sumBookings(CAdoConn& conn, const dialect::Period* period, Sums* out)
 {
-    const QString summary = QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxiyue WHERE userid=:userid%1 "
-                                           "GROUP BY shouzhi, km_bianhao");
     // One statement a part: PostgreSQL ran the parts joined by UNION ALL in
     // parallel workers, whose start cost ten times the parts themselves.
     QList<Sql> parts;
     if (!period) {
-        parts << Sql(summary.arg(QString()));
+        parts << Sql("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxiyue WHERE userid=:userid GROUP BY shouzhi, km_bianhao");
     } else {
         const periodmonths::Split split = periodmonths::split(*period);
         if (split.hasWholeMonths())
-            parts << Sql(summary.arg(QStringLiteral(" AND yue >= :m_first AND yue < :m_end")))
-                         .bind(QStringLiteral("m_first"), split.firstMonth)
-                         .bind(QStringLiteral("m_end"), split.endMonth);
-        for (const periodmonths::Detail& d : split.detail) {
-            // A partial month is at most a month's bookings: the time index
-            // serves it for any values, so the kept plan is the right one.
-            Sql sql;
-            sql += QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0 "
-                                  "AND %1 GROUP BY shouzhi, km_bianhao")
-                       .arg(dialect::Period{d.from, d.to}.condition(sql, QStringLiteral("shijian"), QStringLiteral("p")));
-            parts << sql;
+            parts << summaryPart(QStringLiteral("mingxiyue"), QStringLiteral("yue"), split.firstMonth, split.endMonth);
+        for (const periodmonths::Detail& month : split.detail) {
+            const periodmonths::DaySplit days = periodmonths::days(month);
+            if (days.hasWholeDays())
+                parts << summaryPart(QStringLiteral("mingxiri"), QStringLiteral("ri"), days.firstDay, days.endDay);
+            for (const periodmonths::Detail& d : days.detail) {
+                // A partial day is at most a day's bookings: the time index
+                // serves it for any values, so the kept plan is the right one.
+                Sql sql;
+                sql += QStringLiteral("SELECT shouzhi, km_bianhao, sum(jine) FROM dian.mingxi WHERE userid=:userid AND hong=0 "
+                                      "AND %1 GROUP BY shouzhi, km_bianhao")
+                           .arg(dialect::Period{d.from, d.to}.condition(sql, QStringLiteral("shijian"), QStringLiteral("p")));
+                parts << sql;
+            }
         }
     }
     for (const Sql& sql : std::as_const(parts))

@@ -1,6 +1,8 @@
 #pragma once
 // A period as whole calendar months, which a monthly summary answers, and
-// at most two partial months, read from the detail rows by their time.
+// at most two partial months, read from the detail rows by their time; a
+// partial month in turn as whole days, which a daily summary answers, and
+// at most two partial days (a bound that is not midnight).
 #include "data/Dialect.h"
 
 #include <QDate>
@@ -21,8 +23,16 @@ struct Split {
     QList<Detail> detail;              // ranges read from the detail rows
     bool hasWholeMonths() const { return firstMonth != endMonth; }
 };
+struct DaySplit {
+    int firstDay = 0, endDay = 0;  // whole days yyyymmdd, [first, end); none when equal
+    QList<Detail> detail;          // partial days read from the detail rows
+    bool hasWholeDays() const { return firstDay != endDay; }
+};
 
 int yyyymm(const QDate& d);
+int yyyymmdd(const QDate& d);
 Split split(const dialect::Period& period);
+// A range within one month (a Detail of split()) as whole days and partial ones.
+DaySplit days(const Detail& part);
 
 }

@@ -43,6 +43,9 @@ QString stored()
         {"bookings", "SELECT userid, yue, SUM(jine), SUM(shu), shouzhi, km_bianhao FROM dian.mingxiyue "
                      "GROUP BY userid, km_bianhao, shouzhi, yue HAVING SUM(shu)<>0 OR SUM(jine)<>0 "
                      "ORDER BY userid, km_bianhao, shouzhi, yue"},
+        {"booking days", "SELECT userid, ri, SUM(jine), SUM(shu), shouzhi, km_bianhao FROM dian.mingxiri "
+                         "GROUP BY userid, km_bianhao, shouzhi, ri HAVING SUM(shu)<>0 OR SUM(jine)<>0 "
+                         "ORDER BY userid, km_bianhao, shouzhi, ri"},
     });
 }
 
@@ -55,6 +58,10 @@ QString summed()
     const QString total = QStringLiteral("SELECT userid, spid%1, SUM(xiaoshou-tuihuo), SUM(%2) FROM dian.spxsmingxi WHERE hong=0 "
                                          "GROUP BY userid, spid%1 HAVING SUM(xiaoshou-tuihuo)<>0 OR SUM(%2)<>0 ORDER BY userid, spid%1");
     const QString year = dialect::yearOf(e, "shijian");
+    const QString booked = QStringLiteral("SELECT userid, p, SUM(jine), COUNT(*), shouzhi, km_bianhao FROM (SELECT userid, "
+                                          "COALESCE(shouzhi, '') AS shouzhi, COALESCE(km_bianhao, '') AS km_bianhao, %1 AS p, jine "
+                                          "FROM dian.mingxi WHERE hong=0) x GROUP BY userid, km_bianhao, shouzhi, p "
+                                          "ORDER BY userid, km_bianhao, shouzhi, p");
     return rowsOf({
         {"months", QStringLiteral("SELECT userid, spid, ck, yue, SUM(ruku), SUM(chuku), SUM(CASE WHEN bdjine>0 THEN bdjine ELSE 0 END), "
                                   "SUM(CASE WHEN bdjine<0 THEN -bdjine ELSE 0 END), MIN(spmxid), MAX(spmxid) "
@@ -67,11 +74,9 @@ QString summed()
                      .arg(year)},
         {"customer", "SELECT userid, dwid, SUM(xiaoshou), SUM(tuihuo), SUM(CASE WHEN tuihuo<>0 THEN -jine ELSE jine END), "
                      "COUNT(*) FROM dian.spxsmingxi WHERE hong=0 AND dwid<>0 GROUP BY userid, dwid ORDER BY userid, dwid"},
-        {"bookings", QStringLiteral("SELECT userid, yue, SUM(jine), COUNT(*), shouzhi, km_bianhao FROM (SELECT userid, "
-                                    "COALESCE(shouzhi, '') AS shouzhi, COALESCE(km_bianhao, '') AS km_bianhao, %1 AS yue, jine "
-                                    "FROM dian.mingxi WHERE hong=0) x GROUP BY userid, km_bianhao, shouzhi, yue "
-                                    "ORDER BY userid, km_bianhao, shouzhi, yue")
-                         .arg(stockmonths::monthExpr(e, QStringLiteral("shijian")))},
+        {"bookings", booked.arg(stockmonths::monthExpr(e, QStringLiteral("shijian")))},
+        {"booking days", booked.arg(QStringLiteral("(%1*100+%2)").arg(stockmonths::monthExpr(e, QStringLiteral("shijian")),
+                                                                      dialect::dayOf(e, QStringLiteral("shijian"))))},
     });
 }
 }

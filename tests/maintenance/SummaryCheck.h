@@ -7,8 +7,8 @@
 // the change each made to them) and the sales by product and year
 // (spxsfenxi against the valid sold lines), and the sales by customer
 // (dwxiaoshou against the valid lines of a partner), and the bookings by
-// direction, account code and month (mingxiyue against
-// the valid mingxi rows). Totals whose figures are all 0 (every sale taken
+// direction, account code and month (mingxiyue) and day (mingxiri) against
+// the valid mingxi rows. Totals whose figures are all 0 (every sale taken
 // back) are left out on both sides.
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The monthly summaries on both engines, of the movements (spmingxiyue) and
-// of the bookings (mingxiyue): after every writer of their rows (the ledgers
+// of the bookings (mingxiyue, and mingxiri by day): after every writer of their rows (the ledgers
 // in earlier months, postings, a kept counter sale settled under its own
 // time, a payment, reversals of a month's first, middle and last rows, a
 // closing) each holds exactly what its valid rows add up to; the schema
@@ -71,19 +71,23 @@ QString summed()
                       .arg(rows.arg("ckid", month), rows.arg("0", month)));
 }
 
-// The bookings' summary as stored, and what the valid bookings add up to.
+// The bookings' summaries as stored, by month and then by day, and what
+// the valid bookings add up to by the same periods.
 QString bookingsStored()
 {
     return rowsOf("SELECT shouzhi, km_bianhao, userid, yue, jine, shu FROM dian.mingxiyue "
-                  "ORDER BY userid, km_bianhao, shouzhi, yue", 2);
+                  "ORDER BY userid, km_bianhao, shouzhi, yue", 2)
+           + rowsOf("SELECT shouzhi, km_bianhao, userid, ri, jine, shu FROM dian.mingxiri "
+                    "ORDER BY userid, km_bianhao, shouzhi, ri", 2);
 }
 QString bookingsSummed()
 {
-    return rowsOf(QStringLiteral("SELECT shouzhi, km_bianhao, userid, yue, SUM(jine), COUNT(*) FROM (SELECT userid, shouzhi, "
-                                 "km_bianhao, %1 AS yue, jine FROM dian.mingxi WHERE hong=0) x "
-                                 "GROUP BY userid, shouzhi, km_bianhao, yue ORDER BY userid, km_bianhao, shouzhi, yue")
-                      .arg(stockmonths::monthExpr(Database::engine(), "shijian")),
-                  2);
+    const QString month = stockmonths::monthExpr(Database::engine(), "shijian");
+    const QString byPeriod = QStringLiteral("SELECT shouzhi, km_bianhao, userid, p, SUM(jine), COUNT(*) FROM (SELECT userid, shouzhi, "
+                                            "km_bianhao, %1 AS p, jine FROM dian.mingxi WHERE hong=0) x "
+                                            "GROUP BY userid, shouzhi, km_bianhao, p ORDER BY userid, km_bianhao, shouzhi, p");
+    return rowsOf(byPeriod.arg(month), 2)
+           + rowsOf(byPeriod.arg(QStringLiteral("(%1*100+%2)").arg(month, dialect::dayOf(Database::engine(), "shijian"))), 2);
 }
 
 // Stock moved through the ledger at `time` with a journal row, as a
@@ -221,8 +225,9 @@ private Q_SLOTS:
         QVERIFY(stored().count('\n') > 8);
         QCOMPARE(bookingsStored(), bookingsSummed());
         // Two directions in January, one in four later months: February's
-        // expense went with the reversal of its one booking.
-        QCOMPARE(bookingsStored().count('\n'), 6);
+        // expense went with the reversal of its one booking; by day the
+        // seven bookings left, each on a day of its own.
+        QCOMPARE(bookingsStored().count('\n'), 6 + 7);
 
         // Three receipts of this month, then their first, last and middle
         // rows reversed in turn: the month's first and last found again.
@@ -272,6 +277,7 @@ private Q_SLOTS:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(docfixture::count("dian.spmingxiyue"), 0);
         QCOMPARE(docfixture::count("dian.mingxiyue"), 0);
+        QCOMPARE(docfixture::count("dian.mingxiri"), 0);
         QCOMPARE(stored(), summed());
         QCOMPARE(bookingsStored(), bookingsSummed());
     }
@@ -284,6 +290,7 @@ private Q_SLOTS:
         const QString kept = stored(), keptBookings = bookingsStored();
         QVERIFY(exec("DELETE FROM dian.spmingxiyue"));
         QVERIFY(exec("DELETE FROM dian.mingxiyue"));
+        QVERIFY(exec("DELETE FROM dian.mingxiri"));
         QVERIFY(exec("UPDATE dian.schema_version SET version=9 WHERE part='central'"));
         CAdoConn conn;
         QString error;
@@ -295,16 +302,22 @@ private Q_SLOTS:
         // A store that kept the movements' summary without its running in
         // less out gets it built again, and the bookings' too when it had none.
         QVERIFY(exec("DELETE FROM dian.mingxiyue"));
+        QVERIFY(exec("DELETE FROM dian.mingxiri"));
         QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1, leiji=0"));
         QVERIFY(exec("UPDATE dian.schema_version SET version=10 WHERE part='central'"));
         QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
         QCOMPARE(bookingsStored(), keptBookings);
         QCOMPARE(stored(), kept);
-        // One that kept it whole keeps it as it is.
+        // One that kept it whole keeps it as it is, and gets the bookings
+        // by day (its months made again with them).
         QVERIFY(exec("UPDATE dian.spmingxiyue SET ruku=ruku+1"));
+        QVERIFY(exec("DELETE FROM dian.mingxiri"));
         QVERIFY(exec("UPDATE dian.schema_version SET version=16 WHERE part='central'"));
         QVERIFY2(schema::createCentral(conn, &error), qPrintable(error));
         QVERIFY(stored() != summed());
+        QVERIFY(docfixture::count("dian.mingxiri") > 0);
+        QCOMPARE(bookingsStored(), keptBookings);
+        QCOMPARE(bookingsStored(), bookingsSummed());
     }
 
     // The statement reads whole months from the bookings' summary and the

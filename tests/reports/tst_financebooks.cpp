@@ -196,27 +196,37 @@ private Q_SLOTS:
     }
 
     // Ranges with partial months over three ended months and the current
-    // one: the figures stay those of the rows, also after a late booking
-    // (an earlier time on a newer key) and a reversal on either side of the
-    // range's edge.
+    // one, their ends at midnight or inside a day: the figures stay those
+    // of the rows, also after a late booking (an earlier time on a newer
+    // key) and a reversal on either side of the range's edge.
     void statementRanges_data()
     {
         QTest::addColumn<int>("fromMonth");  // months after the first of the three, and its day
         QTest::addColumn<int>("fromDay");
         QTest::addColumn<int>("toMonth");    // 3: the current month, day 0: today
         QTest::addColumn<int>("toDay");
-        QTest::newRow("partial start, a few days") << 0 << 22 << 1 << 31;
-        QTest::newRow("partial start, most days") << 0 << 3 << 1 << 31;
-        QTest::newRow("partial end, a few days") << 0 << 1 << 1 << 4;
-        QTest::newRow("partial end, most days") << 0 << 1 << 1 << 26;
-        QTest::newRow("both partial, a few days each") << 0 << 25 << 2 << 5;
-        QTest::newRow("both partial, most days each") << 0 << 2 << 2 << 27;
-        QTest::newRow("one month, a few days") << 1 << 10 << 1 << 12;
-        QTest::newRow("one month, most days") << 1 << 2 << 1 << 27;
-        QTest::newRow("one month, its first day") << 1 << 1 << 1 << 1;
-        QTest::newRow("one month, its last day") << 1 << 31 << 1 << 31;
-        QTest::newRow("whole months") << 0 << 1 << 2 << 31;
-        QTest::newRow("into the current month") << 2 << 12 << 3 << 0;
+        QTest::addColumn<QTime>("fromTime");  // none: the day's start
+        QTest::addColumn<QTime>("toTime");    // the range's end on toDay, none: the day's end
+        const QTime day, noon(12, 0), early(0, 0, 1), late(23, 59, 59);
+        QTest::newRow("partial start, a few days") << 0 << 22 << 1 << 31 << day << day;
+        QTest::newRow("partial start, most days") << 0 << 3 << 1 << 31 << day << day;
+        QTest::newRow("partial end, a few days") << 0 << 1 << 1 << 4 << day << day;
+        QTest::newRow("partial end, most days") << 0 << 1 << 1 << 26 << day << day;
+        QTest::newRow("both partial, a few days each") << 0 << 25 << 2 << 5 << day << day;
+        QTest::newRow("both partial, most days each") << 0 << 2 << 2 << 27 << day << day;
+        QTest::newRow("one month, a few days") << 1 << 10 << 1 << 12 << day << day;
+        QTest::newRow("one month, most days") << 1 << 2 << 1 << 27 << day << day;
+        QTest::newRow("one month, its first day") << 1 << 1 << 1 << 1 << day << day;
+        QTest::newRow("one month, its last day") << 1 << 31 << 1 << 31 << day << day;
+        QTest::newRow("whole months") << 0 << 1 << 2 << 31 << day << day;
+        QTest::newRow("into the current month") << 2 << 12 << 3 << 0 << day << day;
+        QTest::newRow("both partial, noon to noon") << 0 << 25 << 2 << 5 << noon << noon;
+        QTest::newRow("partial start from a second after midnight") << 0 << 3 << 1 << 31 << early << day;
+        QTest::newRow("partial end to its day's first second") << 0 << 1 << 1 << 26 << day << early;
+        QTest::newRow("one month, inside days at both ends") << 1 << 10 << 1 << 12 << noon << late;
+        QTest::newRow("inside one day") << 1 << 10 << 1 << 10 << early << late;
+        QTest::newRow("a month's last noon to the next one's first") << 0 << 31 << 1 << 1 << noon << noon;
+        QTest::newRow("whole months from a month's last second") << 0 << 31 << 2 << 31 << late << day;
     }
     void statementRanges()
     {
@@ -224,6 +234,8 @@ private Q_SLOTS:
         QFETCH(int, fromDay);
         QFETCH(int, toMonth);
         QFETCH(int, toDay);
+        QFETCH(QTime, fromTime);
+        QFETCH(QTime, toTime);
         const QDate first = QDate(now.date().year(), now.date().month(), 1).addMonths(-3);
         const auto day = [&](int month, int d) {
             const QDate m = first.addMonths(month);
@@ -254,7 +266,11 @@ private Q_SLOTS:
         QVERIFY(exec("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) VALUES "
                      + values.join(", ")));
         QVERIFY(summariseBookings());
-        const dialect::Period p = dialect::Period::days(day(fromMonth, fromDay), day(toMonth, toDay));
+        dialect::Period p = dialect::Period::days(day(fromMonth, fromDay), day(toMonth, toDay));
+        if (fromTime.isValid())
+            p.from = bookingTime(QDateTime(day(fromMonth, fromDay), fromTime));
+        if (toTime.isValid())
+            p.toExclusive = bookingTime(QDateTime(day(toMonth, toDay), toTime));
         QCOMPARE(periodColumn(p), periodColumnFromRows(p));
 
         // A late booking on each side of the range's start and end, and a

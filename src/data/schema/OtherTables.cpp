@@ -163,7 +163,7 @@ QList<Table> archiveTables()
     // The summaries are made from the movements, bookings and sales lines, not kept.
     static const QStringList notCopied{QStringLiteral("djlinshoujc"), QStringLiteral("xt_pan"),
                                        QStringLiteral("zhazhanglist"), QStringLiteral("spmingxiyue"),
-                                       QStringLiteral("mingxiyue"), QStringLiteral("dwxiaoshou"),
+                                       QStringLiteral("mingxiyue"), QStringLiteral("mingxiri"), QStringLiteral("dwxiaoshou"),
                                        QStringLiteral("jianfanwei")};
     QList<Table> t;
     for (const Table& s : storeTables())

@@ -28,8 +28,9 @@ namespace {
 // read; raised because a program before it would settle a counter sale into a kept day without taking it in);
 // 15: the triggers that widen a kept day or hour for a row written into it later (a clock set back), the
 // spans kept before them dropped (the lists keep them again from the rows); 16: spmingxiyue.leiji, the
-// movements' in less out of each month and every earlier one (the summary built again from the movements);
-// 18: spmingxiyue (userid, ckid, spid, yue), one warehouse's months of every product together.
+// movements' in less out of each month and every earlier one (the summary built again from the movements); 17:
+// mingxiri, the bookings by direction, account code and day (built from the bookings with their months); 18:
+// spmingxiyue (userid, ckid, spid, yue), one warehouse's months of every product together.
 constexpr int kCentralVersion = 18;
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
@@ -213,8 +214,9 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
     if (stored >= 0 && stored < 16
         && !monthlySummary(db, &stockmonths::rebuildStatements, QStringLiteral("库存变动按月汇总: dian.spmingxiyue"), log, error))
         return false;
-    if (stored >= 0 && stored < 11
-        && !monthlySummary(db, &bookings::rebuildStatements, QStringLiteral("财务明细按月汇总: dian.mingxiyue"), log, error))
+    if (stored >= 0 && stored < 17
+        && !monthlySummary(db, &bookings::rebuildStatements, QStringLiteral("财务明细按月按日汇总: dian.mingxiyue, dian.mingxiri"),
+                           log, error))
         return false;
     if (stored >= 0 && stored < 13
         && !monthlySummary(db, &customersales::rebuildStatements, QStringLiteral("客户销售汇总: dian.dwxiaoshou"), log, error))

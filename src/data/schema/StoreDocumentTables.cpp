@@ -156,6 +156,11 @@ QList<Table> storeDocumentTables()
                {key("mxyid"), acct(), txt("shouzhi", 10), txt("km_bianhao", 50), integer("yue"), amt("jine"),
                 integer("shu")},
                {uniq(L{"userid", "km_bianhao", "shouzhi", "yue"}), idx(L{"userid", "yue"})});
+    // The same by day yyyymmdd: the whole days of a period's partial months.
+    t << store(QStringLiteral("mingxiri"),
+               {key("mxrid"), acct(), txt("shouzhi", 10), txt("km_bianhao", 50), integer("ri"), amt("jine"),
+                integer("shu")},
+               {uniq(L{"userid", "km_bianhao", "shouzhi", "ri"}), idx(L{"userid", "ri"})});
 
     // Stock.
     t << store(QStringLiteral("kucun"), {key("kcid"), acct(), id("spid"), qty("kucun"), price("jia"), amt("zonge")},
