@@ -1,5 +1,4 @@
 #include "documents/Bookings.h"
-#include "data/Dialect.h"
 #include "documents/StockMonths.h"
 #include "documents/ValuesRows.h"
 
@@ -64,8 +63,10 @@ QList<Sql> sumStatements(const CAdoConn& conn, const Sums& sums, int sign)
 
 bool apply(CAdoConn& conn, const Sums& sums, int sign)
 {
-    return sqlrows::writeRows(conn, sumRows(sums.months, sign), kSumTypes, kMonthsUpsert)
-           && sqlrows::writeRows(conn, sumRows(sums.days, sign), kSumTypes, kDaysUpsert);
+    for (const Sql& sql : sumStatements(conn, sums, sign))
+        if (!conn.ExecuteSQL(sql))
+            return false;
+    return true;
 }
 
 // Deletes the rows of `table` among the periods of `taken` left without a
@@ -87,7 +88,7 @@ Sql emptied(const QString& table, const QString& period, const QMap<Key, Sum>& t
 
 void addTo(Sums& sums, const QVariant& direction, const QVariant& code, const QVariant& amount, const QVariant& time)
 {
-    const int day = dayOf(time);
+    const int day = stockmonths::dayOf(time);
     for (Sum* s : {&sums.days[Key{direction.toString(), code.toString(), day}],
                    &sums.months[Key{direction.toString(), code.toString(), day / 100}]}) {
         s->amount += amount.toDouble();
@@ -104,12 +105,6 @@ Sums validSums(const QList<QVariantMap>& rows)
                   r.value(QStringLiteral("jine")), r.value(QStringLiteral("shijian")));
     return sums;
 }
-}
-
-int dayOf(const QVariant& time)
-{
-    const QString t = dialect::timeText(time);
-    return t.left(4).toInt() * 10000 + t.mid(5, 2).toInt() * 100 + t.mid(8, 2).toInt();
 }
 
 bool write(CAdoConn& conn, const QList<QVariantMap>& rows, QString* error)
@@ -156,7 +151,7 @@ QStringList rebuildStatements(Engine engine, bool oneAccount)
 {
     const QString account = oneAccount ? QStringLiteral(" AND userid=:userid") : QString();
     const QString month = stockmonths::monthExpr(engine, QStringLiteral("shijian"));
-    const QString day = QStringLiteral("(%1*100+%2)").arg(month, dialect::dayOf(engine, QStringLiteral("shijian")));
+    const QString day = stockmonths::dayExpr(engine, QStringLiteral("shijian"));
     // Written period by period, as postings write them: a range's rows lie together.
     QStringList statements;
     for (const auto& [table, period, expr] : {std::tuple{QStringLiteral("mingxiyue"), QStringLiteral("yue"), month},

@@ -35,9 +35,6 @@ bool writeStatements(CAdoConn& conn, const QList<QVariantMap>& rows, QList<Sql>*
 // valid booking goes.
 bool takeBack(CAdoConn& conn, const QString& number, const QString& kind, QString* error);
 
-// yyyymmdd of a stored time ("yyyy-MM-dd HH:mm:ss" or a date-time value).
-int dayOf(const QVariant& time);
-
 // The statements that make both summaries anew from the bookings, of the
 // signed-in account (`:userid` bound by the connection) or of every account.
 QStringList rebuildStatements(Engine engine, bool oneAccount);

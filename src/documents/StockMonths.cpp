@@ -85,11 +85,18 @@ QString monthExpr(Engine e, const QString& column)
     return QStringLiteral("(%1*100+%2)").arg(dialect::yearOf(e, column), dialect::monthOf(e, column));
 }
 
-int monthOf(const QVariant& time)
+QString dayExpr(Engine e, const QString& column)
+{
+    return QStringLiteral("(%1*100+%2)").arg(monthExpr(e, column), dialect::dayOf(e, column));
+}
+
+int dayOf(const QVariant& time)
 {
     const QString t = dialect::timeText(time);
-    return t.left(4).toInt() * 100 + t.mid(5, 2).toInt();
+    return t.left(4).toInt() * 10000 + t.mid(5, 2).toInt() * 100 + t.mid(8, 2).toInt();
 }
+
+int monthOf(const QVariant& time) { return dayOf(time) / 100; }
 
 Moved movedOf(const QSqlRecord& r, int at)
 {

@@ -36,10 +36,12 @@ struct Moved {
 // Reads the columns kMovedColumns of a row, from column `at` on.
 Moved movedOf(const QSqlRecord& r, int at = 0);
 inline const QString kMovedColumns = QStringLiteral("spmxid, spid, ckid, ruku, chuku, bdjine, shijian");
-// yyyymm of a stored time ("yyyy-MM-dd HH:mm:ss" or a date-time value).
+// yyyymm and yyyymmdd of a stored time ("yyyy-MM-dd HH:mm:ss" or a date-time value).
 int monthOf(const QVariant& time);
-// The same yyyymm of a time column in SQL.
+int dayOf(const QVariant& time);
+// The same yyyymm and yyyymmdd of a time column in SQL.
 QString monthExpr(Engine engine, const QString& column);
+QString dayExpr(Engine engine, const QString& column);
 
 // Valid rows just written (of one month: a posting's rows share its time):
 // added to their month, and their in less out to the leiji of every later
