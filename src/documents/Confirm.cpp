@@ -62,6 +62,17 @@ std::optional<StockNeed> shortOf(const QList<StockNeed>& lines, double have)
 
 QString needKey(const StockNeed& n) { return QStringLiteral("%1/%2").arg(n.spid).arg(n.ckid); }
 
+// A row of a products' read: the product is still there and, where
+// `ckid` is not null, what that warehouse holds of it (`have` may be null
+// when the read asked no stock).
+void takeProductRow(const QVariant& spid, const QVariant& ckid, const QVariant& kucun, QSet<QString>* present,
+                    QHash<NeedKey, double>* have)
+{
+    present->insert(QString::number(spid.toLongLong()));
+    if (have && !ckid.isNull())
+        have->insert({spid.toLongLong(), ckid.toLongLong()}, kucun.toDouble());
+}
+
 // Which of the products still have a row and what the warehouses hold of
 // them, in one statement a batch of products; a product and warehouse
 // without a row holds 0.
@@ -78,11 +89,8 @@ bool productsAndStock(CAdoConn& conn, const QVariantList& spids, const QSet<qint
                               "ON c.spid=s.spid AND c.userid=s.userid AND c.ckid IN (%2) WHERE s.userid=:userid AND s.spid IN (%1)")
                    .arg(p, w);
         const bool ok = conn.Read(sql, [present, have](QSqlQuery& q) {
-            while (q.next()) {
-                present->insert(q.value(0).toString());
-                if (!q.value(1).isNull())
-                    have->insert({q.value(0).toLongLong(), q.value(1).toLongLong()}, q.value(2).toDouble());
-            }
+            while (q.next())
+                takeProductRow(q.value(0), q.value(1), q.value(2), present, have);
         });
         if (!ok)
             return false;
@@ -178,10 +186,8 @@ bool DocumentSession::resolveNames(bool* booksOpen)
                 names = row;
                 continue;
             }
-            const qint64 spid = rs.at(row, nameColumns + 1).toLongLong();
-            lines.present.insert(QString::number(spid));
-            if (stockAlong && !rs.at(row, nameColumns + 2).isNull())
-                lines.stock->have.insert({spid, rs.at(row, nameColumns + 2).toLongLong()}, rs.at(row, nameColumns + 3).toDouble());
+            takeProductRow(rs.at(row, nameColumns + 1), rs.at(row, nameColumns + 2), rs.at(row, nameColumns + 3), &lines.present,
+                           stockAlong ? &lines.stock->have : nullptr);
         }
     }
     m_payMethodFound = payMethod ? qMakePair(typedMethod, rs.at(names, 6).toLongLong()) : QPair<QString, qint64>();
@@ -233,13 +239,11 @@ bool DocumentSession::checkLines(Refusal* r)
     // The lines' products and accounts that are still there; with the
     // products, what the warehouses of the stock check hold of them.
     QSet<QString> products, accounts;
-    QVariantList spids, codes;
-    for (const PostedLine& i : postedLines()) {
-        if (i.line->isProduct())
-            spids << i.line->spid;
-        else if (i.line->isAccount())
+    const QVariantList spids = postedProducts();
+    QVariantList codes;
+    for (const PostedLine& i : postedLines())
+        if (i.line->isAccount())
             codes << i.line->account;
-    }
     m_stockAhead.reset();
     StockAhead ahead;
     for (const StockNeed& n : m_behaviour.stockNeeds(*this)) {
