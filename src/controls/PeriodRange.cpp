@@ -41,10 +41,15 @@ dialect::Period appPeriod()
     return dialect::Period::days(from, to);
 }
 
+QString monthCaption(int year, int month)
+{
+    return QStringLiteral("查询时间段:%1年%2月").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+}
+
 QString appCaption()
 {
     if (theApp.m_nYear > 0)
-        return QStringLiteral("查询时间段:%1年%2月").arg(theApp.m_nYear).arg(theApp.m_nMonth, 2, 10, QLatin1Char('0'));
+        return monthCaption(theApp.m_nYear, theApp.m_nMonth);
     return QStringLiteral("查询时间段:%1至%2").arg(theApp.m_strKaishi.left(10), theApp.m_strJieshu.left(10));
 }
 }

@@ -24,4 +24,6 @@ bool appHasPeriod();
 dialect::Period appPeriod();
 // "查询时间段:2024年05月" or "查询时间段:2024-05-01至2024-05-31".
 QString appCaption();
+// "查询时间段:2024年05月": the month with two digits, as the period dialog offers it.
+QString monthCaption(int year, int month);
 }

@@ -84,11 +84,6 @@ ListFilter scope(const QString& kind, const std::optional<dialect::Period>& peri
     return f;
 }
 
-QString monthCaption(int year, int month)
-{
-    return QStringLiteral("查询时间段:%1年%2月").arg(year).arg(month);
-}
-
 QString rangeCaption(const QDate& from, const QDate& to)
 {
     return QStringLiteral("查询时间段:从") + from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00至")

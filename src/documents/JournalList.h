@@ -26,8 +26,7 @@ ListSpec spec(const QString& kind, int pageSize = 100);
 
 // The kind and period conditions of the journal.
 ListFilter scope(const QString& kind, const std::optional<dialect::Period>& period);
-// "查询时间段:2024年5月" / "查询时间段:从2024-05-01 00:00:00至2024-05-31 23:59:59".
-QString monthCaption(int year, int month);
+// "查询时间段:从2024-05-01 00:00:00至2024-05-31 23:59:59" (a month reads as period::monthCaption).
 QString rangeCaption(const QDate& from, const QDate& to);
 
 // The journal's columns for the find dialog's logical fields.

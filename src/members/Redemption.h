@@ -88,7 +88,7 @@ ListSpec historySpec();
 // That member's exchanges in the period (none: every period).
 ListFilter ofMember(qint64 hyid, const std::optional<dialect::Period>& period);
 
-// The history screens word a month as stockmoves::monthCaption and a range
+// The history screens word a month as period::monthCaption and a range
 // as journal::rangeCaption do; no period reads:
 inline const QString kAllPeriods = QStringLiteral("查询时间段:所有时间");
 }

@@ -48,7 +48,7 @@ LedgerPeriod LedgerPeriod::ofApp()
 QString LedgerPeriod::caption() const
 {
     if (isMonth())
-        return QStringLiteral("查询时间段:%1年%2月").arg(year).arg(twoDigits(month));
+        return period::monthCaption(year, month);
     return QStringLiteral("查询时间段:从%1至%2").arg(period::dayStart(from), period::dayEnd(to));
 }
 

@@ -1,5 +1,6 @@
 #include "reports/StockMovements.h"
 
+#include "controls/PeriodRange.h"
 #include "data/ServerTime.h"
 #include "documents/JournalList.h"
 #include "masterdata/ProductList.h"
@@ -130,17 +131,12 @@ ListFilter categoryOfTyped(const QString& typed, const QString& leiidColumn)
     return productlist::categoryFilter(QLatin1Char(' ') + typed.trimmed(), leiidColumn);
 }
 
-QString monthCaption(int year, int month)
-{
-    return QStringLiteral("查询时间段:%1年%2月").arg(year).arg(month, 2, 10, QLatin1Char('0'));
-}
-
 QString periodCaption(const std::optional<dialect::Period>& period, int year, int month)
 {
     if (!period)
         return kAllPeriods;
     if (year > 0)
-        return monthCaption(year, month);
+        return period::monthCaption(year, month);
     const QDate from = QDate::fromString(period->from.left(10), QStringLiteral("yyyy-MM-dd"));
     const QDate to = QDate::fromString(period->toExclusive.left(10), QStringLiteral("yyyy-MM-dd")).addDays(-1);
     return journal::rangeCaption(from, to);

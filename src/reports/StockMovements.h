@@ -44,8 +44,7 @@ ListFilter ofQuery(Engine engine, const Query& q);
 // A category path typed or picked in a query dialog: it and its subtree.
 ListFilter categoryOfTyped(const QString& typed, const QString& leiidColumn);
 
-// Labels: "查询时间段:2024年05月" (a range is worded as the journal words it, journal::rangeCaption).
-QString monthCaption(int year, int month);
+// Labels: a month as period::monthCaption words it, a range as journal::rangeCaption.
 // The caption of a handed-over period: by month when year and month are given, else its days.
 QString periodCaption(const std::optional<dialect::Period>& period, int year, int month);
 

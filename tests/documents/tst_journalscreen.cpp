@@ -3,15 +3,21 @@
 #include "DocFixture.h"
 #include "app/MirlApp.h"
 #include "controls/ui/ListFrame.h"
+#include "controls/ui/XzsjdDlg.h"
 #include "documents/ui/DanLiushuiView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace docfixture;
@@ -98,15 +104,24 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CDanLiushuiView v;
-        v.choosePeriod = [](std::optional<dialect::Period>* period, QString* caption) {
-            *period = dialect::Period::month(2024, 5);
-            *caption = QStringLiteral("查询时间段:2024年5月");
-            return true;
-        };
+        // The screen's own period dialog, answered with May 2024: the caption
+        // gives the month two digits, as the dialog offers it.
+        bool answered = false;
+        QTimer::singleShot(0, [&answered] {
+            auto* d = qobject_cast<CXzsjdDlg*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->monthRadio()->setChecked(true);
+            d->yearBox()->setValue(2024);
+            d->monthBox()->setCurrentIndex(4);
+            d->accept();
+            answered = true;
+        });
         v.show();
         v.OnInitialUpdate();
+        QVERIFY(answered);
         const int number = columnOf(v, QStringLiteral("单据编号"));
-        QCOMPARE(v.m_strPeriodText, QStringLiteral("查询时间段:2024年5月"));
+        QCOMPARE(v.m_strPeriodText, QStringLiteral("查询时间段:2024年05月"));
         QCOMPARE(column(v, number), (QStringList{"JH-B", "TH-C", ""}));
         v.OnShowAll();
         QCOMPARE(v.m_strPeriodText, QStringLiteral("查询时间段:全部时间段"));

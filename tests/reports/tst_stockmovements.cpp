@@ -4,6 +4,7 @@
 // and the query dialog's conditions one by one.
 #include "StockFixture.h"
 #include "controls/ListPager.h"
+#include "controls/PeriodRange.h"
 #include "data/AdoConn.h"
 #include "documents/JournalList.h"
 #include "reports/StockMovements.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
 
     void captionsAndKinds()
     {
-        QCOMPARE(stockmoves::monthCaption(2024, 5), QStringLiteral("查询时间段:2024年05月"));
+        QCOMPARE(period::monthCaption(2024, 5), QStringLiteral("查询时间段:2024年05月"));
         QCOMPARE(journal::rangeCaption(QDate(2024, 5, 1), QDate(2024, 5, 31)),
                  QStringLiteral("查询时间段:从2024-05-01 00:00:00至2024-05-31 23:59:59"));
         QCOMPARE(stockmoves::periodCaption(std::nullopt, 0, 0), QStringLiteral("所有时间段"));

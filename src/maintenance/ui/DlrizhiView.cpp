@@ -1,6 +1,7 @@
 #include "maintenance/ui/DlrizhiView.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "controls/PeriodRange.h"
 #include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
@@ -41,7 +42,7 @@ CDlrizhiView::CDlrizhiView(QWidget* parent) : QWidget(parent)
         if (!c)
             return false;
         *p = c->period;
-        *caption = c->byMonth ? QStringLiteral("查询时间段:%1年%2月").arg(c->year).arg(c->month)
+        *caption = c->byMonth ? period::monthCaption(c->year, c->month)
                               : QStringLiteral("查询时间段:从%1 00:00:00至%2 23:59:59")
                                     .arg(c->from.toString(dialect::kDateFormat), c->to.toString(dialect::kDateFormat));
         return true;

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/ui/ScreenRegistry.h"
+#include "controls/PeriodRange.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "documents/JournalList.h"
@@ -122,6 +123,6 @@ QString periodCaption(const std::optional<dialect::Period>& period, int year, in
 
 QString periodCaption(const ChosenPeriod& p)
 {
-    return p.byMonth ? stockmoves::monthCaption(p.year, p.month) : journal::rangeCaption(p.from, p.to);
+    return p.byMonth ? period::monthCaption(p.year, p.month) : journal::rangeCaption(p.from, p.to);
 }
 }

@@ -2,6 +2,7 @@
 
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "controls/PeriodRange.h"
 #include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
@@ -72,7 +73,7 @@ void CSpMingxiView::OnInitialUpdate()
     std::optional<dialect::Period> period;
     if (chosen) {
         period = chosen->period;
-        m_period->setText(chosen->byMonth ? stockmoves::monthCaption(chosen->year, chosen->month)
+        m_period->setText(chosen->byMonth ? period::monthCaption(chosen->year, chosen->month)
                                           : journal::rangeCaption(chosen->from, chosen->to));
     }
     show(stockmoves::spec(theApp.m_nPageShangpin), stockmoves::ofPeriod(period));
