@@ -141,7 +141,7 @@ QList<DocKind> makeKinds()
     d.noLinesText = noun("换入"); d.drafts = true; d.openModes = editable; d.states = noTemplates;
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Exchange;
     d.partnerBooked = "yshou"; d.partnerPaid = "yshoud"; d.partnerSign = +1; d.performanceSign = +1;
-    d.printKey.clear(); d.grid = exchangeGrid(); d.grid2 = exchangeOutGrid(); d.startRows = 7;
+    d.printKey.clear(); d.grid = exchangeGrid(); d.grid2 = exchangeOutGrid(); d.startRows = 6;
     d.stockAtCost = true;
     l << d;
 

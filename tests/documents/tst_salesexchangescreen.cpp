@@ -115,9 +115,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         QCOMPARE(v.windowTitle(), QStringLiteral("销售换货单"));
         QVERIFY(v.numberEdit()->text().startsWith("XSH-"));
-        // Each side starts with seven rows.
-        QCOMPARE(v.grid(0)->rowCount(), 7);
-        QCOMPARE(v.grid(1)->rowCount(), 7);
+        // Each side starts with six empty numbered lines.
+        QCOMPARE(v.grid(0)->rowCount(), 6);
+        QCOMPARE(v.grid(1)->rowCount(), 6);
         QVERIFY(v.searchEdit(1)->isVisible());
         QVERIFY(!v.payMethodBox()->isVisible());
         QVERIFY(v.payableEdit()->isReadOnly());
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(count("dian.djxshuans", QStringLiteral("bianhao='%1' AND shu=1 AND jine=20").arg(number)), 1);
         QVERIFY(v.numberEdit()->text().endsWith("-002"));
         QCOMPARE(v.payableEdit()->text(), QStringLiteral("0"));
-        QCOMPARE(v.grid(1)->rowCount(), 7);
+        QCOMPARE(v.grid(1)->rowCount(), 6);
         QCOMPARE(invariantFault(), QString());
     }
 
@@ -321,8 +321,8 @@ private Q_SLOTS:
         QVERIFY(addOut && clearIn && addOut != byList(add, 0));
         v.grid(0)->setCurrentCell(0, 2);
         QTest::mouseClick(addOut, Qt::LeftButton);
-        QCOMPARE(v.grid(1)->rowCount(), 8);
-        QCOMPARE(v.grid(0)->rowCount(), 7);
+        QCOMPARE(v.grid(1)->rowCount(), 7);
+        QCOMPARE(v.grid(0)->rowCount(), 6);
         v.grid(1)->setCurrentCell(0, 2);
         QTest::mouseClick(clearIn, Qt::LeftButton);
         QCOMPARE(v.session().document().productLines(), 1);
