@@ -68,18 +68,22 @@ bool codeLocked(CAdoConn& conn, const FinanceAccount& a)
     return a.kmid != 0 && (a.moren || booked(conn, a.bianhao));
 }
 
-bool save(CAdoConn& conn, FinanceAccount& a)
+bool save(CAdoConn& conn, FinanceAccount& a, Field* refusedAt)
 {
+    Field ignored = Field::None;
+    Field& at = refusedAt ? *refusedAt : ignored;
+    at = Field::None;
+    const auto refuse = [&at](Field field, const QString& text) {
+        at = field;
+        prompt::warning(text, kHint);
+        return false;
+    };
     if (!rights::check(functionOf(a.lei), rights::Operate))
         return false;
-    if (a.kemu.isEmpty()) {
-        prompt::warning(kAcctNameEmpty, kHint);
-        return false;
-    }
-    if (a.bianhao.isEmpty()) {
-        prompt::warning(kAcctCodeEmpty, kHint);
-        return false;
-    }
+    if (a.kemu.isEmpty())
+        return refuse(Field::Name, kAcctNameEmpty);
+    if (a.bianhao.isEmpty())
+        return refuse(Field::Code, kAcctCodeEmpty);
     const bool adding = a.kmid == 0;
     std::optional<FinanceAccount> before;
     if (!adding) {
@@ -88,27 +92,25 @@ bool save(CAdoConn& conn, FinanceAccount& a)
             prompt::info(kRecordMissing, kHint);
             return false;
         }
-        if (before->moren) {  // the form offers no change of these
-            a.bianhao = before->bianhao;
-            a.shuxing = before->shuxing;
-        }
     }
-    if (!properties(a.lei).contains(a.shuxing))
-        a.shuxing = properties(a.lei).first();
+    if (before && before->moren) {  // the form offers no change of these
+        a.bianhao = before->bianhao;
+        a.shuxing = before->shuxing;
+    } else if (!properties(a.lei).contains(a.shuxing)) {
+        // A new account starts with the kind's first property; an account
+        // whose stored one is none of them (the form chose none) keeps none.
+        a.shuxing = adding ? properties(a.lei).first() : QString(QLatin1String(""));
+    }
     if (conn.Scalar(Sql("SELECT kmid FROM dian.kemu WHERE kemu=:n AND kmid<>:id AND userid=:userid")
                         .bind("n", a.kemu)
                         .bind("id", a.kmid))
-            .isValid()) {
-        prompt::warning(adding ? kAcctExists : kAcctSameAsOther, kHint);
-        return false;
-    }
+            .isValid())
+        return refuse(Field::Name, adding ? kAcctExists : kAcctSameAsOther);
     if (conn.Scalar(Sql("SELECT kmid FROM dian.kemu WHERE bianhao=:c AND kmid<>:id AND userid=:userid")
                         .bind("c", a.bianhao)
                         .bind("id", a.kmid))
-            .isValid()) {
-        prompt::warning(kAcctCodeTaken, kHint);
-        return false;
-    }
+            .isValid())
+        return refuse(Field::Code, kAcctCodeTaken);
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) {
         if (adding) {
@@ -139,6 +141,8 @@ bool save(CAdoConn& conn, FinanceAccount& a)
     if (!ok) {
         if (adding)
             a.kmid = 0;
+        if (error == kAcctCodeBooked)
+            at = Field::Code;
         prompt::warning(error, error == kAcctCodeBooked ? kHint : kError);
         return false;
     }

@@ -25,8 +25,12 @@ QStringList properties(const QString& lei);
 bool mayOpen(CAdoConn& conn, const QString& lei, qint64 kmid);
 // Whether the code and property may still be changed on the form.
 bool codeLocked(CAdoConn& conn, const FinanceAccount& a);
-// Adds (a.kmid == 0) or edits. False after a refusal or failure (shown).
-bool save(CAdoConn& conn, FinanceAccount& a);
+// The field a refusal is about, where the form puts the focus.
+enum class Field { None, Name, Code };
+// Adds (a.kmid == 0) or edits. False after a refusal or failure (shown);
+// *refusedAt then names the field to correct, if any. A property that is
+// none of the kind's is the first one on a new account, empty on an edit.
+bool save(CAdoConn& conn, FinanceAccount& a, Field* refusedAt = nullptr);
 std::optional<FinanceAccount> load(CAdoConn& conn, qint64 kmid);
 bool remove(CAdoConn& conn, const QString& lei, qint64 kmid);
 }

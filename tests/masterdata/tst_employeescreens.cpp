@@ -238,18 +238,23 @@ private Q_SLOTS:
         whenOpen<CKemuDlg>([&](CKemuDlg* d) {
             QCOMPARE(d->windowTitle(), kFnExpense);
             QCOMPARE(d->propertyCombo()->currentText(), QStringLiteral("应付"));
+            // Each refusal leaves the focus on the field it is about.
             d->OnOK();
             QCOMPARE(sp.last(), kAcctNameEmpty);  // only the first of the two
+            QCOMPARE(d->focusWidget(), d->nameEdit());
             d->nameEdit()->setText(QStringLiteral("利息"));
             d->OnOK();
             QCOMPARE(sp.last(), kAcctCodeEmpty);
+            QCOMPARE(d->focusWidget(), d->codeEdit());
             d->codeEdit()->setText(QStringLiteral("Z101"));
             d->OnOK();
             QCOMPARE(sp.last(), kAcctExists);  // an income account holds the name
+            QCOMPARE(d->focusWidget(), d->nameEdit());
             d->nameEdit()->setText(QStringLiteral("差旅费"));
             d->codeEdit()->setText(QStringLiteral("S101"));
             d->OnOK();
             QCOMPARE(sp.last(), kAcctCodeTaken);
+            QCOMPARE(d->focusWidget(), d->codeEdit());
             d->codeEdit()->setText(QStringLiteral("Z101"));
             d->propertyCombo()->setCurrentIndex(1);
             d->OnOK();
@@ -299,6 +304,34 @@ private Q_SLOTS:
         QCOMPARE(stored("kemu", "kemu", "kmid", kmid),
                  booked ? QStringLiteral("利息") : QStringLiteral("利息收入"));  // a refused save writes nothing
         QCOMPARE(sp.last(), booked ? kAcctCodeBooked : kAcctIncomeSaved);
+    }
+
+    void accountPropertyAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("one of the three") << QStringLiteral("还款") << QStringLiteral("还款") << QStringLiteral("还款");
+        QTest::newRow("the start of one") << QStringLiteral("收入") << QStringLiteral("收入冲账") << QStringLiteral("收入冲账");
+        QTest::newRow("none of the three") << QStringLiteral("预收") << QString() << QString();
+        QTest::newRow("empty") << QStringLiteral("") << QString() << QString();
+    }
+    void accountPropertyAsStored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        const qint64 kmid = addAccount(kLeiIncome, QStringLiteral("利息"), QStringLiteral("S101"));
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.kemu SET shuxing=:s WHERE kmid=:id AND userid=:userid").bind("s", stored).bind("id", kmid)));
+        ScriptedPrompter sp;
+        CKemuShouruView v;
+        whenOpen<CKemuDlg>([&](CKemuDlg* d) {
+            QCOMPARE(d->propertyCombo()->currentText(), shown);
+            d->OnOK();
+        });
+        v.OnEditRecord();
+        QCOMPARE(sp.last(), kAcctIncomeSaved);
+        QCOMPARE(this->stored("kemu", "shuxing", "kmid", kmid), saved);
     }
 
     void accountDelete_data()

@@ -85,9 +85,10 @@ void CKemuDlg::OnOK()
     a.shuxing = m_shuxing->currentText();
     a.beizhu = m_beizhu->text();
     CAdoConn conn;
-    if (!financeaccounts::save(conn, a)) {
-        // The name when it is empty or taken, else the code.
-        (a.kemu.isEmpty() || !a.bianhao.isEmpty() ? m_kemu : m_bianhao)->setFocus();
+    financeaccounts::Field refusedAt = financeaccounts::Field::None;
+    if (!financeaccounts::save(conn, a, &refusedAt)) {
+        if (refusedAt != financeaccounts::Field::None)
+            (refusedAt == financeaccounts::Field::Code ? m_bianhao : m_kemu)->setFocus();
         return;
     }
     m_saved = a.kmid;
