@@ -132,8 +132,10 @@ Result run(const QString& name, bool keepTemplates, const Progress& progress)
     const QVariant did = storeOfThisComputer(conn);
     if (!did.isValid())
         return failed(r, conn.lastError());
-    if (did.toLongLong() == 0)
-        return failed(r, kNoStore);
+    if (did.toLongLong() == 0) {
+        r.warning = kNoStore;
+        return r;
+    }
     QVariant ygid = conn.Scalar(Sql("SELECT ygid FROM dian.yuangong WHERE bianhao=:b AND userid=:userid ORDER BY ygid LIMIT 1")
                                     .bind("b", theApp.m_strYgBianhao));
     if (!ygid.isValid() || ygid.isNull())
@@ -150,6 +152,7 @@ Result run(const QString& name, bool keepTemplates, const Progress& progress)
     const QString path = folder + r.file;
 
     // Writers of the period wait for the closing, and it for them.
+    bool unreachable = false;
     const bool ok = books::runExclusively(conn, [&](QString* err) -> bool {
         QFile::remove(path);  // this run's file from an attempt rerun after a lock conflict
         // One snapshot for the archive and what is cleared.
@@ -178,8 +181,7 @@ Result run(const QString& name, bool keepTemplates, const Progress& progress)
             return closingAmounts(conn, &amounts, e) && writeClosingTables(conn, target, amounts, say, e);
         };
         if (!copier.copy(path, groupProgress, err, closingTables)) {
-            if (copier.targetUnreachable())
-                *err += QLatin1Char('\n') + kNoArchive;
+            unreachable = copier.targetUnreachable();
             return false;
         }
         if (!rollForward(conn, amounts, say, err))
@@ -197,6 +199,9 @@ Result run(const QString& name, bool keepTemplates, const Progress& progress)
     if (!ok) {
         QFile::remove(path);
         QFile::remove(path + QStringLiteral(".part"));
+        // The archive's own error first, then what the user can check.
+        if (unreachable)
+            r.warning = kNoArchive;
         return failed(r, error);
     }
     r.ok = true;

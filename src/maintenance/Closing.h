@@ -52,7 +52,8 @@ using Progress = std::function<bool(const QString& text, qint64 done, qint64 tot
 
 struct Result {
     bool ok = false;
-    QString error;   // shown by the caller
+    QString error;    // a fault, shown by the caller with the error icon
+    QString warning;  // a refusal, shown by the caller after the error, with the warning icon
     qint64 zzid = 0;  // the closing's row (also when the run failed after writing it)
     QString file;     // archive file name, under the archive folder
 };

@@ -362,8 +362,8 @@ private Q_SLOTS:
             const auto unblock = qScopeGuard([&blocker] { blocker.remove(); });
             const closing::Result r = closing::run(name, true);
             QVERIFY(!r.ok);
-            QVERIFY2(r.error.endsWith(QLatin1Char('\n') + closing::kNoArchive), qPrintable(r.error));
-            QVERIFY2(r.error.size() > closing::kNoArchive.size() + 1, qPrintable(r.error));
+            QVERIFY2(!r.error.isEmpty(), "the database's own error");
+            QCOMPARE(r.warning, closing::kNoArchive);
         }
         verifyUntouched(name);
 
@@ -443,7 +443,8 @@ private Q_SLOTS:
         const closing::Result r = closing::run(QStringLiteral("2024-01"), true);
         theApp.m_strShibie = kThisComputer;
         QVERIFY(!r.ok);
-        QCOMPARE(r.error, closing::kNoStore);
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.warning, closing::kNoStore);
         QCOMPARE(docfixture::count("dian.zhazhanglist"), 0);
         QCOMPARE(docfixture::count("dian.kaizhang"), 1);
     }

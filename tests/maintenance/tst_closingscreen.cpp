@@ -16,6 +16,8 @@
 #include "maintenance/ui/DlrizhiView.h"
 #include "maintenance/ui/ZhazhangDlg.h"
 #include "maintenance/ui/ZhazhangListDlg.h"
+#include "data/AdoConn.h"
+#include "app/MirlApp.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 #include "support/UiHelpers.h"
@@ -24,6 +26,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -89,6 +93,49 @@ private Q_SLOTS:
         QVERIFY(dlg.isVisible());
         QCOMPARE(p.messages, QStringList{closing::kFinished});
         QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("m_editMing"))->text(), QStringLiteral("2024-01"));
+        QCOMPARE(docfixture::count("dian.kaizhang"), 1);
+    }
+
+    // A run that cannot start, or cannot write its archive, keeps the dialog
+    // and says why with the warning icon; the archive's own error comes first.
+    void aRefusedRunWarns_data()
+    {
+        QTest::addColumn<bool>("archiveBlocked");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("no store of this computer") << false << closing::kNoStore;
+        QTest::newRow("archive folder not writable") << true << closing::kNoArchive;
+    }
+    void aRefusedRunWarns()
+    {
+        QFETCH(bool, archiveBlocked);
+        QFETCH(QString, warning);
+        closingfixture::seed();
+        const QString folder = CAdoConnZhazhang::folder();
+        QDir().mkpath(QFileInfo(folder.chopped(1)).absolutePath());
+        QDir(folder).removeRecursively();
+        QFile blocker(folder.chopped(1));  // a file where the folder should be
+        if (archiveBlocked)
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        else
+            theApp.m_strShibie = QStringLiteral("another-pc");
+        const auto restore = qScopeGuard([&blocker] {
+            blocker.remove();
+            theApp.m_strShibie = kThisComputer;
+        });
+        ScriptedPrompter p;
+        p.answerYes();  // start the closing
+        CZhazhangDlg dlg;
+        dlg.setName(QStringLiteral("2024-01"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.OnOK();
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!p.messages.isEmpty());
+        QCOMPARE(p.messages.last(), warning);
+        QCOMPARE(p.icons.last(), Prompter::Warning);
+        QCOMPARE(p.messages.size(), archiveBlocked ? 2 : 1);
+        if (archiveBlocked)
+            QCOMPARE(p.icons.first(), Prompter::Error);
         QCOMPARE(docfixture::count("dian.kaizhang"), 1);
     }
 

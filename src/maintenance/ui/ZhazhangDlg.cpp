@@ -76,7 +76,10 @@ void CZhazhangDlg::OnOK()
         });
     });
     if (!result.ok) {
-        prompt::error(result.error);
+        if (!result.error.isEmpty())
+            prompt::error(result.error);
+        if (!result.warning.isEmpty())
+            prompt::warning(result.warning);
         return;
     }
     if (prompt::yes(closing::kDone))
