@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -174,7 +175,8 @@ private Q_SLOTS:
 
     // On the screen: the sales document's totals row shaded RGB(250,240,230)
     // beside its plain "合 计:"; the exchange's totals figures in orange-red;
-    // the mouse resting on a document screen's close button shows "关闭".
+    // the mouse resting on a document screen's close button shows "关闭" in
+    // blue, after the short delay every screen's tips have.
     void documentTotalsInTheirColours()
     {
         auto* sale = qobject_cast<CDocumentEditor*>(open(cmd::OnOpenDanxs));
@@ -191,6 +193,21 @@ private Q_SLOTS:
         QVERIFY(close->isVisible());
         QCursor::setPos(close->mapToGlobal(close->rect().center()));
         QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("关闭"), 5000);
+        QCOMPARE(close->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, close), 200);
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = w;
+        QVERIFY(tip);
+        QTest::qWait(100);  // drawn
+        const QImage tipImage = onScreen(tip);
+        bool blue = false;
+        for (int y = 0; y < tipImage.height() && !blue; ++y)
+            for (int x = 0; x < tipImage.width() && !blue; ++x) {
+                const QColor px(tipImage.pixel(x, y));
+                blue = px.blue() > 200 && px.red() < 60 && px.green() < 60;
+            }
+        QVERIFY2(blue, "the tip's text is blue");
 
         auto* exchange = qobject_cast<CDocumentEditor*>(open(cmd::OnOpenDanXsHuan));
         QVERIFY(exchange);

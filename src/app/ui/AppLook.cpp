@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <memory>
 
 namespace applook {
@@ -42,6 +44,21 @@ Colors colorsOf(int look)
     }
 }
 
+// Every screen's tips: blue text, shown 200 ms after the mouse comes to rest.
+const QColor kTipText(0, 0, 255);
+constexpr int kTipDelayMs = 200;
+
+class TipStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return kTipDelayMs;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 bool known(int look) { return look >= Office2000 && look <= VisualStudio2008; }
 
 QColor blend(const QColor& a, const QColor& b, qreal towardsB)
@@ -75,7 +92,7 @@ void apply(int look)
     if (!known(look))
         look = Office2007Blue;
     if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new TipStyle(fusion));
     const Colors c = colorsOf(look);
     QPalette pal;
     pal.setColor(QPalette::Window, c.window);
@@ -88,7 +105,12 @@ void apply(int look)
     pal.setColor(QPalette::ButtonText, c.text);
     pal.setColor(QPalette::Text, Qt::black);
     setDisabledColors(pal, c);
+    pal.setColor(QPalette::ToolTipText, kTipText);
     QApplication::setPalette(pal);
+    // Tips keep a palette of their own.
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipText, kTipText);
+    QToolTip::setPalette(tips);
 
     auto s = settings();
     s->setValue(kGroup + QLatin1Char('/') + kKey, look);

@@ -1,5 +1,6 @@
 #pragma once
-// The ten looks of the main window, as palettes on the Fusion style. The look
+// The ten looks of the main window, as palettes on the Fusion style; in every
+// look the tips of all screens show blue text 200 ms after the mouse rests. The look
 // in use is remembered as "ApplicationLook" in the workspace section of the
 // settings file; a run that ends by closing the main window forgets it, so
 // the next start uses the default look again.
