@@ -221,6 +221,73 @@ private Q_SLOTS:
         QTRY_COMPARE(v->grid()->item(0, qty)->text(), QStringLiteral("12"));
     }
 
+    // A figure cell takes what is typed in place of what it held, however its
+    // editor was reached: a double click, Tab from the editor of the cell
+    // before it (a new figure typed there, so the line is worked out again
+    // under the open editor), or the arrow keys and then typing. Every
+    // document grid has the same editor: the receipt's price after the
+    // quantity, the sale's amount after the deal price.
+    void typingIntoACellReplacesIt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("reach");
+        for (const char* reach : {"double click", "Tab", "arrow keys"}) {
+            QTest::addRow("receipt, %s", reach) << QString::fromLatin1(cmd::OnOpenDanJin) << "shu" << "jia" << reach;
+            QTest::addRow("sale, %s", reach) << QString::fromLatin1(cmd::OnOpenDanxs) << "jia" << "jine" << reach;
+        }
+    }
+    void typingIntoACellReplacesIt()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, before);
+        QFETCH(QString, field);
+        QFETCH(QString, reach);
+        auto* v = qobject_cast<CDocumentEditor*>(open(qPrintable(command)));
+        QVERIFY(v);
+        QTableWidget* g = v->grid();
+        const int from = v->columnOf(before), to = v->columnOf(field);
+        QCOMPARE(to, from + 1);
+        QVERIFY(xinput::click(v->searchEdit()));
+        QVERIFY(xinput::type(QStringLiteral("可乐")));
+        QVERIFY(xinput::keys("Return"));
+        QTRY_COMPARE(g->item(0, v->columnOf("spming"))->text(), QStringLiteral("可乐"));
+        screendriver::typeCell(g, 0, v->columnOf("jia"), "4");
+        QTRY_COMPARE(g->item(0, to)->text(), QStringLiteral("4"));
+        const auto center = [g](int column) { return g->visualItemRect(g->item(0, column)).center(); };
+        const auto editor = [g] {
+            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return e && e->parentWidget() == g->viewport() ? e : nullptr;
+        };
+
+        if (reach == QLatin1String("double click")) {
+            QVERIFY(xinput::click(g->viewport(), 2, center(to)));
+        } else if (reach == QLatin1String("Tab")) {
+            QVERIFY(xinput::click(g->viewport(), 2, center(from)));
+            QTRY_VERIFY(editor());
+            QVERIFY(xinput::keys("ctrl+a"));
+            QVERIFY(xinput::type(QStringLiteral("5")));
+            QVERIFY(xinput::keys("Tab"));
+            QTRY_COMPARE(g->item(0, from)->text(), QStringLiteral("5"));
+        } else {
+            QVERIFY(xinput::click(g->viewport(), 1, center(from)));
+            QVERIFY(xinput::keys("Right"));
+            QTRY_COMPARE(g->currentColumn(), to);
+        }
+        if (reach != QLatin1String("arrow keys")) {
+            QTRY_VERIFY(editor());
+            QTest::qWait(100);  // the line worked out again after the cell before
+            QVERIFY(editor());
+            QVERIFY(!editor()->text().isEmpty());
+            QCOMPARE(editor()->text(), g->item(0, to)->text());
+            QCOMPARE(editor()->selectedText(), editor()->text());
+        }
+        QVERIFY(xinput::type(QStringLiteral("4.2")));
+        QVERIFY(xinput::keys("Return"));
+        QTRY_COMPARE(g->item(0, to)->text(), QStringLiteral("4.2"));
+    }
+
     // Enter in an empty product entry, from the keyboard: the pick list opens
     // over every product (the store has two), and no line is added.
     void enterOnAnEmptyEntryListsEveryProduct_data()

@@ -39,6 +39,15 @@ public:
             edit->setMaxLength(it->maxLength);
         return w;
     }
+    // The cell's text arrives whole and selected, so typing replaces it: also
+    // when the line is worked out again under an open editor (Tab from the
+    // cell before), which puts the text back and would leave the cursor at its end.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->selectAll();
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         const auto it = rules.constFind(index.column());
