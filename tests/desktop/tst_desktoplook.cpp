@@ -40,6 +40,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 namespace {
 const QRegularExpression kChineseOnly(QStringLiteral("^[\\x{4e00}-\\x{9fff}]+$"));
@@ -49,6 +50,16 @@ QImage onScreen(QWidget* w)
 {
     const QPoint at = w->mapToGlobal(QPoint(0, 0));
     return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// Whether any pixel of the image is of the colour asked for.
+bool anyPixel(const QImage& img, const std::function<bool(const QColor&)>& is)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (is(QColor(img.pixel(x, y))))
+                return true;
+    return false;
 }
 
 int darkest(const QImage& img)
@@ -200,14 +211,8 @@ private Q_SLOTS:
                 tip = w;
         QVERIFY(tip);
         QTest::qWait(100);  // drawn
-        const QImage tipImage = onScreen(tip);
-        bool blue = false;
-        for (int y = 0; y < tipImage.height() && !blue; ++y)
-            for (int x = 0; x < tipImage.width() && !blue; ++x) {
-                const QColor px(tipImage.pixel(x, y));
-                blue = px.blue() > 200 && px.red() < 60 && px.green() < 60;
-            }
-        QVERIFY2(blue, "the tip's text is blue");
+        QVERIFY2(anyPixel(onScreen(tip), [](const QColor& px) { return px.blue() > 200 && px.red() < 60 && px.green() < 60; }),
+                 "the tip's text is blue");
 
         auto* exchange = qobject_cast<CDocumentEditor*>(open(cmd::OnOpenDanXsHuan));
         QVERIFY(exchange);
@@ -215,14 +220,9 @@ private Q_SLOTS:
         for (int list : {0, 1})
             for (QLabel* figure : {exchange->quantityTotal(list), exchange->amountTotal(list)}) {
                 QVERIFY(figure && figure->isVisible());
-                const QImage img = onScreen(figure);
-                bool orangeRed = false;
-                for (int y = 0; y < img.height() && !orangeRed; ++y)
-                    for (int x = 0; x < img.width() && !orangeRed; ++x) {
-                        const QColor px(img.pixel(x, y));
-                        orangeRed = px.red() > 180 && px.green() < 110 && px.blue() < 60;
-                    }
-                QVERIFY2(orangeRed, qPrintable(figure->text()));
+                QVERIFY2(anyPixel(onScreen(figure),
+                                  [](const QColor& px) { return px.red() > 180 && px.green() < 110 && px.blue() < 60; }),
+                         qPrintable(figure->text()));
             }
     }
 

@@ -52,6 +52,15 @@ class TestClosingScreen : public QObject {
     Q_OBJECT
     TestDb db;
 
+    // 扎帐 on the dialog shown with the name filled in.
+    static void closeNamed(CZhazhangDlg& dlg, const QString& name)
+    {
+        dlg.setName(name);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.OnOK();
+    }
+
 private Q_SLOTS:
     void initTestCase() { openDatabase(db); }
     void cleanupTestCase() { db.tearDown(); }
@@ -86,10 +95,7 @@ private Q_SLOTS:
         QVERIFY(exec("INSERT INTO dian.zhazhanglist (userid, ming, wenjian, wancheng, moren) VALUES (1, '2024-01', 'x.db', 1, 0)"));
         ScriptedPrompter p;
         CZhazhangDlg dlg;
-        dlg.setName(QStringLiteral("2024-01"));
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        dlg.OnOK();
+        closeNamed(dlg, QStringLiteral("2024-01"));
         QVERIFY(dlg.isVisible());
         QCOMPARE(p.messages, QStringList{closing::kFinished});
         QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("m_editMing"))->text(), QStringLiteral("2024-01"));
@@ -125,10 +131,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         p.answerYes();  // start the closing
         CZhazhangDlg dlg;
-        dlg.setName(QStringLiteral("2024-01"));
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        dlg.OnOK();
+        closeNamed(dlg, QStringLiteral("2024-01"));
         QVERIFY(dlg.isVisible());
         QVERIFY(!p.messages.isEmpty());
         QCOMPARE(p.messages.last(), warning);
