@@ -36,13 +36,27 @@ QString marks(Sql& sql, const QString& prefix, const QList<qint64>& values)
 
 }
 
-double countedValue(double count, double price, double book, double bookValue, bool atAverage)
+Counted counted(double count, double price, double book, double bookValue, bool repriced)
 {
-    if (qAbs(count) < kTiny)
-        return 0;
-    if (atAverage)
-        return money::round2(bookValue + money::round2((count - book) * price));
-    return money::round2(count * price);
+    Counted c;
+    const bool none = qAbs(count) < kTiny;
+    if (repriced) {
+        c.value = none ? 0 : money::round2(count * price);
+        c.average = c.unit = money::round6(price);
+        return c;
+    }
+    const double missing = book - count;
+    if (missing > kTiny && book > kTiny) {
+        // Goods were there and some are gone: they take their share of the value.
+        const double own = bookValue / book;
+        c.value = none ? 0 : money::round2(bookValue - money::round2(missing * own));
+        c.average = c.unit = money::round6(own);
+        return c;
+    }
+    c.value = none ? 0 : money::round2(bookValue + money::round2(-missing * price));
+    c.unit = money::round6(price);
+    c.average = none ? c.unit : money::round6(c.value / count);
+    return c;
 }
 
 // ------------------------------------------------------------------ queueing
@@ -86,9 +100,11 @@ int Batch::shift(qint64 spid, qint64 ckid, double qty, double value)
     return op;
 }
 
-int Batch::setCount(qint64 spid, qint64 ckid, double count, double price)
+int Batch::setCount(qint64 spid, qint64 ckid, double count, double price, bool repriced)
 {
-    return queue(Kind::SetCount, spid, ckid, count, 0, price);
+    const int op = queue(Kind::SetCount, spid, ckid, count, 0, price);
+    m_ops[op].repriced = repriced;
+    return op;
 }
 
 void Batch::record(int op, const Movement& m)
@@ -227,18 +243,20 @@ void Batch::compute(int i)
         p.shifted = true;
     } else {
         double qty = op.qty, amount = op.amount;
+        Counted count;
         if (op.kind == Kind::SetCount) {
             const Row& w = m_warehouses[{op.spid, op.ckid}];
             qty = q4(op.qty - w.qty);
-            const bool atAverage = w.exists && money::round6(op.price) == w.price;
-            amount = money::round2(countedValue(op.qty, op.price, w.qty, w.value, atAverage) - w.value);
+            count = counted(op.qty, op.price, w.qty, w.value, op.repriced);
+            amount = money::round2(count.value - w.value);
         }
         const double delta = moveWarehouse(op, qty, amount);
         if (op.kind == Kind::SetCount) {
-            // The counted warehouse keeps the price it was counted at.
+            // The counted warehouse keeps the average the count gave it.
             Row& w = m_warehouses[{op.spid, op.ckid}];
-            w.price = money::round6(op.price);
+            w.price = count.average;
             op.result.warehouseAverage = w.price;
+            op.result.cost = count.unit;
         }
         p.qty = q4(p.qty + qty);
         p.value = money::round2(p.value + delta);
@@ -518,11 +536,11 @@ bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, C
     return true;
 }
 
-bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, double* quantity, Change* change,
-              QString* error)
+bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, bool repriced, double* quantity,
+              Change* change, QString* error)
 {
     Change c;
-    if (!single(conn, [&](Batch& b) { return b.setCount(spid, ckid, count, price); }, &c, error))
+    if (!single(conn, [&](Batch& b) { return b.setCount(spid, ckid, count, price, repriced); }, &c, error))
         return false;
     if (quantity)
         *quantity = c.quantity;

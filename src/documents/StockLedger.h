@@ -35,20 +35,26 @@ struct Change {
     Level after;
     double value = 0;     // signed change of the warehouse row's value
     double quantity = 0;  // signed change of its quantity
-    double cost = 0;      // unit cost the goods moved at (issue, transfer)
+    double cost = 0;      // unit cost the goods moved at (issue, transfer, a count's difference)
     double moved = 0;     // value the goods moved at, unsigned (a transfer: both legs alike)
     double average = 0;   // the product row's jia after the change
     double warehouseAverage = 0;  // the warehouse row's jia after the change
     double warehouseValue = 0;    // the warehouse row's value after the change
 };
 
-// What a count of `count` at `price` leaves a warehouse row worth that held
-// `book` valued at `bookValue`. At the row's own average (`atAverage`) the
-// goods still there keep their value and only the difference is valued at
-// the price, so that a line counted as booked moves nothing and a loss is
-// the missing goods at the average; at any other price the whole count is
-// valued anew, round2(count × price). A count of 0 is worth 0.
-double countedValue(double count, double price, double book, double bookValue, bool atAverage);
+// What a count of `count` leaves a warehouse row that held `book` worth
+// `bookValue`. A price typed for the count (`repriced`) values the whole
+// count as today, round2(count × price). Otherwise nobody priced the goods
+// anew and those still there keep their value: missing goods leave at the
+// row's own average (bookValue ÷ book), goods found come in at `price`, the
+// price the count offered. A count of 0 is worth 0.
+struct Counted {
+    double value = 0;    // the row's value after the count
+    double average = 0;  // its jia after: the typed price, else its own
+                         // average (a found good's price mixed in)
+    double unit = 0;     // the price the difference moved at
+};
+Counted counted(double count, double price, double book, double bookValue, bool repriced);
 
 struct Movement {
     QString number, kind, memo;
@@ -93,15 +99,15 @@ public:
     // product row keeps its quantity (a transfer's leg taken back). The
     // product's value follows what the warehouse rows' changes do not cancel.
     int shift(qint64 spid, qint64 ckid, double qty, double value);
-    // The warehouse row (created when missing) set to `count` valued by
-    // countedValue (at its own average when `price` is its jia as read),
-    // its jia the price; the product row moves by the
+    // The warehouse row (created when missing) set to `count` valued as
+    // counted() values it against the row as read, its jia the average
+    // counted() gives; the product row moves by the
     // same quantity and value (Change::quantity, Change::value) and keeps the
     // average of what it holds. What the warehouse held is read under the
     // product's lock, whatever a screen showed. A movement recorded for the
     // count takes its in or out from what it moved, and is left out when the
     // count changed neither quantity nor value.
-    int setCount(qint64 spid, qint64 ckid, double count, double price);
+    int setCount(qint64 spid, qint64 ckid, double count, double price, bool repriced);
     // A movement row for change `op`, with its levels and value filled in
     // by apply(); number and time by writeMovements().
     void record(int op, const Movement& m);
@@ -132,6 +138,7 @@ private:
         double qty = 0, amount = 0, price = 0;
         bool productQuantity = true;  // false: the product's quantity stays (a transfer's leg)
         bool computed = false;        // a transfer's receiving leg, computed with its sending one
+        bool repriced = false;        // a count at a typed price
         Change result;
     };
     struct Row {
@@ -165,8 +172,8 @@ bool receive(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double amount
 bool issue(CAdoConn& conn, qint64 spid, qint64 ckid, double qty, double dealPrice, Change* change, QString* error);
 bool transfer(CAdoConn& conn, qint64 spid, qint64 from, qint64 to, double qty, Change* sent, Change* received,
               QString* error);
-bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, double* quantity, Change* change,
-              QString* error);
+bool setCount(CAdoConn& conn, qint64 spid, qint64 ckid, double count, double price, bool repriced, double* quantity,
+              Change* change, QString* error);
 // One spmingxi row (hong 0).
 bool recordMovement(CAdoConn& conn, const Movement& m, QString* error);
 }

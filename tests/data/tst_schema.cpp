@@ -453,7 +453,7 @@ void TestSchema::namedColumnsExist_data()
                             "ygid3 beizhu guozang");
     row("dian", "djbsby", "djbsid userid bianhao lei ygid1 ckid spid shu jia jine ldshijian ygid2 zzshijian beizhu guozang");
     row("dian", "djpandian", "djpdid userid bianhao ygid1 ckid spid shu1 shu2 jia jine1 jine2 ldshijian zzshijian ygid2 "
-                             "beizhu guozang");
+                             "beizhu guozang zidongjia");
     row("dian", "pandian", "pdid userid bianhao ygid1 ckid shu1 shu2 jine1 jine2 shijian beizhu");
     row("dian", "djxshuan", "djxhid userid bianhao dwid did ygid1 ygid2 ckid1 ckid2 cha1 cha2 ldshijian beizhu guozang");
     row("dian", "djxshuant", "djxhtid userid bianhao spid shu jia jine");

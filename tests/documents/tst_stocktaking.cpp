@@ -16,6 +16,7 @@
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/Stocktaking.h"
 #include "documents/kinds/StocktakingEntry.h"
+#include "documents/kinds/StocktakingImport.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -79,6 +80,40 @@ void receiveIntoMain(const QString& qty, const QString& amount)
 }
 
 QString countNumber(const QString& number) { return QStringLiteral("bianhao='%1'").arg(number); }
+
+// Two warehouses of 可乐 with 自动记忆价格 on: 西区 (总仓) holds 28 worth
+// 114.40 beside its jia 4.085667; 东区 (分仓) held 20 worth 81 and was
+// counted as held at a typed 4.03, the price a new line of 可乐 remembers.
+void twoWarehousesOneCountedAt403()
+{
+    const QString sp = QString::number(ids().product);
+    QVERIFY(exec("INSERT INTO dian.shezhi (userid, lei, ming, canshu) VALUES (1, 'pandian', '自动记忆价格', 1)"));
+    QVERIFY(exec("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) VALUES (1, " + sp + ", 48, 4.070833, 195.4)"));
+    QVERIFY(exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) VALUES "
+                                "(1, %1, %2, 28, 4.085667, 114.4), (1, %1, %3, 20, 4.05, 81)")
+                     .arg(sp).arg(ids().warehouse).arg(ids().warehouse2)));
+    ScriptedPrompter p;
+    auto s = newCount(QStringLiteral("分仓"));
+    countLine(*s, 0, ids().product, "20", "4.03");
+    QVERIFY(s->OnConfirm());
+    QCOMPARE(stockRow(ids().product, ids().warehouse2), QStringLiteral("20/80.6/4.03"));
+    QCOMPARE(stockRow(ids().product), QStringLiteral("48/195/4.0625"));
+}
+
+// A posted line's figures in the order countShown gives them.
+QString countPosted(const QString& number)
+{
+    CAdoConnYonghu any;
+    const CRecordset r = any.GetRecordSet(
+        Sql(QStringLiteral("SELECT shu1, shu2, jia, jine1, jine2 FROM dian.djpandian WHERE bianhao='%1'").arg(number)));
+    if (r.IsEOF())
+        return QStringLiteral("none");
+    const double book = r.toDouble("shu1"), n = r.toDouble("shu2"), bookValue = r.toDouble("jine1"), v = r.toDouble("jine2");
+    return QStringList{doc::numberText(book), doc::numberText(n), doc::numberText(money::round4(n - book)),
+                       doc::numberText(r.toDouble("jia")), doc::numberText(bookValue), doc::numberText(v),
+                       doc::numberText(money::round2(v - bookValue))}
+        .join(QLatin1Char('/'));
+}
 
 // The product columns, book, count, gain, price, amounts, gain and flag of a line.
 QString countShownWithCode(const doc::DocumentSession& s, int row)
@@ -259,6 +294,139 @@ private Q_SLOTS:
         QCOMPARE(invariantFault(), QString());
     }
 
+    // A count at the price the line offers (nobody typed one) keeps the
+    // goods still there at their book value: missing goods leave at the
+    // counted warehouse's own average, found goods come in at the offered
+    // price, here the one remembered from the other warehouse. A typed price
+    // values the count as today. However the line was entered, what it
+    // shows is what posts, and the product row adds up from its warehouses.
+    void aCountKeepsTheValueNobodyRepriced_data()
+    {
+        QTest::addColumn<QString>("entered");   // picked, code (an entry of code and count) or file (an import)
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("price");     // typed, or empty: as offered
+        QTest::addColumn<QString>("shown");     // book/count/gain/price/book amount/amount/amount gain
+        QTest::addColumn<QString>("movement");  // ruku/chuku/jia/jine/bdjine, or none
+        QTest::addColumn<QString>("after");     // 西区 after the posting
+        const QString lost = QStringLiteral("28/27/-1/4.085714/114.4/110.31/-4.09");
+        const QString lostMove = QStringLiteral("0/1/4.085714/110.31/-4.09");
+        const QString lostAfter = QStringLiteral("27/110.31/4.085714");
+        for (const char* entered : {"picked", "code", "file"})
+            QTest::addRow("a bottle missing, %s", entered) << entered << "27" << "" << lost << lostMove << lostAfter;
+        for (const char* entered : {"picked", "file"})
+            QTest::addRow("two bottles found, %s", entered)
+                << entered << "30" << "" << "28/30/2/4.082/114.4/122.46/8.06" << "2/0/4.03/122.46/8.06" << "30/122.46/4.082";
+        QTest::newRow("counted as held") << "picked" << "28" << "" << "28/28/0/4.085714/114.4/114.4/0" << "none"
+                                         << "28/114.4/4.085714";
+        QTest::newRow("all gone") << "picked" << "0" << "" << "28/0/-28/4.085714/114.4/0/-114.4" << "0/28/4.085714/0/-114.4"
+                                  << "0/0/4.085714";
+        for (const char* entered : {"picked", "file"})
+            QTest::addRow("a typed price, %s", entered)
+                << entered << "27" << "4.2" << "28/27/-1/4.2/114.4/113.4/-1" << "0/1/4.2/113.4/-1" << "27/113.4/4.2";
+        QTest::newRow("the offered price typed") << "picked" << "27" << "4.03" << "28/27/-1/4.03/114.4/108.81/-5.59"
+                                                 << "0/1/4.03/108.81/-5.59" << "27/108.81/4.03";
+    }
+    void aCountKeepsTheValueNobodyRepriced()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, counted);
+        QFETCH(QString, price);
+        QFETCH(QString, shown);
+        QFETCH(QString, movement);
+        QFETCH(QString, after);
+        twoWarehousesOneCountedAt403();
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET bianma='XQ01' WHERE spid=%1").arg(ids().product)));
+        ScriptedPrompter p;
+        auto s = newCount();
+        const QString entry = QStringLiteral("XQ01,") + counted;
+        if (entered == QLatin1String("picked")) {
+            countLine(*s, 0, ids().product, counted);
+        } else {
+            QVERIFY(!doc::counting::warehouseForLines(*s).refused());
+            if (entered == QLatin1String("code"))
+                QVERIFY(!doc::counting::addByCode(*s, entry).refused());
+            else
+                QCOMPARE(doc::counting::importEntries(*s, {entry}).lines, 1);
+        }
+        if (!price.isEmpty())
+            QVERIFY(s->editCell(0, 0, QStringLiteral("jia"), price));
+        QCOMPARE(countShown(*s, 0), shown);
+        const QStringList f = shown.split('/');
+        const double gain = f.last().toDouble();
+        // The totals row is the line's.
+        QCOMPARE(s->columnTotal(0, QStringLiteral("amountGain")), gain);
+        QCOMPARE(s->columnTotal(0, QStringLiteral("jine")), f[5].toDouble());
+        const QString number = s->head().number;
+        QVERIFY(s->OnConfirm());
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+
+        const QString of = countNumber(number);
+        QCOMPARE(countPosted(number), shown);
+        QCOMPARE(count("dian.pandian", of + QStringLiteral(" AND shu1=28 AND shu2=%1 AND jine1=114.4 AND jine2=%2").arg(counted, f[5])), 1);
+        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE " + of), gain);
+        QCOMPARE(value("SELECT jine2 FROM dian.liushui WHERE " + of), gain);
+        QCOMPARE(text("SELECT COALESCE(max(shouzhi || ' ' || km_bianhao), 'none') FROM dian.mingxi WHERE " + of),
+                 gain > 0 ? QStringLiteral("收入 S002") : gain < 0 ? QStringLiteral("支出 Z002") : QStringLiteral("none"));
+        QCOMPARE(value("SELECT COALESCE(sum(jine), 0) FROM dian.mingxi WHERE " + of), qAbs(gain));
+        CAdoConnYonghu any;
+        const CRecordset m = any.GetRecordSet(Sql("SELECT ruku, chuku, jia, jine, bdjine FROM dian.spmingxi WHERE " + of));
+        QStringList moved;
+        for (const char* c : {"ruku", "chuku", "jia", "jine", "bdjine"})
+            if (!m.IsEOF())
+                moved << doc::numberText(m.toDouble(QLatin1String(c)));
+        QCOMPARE(m.IsEOF() ? QStringLiteral("none") : moved.join('/'), movement);
+        QCOMPARE(countedWarehouseRow(ids().warehouse), after);
+        QCOMPARE(countedWarehouseRow(ids().warehouse2), QStringLiteral("20/80.6/4.03"));
+        // The product row: 东区's 20 worth 80.60 and what the count left in 西区.
+        QCOMPARE(value("SELECT kucun FROM dian.kucun"), 20 + counted.toDouble());
+        QCOMPARE(value("SELECT zonge FROM dian.kucun"), money::round2(80.6 + f[5].toDouble()));
+        QCOMPARE(invariantFault(), QString());
+
+        // Reversed: 西区 holds what it held.
+        QCOMPARE(rv::reverse(number, kCountKind), rv::Outcome::Reversed);
+        QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE ckid=%1").arg(ids().warehouse)), 28.0);
+        QCOMPARE(value(QStringLiteral("SELECT zonge FROM dian.ckkucun WHERE ckid=%1").arg(ids().warehouse)), 114.4);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A draft keeps a price only where one was typed: reopened, a line whose
+    // price was offered is offered its price again and keeps the value of
+    // the goods still there; a typed price stays typed.
+    void aDraftKeepsOnlyATypedPrice()
+    {
+        twoWarehousesOneCountedAt403();
+        putStock(ids().product2, ids().warehouse, 10, 2);
+        ScriptedPrompter p;
+        auto s = newCount();
+        countLine(*s, 0, ids().product, "27");
+        countLine(*s, 1, ids().product2, "10", "2.5");
+        const QString lost = QStringLiteral("28/27/-1/4.085714/114.4/110.31/-4.09");
+        const QString repriced = QStringLiteral("10/10/0/2.5/20/25/5");
+        QCOMPARE(countShown(*s, 0), lost);
+        QCOMPARE(countShown(*s, 1), repriced);
+        const QString number = s->head().number;
+        QVERIFY2(s->SaveAsDraft(), qPrintable(p.messages.join('|')));
+        QCOMPARE(count("dian.djpandian", QStringLiteral("guozang='草' AND spid=%1 AND zidongjia=1 AND jia=4.085714 AND shu2=27").arg(ids().product)), 1);
+        QCOMPARE(count("dian.djpandian", QStringLiteral("guozang='草' AND spid=%1 AND zidongjia=0 AND jia=2.5").arg(ids().product2)), 1);
+        QCOMPARE(value("SELECT jine FROM dian.caogao WHERE " + countNumber(number)), 0.91);
+
+        theApp.m_strOpenMode = doc::kModeDraft;
+        theApp.m_strOpenBianhao = number;
+        doc::DocumentSession d(doc::stocktaking(), doc::stocktakingBehaviour());
+        QVERIFY(d.open());
+        QCOMPARE(countShown(d, 0), lost);
+        QCOMPARE(countShown(d, 1), repriced);
+        // Goods found in the reopened draft still come in at the offered price.
+        QVERIFY(d.editCell(0, 0, QStringLiteral("shu"), QStringLiteral("30")));
+        QCOMPARE(countShown(d, 0), QStringLiteral("28/30/2/4.082/114.4/122.46/8.06"));
+        QVERIFY(d.OnConfirm());
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        QCOMPARE(countedWarehouseRow(ids().warehouse), QStringLiteral("30/122.46/4.082"));
+        QCOMPARE(stockRow(ids().product2, ids().warehouse), QStringLiteral("10/25/2.5"));
+        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE " + countNumber(number)), 13.06);
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // What a count does to the stock rows, the movement and the ledger, and
     // that its reversal takes back exactly that.
     void countsAndTheirReversal_data()
@@ -386,7 +554,7 @@ private Q_SLOTS:
         QCOMPARE(count("dian.caogao", countNumber(number) + QStringLiteral(" AND lei='盘点单' AND dwid=0 AND ckid=%1 AND jine=-10")
                                                       .arg(ids().warehouse)),
                  1);
-        QCOMPARE(count("dian.djpandian", countNumber(number) + " AND guozang='草' AND shu1=10 AND shu2=8 AND jia=5 AND jine1=50 "
+        QCOMPARE(count("dian.djpandian", countNumber(number) + " AND guozang='草' AND shu1=10 AND shu2=8 AND jia=5 AND zidongjia=1 AND jine1=50 "
                                                         "AND jine2=40 AND beizhu='破损两瓶'"),
                  1);
         QCOMPARE(count("dian.pandian"), 0);

@@ -234,7 +234,7 @@ private Q_SLOTS:
         auto s = newCount();
         QCOMPARE(imported(*s, file("one.txt", "1001,4"), true), QStringList{importShown(*picked, 0)});
         // The remembered count, else the warehouse's own average before the product's.
-        QCOMPARE(s->document().lines[0].jia, remember ? QStringLiteral("7") : QStringLiteral("5"));
+        QCOMPARE(s->document().lines[0].extra.value(doc::counted::kOfferedPrice).toDouble(), remember ? 7.0 : 5.0);
     }
 
     void skippedCodesAreCounted()

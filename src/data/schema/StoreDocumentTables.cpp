@@ -84,7 +84,9 @@ QList<Table> storeDocumentTables()
     t << store(QStringLiteral("djpandian"),
                {key("djpdid"), acct(), txt("bianhao", 100), id("ygid1"), id("ckid"), id("spid"), qty("shu1"),
                 qty("shu2"), price("jia"), amt("jine1"), amt("jine2"), dt("ldshijian"), dt("zzshijian"), id("ygid2"),
-                memo("beizhu"), txt("guozang", 10)},
+                // zidongjia 1: the line's price was offered, not typed (a
+                // draft's is offered again when it is opened).
+                memo("beizhu"), txt("guozang", 10), integer("zidongjia")},
                lineIndexes() << idx(L{"userid", "ckid", "spid"}));
     t << store(QStringLiteral("pandian"),
                {key("pdid"), acct(), txt("bianhao", 50), id("ygid1"), id("ckid"), qty("shu1"), qty("shu2"),

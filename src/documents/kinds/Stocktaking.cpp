@@ -30,28 +30,29 @@ double bookAmount(const Line& l)
     return money::round2(book(l) * money::price(l.jia));
 }
 
+bool repriced(const Line& l) { return !l.extra.contains(kOfferedPrice); }
+
 void recompute(Line& l)
 {
     for (QString* t : {&l.shu, &l.jia, &l.book})
         if (t->trimmed().isEmpty())
             *t = QStringLiteral("0");
-    // Valued as the posting will value it: at the warehouse's own average
-    // the goods it still holds keep their value.
-    const auto average = l.extra.constFind(kWarehouseAverage);
-    const double price = money::price(l.jia);
-    const bool atAverage = average != l.extra.cend() && money::round6(price) == money::round6(average->toDouble());
-    l.jine = numberText(stock::countedValue(count(l), price, book(l), bookAmount(l), atAverage));
+    // Valued as the posting will value it.
+    const bool typed = repriced(l);
+    const double price = typed ? money::price(l.jia) : l.extra.value(kOfferedPrice).toDouble();
+    const stock::Counted c = stock::counted(count(l), price, book(l), bookAmount(l), typed);
+    if (!typed)
+        l.jia = numberText(c.average);
+    l.jine = numberText(c.value);
 }
 
-void takeWarehouse(Line& l, double quantity, double value, std::optional<double> average)
+void takeWarehouse(Line& l, double quantity, double value)
 {
     l.book = numberText(quantity);
     l.extra.insert(kBookValue, money::round2(value));
-    if (average)
-        l.extra.insert(kWarehouseAverage, *average);
-    else
-        l.extra.remove(kWarehouseAverage);
 }
+
+void offer(Line& l, double price) { l.extra.insert(kOfferedPrice, money::round6(qAbs(price))); }
 }
 
 namespace {
@@ -59,19 +60,19 @@ namespace {
 // (nothing without a row).
 void readWarehouse(CAdoConn& conn, qint64 ckid, Line& l)
 {
-    counted::takeWarehouse(l, 0, 0, std::nullopt);
+    counted::takeWarehouse(l, 0, 0);
     if (ckid == 0)
         return;
-    const CRecordset r = conn.GetRecordSet(Sql("SELECT kucun, zonge, jia FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid "
+    const CRecordset r = conn.GetRecordSet(Sql("SELECT kucun, zonge FROM dian.ckkucun WHERE spid=:spid AND ckid=:ckid "
                                                "AND userid=:userid")
                                                .bind("spid", l.spid).bind("ckid", ckid));
     if (!r.IsEOF())
-        counted::takeWarehouse(l, r.toDouble("kucun"), r.toDouble("zonge"), r.toDouble("jia"));
+        counted::takeWarehouse(l, r.toDouble("kucun"), r.toDouble("zonge"));
 }
 
 // What a posted line wrote: the warehouse before (book) and after (count).
 struct Posted {
-    double book = 0, bookValue = 0, count = 0, value = 0;
+    double book = 0, bookValue = 0, count = 0, value = 0, price = 0;
 };
 
 Posted posted(const Posting& p, const Line& l)
@@ -79,10 +80,12 @@ Posted posted(const Posting& p, const Line& l)
     Posted x;
     x.count = counted::count(l);
     x.value = counted::amount(l);
+    x.price = money::price(l.jia);
     x.book = x.count;
     x.bookValue = x.value;
     if (const stock::Change* c = p.stockChange(l)) {
         x.value = c->warehouseValue;
+        x.price = c->warehouseAverage;
         x.book = money::round4(x.count - c->quantity);
         x.bookValue = money::round2(x.value - c->value);
     }
@@ -120,18 +123,20 @@ void Stocktaking::startLine(DocumentSession& s, Line& l, double price)
     // The warehouse's book quantity and value as they stand, counted 0 until typed.
     readWarehouse(s.conn(), s.warehouseId(s.head().warehouse), l);
     l.shu = QStringLiteral("0");
-    l.jia = numberText(price);
+    counted::offer(l, price);
     counted::recompute(l);
 }
 
 std::optional<bool> Stocktaking::editCell(DocumentSession&, Line& l, const QString& field, const QString& text)
 {
     // The count and the price give the amounts and gains; the rest is computed.
-    if (field == QLatin1String("shu"))
+    if (field == QLatin1String("shu")) {
         l.shu = text;
-    else if (field == QLatin1String("jia"))
+    } else if (field == QLatin1String("jia")) {
+        // A price typed values the count as today.
         l.jia = text;
-    else if (field == QLatin1String("beizhu"))
+        l.extra.remove(counted::kOfferedPrice);
+    } else if (field == QLatin1String("beizhu"))
         return std::nullopt;
     else
         return false;
@@ -166,9 +171,10 @@ double Stocktaking::payableFromLines(const DocumentSession& s) const
 
 QVariantMap Stocktaking::lineColumns(const DocumentSession&, const Line& l, int) const
 {
-    // The screen's figures (a draft); a posting writes its own.
+    // The screen's figures (a draft); a posting writes its own. Whether the
+    // price was offered: a draft's is offered again when it is opened.
     return {{"shu1", counted::book(l)}, {"shu2", counted::count(l)}, {"jine1", counted::bookAmount(l)},
-            {"jine2", counted::amount(l)}};
+            {"jine2", counted::amount(l)}, {"zidongjia", counted::repriced(l) ? 0 : 1}};
 }
 
 QVariantMap Stocktaking::savedColumns(const Posting& p, const Line* l, int) const
@@ -177,7 +183,7 @@ QVariantMap Stocktaking::savedColumns(const Posting& p, const Line* l, int) cons
         return {};
     if (l) {
         const Posted x = posted(p, *l);
-        return {{"shu1", x.book}, {"shu2", x.count}, {"jine1", x.bookValue}, {"jine2", x.value}};
+        return {{"shu1", x.book}, {"shu2", x.count}, {"jia", x.price}, {"jine1", x.bookValue}, {"jine2", x.value}};
     }
     // The header: the sums of the posted lines.
     Posted sum;
@@ -196,10 +202,13 @@ QVariantMap Stocktaking::savedColumns(const Posting& p, const Line* l, int) cons
 
 bool Stocktaking::postLine(Posting& p, const Line& l, int, QString*)
 {
-    const double count = counted::count(l), price = money::price(l.jia);
+    const bool repriced = counted::repriced(l);
+    const double price = repriced ? money::price(l.jia) : l.extra.value(counted::kOfferedPrice).toDouble();
     stock::Movement m = p.movement(l, p.s.head().ckid);
-    m.price = price;
-    p.stock->record(p.noteStock(l, p.stock->setCount(l.spid, m.ckid, count, price)), m);
+    // At the price the difference moved at: the typed one, the warehouse's
+    // own average for goods missing, the offered one for goods found.
+    m.priced = stock::Movement::Priced::AtCost;
+    p.stock->record(p.noteStock(l, p.stock->setCount(l.spid, m.ckid, counted::count(l), price, repriced)), m);
     return true;
 }
 
@@ -230,8 +239,10 @@ void Stocktaking::lineFromRow(DocumentSession& s, Line& l, const CRecordset& rs)
     l.shu = numberText(rs.toDouble("shu2"));
     if (s.m_strMode == kModeDraft) {
         // A draft counts against today's stock: its book quantity and value
-        // are read again and its amounts follow from its own price.
+        // are read again, and a price nobody typed is offered again.
         readWarehouse(s.conn(), s.head().ckid, l);
+        if (rs.toInt("zidongjia") == 1)
+            counted::offer(l, lastPrice(s, l.spid));
         counted::recompute(l);
         return;
     }

@@ -124,11 +124,11 @@ bool countedLines(DocumentSession& s, qint64 ckid, const QList<Entry>& entries, 
         const auto r = remembered.constFind(l.spid);
         const auto w = held.constFind(l.spid);
         const double own = w != held.cend() && w->average != 0 ? w->average : average.value(l.spid);
-        l.jia = numberText(qAbs(r != remembered.cend() ? *r : own));
+        counted::offer(l, r != remembered.cend() ? *r : own);
         if (w != held.cend())
-            counted::takeWarehouse(l, w->quantity, w->value, w->average);
+            counted::takeWarehouse(l, w->quantity, w->value);
         else
-            counted::takeWarehouse(l, 0, 0, std::nullopt);
+            counted::takeWarehouse(l, 0, 0);
         l.shu = e.count;
         l.flagged = p->bearers > 1;
         counted::recompute(l);
