@@ -60,6 +60,19 @@ QString books(const QString& product, const QString& warehouse, const QString& p
         .arg(d.toDouble("yfu")).arg(d.toDouble("yfud"));
 }
 
+// Member H0009 (会员丙) with 500 on a card of type 积分卡, 0.1 point per unit of money.
+void addPointsMember()
+{
+    CAdoConn conn;
+    QString error;
+    QVERIFY2(scenario::loadMaster(conn, QJsonObject{{"cardTypes", QJsonArray{QJsonObject{{"name", QStringLiteral("积分卡")}, {"points", "0.1"}}}},
+                                                    {"members", QJsonArray{QJsonObject{{"number", "H0009"}, {"name", QStringLiteral("会员丙")},
+                                                                                       {"cardType", QStringLiteral("积分卡")},
+                                                                                       {"stored", "500"}}}}},
+                                  &error),
+             qPrintable(error));
+}
+
 qint64 countOf(const QString& table, const QString& where)
 {
     return qint64(value(QStringLiteral("SELECT count(*) FROM dian.%1 WHERE %2 AND userid=:userid").arg(table, where)));
@@ -690,14 +703,7 @@ private Q_SLOTS:
     // a sale posted at once and paid from the stored value, one kept unsettled.
     void counterSalesPostThroughTheRunner()
     {
-        CAdoConn conn;
-        QString error;
-        QVERIFY2(scenario::loadMaster(conn, QJsonObject{{"cardTypes", QJsonArray{QJsonObject{{"name", QStringLiteral("积分卡")}, {"points", "0.1"}}}},
-                                                        {"members", QJsonArray{QJsonObject{{"number", "H0009"}, {"name", QStringLiteral("会员丙")},
-                                                                                           {"cardType", QStringLiteral("积分卡")},
-                                                                                           {"stored", "500"}}}}},
-                                      &error),
-                 qPrintable(error));
+        addPointsMember();
         const double price = value("SELECT chengjiao FROM dian.shangpin WHERE spming='商品01' AND userid=:userid");
         const QString amount = QString::number(2 * price);
         const scenario::Scenario s = parsed(QStringLiteral(
@@ -757,14 +763,7 @@ private Q_SLOTS:
     // have, and a number that is no posted counter sale, are refused.
     void counterReturnTakesASaleOver()
     {
-        CAdoConn conn;
-        QString error;
-        QVERIFY2(scenario::loadMaster(conn, QJsonObject{{"cardTypes", QJsonArray{QJsonObject{{"name", QStringLiteral("积分卡")}, {"points", "0.1"}}}},
-                                                        {"members", QJsonArray{QJsonObject{{"number", "H0009"}, {"name", QStringLiteral("会员丙")},
-                                                                                           {"cardType", QStringLiteral("积分卡")},
-                                                                                           {"stored", "500"}}}}},
-                                      &error),
-                 qPrintable(error));
+        addPointsMember();
         const double price = value("SELECT chengjiao FROM dian.shangpin WHERE spming='商品03' AND userid=:userid");
         const QString above = doc::msg::returnAboveStoreSales("1", QStringLiteral("总店"), QStringLiteral("商品03"));
         const scenario::Scenario s = parsed(QStringLiteral(
