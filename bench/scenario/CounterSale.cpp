@@ -1,7 +1,9 @@
 // A counter sale or return entry: the counter opened as the menu opens it,
-// the header and lines typed as on any form, then the money the cashier
-// types (收款金额 or 付款金额, a card payment from the member's stored value)
-// and F3. The entry's `directPost` switches 直接结存过账 of the account first.
+// the header and lines typed as on any form (a return's `sale` taken over
+// first, as its 零售单 button does, its lines then trimmed to the entry's),
+// then the money the cashier types (收款金额 or 付款金额, a card payment from
+// the member's stored value) and F3. The entry's `directPost` switches
+// 直接结存过账 of the account first.
 #include "Recorder.h"
 #include "Runner.h"
 #include "app/Shezhi.h"
@@ -10,6 +12,34 @@
 #include "members/CounterService.h"
 
 namespace scenario {
+
+namespace {
+// The lines of the sale taken over trimmed to the entry's: each names a
+// product of the sale (its next line of that product) and the quantity that
+// comes back; the sale's lines no entry line names are cleared, as the
+// cashier clears them. Empty, or the refusal.
+QString returnFromSale(retail::Counter& c, const QList<LineSpec>& lines, const Recorder& r)
+{
+    const qsizetype count = c.lines().size();
+    QList<bool> named(count, false);
+    for (const LineSpec& l : lines) {
+        int row = -1;
+        for (int i = 0; i < count && row < 0; ++i)
+            if (!named[i] && c.lines()[i].isProduct() && c.lines()[i].name() == l.product)
+                row = i;
+        if (row < 0)
+            return QStringLiteral("零售单中没有这个商品: ") + l.product;
+        named[row] = true;
+        const qsizetype shown = r.messages.size();
+        if (!l.quantity.isEmpty() && !c.editCell(row, QStringLiteral("shu"), l.quantity))
+            return r.messages.size() > shown ? r.messages[shown] : QStringLiteral("第%1行数量不接受: %2").arg(row + 1).arg(l.quantity);
+    }
+    for (int i = int(count) - 1; i >= 0; --i)
+        if (!named[i] && c.lines()[i].isFilled())
+            c.clearRow(i);
+    return QString();
+}
+}
 
 Outcome Runner::onCounterSale(const DocSpec& d, Recorder& r)
 {
@@ -37,7 +67,25 @@ Outcome Runner::onCounterSale(const DocSpec& d, Recorder& r)
     }
     if (!d.number.isEmpty())
         c.head().number = d.number;
-    out.refusal = fillForm(c.session(), d, r);
+    const QString sale = d.header.value(QStringLiteral("sale"));
+    if (!sale.isEmpty()) {
+        // Only the return takes a sale over.
+        if (c.takesCards()) {
+            out.refusal = QStringLiteral("没有零售单按钮: ") + d.kind;
+            return out;
+        }
+        if (!c.takeOverSale(sale)) {
+            out.refusal = r.refusal();
+            return out;
+        }
+        DocSpec head = d;
+        head.lines.clear();
+        out.refusal = fillForm(c.session(), head, r);
+        if (out.refusal.isEmpty() && !d.lines.isEmpty())
+            out.refusal = returnFromSale(c, d.lines, r);
+    } else {
+        out.refusal = fillForm(c.session(), d, r);
+    }
     if (!out.refusal.isEmpty())
         return out;
     c.updateTotals();

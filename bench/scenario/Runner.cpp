@@ -47,6 +47,8 @@ Outcome Runner::act(const DocSpec& entry)
 {
     DocSpec d = entry;
     d.number = reference(d.number);
+    if (d.header.contains(QStringLiteral("sale")))
+        d.header[QStringLiteral("sale")] = reference(d.header.value(QStringLiteral("sale")));
     Outcome out;
     out.kind = d.kind;
     if (!signIn(d.as, &out.refusal))

@@ -43,7 +43,9 @@ private:
     Outcome act(const DocSpec& d);
     Outcome onDocument(const DocSpec& d, Recorder& r);
     Outcome onReversal(const DocSpec& d, Recorder& r);
-    // A counter sale ("零售单") through the counter: its money and card as the cashier types them.
+    // A counter sale ("零售单") or return ("零售退货单", from the posted sale
+    // `sale` when the entry names one) through the counter: its money and
+    // card as the cashier types them.
     Outcome onCounterSale(const DocSpec& d, Recorder& r);
     Outcome onTopUp(const DocSpec& d, Recorder& r);
     bool signIn(const QString& employee, QString* refusal);

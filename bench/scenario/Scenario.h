@@ -35,7 +35,8 @@ inline const QStringList kHeaderKeys{QStringLiteral("partner"),   QStringLiteral
                                      QStringLiteral("warehouse2"), QStringLiteral("store"),    QStringLiteral("member"),
                                      QStringLiteral("payMethod"), QStringLiteral("memo"),      QStringLiteral("payable"),
                                      QStringLiteral("paid"),      QStringLiteral("tendered"), QStringLiteral("cardAmount"),
-                                     QStringLiteral("directPost"), QStringLiteral("cash"),     QStringLiteral("credited")};
+                                     QStringLiteral("directPost"), QStringLiteral("cash"),     QStringLiteral("credited"),
+                                     QStringLiteral("sale")};
 
 struct DocSpec {
     QString action = kPost;  // one of the actions above

@@ -123,7 +123,7 @@ Sql cardLeft(const QString& saleNumber, qint64 hyid)
 std::optional<SaleCard> saleCardPayment(CAdoConn& conn, const QString& saleNumber, bool* ok)
 {
     const CRecordset rs = conn.GetRecordSet(
-        Sql("SELECT a.hyid, b.bianhao, b.yfjine, a.jine2 FROM dian.hyczmx a JOIN dian.hy b ON b.userid=a.userid AND b.hyid=a.hyid "
+        Sql("SELECT a.hyid, b.bianhao, b.yfjine, b.zuofei, a.jine2 FROM dian.hyczmx a JOIN dian.hy b ON b.userid=a.userid AND b.hyid=a.hyid "
             "WHERE a.bianhao=:s AND a.lei=:paid AND a.hong=:settled AND a.userid=:userid")
             .bind("s", saleNumber)
             .bind("paid", kPaymentLei)
@@ -136,6 +136,7 @@ std::optional<SaleCard> saleCardPayment(CAdoConn& conn, const QString& saleNumbe
     c.cardNumber = rs.GetCollect("bianhao");
     c.balance = money::round2(rs.toDouble("yfjine"));
     c.paid = money::round2(rs.toDouble("jine2"));
+    c.valid = rs.GetCollect("zuofei") == kValid;
     const QVariant left = conn.Scalar(cardLeft(saleNumber, c.hyid));
     *ok = left.isValid();
     c.refunded = money::round2(c.paid - left.toDouble());
@@ -148,17 +149,21 @@ PayResult refundToCard(CAdoConn& conn, const CardRefund& r, double* balance, QSt
     if (amount <= 0)
         return PayResult::Refused;
     // The card's row first: a second return of the same sale waits here and
-    // then sees this one's movement in what is left.
-    const CRecordset after = conn.GetRecordSet(Sql("UPDATE dian.hy SET yfjine=ROUND(yfjine+:a, 2) WHERE hyid=:id AND userid=:userid "
-                                                   "RETURNING yfjine")
+    // then sees this one's movement in what is left. A card made void takes
+    // nothing back: the refund goes out in money.
+    const CRecordset after = conn.GetRecordSet(Sql("UPDATE dian.hy SET yfjine=ROUND(yfjine+:a, 2) WHERE hyid=:id AND zuofei=:valid "
+                                                   "AND userid=:userid RETURNING yfjine")
                                                    .bind("a", amount)
-                                                   .bind("id", r.hyid));
+                                                   .bind("id", r.hyid)
+                                                   .bind("valid", kValid));
     if (!after.IsOpen()) {
         *error = conn.lastError();
         return PayResult::Failed;
     }
     if (after.IsEOF())
-        return PayResult::Refused;
+        return conn.Scalar(Sql("SELECT count(*) FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", r.hyid)).toInt() > 0
+                   ? PayResult::Void
+                   : PayResult::Refused;
     const QVariant left = conn.Scalar(cardLeft(r.saleNumber, r.hyid));
     if (!left.isValid()) {
         *error = conn.lastError();
@@ -177,7 +182,8 @@ PayResult refundToCard(CAdoConn& conn, const CardRefund& r, double* balance, QSt
 std::optional<CardRefund> cardRefundOf(CAdoConn& conn, const QString& number)
 {
     const CRecordset rs = conn.GetRecordSet(
-        Sql("SELECT hyid, jine2, jine3, beizhu FROM dian.hyczmx WHERE bianhao=:b AND lei=:lei AND userid=:userid")
+        Sql("SELECT a.hyid, a.jine2, a.jine3, a.beizhu, b.bianhao AS card FROM dian.hyczmx a LEFT JOIN dian.hy b "
+            "ON b.userid=a.userid AND b.hyid=a.hyid WHERE a.bianhao=:b AND a.lei=:lei AND a.userid=:userid")
             .bind("b", number)
             .bind("lei", kRefundLei));
     if (!rs.IsOpen() || rs.IsEOF())
@@ -188,6 +194,7 @@ std::optional<CardRefund> cardRefundOf(CAdoConn& conn, const QString& number)
     r.hyid = rs.toInt("hyid");
     r.amount = money::round2(-rs.toDouble("jine2"));
     r.balance = money::round2(rs.toDouble("jine3"));
+    r.cardNumber = rs.GetCollect("card");
     return r;
 }
 

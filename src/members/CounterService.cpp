@@ -39,6 +39,51 @@ Card cardOf(const QSqlRecord& r)
     return c;
 }
 
+// The points the card type of `hyid` earns on `amount` (0 where it earns
+// none); *found false when there is no such card (or no valid one, with
+// `validOnly`).
+bool pointsOn(CAdoConn& conn, qint64 hyid, double amount, bool validOnly, bool* found, qint64* points, QString* error)
+{
+    *found = false;
+    *points = 0;
+    Sql sql("SELECT b.jifen AS jfflag, j.bili FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid AND b.userid=a.userid "
+            "LEFT JOIN dian.hyjifen j ON j.hylid=a.hylid AND j.userid=a.userid WHERE a.hyid=:id AND a.userid=:userid");
+    if (validOnly)
+        sql += QStringLiteral(" AND a.zuofei=:valid");
+    sql.bind("id", hyid);
+    if (validOnly)
+        sql.bind("valid", kValid);
+    const bool read = conn.ForEach(sql, [&](const QSqlRecord& r) {
+        *found = true;
+        if (r.value("jfflag").toInt() == 1)
+            *points = pointsEarned(r.value("bili").toDouble(), amount);
+        return false;
+    });
+    if (!read)
+        *error = conn.lastError();
+    return read;
+}
+
+// `sign` × the amount and `points` added to the spending and the points;
+// `validOnly` leaves a void card as it is.
+bool changeMember(CAdoConn& conn, qint64 hyid, int sign, double amount, qint64 points, bool validOnly, Credit* credit,
+                  QString* error)
+{
+    Sql sql("UPDATE dian.hy SET jine=ROUND(jine+:a, 2), jifen=jifen+:p WHERE hyid=:id AND userid=:userid");
+    if (validOnly)
+        sql += QStringLiteral(" AND zuofei=:valid");
+    sql.bind("a", sign * amount).bind("p", sign * points).bind("id", hyid);
+    if (validOnly)
+        sql.bind("valid", kValid);
+    if (!conn.ExecuteSQL(sql)) {
+        *error = conn.lastError();
+        return false;
+    }
+    credit->applied = conn.numRowsAffected() > 0;
+    credit->points = credit->applied ? points : 0;
+    return true;
+}
+
 // Applies `sign` × the amount and the points its card type earns to a valid card.
 bool applySale(CAdoConn& conn, qint64 hyid, double amount, int sign, Credit* credit, QString* error)
 {
@@ -46,36 +91,9 @@ bool applySale(CAdoConn& conn, qint64 hyid, double amount, int sign, Credit* cre
     const double a = money::round2(amount);
     bool valid = false;
     qint64 points = 0;
-    const bool read = conn.ForEach(
-        Sql("SELECT b.jifen AS jfflag, j.bili FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid AND b.userid=a.userid "
-            "LEFT JOIN dian.hyjifen j ON j.hylid=a.hylid AND j.userid=a.userid "
-            "WHERE a.hyid=:id AND a.zuofei=:valid AND a.userid=:userid")
-            .bind("id", hyid)
-            .bind("valid", kValid),
-        [&](const QSqlRecord& r) {
-            valid = true;
-            if (r.value("jfflag").toInt() == 1)
-                points = pointsEarned(r.value("bili").toDouble(), a);
-            return false;
-        });
-    if (!read) {
-        *error = conn.lastError();
+    if (!pointsOn(conn, hyid, a, true, &valid, &points, error))
         return false;
-    }
-    if (!valid)
-        return true;
-    if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET jine=ROUND(jine+:a, 2), jifen=jifen+:p "
-                             "WHERE hyid=:id AND zuofei=:valid AND userid=:userid")
-                             .bind("a", sign * a)
-                             .bind("p", sign * points)
-                             .bind("id", hyid)
-                             .bind("valid", kValid))) {
-        *error = conn.lastError();
-        return false;
-    }
-    credit->applied = conn.numRowsAffected() > 0;
-    credit->points = credit->applied ? points : 0;
-    return true;
+    return !valid || changeMember(conn, hyid, sign, a, points, true, credit, error);
 }
 // Takes back what a posting applied with `sign` (+1 a sale's credit, -1 a
 // return's debit): the amount and `points`, or where the document kept no
@@ -86,32 +104,13 @@ bool undoApplied(CAdoConn& conn, qint64 hyid, int sign, double amount, std::opti
     *credit = {};
     const double a = money::round2(amount);
     if (!points) {
+        bool found = false;
         qint64 p = 0;
-        const bool read = conn.ForEach(
-            Sql("SELECT b.jifen AS jfflag, j.bili FROM dian.hy a JOIN dian.hylei b ON b.hylid=a.hylid AND b.userid=a.userid "
-                "LEFT JOIN dian.hyjifen j ON j.hylid=a.hylid AND j.userid=a.userid WHERE a.hyid=:id AND a.userid=:userid")
-                .bind("id", hyid),
-            [&](const QSqlRecord& r) {
-                if (r.value("jfflag").toInt() == 1)
-                    p = pointsEarned(r.value("bili").toDouble(), a);
-                return false;
-            });
-        if (!read) {
-            *error = conn.lastError();
+        if (!pointsOn(conn, hyid, a, false, &found, &p, error))
             return false;
-        }
         points = p;
     }
-    if (!conn.ExecuteSQL(Sql("UPDATE dian.hy SET jine=ROUND(jine-:a, 2), jifen=jifen-:p WHERE hyid=:id AND userid=:userid")
-                             .bind("a", sign * a)
-                             .bind("p", sign * *points)
-                             .bind("id", hyid))) {
-        *error = conn.lastError();
-        return false;
-    }
-    credit->applied = conn.numRowsAffected() > 0;
-    credit->points = credit->applied ? *points : 0;
-    return true;
+    return changeMember(conn, hyid, -sign, a, *points, false, credit, error);
 }
 }
 
@@ -147,6 +146,31 @@ bool creditSale(CAdoConn& conn, qint64 hyid, double collected, Credit* credit, Q
 bool takeBack(CAdoConn& conn, qint64 hyid, double amount, Credit* credit, QString* error)
 {
     return applySale(conn, hyid, amount, -1, credit, error);
+}
+
+bool takeBackShare(CAdoConn& conn, qint64 hyid, double amount, const SaleShare& share, Credit* credit, QString* error)
+{
+    *credit = {};
+    const double a = money::round2(amount);
+    bool found = false;
+    qint64 points = 0;
+    if (!pointsOn(conn, hyid, a, false, &found, &points, error))
+        return false;
+    if (share.pointsLeft) {
+        const qint64 left = qMax<qint64>(0, *share.pointsLeft);
+        points = share.completes ? left : qMin(points, left);
+    }
+    return !found || changeMember(conn, hyid, -1, a, points, false, credit, error);
+}
+
+bool holdMember(CAdoConn& conn, qint64 hyid, QString* error)
+{
+    if (conn.engine() != Engine::PostgreSQL)
+        return true;
+    if (conn.GetRecordSet(Sql("SELECT hyid FROM dian.hy WHERE hyid=:id AND userid=:userid FOR UPDATE").bind("id", hyid)).IsOpen())
+        return true;
+    *error = conn.lastError();
+    return false;
 }
 
 bool undoSaleCredit(CAdoConn& conn, qint64 hyid, double amount, std::optional<qint64> points, Credit* credit,

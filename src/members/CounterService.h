@@ -53,6 +53,24 @@ struct Credit {
 bool creditSale(CAdoConn& conn, qint64 hyid, double collected, Credit* credit, QString* error);
 // The same taken away again (a return, a voided or reversed sale).
 bool takeBack(CAdoConn& conn, qint64 hyid, double amount, Credit* credit, QString* error);
+// What a return of a sale may take back from the member the sale credited:
+// the points the sale earned less those its other returns took (nullopt
+// when the sale kept none), and whether this return brings the last of the
+// sale's goods back.
+struct SaleShare {
+    std::optional<qint64> pointsLeft;
+    bool completes = false;
+};
+// A return's debit from the member its sale credited, the card void or not
+// (as the sale's reversal takes its credit back): the amount off the
+// spending, and the points the card type's rate gives on it, never more
+// than the share's points left and exactly those when the return completes
+// the sale.
+bool takeBackShare(CAdoConn& conn, qint64 hyid, double amount, const SaleShare& share, Credit* credit, QString* error);
+// The member's row held to the commit before what a return may take back is
+// read (PostgreSQL; the embedded store has one writer at a time), so that
+// two returns of one sale take turns.
+bool holdMember(CAdoConn& conn, qint64 hyid, QString* error);
 // Undoes a sale's credit exactly: `amount` off the spending and the `points`
 // the sale gave, whatever became of the card since (a card made void after
 // the sale still loses them). A sale that kept no points (nullopt) loses what
@@ -77,6 +95,7 @@ enum class PayResult {
     Paid,
     Refused,  // a void or missing card, an amount not above 0, or a balance that no longer covers it
     Failed,   // a database error (*error)
+    Void,     // refundToCard: the card was made void
 };
 // Lowers the balance and writes the "消费" movement with the balance after
 // it, which *balance receives.
@@ -90,6 +109,7 @@ struct SaleCard {
     double balance = 0;   // the card's balance when read
     double paid = 0;      // the sale's payment from the card
     double refunded = 0;  // given back by the sale's returns, not reversed
+    bool valid = true;    // a void card takes no refund
     double available() const { return paid - refunded; }
 };
 // The card payment of the posted sale `saleNumber`; nullopt when it was not
@@ -104,10 +124,12 @@ struct CardRefund {
     qint64 ygid = 0;
     double amount = 0;
     double balance = 0;  // read back: the balance after it
+    QString cardNumber{};  // read back
 };
 // Raises the balance and writes the "退货" movement (jine2 the amount taken
 // off the consumption, negative; jine3 the balance after), refused when the
-// sale's card payment left is below the amount (another return took it).
+// sale's card payment left is below the amount (another return took it);
+// Void when the card was made void.
 PayResult refundToCard(CAdoConn& conn, const CardRefund& r, double* balance, QString* error);
 // The refund the return `number` put onto a card (reversed since or not).
 std::optional<CardRefund> cardRefundOf(CAdoConn& conn, const QString& number);

@@ -35,6 +35,9 @@ inline const QString kLogText = QStringLiteral("小票设置");
 inline const QString kCardBefore = QStringLiteral("卡内金额:");
 inline const QString kCardPaid = QStringLiteral("刷卡金额:");
 inline const QString kCardAfter = QStringLiteral("卡内余额:");
+// The return's refund onto a stored-value card: the card, the amount and the balance after it.
+inline const QString kRefundCard = QStringLiteral("退回充值卡:");
+inline const QString kRefundAmount = QStringLiteral("退卡金额:");
 
 // One xiaopiao row.
 struct Layout {
@@ -70,6 +73,11 @@ struct Values {
     // instead of the three cash lines.
     bool card = false;
     QString cardBefore, cardPaid, cardAfter;
+    // A return's refund onto a stored-value card (refundCard, the card's
+    // number, not empty) prints its three lines after the cash lines, or in
+    // their place when the card took the whole refund.
+    QString refundCard, refundAmount, refundAfter;
+    bool refundAll = false;
     // The member block, with the options' 显示会员信息; a sale without a
     // member prints each caption followed by "-".
     bool memberBlock = false;

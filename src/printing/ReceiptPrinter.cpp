@@ -78,14 +78,20 @@ QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const 
     line += c.gap;
     text(line++, 2, kRule);
     text(line++, 2, l.discount + v.discount);
+    const bool refund = !v.refundCard.isEmpty();
     if (v.card) {
         text(line++, 2, kCardBefore + v.cardBefore);
         text(line++, 2, kCardPaid + v.cardPaid);
         text(line++, 2, kCardAfter + v.cardAfter);
-    } else {
+    } else if (!refund || !v.refundAll) {
         text(line++, 2, l.received + v.received);
         text(line++, 2, l.tendered + v.tendered);
         text(line++, 2, l.change + v.change);
+    }
+    if (refund) {
+        text(line++, 2, kRefundCard + v.refundCard);
+        text(line++, 2, kRefundAmount + v.refundAmount);
+        text(line++, 2, kCardAfter + v.refundAfter);
     }
     if (v.memberBlock) {
         const QString none = QStringLiteral("-");

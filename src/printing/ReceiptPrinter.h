@@ -12,7 +12,8 @@
 // rule of 36 dashes, 8 the column captions, the goods from row 9 (a name
 // longer than the column wraps in its box and moves the rows after it down),
 // two empty rows (one on the return receipt), the rule, the discount, the three cash lines (or the three
-// card lines), the member lines, and the note, wrapped, last. A receipt
+// card lines of a sale paid by card), the three lines of a return's refund onto a card (in place of the cash
+// lines when the card took all of it), the member lines, and the note, wrapped, last. A receipt
 // longer than a page goes on on the next page.
 #include "printing/ReceiptData.h"
 

@@ -2,7 +2,8 @@
 // platform cannot show. A screen opened beside others comes to the front and
 // the event loop comes to rest; keys typed into a modal dialog, a pick list
 // and a grid cell land where the focus is; the print view of a posting is the
-// active screen. Keys and clicks go through the X server (xdotool).
+// active screen; a card-paid sale taken back at the counter, its card valid
+// or made void. Keys and clicks go through the X server (xdotool).
 #include "XInput.h"
 #include "documents/ScreenDriver.h"
 #include "documents/DocFixture.h"
@@ -26,7 +27,9 @@
 #include "documents/ui/DocumentEditor.h"
 #include "documents/ui/DanlinshouTuiDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
+#include "printing/PrintFixtures.h"
 #include "printing/ui/PrintView.h"
+#include "printing/ui/ReceiptOutput.h"
 #include "reports/ui/KucunView.h"
 #include "support/CountGate.h"
 #include "support/ScriptedPrompter.h"
@@ -43,6 +46,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -494,6 +498,69 @@ private Q_SLOTS:
         QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
         QCOMPARE(value("SELECT count(*) FROM dian.djlinshoutui"), 3.0);
         QCOMPARE(value("SELECT max(fkjine) FROM dian.djlinshoutui"), 100.0);
+        QCOMPARE(invariantFault(), QString());
+    }
+    // A card-paid sale taken back at the counter by a cashier, keys and
+    // clicks through the X server: the sale's number into 零售单, F3 and
+    // the receipt. With the card valid the refund goes onto it and the
+    // receipt shows the card, the amount and the balance after; with the
+    // card made void since, the form shows money, F3 posts with the sale's
+    // own member and the whole refund goes out in money.
+    void counterReturnOfACardSale_data()
+    {
+        QTest::addColumn<bool>("cardVoid");
+        QTest::newRow("card valid") << false;
+        QTest::newRow("card made void") << true;
+    }
+    void counterReturnOfACardSale()
+    {
+        QFETCH(bool, cardVoid);
+        counterreturn::seed();
+        screendriver::receiptLayouts();
+        const QString sale = counterreturn::postCardSale(34);
+        QVERIFY(!sale.isEmpty());
+        if (cardVoid)
+            QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET zuofei='是' WHERE hyid=%1").arg(ids().member)));
+        QTemporaryDir dir;
+        receiptoutput::redirectToPdf(dir.filePath("return.pdf"));
+        auto undirect = qScopeGuard([] { receiptoutput::redirectToPdf(QString()); });
+        ScriptedPrompter p;
+        p.answerYes();  // the receipt
+        CDanlinshouTuiDlg dlg(frame);
+        QVERIFY(dlg.OnInitDialog());
+        QString method, refundShown, posted;
+        QTimer::singleShot(0, this, [&] {
+            auto finish = qScopeGuard([&] { dlg.reject(); });
+            QVERIFY(activeModal<CDanlinshouTuiDlg>());
+            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
+                QVERIFY(xinput::type(sale));
+                QVERIFY(xinput::keys("Return"));
+            });
+            QVERIFY(xinput::click(dlg.loadSaleButton()));
+            QTRY_COMPARE(dlg.counter().lineCount(), 1);
+            method = dlg.payMethodBox()->currentText();
+            refundShown = dlg.cardRefundLabel()->isVisible() ? dlg.cardRefundLabel()->text() : QString();
+            QCOMPARE(dlg.memberEdit()->text(), QStringLiteral("V001"));
+            QVERIFY(xinput::click(dlg.entryEdit()));
+            QVERIFY(xinput::keys("F3"));
+            QTRY_COMPARE(count("dian.djlinshoutui"), 1LL);
+            QTRY_VERIFY(dlg.counter().lineCount() == 0);
+            posted = text("SELECT bianhao FROM dian.djlinshoutui");
+        });
+        dlg.DoModal();
+        QVERIFY2(!posted.isEmpty(), qPrintable(p.shown.join('|')));
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.shown.join('|')));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
+        QCOMPARE(method, cardVoid ? retail::msg::kCashMethod : retail::msg::kCardMethod);
+        QCOMPARE(refundShown, cardVoid ? QString() : QStringLiteral("退回充值卡 V001: 34  退后余额: 100"));
+        // The money where it went: onto the valid card, else all out of the till.
+        QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), cardVoid ? 66.0 : 100.0);
+        QCOMPARE(count("dian.hyczmx", QStringLiteral("lei='退货' AND bianhao='%1'").arg(posted)), cardVoid ? 0LL : 1LL);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), cardVoid ? 34.0 : 0.0);
+        QCOMPARE(text("SELECT fangshi FROM dian.spxsfangshi WHERE fsid=(SELECT max(fsid) FROM dian.djlinshoutui)"), method);
+        const QString printed = fixture::pdfText(dir.filePath("return.pdf"));
+        QCOMPARE(printed.contains(QStringLiteral("退回充值卡:V001")), !cardVoid);
+        QCOMPARE(printed.contains(QStringLiteral("实退:34")), cardVoid);
         QCOMPARE(invariantFault(), QString());
     }
     // The current stock opens with its count held back (a big store's): the

@@ -92,7 +92,7 @@ QString postThreeLineSale()
     return sale.session().m_strPostingNumber;
 }
 
-QString postCardSale(double card)
+QString postCardSale(double card, const QString& quantity)
 {
     retailfixture::setOption(QStringLiteral("直接结存过账"), true);
     if (!exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)))
@@ -102,7 +102,7 @@ QString postCardSale(double card)
     if (!retailfixture::openSale(sale))
         return QString();
     sale.head().member = QStringLiteral("V001");
-    if (!sale.addProduct(ids().product) || !sale.editCell(0, QStringLiteral("shu"), QStringLiteral("2")))
+    if (!sale.addProduct(ids().product) || !sale.editCell(0, QStringLiteral("shu"), quantity))
         return QString();
     if (card > 0)
         sale.setCardPayment(ids().member, QStringLiteral("V001"), card);

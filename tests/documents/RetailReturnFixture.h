@@ -29,8 +29,8 @@ QString postReturn(const QString& member, const QString& quantity);
 // A counter sale of three lines (P 20, 雪碧 6, P 20) into 总仓, posted at once
 // with 50 handed over (change 4) and the note 三件; its number.
 QString postThreeLineSale();
-// A sale of P × 2 (34 at the member's price) to V001 with 100 on the card,
-// `card` of it paid by card (none when 0) and the rest in money, posted at
-// once; its number.
-QString postCardSale(double card);
+// A sale of P × `quantity` (17 each at the member's price) to V001 with 100
+// on the card, `card` of it paid by card (none when 0) and the rest in
+// money, posted at once; its number.
+QString postCardSale(double card, const QString& quantity = QStringLiteral("2"));
 }

@@ -1,7 +1,8 @@
 // The counter's return on both engines: a member's return posted with every
 // row it writes, the refusals and questions before anything is written, a
 // return that must start from a posted sale and the lines it takes over, a
-// card-paid sale's refund onto its card, a sale not reversed while its
+// card-paid sale's refund onto its card (a void card's in money), the points
+// a sale's returns take back (never more than it earned), a sale not reversed while its
 // return stands and a return of a sale reversed meanwhile refused, goods
 // returned into a warehouse that never held them, and a posting whose last
 // statement fails.
@@ -425,6 +426,125 @@ private Q_SLOTS:
         QVERIFY(!cash.checkout());
         QCOMPARE(p.last(), retail::msg::kReturnNotToCard);
         QCOMPARE(books(kReturnTables), before);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A sale paid from a card made void since: the void card takes nothing
+    // back, the whole refund goes out in money (the method is money's, the
+    // ledger pays it all out, no card movement), and the sale's own member
+    // is taken although the card is void: the return takes back the
+    // spending and the points the sale gave it, as the sale's reversal
+    // would. Made void after the take-over, the posting is refused with
+    // nothing written and the sale taken over again pays in money. The
+    // return's reversal gives back exactly what it took.
+    void voidCardTakesNoRefund_data()
+    {
+        QTest::addColumn<bool>("voidAfterTakeOver");
+        QTest::newRow("void before the take-over") << false;
+        QTest::newRow("void after the take-over") << true;
+    }
+    void voidCardTakesNoRefund()
+    {
+        QFETCH(bool, voidAfterTakeOver);
+        ScriptedPrompter p;
+        for (int i = 0; i < 8; ++i)
+            p.answerYes();
+        const QString sold = counterreturn::postCardSale(34);
+        QVERIFY(!sold.isEmpty());
+        const QString voidCard = QStringLiteral("UPDATE dian.hy SET zuofei='是' WHERE hyid=%1").arg(ids().member);
+        if (!voidAfterTakeOver)
+            QVERIFY(exec(voidCard));
+        const QString afterSale = memberFigures();
+        QCOMPARE(afterSale, QStringLiteral("103/534/66"));
+
+        auto c = std::make_unique<retail::Counter>(returnKind());
+        QVERIFY(counterreturn::openReturn(*c));
+        QVERIFY(c->takeOverSale(sold));
+        if (voidAfterTakeOver) {
+            QCOMPARE(c->head().payMethod, retail::msg::kCardMethod);
+            QVERIFY(exec(voidCard));
+            const QString before = books(kReturnTables) + memberFigures();
+            p.clear();
+            QVERIFY(!c->checkout());
+            QCOMPARE(p.last(), retail::msg::kRefundCardVoid);
+            QCOMPARE(books(kReturnTables) + memberFigures(), before);
+            c = std::make_unique<retail::Counter>(returnKind());
+            QVERIFY(counterreturn::openReturn(*c));
+            QVERIFY(c->takeOverSale(sold));
+        }
+        QCOMPARE(c->head().payMethod, retail::msg::kCashMethod);
+        QCOMPARE(c->head().member, QStringLiteral("V001"));
+        QCOMPARE(c->cardRefundLine(), QString());
+        QCOMPARE(c->tendered(), QStringLiteral("34"));
+        // Money may be chosen: nothing goes onto the card.
+        p.clear();
+        c->choosePayMethod(retail::msg::kCashMethod);
+        QVERIFY(p.messages.isEmpty());
+        QVERIFY2(c->checkout(), qPrintable(p.messages.join('|')));
+        QVERIFY(!p.messages.contains(retail::msg::kMemberUnknown));
+        const QString number = c->session().m_strPostingNumber;
+
+        QCOMPARE(count("dian.hyczmx", "lei='退货'"), 0);
+        QCOMPARE(text("SELECT fangshi FROM dian.spxsfangshi WHERE fsid=(SELECT max(fsid) FROM dian.djlinshoutui)"), retail::msg::kCashMethod);
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"sfjine", "fkjine", "zhaoling", "jifen", "hyid"}),
+                 QStringLiteral("34/34/0/3/%1").arg(ids().member));
+        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), 34.0);
+        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE lei='零售退货单'"), 34.0);
+        // The card keeps its balance; the sale's spending and points are back off.
+        QCOMPARE(memberFigures(), QStringLiteral("100/500/66"));
+        QCOMPARE(invariantFault(), QString());
+
+        QCOMPARE(doc::reversal::reverse(number, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
+        QCOMPARE(memberFigures(), afterSale);
+        QCOMPARE(count("dian.hyczmx", "lei='退货'"), 0);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A sale returned in parts gives back no more points than it earned:
+    // each return takes what the card type's rate gives on its refund, never
+    // more than the sale has left, and the one that brings the last of the
+    // goods back takes exactly what is left. Reversing the returns gives
+    // every point back.
+    void partReturnsTakeBackWhatTheSaleEarned_data()
+    {
+        QTest::addColumn<QString>("sold");        // units at 17 to V001 (0.1 point per unit of money)
+        QTest::addColumn<QStringList>("parts");   // units returned by each return
+        QTest::addColumn<QStringList>("points");  // points each return takes back
+        QTest::newRow("17 + 17 of 34 (3 points)") << "2" << QStringList{"1", "1"} << QStringList{"2", "1"};
+        QTest::newRow("51 + 34 of 85 (9 points)") << "5" << QStringList{"3", "2"} << QStringList{"5", "4"};
+        QTest::newRow("17 of 85, then the rest") << "5" << QStringList{"1", "4"} << QStringList{"2", "7"};
+        QTest::newRow("34 at once") << "2" << QStringList{"2"} << QStringList{"3"};
+    }
+    void partReturnsTakeBackWhatTheSaleEarned()
+    {
+        QFETCH(QString, sold);
+        QFETCH(QStringList, parts);
+        QFETCH(QStringList, points);
+        ScriptedPrompter p;
+        for (int i = 0; i < 8; ++i)
+            p.answerYes();
+        const QString jifen = QStringLiteral("SELECT jifen FROM dian.hy WHERE hyid=%1").arg(ids().member);
+        const QString sale = counterreturn::postCardSale(0, sold);
+        QVERIFY(!sale.isEmpty());
+        const double earned = value(QStringLiteral("SELECT max(jifen) FROM dian.djlinshou WHERE bianhao='%1'").arg(sale));
+        QCOMPARE(value(jifen), 100 + earned);
+        QStringList numbers;
+        for (int i = 0; i < parts.size(); ++i) {
+            retail::Counter c(returnKind());
+            QVERIFY(counterreturn::openReturn(c));
+            QVERIFY(c.takeOverSale(sale));
+            QVERIFY(c.editCell(0, QStringLiteral("shu"), parts[i]));
+            QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+            numbers << c.session().m_strPostingNumber;
+            QCOMPARE(value(QStringLiteral("SELECT max(jifen) FROM dian.djlinshoutui WHERE bianhao='%1'").arg(numbers.last())),
+                     points[i].toDouble());
+        }
+        // The whole sale back: the member holds the points it had before.
+        QCOMPARE(value(jifen), 100.0);
+        QCOMPARE(invariantFault(), QString());
+        for (qsizetype i = numbers.size() - 1; i >= 0; --i)
+            QCOMPARE(doc::reversal::reverse(numbers[i], retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
+        QCOMPARE(value(jifen), 100 + earned);
         QCOMPARE(invariantFault(), QString());
     }
 

@@ -1,8 +1,10 @@
 // The counter's return dialog offscreen, as a cashier uses it: a posted
 // sale taken over by its number (asked at once under 凭收银小票予以退货), a
 // line cleared with Delete, products searched by name or by code, F3 posting
-// the return and asking for the next sale's number; a posted return opened
-// from the journal, its receipt printed again and the one before shown.
+// the return and asking for the next sale's number; a card-paid sale's
+// refund onto its card on the form and the receipt (a void card's in money);
+// a posted return opened from the journal, its receipt printed again and
+// the one before shown.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
 #include "app/MirlApp.h"
@@ -150,6 +152,74 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), 100.0);
         QCOMPARE(value("SELECT jine2 FROM dian.hyczmx WHERE lei='退货'"), -34.0);
         QVERIFY(!d.cardRefundLabel()->isVisible());
+    }
+
+    // A card-paid sale taken back at the counter and its receipt printed: the
+    // receipt shows the card refund (the card, the amount, the balance after)
+    // in place of the cash lines when the card takes all of it, after them
+    // when it takes part; a card made void since takes nothing, the form
+    // pays out in money and F3 posts with the sale's own member.
+    void returnReceiptShowsTheCardRefund_data()
+    {
+        QTest::addColumn<double>("card");  // of the sale's 34
+        QTest::addColumn<bool>("cardVoid");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("all by card") << 34.0 << false
+                                     << QStringList{"折让:85", "退回充值卡:V001", "退卡金额:34", "卡内余额:100", "请妥善保管退货凭证。"}
+                                     << QStringList{"应退:", "实退:", "找零:"};
+        QTest::newRow("part by card") << 20.0 << false
+                                      << QStringList{"应退:34", "实退:34", "找零:0", "退回充值卡:V001", "退卡金额:20", "卡内余额:100"}
+                                      << QStringList{};
+        QTest::newRow("card made void") << 34.0 << true << QStringList{"应退:34", "实退:34", "找零:0"}
+                                        << QStringList{"退回充值卡", "退卡金额", "卡内余额"};
+    }
+    void returnReceiptShowsTheCardRefund()
+    {
+        QFETCH(double, card);
+        QFETCH(bool, cardVoid);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, absent);
+        receiptLayouts();
+        const QString sale = counterreturn::postCardSale(card);
+        QVERIFY(!sale.isEmpty());
+        if (cardVoid)
+            QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET zuofei='是' WHERE hyid=%1").arg(ids().member)));
+        const double balance = value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member));
+        QTemporaryDir dir;
+        receiptoutput::redirectToPdf(dir.filePath("return.pdf"));
+        ScriptedPrompter p;
+        p.answerYes();  // the receipt
+        CDanlinshouTuiDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        answerNumber(sale);
+        click(d.loadSaleButton());
+        QCOMPARE(d.memberEdit()->text(), QStringLiteral("V001"));
+        QCOMPARE(d.payMethodBox()->currentText(), cardVoid ? QStringLiteral("现金付款") : QStringLiteral("充值卡"));
+        QCOMPARE(d.cardRefundLabel()->isVisible(), !cardVoid);
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("34"));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        receiptoutput::redirectToPdf(QString());
+        QVERIFY2(p.shown.size() == 1, qPrintable(p.shown.join('|')));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
+        QCOMPARE(count("dian.djlinshoutui"), 1);
+        const double toCard = cardVoid ? 0 : card;
+        QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), balance + toCard);
+        QCOMPARE(value("SELECT COALESCE(sum(jine2), 0) FROM dian.hyczmx WHERE lei='退货'"), -toCard);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), 34 - toCard);
+        const QString text = fixture::pdfText(dir.filePath("return.pdf"));
+        int at = 0;
+        for (const QString& part : printed) {
+            const int i = int(text.indexOf(part, at));
+            QVERIFY2(i >= 0, qPrintable(part + QStringLiteral(" not in order in ") + text));
+            at = i + int(part.size());
+        }
+        for (const QString& part : absent)
+            QVERIFY2(!text.contains(part), qPrintable(part + QStringLiteral(" in ") + text));
+        QCOMPARE(invariantFault(), QString());
     }
 
     void captionsTipsAndPickList()

@@ -60,6 +60,19 @@ QString books(const QString& product, const QString& warehouse, const QString& p
         .arg(d.toDouble("yfu")).arg(d.toDouble("yfud"));
 }
 
+// Member H0009 (会员丙) with 500 on a card of type 积分卡, 0.1 point per unit of money.
+void addPointsMember()
+{
+    CAdoConn conn;
+    QString error;
+    QVERIFY2(scenario::loadMaster(conn, QJsonObject{{"cardTypes", QJsonArray{QJsonObject{{"name", QStringLiteral("积分卡")}, {"points", "0.1"}}}},
+                                                    {"members", QJsonArray{QJsonObject{{"number", "H0009"}, {"name", QStringLiteral("会员丙")},
+                                                                                       {"cardType", QStringLiteral("积分卡")},
+                                                                                       {"stored", "500"}}}}},
+                                  &error),
+             qPrintable(error));
+}
+
 qint64 countOf(const QString& table, const QString& where)
 {
     return qint64(value(QStringLiteral("SELECT count(*) FROM dian.%1 WHERE %2 AND userid=:userid").arg(table, where)));
@@ -690,14 +703,7 @@ private Q_SLOTS:
     // a sale posted at once and paid from the stored value, one kept unsettled.
     void counterSalesPostThroughTheRunner()
     {
-        CAdoConn conn;
-        QString error;
-        QVERIFY2(scenario::loadMaster(conn, QJsonObject{{"cardTypes", QJsonArray{QJsonObject{{"name", QStringLiteral("积分卡")}, {"points", "0.1"}}}},
-                                                        {"members", QJsonArray{QJsonObject{{"number", "H0009"}, {"name", QStringLiteral("会员丙")},
-                                                                                           {"cardType", QStringLiteral("积分卡")},
-                                                                                           {"stored", "500"}}}}},
-                                      &error),
-                 qPrintable(error));
+        addPointsMember();
         const double price = value("SELECT chengjiao FROM dian.shangpin WHERE spming='商品01' AND userid=:userid");
         const QString amount = QString::number(2 * price);
         const scenario::Scenario s = parsed(QStringLiteral(
@@ -747,6 +753,43 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT jine FROM dian.mingxi" + where), 2 * price);
         QCOMPARE(value("SELECT fkjine FROM dian.djlinshoutui" + where), 100.0);
         QCOMPARE(value(stock), before + 2);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    // A counter return takes a posted counter sale over by its number (`sale`,
+    // "@N"): the sale's header, member and lines, trimmed to the products the
+    // entry names with the quantities that come back; the sale's card
+    // payment goes back onto the card first. A product the sale does not
+    // have, and a number that is no posted counter sale, are refused.
+    void counterReturnTakesASaleOver()
+    {
+        addPointsMember();
+        const double price = value("SELECT chengjiao FROM dian.shangpin WHERE spming='商品03' AND userid=:userid");
+        const QString above = doc::msg::returnAboveStoreSales("1", QStringLiteral("总店"), QStringLiteral("商品03"));
+        const scenario::Scenario s = parsed(QStringLiteral(
+            R"({"documents":[{"kind":"进货单","partner":"供货商甲","warehouse":"总仓","handler":"张三",)"
+            R"("lines":[{"product":"商品03","quantity":"5","amount":"10"},{"product":"商品04","quantity":"5","amount":"10"}]},)"
+            R"({"kind":"零售单","store":"总店","warehouse":"总仓","handler":"张三","member":"H0009","directPost":"true",)"
+            R"("cardAmount":"%1","tendered":"1000","lines":[{"product":"商品03","quantity":"2"},{"product":"商品04","quantity":"1"}]},)"
+            R"({"kind":"零售退货单","sale":"@2","yes":["%2"],"lines":[{"product":"商品03","quantity":"1"}]},)"
+            R"({"kind":"零售退货单","sale":"@2","lines":[{"product":"商品05","quantity":"1"}]},)"
+            R"({"kind":"零售退货单","sale":"LS-1999-01-01-001"}]})")
+                                                .arg(QString::number(2 * price), above));
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QVERIFY2(out[1].startsWith(QStringLiteral("LS-")) && out[2].startsWith(QStringLiteral("LST-")), qPrintable(out.join('|')));
+        QCOMPARE(out.mid(3), (QStringList{QStringLiteral("拒绝\t零售单中没有这个商品: 商品05"), QStringLiteral("拒绝\t该单据不存在!")}));
+        const QString where = QStringLiteral(" WHERE bianhao='%1' AND userid=:userid").arg(out[2]);
+        QCOMPARE(value("SELECT count(*) FROM dian.djlinshoutui" + where), 1.0);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM dian.djlinshoutui WHERE bianhao='%1' AND yuandan='%2' AND shu=1 "
+                                      "AND hyid=(SELECT hyid FROM dian.hy WHERE bianhao='H0009' AND userid=:userid) AND spid="
+                                      "(SELECT spid FROM dian.shangpin WHERE spming='商品03' AND userid=:userid) AND userid=:userid")
+                           .arg(out[2], out[1])),
+                 1.0);
+        QCOMPARE(value("SELECT sfjine FROM dian.djlinshoutui" + where), price);
+        // Back onto the card the sale was paid from.
+        QCOMPARE(value("SELECT jine2 FROM dian.hyczmx" + where), -price);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi" + where), 0.0);
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 

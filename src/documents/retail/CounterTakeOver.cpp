@@ -27,7 +27,8 @@ bool Counter::takeOverSale(const QString& number)
     doc::Header& h = head();
     doc::takeSaleHead(from, h);
     // What the sale paid by card goes back onto that card first; the rest,
-    // or a refund the card has had back already, is paid out in money.
+    // a refund the card has had back already, or all of it when the card
+    // has been made void since, is paid out in money.
     bool ok = false;
     const std::optional<members::SaleCard> card = members::saleCardPayment(m_session->conn(), number, &ok);
     if (!ok) {
@@ -35,7 +36,7 @@ bool Counter::takeOverSale(const QString& number)
         return false;
     }
     m_fromSale = number;
-    m_cardRefundable = card ? qMax(0.0, money::round2(card->available())) : 0;
+    m_cardRefundable = card && card->valid ? qMax(0.0, money::round2(card->available())) : 0;
     m_cardHyid = m_cardRefundable > 0 ? card->hyid : 0;
     m_cardNumber = m_cardRefundable > 0 ? card->cardNumber : QString();
     m_cardBalance = m_cardRefundable > 0 ? card->balance : 0;

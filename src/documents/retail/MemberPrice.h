@@ -21,7 +21,8 @@ struct LinePrice {
 
 // The member a counter form names: with `anyText` a valid card by number,
 // holder or phone (the sale); else the card of that number, void or not
-// (the return prices by it, its checkout refuses a void one).
+// (the return prices by it; its checkout refuses a void one unless the
+// sale it takes back was credited to it).
 members::CardMatch findMember(CAdoConn& conn, const QString& text, bool anyText);
 
 // The price of `product`, a read row with linshou, huiyuanjia, zhekou and chengjiao.

@@ -118,7 +118,8 @@ public:
     bool saleTakenOver() const { return m_saleTakenOver; }
     // A return of a sale paid by card: the refund goes back onto that card
     // first, up to what the sale's returns have not given back yet; the
-    // rest is paid out in money. Empty when nothing goes onto a card: else
+    // rest, or all of it when the card has been made void, is paid out in
+    // money. Empty when nothing goes onto a card: else
     // the card, the amount and the balance after it.
     QString cardRefundLine() const;
     // 凭收银小票予以退货 is on and no sale has been taken over: F3 does nothing.

@@ -3,6 +3,8 @@
 #include "documents/LineEntry.h"
 #include "documents/Messages.h"
 #include "documents/retail/RetailTexts.h"
+#include "data/Money.h"
+#include "members/CounterService.h"
 
 #include <QSqlRecord>
 
@@ -73,6 +75,15 @@ bool counterReceipt(CAdoConn& conn, const doc::DocKind& kind, const QString& num
         v.cardAfter = doc::numberText(c.toDouble("jine3"));
         v.cardBefore = doc::numberText(c.toDouble("jine2") + c.toDouble("jine3"));
     }
+    // A return's refund onto the card of the sale it took back.
+    if (!sale)
+        if (const std::optional<members::CardRefund> r = members::cardRefundOf(conn, number)) {
+            // A member deleted since still shows that a card took the refund.
+            v.refundCard = r->cardNumber.isEmpty() ? QStringLiteral("-") : r->cardNumber;
+            v.refundAmount = doc::numberText(r->amount);
+            v.refundAfter = doc::numberText(r->balance);
+            v.refundAll = r->amount >= money::round2(money::amount(shown.received));
+        }
     v.memberBlock = sale && options.member;
     if (v.memberBlock && hyid != 0)
         conn.ForEach(Sql("SELECT bianhao, ming, jine, jifen FROM dian.hy WHERE hyid=:id AND userid=:userid").bind("id", hyid),

@@ -4,8 +4,9 @@
 // for the header, each goods name with the options' suffixes), the money as
 // the counter shows it. A sale adds the three card lines from its card
 // movement when it was paid by card, and the member's lines when the
-// options print them; a return prints neither, and its goods name takes the
-// category where the sale's takes the item number.
+// options print them; a return prints the three lines of its refund onto a
+// card (from its "退货" movement) and no member lines, and its goods name
+// takes the category where the sale's takes the item number.
 #include "data/AdoConn.h"
 #include "documents/DocKind.h"
 #include "printing/ReceiptPrinter.h"

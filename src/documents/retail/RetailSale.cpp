@@ -138,7 +138,7 @@ bool RetailSale::askBeforePosting(doc::DocumentSession& s)
         const members::CardMatch m = findMember(s.conn(), h.member, m_rules.memberByAnyText);
         if (m.matches > 1)
             return refuse(msg::kMemberAmbiguous, Field::Member);
-        if (!m.card || !m.card->valid)
+        if (!m.card || (!m.card->valid && !takesVoidCard(s, m.card->hyid)))
             return refuse(msg::kMemberUnknown, Field::Member);
         h.hyid = m.card->hyid;
     }
@@ -245,11 +245,8 @@ bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
     h.extra.remove(kPointsEarned);
     h.extra.remove(kCardBalance);
     if (h.hyid != 0) {
-        // A sale adds the amount and its points, a return takes them off.
         members::Credit credit;
-        const double amount = money::amount(h.paid);
-        if (!(m_rules.goodsOut ? members::creditSale(p.conn, h.hyid, amount, &credit, error)
-                               : members::takeBack(p.conn, h.hyid, amount, &credit, error)))
+        if (!changeMember(p, &credit, error))
             return false;
         // Kept with the document, so that a void or reversal undoes exactly these.
         if (credit.applied) {
@@ -283,9 +280,18 @@ bool RetailSale::applyMemberEffects(doc::Posting& p, QString* error)
     case members::PayResult::Refused:
         *error = m_rules.keepsAndCards ? msg::kCardShort : msg::kCardRefundTaken;
         return false;
+    case members::PayResult::Void:
+        *error = msg::kRefundCardVoid;
+        return false;
     default:
         return false;
     }
+}
+
+bool RetailSale::changeMember(doc::Posting& p, members::Credit* credit, QString* error)
+{
+    const doc::Header& h = p.s.head();
+    return members::creditSale(p.conn, h.hyid, money::amount(h.paid), credit, error);
 }
 
 QString RetailSale::journalAmount(const doc::DocumentSession& s) const { return s.head().paid; }

@@ -10,6 +10,7 @@
 // payment, nothing else). The points the sale gave are kept on its lines
 // (jifen) for a void or reversal to take back exactly.
 #include "documents/kinds/SalesFamily.h"
+#include "members/CounterService.h"
 
 #include <QSet>
 #include <functional>
@@ -37,7 +38,8 @@ struct CounterRules {
     // The goods leave the warehouse (tested against its stock), else they come back into it.
     bool goodsOut = true;
     // The member is a valid card found by number, holder or phone; else by card number only
-    // (a void card still prices, the checkout refuses it).
+    // (a void card still prices; the checkout refuses it unless the sale
+    // taken back was credited to it).
     bool memberByAnyText = true;
     // Kept unsettled without 直接结存过账, and paid from a stored-value card.
     bool keepsAndCards = true;
@@ -97,6 +99,12 @@ public:
 
 protected:
     explicit RetailSale(const CounterRules& rules) : m_rules(rules) {}
+    // The member's spending and points as the document changes them: a sale
+    // credits a valid card.
+    virtual bool changeMember(doc::Posting& p, members::Credit* credit, QString* error);
+    // Whether the checkout takes the void card `hyid` as the member (the
+    // return of a sale credited to it).
+    virtual bool takesVoidCard(doc::DocumentSession&, qint64) const { return false; }
     CounterRules m_rules;
 
 private:

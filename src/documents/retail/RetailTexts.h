@@ -25,6 +25,8 @@ inline const QString kReturnNotToCard = QStringLiteral("只有充值卡付款的
 // Ours: a return of a card-paid sale goes back onto the card first.
 inline const QString kRefundToCard = QStringLiteral("该零售单由充值卡付款,退款先退回充值卡!");
 inline const QString kCardRefundTaken = QStringLiteral("该零售单的充值卡付款已退回,请重新调入零售单!");
+// Ours: the sale's card made void since the return took the sale over.
+inline const QString kRefundCardVoid = QStringLiteral("该零售单的充值卡已作废,退款改为现金,请重新调入零售单!");
 inline QString cardRefundLine(const QString& card, const QString& amount, const QString& balance)
 {
     return QStringLiteral("退回充值卡 ") + card + QStringLiteral(": ") + amount + QStringLiteral("  退后余额: ") + balance;
