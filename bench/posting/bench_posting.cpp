@@ -1255,6 +1255,9 @@ int freshStore(bench::Env& env)
         std::fprintf(stderr, "store: %s\n", qPrintable(error));
         return dropped(1);
     }
+    // The till connects to the store made.
+    if (!env.openStore(database))
+        return dropped(1);
     Quiet quiet;
     prompt::install(&quiet);
     const auto idOf = [&](const char* sql, const QString& name) { return conn.Scalar(Sql(sql).bind("n", name)).toLongLong(); };
