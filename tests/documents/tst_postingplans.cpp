@@ -14,6 +14,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -86,20 +87,31 @@ private Q_SLOTS:
         for (int i = 0; i <= kPostings; ++i)
             QVERIFY(receiptAndSale());
         // Its next receipt and sale read a few rows of each, not the rows
-        // of the other products and documents.
+        // of the other products and documents. (The server's counts of the
+        // connection's own reads are sent on a while after its units: the
+        // unit's are the difference.)
         CAdoConn conn;
         UnitOfWork unit(conn);
         QVERIFY(unit.isActive());
+        const auto rowsRead = [] {
+            QHash<QString, qint64> rows;
+            QSqlQuery q(Database::connection(Database::centralName()));
+            if (q.exec("SELECT relname, seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_xact_user_tables "
+                       "WHERE schemaname='dian'"))
+                while (q.next())
+                    rows.insert(q.value(0).toString(), q.value(1).toLongLong());
+            return rows;
+        };
+        const QHash<QString, qint64> before = rowsRead();
         QVERIFY(receiptAndSale());
-        QStringList read;
-        QSqlQuery q(Database::connection(Database::centralName()));
-        QVERIFY(q.exec("SELECT relname, seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_xact_user_tables "
-                       "WHERE schemaname='dian'"));
-        while (q.next())
-            for (const Filled& f : kFilled)
-                if (q.value(0).toString() == QLatin1String(f.table) && q.value(1).toInt() > 100)
-                    read << QStringLiteral("%1: %2 rows").arg(q.value(0).toString()).arg(q.value(1).toInt());
+        const QHash<QString, qint64> after = rowsRead();
         unit.rollback();
+        QStringList read;
+        for (const Filled& f : kFilled) {
+            const qint64 n = after.value(QLatin1String(f.table)) - before.value(QLatin1String(f.table));
+            if (n > 100)
+                read << QStringLiteral("%1: %2 rows").arg(QLatin1String(f.table)).arg(n);
+        }
         QVERIFY2(read.isEmpty(), qPrintable(read.join(", ")));
     }
 };
