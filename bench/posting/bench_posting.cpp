@@ -1215,17 +1215,20 @@ bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& s
     }
     return true;
 }
+
 // A fresh store (`--only fresh`): a new database (PostgreSQL) or folder
 // (SQLite) whose products, partners and the rest are made and analysed
 // while no document has been posted, as a shop opens on a new central
 // database; then one till, connected throughout, posts `--fresh-docs`
 // (default 2,000) 10-line receipts and as many sales, 100 of each in turn,
-// and each hundred's rate is printed. What a connection plans while the
-// movement and total tables are nearly empty must not slow it down as they
-// fill: the rates stay flat. With `--history` and `--movements` the store
+// after 20 of each that warm it, and each hundred's rate is printed. What
+// a connection plans while the movement and total tables are nearly empty
+// must not slow it down as they fill: the rates stay flat. With `--history` and `--movements` the store
 // is generated with that history, for the same figures on an old store.
 // `--fresh-db NAME` keeps the store (a database of the server, a folder on
 // SQLite) and reuses it when it exists.
+constexpr int kFreshWarm = 20;
+
 int freshStore(bench::Env& env)
 {
     const QString e = env.engineName();
@@ -1272,9 +1275,9 @@ int freshStore(bench::Env& env)
     conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING").bind("f", kCash));
     const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
     std::printf("%s: %s store of %lld products, %lld journal rows, %lld movements (%s in %.0f s); %d receipts and %d sales "
-                "of %d lines, 100 of each in turn, on one connection\n",
+                "of %d lines, 100 of each in turn, on one connection, after %d of each not counted\n",
                 qPrintable(e), sizes.documents > 0 ? "an old" : "a fresh", sizes.products, sizes.documents, sizes.movements,
-                reused ? "reused" : "made", gen.elapsed() / 1000.0, docs, docs, kLines);
+                reused ? "reused" : "made", gen.elapsed() / 1000.0, docs, docs, kLines, kFreshWarm);
     doc::PurchaseReceipt receiptKind;
     doc::SalesDocument saleKind;
     doc::DocumentSession receipts(doc::purchaseReceipt(), receiptKind);
@@ -1294,6 +1297,19 @@ int freshStore(bench::Env& env)
             return 0;
         return q.value(0).toLongLong();
     };
+    // The till's first documents of each kind warm its connection (the
+    // statements prepared, a new session's caches on the server) and are
+    // not counted, as in the other parts: an old store's first hundred took
+    // a third longer than its next.
+    for (const auto& d : makeDocuments(kFreshWarm, spid0, sizes.products, 999)) {
+        fill(receipts, ids, d);
+        fill(sales, ids, d);
+        if (!receipts.PostDocument() || !sales.PostDocument()) {
+            std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
+            prompt::install(nullptr);
+            return dropped(1);
+        }
+    }
     qint64 read = rowsRead();
     std::vector<double> receiptRates, saleRates;
     for (int from = 0; from < docs; from += 100) {

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTimeZone>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -650,6 +651,7 @@ QByteArray outgrownTables()
 
 void unitCommitted(const QString& connection)
 {
+    constexpr quint64 kStatisticsLook = 64;  // units between two looks, once past the first 64
     Session* s = existingSession(connection);
     if (!s || ++s->units < s->checkStatisticsAt)
         return;
@@ -657,7 +659,7 @@ void unitCommitted(const QString& connection)
     endDriversRead(*s);
     if (PQtransactionStatus(s->conn) != PQTRANS_IDLE)
         return;  // not at rest: the next commit looks
-    s->checkStatisticsAt = s->units * 2;
+    s->checkStatisticsAt = s->units + std::min<quint64>(s->units, kStatisticsLook);
     static const QByteArray outgrown = outgrownTables();
     PGresult* r = PQexec(s->conn, outgrown.constData());
     QByteArray analyse;

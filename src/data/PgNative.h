@@ -82,14 +82,13 @@ QSqlError settle(const QString& connection);
 // own analysis takes them again a minute or more later), they make a scan
 // the cheapest way to find a row by its key, and the connection keeps that
 // plan while the table fills: every unit slower than the one before (a new
-// store's tills at a third of the speed within minutes). So each time the
-// connection's committed units have doubled, from 8 on, it takes the
+// store's tills at a third of the speed within minutes). So after 8, 16, 32
+// and 64 committed units and every 64 after, the connection takes the
 // statistics again of the tables that have more than doubled since theirs
 // were taken, by 8 pages or more; the server then plans every connection's
-// statements on them anew. The look is one catalog query, log2(units)
-// times in a connection's life; a table is analysed only while it grows
-// faster than the server's own analysis follows, as an old store's tables
-// do not.
+// statements on them anew. A look is one catalog query (about a millisecond
+// in 64 units); a table is analysed only while it grows faster than the
+// server's own analysis follows, as an old store's tables do not.
 void unitCommitted(const QString& connection);
 
 // The connection is closed: its prepared statements are gone with it.

@@ -52,7 +52,7 @@ struct Session {
     QByteArray zoneName;  // the server's TimeZone, for times sent as values
     QTimeZone zone;
     quint64 units = 0;               // units of work committed (unitCommitted())
-    quint64 checkStatisticsAt = 8;   // the count of them at which the tables' statistics are looked at
+    quint64 checkStatisticsAt = 8;   // the count of them at which the tables' statistics are looked at next
 };
 
 // This thread's sessions, by connection name.
