@@ -1330,8 +1330,9 @@ int freshStore(bench::Env& env)
         receiptRates.push_back(100 / in);
         saleRates.push_back(100 / out);
         const qint64 now = rowsRead();
-        std::printf("%-9s documents %5d-%-5d   receipts %7.1f docs/s   sales %7.1f docs/s   rows read a document %8.1f\n",
-                    qPrintable(e), from + 1, from + 100, receiptRates.back(), saleRates.back(), (now - read) / 200.0);
+        const QString rows = env.postgres ? QStringLiteral("   rows read a document %1").arg((now - read) / 200.0, 8, 'f', 1) : QString();
+        std::printf("%-9s documents %5d-%-5d   receipts %7.1f docs/s   sales %7.1f docs/s%s\n", qPrintable(e), from + 1, from + 100,
+                    receiptRates.back(), saleRates.back(), qPrintable(rows));
         read = now;
         std::fflush(stdout);
     }
