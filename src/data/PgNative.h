@@ -86,9 +86,9 @@ QSqlError settle(const QString& connection);
 // and 64 committed units and every 64 after, the connection takes the
 // statistics again of the tables that have more than doubled since theirs
 // were taken, by 8 pages or more; the server then plans every connection's
-// statements on them anew. A look is one catalog query (about a millisecond
-// in 64 units); a table is analysed only while it grows faster than the
-// server's own analysis follows, as an old store's tables do not.
+// statements on them anew. A look is one catalog query (2-3 ms, once in 64
+// units); a table is analysed only while it grows faster than the server's
+// own analysis follows, as an old store's tables do not.
 void unitCommitted(const QString& connection);
 
 // The connection is closed: its prepared statements are gone with it.
