@@ -7,6 +7,7 @@
 #include "data/Database.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -39,11 +40,12 @@ struct Env {
     ConnectionSettings settings;
     QTemporaryDir tmp;
     bool postgres = false;
+    QString root;  // --folder, or the temporary folder
     QString arg(const QString& name, const QString& def) const { return argument(name, def); }
     bool open()
     {
         postgres = arg("--engine", "sqlite") == QLatin1String("postgres");
-        const QString root = arg("--folder", tmp.path()) + QLatin1Char('/');
+        root = arg("--folder", tmp.path()) + QLatin1Char('/');
         settings.fileName = root + "bench.ini";
         settings.dataRoot = root;
         settings.sqliteFolder = root + "server/";
@@ -55,17 +57,34 @@ struct Env {
             settings.password.clear();
             settings.database = "postgres";
         }
-        theApp.useSettings(settings);
         theApp.m_strUserId = "1";
-        QString err;
-        if (!Database::openCentral(Database::centralName(), &err)) {
-            std::fprintf(stderr, "cannot open %s: %s\n", postgres ? "postgres" : "sqlite", qPrintable(err));
-            return false;
+        return connect();
+    }
+    // Opens the store database `name` in place of the one open (a folder of
+    // that name under the root on SQLite, a database of the server on
+    // PostgreSQL), made when missing; empty for the default one.
+    bool openStore(const QString& name)
+    {
+        if (postgres && !name.isEmpty()) {
+            QSqlQuery q(Database::connection(Database::centralName()));
+            const bool exists = q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname='%1'").arg(name)) && q.next();
+            if (!exists && !exec(QStringLiteral("CREATE DATABASE ") + name))
+                return false;
         }
+        Database::closeAll();
         if (postgres)
-            for (const QString& s : Database::catalogs())
-                exec("CREATE SCHEMA IF NOT EXISTS " + s);
-        return true;
+            settings.database = name.isEmpty() ? QStringLiteral("postgres") : name;
+        else
+            settings.sqliteFolder = root + (name.isEmpty() ? QString() : name + QLatin1Char('/')) + "server/";
+        return connect();
+    }
+    // Deletes the store database `name` (not open).
+    void dropStore(const QString& name)
+    {
+        if (postgres)
+            exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        else
+            QDir(root + name).removeRecursively();
     }
     bool exec(const QString& sql)
     {
@@ -77,6 +96,21 @@ struct Env {
         return true;
     }
     QString engineName() const { return postgres ? "postgres" : "sqlite"; }
+
+private:
+    bool connect()
+    {
+        theApp.useSettings(settings);
+        QString err;
+        if (!Database::openCentral(Database::centralName(), &err)) {
+            std::fprintf(stderr, "cannot open %s: %s\n", postgres ? qPrintable(settings.database) : "sqlite", qPrintable(err));
+            return false;
+        }
+        if (postgres)
+            for (const QString& s : Database::catalogs())
+                exec("CREATE SCHEMA IF NOT EXISTS " + s);
+        return true;
+    }
 };
 
 // The process's peak resident memory so far, in kB (0 where unknown).

@@ -19,9 +19,11 @@
 // tills on one store), each posting its own products. Every comparison runs in rounds, the
 // writers taking turns in each. `--only limits` is one round of bench/limits.sh: each
 // kind through the engine and through its screen on 1 and on 4 connections, printed
-// for the runner to set beside the plain SQL of bench/limits/.
+// for the runner to set beside the plain SQL of bench/limits/. `--only fresh` posts
+// into a store just made (freshStore below) and prints the rate of each 100.
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 //                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,limits]
+//                 [--only fresh [--fresh-docs N] [--fresh-db NAME]]
 //                 [--round N] [--kinds receipt,sale,counter,payment] [--connections 1,4] [--writers engine,screen]
 //   (--connections and --writers narrow a limits round, for profiling one writer on its own)
 #include "BenchEnv.h"
@@ -42,6 +44,7 @@
 #include "documents/retail/RetailTexts.h"
 #include "documents/retail/UnsettledSales.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QHash>
 #include <QSet>
@@ -1212,6 +1215,136 @@ bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& s
     }
     return true;
 }
+
+// A fresh store (`--only fresh`): a new database (PostgreSQL) or folder
+// (SQLite) whose products, partners and the rest are made and analysed
+// while no document has been posted, as a shop opens on a new central
+// database; then one till, connected throughout, posts `--fresh-docs`
+// (default 2,000) 10-line receipts and as many sales, 100 of each in turn,
+// after 20 of each that warm it, and each hundred's rate is printed. What
+// a connection plans while the movement and total tables are nearly empty
+// must not slow it down as they fill: the rates stay flat. With `--history` and `--movements` the store
+// is generated with that history, for the same figures on an old store.
+// `--fresh-db NAME` keeps the store (a database of the server, a folder on
+// SQLite) and reuses it when it exists.
+constexpr int kFreshWarm = 20;
+
+int freshStore(bench::Env& env)
+{
+    const QString e = env.engineName();
+    QString database = env.arg("--fresh-db", QString());
+    const bool keep = !database.isEmpty();
+    if (!keep)
+        database = QStringLiteral("mirl_fresh_%1_%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
+    if (!env.openStore(database))
+        return 1;
+    const auto dropped = [&](int code) {
+        if (env.openStore(QString()) && !keep)
+            env.dropStore(database);
+        Database::closeAll();
+        return code;
+    };
+    storegen::Sizes sizes;
+    sizes.products = env.arg("--products", "10000").toLongLong();
+    sizes.documents = env.arg("--history", "0").toLongLong();
+    sizes.movements = env.arg("--movements", "0").toLongLong();
+    const int docs = env.arg("--fresh-docs", "2000").toInt();
+    CAdoConn conn;
+    QString error;
+    bool reused = false;
+    QElapsedTimer gen;
+    gen.start();
+    if (!storegen::prepare(conn, &error) || !storegen::generateOnce(conn, sizes, &reused, &error)) {
+        std::fprintf(stderr, "store: %s\n", qPrintable(error));
+        return dropped(1);
+    }
+    // The till connects to the store made.
+    if (!env.openStore(database))
+        return dropped(1);
+    Quiet quiet;
+    prompt::install(&quiet);
+    const auto idOf = [&](const char* sql, const QString& name) { return conn.Scalar(Sql(sql).bind("n", name)).toLongLong(); };
+    Ids ids;
+    ids.supplier = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::supplierName(1));
+    ids.customer = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::customerName(1));
+    ids.warehouse = idOf("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid", storegen::warehouseName(0));
+    ids.employee = idOf("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid", storegen::employeeName(1));
+    ids.store = idOf("SELECT did FROM dian.dian WHERE ming=:n AND userid=:userid", kStoreName);
+    if (ids.store == 0)
+        ids.store = conn.Insert(QStringLiteral("dian.dian"), {{"userid", 0}, {"ming", kStoreName}}, QStringLiteral("did"));
+    conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING").bind("f", kCash));
+    const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+    std::printf("%s: %s store of %lld products, %lld journal rows, %lld movements (%s in %.0f s); %d receipts and %d sales "
+                "of %d lines, 100 of each in turn, on one connection, after %d of each not counted\n",
+                qPrintable(e), sizes.documents > 0 ? "an old" : "a fresh", sizes.products, sizes.documents, sizes.movements,
+                reused ? "reused" : "made", gen.elapsed() / 1000.0, docs, docs, kLines, kFreshWarm);
+    doc::PurchaseReceipt receiptKind;
+    doc::SalesDocument saleKind;
+    doc::DocumentSession receipts(doc::purchaseReceipt(), receiptKind);
+    doc::DocumentSession sales(*doc::kindByName(QStringLiteral("销售单")), saleKind);
+    receipts.m_serverDate = sales.m_serverDate = QDate::currentDate();
+    // On PostgreSQL, the rows the server has read from the store's tables
+    // (by scans and by indexes): what a hundred documents read does not
+    // depend on the machine's load, and grows with the tables where a plan
+    // reads more of them than it finds.
+    const auto rowsRead = [&]() -> qint64 {
+        if (!env.postgres)
+            return 0;
+        QSqlQuery q(Database::connection(Database::centralName()));
+        q.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        if (!q.exec(QStringLiteral("SELECT sum(seq_tup_read + COALESCE(idx_tup_fetch, 0)) FROM pg_stat_user_tables "
+                                   "WHERE schemaname='dian'")) || !q.next())
+            return 0;
+        return q.value(0).toLongLong();
+    };
+    // The till's first documents of each kind warm its connection (the
+    // statements prepared, a new session's caches on the server) and are
+    // not counted, as in the other parts: an old store's first hundred took
+    // a third longer than its next.
+    for (const auto& d : makeDocuments(kFreshWarm, spid0, sizes.products, 999)) {
+        fill(receipts, ids, d);
+        fill(sales, ids, d);
+        if (!receipts.PostDocument() || !sales.PostDocument()) {
+            std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
+            prompt::install(nullptr);
+            return dropped(1);
+        }
+    }
+    qint64 read = rowsRead();
+    std::vector<double> receiptRates, saleRates;
+    for (int from = 0; from < docs; from += 100) {
+        const auto batch = makeDocuments(100, spid0, sizes.products, quint32(1000 + from));
+        const double in = timedEach(batch, [&](const QList<Line>& d) {
+            fill(receipts, ids, d);
+            return receipts.PostDocument();
+        });
+        const double out = timedEach(batch, [&](const QList<Line>& d) {
+            fill(sales, ids, d);
+            return sales.PostDocument();
+        });
+        if (in < 0 || out < 0) {
+            std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
+            prompt::install(nullptr);
+            return dropped(1);
+        }
+        receiptRates.push_back(100 / in);
+        saleRates.push_back(100 / out);
+        const qint64 now = rowsRead();
+        const QString rows = env.postgres ? QStringLiteral("   rows read a document %1").arg((now - read) / 200.0, 8, 'f', 1) : QString();
+        std::printf("%-9s documents %5d-%-5d   receipts %7.1f docs/s   sales %7.1f docs/s%s\n", qPrintable(e), from + 1, from + 100,
+                    receiptRates.back(), saleRates.back(), qPrintable(rows));
+        read = now;
+        std::fflush(stdout);
+    }
+    prompt::install(nullptr);
+    for (const auto& [what, rates] : {std::pair{"receipts", &receiptRates}, std::pair{"sales", &saleRates}}) {
+        const auto [lo, hi] = std::minmax_element(rates->begin(), rates->end());
+        std::printf("%-9s %-8s first 100 %7.1f   last 100 %7.1f docs/s   last/first %5.2f   median %7.1f   min %7.1f   max %7.1f\n",
+                    qPrintable(e), what, rates->front(), rates->back(), rates->back() / rates->front(), medianOf(*rates), *lo, *hi);
+    }
+    std::fflush(stdout);
+    return dropped(0);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1220,6 +1353,8 @@ int main(int argc, char** argv)
     bench::Env env;
     if (!env.open())
         return 1;
+    if (env.arg("--only", QString()) == QLatin1String("fresh"))
+        return freshStore(env);
     storegen::Sizes sizes;
     sizes.products = env.arg("--products", "1000000").toLongLong();
     sizes.documents = env.arg("--history", "1000000").toLongLong();

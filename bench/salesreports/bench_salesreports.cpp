@@ -7,7 +7,10 @@
 // ranged statements of the same rows and sums. Each opening also in the two
 // parts its screen has (the first page at once, the count and totals after),
 // and every step beside one page of the report's own rows read by an index.
+// `--part customers` measures the customer list alone, on two stores of its
+// own: one where few customers have bought and one where most have.
 //   bench_salesreports --engine sqlite|postgres [--folder DIR] [--lines N] [--explain] [--store-only]
+//                      [--part customers [--few-lines N] [--most-lines N]]
 #include "BenchEnv.h"
 #include "SalesHistory.h"
 #include "StoreGenerator.h"
@@ -75,6 +78,53 @@ QString bareTotals(const QString& where)
                "row_number() OVER (PARTITION BY a.lei, a.bianhao ORDER BY a.xsmxid) AS nth FROM dian.spxsmingxi a WHERE %1) t")
         .arg(where);
 }
+// The customer list of the account: count and totals over every customer's
+// lines, and a page of customers with their sums, beside the grouped sums of
+// the same customers' lines by hand; each step also beside one page of the
+// customers' totals rows read by their index. `list` names the steps.
+void customerSteps(CAdoConn& conn, const QString& e, const QString& list)
+{
+    ListPager customers(conn);
+    customers.setSpec(salesbycustomer::spec(100));
+    const QString net = QStringLiteral("CASE WHEN a.tuihuo<>0 THEN -a.jine ELSE a.jine END");
+    const QString allTotals =
+        QStringLiteral("SELECT count(DISTINCT a.dwid), sum(a.xiaoshou), sum(a.tuihuo), sum(%1) FROM dian.spxsmingxi a "
+                       "JOIN dian.danwei b ON b.userid=a.userid AND b.dwid=a.dwid WHERE a.userid=%2 AND a.hong=0 AND b.lei='客户'")
+            .arg(net, theApp.m_strUserId);
+    // The page's customers with their sums, grouped over the page's range of ids.
+    const auto pageOf = [&](const ListPager& p) {
+        const qint64 lo = p.rows().first()[p.columnIndex("dwid")].toLongLong();
+        const qint64 hi = p.rows().last()[p.columnIndex("dwid")].toLongLong();
+        return QStringLiteral("SELECT b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi, sum(a.xiaoshou), sum(a.tuihuo), sum(%1) "
+                              "FROM dian.danwei b JOIN dian.spxsmingxi a ON a.userid=b.userid AND a.dwid=b.dwid AND a.hong=0 "
+                              "WHERE b.userid=%2 AND b.lei='客户' AND b.dwid BETWEEN %3 AND %4 "
+                              "GROUP BY b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi ORDER BY b.dwid")
+            .arg(net, theApp.m_strUserId).arg(lo).arg(hi);
+    };
+    customers.refresh();
+    // The floor: one page of the customers' totals rows by their index.
+    const QString totalsPage = indexedPageSql(conn, "dwxiaoshou", "dwid");
+    const double partners = bench::indexedPage(kTiming, e, list, totalsPage);
+    bench::openingSteps(kTiming, e, list + ": opening (count, totals, first page)", list + ": opening", customers, conn,
+                        allTotals, pageOf(customers), partners);
+    std::printf("  (%lld of %lld customers with lines, %d pages)\n", customers.rowCount(),
+                conn.Scalar(Sql("SELECT count(*) FROM dian.danwei WHERE userid=:userid AND lei='客户'")).toLongLong(), customers.pages());
+    // The page buttons go to the last page, or one page on from where the list stands.
+    customers.lastPage();
+    bench::report(e, list + ": the last page", ours([&] { return customers.lastPage(); }), bare({pageOf(customers)}), partners);
+    // Page turns from three quarters in: each run goes one page on.
+    customers.goToPage(customers.pages() * 3 / 4);
+    const double turn = ours([&] { return customers.nextPage(); });
+    bench::report(e, list + ": the next page three quarters in", turn, bare({pageOf(customers)}), partners);
+    // The first and last page and the turns again, each in turns with the
+    // indexed page of customers.
+    inTurns(e, list + ": the first page", [&] { return customers.refreshFirstPage(); }, totalsPage);
+    customers.refresh();
+    inTurns(e, list + ": the last page", [&] { return customers.lastPage(); }, totalsPage);
+    customers.goToPage(customers.pages() / 2);
+    inTurns(e, list + ": the next page from half-way", [&] { return customers.nextPage(); }, totalsPage);
+
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -92,18 +142,47 @@ int main(int argc, char** argv)
     sizes.suppliers = 1000;
     sizes.employees = 50;
     const auto progress = [](const QString& line) { std::printf("%s\n", qPrintable(line)), std::fflush(stdout); };
-    bool reused = false, salesReused = false;
-    if (!storegen::prepare(conn, &error) || !storegen::generateOnce(conn, sizes, &reused, &error, progress)
-        || !storegen::addSalesHistory(conn, lines, &salesReused, &error, progress)) {
+    // The store of the signed-in account, with `n` sales lines.
+    const auto store = [&](qint64 n) {
+        bool reused = false, salesReused = false;
+        if (storegen::prepare(conn, &error) && storegen::generateOnce(conn, sizes, &reused, &error, progress)
+            && storegen::addSalesHistory(conn, n, &salesReused, &error, progress))
+            return true;
         std::fprintf(stderr, "store: %s\n", qPrintable(error));
-        return 1;
+        return false;
+    };
+    const QString e = env.engineName();
+    const QString part = env.arg("--part", "all");  // all, or customers alone
+    if (part == QLatin1String("customers")) {
+        // The customer list where few customers have bought and where most
+        // have, each in a store of its own (a folder under --folder, a
+        // database of the server: the engine's statistics are a store's):
+        // the customers in turn buy in six documents of ten, so 100,000
+        // lines (--few-lines) reach about a quarter of the 100,000 customers
+        // and 1,000,000 (--most-lines) about two thirds, as many as
+        // 10,000,000 do.
+        struct Shape {
+            QString store, list;
+            qint64 lines;
+        };
+        const QList<Shape> shapes{
+            {QStringLiteral("customers_few"), QStringLiteral("customers, few bought"), env.arg("--few-lines", "100000").toLongLong()},
+            {QStringLiteral("customers_most"), QStringLiteral("customers, most bought"), env.arg("--most-lines", "1000000").toLongLong()}};
+        for (const Shape& s : shapes) {
+            if (!env.openStore(s.store) || !store(s.lines))
+                return 1;
+            if (!bench::storeOnly())
+                customerSteps(conn, e, s.list);
+        }
+        Database::closeAll();
+        return 0;
     }
+    if (!store(lines))
+        return 1;
     if (bench::storeOnly())
         return 0;
-    const QString e = env.engineName();
     const QString user = theApp.m_strUserId;
 
-    const QString part = env.arg("--part", "all");  // all, or customers alone
     // The last full month.
     const QDate first = servertime::now(conn).date().addMonths(-1);
     saleslines::Scope scope;
@@ -142,52 +221,9 @@ int main(int argc, char** argv)
         std::printf("  (%lld lines of the customer)\n", customer.rowCount());
     }
 
-    // The customer list: count and totals over every customer's lines, and a
-    // page of customers with their sums, beside the grouped sums of the
-    // same customers' lines by hand.
-    ListPager customers(conn);
-    customers.setSpec(salesbycustomer::spec(100));
-    const QString net = QStringLiteral("CASE WHEN a.tuihuo<>0 THEN -a.jine ELSE a.jine END");
-    const QString allTotals =
-        QStringLiteral("SELECT count(DISTINCT a.dwid), sum(a.xiaoshou), sum(a.tuihuo), sum(%1) FROM dian.spxsmingxi a "
-                       "JOIN dian.danwei b ON b.userid=a.userid AND b.dwid=a.dwid WHERE a.userid=%2 AND a.hong=0 AND b.lei='客户'")
-            .arg(net, user);
-    // The page's customers with their sums, grouped over the page's range of ids.
-    const auto pageOf = [&](const ListPager& p) {
-        const qint64 lo = p.rows().first()[p.columnIndex("dwid")].toLongLong();
-        const qint64 hi = p.rows().last()[p.columnIndex("dwid")].toLongLong();
-        return QStringLiteral("SELECT b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi, sum(a.xiaoshou), sum(a.tuihuo), sum(%1) "
-                              "FROM dian.danwei b JOIN dian.spxsmingxi a ON a.userid=b.userid AND a.dwid=b.dwid AND a.hong=0 "
-                              "WHERE b.userid=%2 AND b.lei='客户' AND b.dwid BETWEEN %3 AND %4 "
-                              "GROUP BY b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi ORDER BY b.dwid")
-            .arg(net, user).arg(lo).arg(hi);
-    };
-    customers.refresh();
-    const double partners = indexedPage(conn, e, "customers", "danwei", "dwid", QStringLiteral(" AND lei='客户'"));
-    bench::openingSteps(kTiming, e, "customers: opening (count, totals, first page)", "customers: opening", customers, conn,
-                        allTotals, pageOf(customers), partners);
-    std::printf("  (%lld customers with lines, %d pages)\n", customers.rowCount(), customers.pages());
-    // The page buttons go to the last page, or one page on from where the list stands.
-    customers.lastPage();
-    bench::report(e, "customers: the last page", ours([&] { return customers.lastPage(); }), bare({pageOf(customers)}), partners);
-    // Page turns from three quarters in: each run goes one page on.
-    customers.goToPage(customers.pages() * 3 / 4);
-    const double turn = ours([&] { return customers.nextPage(); });
-    bench::report(e, "customers: the next page three quarters in", turn, bare({pageOf(customers)}), partners);
-    // The first and last page and the turns again, each in turns with the
-    // indexed page of customers.
-    const QString partnerPage = indexedPageSql(conn, "danwei", "dwid", QStringLiteral(" AND lei='客户'"));
-    inTurns(e, "customers: the first page", [&] { return customers.refreshFirstPage(); }, partnerPage);
-    customers.refresh();
-    inTurns(e, "customers: the last page", [&] { return customers.lastPage(); }, partnerPage);
-    customers.goToPage(customers.pages() / 2);
-    inTurns(e, "customers: the next page from half-way", [&] { return customers.nextPage(); }, partnerPage);
+    customerSteps(conn, e, QStringLiteral("customers"));
 
     // The profit report of the last full month.
-    if (part != QLatin1String("all")) {
-        Database::closeAll();
-        return 0;
-    }
     salesprofit::Scope profitScope;
     profitScope.period = scope.period;
     ListPager profit(conn);

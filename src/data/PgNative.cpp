@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTimeZone>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -628,6 +629,46 @@ std::unique_ptr<QSqlQuery> run(const QString& connection, const QString& text, c
     PQsetSingleRowMode(s.conn);
     result->start(PQgetResult(s.conn), true);
     return query;
+}
+
+namespace {
+// The catalogs' tables whose file has grown past twice the pages their
+// statistics saw and past 8 pages more, where the connection's role may
+// analyse them; never analysed ones (the planner assumes 10 pages) left out.
+QByteArray outgrownTables()
+{
+    QStringList schemas;
+    for (const QString& c : Database::catalogs())
+        schemas << QLatin1Char('\'') + c + QLatin1Char('\'');
+    return QStringLiteral("SELECT quote_ident(n.nspname) || '.' || quote_ident(c.relname) FROM pg_class c "
+                          "JOIN pg_namespace n ON n.oid=c.relnamespace WHERE c.relkind='r' AND n.nspname IN (%1) "
+                          "AND c.reltuples >= 0 AND pg_has_role(c.relowner, 'USAGE') "
+                          "AND pg_relation_size(c.oid) > (2 * c.relpages + 8) * current_setting('block_size')::bigint")
+        .arg(schemas.join(QLatin1Char(',')))
+        .toUtf8();
+}
+}
+
+void unitCommitted(const QString& connection)
+{
+    constexpr quint64 kStatisticsLook = 64;  // units between two looks, once past the first 64
+    Session* s = existingSession(connection);
+    if (!s || ++s->units < s->checkStatisticsAt)
+        return;
+    settleStream(*s);
+    endDriversRead(*s);
+    if (PQtransactionStatus(s->conn) != PQTRANS_IDLE)
+        return;  // not at rest: the next commit looks
+    s->checkStatisticsAt = s->units + std::min<quint64>(s->units, kStatisticsLook);
+    static const QByteArray outgrown = outgrownTables();
+    PGresult* r = PQexec(s->conn, outgrown.constData());
+    QByteArray analyse;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i)
+            analyse += (analyse.isEmpty() ? QByteArrayLiteral("ANALYZE ") : QByteArrayLiteral(", ")) + PQgetvalue(r, i, 0);
+    PQclear(r);
+    if (!analyse.isEmpty())
+        PQclear(PQexec(s->conn, analyse.constData()));
 }
 
 void forget(const QString& connection) { sessions().remove(connection); }

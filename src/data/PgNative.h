@@ -74,6 +74,23 @@ void dropWaiting(const QString& connection);
 // statements' failure, if one failed.
 QSqlError settle(const QString& connection);
 
+// A unit of work committed on `connection`. The server plans a statement
+// from its tables' statistics (how many rows, how their values spread) and
+// keeps one plan for any values of a statement it has run five times where
+// that costs no more, until those statistics change. Taken while the tables
+// were nearly empty (a new store's, before its first postings; the server's
+// own analysis takes them again a minute or more later), they make a scan
+// the cheapest way to find a row by its key, and the connection keeps that
+// plan while the table fills: every unit slower than the one before (a new
+// store's tills at a third of the speed within minutes). So after 8, 16, 32
+// and 64 committed units and every 64 after, the connection takes the
+// statistics again of the tables that have more than doubled since theirs
+// were taken, by 8 pages or more; the server then plans every connection's
+// statements on them anew. A look is one catalog query (2-3 ms, once in 64
+// units); a table is analysed only while it grows faster than the server's
+// own analysis follows, as an old store's tables do not.
+void unitCommitted(const QString& connection);
+
 // The connection is closed: its prepared statements are gone with it.
 void forget(const QString& connection);
 

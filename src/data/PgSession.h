@@ -51,6 +51,8 @@ struct Session {
     std::vector<Statement> waiting;  // sent with the next statement (later())
     QByteArray zoneName;  // the server's TimeZone, for times sent as values
     QTimeZone zone;
+    quint64 units = 0;               // units of work committed (unitCommitted())
+    quint64 checkStatisticsAt = 8;   // the count of them at which the tables' statistics are looked at next
 };
 
 // This thread's sessions, by connection name.

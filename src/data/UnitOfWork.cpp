@@ -111,6 +111,8 @@ bool UnitOfWork::commit()
             m_error = failure->text();
             m_retryable = Database::isRetryable(*failure);
             db.rollback();
+        } else {
+            pgnative::unitCommitted(m_name);
         }
     }
     return ok;

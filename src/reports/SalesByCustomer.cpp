@@ -21,16 +21,21 @@ ListSpec spec(int pageSize)
     // PostgreSQL merges the customers with their totals rows: a page from the
     // middle seeks on both keys, or it walks every totals row before the edge
     // (50,000 of them three quarters into 68,000 customers).
-    // SQLite pages by the totals row's copy of the id (the same order): it
-    // then walks the totals' (userid, dwid) index and finds each customer by
-    // its key, with the store's statistics or without. Ordered by the
+    // SQLite pages by the totals row's copy of the id (the same order), and
+    // the totals lead the join (its CROSS JOIN keeps the tables in the order
+    // written): it walks the totals' (userid, dwid) index from the edge and
+    // finds each customer by its key, whatever share of the customers has
+    // bought, with the store's statistics or without. Ordered by the
     // customer's id it walked every customer looking for totals rows
     // without statistics, and with them read every totals row and sorted
     // them all for each page (20-46 ms where 22,669 of 100,000 customers
-    // had bought, against 0.2-0.6 ms).
+    // had bought, against 0.2-0.6 ms); ordered by the totals' id with the
+    // join order its own, it led with the customers of the kind and sorted
+    // them all where most had bought (38-77 ms where 68,000 had).
     if (Database::engine() == Engine::PostgreSQL) {
         s.query.keyCopy = QStringLiteral("t.dwid");
     } else {
+        s.query.from = QStringLiteral("dian.dwxiaoshou t CROSS JOIN dian.danwei b ON t.userid=b.userid AND t.dwid=b.dwid");
         s.query.orderBy = QStringLiteral("t.dwid");
         s.query.key = QStringLiteral("t.dwid");
     }

@@ -150,18 +150,27 @@ private Q_SLOTS:
         QCOMPARE(l.pager.total("hjjine").toDouble(), amount);
     }
 
-    // SQLite walks the totals rows' key for every page where few customers
-    // have bought, with the store's statistics or without: led by the
-    // customers it walked them all looking for totals, or (statistics) read
-    // every totals row and sorted them for each page.
+    // SQLite walks the totals rows' key for every page, with the store's
+    // statistics or without, where few customers have bought and where most
+    // have: led by the customers it walked them all looking for totals
+    // (few), or read every totals row (few, statistics) or every customer
+    // (most, statistics) and sorted them for each page.
+    void customerPagesWalkTheTotalsKey_data()
+    {
+        QTest::addColumn<int>("every");  // one customer in `every` has no totals row (0: one in 25 has one)
+        QTest::newRow("few bought") << 0;
+        QTest::newRow("most bought") << 3;
+    }
     void customerPagesWalkTheTotalsKey()
     {
+        QFETCH(int, every);
         if (db.isPostgres())
             QSKIP("PostgreSQL merges the customers with their totals");
         QVERIFY(docfixture::exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 3000) "
                      "INSERT INTO dian.danwei (userid, danwei, lei) SELECT 1, '稀客' || i, '客户' FROM c"));
-        QVERIFY(docfixture::exec("INSERT INTO dian.dwxiaoshou (userid, dwid, xiaoshou, tuihuo, jine, shu) "
-                     "SELECT userid, dwid, 1, 0, 10, 1 FROM dian.danwei WHERE userid=1 AND danwei LIKE '稀客%' AND dwid % 25 = 0"));
+        QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.dwxiaoshou (userid, dwid, xiaoshou, tuihuo, jine, shu) "
+                                                "SELECT userid, dwid, 1, 0, 10, 1 FROM dian.danwei WHERE userid=1 AND danwei LIKE '稀客%' AND %1")
+                                     .arg(every == 0 ? QStringLiteral("dwid % 25 = 0") : QStringLiteral("dwid % %1 <> 0").arg(every))));
         CAdoConn conn;
         const PagedQuery q = salesbycustomer::spec(100).query;
         const qint64 middle = conn.Scalar(Sql("SELECT max(dwid) / 2 FROM dian.danwei WHERE userid=:userid")).toLongLong();

@@ -1,0 +1,120 @@
+// Postings on PostgreSQL keep finding the rows of the tables they fill by
+// their keys as those tables grow, also where the connection made its plans
+// while they were nearly empty: a new store whose statistics were taken
+// before its first postings, a till connected since. The server keeps one
+// plan for any values of a statement it has run a few times, until the
+// statistics change; made then, it read the months, the journal and the
+// sales totals whole in every posting.
+#include "DocFixture.h"
+#include "SaleFixture.h"
+#include "data/Database.h"
+#include "data/UnitOfWork.h"
+#include "documents/DocKind.h"
+#include "documents/kinds/SalesDocument.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestMain.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace docfixture;
+
+namespace {
+// The tables a posting fills and finds rows of by key, and how a test
+// fills each with `n` rows of other products and documents.
+struct Filled {
+    const char* table;
+    const char* rows;
+};
+const Filled kFilled[] = {
+    {"spmingxiyue", "INSERT INTO dian.spmingxiyue (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, momxid, leiji) "
+                    "SELECT 1, 1000000 + i / 2, i % 2, 202401, 1, 0, 1, 0, 0, 0, 1 FROM generate_series(1, %1) i"},
+    {"liushui", "INSERT INTO dian.liushui (userid, bianhao, lei, jine, jine2, hong) "
+                "SELECT 1, 'G-' || i, '进货单', 1, 1, 0 FROM generate_series(1, %1) i"},
+    {"spxs", "INSERT INTO dian.spxs (userid, spid, shu, junjia, jine) SELECT 1, 1000000 + i, 1, 1, 1 FROM generate_series(1, %1) i"},
+    {"spxsdian", "INSERT INTO dian.spxsdian (userid, spid, did, shu, junjia, jine) "
+                 "SELECT 1, 1000000 + i, 1, 1, 1, 1 FROM generate_series(1, %1) i"},
+};
+
+// A receipt of the fixture's product and a sale of one of it, as their
+// screens post them; false when one failed.
+bool receiptAndSale()
+{
+    const auto r = newPurchase(doc::purchaseReceipt());
+    addLine(*r, 0, ids().product, QStringLiteral("10"), QStringLiteral("60"));
+    if (!r->OnConfirm())
+        return false;
+    ScriptedPrompter answers;
+    doc::SalesDocument behaviour;
+    doc::DocumentSession sale(salefixture::sale(), behaviour);
+    salefixture::fill(sale, {QStringLiteral("1")});
+    return sale.OnConfirm();
+}
+}
+
+class TestPostingPlans : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+private Q_SLOTS:
+    void initTestCase() { openDatabase(db); }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        seedStore();
+        salefixture::seed();
+    }
+
+    void keysFoundAsTheTablesFill()
+    {
+        if (!db.isPostgres())
+            QSKIP("SQLite plans a statement when it prepares it, for the tables as they stand");
+        // A connection of its own from here: a till that opens on the new store.
+        Database::closeAll();
+        QString error;
+        QVERIFY2(Database::openCentral(Database::centralName(), &error), qPrintable(error));
+        QVERIFY(exec("ANALYZE"));
+        // Enough postings for the server to keep one plan for each statement.
+        constexpr int kPostings = 6;
+        for (int i = 0; i < kPostings; ++i)
+            QVERIFY(receiptAndSale());
+        // The store fills (other tills, other products) and its statistics
+        // are not taken again.
+        for (const Filled& f : kFilled)
+            QVERIFY(exec(QString::fromLatin1(f.rows).arg(20000)));
+        // This till posts as many again.
+        for (int i = 0; i <= kPostings; ++i)
+            QVERIFY(receiptAndSale());
+        // Its next receipt and sale read a few rows of each, not the rows
+        // of the other products and documents. (The server's counts of the
+        // connection's own reads are sent on a while after its units: the
+        // unit's are the difference.)
+        CAdoConn conn;
+        UnitOfWork unit(conn);
+        QVERIFY(unit.isActive());
+        const auto rowsRead = [] {
+            QHash<QString, qint64> rows;
+            QSqlQuery q(Database::connection(Database::centralName()));
+            if (q.exec("SELECT relname, seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_xact_user_tables "
+                       "WHERE schemaname='dian'"))
+                while (q.next())
+                    rows.insert(q.value(0).toString(), q.value(1).toLongLong());
+            return rows;
+        };
+        const QHash<QString, qint64> before = rowsRead();
+        QVERIFY(receiptAndSale());
+        const QHash<QString, qint64> after = rowsRead();
+        unit.rollback();
+        QStringList read;
+        for (const Filled& f : kFilled) {
+            const qint64 n = after.value(QLatin1String(f.table)) - before.value(QLatin1String(f.table));
+            if (n > 100)
+                read << QStringLiteral("%1: %2 rows").arg(QLatin1String(f.table)).arg(n);
+        }
+        QVERIFY2(read.isEmpty(), qPrintable(read.join(", ")));
+    }
+};
+
+MIRL_TEST_GUILESS_MAIN(TestPostingPlans)
+#include "tst_postingplans.moc"
