@@ -59,15 +59,22 @@ bool failed(CAdoConn& conn, QString* error)
 
 // The statement that adds (`sign` "+") or takes off ("-") the in less out
 // of the months in v (with `ids`: v's columns as add() gives them) to the
-// leiji of every later month of the same product and warehouse.
-QString laterMonths(const QString& sign, bool ids)
+// leiji of every later month of the same product and warehouse. It finds
+// the account's rows of v's products by the summary's key: on PostgreSQL
+// the products are an array, which the server looks up in the index one by
+// one, where as a join (IN) it reads every month row of the account by a
+// scan while the table is small enough for its costs to rate that cheaper
+// (a new store's first thousand postings), each posting again.
+QString laterMonths(Engine e, const QString& sign, bool ids)
 {
     const QString later = QStringLiteral("v.spid=s.spid AND v.ckid=s.ckid AND v.yue<s.yue");
+    const QString products = e == Engine::PostgreSQL ? QStringLiteral("s.spid = ANY(ARRAY(SELECT v.spid FROM v))")
+                                                     : QStringLiteral("s.spid IN (SELECT v.spid FROM v)");
     return QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj%1) AS (VALUES %2) UPDATE dian.spmingxiyue AS s "
                           "SET leiji=ROUND(s.leiji%3(SELECT SUM(v.ru-v.chu) FROM v WHERE %4), 4) "
-                          "WHERE s.userid=:userid AND s.spid IN (SELECT v.spid FROM v) AND s.ckid IN (SELECT v.ckid FROM v) "
+                          "WHERE s.userid=:userid AND %5 AND s.ckid IN (SELECT v.ckid FROM v) "
                           "AND EXISTS (SELECT 1 FROM v WHERE %4)")
-        .arg(ids ? QStringLiteral(", a, z") : QString(), QStringLiteral("%1"), sign, later);
+        .arg(ids ? QStringLiteral(", a, z") : QString(), QStringLiteral("%1"), sign, later, products);
 }
 
 // The valid rows of a summary row `s`: its product, its warehouse (any for
@@ -130,7 +137,7 @@ void add(const CAdoConn& conn, const QList<Moved>& rows, StatementBatch& into)
                        "leiji=ROUND(s.leiji+excluded.ruku-excluded.chuku, 4)")));
     // The later months (none unless the rows carry an older time): rows
     // apart from the month's own, so the two statements may go together.
-    into.add(sqlrows::rowStatements(conn, months, types, laterMonths(QStringLiteral("+"), true)));
+    into.add(sqlrows::rowStatements(conn, months, types, laterMonths(conn.engine(), QStringLiteral("+"), true)));
 }
 
 bool add(CAdoConn& conn, const QList<Moved>& rows, QString* error)
@@ -157,7 +164,7 @@ bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error)
                               "shoumxid=COALESCE((SELECT MIN(m.spmxid) %2), 0), momxid=COALESCE((SELECT MAX(m.spmxid) %2), 0) "
                               "FROM v WHERE s.userid=:userid AND s.spid=v.spid AND s.ckid=v.ckid AND s.yue=v.yue")
                    .arg(QStringLiteral("%1"), valid))
-           && sqlrows::writeRows(conn, months, kSumTypes, laterMonths(QStringLiteral("-"), false))
+           && sqlrows::writeRows(conn, months, kSumTypes, laterMonths(conn.engine(), QStringLiteral("-"), false))
            && sqlrows::writeRows(conn, months, kSumTypes,
                                  QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
                                                 "DELETE FROM dian.spmingxiyue WHERE userid=:userid AND momxid=0 "

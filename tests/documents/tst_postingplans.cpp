@@ -8,7 +8,6 @@
 #include "DocFixture.h"
 #include "SaleFixture.h"
 #include "data/Database.h"
-#include "data/UnitOfWork.h"
 #include "documents/DocKind.h"
 #include "documents/kinds/SalesDocument.h"
 #include "support/ScriptedPrompter.h"
@@ -17,6 +16,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
 
 using namespace docfixture;
 
@@ -50,6 +50,34 @@ bool receiptAndSale()
     doc::DocumentSession sale(salefixture::sale(), behaviour);
     salefixture::fill(sale, {QStringLiteral("1")});
     return sale.OnConfirm();
+}
+
+// The filled tables of which `post`, a posting committed, read more than
+// 100 rows, with how many. (Most of a posting's writes go with its COMMIT,
+// so it is measured committed; the server counts a connection's reads when
+// it is told to, between the statements here.)
+QStringList tablesReadWhole(const std::function<bool()>& post)
+{
+    const auto rowsRead = [] {
+        QHash<QString, qint64> rows;
+        QSqlQuery q(Database::connection(Database::centralName()));
+        if (q.exec("SELECT pg_stat_force_next_flush()")
+            && q.exec("SELECT relname, seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_user_tables WHERE schemaname='dian'"))
+            while (q.next())
+                rows.insert(q.value(0).toString(), q.value(1).toLongLong());
+        return rows;
+    };
+    const QHash<QString, qint64> before = rowsRead();
+    if (!post())
+        return {QStringLiteral("the posting failed")};
+    const QHash<QString, qint64> after = rowsRead();
+    QStringList read;
+    for (const Filled& f : kFilled) {
+        const qint64 n = after.value(QLatin1String(f.table)) - before.value(QLatin1String(f.table));
+        if (n > 100)
+            read << QStringLiteral("%1: %2 rows").arg(QLatin1String(f.table)).arg(n);
+    }
+    return read;
 }
 }
 
@@ -87,31 +115,44 @@ private Q_SLOTS:
         for (int i = 0; i <= kPostings; ++i)
             QVERIFY(receiptAndSale());
         // Its next receipt and sale read a few rows of each, not the rows
-        // of the other products and documents. (The server's counts of the
-        // connection's own reads are sent on a while after its units: the
-        // unit's are the difference.)
-        CAdoConn conn;
-        UnitOfWork unit(conn);
-        QVERIFY(unit.isActive());
-        const auto rowsRead = [] {
-            QHash<QString, qint64> rows;
-            QSqlQuery q(Database::connection(Database::centralName()));
-            if (q.exec("SELECT relname, seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_xact_user_tables "
-                       "WHERE schemaname='dian'"))
-                while (q.next())
-                    rows.insert(q.value(0).toString(), q.value(1).toLongLong());
-            return rows;
+        // of the other products and documents.
+        const QStringList read = tablesReadWhole(receiptAndSale);
+        QVERIFY2(read.isEmpty(), qPrintable(read.join(", ")));
+    }
+
+    // A store a few thousand months old, its statistics just taken: a scan
+    // of the months is what the costs rate cheapest for the later months'
+    // update where it is written as a join, and a till kept that plan for
+    // every posting until the table grew past the point where it no longer
+    // was (the first 400-1,000 documents of a new store read 4,000-6,000
+    // month rows each).
+    void monthsFoundByKeyInASmallTable()
+    {
+        if (!db.isPostgres())
+            QSKIP("SQLite plans a statement when it prepares it, for the tables as they stand");
+        Database::closeAll();
+        QString error;
+        QVERIFY2(Database::openCentral(Database::centralName(), &error), qPrintable(error));
+        // Receipts of twenty products, into a store of 5,000 months.
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, bianma, leiid, danwei) SELECT 1, 'P' || i, 'P' || i, "
+                                    "leiid, danwei FROM dian.shangpin, generate_series(1, 20) i WHERE spid=%1")
+                         .arg(ids().product)));
+        QList<qint64> products;
+        for (const QString& id : text("SELECT string_agg(spid::text, ',' ORDER BY spid) FROM dian.shangpin WHERE spming LIKE 'P%'")
+                                     .split(QLatin1Char(',')))
+            products << id.toLongLong();
+        QCOMPARE(products.size(), 20);
+        const auto receipt = [&products] {
+            const auto r = newPurchase(doc::purchaseReceipt());
+            for (int i = 0; i < products.size(); ++i)
+                addLine(*r, i, products[i], QStringLiteral("1"), QStringLiteral("2"));
+            return r->OnConfirm();
         };
-        const QHash<QString, qint64> before = rowsRead();
-        QVERIFY(receiptAndSale());
-        const QHash<QString, qint64> after = rowsRead();
-        unit.rollback();
-        QStringList read;
-        for (const Filled& f : kFilled) {
-            const qint64 n = after.value(QLatin1String(f.table)) - before.value(QLatin1String(f.table));
-            if (n > 100)
-                read << QStringLiteral("%1: %2 rows").arg(QLatin1String(f.table)).arg(n);
-        }
+        QVERIFY(exec(QString::fromLatin1(kFilled[0].rows).arg(5000)));
+        QVERIFY(exec("ANALYZE"));
+        for (int i = 0; i <= 6; ++i)
+            QVERIFY(receipt());
+        const QStringList read = tablesReadWhole(receipt);
         QVERIFY2(read.isEmpty(), qPrintable(read.join(", ")));
     }
 };
