@@ -81,6 +81,17 @@ QStringList tablesReadWhole(const std::function<bool()>& post)
 }
 }
 
+// A connection of its own from here: a till that opens on the store.
+bool tillOpens()
+{
+    Database::closeAll();
+    QString error;
+    if (Database::openCentral(Database::centralName(), &error))
+        return true;
+    qWarning("%s", qPrintable(error));
+    return false;
+}
+
 class TestPostingPlans : public QObject {
     Q_OBJECT
     TestDb db;
@@ -98,10 +109,7 @@ private Q_SLOTS:
     {
         if (!db.isPostgres())
             QSKIP("SQLite plans a statement when it prepares it, for the tables as they stand");
-        // A connection of its own from here: a till that opens on the new store.
-        Database::closeAll();
-        QString error;
-        QVERIFY2(Database::openCentral(Database::centralName(), &error), qPrintable(error));
+        QVERIFY(tillOpens());
         QVERIFY(exec("ANALYZE"));
         // Enough postings for the server to keep one plan for each statement.
         constexpr int kPostings = 6;
@@ -130,9 +138,7 @@ private Q_SLOTS:
     {
         if (!db.isPostgres())
             QSKIP("SQLite plans a statement when it prepares it, for the tables as they stand");
-        Database::closeAll();
-        QString error;
-        QVERIFY2(Database::openCentral(Database::centralName(), &error), qPrintable(error));
+        QVERIFY(tillOpens());
         // Receipts of twenty products, into a store of 5,000 months.
         QVERIFY(exec(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, bianma, leiid, danwei) SELECT 1, 'P' || i, 'P' || i, "
                                     "leiid, danwei FROM dian.shangpin, generate_series(1, 20) i WHERE spid=%1")
