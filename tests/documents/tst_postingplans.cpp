@@ -82,7 +82,7 @@ QStringList tablesReadWhole(const std::function<bool()>& post)
 }
 
 // A connection of its own from here: a till that opens on the store.
-bool tillOpens()
+static bool tillOpens()
 {
     Database::closeAll();
     QString error;
