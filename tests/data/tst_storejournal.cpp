@@ -395,9 +395,15 @@ private Q_SLOTS:
     {
         if (db.isPostgres())
             QSKIP("the embedded store's writers");
-        const QString order = turnsOfTwoTills(4, 0, 300);
-        QVERIFY2(order.startsWith(QLatin1String("AA")), qPrintable(order));
-        QVERIFY2(order.contains(QLatin1Char('B')), qPrintable(order));
+        // A loaded machine may keep the till's thread from coming back in
+        // time (one try in twenty under the whole suite): it must keep its
+        // turn in one of a few tries. Without the kept turn the waiter
+        // always writes second.
+        QStringList orders;
+        while (orders.size() < 5 && (orders.isEmpty() || !orders.last().startsWith(QLatin1String("AA"))))
+            orders << turnsOfTwoTills(4, 0, 300);
+        QVERIFY2(orders.last().startsWith(QLatin1String("AA")), qPrintable(orders.join(QLatin1Char(' '))));
+        QVERIFY2(orders.last().contains(QLatin1Char('B')), qPrintable(orders.last()));
     }
 
     // ... but only so many units and so long: then the waiter has its turn.
