@@ -32,6 +32,11 @@ double bookAmount(const Line& l)
 
 bool repriced(const Line& l) { return !l.extra.contains(kOfferedPrice); }
 
+double countPrice(const Line& l)
+{
+    return repriced(l) ? money::price(l.jia) : l.extra.value(kOfferedPrice).toDouble();
+}
+
 void recompute(Line& l)
 {
     for (QString* t : {&l.shu, &l.jia, &l.book})
@@ -39,8 +44,7 @@ void recompute(Line& l)
             *t = QStringLiteral("0");
     // Valued as the posting will value it.
     const bool typed = repriced(l);
-    const double price = typed ? money::price(l.jia) : l.extra.value(kOfferedPrice).toDouble();
-    const stock::Counted c = stock::counted(count(l), price, book(l), bookAmount(l), typed);
+    const stock::Counted c = stock::counted(count(l), countPrice(l), book(l), bookAmount(l), typed);
     if (!typed)
         l.jia = numberText(c.average);
     l.jine = numberText(c.value);
@@ -202,13 +206,11 @@ QVariantMap Stocktaking::savedColumns(const Posting& p, const Line* l, int) cons
 
 bool Stocktaking::postLine(Posting& p, const Line& l, int, QString*)
 {
-    const bool repriced = counted::repriced(l);
-    const double price = repriced ? money::price(l.jia) : l.extra.value(counted::kOfferedPrice).toDouble();
     stock::Movement m = p.movement(l, p.s.head().ckid);
     // At the price the difference moved at: the typed one, the warehouse's
     // own average for goods missing, the offered one for goods found.
     m.priced = stock::Movement::Priced::AtCost;
-    p.stock->record(p.noteStock(l, p.stock->setCount(l.spid, m.ckid, counted::count(l), price, repriced)), m);
+    p.stock->record(p.noteStock(l, p.stock->setCount(l.spid, m.ckid, counted::count(l), counted::countPrice(l), counted::repriced(l))), m);
     return true;
 }
 

@@ -64,6 +64,8 @@ double bookAmount(const Line& l);   // the warehouse's value, else round2(book Ã
 double amount(const Line& l);       // counted amount
 // Whether the line's price was typed (or posted), not offered.
 bool repriced(const Line& l);
+// The price the count is valued at: the typed one, else the one offered.
+double countPrice(const Line& l);
 // A line's figures from its count and price: the counted amount and, at an
 // offered price, the average shown as its price.
 void recompute(Line& l);
