@@ -33,6 +33,10 @@ struct ListColumn {
     // total as a number, any other column's as money ("%2.2f").
     int totalDecimals = -1;
     bool sortable = true;  // a click on its title sorts by `expr`
+    // Where its cells stand: centred, at the left, or as a plain grid puts
+    // them (a number at the right, any other text at the left).
+    enum Align { Centred, Left, General };
+    Align align = Centred;
 };
 
 struct ListSpec {
@@ -56,6 +60,15 @@ struct ListSpec {
     // whole filter's row reading "  总计:".
     bool pageSubtotalRow = false;
     bool numbered = true;        // a first column "序号" with the running number
+    // Without a totals row: an empty list still shows one blank row under the titles.
+    bool blankRowWhenEmpty = false;
+    // Sets the alignment of the named columns.
+    void align(ListColumn::Align a, const QStringList& fields)
+    {
+        for (ListColumn& c : columns)
+            if (fields.contains(c.field))
+                c.align = a;
+    }
     // Excel export: the right tested before it (empty: none), the folder under
     // "JQT_RIR_Data/Data/", and the sheet's columns (empty: the visible columns).
     QString exportRight;
