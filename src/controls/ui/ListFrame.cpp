@@ -229,9 +229,14 @@ void CListFrame::setSpec(const ListSpec& spec)
 
 QPushButton* CListFrame::addButton(const QString& caption, const std::function<void()>& onClick)
 {
+    return insertButton(m_buttons->count() - 1, caption, onClick);  // before the closing stretch
+}
+
+QPushButton* CListFrame::insertButton(int position, const QString& caption, const std::function<void()>& onClick)
+{
     auto* b = new QPushButton(caption, this);
     connect(b, &QPushButton::clicked, this, onClick);
-    m_buttons->insertWidget(m_buttons->count() - 1, b);
+    m_buttons->insertWidget(qBound(0, position, m_buttons->count() - 1), b);
     return b;
 }
 
