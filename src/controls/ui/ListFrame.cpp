@@ -5,6 +5,7 @@
 #include "controls/XlsxExport.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ExportRun.h"
+#include "controls/ui/FindPicture.h"
 #include "controls/ui/HelpPage.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/ListTableModel.h"
@@ -119,7 +120,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
 
     m_topBar = new QHBoxLayout;
     // Shown once the screen gives its find dialog.
-    m_findButton = new QPushButton(QStringLiteral("快速查询"), this);
+    m_findButton = new CFindPicture(this);
     m_findButton->hide();
     connect(m_findButton, &QPushButton::clicked, this, &CListFrame::OnFind);
     m_topBar->addWidget(m_findButton);
