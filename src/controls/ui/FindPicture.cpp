@@ -4,6 +4,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+// The face's colours at its top and at its bottom, plain or lit.
+QColor faceTop(bool lit) { return lit ? QColor(125, 180, 250) : QColor(60, 125, 220); }
+QColor faceBottom(bool lit) { return lit ? QColor(70, 140, 235) : QColor(20, 75, 175); }
+}
+
 CFindPicture::CFindPicture(QWidget* parent) : QPushButton(QStringLiteral("快速查询"), parent)
 {
     setFixedSize(70, 30);
@@ -11,8 +17,6 @@ CFindPicture::CFindPicture(QWidget* parent) : QPushButton(QStringLiteral("快速
     setAttribute(Qt::WA_Hover);
 }
 
-QColor CFindPicture::faceTop(bool lit) { return lit ? QColor(125, 180, 250) : QColor(60, 125, 220); }
-QColor CFindPicture::faceBottom(bool lit) { return lit ? QColor(70, 140, 235) : QColor(20, 75, 175); }
 
 void CFindPicture::paintEvent(QPaintEvent*)
 {

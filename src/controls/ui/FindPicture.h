@@ -9,10 +9,6 @@ class CFindPicture : public QPushButton {
 public:
     explicit CFindPicture(QWidget* parent = nullptr);
 
-    // The face's colours at the top and at the bottom, normal or lit.
-    static QColor faceTop(bool lit);
-    static QColor faceBottom(bool lit);
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
