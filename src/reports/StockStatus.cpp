@@ -63,8 +63,8 @@ ListSpec spec(int pageSize, qint64 ckid)
                        {"kucun", "商品库存"},  {"jia", "均价"},        {"zonge", "商品总价"}};
     s.exportOrderBy = QStringLiteral("b.spid");
     // Name and item number as a plain grid has them, the code at the left; the rest centred.
-    s.align(ListColumn::General, {"spming", "huohao"});
-    s.align(ListColumn::Left, {"bianma"});
+    s.align({"spming", "huohao"}, ListColumn::kGeneral);
+    s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
 

@@ -166,7 +166,7 @@ ListSpec templateListSpec()
     s.exportRight = kFnTemplates;
     s.exportFolderName = kTemplateExportFolder;
     s.exportColumns = {{"ming", kTemplateColumnName}, {"neirong", kTemplateExportText}, {"xitong", kTemplateColumnSystem}};
-    s.align(ListColumn::General, {"neirong"});
+    s.align({"neirong"}, ListColumn::kGeneral);
     s.blankRowWhenEmpty = true;
     return s;
 }

@@ -132,9 +132,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("name");   // "商品24"
         QTest::addColumn<int>("price");  // "24.50"
         const int centre = Qt::AlignCenter, left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
-        QTest::newRow("centred") << int(ListColumn::Centred) << centre << centre;
-        QTest::newRow("left") << int(ListColumn::Left) << left << left;
-        QTest::newRow("as a plain grid: texts left, numbers right") << int(ListColumn::General) << left << right;
+        QTest::newRow("centred") << int(Qt::AlignCenter) << centre << centre;
+        QTest::newRow("left") << int(Qt::AlignLeft) << left << left;
+        QTest::newRow("as a plain grid: texts left, numbers right") << int(ListColumn::kGeneral) << left << right;
     }
     void cellsStandAsTheirColumnSays()
     {
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QFETCH(int, price);
         ScriptedPrompter prompter;
         ListSpec s = spec();
-        s.align(ListColumn::Align(align), {QStringLiteral("spming"), QStringLiteral("linshou")});
+        s.align({QStringLiteral("spming"), QStringLiteral("linshou")}, Qt::Alignment(align));
         CListFrame f(s);
         QVERIFY(f.RefreshGrid());
         QVERIFY(f.waitForCount());

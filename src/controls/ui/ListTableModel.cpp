@@ -67,15 +67,15 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
     const bool subtotal = totals && m_spec.pageSubtotalRow && r == m_rows;
     if (role == Qt::BackgroundRole && totals && c >= 0)
         return subtotal ? QColor(236, 247, 255) : QColor(250, 240, 230);
+    // The row number and the totals stand centred, the cells as their column says.
     if (role == Qt::TextAlignmentRole) {
-        // The running number and the totals stand centred in every column.
-        const ListColumn::Align a = c < 0 || totals ? ListColumn::Centred : m_spec.columns[c].align;
-        if (a == ListColumn::Centred)
-            return int(Qt::AlignCenter);
-        bool number = false;
-        if (a == ListColumn::General)
+        Qt::Alignment a = c < 0 || totals ? Qt::Alignment(Qt::AlignCenter) : m_spec.columns[c].align;
+        if (!a) {  // ListColumn::kGeneral
+            bool number = false;
             index.data(Qt::DisplayRole).toString().toDouble(&number);
-        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            a = number ? Qt::AlignRight : Qt::AlignLeft;
+        }
+        return int(a | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
