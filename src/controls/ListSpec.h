@@ -33,6 +33,11 @@ struct ListColumn {
     // total as a number, any other column's as money ("%2.2f").
     int totalDecimals = -1;
     bool sortable = true;  // a click on its title sorts by `expr`
+    // Where its cells stand (the running number and the totals are always
+    // centred); kGeneral: as a plain grid puts them, a number at the right
+    // and any other text at the left.
+    Qt::Alignment align = Qt::AlignCenter;
+    static constexpr Qt::Alignment kGeneral{};
 };
 
 struct ListSpec {
@@ -56,6 +61,9 @@ struct ListSpec {
     // whole filter's row reading "  总计:".
     bool pageSubtotalRow = false;
     bool numbered = true;        // a first column "序号" with the running number
+    // A list without a totals row shows one empty row under its titles while
+    // it has no rows.
+    bool blankRowWhenEmpty = false;
     // Excel export: the right tested before it (empty: none), the folder under
     // "JQT_RIR_Data/Data/", and the sheet's columns (empty: the visible columns).
     QString exportRight;
@@ -75,6 +83,15 @@ struct ListSpec {
     // "record_count" and one column per summed field. Empty: count(*) with
     // the sums of the summed columns.
     std::function<Sql(const PagedQuery& filtered)> countStatement;
+
+    // Puts the cells of these columns at `a` (names and free texts that read
+    // from the left, say).
+    void align(const QStringList& fields, Qt::Alignment a)
+    {
+        for (ListColumn& c : columns)
+            if (fields.contains(c.field))
+                c.align = a;
+    }
 };
 
 // A condition that the find dialog, a category tree or a period adds to the

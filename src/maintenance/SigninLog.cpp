@@ -23,6 +23,7 @@ ListSpec spec(int pageSize)
     s.exportFolderName = QStringLiteral("导出用户登录日志");
     s.exportColumns = {{"bianhao", QStringLiteral("用户工号(编号)")}, {"ming", QStringLiteral("姓名")},
                        {"shijian", QStringLiteral("做帐时间")}};
+    s.blankRowWhenEmpty = true;
     return s;
 }
 

@@ -187,6 +187,8 @@ ListSpec listSpec()
                  {"jifen", QStringLiteral("积分"), 100},
                  {"beizhu", QStringLiteral("备注"), 200}};
     s.pageSize = 100000;  // every type at once
+    s.align({"lei", "beizhu"}, ListColumn::kGeneral);
+    s.blankRowWhenEmpty = true;
     return s;
 }
 }

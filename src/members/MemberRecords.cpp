@@ -198,6 +198,7 @@ ListSpec listSpec(int pageSize)
     s.totalsRow = true;
     s.pageSubtotalRow = true;
     memberexcel::setExport(&s);
+    s.align({"bianhao", "ming", "dianhua", "dizhi", "zheng", "chusheng", "beizhu"}, ListColumn::kGeneral);
     return s;
 }
 

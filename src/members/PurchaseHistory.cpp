@@ -58,6 +58,8 @@ ListSpec spec(int pageSize)
                        {"lei", "单据类别"},    {"spming", "商品名称"}, {"bianma", "商品编码"},  {"guige", "规格"},
                        {"splei", "商品类别"},  {"fguige", "辅助类别"}, {"jine", "消费金额"},    {"fangshi", "消费方式"},
                        {"shijian", "交易时间"}, {"beizhu", "备注"}};
+    s.align({"hybh", "ming", "bianhao", "spming", "shijian", "beizhu"}, ListColumn::kGeneral);
+    s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
 

@@ -237,6 +237,8 @@ ListSpec historySpec()
     s.exportColumns = {{"bianhao", "会员编号"}, {"lei", "会员类别"},   {"ming", "持卡人"},     {"wupin", "兑换物品"},
                        {"jingshou", "经手人"},  {"jifen1", "累计积分"}, {"jifen2", "处理积分"}, {"jifen3", "剩余积分"},
                        {"shijian", "处理时间"}, {"beizhu", "备注"}};
+    s.align({"bianhao", "ming", "wupin", "jingshou", "shijian", "beizhu"}, ListColumn::kGeneral);
+    s.blankRowWhenEmpty = true;
     return s;
 }
 

@@ -51,6 +51,7 @@ ListSpec spec(int pageSize)
     s.exportColumns = {{"lei", "操作类别"}, {"liushui", "操作流水"}, {"bianhao", "会员编号"}, {"ming", "持卡人"},
                        {"jingshou", "经手人"}, {"jine0", "收取现金"}, {"jine1", "充值金额"},  {"jine2", "消费金额"},
                        {"jine3", "当前金额"}, {"shijian", "交易日期"}, {"beizhu", "备注"}};
+    s.align({"liushui", "bianhao", "ming", "jingshou", "shijian", "beizhu"}, ListColumn::kGeneral);
     return s;
 }
 

@@ -59,6 +59,8 @@ ListSpec spec(int pageSize)
         s.exportColumns += {{quantityField(m), QStringLiteral("%1月数量").arg(m)},
                             {amountField(m), QStringLiteral("%1月金额").arg(m)}};
     s.exportOrderBy = QStringLiteral("b.spid, a.nian, a.xsfxid");
+    s.align({"spming"}, ListColumn::kGeneral);
+    s.align({"bianma", "huohao"}, Qt::AlignLeft);
     return s;
 }
 

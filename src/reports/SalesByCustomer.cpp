@@ -56,6 +56,7 @@ ListSpec spec(int pageSize)
     s.exportFolderName = QStringLiteral("导出单位客户销售状况");
     s.exportColumns = {{"danwei", "客户名称"}, {"lianxiren", "联系人"}, {"tel", "联系电话"}, {"dizhi", "联系地址"},
                        {"hjxs", "销售数量"},   {"hjtui", "退货数量"},  {"hjjine", "销(退)售金额"}};
+    s.align({"danwei", "tel", "dizhi"}, ListColumn::kGeneral);
     return s;
 }
 

@@ -129,6 +129,8 @@ ListSpec spec(int pageSize, const Scope& scope)
                        {"jingshou", "经手人"}, {"fangshi", "销售方式"},     {"cangku", "发货仓库"},
                        {"xiaoshou", "销售数量"}, {"tuihuo", "退货数量"},   {"jine_stored", "销售金额"},
                        {"jine2_stored", "销售现金"}, {"shijian", "交易时间"}, {"beizhu", "备注"}};
+    s.align({"bianhao", "danwei", "spming", "guige", "chandi", "dian", "cangku", "beizhu"}, ListColumn::kGeneral);
+    s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
 

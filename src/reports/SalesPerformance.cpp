@@ -26,6 +26,7 @@ ListSpec spec()
     // The screen's filter in the screen's order.
     s.exportColumns = {{"bianhao", "员工编号"}, {"ming", "员工名称"}, {"dian", "所属门店"},
                        {"shu", "销售数量"},     {"jine", "销售金额"}};
+    s.align({"bianhao", "dian"}, ListColumn::kGeneral);
     return s;
 }
 

@@ -84,6 +84,8 @@ ListSpec spec(int pageSize, const Scope& scope)
                        {"guige", "规格"},       {"chandi", "产地"},       {"jldanwei", "计量单位"}, {"jine", "销售金额"},
                        {"jinjia", "商品进价"},  {"maoli", "销售毛利"},    {"maolilv", "销售毛利率"}, {"jingshou", "经手人"},
                        {"shijian", "交易时间"}, {"beizhu", "备注"}};
+    s.align({"bianhao", "dian", "spming", "guige", "chandi", "jingshou", "shijian", "beizhu"}, ListColumn::kGeneral);
+    s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
 

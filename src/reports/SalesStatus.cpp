@@ -42,6 +42,8 @@ ListSpec spec(int pageSize, qint64 did)
     s.exportColumns = productExportColumns();
     s.exportColumns += {{"shu", "销售数量"}, {"junjia", "销售均价"}, {"jine", "销售金额"}};
     s.exportOrderBy = QStringLiteral("b.spid");
+    s.align({"spming", "guige", "chandi"}, ListColumn::kGeneral);
+    s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
 

@@ -75,6 +75,8 @@ ListSpec spec(int pageSize, Amount amount)
                        {"danwei", "单位"},      {"lei", "单据类别"},   {"cangku", "仓库"},      {"ruku", "入库"},
                        {"chuku", "出库"},       {"kucun", "当前库存"}, {"jia", "单价"},         {"jine", "金额"},
                        {"shijian", "入账时间"}, {"beizhu", "备注"}};
+    s.align({"bianhao", "spming", "huohao", "cangku", "beizhu"}, ListColumn::kGeneral);
+    s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
 

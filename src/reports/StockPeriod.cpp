@@ -316,6 +316,8 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
                        {"cangku", "所属仓库"}, {"kucun1", "起始库存"}, {"jine1", "起始总价"}, {"ruku", "入库"},
                        {"chuku", "出库"},      {"kucun2", "期终库存"}, {"jine2", "期终总价"}};
     s.exportOrderBy = QStringLiteral("b.spid");
+    s.align({"spming", "huohao", "cangku"}, ListColumn::kGeneral);
+    s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
 

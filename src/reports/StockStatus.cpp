@@ -62,6 +62,9 @@ ListSpec spec(int pageSize, qint64 ckid)
                        {"quan", "类别"},       {"fguige", "辅助类别"}, {"chandi", "产地"},     {"danwei", "单位"},
                        {"kucun", "商品库存"},  {"jia", "均价"},        {"zonge", "商品总价"}};
     s.exportOrderBy = QStringLiteral("b.spid");
+    // Name and item number as a plain grid has them, the code at the left; the rest centred.
+    s.align({"spming", "huohao"}, ListColumn::kGeneral);
+    s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
 

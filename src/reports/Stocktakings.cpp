@@ -36,6 +36,7 @@ ListSpec listSpec(int pageSize)
     s.exportColumns = {{"bianhao", "单据编号"}, {"cangku", "盘点仓库"}, {"jingshou", "经手人"}, {"shu1", "库存总数"},
                        {"shu2", "盘点总数"},   {"shu3", "盈亏总数"},   {"jine1", "库存金额"}, {"jine2", "盘点金额"},
                        {"jine3", "盈亏金额"},  {"shijian", "入账时间"}, {"beizhu", "备注"}};
+    s.align({"bianhao", "cangku", "beizhu"}, ListColumn::kGeneral);
     return s;
 }
 
@@ -97,6 +98,8 @@ ListSpec linesSpec(int pageSize, const QString& number)
                        {"shu1", "库存数量"},   {"shu2", "盘点数量"},    {"shu3", "盈亏数量"},     {"jia", "均价"},
                        {"jine1", "库存金额"},  {"jine2", "盘点金额"},   {"jine3", "盈亏金额"},    {"zzshijian", "入帐时间"},
                        {"beizhu", "备注"}};
+    s.align({"huohao", "beizhu"}, ListColumn::kGeneral);
+    s.align({"spming", "bianma"}, Qt::AlignLeft);
     return s;
 }
 

@@ -166,6 +166,8 @@ ListSpec templateListSpec()
     s.exportRight = kFnTemplates;
     s.exportFolderName = kTemplateExportFolder;
     s.exportColumns = {{"ming", kTemplateColumnName}, {"neirong", kTemplateExportText}, {"xitong", kTemplateColumnSystem}};
+    s.align({"neirong"}, ListColumn::kGeneral);
+    s.blankRowWhenEmpty = true;
     return s;
 }
 }

@@ -124,6 +124,80 @@ private Q_SLOTS:
         QVERIFY(prompter.messages.isEmpty());
     }
 
+    // A column's cells stand as its description says; the running number and
+    // the totals row stand centred whatever the columns say.
+    void cellsStandAsTheirColumnSays_data()
+    {
+        QTest::addColumn<int>("align");  // of the name and the price column
+        QTest::addColumn<int>("name");   // "商品24"
+        QTest::addColumn<int>("price");  // "24.50"
+        const int centre = Qt::AlignCenter, left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+        QTest::newRow("centred") << int(Qt::AlignCenter) << centre << centre;
+        QTest::newRow("left") << int(Qt::AlignLeft) << left << left;
+        QTest::newRow("as a plain grid: texts left, numbers right") << int(ListColumn::kGeneral) << left << right;
+    }
+    void cellsStandAsTheirColumnSays()
+    {
+        QFETCH(int, align);
+        QFETCH(int, name);
+        QFETCH(int, price);
+        ScriptedPrompter prompter;
+        ListSpec s = spec();
+        s.align({QStringLiteral("spming"), QStringLiteral("linshou")}, Qt::Alignment(align));
+        CListFrame f(s);
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(f.waitForCount());
+        const QAbstractItemModel* m = f.grid()->model();
+        const auto standing = [m](int row, int column) { return m->index(row, column).data(Qt::TextAlignmentRole).toInt(); };
+        QCOMPARE(standing(0, 2), name);
+        QCOMPARE(standing(0, 3), price);
+        QCOMPARE(standing(0, 0), int(Qt::AlignCenter));   // 序号
+        QCOMPARE(m->index(10, 3).data().toString(), QStringLiteral("312.50"));
+        QCOMPARE(standing(10, 3), int(Qt::AlignCenter));  // the totals row
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // An empty list without a totals row shows one blank row under the titles
+    // where its description asks for it; the row is no data row.
+    void blankRowOfAnEmptyList_data()
+    {
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<bool>("totals");
+        QTest::addColumn<QStringList>("firstColumn");
+        QTest::newRow("blank row asked for") << true << false << QStringList{QString()};
+        QTest::newRow("not asked for") << false << false << QStringList();
+        QTest::newRow("a totals row instead") << true << true << QStringList{QStringLiteral("  合计:")};
+    }
+    void blankRowOfAnEmptyList()
+    {
+        QFETCH(bool, blank);
+        QFETCH(bool, totals);
+        QFETCH(QStringList, firstColumn);
+        ScriptedPrompter prompter;
+        ListSpec s = spec();
+        s.totalsRow = totals;
+        s.blankRowWhenEmpty = blank;
+        CListFrame f(s);
+        f.searchEdit()->setText(QStringLiteral("无此商品"));
+        f.ApplySearchText();
+        QVERIFY(f.waitForCount());
+        const QAbstractItemModel* m = f.grid()->model();
+        QStringList shown;
+        for (int r = 0; r < m->rowCount(); ++r)
+            shown << m->index(r, 0).data().toString();
+        QCOMPARE(shown, firstColumn);
+        if (m->rowCount() == 0)
+            return;
+        QCOMPARE(m->index(0, 2).data().toString(), QString());
+        // Neither a chosen value nor an activation comes from it.
+        QSignalSpy activated(&f, &CListFrame::rowActivated);
+        f.grid()->setCurrentIndex(m->index(0, 1));
+        QVERIFY(!f.currentValue(QStringLiteral("spid")).isValid());
+        QTest::keyClick(f.grid(), Qt::Key_Return);
+        QCOMPARE(activated.count(), 0);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
     // A period chosen on a screen (the movements' period) reaches the pager
     // with its key bounds, whatever the find dialog adds: the pages walk the
     // key between the period's least and greatest key.

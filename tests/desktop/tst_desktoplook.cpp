@@ -5,7 +5,8 @@
 // from an enabled one (the pixels on the screen); a document's totals row is
 // drawn shaded, the exchange's totals in orange-red, and a document screen's
 // close button shows its tip; the monthly sales analysis shows no column
-// without a caption; a wait box is named after the program in the window list.
+// without a caption; a wait box is named after the program in the window list;
+// a report's "快速查询" picture is lit while the mouse rests on it.
 #include "XInput.h"
 #include "../reports/ReportWindow.h"
 #include "../reports/SalesTotalsFixture.h"
@@ -182,6 +183,39 @@ private Q_SLOTS:
         QCOMPARE(on.size(), off.size());
         QVERIFY(on != off);
         QVERIFY2(darkest(off) > darkest(on) + 40, qPrintable(QStringLiteral("darkest %1 / %2").arg(darkest(on)).arg(darkest(off))));
+    }
+
+    // The stock report's "快速查询" picture on the screen: white words on a
+    // blue face, lit while the mouse rests on it, plain again once it leaves.
+    void findPictureLightsUnderTheMouse()
+    {
+        QWidget* view = open(cmd::OnOpenKucun);
+        QVERIFY(view);
+        QPushButton* picture = nullptr;
+        for (QPushButton* b : view->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("快速查询"))
+                picture = b;
+        QVERIFY(picture);
+        QTRY_VERIFY(picture->isVisible());
+        QCOMPARE(picture->size(), QSize(70, 30));
+        const auto pointTo = [](const QPoint& at) {
+            return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                                 QString::number(at.y())}) == 0;
+        };
+        QVERIFY(pointTo(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2))));
+        QTRY_VERIFY(!picture->underMouse());
+        QTest::qWait(200);
+        const QImage plain = onScreen(picture);
+        const QColor face(plain.pixel(plain.width() / 2, 4));  // above the words
+        QVERIFY2(face.blue() > face.red() + 60, qPrintable(face.name()));
+        QVERIFY(anyPixel(plain, [](const QColor& c) { return qMin(c.red(), qMin(c.green(), c.blue())) > 235; }));
+        QVERIFY(pointTo(picture->mapToGlobal(picture->rect().center())));
+        QTRY_VERIFY(picture->underMouse());
+        QTest::qWait(200);
+        const QColor lit(onScreen(picture).pixel(plain.width() / 2, 4));
+        QVERIFY2(qGray(lit.rgb()) > qGray(face.rgb()) + 20, qPrintable(face.name() + " / " + lit.name()));
+        QVERIFY(pointTo(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2))));
+        QTRY_VERIFY(onScreen(picture) == plain);
     }
 
     // On the screen: the sales document's totals row shaded RGB(250,240,230)

@@ -11,6 +11,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace docfixture;
@@ -95,6 +97,22 @@ private Q_SLOTS:
         QVERIFY(p.questions.isEmpty());
         QCOMPARE(m_restarts, 0);
         verifyUntouched();
+    }
+
+    // The caution picture stands left of the red warning, above the two buttons.
+    void theDialogShowsItsPicture()
+    {
+        CChushihuaDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const auto* picture = dlg.findChild<QLabel*>(QStringLiteral("picture"));
+        const auto* warning = dlg.findChild<QLabel*>(QStringLiteral("warning"));
+        QVERIFY(picture && warning);
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(picture->isVisible());
+        QVERIFY(picture->geometry().right() < warning->geometry().left());
+        for (const QPushButton* b : dlg.findChildren<QPushButton*>())
+            QVERIFY(b->geometry().top() > picture->geometry().bottom());
     }
 
     void theDialogRestartsAfterItsMessage_data()

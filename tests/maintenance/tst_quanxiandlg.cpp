@@ -232,6 +232,33 @@ private Q_SLOTS:
         QCOMPARE(logTexts(), (QStringList{kLogAdd, kLogRemove}));
     }
 
+    // Without a system user both grids keep one empty row under their
+    // titles; clicks and "移出用户" on it do nothing.
+    void emptyGridsKeepOneRow()
+    {
+        CAdoConnYonghu any;
+        QVERIFY(any.ExecuteSQL(Sql("UPDATE dian.yuangong SET yonghu=0")));
+        const qint64 rights = count("dian.qxian");
+        ScriptedPrompter p;
+        bool ran = false;
+        openRights([&](CQuanxianDlg* d) {
+            ran = true;
+            for (QTableWidget* g : {d->usersGrid(), d->rightsGrid()}) {
+                QCOMPARE(g->rowCount(), 1);
+                for (int c = 0; c < g->columnCount(); ++c)
+                    QVERIFY(!g->item(0, c) || g->item(0, c)->text().isEmpty());
+            }
+            clickCell(d->usersGrid(), 0, 2);
+            clickCell(d->rightsGrid(), 0, 2);
+            d->removeButton()->click();
+            QCOMPARE(d->selectedUser().ygid, qint64(0));
+        });
+        QVERIFY(ran);
+        QVERIFY(p.messages.isEmpty());
+        QVERIFY(p.questions.isEmpty());
+        QCOMPARE(count("dian.qxian"), rights);
+    }
+
     void copyAndRestore()
     {
         ScriptedPrompter p;

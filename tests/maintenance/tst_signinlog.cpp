@@ -116,6 +116,22 @@ private Q_SLOTS:
         QCOMPARE(listed(v), files);
     }
 
+    // A period without sign-ins: one blank row under the titles, which
+    // "查看详细" leaves alone.
+    void aPeriodWithoutSignInsShowsOneBlankRow()
+    {
+        ScriptedPrompter p;
+        CDlrizhiView v;
+        openOn(v, dialect::Period::month(2015, 5));
+        const QAbstractItemModel* m = v.frame()->grid()->model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->index(0, 0).data().toString() + m->index(0, 2).data().toString(), QString());
+        QCOMPARE(listed(v), QStringList());
+        v.OnViewDetail();
+        QVERIFY(m_opened.paths.isEmpty());
+        QVERIFY(p.messages.isEmpty());
+    }
+
     void cancellingTheFirstPeriodOpensNothing()
     {
         CDlrizhiView v;

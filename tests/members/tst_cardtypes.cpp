@@ -10,6 +10,7 @@
 #include "members/ui/HyleiDlg.h"
 #include "members/ui/HyleiView.h"
 #include "members/ui/HyxinxiDlg.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -280,7 +281,7 @@ private Q_SLOTS:
             CHyleiView list;
             saveStep();
             list.OnAddRecord();
-            QCOMPARE(list.frame()->grid()->model()->rowCount(), added ? 1 : 0);
+            QCOMPARE(int(list.frame()->pager().rows().size()), added ? 1 : 0);
         }
         QCOMPARE(opened, added);
         QCOMPARE(docfixture::count("dian.hylei"), added ? 1 : 0);
@@ -288,11 +289,44 @@ private Q_SLOTS:
             QCOMPARE(sp.last(), rights::kRefusal);
     }
 
+    // Without a card type the list shows one blank row under its titles,
+    // which edit and delete leave alone; a type's name stands at the left,
+    // its two switches centred.
+    void theListsRowsAndColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("name") << "lei" << "left";
+        QTest::newRow("discount") << "zhekou" << "centred";
+        QTest::newRow("points") << "jifen" << "centred";
+        QTest::newRow("note") << "beizhu" << "left";
+    }
+    void theListsRowsAndColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        ScriptedPrompter sp;
+        {
+            CHyleiView empty;
+            const QAbstractItemModel* m = empty.frame()->grid()->model();
+            QCOMPARE(m->rowCount(), 1);
+            QCOMPARE(m->index(0, 0).data().toString() + m->index(0, 2).data().toString(), QString());
+            empty.OnDeleteRecord();
+            QVERIFY(sp.messages.isEmpty());  // nothing chosen, nothing asked
+        }
+        QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.hylei (userid, lei, zhekou, jifen, beizhu) "
+                                                "VALUES (1, '金卡', 1, 0, '九五折')")));
+        CHyleiView list;
+        QCOMPARE(list.frame()->grid()->model()->rowCount(), 1);
+        QCOMPARE(list.frame()->grid()->model()->index(0, 2).data().toString(), QStringLiteral("金卡"));
+        QCOMPARE(listlook::standing(list.frame(), 0, field), standing);
+    }
+
     void addsTwoTypesInOneOpening()
     {
         ScriptedPrompter sp;
         CHyleiView list;
-        QCOMPARE(list.frame()->grid()->model()->rowCount(), 0);
+        QCOMPARE(int(list.frame()->pager().rows().size()), 0);
         uitest::whenOpen<CHyleiDlg>([&](CHyleiDlg* d) {
             uitest::typeText(d->nameEdit(), QStringLiteral("金卡"));
             d->percentEdit()->setText("95");

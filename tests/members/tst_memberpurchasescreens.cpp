@@ -21,6 +21,7 @@
 #include "members/ui/MemberListCommands.h"
 #include "sms/SendRequest.h"
 #include "support/Rows.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -160,6 +161,33 @@ private Q_SLOTS:
         QCOMPARE(v->frame()->pager().rowCount(), qint64(5));
         QCOMPARE(v->memberLabel()->text(), purchases::kAllMembers);
         CMainFrame::instance()->mdiArea()->closeAllSubWindows();
+    }
+
+    // Where a line's cells stand: card type, kind, amount and way of paying
+    // centred, the product code at the left, other texts as a plain grid has them.
+    void historyColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("card number") << "hybh" << "left";
+        QTest::newRow("card type") << "hylei" << "centred";
+        QTest::newRow("document") << "bianhao" << "left";
+        QTest::newRow("kind") << "lei" << "centred";
+        QTest::newRow("product") << "spming" << "left";
+        QTest::newRow("amount") << "jine" << "centred";
+        QTest::newRow("way of paying") << "fangshi" << "centred";
+    }
+    void historyColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        line(m_a, QStringLiteral("零售单"), "LS-1", 100, 0, QStringLiteral("2020-01-01 10:00:00"));
+        CHyxfmxView v;
+        v.choosePeriod = [] { return std::optional<ChosenPeriod>(); };  // every period
+        v.OnInitialUpdate();
+        QVERIFY(v.frame()->waitForCount());
+        QCOMPARE(v.frame()->pager().rowCount(), qint64(1));
+        QCOMPARE(listlook::standing(v.frame(), 0, field), standing);
     }
 
     void queryDialogReturnsConditions()

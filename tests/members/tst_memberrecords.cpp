@@ -13,6 +13,7 @@
 #include "members/ui/HyxinxiDlg.h"
 #include "members/ui/HyxinxiView.h"
 #include "members/ui/MemberScreens.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -406,6 +407,41 @@ private Q_SLOTS:
         QCOMPARE(docfixture::count("dian.hy", "bianhao='V100'"), level == 3 ? 1 : 0);
         if (level < 3)
             QCOMPARE(sp.last(), rights::kRefusal);
+    }
+
+    // The member list's buttons under the grid, in their order.
+    void theListsButtons()
+    {
+        ScriptedPrompter sp;
+        CHyxinxiView list;
+        QCOMPARE(listlook::buttonRow(list.frame(), QStringLiteral("添加会员")),
+                 (QStringList{QStringLiteral("添加会员"), QStringLiteral("编辑资料"), QStringLiteral("生日提醒"),
+                              QStringLiteral("删除会员"), QStringLiteral("显示全部"), QStringLiteral("发送短信"),
+                              QStringLiteral("▲导出/导入"), QStringLiteral("帮助")}));
+    }
+
+    // Where the cells of a member's row stand (V001 李四, 13800000001).
+    void theListsColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("card number") << "bianhao" << "left";
+        QTest::newRow("card type") << "lei" << "centred";
+        QTest::newRow("holder") << "ming" << "left";
+        QTest::newRow("phone, a number") << "dianhua" << "right";
+        QTest::newRow("spending") << "jine" << "centred";
+        QTest::newRow("points") << "jifen" << "centred";
+        QTest::newRow("void") << "zuofei" << "centred";
+    }
+    void theListsColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        ScriptedPrompter sp;
+        CHyxinxiView list;
+        QVERIFY(list.frame()->waitForCount());
+        QCOMPARE(list.frame()->grid()->model()->index(0, 2).data().toString(), QStringLiteral("V001"));
+        QCOMPARE(listlook::standing(list.frame(), 0, field), standing);
     }
 
     void theListOffscreen()

@@ -17,6 +17,7 @@
 #include "sms/SmsPlatform.h"
 #include "sms/SmsFixture.h"
 #include "support/Rows.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -249,6 +250,7 @@ private Q_SLOTS:
         QCOMPARE(points(m_hyid), qint64(107));
         QVERIFY(v->frame()->waitForCount());
         QCOMPARE(v->frame()->pager().rowCount(), qint64(0));
+        QCOMPARE(v->frame()->grid()->model()->rowCount(), 1);  // one blank row under the titles
         QCOMPARE(logTexts(), (QStringList{kLogText, kVoidLogText}));
 
         v->OnShowAll();
@@ -258,6 +260,34 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{kGiftsCleared});
         QCOMPARE(count("dian.hyduihuan"), qint64(0));
         CMainFrame::instance()->mdiArea()->closeAllSubWindows();
+    }
+
+    // Where an exchange's cells stand: texts as a plain grid has them, the
+    // card type and the three points columns centred.
+    void historyColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("card number") << "bianhao" << "left";
+        QTest::newRow("card type") << "lei" << "centred";
+        QTest::newRow("gift") << "wupin" << "left";
+        QTest::newRow("points before") << "jifen1" << "centred";
+        QTest::newRow("points left") << "jifen3" << "centred";
+        QTest::newRow("time") << "shijian" << "left";
+    }
+    void historyColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        CAdoConn conn;
+        QString error;
+        QCOMPARE(redeem(conn, {m_hyid, QStringLiteral("保温杯"), 10, QString(), theApp.m_strYgid.toLongLong()}, nullptr, &error),
+                 Outcome::Done);
+        theApp.m_reportRequest.hyid = m_hyid;
+        CHyjifenChuliMxView v;
+        QVERIFY(v.frame()->waitForCount());
+        QCOMPARE(v.frame()->pager().rowCount(), qint64(1));
+        QCOMPARE(listlook::standing(v.frame(), 0, field), standing);
     }
 
     void voidNeedsTheRight()

@@ -22,6 +22,7 @@
 #include "members/ui/HyczMxView.h"
 #include "members/ui/HyxinxiView.h"
 #include "members/ui/MemberCommands.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -126,6 +127,30 @@ private Q_SLOTS:
     {
         if (CMainFrame* f = CMainFrame::instance())
             f->mdiArea()->closeAllSubWindows();
+    }
+
+    // Where a movement's cells stand: the kind and the four amounts centred,
+    // serials, names and times as a plain grid has them.
+    void historyColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("kind") << "lei" << "centred";
+        QTest::newRow("serial") << "liushui" << "left";
+        QTest::newRow("holder") << "ming" << "left";
+        QTest::newRow("cash") << "jine0" << "centred";
+        QTest::newRow("balance") << "jine3" << "centred";
+        QTest::newRow("time") << "shijian" << "left";
+    }
+    void historyColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        CHyczMxView* v = openFromMenu();
+        QVERIFY(v);
+        QVERIFY(v->frame()->waitForCount());
+        QVERIFY(!v->frame()->pager().rows().isEmpty());
+        QCOMPARE(listlook::standing(v->frame(), 0, field), standing);
     }
 
     void listsTotalsAndReversesATopUp()

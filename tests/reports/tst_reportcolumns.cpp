@@ -2,7 +2,9 @@
 // with sales and stock: each column its grid shows has a caption, and no key
 // column of its list (width 0, for the screen's own use) is shown. A report
 // that puts its own header over the grid (the monthly analysis's two rows)
-// keeps its key columns hidden too.
+// keeps its key columns hidden too. The cells of a report's first row stand
+// as its columns are described: centred, at the left, or as a plain grid has
+// them (texts left, numbers right).
 #include "ReportWindow.h"
 #include "SalesTotalsFixture.h"
 #include "app/Commands.h"
@@ -11,6 +13,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ui/ListFrame.h"
 #include "reports/ui/KucunbjDlg.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -68,8 +71,60 @@ private Q_SLOTS:
         QVERIFY(frame);
         const totalsfixture::Ids ids = totalsfixture::seed();
         salesfixture::addLines(ids);
+        stockfixture::addMovements(ids);
+        salesfixture::addCost({QStringLiteral("销售单"), QStringLiteral("XS-1"), ids.shirt, ids.store1, ids.handler1, 100, 80, 0,
+                               QStringLiteral("2024-05-02 10:00:00")});
     }
     void cleanupTestCase() { reportwindow::stop(frame, db); }
+
+    void cellsStandAsTheReportSays_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        const struct {
+            const char* command;
+            const char* field;
+            const char* standing;
+        } cases[] = {
+            {cmd::OnOpenKucun, "spming", "left"},   {cmd::OnOpenKucun, "bianma", "left"},
+            {cmd::OnOpenKucun, "quan", "centred"},  {cmd::OnOpenKucun, "kucun", "centred"},
+            {cmd::OnOpenKucunfenleiHz, "cangku", "left"}, {cmd::OnOpenKucunfenleiHz, "danwei", "centred"},
+            {cmd::OnOpenSpMingxi, "bianhao", "left"}, {cmd::OnOpenSpMingxi, "lei", "centred"},
+            {cmd::OnOpenSpxsmx, "danwei", "left"},  {cmd::OnOpenSpxsmx, "huohao", "centred"},
+            {cmd::OnOpenSpxsmx, "bianma", "left"},  {cmd::OnOpenSpxsmx, "jingshou", "centred"},
+            {cmd::OnOpenSpxsdw, "danwei", "left"},  {cmd::OnOpenSpxsdw, "lianxiren", "centred"},
+            {cmd::OnOpenSpxslr, "dian", "left"},    {cmd::OnOpenSpxslr, "lei", "centred"},
+            {cmd::OnOpenSpxs, "spming", "left"},    {cmd::OnOpenSpxs, "huohao", "centred"},
+            {cmd::OnOpenSpxsyeji, "dian", "left"},  {cmd::OnOpenSpxsyeji, "ming", "centred"},
+            {cmd::OnOpenSpxsyue, "huohao", "left"}, {cmd::OnOpenSpxsyue, "nian", "centred"},
+        };
+        for (const auto& c : cases)
+            QTest::addRow("%s %s", c.command, c.field) << QString::fromLatin1(c.command) << QString::fromLatin1(c.field)
+                                                      << QString::fromLatin1(c.standing);
+    }
+    void cellsStandAsTheReportSays()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        ScriptedPrompter prompts;
+        QTimer dismiss;  // every period, as in the test below
+        connect(&dismiss, &QTimer::timeout, this, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        dismiss.start(20);
+        auto close = qScopeGuard([this] { reportwindow::closeScreens(frame); });
+        QVERIFY2(ScreenRegistry::open(command), qPrintable(prompts.messages.join('|')));
+        QPointer<QWidget> view = ScreenRegistry::lastView();
+        QVERIFY(view);
+        const QList<CListFrame*> lists = view->findChildren<CListFrame*>();
+        QCOMPARE(lists.size(), 1);
+        QTRY_VERIFY2(!lists.first()->pager().rows().isEmpty(), "the fixture lists nothing here");  // the first fill is queued
+        QVERIFY(lists.first()->waitForCount());
+        QCOMPARE(listlook::standing(lists.first(), 0, field), standing);
+    }
 
     void reportsShowOnlyTheirColumns_data()
     {

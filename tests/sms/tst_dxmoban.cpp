@@ -13,6 +13,7 @@
 #include "sms/ui/DxmobanView.h"
 #include "sms/ui/SmsScreens.h"
 #include "support/Rows.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -138,6 +139,35 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(listed(v), (QStringList{"会员充值|是", "问候|否"}));
         QCOMPARE(masterfixture::logTexts(), (QStringList{kLogAddTemplate, kLogEditTemplate, kLogDeleteTemplate}));
+    }
+
+    // The name and the system mark stand centred, the text as a plain grid
+    // has it; without a template one blank row stands under the titles.
+    void theListsRowsAndColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("name") << "ming" << "centred";
+        QTest::newRow("text") << "neirong" << "left";
+        QTest::newRow("system") << "xitong" << "centred";
+    }
+    void theListsRowsAndColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        ScriptedPrompter p;
+        {
+            CDxmobanView v;
+            QCOMPARE(listlook::standing(v.frame(), 0, field), standing);
+        }
+        exec(Sql("DELETE FROM dian.dx_moban"));
+        CDxmobanView empty;
+        const QAbstractItemModel* m = empty.frame()->grid()->model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->index(0, 0).data().toString() + m->index(0, 2).data().toString(), QString());
+        uitest::buttonOf(&empty, kDeleteTemplate)->click();
+        QVERIFY(p.questions.isEmpty());  // no template chosen
+        QVERIFY(p.messages.isEmpty());
     }
 
     void exportNeedsPrintLevel()

@@ -5,6 +5,7 @@
 #include "controls/XlsxExport.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ExportRun.h"
+#include "controls/ui/FindPicture.h"
 #include "controls/ui/HelpPage.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/ListTableModel.h"
@@ -119,7 +120,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
 
     m_topBar = new QHBoxLayout;
     // Shown once the screen gives its find dialog.
-    m_findButton = new QPushButton(QStringLiteral("快速查询"), this);
+    m_findButton = new CFindPicture(this);
     m_findButton->hide();
     connect(m_findButton, &QPushButton::clicked, this, &CListFrame::OnFind);
     m_topBar->addWidget(m_findButton);
@@ -229,9 +230,14 @@ void CListFrame::setSpec(const ListSpec& spec)
 
 QPushButton* CListFrame::addButton(const QString& caption, const std::function<void()>& onClick)
 {
+    return insertButton(m_buttons->count() - 1, caption, onClick);  // before the closing stretch
+}
+
+QPushButton* CListFrame::insertButton(int position, const QString& caption, const std::function<void()>& onClick)
+{
     auto* b = new QPushButton(caption, this);
     connect(b, &QPushButton::clicked, this, onClick);
-    m_buttons->insertWidget(m_buttons->count() - 1, b);
+    m_buttons->insertWidget(qBound(0, position, m_buttons->count() - 1), b);
     return b;
 }
 

@@ -53,6 +53,8 @@ public:
     QLineEdit* searchEdit() const { return m_search; }
 
     QPushButton* addButton(const QString& caption, const std::function<void()>& onClick);
+    // A button at `position` of the row under the grid (0: the first).
+    QPushButton* insertButton(int position, const QString& caption, const std::function<void()>& onClick);
     QPushButton* addShowAllButton();  // "显示全部"
     QPushButton* addExportButton();   // "导出EXCEL"
     QPushButton* addHelpButton(const QString& page);  // "帮助": the screen's help page

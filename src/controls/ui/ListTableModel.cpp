@@ -30,7 +30,9 @@ int ListTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_rows + (m_spec.totalsRow ? 1 : 0) + (m_spec.totalsRow && m_spec.pageSubtotalRow ? 1 : 0);
+    if (!m_spec.totalsRow)
+        return m_rows == 0 && m_spec.blankRowWhenEmpty ? 1 : m_rows;
+    return m_rows + 1 + (m_spec.pageSubtotalRow ? 1 : 0);
 }
 
 int ListTableModel::columnCount(const QModelIndex& parent) const
@@ -60,11 +62,21 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
     const int r = index.row();
     const int c = specColumn(index.column());
     const bool totals = r >= m_rows;
+    if (totals && !m_spec.totalsRow)
+        return {};  // the blank row of an empty list
     const bool subtotal = totals && m_spec.pageSubtotalRow && r == m_rows;
     if (role == Qt::BackgroundRole && totals && c >= 0)
         return subtotal ? QColor(236, 247, 255) : QColor(250, 240, 230);
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
+    // The row number and the totals stand centred, the cells as their column says.
+    if (role == Qt::TextAlignmentRole) {
+        Qt::Alignment a = c < 0 || totals ? Qt::Alignment(Qt::AlignCenter) : m_spec.columns[c].align;
+        if (!a) {  // ListColumn::kGeneral
+            bool number = false;
+            index.data(Qt::DisplayRole).toString().toDouble(&number);
+            a = number ? Qt::AlignRight : Qt::AlignLeft;
+        }
+        return int(a | Qt::AlignVCenter);
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (c < 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // The grid model of a list screen: the page on screen (numbered from 1 in a
 // first column "序号"), then, where the list has one, the totals row
-// "  合计:" with the sums of the whole filter (empty until they are counted).
+// "  合计:" with the sums of the whole filter (empty until they are counted);
+// a list without one may show a blank row while it is empty.
 #include "controls/ListPager.h"
 #include "controls/ListSpec.h"
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,7 +45,15 @@ CChushihuaDlg::CChushihuaDlg(QWidget* parent) : QDialog(parent)
     QPalette pal = warning->palette();
     pal.setColor(QPalette::WindowText, QColor(251, 50, 3));
     warning->setPalette(pal);
-    lay->addWidget(warning);
+    // The caution picture beside the warning: what goes cannot come back.
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    picture->setAlignment(Qt::AlignTop);
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addWidget(warning, 1);
+    lay->addLayout(top);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* ok = new QPushButton(initialisation::kTitle, this);

@@ -203,7 +203,8 @@ void CQuanxianDlg::FillUsersGrid()
     const auto users = userrights::users();
     m_gridUsers->setUpdatesEnabled(false);
     m_gridUsers->clearContents();
-    m_gridUsers->setRowCount(users ? int(users->size()) : 0);
+    // No user still shows one empty row under the titles.
+    m_gridUsers->setRowCount(qMax(users ? int(users->size()) : 0, 1));
     for (int i = 0; users && i < users->size(); ++i) {
         const userrights::User& u = users->at(i);
         m_gridUsers->setItem(i, UcSerial, centredCell(QString::number(i + 1)));
@@ -222,7 +223,7 @@ void CQuanxianDlg::FillRightsGrid()
         m_sel.ygid != 0 ? userrights::rightsGrid(m_sel, m_strGroup) : QList<userrights::RightsRow>();
     m_gridRights->setUpdatesEnabled(false);
     m_gridRights->clearContents();
-    m_gridRights->setRowCount(int(rows.size()));
+    m_gridRights->setRowCount(qMax(int(rows.size()), 1));  // one empty row when the group offers nothing
     for (int i = 0; i < rows.size(); ++i) {
         m_gridRights->setItem(i, RcSerial, centredCell(QString::number(i + 1)));
         auto* name = new QTableWidgetItem(rows[i].function);

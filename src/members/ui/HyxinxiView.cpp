@@ -54,7 +54,8 @@ const QList<RowCommandDef>& rowCommands()
 
 CHyxinxiView::CHyxinxiView(QWidget* parent) : CRecordListView(memberSetup(), parent)
 {
-    m_listButtons.insert(int(membercommands::List::Birthday), frame()->addButton(QStringLiteral("生日提醒"), [this] {
+    // Between 编辑资料 and 删除会员.
+    m_listButtons.insert(int(membercommands::List::Birthday), frame()->insertButton(2, QStringLiteral("生日提醒"), [this] {
         runListCommand(membercommands::List::Birthday);
     }));
     m_listButtons.insert(int(membercommands::List::GroupSms), frame()->addButton(QStringLiteral("发送短信"), [this] {
