@@ -271,13 +271,13 @@ void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink)
         p.drawArc(QRectF(18, 20, 64, 64), 120 * 16, 300 * 16);
         p.drawLine(QPointF(50, 10), QPointF(50, 48));
         break;
-    case Glyph::SignIn:  // a key before a person: signing in with a password
+    case Glyph::SignIn:  // a person and, at their side, the key of the password
         p.setBrush(fill);
-        person(p, 36, 10, 1.2);
-        p.drawEllipse(QPointF(62, 66), 12, 12);
+        person(p, 32, 8, 1.1);
+        p.drawEllipse(QPointF(60, 78), 10, 10);
         p.setBrush(Qt::NoBrush);
-        p.drawLine(QPointF(74, 66), QPointF(94, 66));
-        p.drawLine(QPointF(88, 66), QPointF(88, 78));
+        p.drawLine(QPointF(70, 78), QPointF(94, 78));
+        p.drawLine(QPointF(88, 78), QPointF(88, 90));
         break;
     case Glyph::Account:  // the store's card: a person beside its lines
         p.setBrush(fill);
