@@ -61,9 +61,16 @@ struct ListSpec {
     // whole filter's row reading "  总计:".
     bool pageSubtotalRow = false;
     bool numbered = true;        // a first column "序号" with the running number
-    // A list without a totals row shows one empty row under its titles while
-    // it has no rows.
+    // A list without a totals row that shows one empty row under its titles
+    // when nothing is listed.
     bool blankRowWhenEmpty = false;
+    // Every column's cells stand at the left, save those of `fields`, which
+    // stay centred (the running number always is).
+    void centreOnly(const QStringList& fields)
+    {
+        for (ListColumn& c : columns)
+            c.align = fields.contains(c.field) ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+    }
     // Excel export: the right tested before it (empty: none), the folder under
     // "JQT_RIR_Data/Data/", and the sheet's columns (empty: the visible columns).
     QString exportRight;

@@ -38,6 +38,7 @@ ListSpec common(const QString& title, const QString& nameField, const QString& n
         {"shijian", timeCaption, 150, ListColumn::Time, "a.shijian"},
         {"beizhu", QStringLiteral("备注"), 80, ListColumn::Text, "a.beizhu"},
     };
+    s.centreOnly({"jine", "ludan", "shijian"});
     s.searchFields = {"a." + nameField, QStringLiteral("b.danwei")};
     s.exportRight = title;
     s.exportFolderName = QStringLiteral("导出") + title;

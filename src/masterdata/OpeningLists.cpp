@@ -39,6 +39,8 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     s.columns += {{"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, kucun, true},
                   {"jia", QStringLiteral("进货均价"), cost, ListColumn::Number},
                   {"zonge", QStringLiteral("商品总价"), cost, ListColumn::Money, zonge, true}};
+    // Name, code and item number stand at the left.
+    s.centreOnly({"quan", "fguige", "guige", "chandi", "danwei", "kucun", "jia", "zonge"});
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);
@@ -86,6 +88,7 @@ ListSpec partnerSpec(int pageSize)
                  {"yfu", QStringLiteral("期初应付"), 100, ListColumn::Money, "a.yfu", true},
                  {"yshoud", QStringLiteral("期初应收到账"), 120, ListColumn::Money, "a.yshoud", true},
                  {"yfud", QStringLiteral("期初应付到账"), 120, ListColumn::Money, "a.yfud", true}};
+    s.centreOnly({"lei", "yshou", "yfu", "yshoud", "yfud"});
     s.searchFields = {"b.danwei", "b.pinyin", "b.lianxiren"};
     s.searchPrompt = QStringLiteral("客户(单位)\\联系人\\按回车查询");
     s.setPageSize(pageSize);
@@ -124,6 +127,7 @@ ListSpec accountSpec(const AccountScreen& screen)
                  {"kemu", QStringLiteral("科目"), 180},
                  {"jine", QStringLiteral("金额"), 100, ListColumn::Number, "a.jine", true},
                  {"beizhu", QStringLiteral("备注"), 120}};
+    s.centreOnly({"shuxing", "bianhao", "jine"});
     // Every account on one page: the list is short and has no page buttons of its own.
     s.pageSize = 100000;
     s.totalsRow = true;

@@ -42,6 +42,7 @@ ListSpec spec(const QString& kind, int pageSize)
                  {"cha1", QStringLiteral("应收欠款"), receivable, ListColumn::Money, "(a.yshou-a.yshoud)", true},
                  {"cha2", QStringLiteral("应付欠款"), payable, ListColumn::Money, "(a.yfu-a.yfud)", true},
                  {"beizhu", QStringLiteral("备注"), 100}};
+    s.centreOnly({"lei", "lianxiren", "yshou", "yfu", "yshoud", "yfud", "cha1", "cha2"});
     s.searchFields = {"a.danwei", "a.pinyin", "a.lianxiren"};
     s.searchPrompt = customers ? QStringLiteral("客户\\联系人\\按回车查询") : QStringLiteral("单位\\联系人\\按回车查询");
     s.setPageSize(pageSize);
@@ -88,6 +89,8 @@ ListSpec employeeSpec(int pageSize)
                  {"dizhi", QStringLiteral("地址"), 180},
                  {"jibie", QStringLiteral("级别"), 100},
                  {"bangding", QStringLiteral("绑定"), 80}};
+    s.centreOnly({"bangding"});
+    s.blankRowWhenEmpty = true;
     s.searchFields = {"a.bianhao", "a.ming", "a.pinyin"};
     s.setPageSize(pageSize);
     s.exportRight = kFnEmployees;
@@ -115,6 +118,8 @@ ListSpec accountSpec(const QString& lei, int pageSize)
                  {"kemu", s.title, 160, ListColumn::Text, "a.kemu"},
                  {"beizhu", QStringLiteral("备注"), 200},
                  {"moren", "", 0}};
+    s.centreOnly({"shuxing"});
+    s.blankRowWhenEmpty = true;
     s.searchFields = {"a.bianhao", "a.kemu"};
     s.setPageSize(pageSize);
     return s;

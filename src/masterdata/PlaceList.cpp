@@ -27,6 +27,7 @@ ListSpec warehouses(const QString& shibie)
                  {"tel", QStringLiteral("电话"), 100},
                  {"dizhi", QStringLiteral("地址"), 180},
                  {"bangding", QStringLiteral("绑定本机"), 80}};
+    s.centreOnly({"bangding"});
     return s;
 }
 
@@ -38,6 +39,7 @@ ListSpec stores()
                  {"ming", QStringLiteral("门店名称"), 180},
                  {"tel", QStringLiteral("联系电话"), 100},
                  {"dizhi", QStringLiteral("地址"), 180}};
+    s.centreOnly({});
     return s;
 }
 

@@ -22,7 +22,9 @@ ListSpec spec(int pageSize)
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = QStringLiteral("a.spid");
     s.query.key = QStringLiteral("a.spid");
-    s.columns = {{"spid", "", 0},
+    // "选中" holds the ticks of the batch delete and shows in that mode only.
+    s.columns = {{kTickField, QStringLiteral("选中"), 60},
+                 {"spid", "", 0},
                  {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "a.spming"},
                  {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "a.bianma"},
                  {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "a.huohao"},
@@ -36,6 +38,10 @@ ListSpec spec(int pageSize)
                  {"chengjiao", QStringLiteral("成交价"), 100},
                  {"huiyuanjia", QStringLiteral("会员价"), 100},
                  {"pifajia", QStringLiteral("批发价"), 100}};
+    // Name, code, item number and origin stand at the left.
+    s.centreOnly({kTickField, "quan", "fguige", "guige", "danwei", "linshou", "zhekou", "chengjiao", "huiyuanjia",
+                  "pifajia"});
+    s.blankRowWhenEmpty = true;
     s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
     s.searchPrompt = kSearchPrompt;
     s.setPageSize(pageSize);

@@ -6,6 +6,8 @@
 
 namespace productlist {
 ListSpec spec(int pageSize);
+// The column of the batch delete's ticks: no field of the query.
+inline const QString kTickField = QStringLiteral("xuanzhong");
 // The product columns of a stock list whose products stand under the alias
 // "b" and their categories under "c": name to unit, each sorted by its own
 // column (the category by its id). Its search box looks in kStockSearch.

@@ -12,6 +12,7 @@
 #include "app/ui/ChildFrame.h"
 #include "app/ui/DaohangView.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/ShengjiDlg.h"
 #include "app/ui/SignInDlgs.h"
 #include "app/ui/WindowStartupUi.h"
 #include "app/ui/ZhuceDlg.h"
@@ -24,6 +25,9 @@
 
 #include <QtTest>
 #include <QtWidgets>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<QDialog*()>)
 
 namespace {
 // Answers each modal dialog of start-up once, as a user would, and notes
@@ -191,6 +195,40 @@ private Q_SLOTS:
         QCOMPARE(code, 0);
         QCOMPARE(driver.seen, (QStringList{QStringLiteral("绑定"), QStringLiteral("登录"), QStringLiteral("修改密码")}));
         QVERIFY(theApp.m_strYgBianhao.isEmpty());
+    }
+
+    // The dialogs that show a picture have it, left of their fields (or of
+    // the release notes).
+    void dialogPictures_data()
+    {
+        QTest::addColumn<std::function<QDialog*()>>("make");
+        QTest::newRow("用户登录 (employee)") << std::function<QDialog*()>([] { return new CDengluDlg; });
+        QTest::newRow("修改密码") << std::function<QDialog*()>([] { return new CMimaDlg; });
+        QTest::newRow("用户登录 (account)") << std::function<QDialog*()>([] { return new CYonghuDengluDlg; });
+        QTest::newRow("发现升级版本") << std::function<QDialog*()>([] { return new CShengjiDlg; });
+    }
+    void dialogPictures()
+    {
+        QFETCH(std::function<QDialog*()>, make);
+        ScriptedPrompter prompts;
+        std::unique_ptr<QDialog> d(make());
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        auto* picture = d->findChild<QLabel*>(QStringLiteral("picture"));
+        QVERIFY(picture && picture->isVisible());
+        QVERIFY(!picture->pixmap().isNull());
+        QList<QWidget*> beside;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                beside << e;
+        if (beside.isEmpty())
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l != picture && l->isVisible())
+                    beside << l;
+        QVERIFY(!beside.isEmpty());
+        const int right = picture->mapTo(d.get(), QPoint(picture->width(), 0)).x();
+        for (QWidget* w : beside)
+            QVERIFY2(right <= w->mapTo(d.get(), QPoint(0, 0)).x(), qPrintable(w->objectName()));
     }
 };
 

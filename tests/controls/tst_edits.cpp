@@ -184,6 +184,24 @@ private Q_SLOTS:
         QCOMPARE(c.frameState(), CFontNameCombo::Frame::Flat);
     }
 
+    // Every face of the font combo, the recent ones too, has the small font
+    // picture before its name; the separator has none.
+    void fontComboFacesHaveTheirPicture()
+    {
+        CFontNameCombo c;
+        c.FillFontList(4);
+        QVERIFY(c.count() > 0);
+        c.chooseFace(c.itemText(c.count() - 1));
+        int faces = 0;
+        for (int i = 0; i < c.count(); ++i) {
+            if (c.itemText(i).isEmpty())
+                continue;  // the separator under the recent faces
+            QVERIFY2(!c.itemIcon(i).isNull(), qPrintable(c.itemText(i)));
+            ++faces;
+        }
+        QVERIFY(faces >= 2);
+    }
+
     void iconButtonColours()
     {
         CIconButton b(QStringLiteral("添加行"));

@@ -144,6 +144,33 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{});
     }
 
+    // The serial title stands as the kind's other titles do.
+    void serialTitle_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("warehouses") << "选择仓库" << "  序号" << false;
+        QTest::newRow("handlers") << "选择经手人" << "  序号" << false;
+        QTest::newRow("income accounts") << "选择收入科目" << "  序号" << false;
+        QTest::newRow("partners") << "选择单位" << "  序号" << true;
+        QTest::newRow("products") << "选择商品" << "  序号" << true;
+        QTest::newRow("templates") << "选择模板" << "序号" << true;
+    }
+    void serialTitle()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(bool, centred);
+        auto dlg = open(kind, kind.contains(QStringLiteral("科目")) ? QStringLiteral("shouzhi") : QString());
+        QAbstractItemModel* m = dlg->model();
+        QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), title);
+        for (int section : {0, 2}) {
+            const auto a = Qt::Alignment(m->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+            QCOMPARE(bool(a & Qt::AlignHCenter), centred);
+        }
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("kind");

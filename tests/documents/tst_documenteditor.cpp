@@ -348,14 +348,20 @@ private Q_SLOTS:
         CDocumentEditor e(*doc::kindByName(QStringLiteral("销售换货单")), b);
         QVERIFY(e.session().showCompletion);
         QStringList seen;
-        OnModal<CDanjuWanchengDlg> answer([&seen](CDanjuWanchengDlg* d) {
+        bool pictured = false;  // the finished document's tick beside the text
+        OnModal<CDanjuWanchengDlg> answer([&seen, &pictured](CDanjuWanchengDlg* d) {
             seen << d->windowTitle() << d->m_strLei;
-            for (QLabel* l : d->findChildren<QLabel*>())
-                seen << l->text();
+            for (QLabel* l : d->findChildren<QLabel*>()) {
+                if (l->pixmap().isNull())
+                    seen << l->text();
+                else
+                    pictured = true;
+            }
             d->accept();
         });
         e.session().showCompletion(QStringLiteral("销售换货单已过账!"));
         QCOMPARE(seen, (QStringList{"完成", "销售换货单", "销售换货单已过账!"}));
+        QVERIFY(pictured);
         QCOMPARE(count("dian.tishi", "lei='销售换货单' AND caozuo=0"), 1);
     }
 

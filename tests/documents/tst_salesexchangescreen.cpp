@@ -141,14 +141,18 @@ private Q_SLOTS:
         typeText(v.paidEdit(), QStringLiteral("5"));
 
         QString notice;
-        onNext<CDanjuWanchengDlg>([&notice](CDanjuWanchengDlg* d) {
+        bool tick = false;  // the notice's picture
+        onNext<CDanjuWanchengDlg>([&notice, &tick](CDanjuWanchengDlg* d) {
             notice = d->m_strText;
+            const auto* picture = d->findChild<QLabel*>(QStringLiteral("picture"));
+            tick = picture && picture->isVisible() && !picture->pixmap().isNull();
             d->accept();
         });
         const QString number = v.numberEdit()->text();
         QTest::mouseClick(v.confirmButton(), Qt::LeftButton);
         QVERIFY2(p.shown.isEmpty(), qPrintable(p.shown.join('|')));
         QCOMPARE(notice, QStringLiteral("销售换货单已过账!"));
+        QVERIFY(tick);
         QCOMPARE(count("dian.liushui", QStringLiteral("bianhao='%1' AND lei='销售换货单' AND jine=8 AND jine2=5").arg(number)), 1);
         QCOMPARE(count("dian.djxshuant", QStringLiteral("bianhao='%1' AND shu=2 AND jine=12").arg(number)), 1);
         QCOMPARE(count("dian.djxshuans", QStringLiteral("bianhao='%1' AND shu=1 AND jine=20").arg(number)), 1);

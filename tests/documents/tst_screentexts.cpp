@@ -25,6 +25,7 @@
 #include "printing/ui/XiaopiaoDlg.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -119,7 +120,47 @@ private Q_SLOTS:
         QVERIFY(f->gridHintLabel()->geometry().top() >= f->grid()->geometry().bottom());
     }
 
-    // A document screen has its close button, tip "关闭", which closes it;
+    // The journal's, the drafts' and the templates' titles and where their
+    // cells stand, with one row in each.
+    void listScreenColumns_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("单据流水") << Make([] {
+            auto* v = new CDanLiushuiView;
+            v->choosePeriod = [](std::optional<dialect::Period>*, QString*) { return false; };
+            return v;
+        }) << QStringList{"序号:C", "单据编号:L", "往来单位:L", "单据类别:C", "经手人:C", "录单人:C",
+                          "入账金额:C", "发生现金:C", "做账时间:C", "备注:L"};
+        const QStringList rest{"单据类别:L", "往来单位:L", "仓库:L", "金额:C", "录单人:C"};
+        QTest::newRow("单据草稿") << Make([] { return new CDanjuCaogaoView; })
+                              << QStringList{"序号:C", "单据编号:L"} + rest + QStringList{"做账时间:C", "备注:L"};
+        QTest::newRow("单据模板") << Make([] { return new CDanjuMobanView; })
+                              << QStringList{"序号:C", "模板名称:L"} + rest + QStringList{"建立时间:C", "备注:L"};
+    }
+    void listScreenColumns()
+    {
+        QFETCH(Make, make);
+        QFETCH(QStringList, columns);
+        const Ids i = ids();
+        const QString row = QStringLiteral("(userid, %1, lei, dwid, ckid, jine, ygid2, shijian, beizhu) VALUES "
+                                           "(1, '%2', '进货单', %3, %4, 10, %5, '2024-05-02 10:00:00', '')");
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.caogao ") + row.arg("bianhao", "JH-D").arg(i.supplier).arg(i.warehouse).arg(i.employee)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.moban ") + row.arg("ming", "M1").arg(i.supplier).arg(i.warehouse).arg(i.employee)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.liushui (userid, bianhao, dwid, lei, ygid1, ygid2, ygid3, jine, jine2, hong, "
+                                    "shijian, beizhu) VALUES (1, 'JH-A', %1, '进货单', %2, %2, 0, 10, 10, 0, '2024-05-02 10:00:00', '')")
+                         .arg(i.supplier)
+                         .arg(i.employee)));
+        ScriptedPrompter p;
+        std::unique_ptr<QWidget> w(make());
+        CListFrame* f = frameOf(w.get());
+        QVERIFY(f);
+        f->RefreshGrid();
+        QCOMPARE(uitest::gridColumns(f->grid()), columns);
+    }
+
+    // A document screen has its close button, tip "关闭", which closes it,
+    // and pictures on its line buttons;
     // the cells of its totals row but "合 计:" are shaded RGB(250,240,230)
     // (the exchange shows its totals as captions instead).
     void documentScreensCloseAndShadedTotals_data()
@@ -157,6 +198,14 @@ private Q_SLOTS:
             }
             QVERIFY(shaded >= 4);
         }
+        // The line buttons carry their small pictures beside their captions.
+        int lineButtons = 0;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible() && QStringList{"添加行", "清空行", "合计", "配置"}.contains(b->text())) {
+                QVERIFY2(!b->icon().isNull(), qPrintable(b->text()));
+                ++lineButtons;
+            }
+        QVERIFY(lineButtons >= 2);
         QList<QPushButton*> close;
         for (QPushButton* b : w->findChildren<QPushButton*>())
             if (b->isVisible() && b->toolTip() == QStringLiteral("关闭"))

@@ -200,6 +200,45 @@ private Q_SLOTS:
         QCOMPARE(v.frame()->grid()->model()->rowCount(), 2);
     }
 
+    // Titles and where the cells stand, as the user sees them.
+    void listColumns_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("employees") << kFnEmployees
+                                   << QStringList{"序号:C", "工号:L", "门店名称:L", "姓名:L", "职务:L",
+                                                  "电话:L", "地址:L", "级别:L",     "绑定:C"};
+        QTest::newRow("income accounts") << kFnIncome
+                                         << QStringList{"序号:C", "属性:C", "科目编号:L", "收入科目:L", "备注:L"};
+        QTest::newRow("expense accounts") << kFnExpense
+                                          << QStringList{"序号:C", "属性:C", "科目编号:L", "支出科目:L", "备注:L"};
+    }
+    void listColumns()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, columns);
+        addAccount(kLeiIncome, QStringLiteral("利息"), QStringLiteral("S101"));
+        addAccount(kLeiExpense, QStringLiteral("房租"), QStringLiteral("Z101"));
+        std::unique_ptr<CRecordListView> v;
+        if (screen == kFnEmployees)
+            v.reset(new CYuangongView);
+        else
+            v.reset(new CKemuView(screen == kFnIncome ? kLeiIncome : kLeiExpense));
+        QCOMPARE(uitest::gridColumns(v->frame()->grid()), columns);
+    }
+
+    // An account list without accounts: its titles and one empty row, which opens nothing.
+    void accountListWithoutAccounts()
+    {
+        ScriptedPrompter sp;
+        CKemuView v(kLeiExpense);
+        QAbstractItemModel* m = v.frame()->grid()->model();
+        QCOMPARE(m->rowCount(), 1);
+        QVERIFY(m->index(0, 0).data().toString().isEmpty());
+        v.EditSelectedRecord();
+        QVERIFY(sp.messages.isEmpty());
+    }
+
     void listButtonsTestTheOperateRight_data()
     {
         QTest::addColumn<QString>("screen");

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -320,12 +321,15 @@ private Q_SLOTS:
     void placeListsOnTheListFrame_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("warehouses") << int(CPlaceView::Warehouses);
-        QTest::newRow("stores") << int(CPlaceView::Stores);
+        QTest::addColumn<QStringList>("columns");  // titles and where the cells stand
+        QTest::newRow("warehouses") << int(CPlaceView::Warehouses)
+                                    << QStringList{"序号:C", "仓库:L", "电话:L", "地址:L", "绑定本机:C"};
+        QTest::newRow("stores") << int(CPlaceView::Stores) << QStringList{"序号:C", "门店名称:L", "联系电话:L", "地址:L"};
     }
     void placeListsOnTheListFrame()
     {
         QFETCH(int, kind);
+        QFETCH(QStringList, columns);
         QVERIFY(conn.Insert("dian.cangku", {{"userid", 1}, {"cangku", "W"}, {"tel", ""}, {"dizhi", ""}, {"shibie", ""}}, "ckid") > 0);
         QVERIFY(conn.Insert("dian.dian", {{"userid", 1}, {"ming", "S"}, {"tel", ""}, {"dizhi", ""}, {"shibie", ""}}, "did") > 0);
         uitest::FetchBoxWatch boxes;
@@ -337,6 +341,7 @@ private Q_SLOTS:
         QCOMPARE(frame->gridHintLabel()->text(), QStringLiteral("双击选中..."));
         QCOMPARE(frame->grid()->model()->index(0, 0).data().toString(), QStringLiteral("1"));
         QCOMPARE(frame->grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
+        QCOMPARE(uitest::gridColumns(frame->grid()), columns);
         view.RefreshGrid();
         QCOMPARE(boxes.shown, 2);
     }
@@ -370,21 +375,22 @@ private Q_SLOTS:
             QCOMPARE(d->grid()->rowCount(), 2);
 
             // Into Food: its first child.
-            d->OnDblClickGrid(rowOf(d->grid(), 2, "Food"));
+            d->OnDblClickGrid(rowOf(d->grid(), CLeiDlg::kNameColumn, "Food"));
             QCOMPARE(d->pathLabel(), QStringLiteral("Food"));
-            QCOMPARE(d->grid()->rowCount(), 0);
+            QCOMPARE(d->grid()->rowCount(), 1);  // the empty row of an empty level
+            QVERIFY(!d->grid()->item(0, CLeiDlg::kIdColumn));
             whenModal<CLeiAddDlg>([](CLeiAddDlg* a) {
                 a->nameEdit()->setText("Fruit");
                 a->OnOK();
             });
             d->OnAdd();
-            QCOMPARE(d->grid()->item(0, 1)->text(), QStringLiteral("2"));
+            QCOMPARE(d->grid()->item(0, CLeiDlg::kLevelColumn)->text(), QStringLiteral("2"));
             d->OnBack();
             QCOMPARE(d->pathLabel(), QStringLiteral("主类别"));
 
             // A click on Food, then "新增": its children may be copied.
-            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Food"), 2);
-            Q_EMIT d->grid()->cellClicked(d->grid()->currentRow(), 2);
+            d->grid()->setCurrentCell(rowOf(d->grid(), CLeiDlg::kNameColumn, "Food"), CLeiDlg::kNameColumn);
+            Q_EMIT d->grid()->cellClicked(d->grid()->currentRow(), CLeiDlg::kNameColumn);
             p.answerYes();
             whenModal<CLeiAddDlg>([](CLeiAddDlg* a) {
                 a->nameEdit()->setText("Snacks");
@@ -395,7 +401,7 @@ private Q_SLOTS:
             QVERIFY(categories::byPath(conn, " Snacks/Fruit").has_value());
 
             // Rename Food: its subtree's paths follow.
-            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Food"), 2);
+            d->grid()->setCurrentCell(rowOf(d->grid(), CLeiDlg::kNameColumn, "Food"), CLeiDlg::kNameColumn);
             whenModal<CLeiAddDlg>([&](CLeiAddDlg* a) {
                 QCOMPARE(a->windowTitle(), QStringLiteral("修改类别"));
                 QCOMPARE(a->nameEdit()->text(), QStringLiteral("Food"));
@@ -409,23 +415,23 @@ private Q_SLOTS:
             d->OnModify();
             QCOMPARE(p.last(), kCatRenamed);
             QVERIFY(categories::byPath(conn, " Foods/Fruit").has_value());
-            QVERIFY(rowOf(d->grid(), 2, "Foods") >= 0);
+            QVERIFY(rowOf(d->grid(), CLeiDlg::kNameColumn, "Foods") >= 0);
 
             // Delete guards: products first, then children.
             QVERIFY(product("Chips", " Snacks") > 0);
-            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Snacks"), 2);
+            d->grid()->setCurrentCell(rowOf(d->grid(), CLeiDlg::kNameColumn, "Snacks"), 2);
             p.answerYes();
             d->OnDelete();
             QCOMPARE(p.questions.last(), kCatAskDelete);
             QCOMPARE(p.last(), kCatHasProducts);
-            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Foods"), 2);
+            d->grid()->setCurrentCell(rowOf(d->grid(), CLeiDlg::kNameColumn, "Foods"), 2);
             p.answerYes();
             d->OnDelete();
             QCOMPARE(p.last(), kCatHasChildren);
-            d->grid()->setCurrentCell(rowOf(d->grid(), 2, "Drinks"), 2);
+            d->grid()->setCurrentCell(rowOf(d->grid(), CLeiDlg::kNameColumn, "Drinks"), 2);
             p.answerYes();
             d->OnDelete();
-            QCOMPARE(rowOf(d->grid(), 2, "Drinks"), -1);
+            QCOMPARE(rowOf(d->grid(), CLeiDlg::kNameColumn, "Drinks"), -1);
             QCOMPARE(masterfixture::logTexts().last(), kLogDeleteCategory);
 
             masterfixture::signIn(QStringLiteral("一般用户"));
@@ -452,6 +458,59 @@ private Q_SLOTS:
         });
         QCOMPARE(dlg.DoModal(), int(QDialog::Accepted));
         QCOMPARE(dlg.m_strQuan, QStringLiteral(" Food"));
+    }
+
+    // The grid of a level: the running number, the hidden id, then the level
+    // and the name, both centred under centred titles.
+    void categoryGridColumns_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("序号") << 0 << QStringLiteral("序号") << true << QStringLiteral("1");
+        QTest::newRow("id") << int(CLeiDlg::kIdColumn) << QStringLiteral("leiid") << false << QString();
+        QTest::newRow("级数") << int(CLeiDlg::kLevelColumn) << QStringLiteral("级数") << true << QStringLiteral("1");
+        QTest::newRow("商品类别") << int(CLeiDlg::kNameColumn) << QStringLiteral("商品类别") << true << QStringLiteral("Food");
+    }
+    void categoryGridColumns()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, title);
+        QFETCH(bool, shown);
+        QFETCH(QString, cell);
+        categories::add(conn, 0, "Food");
+        CLeiDlg dlg;
+        dlg.RefreshGrid();
+        QTableWidget* g = dlg.grid();
+        QCOMPARE(g->columnCount(), int(CLeiDlg::kColumns));
+        QVERIFY(g->verticalHeader()->isHidden());  // the running number is a column of its own
+        QCOMPARE(g->horizontalHeaderItem(column)->text(), title);
+        QCOMPARE(!g->isColumnHidden(column), shown);
+        QCOMPARE(g->horizontalHeader()->defaultAlignment(), Qt::Alignment(Qt::AlignCenter));
+        if (shown) {
+            QCOMPARE(g->item(0, column)->text(), cell);
+            QCOMPARE(Qt::Alignment(g->item(0, column)->textAlignment()), Qt::Alignment(Qt::AlignCenter));
+        }
+    }
+
+    // An account without categories: the titles and one empty row, which
+    // neither opens a level nor is picked.
+    void categoryGridOfAnEmptyLevel()
+    {
+        ScriptedPrompter p;
+        CLeiDlg dlg;
+        dlg.m_strMode = QStringLiteral("dlg");
+        whenModal<CLeiDlg>([&](CLeiDlg* d) {
+            QCOMPARE(d->grid()->rowCount(), 1);
+            d->grid()->setCurrentCell(0, CLeiDlg::kNameColumn);
+            d->OnDblClickGrid(0);
+            QCOMPARE(d->pathLabel(), QStringLiteral("主类别"));
+            d->OnOK();
+            QCOMPARE(p.last(), kCatNotChosen);
+            d->reject();
+        });
+        QCOMPARE(dlg.DoModal(), int(QDialog::Rejected));
     }
 
     // ------------------------------------------------------------ products
@@ -642,6 +701,43 @@ private Q_SLOTS:
         QCOMPARE(masterfixture::count("dian.qcckkucun"), qint64(0));
     }
 
+    // The product list with every optional column switched on: titles and
+    // where the cells stand; "选中" shows in the batch delete only.
+    void productListColumns_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QStringList>("columns");
+        const QStringList rest{"商品名称:L", "商品编码:L", "货号:L", "类别:C",   "辅助类别:C", "规格:C",   "计量单位:C",
+                               "产地:L",     "零售价:C",   "折扣:C", "成交价:C", "会员价:C",   "批发价:C"};
+        QTest::newRow("list") << false << QStringList{"序号:C"} + rest;
+        QTest::newRow("batch delete") << true << QStringList{"序号:C", "选中:C"} + rest;
+    }
+    void productListColumns()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QStringList, columns);
+        for (const auto& option : kProductOptions)
+            switchOn(option.first, true);
+        categories::add(conn, 0, "Food");
+        QVERIFY(product("Pear", " Food") > 0);
+        CShangpinView view;
+        view.OnBatchDeleteMode(batch);
+        QCOMPARE(uitest::gridColumns(view.frame()->grid()), columns);
+    }
+
+    // No product: the titles and one empty row, which opens nothing.
+    void productListWithoutProducts()
+    {
+        CShangpinView view;
+        QAbstractItemModel* m = view.frame()->grid()->model();
+        QCOMPARE(m->rowCount(), 1);
+        QVERIFY(m->index(0, 0).data().toString().isEmpty());
+        QCOMPARE(view.frame()->grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
+        QSignalSpy opened(view.frame(), &CListFrame::rowActivated);
+        emit view.frame()->grid()->doubleClicked(m->index(0, 2));
+        QCOMPARE(opened.count(), 0);
+    }
+
     void optionalFieldsFollowTheSwitches()
     {
         ScriptedPrompter p;
@@ -658,8 +754,8 @@ private Q_SLOTS:
         src.prices.chengjiao = "9";
         QVERIFY(products::add(conn, src, true, nullptr));
         CShangpinView view;
-        QVERIFY(!view.frame()->grid()->isColumnHidden(3));   // 商品编码 on
-        QVERIFY(view.frame()->grid()->isColumnHidden(4));    // 货号 has no switch row
+        QVERIFY(!view.frame()->grid()->isColumnHidden(4));   // 商品编码 on
+        QVERIFY(view.frame()->grid()->isColumnHidden(5));    // 货号 has no switch row
         whenModal<CShangpinDlg>([&](CShangpinDlg* d) {
             QVERIFY(d->edit("bianma")->isVisible());
             QVERIFY(!d->edit("guige")->isVisible());

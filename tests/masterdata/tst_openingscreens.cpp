@@ -18,6 +18,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -199,6 +200,53 @@ private Q_SLOTS:
         }
         QVERIFY(seen);
         QVERIFY(!lastRecordSwitch(conn));
+    }
+
+    // The three lists' titles and where their cells stand, as the user sees them.
+    void listColumns_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("stock") << "stock"
+                               << QStringList{"序号:C", "商品名称:L", "商品编码:L", "货号:L",     "类别:C",     "辅助类别:C",
+                                              "规格:C", "产地:C",     "单位:C",     "商品库存:C", "进货均价:C", "商品总价:C"};
+        QTest::newRow("partners") << "partners"
+                                  << QStringList{"序号:C",     "名称:L",     "类别:C",         "联系电话:L",
+                                                 "联系地址:L", "期初应收:C", "期初应付:C", "期初应收到账:C",
+                                                 "期初应付到账:C"};
+        QTest::newRow("income") << "income" << QStringList{"序号:C", "类别:C", "编号:C", "科目:L", "金额:C", "备注:L"};
+        QTest::newRow("expense") << "expense" << QStringList{"序号:C", "属性:C", "编号:C", "科目:L", "金额:C", "备注:L"};
+    }
+    void listColumns()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, columns);
+        qint64 qckcid = 0;
+        product(QStringLiteral("苹果"), category(), &qckcid);
+        const qint64 dwid = conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", "P"}, {"lei", QStringLiteral("客户")}}, "dwid");
+        QVERIFY(conn.Insert("dian.qcdanwei", {{"userid", 1}, {"dwid", dwid}, {"yshou", 7}, {"yfu", 0}}, "qcysfid") > 0);
+        for (const QString& lei : {QStringLiteral("收入"), QStringLiteral("支出")}) {
+            const qint64 kmid = conn.Insert("dian.kemu", {{"userid", 1}, {"lei", lei}, {"bianhao", lei}, {"kemu", lei},
+                                                           {"shuxing", QStringLiteral("应收")}}, "kmid");
+            QVERIFY(kmid > 0);
+            QVERIFY(conn.Insert("dian.qckemu", {{"userid", 1}, {"kmid", kmid}, {"jine", 0}}, "qckmid") > 0);
+        }
+        std::unique_ptr<QWidget> view;
+        CListFrame* f = nullptr;
+        if (screen == "stock") {
+            auto* v = new CQcKucunView;
+            f = v->frame();
+            view.reset(v);
+        } else if (screen == "partners") {
+            auto* v = new CQcdanweiView;
+            f = v->frame();
+            view.reset(v);
+        } else {
+            auto* v = screen == "income" ? static_cast<CQckemuView*>(new CQcshoukemuView) : new CQcfukemuView;
+            f = v->frame();
+            view.reset(v);
+        }
+        QCOMPARE(uitest::gridColumns(f->grid()), columns);
     }
 
     // From the list: the editor of the chosen product in the only warehouse,

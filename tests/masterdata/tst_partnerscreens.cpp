@@ -93,16 +93,23 @@ private Q_SLOTS:
         // Sums of 应收金额 应付金额 应收到账 应付到账 应收欠款 应付欠款 over one row, and over the whole list.
         QTest::addColumn<QList<double>>("perRow");
         QTest::addColumn<QStringList>("total");
+        QTest::addColumn<QStringList>("columns");  // titles and where the cells stand
+        const QStringList contact{"地址:L", "联系电话:L", "传真:L", "邮编:L", "电子邮件:L", "联系人:C",
+                                  "开户行:L", "账号:L", "税号:L"};
         QTest::newRow("250 partners") << kKindPartner
                                       << QStringList{QStringLiteral("总记录:250条,3页,每页显示100,当前第1页"),
                                                      QStringLiteral("总记录:250条,3页,每页显示100,当前第2页"),
                                                      QStringLiteral("总记录:250条,3页,每页显示100,当前第3页")}
                                       << QList<int>{100, 100, 50} << QList<double>{0, 2, 0, 1, 0, 1}
-                                      << QStringList{"0.00", "500.00", "0.00", "250.00", "0.00", "250.00"};
+                                      << QStringList{"0.00", "500.00", "0.00", "250.00", "0.00", "250.00"}
+                                      << QStringList{"序号:C", "单位全称:L", "类别:C"} + contact
+                                             + QStringList{"应付金额:C", "应付到账:C", "应付欠款:C", "备注:L"};
         QTest::newRow("customers apart") << kKindCustomer
                                          << QStringList{QStringLiteral("总记录:3条,1页,每页显示100,当前第1页")}
                                          << QList<int>{3} << QList<double>{5, 0, 0.5, 0, 4.5, 0}
-                                         << QStringList{"15.00", "0.00", "1.50", "0.00", "13.50", "0.00"};
+                                         << QStringList{"15.00", "0.00", "1.50", "0.00", "13.50", "0.00"}
+                                         << QStringList{"序号:C", "客户全称:L", "类别:C"} + contact
+                                                + QStringList{"应收金额:C", "应收到账:C", "应收欠款:C", "备注:L"};
     }
     void pagesAndStatus()
     {
@@ -111,6 +118,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, rowsPerPage);
         QFETCH(QList<double>, perRow);
         QFETCH(QStringList, total);
+        QFETCH(QStringList, columns);
         QVERIFY(runUnit(conn, [this](QString*) {
             for (int i = 0; i < 250; ++i)
                 if (conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", QStringLiteral("单位%1").arg(i, 3, 10, QLatin1Char('0'))},
@@ -133,6 +141,7 @@ private Q_SLOTS:
         QCOMPARE(grid->isColumnHidden(15), customers);   // 应付金额
         QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(),
                  customers ? QStringLiteral("客户全称") : QStringLiteral("单位全称"));
+        QCOMPARE(uitest::gridColumns(grid), columns);
         for (int page = 0; page < statuses.size(); ++page) {
             QVERIFY(v.frame()->waitForCount());
             QCOMPARE(v.frame()->statusLabel()->text(), statuses[page]);

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -57,6 +58,24 @@ void addExportLevels(std::initializer_list<int> levels)
     QTest::addColumn<int>("level");
     for (const int level : levels)
         QTest::newRow(level < 2 ? "view only" : level == 2 ? "export" : "operate") << level;
+}
+
+QStringList gridColumns(const QAbstractItemView* grid)
+{
+    const auto* table = qobject_cast<const QTableView*>(grid);
+    const QAbstractItemModel* m = grid->model();
+    QStringList out;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (table && table->isColumnHidden(c))
+            continue;
+        QString where;
+        if (m->rowCount() > 0) {
+            const auto a = Qt::Alignment(m->index(0, c).data(Qt::TextAlignmentRole).toInt());
+            where = a & Qt::AlignHCenter ? QStringLiteral("C") : a & Qt::AlignRight ? QStringLiteral("R") : QStringLiteral("L");
+        }
+        out << m->headerData(c, Qt::Horizontal).toString() + QLatin1Char(':') + where;
+    }
+    return out;
 }
 
 QWidget* topLevel(const char* className)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +35,11 @@ bool exportByLevel(CListFrame* list, int level, const ScriptedPrompter& prompts,
 // The column "level" of an export test's data: a row for each of `levels`,
 // named after what the level allows.
 void addExportLevels(std::initializer_list<int> levels);
+
+// The columns of a grid as the user sees them, left to right: each shown
+// column's title, ":", and where the cells of its first row stand ("L" left,
+// "C" centred, "R" right; "" when the grid has no row).
+QStringList gridColumns(const QAbstractItemView* grid);
 
 // The first visible top-level widget of the given class name, or nullptr.
 QWidget* topLevel(const char* className);

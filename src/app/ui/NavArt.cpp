@@ -271,6 +271,58 @@ void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink)
         p.drawArc(QRectF(18, 20, 64, 64), 120 * 16, 300 * 16);
         p.drawLine(QPointF(50, 10), QPointF(50, 48));
         break;
+    case Glyph::SignIn:  // a person and, at their side, the key of the password
+        p.setBrush(fill);
+        person(p, 32, 8, 1.1);
+        p.drawEllipse(QPointF(60, 78), 10, 10);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(70, 78), QPointF(94, 78));
+        p.drawLine(QPointF(88, 78), QPointF(88, 90));
+        break;
+    case Glyph::Account:  // the store's card: a person beside its lines
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(6, 18, 88, 64), 8, 8);
+        person(p, 30, 28, 0.9);
+        p.setBrush(Qt::NoBrush);
+        lines(p, 54, 38, 30, 3, 14);
+        break;
+    case Glyph::Done:
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(10, 10, 80, 80));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(30, 52), QPointF(44, 66), QPointF(70, 36)}));
+        break;
+    case Glyph::AddRow:
+        p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(50, 16), QPointF(50, 84));
+        p.drawLine(QPointF(16, 50), QPointF(84, 50));
+        break;
+    case Glyph::ClearRow:
+        p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22, 22), QPointF(78, 78));
+        p.drawLine(QPointF(78, 22), QPointF(22, 78));
+        break;
+    case Glyph::SumRows:
+        p.setPen(QPen(ink, 11, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({QPointF(78, 24), QPointF(78, 14), QPointF(22, 14), QPointF(52, 50), QPointF(22, 86),
+                                  QPointF(78, 86), QPointF(78, 76)}));
+        break;
+    case Glyph::Columns:  // a table whose columns are chosen
+        p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(fill);
+        p.drawRect(QRectF(10, 14, 80, 72));
+        p.drawLine(QPointF(10, 34), QPointF(90, 34));
+        p.drawLine(QPointF(37, 14), QPointF(37, 86));
+        p.drawLine(QPointF(63, 14), QPointF(63, 86));
+        break;
+    case Glyph::FontFace: {
+        QFont f = p.font();
+        f.setPixelSize(70);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("A"));
+        break;
+    }
     }
     p.restore();
 }
@@ -292,4 +344,13 @@ QIcon icon(Glyph g, const QColor& tile, int size)
 }
 
 QIcon appIcon(int size) { return icon(Glyph::Retail, QColor(0x2b, 0x6c, 0xb0), size); }
+
+QIcon plain(Glyph g, const QColor& ink, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    draw(p, g, QRectF(0, 0, size, size), ink);
+    return QIcon(pm);
+}
 }

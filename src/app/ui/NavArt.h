@@ -16,6 +16,8 @@ enum class Glyph {
     Operator, Password, Rights, LoginLog, Restore,
     Community, Help, Upgrade,
     Journal, Member, Exit,
+    // Pictures of the dialogs and the small buttons of the document forms.
+    SignIn, Account, Done, AddRow, ClearRow, SumRows, Columns, FontFace,
 };
 
 // Draws `g` into `r` in `ink` on a transparent ground.
@@ -24,4 +26,6 @@ void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink);
 QIcon icon(Glyph g, const QColor& tile, int size = 48);
 // The program's own icon; the installed icon files are drawn with it too.
 QIcon appIcon(int size = 64);
+// `g` in `ink` on a transparent ground, for the small icon of a button or a list entry.
+QIcon plain(Glyph g, const QColor& ink, int size = 16);
 }

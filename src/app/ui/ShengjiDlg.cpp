@@ -4,6 +4,7 @@
 #include "app/Prompt.h"
 #include "app/SessionLog.h"
 #include "app/Upgrade.h"
+#include "app/ui/DialogPicture.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/SignInDlgs.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,8 +26,12 @@ CShengjiDlg::CShengjiDlg(QWidget* parent) : QDialog(parent)
     m_chkNoMore = new QCheckBox(QStringLiteral("以后不再提示"), this);
     auto* box = new QDialogButtonBox(this);
     box->addButton(QStringLiteral("升级"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    // The upgrade's picture stands left of the release notes.
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(dialogPicture(this, navart::Glyph::Upgrade, QColor(0x2e, 0x8b, 0x57), 64), 0, Qt::AlignTop);
+    notes->addWidget(m_stNotes, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_stNotes);
+    layout->addLayout(notes);
     layout->addWidget(m_chkNoMore);
     layout->addWidget(box);
     connect(box, &QDialogButtonBox::accepted, this, &CShengjiDlg::accept);

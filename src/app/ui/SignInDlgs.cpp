@@ -1,11 +1,13 @@
 #include "app/ui/SignInDlgs.h"
 #include "app/MirlApp.h"
+#include "app/ui/DialogPicture.h"
 #include "app/ui/MainFrame.h"
 #include "controls/ui/FilteredEdits.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,6 +27,15 @@ QLineEdit* passwordEdit(QLineEdit* e)
 {
     e->setEchoMode(QLineEdit::Password);
     return e;
+}
+
+// The key of the sign-in stands left of the fields.
+QHBoxLayout* withSignInPicture(QDialog* d, QLayout* fields)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(dialogPicture(d, navart::Glyph::SignIn, QColor(0x2b, 0x6c, 0xb0), 40), 0, Qt::AlignTop);
+    row->addLayout(fields, 1);
+    return row;
 }
 }
 
@@ -46,7 +57,7 @@ CDengluDlg::CDengluDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("密   码:"), m_editMima);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_stHint);
-    layout->addLayout(form);
+    layout->addLayout(withSignInPicture(this, form));
     layout->addWidget(buttons(this, QStringLiteral("登录"), QStringLiteral("取消")));
     m_comboJibie->setCurrentIndex(0);
     m_editBianhao->setFocus();
@@ -111,7 +122,7 @@ CMimaDlg::CMimaDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("新密码:"), m_editNew);
     form->addRow(QStringLiteral("重复新密码:"), m_editRepeat);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(withSignInPicture(this, form));
     layout->addWidget(buttons(this, QStringLiteral("修改"), QStringLiteral("取消")));
 }
 

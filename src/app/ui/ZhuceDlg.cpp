@@ -1,6 +1,7 @@
 #include "app/ui/ZhuceDlg.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "app/MirlApp.h"
+#include "app/ui/DialogPicture.h"
 #include "app/ui/QrLoginPanel.h"
 #include "controls/ui/FilteredEdits.h"
 
@@ -65,9 +66,13 @@ CYonghuDengluDlg::CYonghuDengluDlg(QWidget* parent) : QDialog(parent)
     row->addStretch();
     row->addWidget(m_btnOK);
     row->addWidget(help);
+    // The account's picture stands left of the name and the password.
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(dialogPicture(this, navart::Glyph::Account, QColor(0x2b, 0x6c, 0xb0), 96), 0, Qt::AlignTop);
+    fields->addLayout(form, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note(QStringLiteral("***请填写您注册时的用户名和密码,您也可以扫描二维码登录"), this, "rgb(0, 0, 255)"));
-    layout->addLayout(form);
+    layout->addLayout(fields);
     layout->addLayout(row);
     layout->addWidget(m_panel);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // the panel grows and shrinks the window

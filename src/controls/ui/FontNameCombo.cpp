@@ -1,4 +1,5 @@
 #include "controls/ui/FontNameCombo.h"
+#include "app/ui/NavArt.h"
 
 #include <QCompleter>
 #include <QCursor>
@@ -45,14 +46,16 @@ void CFontNameCombo::rebuild(const QString& current)
 {
     const QSignalBlocker block(this);
     clear();
+    // Every face has the small font picture before its name.
+    const QIcon face = navart::plain(navart::Glyph::FontFace, QColor(0, 0, 128), 15);
     for (const QString& f : m_recent) {
-        addItem(f);
+        addItem(face, f);
         setItemData(count() - 1, QFont(f), Qt::FontRole);
     }
     if (!m_recent.isEmpty())
         insertSeparator(count());
     for (const QString& f : m_faces) {
-        addItem(f);
+        addItem(face, f);
         setItemData(count() - 1, QFont(f), Qt::FontRole);
     }
     setCurrentIndex(current.isEmpty() ? -1 : findText(current));

@@ -1,6 +1,6 @@
 #pragma once
 // An editable combo box of the installed font faces, each drawn in its own
-// face; the faces chosen last stand at the top (newest first) above a
+// face after the small font picture; the faces chosen last stand at the top (newest first) above a
 // separator, and a typed name is completed from the list. It is drawn flat;
 // its frame rises while the mouse is over it and sinks while it is pressed.
 //

@@ -30,10 +30,12 @@ int ListTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    if (!m_spec.totalsRow)
-        return m_rows == 0 && m_spec.blankRowWhenEmpty ? 1 : m_rows;
-    return m_rows + 1 + (m_spec.pageSubtotalRow ? 1 : 0);
+    if (blankRow())
+        return 1;
+    return m_rows + (m_spec.totalsRow ? 1 : 0) + (m_spec.totalsRow && m_spec.pageSubtotalRow ? 1 : 0);
 }
+
+bool ListTableModel::blankRow() const { return m_rows == 0 && m_spec.blankRowWhenEmpty && !m_spec.totalsRow; }
 
 int ListTableModel::columnCount(const QModelIndex& parent) const
 {
@@ -61,9 +63,9 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
         return {};
     const int r = index.row();
     const int c = specColumn(index.column());
+    if (blankRow())
+        return {};
     const bool totals = r >= m_rows;
-    if (totals && !m_spec.totalsRow)
-        return {};  // the blank row of an empty list
     const bool subtotal = totals && m_spec.pageSubtotalRow && r == m_rows;
     if (role == Qt::BackgroundRole && totals && c >= 0)
         return subtotal ? QColor(236, 247, 255) : QColor(250, 240, 230);

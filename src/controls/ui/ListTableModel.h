@@ -30,6 +30,7 @@ public:
     static QString formatted(const QVariant& v, ListColumn::Format f);
 
 private:
+    bool blankRow() const;  // the one empty row of an empty list that has one
     const ListSpec& m_spec;
     const ListPager& m_pager;
     QVector<int> m_map;  // spec column -> page column

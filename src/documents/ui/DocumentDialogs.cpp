@@ -1,4 +1,5 @@
 #include "documents/ui/DocumentDialogs.h"
+#include "app/ui/DialogPicture.h"
 #include "controls/ui/OwnerWindow.h"
 #include "controls/ui/FilteredEdits.h"
 #include "app/Prompt.h"
@@ -76,8 +77,12 @@ CDanjuWanchengDlg::CDanjuWanchengDlg(QWidget* parent) : QDialog(parent)
     connect(m_check, &QCheckBox::clicked, this, [this] { OnNoMorePrompt(); });
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // The finished document's tick stands left of the message.
+    auto* message = new QHBoxLayout;
+    message->addWidget(dialogPicture(this, navart::Glyph::Done, QColor(0x2e, 0x8b, 0x57), 32));
+    message->addWidget(m_label, 1);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(m_label);
+    v->addLayout(message);
     auto* row = new QHBoxLayout;
     row->addWidget(m_check);
     row->addStretch();

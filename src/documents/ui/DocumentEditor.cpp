@@ -1,4 +1,5 @@
 #include "documents/ui/DocumentEditor.h"
+#include "app/ui/NavArt.h"
 #include "controls/ui/HelpPage.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
@@ -99,6 +100,12 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_btnClear = button(QStringLiteral("清空行"), QStringLiteral("点此删除行内容"));
     m_btnSum = button(QStringLiteral("合计"), QStringLiteral("点此合计"));
     m_btnConfig = button(QStringLiteral("配置"), QStringLiteral("点此配置"));
+    // The line buttons carry their small pictures beside the caption.
+    const QColor addInk(0, 128, 0), clearInk(200, 0, 0), sumInk(0, 0, 255);
+    m_btnAdd->setIcon(navart::plain(navart::Glyph::AddRow, addInk));
+    m_btnClear->setIcon(navart::plain(navart::Glyph::ClearRow, clearInk));
+    m_btnSum->setIcon(navart::plain(navart::Glyph::SumRows, sumInk));
+    m_btnConfig->setIcon(navart::plain(navart::Glyph::Columns, sumInk));
     m_btnQuery = button(QStringLiteral("查询"));
     m_btnPrev = button(QStringLiteral("上一张"));
     m_btnNext = button(QStringLiteral("下一张"));
@@ -193,6 +200,8 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     if (m_grids.size() > 1) {
         m_btnAdd2 = button(QStringLiteral("添加行"), m_btnAdd->toolTip());
         m_btnClear2 = button(QStringLiteral("清空行"), m_btnClear->toolTip());
+        m_btnAdd2->setIcon(m_btnAdd->icon());
+        m_btnClear2->setIcon(m_btnClear->icon());
         m_btnSum->hide();
         head->addLayout(totalsCaptions(0), 3, 4, 1, 3);
     }

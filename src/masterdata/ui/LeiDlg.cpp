@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace mastertexts;
 
@@ -30,10 +31,18 @@ CLeiDlg::CLeiDlg(QWidget* parent) : QDialog(parent)
     m_path = new QLabel(QStringLiteral("主类别"), this);
     m_path->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     lay->addWidget(m_path);
+    // The running number, the hidden id, the level and the name; widths of
+    // 800, 800 and 1400 twips.
     m_grid = new QTableWidget(this);
-    m_grid->setColumnCount(3);
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("leiid"), QStringLiteral("级数"), QStringLiteral("商品类别")});
-    m_grid->setColumnHidden(0, true);
+    m_grid->setColumnCount(kColumns);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("leiid"), QStringLiteral("级数"),
+                                       QStringLiteral("商品类别")});
+    m_grid->verticalHeader()->hide();
+    m_grid->setColumnHidden(kIdColumn, true);
+    m_grid->setColumnWidth(0, 53);
+    m_grid->setColumnWidth(kLevelColumn, 53);
+    m_grid->setColumnWidth(kNameColumn, 93);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setToolTip(QStringLiteral("单击列表类别按新增可复制该类别的所有子类别!"));
@@ -76,12 +85,20 @@ void CLeiDlg::RefreshGrid()
 {
     CAdoConn conn;
     const auto list = categories::children(conn, m_parent);
-    m_grid->setRowCount(list.size());
+    // An empty level shows one empty row under the titles.
+    m_grid->clearContents();
+    m_grid->setRowCount(std::max<int>(1, list.size()));
+    const auto centred = [](const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        return item;
+    };
     for (int i = 0; i < list.size(); ++i) {
-        m_grid->setItem(i, 0, new QTableWidgetItem(QString::number(list[i].leiid)));
-        m_grid->setItem(i, 1, new QTableWidgetItem(QString::number(list[i].jishu)));
-        m_grid->setItem(i, 2, new QTableWidgetItem(list[i].lei));
-        m_grid->item(i, 2)->setData(Qt::UserRole, list[i].quan);
+        m_grid->setItem(i, 0, centred(QString::number(i + 1)));
+        m_grid->setItem(i, kIdColumn, new QTableWidgetItem(QString::number(list[i].leiid)));
+        m_grid->setItem(i, kLevelColumn, centred(QString::number(list[i].jishu)));
+        m_grid->setItem(i, kNameColumn, centred(list[i].lei));
+        m_grid->item(i, kNameColumn)->setData(Qt::UserRole, list[i].quan);
     }
     m_grid->setCurrentCell(-1, -1);
 }
@@ -91,18 +108,17 @@ qint64 CLeiDlg::currentId(bool headerMeansFirst) const
     int row = m_grid->currentRow();
     if (row < 0 && headerMeansFirst)
         row = 0;
-    if (row < 0 || row >= m_grid->rowCount())
-        return 0;
-    return m_grid->item(row, 0)->text().toLongLong();
+    const QTableWidgetItem* id = row < 0 ? nullptr : m_grid->item(row, kIdColumn);
+    return id ? id->text().toLongLong() : 0;  // none on the empty row of an empty level
 }
 
 void CLeiDlg::OnDblClickGrid(int row)
 {
-    if (row < 0 || row >= m_grid->rowCount())
+    if (row < 0 || !m_grid->item(row, kIdColumn))
         return;
-    const QString name = m_grid->item(row, 2)->text();
+    const QString name = m_grid->item(row, kNameColumn)->text();
     m_parentPath = m_parent == 0 ? name : m_parentPath + QLatin1Char('/') + name;
-    m_parent = m_grid->item(row, 0)->text().toLongLong();
+    m_parent = m_grid->item(row, kIdColumn)->text().toLongLong();
     m_path->setText(m_parentPath);
     m_rowClicked = false;
     RefreshGrid();
@@ -146,7 +162,7 @@ void CLeiDlg::OnModify()
     dlg.m_strMode = QStringLiteral("edit");
     dlg.m_leiid = id;
     dlg.m_strParentName = parentName();
-    dlg.m_strLei = m_grid->item(m_grid->currentRow(), 2)->text();
+    dlg.m_strLei = m_grid->item(m_grid->currentRow(), kNameColumn)->text();
     if (dlg.DoModal() == QDialog::Accepted)
         RefreshGrid();
 }
@@ -187,11 +203,11 @@ void CLeiDlg::OnHelp() { openHelpPage(QStringLiteral("leibie")); }
 void CLeiDlg::OnOK()
 {
     const int row = m_grid->currentRow();
-    if (row < 0 || row >= m_grid->rowCount()) {
+    if (row < 0 || !m_grid->item(row, kNameColumn)) {
         prompt::info(kCatNotChosen, kHint);
         return;
     }
-    m_strQuan = m_grid->item(row, 2)->data(Qt::UserRole).toString();
+    m_strQuan = m_grid->item(row, kNameColumn)->data(Qt::UserRole).toString();
     accept();
 }
 

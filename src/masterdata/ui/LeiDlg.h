@@ -21,6 +21,8 @@ public:
     // The category picked in pick mode: its name path; none when cancelled.
     static std::optional<QString> choose(QWidget* parent);
     QTableWidget* grid() const { return m_grid; }
+    // Columns of the grid: the running number is column 0.
+    static constexpr int kIdColumn = 1, kLevelColumn = 2, kNameColumn = 3, kColumns = 4;
     QString pathLabel() const;
 public Q_SLOTS:
     void RefreshGrid();

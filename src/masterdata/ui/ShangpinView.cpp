@@ -31,7 +31,7 @@
 using namespace mastertexts;
 
 namespace {
-// Shows "√" before the running number of a row ticked for the batch delete.
+// Shows "√" in the column "选中" of a row ticked for the batch delete.
 class TickDelegate : public QStyledItemDelegate {
 public:
     TickDelegate(const CShangpinView* view, QObject* parent) : QStyledItemDelegate(parent), m_view(view) {}
@@ -40,8 +40,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(o, index);
-        if (m_view->isTicked(index.row()))
-            o->text = QStringLiteral("√ ") + o->text;
+        o->text = m_view->isTicked(index.row()) ? QStringLiteral("√") : QString();
     }
 
 private:
@@ -90,7 +89,7 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
         return f.ok;
     });
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
-    m_frame->grid()->setItemDelegateForColumn(0, new TickDelegate(this, this));
+    m_frame->grid()->setItemDelegateForColumn(tickSection(), new TickDelegate(this, this));
     connect(m_frame->grid(), &QTableView::clicked, this, [this](const QModelIndex& i) { OnClickGrid(i.row()); });
     connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedProduct(); });
     // Every new page, sort or filter clears the ticks.
@@ -116,6 +115,16 @@ void CShangpinView::applyColumnSwitches()
                 on = sw.on;
         m_frame->setColumnVisible(column, on);
     }
+    m_frame->setColumnVisible(productlist::kTickField, m_batch->isChecked());
+}
+
+int CShangpinView::tickSection() const
+{
+    const QList<ListColumn>& columns = m_frame->spec().columns;
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].field == productlist::kTickField)
+            return c + (m_frame->spec().numbered ? 1 : 0);
+    return -1;
 }
 
 void CShangpinView::RefreshGrid()

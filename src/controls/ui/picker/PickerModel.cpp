@@ -117,8 +117,9 @@ QVariant PickerModel::headerData(int section, Qt::Orientation o, int role) const
             return m_kind->grid[section - 2].header;
         return QString();
     }
+    // The serial title too stands as the kind's titles do ("  序号" at the left, with its blanks).
     if (role == Qt::TextAlignmentRole)
-        return int((m_kind->centredHeaders || section == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        return int((m_kind->centredHeaders ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     return {};
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+// The picture a dialog shows beside its fields (the key of the sign-in, the
+// arrow of the upgrade notice): one of the program's own glyphs on a tile,
+// in a label named "picture".
+#include "app/ui/NavArt.h"
+
+class QLabel;
+class QWidget;
+
+QLabel* dialogPicture(QWidget* parent, navart::Glyph g, const QColor& tile, int size = 48);
