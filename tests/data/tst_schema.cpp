@@ -192,6 +192,66 @@ private Q_SLOTS:
         QVERIFY(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(newVersion)));
     }
 
+    // The tables' description and its version go together: this fails when
+    // a table, column or index is added (or changed) and the version is not.
+    void descriptionChangeRaisesTheVersion()
+    {
+        const QString now = schema::centralFingerprint();
+        QVERIFY2(now == schema::recordedCentralFingerprint(),
+                 qPrintable(QStringLiteral("The central tables changed: raise kCentralVersion (src/data/schema/Schema.cpp) "
+                                           "to %1 and record its fingerprint \"%2\" beside it.")
+                                .arg(schema::centralVersion() + 1)
+                                .arg(now)));
+    }
+
+    // A server at the version before an addition lacks it: the program
+    // refuses to start on it until --init-db has added it, and starts after.
+    void serverBeforeAnAdditionIsToldToUpgrade_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<int>("before");
+        QTest::newRow("bookings by day") << "DROP TABLE dian.mingxiri" << 16;
+        QTest::newRow("the stocktaking line's offered price") << "ALTER TABLE dian.djpandian DROP COLUMN zidongjia" << 18;
+    }
+    void serverBeforeAnAdditionIsToldToUpgrade()
+    {
+        QFETCH(QString, drop);
+        QFETCH(int, before);
+        const QStringList current = snapshot();
+        QString err;
+        QVERIFY2(run(drop, &err), qPrintable(err));
+        QVERIFY2(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(before), &err),
+                 qPrintable(err));
+        CAdoConn conn;
+        QString message;
+        QVERIFY(!schema::centralFits(conn, &message));
+        QVERIFY2(message.contains(QStringLiteral("mirl --init-db")) && message.contains(QString::number(before)),
+                 qPrintable(message));
+        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
+        QCOMPARE(snapshot(), current);
+        QVERIFY2(schema::centralFits(conn, &message), qPrintable(message));
+    }
+
+    // A store set to version 18 by a program that had no bookings by day
+    // gets them built on its upgrade.
+    void upgradeFromEighteenBuildsTheBookingsByDay()
+    {
+        QString err;
+        QVERIFY2(run("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, jine, hong, shijian) VALUES "
+                     "(9, '收入', 'SK-1', '收款单', '1001', 12.5, 0, '2026-03-04 10:00:00'), "
+                     "(9, '收入', 'SK-2', '收款单', '1001', 7.5, 0, '2026-03-04 11:00:00')",
+                     &err),
+                 qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=18 WHERE part='central'", &err), qPrintable(err));
+        CAdoConn conn;
+        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
+        QCOMPARE(scalar("SELECT count(*) FROM dian.mingxiri WHERE userid=9").toInt(), 1);
+        QCOMPARE(scalar("SELECT ri || '/' || shu FROM dian.mingxiri WHERE userid=9").toString(), QStringLiteral("20260304/2"));
+        QCOMPARE(scalar("SELECT jine FROM dian.mingxiri WHERE userid=9").toDouble(), 20.0);
+        for (const char* t : {"mingxi", "mingxiri", "mingxiyue"})
+            QVERIFY(run(QStringLiteral("DELETE FROM dian.%1 WHERE userid=9").arg(t)));
+    }
+
     // Movement rows of a database from before the value change was kept get
     // it from their amount, once: valid rows only, signed by direction.
     void upgradeGivesOldMovementsTheirValue()
