@@ -144,7 +144,11 @@ Startup::Outcome Startup::run(StartupUi& ui)
         return stop(1);  // the connection has said why
 
     QString error;
-    if (!prepareCentral(&error) || !findAccount(&error))
+    if (!prepareCentral(&error)) {
+        prompt::warning(error);  // something to set right before the program can run
+        return stop(1);
+    }
+    if (!findAccount(&error))
         return stop(1, error);
     if (theApp.m_strUserId.isEmpty()) {
         if (!ui.registerAccount(theApp.m_strShibie) || theApp.m_strUserId.isEmpty())

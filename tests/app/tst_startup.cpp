@@ -361,6 +361,7 @@ private Q_SLOTS:
         QCOMPARE(out, Startup::Outcome::Exit);
         QCOMPARE(code, 1);
         QCOMPARE(prompts.messages, QStringList{refusal});
+        QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(again.registers + again.logins + again.stores, 0);
         QCOMPARE(rowCounts(), before);
     }
