@@ -155,31 +155,44 @@ private Q_SLOTS:
         QCOMPARE(log, QStringList());
     }
 
-    // A database of the version before an index came gets it, and the
-    // version, on its upgrade.
-    void upgradeAddsAnIndex_data()
+    // A database of the version before a table, column or index came lacks
+    // it: the program refuses to start on it until the upgrade has added it
+    // and raised the version, and starts after.
+    void upgradeAddsWhatCameLater_data()
     {
-        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("drop");
         QTest::addColumn<int>("before");
-        QTest::newRow("the account ledger's pages by key") << "ix_mingxi_userid_km_bianhao_mxid" << 11;
-        QTest::newRow("one warehouse's months of every product") << "ix_spmingxiyue_userid_ckid_spid_yue" << 16;
+        QTest::newRow("the account ledger's pages by key")
+            << "ix_mingxi_userid_km_bianhao_mxid" << "DROP INDEX dian.ix_mingxi_userid_km_bianhao_mxid" << 11;
+        QTest::newRow("one warehouse's months of every product")
+            << "ix_spmingxiyue_userid_ckid_spid_yue" << "DROP INDEX dian.ix_spmingxiyue_userid_ckid_spid_yue" << 16;
+        QTest::newRow("bookings by day") << "mingxiri" << "DROP TABLE dian.mingxiri" << 16;
+        QTest::newRow("the stocktaking line's offered price")
+            << "djpandian.zidongjia" << "ALTER TABLE dian.djpandian DROP COLUMN zidongjia" << 18;
     }
-    void upgradeAddsAnIndex()
+    void upgradeAddsWhatCameLater()
     {
-        QFETCH(QString, index);
+        QFETCH(QString, name);
+        QFETCH(QString, drop);
         QFETCH(int, before);
         const QStringList current = snapshot();
-        QVERIFY(current.join('\n').contains(index));
+        QVERIFY(current.join('\n').contains(name));
         QString err;
-        QVERIFY2(run("DROP INDEX dian." + index, &err), qPrintable(err));
+        QVERIFY2(run(drop, &err), qPrintable(err));
         QVERIFY2(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(before), &err),
                  qPrintable(err));
-        QVERIFY(!snapshot().join('\n').contains(index));
+        QVERIFY(snapshot() != current);
         CAdoConn conn;
+        QString message;
+        QVERIFY(!schema::centralFits(conn, &message));
+        QVERIFY2(message.contains(QStringLiteral("mirl --init-db")) && message.contains(QString::number(before)),
+                 qPrintable(message));
         QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
         QCOMPARE(snapshot(), current);
         QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), newVersion);
         QVERIFY(newVersion > before);
+        QVERIFY2(schema::centralFits(conn, &message), qPrintable(message));
     }
 
     void newerDatabaseIsRefused()
@@ -189,6 +202,11 @@ private Q_SLOTS:
         QString err;
         QVERIFY(!schema::createCentral(conn, &err));
         QVERIFY2(err.contains("999"), qPrintable(err));
+        // A start says the same as the upgrade.
+        QString message;
+        QVERIFY(!schema::centralFits(conn, &message));
+        QCOMPARE(message, QStringLiteral("数据库结构版本 999 高于本程序支持的版本 %1,请升级程序。").arg(newVersion));
+        QCOMPARE(err, message);
         QVERIFY(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(newVersion)));
     }
 
@@ -202,34 +220,6 @@ private Q_SLOTS:
                                            "to %1 and record its fingerprint \"%2\" beside it.")
                                 .arg(schema::centralVersion() + 1)
                                 .arg(now)));
-    }
-
-    // A server at the version before an addition lacks it: the program
-    // refuses to start on it until --init-db has added it, and starts after.
-    void serverBeforeAnAdditionIsToldToUpgrade_data()
-    {
-        QTest::addColumn<QString>("drop");
-        QTest::addColumn<int>("before");
-        QTest::newRow("bookings by day") << "DROP TABLE dian.mingxiri" << 16;
-        QTest::newRow("the stocktaking line's offered price") << "ALTER TABLE dian.djpandian DROP COLUMN zidongjia" << 18;
-    }
-    void serverBeforeAnAdditionIsToldToUpgrade()
-    {
-        QFETCH(QString, drop);
-        QFETCH(int, before);
-        const QStringList current = snapshot();
-        QString err;
-        QVERIFY2(run(drop, &err), qPrintable(err));
-        QVERIFY2(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(before), &err),
-                 qPrintable(err));
-        CAdoConn conn;
-        QString message;
-        QVERIFY(!schema::centralFits(conn, &message));
-        QVERIFY2(message.contains(QStringLiteral("mirl --init-db")) && message.contains(QString::number(before)),
-                 qPrintable(message));
-        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
-        QCOMPARE(snapshot(), current);
-        QVERIFY2(schema::centralFits(conn, &message), qPrintable(message));
     }
 
     // A store set to version 18 by a program that had no bookings by day
