@@ -305,9 +305,9 @@ private Q_SLOTS:
         const QString older = QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'");
         const QString current = older.arg(own);
         const QString missing = QStringLiteral("数据库中还没有本程序的数据库结构(没有结构版本记录)。"
-                                               "请先运行 mirl --init-db 建立数据库结构,再启动本程序。");
+                                               "请先运行以下命令建立数据库结构,再启动本程序:\n\nmirl --init-db");
         const QString upgrade = QStringLiteral("数据库结构版本 %1 低于本程序需要的版本 %2。"
-                                               "请先运行 mirl --init-db 升级数据库结构,再启动本程序。")
+                                               "请先运行以下命令升级数据库结构,再启动本程序:\n\nmirl --init-db")
                                     .arg(own - 1)
                                     .arg(own);
         QTest::newRow("current") << current << current << QString();

@@ -338,9 +338,10 @@ bool centralFits(AdoConnBase& conn, QString* message)
         *message = newerTablesMessage(stored, kCentralVersion);
     else if (stored < 0)
         *message = QStringLiteral("数据库中还没有本程序的数据库结构(没有结构版本记录)。"
-                                  "请先运行 mirl --init-db 建立数据库结构,再启动本程序。");
+                                  "请先运行以下命令建立数据库结构,再启动本程序:\n\nmirl --init-db");
     else
-        *message = QStringLiteral("数据库结构版本 %1 低于本程序需要的版本 %2。请先运行 mirl --init-db 升级数据库结构,再启动本程序。")
+        *message = QStringLiteral("数据库结构版本 %1 低于本程序需要的版本 %2。"
+                                  "请先运行以下命令升级数据库结构,再启动本程序:\n\nmirl --init-db")
                        .arg(stored)
                        .arg(kCentralVersion);
     return false;
