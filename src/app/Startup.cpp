@@ -22,11 +22,13 @@ Startup::Outcome Startup::stop(int code, const QString& message)
 
 bool Startup::prepareCentral(QString* error)
 {
-    // The embedded default makes its own tables on the first start; a
-    // central server is set up once with --init-db.
-    if (theApp.m_settings.engine != Engine::SQLite)
-        return true;
-    return schema::createCentral(theApp.m_connYonghu, error);
+    // The embedded default makes and upgrades its own tables at start. A
+    // central server is set up and upgraded with --init-db only: a program
+    // that does not fit its tables says so here, before anything is written,
+    // rather than at the first statement that meets a missing column.
+    if (theApp.m_settings.engine == Engine::SQLite)
+        return schema::createCentral(theApp.m_connYonghu, error);
+    return schema::centralFits(theApp.m_connYonghu, error);
 }
 
 bool Startup::findAccount(QString* error)
@@ -142,7 +144,11 @@ Startup::Outcome Startup::run(StartupUi& ui)
         return stop(1);  // the connection has said why
 
     QString error;
-    if (!prepareCentral(&error) || !findAccount(&error))
+    if (!prepareCentral(&error)) {
+        prompt::warning(error);  // something to set right before the program can run
+        return stop(1);
+    }
+    if (!findAccount(&error))
         return stop(1, error);
     if (theApp.m_strUserId.isEmpty()) {
         if (!ui.registerAccount(theApp.m_strShibie) || theApp.m_strUserId.isEmpty())

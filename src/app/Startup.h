@@ -1,9 +1,11 @@
 #pragma once
 // The start-up sequence, headless: single instance, machine identity, the
-// account of this computer (registration or account login when it has
-// none), the local folders, the account's default rows, the sign-in, the
-// store of this computer, a default warehouse and the upgrade check. The
-// dialogs are reached through StartupUi so that tests drive the sequence.
+// central tables (made or upgraded on the embedded default; on a server
+// their version checked before anything is written), the account of this
+// computer (registration or account login when it has none), the local
+// folders, the account's default rows, the sign-in, the store of this
+// computer, a default warehouse and the upgrade check. The dialogs are
+// reached through StartupUi so that tests drive the sequence.
 //
 // Any failure before the sign-in completes ends start-up with a message and
 // a non-zero exit code; the program never runs on with nobody signed in.

@@ -12,6 +12,9 @@
 #include "app/Startup.h"
 #include "app/Upgrade.h"
 #include "data/AdoConn.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/schema/TableDef.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -98,6 +101,14 @@ class TestStartup : public QObject {
         return qtsys.Scalar(Sql(QStringLiteral("SELECT count(*) FROM ") + table)).toLongLong();
     }
     QString lock() const { return db.folder() + QStringLiteral("/run.lock"); }
+    // The rows of every central table, by table.
+    QMap<QString, qint64> rowCounts()
+    {
+        QMap<QString, qint64> rows;
+        for (const schema::Table& t : schema::centralTables())
+            rows[t.qualified()] = count(QStringLiteral("SELECT count(*) FROM ") + t.qualified());
+        return rows;
+    }
 
     // One start of the program on computer `machine`.
     Startup::Outcome start(ScriptedUi& ui, int* exitCode = nullptr)
@@ -279,6 +290,80 @@ private Q_SLOTS:
             QCOMPARE(prompts.last(), message);
         if (step == "store")
             QCOMPARE(accountRows("cangku"), 0);
+    }
+
+    // A server's tables must be the program's own version: older, not set up
+    // or newer, the start stops with its message before it writes a row
+    // (no sign-in row, no first-run rows). The embedded store upgrades
+    // itself; a newer one is refused there too.
+    void startChecksTheTablesVersion_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("restore");
+        QTest::addColumn<QString>("refusal");  // empty: the start goes on
+        const int own = schema::centralVersion();
+        const QString older = QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'");
+        const QString current = older.arg(own);
+        const QString missing = QStringLiteral("数据库中还没有本程序的数据库结构(没有结构版本记录)。"
+                                               "请先运行以下命令建立数据库结构,再启动本程序:\n\nmirl --init-db");
+        const QString upgrade = QStringLiteral("数据库结构版本 %1 低于本程序需要的版本 %2。"
+                                               "请先运行以下命令升级数据库结构,再启动本程序:\n\nmirl --init-db")
+                                    .arg(own - 1)
+                                    .arg(own);
+        QTest::newRow("current") << current << current << QString();
+        QTest::newRow("older") << older.arg(own - 1) << current << (db.isPostgres() ? upgrade : QString());
+        QTest::newRow("no version row")
+            << "DELETE FROM dian.schema_version WHERE part='central'"
+            << QStringLiteral("INSERT INTO dian.schema_version (part, version) SELECT 'central', %1 WHERE NOT EXISTS "
+                              "(SELECT 1 FROM dian.schema_version WHERE part='central')")
+                   .arg(own)
+            << (db.isPostgres() ? missing : QString());
+        QTest::newRow("newer") << older.arg(own + 1) << current
+                               << QStringLiteral("数据库结构版本 %1 高于本程序支持的版本 %2,请升级程序。").arg(own + 1).arg(own);
+        if (db.isPostgres()) {
+            // A server nobody has set up: none of the catalogs is there.
+            QStringList away, back;
+            for (const QString& c : Database::catalogs()) {
+                away << QStringLiteral("ALTER SCHEMA %1 RENAME TO %1_away").arg(c);
+                back << QStringLiteral("ALTER SCHEMA %1_away RENAME TO %1").arg(c);
+            }
+            QTest::newRow("no tables") << away.join(';') << back.join(';') << missing;
+        }
+    }
+    void startChecksTheTablesVersion()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, restore);
+        QFETCH(QString, refusal);
+        ScriptedPrompter prompts;
+        ScriptedUi ui;
+        ui.machine = QStringLiteral("v1");
+        QCOMPARE(start(ui), Startup::Outcome::Ready);  // a computer and account that start as usual
+        const QMap<QString, qint64> before = rowCounts();
+
+        CAdoConnYonghu y;
+        for (const QString& sql : change.split(';'))
+            QVERIFY(y.ExecuteSQL(Sql(sql)));
+        prompts.clear();
+        ScriptedUi again;
+        again.machine = ui.machine;
+        int code = -1;
+        const Startup::Outcome out = start(again, &code);
+        const qint64 storedAfter = refusal.isEmpty()
+            ? count("SELECT version FROM dian.schema_version WHERE part='central'") : 0;
+        for (const QString& sql : restore.split(';'))
+            QVERIFY(y.ExecuteSQL(Sql(sql)));
+        if (refusal.isEmpty()) {
+            QCOMPARE(out, Startup::Outcome::Ready);
+            QCOMPARE(int(storedAfter), schema::centralVersion());  // the embedded store upgraded itself
+            return;
+        }
+        QCOMPARE(out, Startup::Outcome::Exit);
+        QCOMPARE(code, 1);
+        QCOMPARE(prompts.messages, QStringList{refusal});
+        QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Warning});
+        QCOMPARE(again.registers + again.logins + again.stores, 0);
+        QCOMPARE(rowCounts(), before);
     }
 
     void upgradeAtStartup_data()

@@ -155,31 +155,44 @@ private Q_SLOTS:
         QCOMPARE(log, QStringList());
     }
 
-    // A database of the version before an index came gets it, and the
-    // version, on its upgrade.
-    void upgradeAddsAnIndex_data()
+    // A database of the version before a table, column or index came lacks
+    // it: the program refuses to start on it until the upgrade has added it
+    // and raised the version, and starts after.
+    void upgradeAddsWhatCameLater_data()
     {
-        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("drop");
         QTest::addColumn<int>("before");
-        QTest::newRow("the account ledger's pages by key") << "ix_mingxi_userid_km_bianhao_mxid" << 11;
-        QTest::newRow("one warehouse's months of every product") << "ix_spmingxiyue_userid_ckid_spid_yue" << 16;
+        QTest::newRow("the account ledger's pages by key")
+            << "ix_mingxi_userid_km_bianhao_mxid" << "DROP INDEX dian.ix_mingxi_userid_km_bianhao_mxid" << 11;
+        QTest::newRow("one warehouse's months of every product")
+            << "ix_spmingxiyue_userid_ckid_spid_yue" << "DROP INDEX dian.ix_spmingxiyue_userid_ckid_spid_yue" << 16;
+        QTest::newRow("bookings by day") << "mingxiri" << "DROP TABLE dian.mingxiri" << 16;
+        QTest::newRow("the stocktaking line's offered price")
+            << "djpandian.zidongjia" << "ALTER TABLE dian.djpandian DROP COLUMN zidongjia" << 18;
     }
-    void upgradeAddsAnIndex()
+    void upgradeAddsWhatCameLater()
     {
-        QFETCH(QString, index);
+        QFETCH(QString, name);
+        QFETCH(QString, drop);
         QFETCH(int, before);
         const QStringList current = snapshot();
-        QVERIFY(current.join('\n').contains(index));
+        QVERIFY(current.join('\n').contains(name));
         QString err;
-        QVERIFY2(run("DROP INDEX dian." + index, &err), qPrintable(err));
+        QVERIFY2(run(drop, &err), qPrintable(err));
         QVERIFY2(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(before), &err),
                  qPrintable(err));
-        QVERIFY(!snapshot().join('\n').contains(index));
+        QVERIFY(snapshot() != current);
         CAdoConn conn;
+        QString message;
+        QVERIFY(!schema::centralFits(conn, &message));
+        QVERIFY2(message.contains(QStringLiteral("mirl --init-db")) && message.contains(QString::number(before)),
+                 qPrintable(message));
         QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
         QCOMPARE(snapshot(), current);
         QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), newVersion);
         QVERIFY(newVersion > before);
+        QVERIFY2(schema::centralFits(conn, &message), qPrintable(message));
     }
 
     void newerDatabaseIsRefused()
@@ -189,7 +202,44 @@ private Q_SLOTS:
         QString err;
         QVERIFY(!schema::createCentral(conn, &err));
         QVERIFY2(err.contains("999"), qPrintable(err));
+        // A start says the same as the upgrade.
+        QString message;
+        QVERIFY(!schema::centralFits(conn, &message));
+        QCOMPARE(message, QStringLiteral("数据库结构版本 999 高于本程序支持的版本 %1,请升级程序。").arg(newVersion));
+        QCOMPARE(err, message);
         QVERIFY(run(QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'").arg(newVersion)));
+    }
+
+    // The tables' description and its version go together: this fails when
+    // a table, column or index is added (or changed) and the version is not.
+    void descriptionChangeRaisesTheVersion()
+    {
+        const QString now = schema::centralFingerprint();
+        QVERIFY2(now == schema::recordedCentralFingerprint(),
+                 qPrintable(QStringLiteral("The central tables changed: raise kCentralVersion (src/data/schema/Schema.cpp) "
+                                           "to %1 and record its fingerprint \"%2\" beside it.")
+                                .arg(schema::centralVersion() + 1)
+                                .arg(now)));
+    }
+
+    // A store set to version 18 by a program that had no bookings by day
+    // gets them built on its upgrade.
+    void upgradeFromEighteenBuildsTheBookingsByDay()
+    {
+        QString err;
+        QVERIFY2(run("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, jine, hong, shijian) VALUES "
+                     "(9, '收入', 'SK-1', '收款单', '1001', 12.5, 0, '2026-03-04 10:00:00'), "
+                     "(9, '收入', 'SK-2', '收款单', '1001', 7.5, 0, '2026-03-04 11:00:00')",
+                     &err),
+                 qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=18 WHERE part='central'", &err), qPrintable(err));
+        CAdoConn conn;
+        QVERIFY2(schema::createCentral(conn, &err), qPrintable(err));
+        QCOMPARE(scalar("SELECT count(*) FROM dian.mingxiri WHERE userid=9").toInt(), 1);
+        QCOMPARE(scalar("SELECT ri || '/' || shu FROM dian.mingxiri WHERE userid=9").toString(), QStringLiteral("20260304/2"));
+        QCOMPARE(scalar("SELECT jine FROM dian.mingxiri WHERE userid=9").toDouble(), 20.0);
+        for (const char* t : {"mingxi", "mingxiri", "mingxiyue"})
+            QVERIFY(run(QStringLiteral("DELETE FROM dian.%1 WHERE userid=9").arg(t)));
     }
 
     // Movement rows of a database from before the value change was kept get

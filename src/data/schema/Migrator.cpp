@@ -1,4 +1,5 @@
 #include "data/schema/Migrator.h"
+#include "data/Schema.h"
 #include "data/schema/PieceIndex.h"
 #include "data/schema/TextIndex.h"
 
@@ -241,10 +242,26 @@ bool Migrator::applyPieceIndex(const Table& t, CatalogState& s, QString* error)
            && build(pieceCountTableName(t.name), pieceCountTriggers(t.name), pieceCountSql(t, m_engine));
 }
 
-bool Migrator::checkVersion(const QString& part, const QString& catalog, int version, int* stored, QString* error)
+bool readStoredVersion(const QSqlDatabase& db, Engine engine, const QString& part, const QString& catalog,
+                       int* stored, QString* error)
 {
-    *stored = -1;  // no row yet
-    QSqlQuery q(m_db);
+    *stored = -1;
+    QSqlQuery q(db);
+    // A server nobody has set up has no version table; a start reads that
+    // as "no version" rather than failing on the server's error.
+    if (pg(engine)) {
+        q.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"));
+        q.addBindValue(catalog.isEmpty() ? QStringLiteral("schema_version") : versionTable(catalog));
+    } else {
+        q.prepare(QStringLiteral("SELECT count(*) > 0 FROM %1.sqlite_master WHERE type = 'table' AND name = 'schema_version'")
+                      .arg(catalog.isEmpty() ? QStringLiteral("main") : catalog));
+    }
+    if (!q.exec() || !q.next()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (!q.value(0).toBool())
+        return true;
     q.prepare(QStringLiteral("SELECT version FROM %1 WHERE part = ?").arg(versionTable(catalog)));
     q.addBindValue(part);
     if (!q.exec()) {
@@ -253,8 +270,20 @@ bool Migrator::checkVersion(const QString& part, const QString& catalog, int ver
     }
     if (q.next())
         *stored = q.value(0).toInt();
+    return true;
+}
+
+QString newerTablesMessage(int stored, int supported)
+{
+    return QStringLiteral("数据库结构版本 %1 高于本程序支持的版本 %2,请升级程序。").arg(stored).arg(supported);
+}
+
+bool Migrator::checkVersion(const QString& part, const QString& catalog, int version, int* stored, QString* error)
+{
+    if (!readStoredVersion(m_db, m_engine, part, catalog, stored, error))
+        return false;
     if (*stored > version) {
-        *error = QStringLiteral("数据库结构版本 %1 高于本程序支持的版本 %2,请升级程序。").arg(*stored).arg(version);
+        *error = newerTablesMessage(*stored, version);
         return false;
     }
     return true;

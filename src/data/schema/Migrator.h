@@ -12,6 +12,11 @@
 
 namespace schema {
 
+// The version stored for `part` in the version table of `catalog` (empty for
+// local files); -1 when the table or its row is missing. Reads only.
+bool readStoredVersion(const QSqlDatabase& db, Engine engine, const QString& part, const QString& catalog,
+                       int* stored, QString* error);
+
 class Migrator {
 public:
     Migrator(QSqlDatabase db, Engine engine, Flavour flavour, QStringList* log)

@@ -30,8 +30,13 @@ namespace {
 // spans kept before them dropped (the lists keep them again from the rows); 16: spmingxiyue.leiji, the
 // movements' in less out of each month and every earlier one (the summary built again from the movements); 17:
 // mingxiri, the bookings by direction, account code and day (built from the bookings with their months); 18:
-// spmingxiyue (userid, ckid, spid, yue), one warehouse's months of every product together.
-constexpr int kCentralVersion = 18;
+// spmingxiyue (userid, ckid, spid, yue), one warehouse's months of every product together; 19: djpandian.zidongjia,
+// and mingxiri built again with the months (a store set to 18 by a program before mingxiri has it empty).
+constexpr int kCentralVersion = 19;
+// centralFingerprint() of the tables of kCentralVersion. A change to the
+// tables, columns or indexes changes it: raise kCentralVersion with it (and
+// add the upgrade's data fix, if any, to seedCentral).
+constexpr char kCentralFingerprint[] = "e93f6d9498ca9484";
 constexpr int kQtsysVersion = 1;
 constexpr int kPrintVersion = 1;
 constexpr int kArchiveVersion = 1;
@@ -214,7 +219,7 @@ bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
     if (stored >= 0 && stored < 16
         && !monthlySummary(db, &stockmonths::rebuildStatements, QStringLiteral("库存变动按月汇总: dian.spmingxiyue"), log, error))
         return false;
-    if (stored >= 0 && stored < 17
+    if (stored >= 0 && stored < 19
         && !monthlySummary(db, &bookings::rebuildStatements, QStringLiteral("财务明细按月按日汇总: dian.mingxiyue, dian.mingxiri"),
                            log, error))
         return false;
@@ -314,6 +319,32 @@ bool createCentral(AdoConnBase& conn, QString* error, QStringList* log)
 {
     return runPart(conn, Flavour::Central, QStringLiteral("central"), QStringLiteral("dian"), centralTables(),
                    kCentralVersion, &seedCentral, error, log);
+}
+
+int centralVersion() { return kCentralVersion; }
+
+QString recordedCentralFingerprint() { return QString::fromLatin1(kCentralFingerprint); }
+
+bool centralFits(AdoConnBase& conn, QString* message)
+{
+    QSqlDatabase db;
+    int stored = -1;
+    if (!openDb(conn, &db, message)
+        || !readStoredVersion(db, conn.engine(), QStringLiteral("central"), QStringLiteral("dian"), &stored, message))
+        return false;
+    if (stored == kCentralVersion)
+        return true;
+    if (stored > kCentralVersion)
+        *message = newerTablesMessage(stored, kCentralVersion);
+    else if (stored < 0)
+        *message = QStringLiteral("数据库中还没有本程序的数据库结构(没有结构版本记录)。"
+                                  "请先运行以下命令建立数据库结构,再启动本程序:\n\nmirl --init-db");
+    else
+        *message = QStringLiteral("数据库结构版本 %1 低于本程序需要的版本 %2。"
+                                  "请先运行以下命令升级数据库结构,再启动本程序:\n\nmirl --init-db")
+                       .arg(stored)
+                       .arg(kCentralVersion);
+    return false;
 }
 
 bool createQtsys(AdoConnBase& conn, QString* error, QStringList* log)
