@@ -271,6 +271,44 @@ void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink)
         p.drawArc(QRectF(18, 20, 64, 64), 120 * 16, 300 * 16);
         p.drawLine(QPointF(50, 10), QPointF(50, 48));
         break;
+    // Drawn heavy: they are shown at 16 pixels.
+    case Glyph::AddRow:
+        p.setPen(QPen(ink, 16, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(50, 14), QPointF(50, 86));
+        p.drawLine(QPointF(14, 50), QPointF(86, 50));
+        break;
+    case Glyph::ClearRow:
+        p.setPen(QPen(ink, 16, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(80, 80));
+        p.drawLine(QPointF(80, 20), QPointF(20, 80));
+        break;
+    case Glyph::Sum:
+        p.setPen(QPen(ink, 12, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({QPointF(80, 22), QPointF(80, 12), QPointF(20, 12), QPointF(52, 50), QPointF(20, 88),
+                                  QPointF(80, 88), QPointF(80, 78)}));
+        break;
+    case Glyph::Configure: {  // a cog
+        p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::FlatCap));
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(50, 50);
+            p.rotate(i * 45);
+            p.drawLine(QPointF(0, -30), QPointF(0, -44));
+            p.restore();
+        }
+        p.setPen(QPen(ink, 12));
+        p.drawEllipse(QPointF(50, 50), 24, 24);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(50, 50), 6, 6);
+        break;
+    }
+    case Glyph::Close:
+        p.setPen(QPen(ink, 10));
+        p.drawEllipse(QRectF(8, 8, 84, 84));
+        p.setPen(QPen(ink, 12, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(34, 34), QPointF(66, 66));
+        p.drawLine(QPointF(66, 34), QPointF(34, 66));
+        break;
     }
     p.restore();
 }
@@ -288,6 +326,15 @@ QIcon icon(Glyph g, const QColor& tile, int size)
     p.setBrush(grad);
     p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 6.0, size / 6.0);
     draw(p, g, QRectF(size * 0.18, size * 0.18, size * 0.64, size * 0.64), Qt::white);
+    return QIcon(pm);
+}
+
+QIcon glyphIcon(Glyph g, const QColor& ink, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    draw(p, g, QRectF(1, 1, size - 2, size - 2), ink);
     return QIcon(pm);
 }
 

@@ -16,12 +16,16 @@ enum class Glyph {
     Operator, Password, Rights, LoginLog, Restore,
     Community, Help, Upgrade,
     Journal, Member, Exit,
+    // The small buttons of the document screens.
+    AddRow, ClearRow, Sum, Configure, Close,
 };
 
 // Draws `g` into `r` in `ink` on a transparent ground.
 void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink);
 // A square icon of `g` on a rounded tile of `tile`.
 QIcon icon(Glyph g, const QColor& tile, int size = 48);
+// A small icon of `g` in `ink` on a transparent ground (a tool button's).
+QIcon glyphIcon(Glyph g, const QColor& ink, int size = 16);
 // The program's own icon; the installed icon files are drawn with it too.
 QIcon appIcon(int size = 64);
 }
