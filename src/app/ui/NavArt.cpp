@@ -288,18 +288,16 @@ void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink)
                                   QPointF(80, 88), QPointF(80, 78)}));
         break;
     case Glyph::Configure: {  // a cog
-        p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(ink, 18, Qt::SolidLine, Qt::FlatCap));
         for (int i = 0; i < 8; ++i) {
             p.save();
             p.translate(50, 50);
             p.rotate(i * 45);
-            p.drawLine(QPointF(0, -30), QPointF(0, -44));
+            p.drawLine(QPointF(0, -28), QPointF(0, -48));
             p.restore();
         }
-        p.setPen(QPen(ink, 12));
-        p.drawEllipse(QPointF(50, 50), 24, 24);
-        p.setBrush(ink);
-        p.drawEllipse(QPointF(50, 50), 6, 6);
+        p.setPen(QPen(ink, 16));
+        p.drawEllipse(QPointF(50, 50), 26, 26);
         break;
     }
     case Glyph::Close:

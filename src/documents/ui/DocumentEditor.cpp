@@ -165,10 +165,12 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addWidget(new QLabel(QStringLiteral("录单人:"), this), 3, 7);
     head->addWidget(m_clerk, 3, 8);
     head->addWidget(m_hint, 4, 0, 1, 4);
-    head->addWidget(m_btnAdd, 4, 4);
-    head->addWidget(m_btnClear, 4, 5);
-    head->addWidget(m_btnSum, 4, 6);
-    head->addWidget(m_btnConfig, 4, 7);
+    // The four small buttons side by side, left of the date and number column.
+    auto* tools = new QHBoxLayout;
+    tools->addStretch();
+    for (QPushButton* b : {m_btnAdd, m_btnClear, m_btnSum, m_btnConfig})
+        tools->addWidget(b);
+    head->addLayout(tools, 4, 4, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 5, 7);
     head->addWidget(m_number, 5, 8);
     auto* money = new QHBoxLayout;
