@@ -153,7 +153,7 @@ QList<DocKind> makeKinds()
     d.locateMissingText = "该单据不存在!";
     d.ledgerDirection = income; d.ledgerCode = "S001"; d.stock = S::Out; d.performanceSign = +1;
     d.printKey.clear(); d.printQuestion = "交易完成,是否打印小票?"; d.grid = retailGrid();
-    d.stockAtCost = true; d.returnedBy = "零售退货单";
+    d.stockAtCost = true; d.returnedBy = "零售退货单"; d.startRows = 12;
     l << d;
 
     d = k("零售退货单", "CDanlinshouTuiDlg", "LST-", "lingshoutui", "djlinshoutui", "djltid");

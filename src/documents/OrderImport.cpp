@@ -45,7 +45,7 @@ bool DocumentSession::LoadOrderLines(const QString& number)
         prompt::warning(order ? order->notFoundText : QStringLiteral("该订单不存在!"));
         return false;
     }
-    ensureRows(m_kind.startRows, 0);
+    // The order's lines replace the form's rows: no empty row stays below them.
     Header& h = m_doc.head;
     h.dwid = rs.at(0, 5).toLongLong();
     h.partner = partnerName(h.dwid);

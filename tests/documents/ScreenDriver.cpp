@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace screendriver {
@@ -83,6 +84,45 @@ QStringList rowButtons(QWidget* w)
         }
         const bool small = b->width() <= 24 && b->height() <= 24;
         out << (b->text().isEmpty() && !b->icon().isNull() && small ? b->toolTip() : b->toolTip() + QLatin1Char(':') + b->text());
+    }
+    return out;
+}
+
+QStringList gridLook(QTableWidget* lines, QTableWidget* totals)
+{
+    const auto centred = [](const QTableWidgetItem* it) { return it && (it->textAlignment() & Qt::AlignHCenter); };
+    QStringList out{QString::number(lines->rowCount())};
+    for (int c = 0; c < lines->columnCount(); ++c) {
+        const QString title = lines->horizontalHeaderItem(c) ? lines->horizontalHeaderItem(c)->text() : QString();
+        if (!title.isEmpty())
+            out << title + (centred(lines->item(0, c)) ? QStringLiteral(":C") : QStringLiteral(":L"));
+    }
+    if (totals && !totals->isHidden()) {
+        bool all = true;
+        for (int c = 0; c < totals->columnCount(); ++c)
+            all = all && centred(totals->item(0, c));
+        out << totals->item(0, 0)->text() + (all ? QStringLiteral(":C") : QStringLiteral(":L"));
+    }
+    return out;
+}
+
+QStringList iconButtons(QWidget* w)
+{
+    static const QStringList tips{QStringLiteral("点此添加行"), QStringLiteral("点此删除行内容"), QStringLiteral("点此合计"),
+                                  QStringLiteral("点此配置"), QStringLiteral("关闭")};
+    QList<QPushButton*> found;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (!b->isHidden() && tips.contains(b->toolTip()))
+            found << b;
+    // Top to bottom by rows, left to right within a row.
+    std::sort(found.begin(), found.end(), [w](QPushButton* a, QPushButton* b) {
+        const QPoint pa = a->mapTo(w, QPoint()), pb = b->mapTo(w, QPoint());
+        return qAbs(pa.y() - pb.y()) > 10 ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    QStringList out;
+    for (QPushButton* b : found) {
+        const bool icon = b->text().isEmpty() && !b->icon().isNull() && b->width() <= 24 && b->height() <= 24;
+        out << (icon ? b->toolTip() : b->toolTip() + QLatin1Char(':') + b->text());
     }
     return out;
 }

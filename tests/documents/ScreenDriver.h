@@ -52,6 +52,14 @@ QStringList captions(QWidget* w);
 // The counter's row buttons (添加行, 清空行, 合计) by their tips; a button that
 // is not a small icon button without a caption shows as "tip:caption".
 QStringList rowButtons(QWidget* w);
+// How a document grid shows on a new form: its row count, then each titled
+// column as "title:C" (its cells centred) or "title:L" (read from the left),
+// then, unless the totals row is hidden, "合 计::C" when every totals cell is
+// centred (":L" otherwise).
+QStringList gridLook(QTableWidget* lines, QTableWidget* totals);
+// The document screen's small icon buttons, left to right, by their tips; a
+// button that is not a 22-pixel icon without a caption shows as "tip:caption".
+QStringList iconButtons(QWidget* w);
 // Types `number` into the next quick number dialog and confirms it; *label:
 // the label it showed.
 void answerNumber(const QString& number, QString* label = nullptr);

@@ -92,6 +92,8 @@ private Q_SLOTS:
         QVERIFY(s->LoadOrderLines(order));
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
         QCOMPARE(s->document().productLines(), 2);
+        // The order's lines replace the form's rows; no empty row stays below them.
+        QCOMPARE(s->document().lines.size(), 2);
         const doc::Line& a = s->document().lines[0];
         const doc::Line& b = s->document().lines[1];
         QCOMPARE(QStringList({QString::number(a.spid), a.shu, a.jia, a.jine}),

@@ -235,7 +235,8 @@ private Q_SLOTS:
         QCOMPARE(v.paidEdit()->text(), QStringLiteral("8.3"));
         QCOMPARE(v.grid()->item(0, v.columnOf("spming"))->text(), QStringLiteral("可乐"));
         QCOMPARE(v.grid()->item(1, v.columnOf("spming"))->text(), QStringLiteral("可乐"));
-        QCOMPARE(v.grid()->item(2, v.columnOf("spming"))->text(), QString());
+        // The order's two lines and no row below them.
+        QCOMPARE(v.grid()->rowCount(), 2);
         QCOMPARE(v.session().m_strOrderNumber, QStringLiteral("JHD-1"));
     }
 };

@@ -13,6 +13,7 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -392,6 +393,33 @@ private Q_SLOTS:
         dlg.nameEdit()->setText(QStringLiteral("新名"));
         dlg.OnOK();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    // The unsaved-document prompt: the question's icon beside its sentence,
+    // above the choices 保存为草稿, 废弃退出, 返回修改 from left to right.
+    void unsavedPromptShowsItsIcon()
+    {
+        CXunwenDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* icon = dlg.findChild<QLabel*>(QStringLiteral("icon"));
+        QVERIFY(icon);
+        QVERIFY(!icon->pixmap().isNull());
+        QLabel* sentence = nullptr;
+        for (QLabel* l : dlg.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("该单据尚未保存,请选择以下操作!"))
+                sentence = l;
+        QVERIFY(sentence);
+        QVERIFY(icon->geometry().right() < sentence->geometry().left());
+        QVERIFY(icon->geometry().bottom() >= sentence->geometry().center().y());
+        int left = -1;
+        for (const char* name : {"save", "discard", "back"}) {
+            auto* b = dlg.findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY(b);
+            QVERIFY2(b->geometry().left() > left, name);
+            QVERIFY(b->geometry().top() > icon->geometry().bottom());
+            left = b->geometry().left();
+        }
     }
 
     // Closing with unsaved lines: "保存为草稿" saves a draft of this window's document.

@@ -16,11 +16,14 @@
 #include "controls/ExcelReader.h"
 #include "documents/ui/DanlinshouDlg.h"
 #include "documents/ui/DanlinshouJcView.h"
+#include "documents/ui/DanlinshouTuiDlg.h"
+#include "documents/ui/DocumentGrid.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "controls/ListPager.h"
 #include "documents/ui/HyczkDlg.h"
 #include "printing/PrintFixtures.h"
 #include "printing/ui/ReceiptOutput.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -32,6 +35,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using namespace docfixture;
 using namespace screendriver;
@@ -281,6 +285,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), 3);
+        // Its titles; the number and the store stand as a plain grid has
+        // texts, at the left, the rest centred.
+        QStringList titles;
+        const QAbstractItemModel* m = v.frame()->grid()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!v.frame()->grid()->isColumnHidden(c))
+                titles << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"序号", "单据编号", "销售门店", "经手人", "录单人", "零售金额", "付款方式", "交易时间"}));
+        const QList<QPair<const char*, const char*>> standing{{"bianhao", "left"},  {"dian", "left"},
+                                                              {"jingshou", "centred"}, {"ldming", "centred"},
+                                                              {"jine", "centred"},     {"fangshi", "centred"},
+                                                              {"shijian", "centred"}};
+        for (const auto& [field, where] : standing)
+            QCOMPARE(listlook::standing(v.frame(), 0, QLatin1String(field)), QLatin1String(where));
         ScriptedPrompter p;
         // The export: the header row and a row per listed sale.
         const QString path = v.frame()->OnExportExcel(false);
@@ -304,6 +322,8 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             QVERIFY(d.stamp()->isVisible());
             QCOMPARE(d.stamp()->text(), QStringLiteral("未结存"));
+            // The stamp's picture: red on white in a red frame, 100 by 36.
+            QCOMPARE(d.stamp()->size(), QSize(100, 36));
             QCOMPARE(d.numberEdit()->text(), a);
             QTemporaryDir dir;
             receiptoutput::redirectToPdf(dir.filePath("kept.pdf"));
@@ -349,6 +369,34 @@ private Q_SLOTS:
         QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
         QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
         QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续.."));
+    }
+
+    // The counters' lines grids as their forms give them: twelve empty lines
+    // on a new sale or return, the titles, row numbers, categories,
+    // specifications, units and figures centred, the totals row centred.
+    void counterGrids_data()
+    {
+        QTest::addColumn<bool>("giveBack");
+        QTest::addColumn<QStringList>("look");
+        QTest::newRow("零售单") << false
+                             << QStringList{"12",     "序号:C", "商品名称:L", "商品编码:L", "货号:L", "类别:C",   "辅助类别:C",
+                                            "规格:C", "产地:L", "单位:C",     "数 量:C",    "零售价:C", "折扣:C", "成交价:C",
+                                            "金  额:C", "合 计::C"};
+        QTest::newRow("零售退货单") << true
+                               << QStringList{"12",     "序号:C",   "商品编码:L", "商品名称:L", "类别:C",   "辅助类别:C", "产地:L",
+                                              "单位:C", "数 量:C", "零售价:C",   "折扣:C",     "成交价:C", "金  额:C",   "合 计::C"};
+    }
+    void counterGrids()
+    {
+        QFETCH(bool, giveBack);
+        QFETCH(QStringList, look);
+        ScriptedPrompter p;
+        std::unique_ptr<CDanlinshouDlg> d(giveBack ? new CDanlinshouTuiDlg : new CDanlinshouDlg);
+        QVERIFY(showCounter(*d));
+        auto* g = d->findChild<CDocumentGrid*>();
+        QVERIFY(g);
+        QCOMPARE(gridLook(g->lines(), g->totals()), look);
+        QCOMPARE(d->counter().lines().size(), 12);
     }
 
     // F6 paid by card, then a line changed: the card payment goes and the

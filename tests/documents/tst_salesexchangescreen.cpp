@@ -78,11 +78,12 @@ void enterBothSides(CDanXsHuanView& v)
     }
 }
 
-QList<QPushButton*> buttonsReading(QWidget* w, const QString& text)
+// The visible buttons of that tip (the row buttons are icons without a caption).
+QList<QPushButton*> buttonsTipped(QWidget* w, const QString& tip)
 {
     QList<QPushButton*> found;
     for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == text && b->isVisible())
+        if (b->toolTip() == tip && b->isVisible())
             found << b;
     return found;
 }
@@ -288,11 +289,11 @@ private Q_SLOTS:
         showNew(v);
         enterBothSides(v);
         typeCell(v.grid(1), 0, v.columnOf(QStringLiteral("shu"), 1), "3");
-        const QList<QPushButton*> add = buttonsReading(&v, QStringLiteral("添加行"));
-        const QList<QPushButton*> clear = buttonsReading(&v, QStringLiteral("清空行"));
+        const QList<QPushButton*> add = buttonsTipped(&v, QStringLiteral("点此添加行"));
+        const QList<QPushButton*> clear = buttonsTipped(&v, QStringLiteral("点此删除行内容"));
         QCOMPARE(add.size(), 2);
         QCOMPARE(clear.size(), 2);
-        QVERIFY(buttonsReading(&v, QStringLiteral("合计")).isEmpty());
+        QVERIFY(buttonsTipped(&v, QStringLiteral("点此合计")).isEmpty());
         for (int list : {0, 1})
             QVERIFY(!v.totals(list)->isVisible());
 

@@ -5,15 +5,19 @@
 // program opens it (the commands that need a setting are tried on a real
 // display: tests/desktop/tst_desktopfeedback).
 #include "DocFixture.h"
+#include "ScreenDriver.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "controls/ui/ExportRun.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/DocKind.h"
 #include "documents/DraftLists.h"
+#include "documents/ui/DanJinView.h"
 #include "documents/ui/DanLiushuiView.h"
+#include "documents/ui/DanTuiView.h"
 #include "documents/ui/DanXsHuanView.h"
 #include "documents/ui/DanfkView.h"
+#include "documents/ui/DanxsTuiView.h"
 #include "documents/ui/DanxsView.h"
 #include "documents/ui/DiaoboDanView.h"
 #include "documents/ui/OrderViews.h"
@@ -198,11 +202,11 @@ private Q_SLOTS:
             }
             QVERIFY(shaded >= 4);
         }
-        // The line buttons carry their small pictures beside their captions.
+        // The line buttons are their small pictures, known by their tips.
         int lineButtons = 0;
         for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisible() && QStringList{"添加行", "清空行", "合计", "配置"}.contains(b->text())) {
-                QVERIFY2(!b->icon().isNull(), qPrintable(b->text()));
+            if (b->isVisible() && QStringList{"点此添加行", "点此删除行内容", "点此合计", "点此配置"}.contains(b->toolTip())) {
+                QVERIFY2(!b->icon().isNull(), qPrintable(b->toolTip()));
                 ++lineButtons;
             }
         QVERIFY(lineButtons >= 2);
@@ -214,6 +218,53 @@ private Q_SLOTS:
         QTest::mouseClick(close.first(), Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QVERIFY(p.shown.isEmpty());
+    }
+
+    // The lines grid of each document screen as its form gives it: the
+    // titles; row numbers, categories, specifications, units and figures
+    // centred, names, codes, the origin and notes from the left; the empty
+    // rows of a new document; the totals row centred. The small buttons are
+    // 22-pixel icons with their tips, in their order.
+    void documentGridsAndIconButtons_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QStringList>("look");
+        QTest::addColumn<QStringList>("icons");
+        const QStringList product{"序号:C",   "商品名称:L", "商品编码:L", "货号:L",    "类别:C",
+                                  "辅助类别:C", "规格:C",     "产地:L",     "计量单位:C"};
+        const QStringList plain = QStringList{"15"} + product + QStringList{"数  量:C", "单  价:C", "金  额:C", "备  注:L", "合 计::C"};
+        const QStringList sales = QStringList{"15"} + product
+                                  + QStringList{"数  量:C", "零售单价:C", "折  扣:C", "成交单价:C", "金  额:C", "备  注:L", "合 计::C"};
+        const QStringList exchange = QStringList{"6"} + product + QStringList{"数  量:C", "单  价:C", "金  额:C"};
+        const QStringList icons{"关闭", "点此添加行", "点此删除行内容", "点此合计", "点此配置"};
+        QTest::newRow("进货单") << Make([] { return new CDanJinView; }) << 0 << plain << icons;
+        QTest::newRow("退货单") << Make([] { return new CDanTuiView; }) << 0 << plain << icons;
+        QTest::newRow("销售单") << Make([] { return new CDanxsView; }) << 0 << sales << icons;
+        QTest::newRow("销售退货单") << Make([] { return new CDanxsTuiView; }) << 0 << sales << icons;
+        // The exchange: no 合计 button, a pair of row buttons under each grid's entry.
+        const QStringList exchangeIcons{"关闭", "点此添加行", "点此删除行内容", "点此配置", "点此添加行", "点此删除行内容"};
+        QTest::newRow("销售换货单 换入") << Make([] { return new CDanXsHuanView; }) << 0 << exchange << exchangeIcons;
+        QTest::newRow("销售换货单 换出") << Make([] { return new CDanXsHuanView; }) << 1 << exchange << exchangeIcons;
+        QTest::newRow("进货订单") << Make([] { return new CDanJinDinView; }) << 0 << plain << icons;
+        QTest::newRow("销售订单") << Make([] { return new CDanxsdingView; }) << 0 << plain << icons;
+    }
+    void documentGridsAndIconButtons()
+    {
+        QFETCH(Make, make);
+        QFETCH(int, list);
+        QFETCH(QStringList, look);
+        QFETCH(QStringList, icons);
+        ScriptedPrompter p;
+        std::unique_ptr<QWidget> w(make());
+        auto* screen = qobject_cast<CDocumentEditor*>(w.get());
+        QVERIFY(screen);
+        w->resize(1200, 800);
+        w->show();
+        screen->OnInitialUpdate();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(screendriver::gridLook(screen->grid(list), screen->totals(list)), look);
+        QCOMPARE(screendriver::iconButtons(w.get()), icons);
     }
 
     // The loss report and the overflow report each open a help page of their own.

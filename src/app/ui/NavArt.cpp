@@ -292,28 +292,41 @@ void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink)
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF({QPointF(30, 52), QPointF(44, 66), QPointF(70, 36)}));
         break;
+    // Drawn heavy: they are shown at 16 pixels.
     case Glyph::AddRow:
-        p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(50, 16), QPointF(50, 84));
-        p.drawLine(QPointF(16, 50), QPointF(84, 50));
+        p.setPen(QPen(ink, 16, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(50, 14), QPointF(50, 86));
+        p.drawLine(QPointF(14, 50), QPointF(86, 50));
         break;
     case Glyph::ClearRow:
-        p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(22, 22), QPointF(78, 78));
-        p.drawLine(QPointF(78, 22), QPointF(22, 78));
+        p.setPen(QPen(ink, 16, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(80, 80));
+        p.drawLine(QPointF(80, 20), QPointF(20, 80));
         break;
-    case Glyph::SumRows:
-        p.setPen(QPen(ink, 11, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.drawPolyline(QPolygonF({QPointF(78, 24), QPointF(78, 14), QPointF(22, 14), QPointF(52, 50), QPointF(22, 86),
-                                  QPointF(78, 86), QPointF(78, 76)}));
+    case Glyph::Sum:
+        p.setPen(QPen(ink, 12, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({QPointF(80, 22), QPointF(80, 12), QPointF(20, 12), QPointF(52, 50), QPointF(20, 88),
+                                  QPointF(80, 88), QPointF(80, 78)}));
         break;
-    case Glyph::Columns:  // a table whose columns are chosen
-        p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(fill);
-        p.drawRect(QRectF(10, 14, 80, 72));
-        p.drawLine(QPointF(10, 34), QPointF(90, 34));
-        p.drawLine(QPointF(37, 14), QPointF(37, 86));
-        p.drawLine(QPointF(63, 14), QPointF(63, 86));
+    case Glyph::Configure: {  // a cog
+        p.setPen(QPen(ink, 18, Qt::SolidLine, Qt::FlatCap));
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(50, 50);
+            p.rotate(i * 45);
+            p.drawLine(QPointF(0, -28), QPointF(0, -48));
+            p.restore();
+        }
+        p.setPen(QPen(ink, 16));
+        p.drawEllipse(QPointF(50, 50), 26, 26);
+        break;
+    }
+    case Glyph::Close:
+        p.setPen(QPen(ink, 10));
+        p.drawEllipse(QRectF(8, 8, 84, 84));
+        p.setPen(QPen(ink, 12, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(34, 34), QPointF(66, 66));
+        p.drawLine(QPointF(66, 34), QPointF(34, 66));
         break;
     case Glyph::FontFace: {
         QFont f = p.font();
@@ -343,14 +356,14 @@ QIcon icon(Glyph g, const QColor& tile, int size)
     return QIcon(pm);
 }
 
-QIcon appIcon(int size) { return icon(Glyph::Retail, QColor(0x2b, 0x6c, 0xb0), size); }
-
 QIcon plain(Glyph g, const QColor& ink, int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    draw(p, g, QRectF(0, 0, size, size), ink);
+    draw(p, g, QRectF(1, 1, size - 2, size - 2), ink);
     return QIcon(pm);
 }
+
+QIcon appIcon(int size) { return icon(Glyph::Retail, QColor(0x2b, 0x6c, 0xb0), size); }
 }

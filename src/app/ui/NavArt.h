@@ -17,7 +17,7 @@ enum class Glyph {
     Community, Help, Upgrade,
     Journal, Member, Exit,
     // Pictures of the dialogs and the small buttons of the document forms.
-    SignIn, Account, Done, AddRow, ClearRow, SumRows, Columns, FontFace,
+    SignIn, Account, Done, AddRow, ClearRow, Sum, Configure, Close, FontFace,
 };
 
 // Draws `g` into `r` in `ink` on a transparent ground.

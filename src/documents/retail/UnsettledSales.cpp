@@ -43,6 +43,8 @@ ListSpec listSpec(int pageSize)
         {"shijian", QStringLiteral("交易时间"), 130, ListColumn::Time, "a.shijian"},
         {"caozuo", QString(), 0, ListColumn::Integer, "a.caozuo"},
     };
+    // The number and the store stand as a plain grid has them; the rest is centred.
+    s.align({QStringLiteral("bianhao"), QStringLiteral("dian")}, ListColumn::kGeneral);
     s.searchFields = {QStringLiteral("a.bianhao"), QStringLiteral("c.ming"), QStringLiteral("d.ming")};
     s.exportRight = kRight;
     s.exportFolderName = QStringLiteral("导出单据零售结存");

@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -43,34 +42,6 @@ void setLook(QWidget* w, const QString& family, int points, const QColor& colour
 }
 
 QString checkoutCaption(bool sale) { return sale ? QStringLiteral("结账开票(F3)") : QStringLiteral("付款开票(F3)"); }
-
-// The row buttons' small icons: add a line, clear a line, add up.
-QIcon glyph(const QString& text, const QColor& colour)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f(kHei);
-    f.setPixelSize(15);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(colour);
-    p.drawText(pm.rect(), Qt::AlignCenter, text);
-    return QIcon(pm);
-}
-
-CIconButton* rowButton(QWidget* parent, const QIcon& icon, const QString& tip, const char* name)
-{
-    auto* b = new CIconButton(QString(), parent);
-    b->setObjectName(QLatin1String(name));
-    b->SetIcon(icon);
-    b->setToolTip(tip);
-    b->setFixedSize(22, 22);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 QPushButton* button(QWidget* parent, const QString& text, const char* name)
 {
@@ -174,9 +145,7 @@ void CDanlinshouDlg::buildLayout()
     m_cardRefund->setObjectName(QStringLiteral("cardRefund"));
     setLook(m_cardRefund, kSong, 12, QColor(209, 55, 3));
     m_cardRefund->hide();
-    m_stamp = new QLabel(this);
-    m_stamp->setObjectName(QStringLiteral("stamp"));
-    m_stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;font-size:16px;padding:2px}"));
+    m_stamp = makeStamp(this);
     m_stamp->hide();
 
     m_btnCheckout = button(this, checkoutCaption(sale), "checkout");
@@ -190,9 +159,9 @@ void CDanlinshouDlg::buildLayout()
     m_btnPrev = button(this, QStringLiteral("上一张"), "prev");
     m_btnNext = button(this, QStringLiteral("下一张"), "next");
     m_btnLocate = button(this, QStringLiteral("快速定位"), "locate");
-    m_btnAdd = rowButton(this, glyph(QStringLiteral("+"), QColor(0, 128, 0)), QStringLiteral("点此添加行"), "addRow");
-    m_btnClear = rowButton(this, glyph(QStringLiteral("×"), QColor(200, 0, 0)), QStringLiteral("点此删除行内容"), "clearRow");
-    m_btnSum = rowButton(this, glyph(QStringLiteral("Σ"), QColor(0, 0, 255)), QStringLiteral("点此合计"), "sumRows");
+    m_btnAdd = iconButton(this, navart::Glyph::AddRow, QStringLiteral("点此添加行"), "addRow");
+    m_btnClear = iconButton(this, navart::Glyph::ClearRow, QStringLiteral("点此删除行内容"), "clearRow");
+    m_btnSum = iconButton(this, navart::Glyph::Sum, QStringLiteral("点此合计"), "sumRows");
 
     m_grid = new CDocumentGrid(m_counter.session().kind().grid, this);
     for (const doc::GridColumn& c : m_counter.session().kind().grid)

@@ -13,17 +13,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+QLabel* makeStamp(QWidget* parent)
+{
+    auto* stamp = new QLabel(parent);
+    stamp->setObjectName(QStringLiteral("stamp"));
+    stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;background:white;font-size:18px;padding:4px}"));
+    stamp->setFixedSize(100, 36);
+    stamp->setAlignment(Qt::AlignCenter);
+    return stamp;
+}
 
 // ------------------------------------------------------------------ status banner
 
 CDanjuTishiDlg::CDanjuTishiDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("单据提示信息"));
-    m_stamp = new QLabel(this);
-    m_stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;background:white;font-size:18px;padding:4px}"));
-    m_stamp->setFixedSize(100, 36);
-    m_stamp->setAlignment(Qt::AlignCenter);
+    m_stamp = makeStamp(this);
     m_text = new QLabel(this);
     m_text->setWordWrap(true);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
@@ -166,8 +174,15 @@ CXunwenDlg::CXunwenDlg(QWidget* parent) : QDialog(parent)
     connect(save, &QPushButton::clicked, this, [this] { choose(SaveDraft); });
     connect(discard, &QPushButton::clicked, this, [this] { choose(Discard); });
     connect(back, &QPushButton::clicked, this, [this] { choose(GoBack); });
+    // The question's icon beside the sentence, the three choices below.
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    auto* ask = new QHBoxLayout;
+    ask->addWidget(icon);
+    ask->addWidget(new QLabel(doc::msg::kUnsaved, this), 1);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(doc::msg::kUnsaved, this));
+    v->addLayout(ask);
     auto* row = new QHBoxLayout;
     row->addWidget(save);
     row->addWidget(discard);

@@ -9,6 +9,10 @@ class QLabel;
 class QLineEdit;
 class QCheckBox;
 
+// A document's stamp (红冲, 草稿, 未结存 ...): red characters on white in a
+// red frame, 100 by 36 pixels; the caller sets its word and shows it.
+QLabel* makeStamp(QWidget* parent);
+
 // Status banner ("单据提示信息"): the stamp and sentence of a stored document's state.
 class CDanjuTishiDlg : public QDialog {
     Q_OBJECT

@@ -87,8 +87,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_hint = new QLabel(this);
     m_searchLabel = new QLabel(QStringLiteral("商品信息:"), this);
     m_search2Label = new QLabel(this);
-    m_stamp = new QLabel(this);
-    m_stamp->setStyleSheet(QStringLiteral("QLabel{color:red;border:2px solid red;font-size:16px;padding:2px}"));
+    m_stamp = makeStamp(this);
     m_stamp->hide();
 
     auto button = [this](const QString& text, const QString& tip = QString()) {
@@ -96,16 +95,11 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
         b->setToolTip(tip);
         return b;
     };
-    m_btnAdd = button(QStringLiteral("添加行"), QStringLiteral("点此添加行"));
-    m_btnClear = button(QStringLiteral("清空行"), QStringLiteral("点此删除行内容"));
-    m_btnSum = button(QStringLiteral("合计"), QStringLiteral("点此合计"));
-    m_btnConfig = button(QStringLiteral("配置"), QStringLiteral("点此配置"));
-    // The line buttons carry their small pictures beside the caption.
-    const QColor addInk(0, 128, 0), clearInk(200, 0, 0), sumInk(0, 0, 255);
-    m_btnAdd->setIcon(navart::plain(navart::Glyph::AddRow, addInk));
-    m_btnClear->setIcon(navart::plain(navart::Glyph::ClearRow, clearInk));
-    m_btnSum->setIcon(navart::plain(navart::Glyph::SumRows, sumInk));
-    m_btnConfig->setIcon(navart::plain(navart::Glyph::Columns, sumInk));
+    // The row buttons, the settings and the close button are small icons with their tips.
+    m_btnAdd = iconButton(this, navart::Glyph::AddRow, QStringLiteral("点此添加行"), "addRow");
+    m_btnClear = iconButton(this, navart::Glyph::ClearRow, QStringLiteral("点此删除行内容"), "clearRow");
+    m_btnSum = iconButton(this, navart::Glyph::Sum, QStringLiteral("点此合计"), "sumRows");
+    m_btnConfig = iconButton(this, navart::Glyph::Configure, QStringLiteral("点此配置"), "config");
     m_btnQuery = button(QStringLiteral("查询"));
     m_btnPrev = button(QStringLiteral("上一张"));
     m_btnNext = button(QStringLiteral("下一张"));
@@ -116,10 +110,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_btnHelp = button(QStringLiteral("帮助"));
     m_btnClearMethods = button(QStringLiteral("清空"));
     m_btnClearMethods->hide();
-    auto* close = new CIconButton(QStringLiteral("×"), this);
-    close->setToolTip(QStringLiteral("关闭"));
-    close->setFixedWidth(32);
-    m_btnClose = close;
+    m_btnClose = iconButton(this, navart::Glyph::Close, QStringLiteral("关闭"), "close");
     // A kind without a settings group has no display switches to set.
     m_btnConfig->setVisible(!kind.settingsGroup.isEmpty());
     m_btnSaveAs->setVisible(kind.drafts || kind.templates);
@@ -175,10 +166,12 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     head->addWidget(new QLabel(QStringLiteral("录单人:"), this), 3, 7);
     head->addWidget(m_clerk, 3, 8);
     head->addWidget(m_hint, 4, 0, 1, 4);
-    head->addWidget(m_btnAdd, 4, 4);
-    head->addWidget(m_btnClear, 4, 5);
-    head->addWidget(m_btnSum, 4, 6);
-    head->addWidget(m_btnConfig, 4, 7);
+    // The four small buttons side by side, left of the date and number column.
+    auto* tools = new QHBoxLayout;
+    tools->addStretch();
+    for (QPushButton* b : {m_btnAdd, m_btnClear, m_btnSum, m_btnConfig})
+        tools->addWidget(b);
+    head->addLayout(tools, 4, 4, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 5, 7);
     head->addWidget(m_number, 5, 8);
     auto* money = new QHBoxLayout;
@@ -198,10 +191,8 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     // captions beside them, not in a totals row; the second grid has its own
     // product entry above it.
     if (m_grids.size() > 1) {
-        m_btnAdd2 = button(QStringLiteral("添加行"), m_btnAdd->toolTip());
-        m_btnClear2 = button(QStringLiteral("清空行"), m_btnClear->toolTip());
-        m_btnAdd2->setIcon(m_btnAdd->icon());
-        m_btnClear2->setIcon(m_btnClear->icon());
+        m_btnAdd2 = iconButton(this, navart::Glyph::AddRow, m_btnAdd->toolTip(), "addRow2");
+        m_btnClear2 = iconButton(this, navart::Glyph::ClearRow, m_btnClear->toolTip(), "clearRow2");
         m_btnSum->hide();
         head->addLayout(totalsCaptions(0), 3, 4, 1, 3);
     }

@@ -59,13 +59,14 @@ public:
 // The background of the totals row's cells.
 const QColor kTotalsShade(250, 240, 230);
 
-// Names and free texts read from the left; codes, units and numbers are centred.
+// Names, codes, the origin and free texts read from the left; row numbers,
+// categories, specifications, units and figures are centred.
 bool leftAligned(const QString& field)
 {
     static const QStringList left{QStringLiteral("spming"), QStringLiteral("bianma"), QStringLiteral("huohao"),
-                                  QStringLiteral("guige"),  QStringLiteral("chandi"), QStringLiteral("beizhu"),
-                                  QStringLiteral("account"), QStringLiteral("accountName")};
-    return field.isEmpty() || left.contains(field);
+                                  QStringLiteral("chandi"), QStringLiteral("beizhu"), QStringLiteral("account"),
+                                  QStringLiteral("accountName")};
+    return left.contains(field);
 }
 }
 
@@ -93,6 +94,8 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
         it->setBackground(kTotalsShade);
         m_totals->setItem(0, c, it);
     }
+    for (int c = kNoColumn; c < count; ++c)
+        m_totals->item(0, c)->setTextAlignment(Qt::AlignCenter);
     m_lines->setItemDelegate(m_cells = new CellEditorDelegate(m_lines));
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].textOnly)

@@ -1,4 +1,5 @@
 #include "documents/ui/EditorParts.h"
+#include "controls/ui/IconButton.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 
 #include <QEvent>
@@ -87,5 +88,23 @@ QString wildcards(const QString& text)
 {
     QString t = text;
     return t.replace(QLatin1Char(' '), QLatin1Char('%'));
+}
+
+CIconButton* iconButton(QWidget* parent, navart::Glyph glyph, const QString& tip, const char* name)
+{
+    using G = navart::Glyph;
+    // Add in green, clear and close in red, the sum in blue, the settings in grey.
+    const QColor ink = glyph == G::AddRow                         ? QColor(0, 128, 0)
+                       : glyph == G::ClearRow || glyph == G::Close ? QColor(200, 0, 0)
+                       : glyph == G::Sum                           ? QColor(0, 0, 255)
+                                                                   : QColor(90, 90, 90);
+    auto* b = new CIconButton(QString(), parent);
+    b->setObjectName(QLatin1String(name));
+    b->SetIcon(navart::plain(glyph, ink));
+    b->setToolTip(tip);
+    b->setFixedSize(22, 22);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
 }
 }

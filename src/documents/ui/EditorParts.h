@@ -1,10 +1,13 @@
 #pragma once
 // Pieces the document editor's files share: the header-field event filter,
 // the shared pick lists, the display switches by field and the wildcard rule.
+#include "app/ui/NavArt.h"
 #include "documents/ui/DocumentEditor.h"
 
 #include <QObject>
 #include <functional>
+
+class CIconButton;
 
 namespace docedit {
 
@@ -45,6 +48,10 @@ extern const QList<DisplayColumn> kDisplayColumns;
 // Runs the entity picker: the chosen ids (several when `mode` is empty and
 // the kind allows it), empty when cancelled.
 QStringList pick(QWidget* parent, const PickerSpec& spec, const QString& search, const QString& mode, const QString& ckid);
+
+// The small icon buttons of the document screens (添加行, 清空行, 合计, 配置,
+// 关闭): 22 pixels square, a glyph and a tip, no caption; Enter never presses one.
+CIconButton* iconButton(QWidget* parent, navart::Glyph glyph, const QString& tip, const char* name);
 
 // Spaces in a typed name search for the words in order with anything between.
 QString wildcards(const QString& text);
