@@ -10,6 +10,7 @@
 #include "documents/ProductSearch.h"
 #include "documents/retail/RetailReturn.h"
 #include "documents/retail/RetailTexts.h"
+#include "documents/retail/SaleLeft.h"
 
 namespace retail {
 
@@ -137,6 +138,13 @@ QString Counter::editRefusal(const QString& field) const { return m_behaviour->e
 bool Counter::editCell(int row, const QString& field, const QString& text)
 {
     const bool ok = m_session->editCell(0, row, field, text);
+    // A line taken over from a sale at its deal price: its amount is its
+    // share of what was left of it, so that all of it comes back to the cent.
+    if (ok && field == QLatin1String("shu")) {
+        doc::Line& l = m_session->document().lines[row];
+        if (const std::optional<LineShare> share = leftShare(l); share && money::price(l.jia) == money::price(share->price))
+            l.jine = doc::numberText(shareAmount(*share, money::quantity(l.shu)));
+    }
     linesChanged();
     return ok;
 }
