@@ -377,23 +377,29 @@ private Q_SLOTS:
     // A sale paid from the member's card goes back onto that card: the card
     // share first (the whole refund up to what the card paid), the rest in
     // money; the return shows it (交易方式 充值卡, the card, the balance
-    // after), writes the "退货" movement and books only the money in the
-    // ledger; its reversal takes exactly that off the card again.
+    // after, the money beside it), 付款金额 follows the money alone and 找零
+    // is counted from it, writes the "退货" movement and books only the
+    // money in the ledger; its reversal takes exactly that off the card again.
     void cardPaidSaleGoesBackOntoTheCard_data()
     {
         QTest::addColumn<double>("card");       // of the sale's 34
         QTest::addColumn<QString>("returned");  // units of the two sold at 17
         QTest::addColumn<double>("toCard");
-        QTest::newRow("all by card, all back") << 34.0 << "2" << 34.0;
-        QTest::newRow("all by card, one back") << 34.0 << "1" << 17.0;
-        QTest::newRow("part by card, all back") << 20.0 << "2" << 20.0;
-        QTest::newRow("part by card, one back") << 20.0 << "1" << 17.0;
+        QTest::addColumn<QString>("handed");    // 付款金额 typed; empty: as it follows
+        QTest::addColumn<QString>("change");
+        QTest::newRow("all by card, all back") << 34.0 << "2" << 34.0 << "" << "0";
+        QTest::newRow("all by card, one back") << 34.0 << "1" << 17.0 << "" << "0";
+        QTest::newRow("part by card, all back") << 20.0 << "2" << 20.0 << "" << "0";
+        QTest::newRow("part by card, all back, 20 handed over") << 20.0 << "2" << 20.0 << "20" << "6";
+        QTest::newRow("part by card, one back") << 20.0 << "1" << 17.0 << "" << "0";
     }
     void cardPaidSaleGoesBackOntoTheCard()
     {
         QFETCH(double, card);
         QFETCH(QString, returned);
         QFETCH(double, toCard);
+        QFETCH(QString, handed);
+        QFETCH(QString, change);
         ScriptedPrompter p;
         for (int i = 0; i < 4; ++i)
             p.answerYes();
@@ -408,11 +414,26 @@ private Q_SLOTS:
         QCOMPARE(c.head().payMethod, retail::msg::kCardMethod);
         QVERIFY(c.editCell(0, QStringLiteral("shu"), returned));
         const double refund = 17 * returned.toDouble();
+        const QString cash = doc::numberText(refund - toCard);
         QCOMPARE(c.received(), doc::numberText(refund));
-        QCOMPARE(c.cardRefundLine(), retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard),
-                                                                 doc::numberText(balance + toCard)));
+        QCOMPARE(c.cardRefundLine(), refund > toCard ? retail::msg::cardAndCashLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                                    doc::numberText(balance + toCard), cash)
+                                                     : retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                                   doc::numberText(balance + toCard)));
+        // The money handed over is the money's part alone.
+        QCOMPARE(c.tendered(), cash);
+        if (!handed.isEmpty()) {
+            c.setTendered(QStringLiteral("13"));
+            QCOMPARE(c.change(), QStringLiteral("-1"));
+            QVERIFY(!c.checkout());
+            QCOMPARE(p.last(), retail::msg::kPaidShort);
+            c.setTendered(handed);
+        }
+        QCOMPARE(c.change(), change);
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
         const QString number = c.session().m_strPostingNumber;
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"sfjine", "fkjine", "zhaoling"}, QStringLiteral("bianhao='%1'").arg(number)),
+                 QStringLiteral("%1/%2/%3").arg(doc::numberText(refund), handed.isEmpty() ? cash : handed, change));
 
         QCOMPARE(text("SELECT fangshi FROM dian.spxsfangshi WHERE fsid=(SELECT max(fsid) FROM dian.djlinshoutui)"), retail::msg::kCardMethod);
         QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), balance + toCard);
@@ -428,8 +449,10 @@ private Q_SLOTS:
         // Shown again as posted: the card and the balance after the refund.
         retail::Counter shown(returnKind());
         QVERIFY(shown.open(doc::kModeView, number));
-        QCOMPARE(shown.cardRefundLine(),
-                 retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard), doc::numberText(balance + toCard)));
+        QCOMPARE(shown.cardRefundLine(), refund > toCard ? retail::msg::cardAndCashLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                                        doc::numberText(balance + toCard), cash)
+                                                         : retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                                       doc::numberText(balance + toCard)));
 
         QCOMPARE(doc::reversal::reverse(number, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
         QCOMPARE(memberFigures(), afterSale);
