@@ -612,7 +612,7 @@ private Q_SLOTS:
         });
         dlg.DoModal();
         QCOMPARE(lines, (QStringList{"橙汁 2/11.40", "绿茶 3/9.97", "矿泉水 10/28.50"}));
-        QCOMPARE(refundShown, QStringLiteral("退回充值卡 V001: 28.62  退后余额: 100  另退现金: 21.25"));
+        QCOMPARE(refundShown, QStringLiteral("退回充值卡 V001: 28.62  退后余额: 100\n另退现金: 21.25"));
         QCOMPARE(tendered, QStringLiteral("21.25"));
         QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
         QCOMPARE(refused, retail::msg::kSaleAllReturned);

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTest::newRow("all by card") << 34.0 << false << "退回充值卡 V001: 34  退后余额: 100" << "0"
                                      << QStringList{"折让:85", "退回充值卡:V001", "退卡金额:34", "卡内余额:100", "请妥善保管退货凭证。"}
                                      << QStringList{"应退:", "实退:", "找零:"};
-        QTest::newRow("part by card") << 20.0 << false << "退回充值卡 V001: 20  退后余额: 100  另退现金: 14" << "14"
+        QTest::newRow("part by card") << 20.0 << false << "退回充值卡 V001: 20  退后余额: 100\n另退现金: 14" << "14"
                                       << QStringList{"现金应退:14", "现金实退:14", "找零:0", "退回充值卡:V001", "退卡金额:20", "卡内余额:100"}
                                       << QStringList{"应退:34", "实退:34"};
         QTest::newRow("card made void") << 34.0 << true << "" << "34" << QStringList{"应退:34", "实退:34", "找零:0"}
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(d.counter().lineCount(), 3);
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("49.87"));
         // The card takes the 28.62 left of its 50, the money the rest.
-        QCOMPARE(d.cardRefundLabel()->text(), QStringLiteral("退回充值卡 V001: 28.62  退后余额: 100  另退现金: 21.25"));
+        QCOMPARE(d.cardRefundLabel()->text(), QStringLiteral("退回充值卡 V001: 28.62  退后余额: 100\n另退现金: 21.25"));
         QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("21.25"));
         QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
         QTest::keyClick(d.entryEdit(), Qt::Key_F3);

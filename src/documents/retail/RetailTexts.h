@@ -31,10 +31,10 @@ inline QString cardRefundLine(const QString& card, const QString& amount, const 
 {
     return QStringLiteral("退回充值卡 ") + card + QStringLiteral(": ") + amount + QStringLiteral("  退后余额: ") + balance;
 }
-// Ours: the part of a refund that goes out of the till beside the card's.
+// Ours: the part of a refund that goes out of the till beside the card's, on a line of its own.
 inline QString cardAndCashLine(const QString& card, const QString& amount, const QString& balance, const QString& cash)
 {
-    return cardRefundLine(card, amount, balance) + QStringLiteral("  另退现金: ") + cash;
+    return cardRefundLine(card, amount, balance) + QStringLiteral("\n另退现金: ") + cash;
 }
 // Ours: a sale is given back no more than once.
 inline const QString kSaleAllReturned = QStringLiteral("该零售单的商品已全部退货,不能再退货!");
