@@ -49,4 +49,5 @@
 // of the same document waits there before it takes anything else. A return
 // taken over from a sale holds that sale's journal row (shared) at the same
 // point, before its products, so that the sale's reversal and the return's
-// posting meet there and one sees the other.
+// posting meet there and one sees the other; a counter return holds it
+// alone, so that two returns of one sale meet there too.

@@ -38,6 +38,9 @@ inline const QString kCardAfter = QStringLiteral("卡内余额:");
 // The return's refund onto a stored-value card: the card, the amount and the balance after it.
 inline const QString kRefundCard = QStringLiteral("退回充值卡:");
 inline const QString kRefundAmount = QStringLiteral("退卡金额:");
+// Before the captions of the cash lines when the card took part of the
+// refund: they name the money paid out of the till alone.
+inline const QString kRefundCash = QStringLiteral("现金");
 
 // One xiaopiao row.
 struct Layout {
@@ -75,7 +78,8 @@ struct Values {
     QString cardBefore, cardPaid, cardAfter;
     // A return's refund onto a stored-value card (refundCard, the card's
     // number, not empty) prints its three lines after the cash lines, or in
-    // their place when the card took the whole refund.
+    // their place when the card took the whole refund; beside them the cash
+    // lines (received: the money's part) are captioned as the money's.
     QString refundCard, refundAmount, refundAfter;
     bool refundAll = false;
     // The member block, with the options' 显示会员信息; a sale without a

@@ -84,8 +84,10 @@ QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const 
         text(line++, 2, kCardPaid + v.cardPaid);
         text(line++, 2, kCardAfter + v.cardAfter);
     } else if (!refund || !v.refundAll) {
-        text(line++, 2, l.received + v.received);
-        text(line++, 2, l.tendered + v.tendered);
+        // Beside a card refund they are the money's part alone, and say so.
+        const QString cash = refund ? kRefundCash : QString();
+        text(line++, 2, cash + l.received + v.received);
+        text(line++, 2, cash + l.tendered + v.tendered);
         text(line++, 2, l.change + v.change);
     }
     if (refund) {

@@ -3,7 +3,8 @@
 // the event loop comes to rest; keys typed into a modal dialog, a pick list
 // and a grid cell land where the focus is; the print view of a posting is the
 // active screen; a card-paid sale taken back at the counter, its card valid
-// or made void. Keys and clicks go through the X server (xdotool).
+// or made void, and taken over again for what is left after a return of
+// part. Keys and clicks go through the X server (xdotool).
 #include "XInput.h"
 #include "documents/ScreenDriver.h"
 #include "documents/DocFixture.h"
@@ -561,6 +562,72 @@ private Q_SLOTS:
         const QString printed = fixture::pdfText(dir.filePath("return.pdf"));
         QCOMPARE(printed.contains(QStringLiteral("退回充值卡:V001")), !cardVoid);
         QCOMPARE(printed.contains(QStringLiteral("实退:34")), cardVoid);
+        QCOMPARE(invariantFault(), QString());
+    }
+    // A member's sale of 71.25 (50 of it by card), given back in part
+    // already, taken over again by a cashier through the X server: only what
+    // is left comes onto the form (绿茶 with its last cent), the card's part
+    // and the money's show before F3 and the receipt prints both; the two
+    // returns give back exactly 71.25; a third take-over is refused.
+    void counterReturnGivesBackWhatIsLeft()
+    {
+        counterreturn::seed();
+        screendriver::receiptLayouts();
+        const counterreturn::Drinks drinks = counterreturn::postDrinksSale(50);
+        QVERIFY(!drinks.sale.isEmpty());
+        QVERIFY(!counterreturn::returnJuiceAndTea(drinks.sale).isEmpty());
+        ScriptedPrompter p;
+        QTemporaryDir dir;
+        receiptoutput::redirectToPdf(dir.filePath("return.pdf"));
+        auto undirect = qScopeGuard([] { receiptoutput::redirectToPdf(QString()); });
+        p.answerYes();  // the receipt
+        CDanlinshouTuiDlg dlg(frame);
+        QVERIFY(dlg.OnInitDialog());
+        QStringList lines;
+        QString refundShown, tendered, refused;
+        const auto typeSale = [&] {
+            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
+                QVERIFY(xinput::type(drinks.sale));
+                QVERIFY(xinput::keys("Return"));
+            });
+            QVERIFY(xinput::click(dlg.loadSaleButton()));
+        };
+        QTimer::singleShot(0, this, [&] {
+            auto finish = qScopeGuard([&] { dlg.reject(); });
+            QVERIFY(activeModal<CDanlinshouTuiDlg>());
+            typeSale();
+            QTRY_COMPARE(dlg.counter().lineCount(), 3);
+            for (int row = 0; row < 3; ++row)
+                lines << screendriver::cell(dlg, row, "spming") + QLatin1Char(' ') + screendriver::cell(dlg, row, "shu") + QLatin1Char('/')
+                             + screendriver::cell(dlg, row, "jine");
+            refundShown = dlg.cardRefundLabel()->isVisible() ? dlg.cardRefundLabel()->text() : QString();
+            tendered = dlg.tenderedEdit()->text();
+            QVERIFY(xinput::click(dlg.entryEdit()));
+            QVERIFY(xinput::keys("F3"));
+            QTRY_COMPARE(count("dian.liushui", "lei='零售退货单'"), 2LL);
+            QTRY_VERIFY(dlg.counter().lineCount() == 0);
+            typeSale();
+            QTRY_VERIFY(!p.messages.isEmpty());
+            refused = p.messages.last();
+        });
+        dlg.DoModal();
+        QCOMPARE(lines, (QStringList{"橙汁 2/11.40", "绿茶 3/9.97", "矿泉水 10/28.50"}));
+        QCOMPARE(refundShown, QStringLiteral("退回充值卡 V001: 28.62  退后余额: 100\n另退现金: 21.25"));
+        QCOMPARE(tendered, QStringLiteral("21.25"));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
+        QCOMPARE(refused, retail::msg::kSaleAllReturned);
+        // Exactly the sale back: its money, the card's part onto the card, the member as before.
+        QCOMPARE(value("SELECT sum(jine) FROM dian.liushui WHERE lei='零售退货单'"), 71.25);
+        QCOMPARE(value("SELECT sum(jine2) FROM dian.hyczmx WHERE lei='退货'"), -50.0);
+        QCOMPARE(value("SELECT sum(jine) FROM dian.mingxi WHERE lei='零售退货单'"), 21.25);
+        QCOMPARE(counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member)),
+                 QStringLiteral("100/500/100"));
+        for (const qint64 spid : {drinks.juice, drinks.tea, drinks.water})
+            QCOMPARE(value(QStringLiteral("SELECT sum(shu) FROM dian.djlinshoutui WHERE spid=%1").arg(spid)),
+                     value(QStringLiteral("SELECT sum(shu) FROM dian.djlinshou WHERE spid=%1").arg(spid)));
+        const QString printed = fixture::pdfText(dir.filePath("return.pdf"));
+        for (const QString part : {"现金应退:21.25", "现金实退:21.25", "退卡金额:28.62"})
+            QVERIFY2(printed.contains(part), qPrintable(part + QStringLiteral(" not in ") + printed));
         QCOMPARE(invariantFault(), QString());
     }
     // The current stock opens with its count held back (a big store's): the

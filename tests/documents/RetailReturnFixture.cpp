@@ -113,4 +113,63 @@ QString postCardSale(double card, const QString& quantity)
     }
     return sale.session().m_strPostingNumber;
 }
+
+Drinks postDrinksSale(double card)
+{
+    Drinks d;
+    if (!exec(QStringLiteral("UPDATE dian.hyzhekou SET zhekou=95 WHERE hylid=%1").arg(ids().cardType)))
+        return d;
+    const auto product = [](const char* name, const char* code, double retail) {
+        const QString n = QString::fromUtf8(name);
+        if (!exec(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, bianma, leiid, danwei) VALUES (1, '%1', '%2', %3, '瓶')")
+                      .arg(n, QLatin1String(code))
+                      .arg(ids().category)))
+            return qint64(0);
+        const qint64 spid = qint64(value(QStringLiteral("SELECT spid FROM dian.shangpin WHERE spming='%1'").arg(n)));
+        retailfixture::setPrices(spid, retail, 0, 100, retail);
+        putStock(spid, ids().warehouse, 50, 1);
+        return spid;
+    };
+    d.juice = product("橙汁", "CZ01", 6);
+    d.tea = product("绿茶", "LC01", 3.5);
+    d.water = product("矿泉水", "KQS01", 3);
+    if (!d.juice || !d.tea || !d.water)
+        return d;
+    retailfixture::setOption(QStringLiteral("直接结存过账"), true);
+    if (!exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)))
+        return d;
+    ScriptedPrompter p;
+    retail::Counter sale;
+    if (!retailfixture::openSale(sale))
+        return d;
+    sale.head().member = QStringLiteral("V001");
+    int row = 0;
+    for (const auto& [spid, quantity] : {std::pair{d.juice, "4"}, std::pair{d.tea, "6"}, std::pair{d.water, "10"}})
+        if (!sale.addProduct(spid) || !sale.editCell(row++, QStringLiteral("shu"), QLatin1String(quantity)))
+            return d;
+    if (card > 0)
+        sale.setCardPayment(ids().member, QStringLiteral("V001"), card);
+    sale.setTendered(sale.received());
+    if (sale.received() != QLatin1String("71.25") || !sale.checkout()) {
+        qWarning("%s %s", qPrintable(sale.received()), qPrintable(p.messages.join(QLatin1Char('|'))));
+        return d;
+    }
+    d.sale = sale.session().m_strPostingNumber;
+    return d;
+}
+
+QString returnJuiceAndTea(const QString& sale)
+{
+    ScriptedPrompter p;
+    retail::Counter c(*doc::kindByName(retail::msg::kReturnTitle));
+    if (!openReturn(c) || !c.takeOverSale(sale) || !c.editCell(0, QStringLiteral("shu"), QStringLiteral("2"))
+        || !c.editCell(1, QStringLiteral("shu"), QStringLiteral("3")))
+        return QString();
+    c.clearRow(2);
+    if (!c.checkout()) {
+        qWarning("%s", qPrintable(p.messages.join(QLatin1Char('|'))));
+        return QString();
+    }
+    return c.session().m_strPostingNumber;
+}
 }

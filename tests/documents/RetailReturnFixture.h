@@ -33,4 +33,17 @@ QString postThreeLineSale();
 // on the card, `card` of it paid by card (none when 0) and the rest in
 // money, posted at once; its number.
 QString postCardSale(double card, const QString& quantity = QStringLiteral("2"));
+
+// A member's sale of drinks, V001's card type at 95%: 橙汁 4 × 5.7, 绿茶
+// 6 × 3.325 and 矿泉水 10 × 2.85 = 71.25 (retail 6, 3.5 and 3; 50 of each
+// in 总仓 at cost 1), `card` of it from the 100 on V001's card and the rest
+// in money, posted at once.
+struct Drinks {
+    QString sale;
+    qint64 juice = 0, tea = 0, water = 0;
+};
+Drinks postDrinksSale(double card);
+// The drinks sale taken over and 橙汁 2 and 绿茶 3 of it given back (21.38);
+// the return's number, empty when refused.
+QString returnJuiceAndTea(const QString& sale);
 }

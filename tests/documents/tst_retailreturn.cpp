@@ -1,7 +1,10 @@
 // The counter's return on both engines: a member's return posted with every
 // row it writes, the refusals and questions before anything is written, a
 // return that must start from a posted sale and the lines it takes over, a
-// card-paid sale's refund onto its card (a void card's in money), the points
+// card-paid sale's refund onto its card (a void card's in money) shown with
+// the money beside it, a sale given back no more than once (what its returns
+// left taken over, more refused, also between two tills at once), its last
+// return refunding its last cent, the points
 // a sale's returns take back (never more than it earned), a sale not reversed while its
 // return stands and a return of a sale reversed meanwhile refused, goods
 // returned into a warehouse that never held them, and a posting whose last
@@ -18,6 +21,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
+#include <QMutex>
+#include <QWaitCondition>
 #include <QtTest>
 
 using namespace docfixture;
@@ -34,6 +39,50 @@ QString memberFigures()
 
 QString returnMember(qint64 hyid) { return counterreturn::figures(QStringLiteral("dian.hy"), {"jifen", "jine"}, QStringLiteral("hyid=%1").arg(hyid)); }
 
+// The product lines of a counter as "name quantity/amount, ...".
+QString linesShown(const retail::Counter& c)
+{
+    QStringList out;
+    for (const doc::Line& l : c.lines())
+        if (l.isProduct())
+            out << l.name() + QLatin1Char(' ') + l.shu + QLatin1Char('/') + l.jine;
+    return out.join(QStringLiteral(", "));
+}
+
+// Two tills at once: each posting waits at its start until the other has
+// reached its own, so both have passed their checks before either writes.
+class BothAtTheirPosting final : public Prompter {
+public:
+    BothAtTheirPosting() : m_previous(&prompt::current()) { prompt::install(this); }
+    ~BothAtTheirPosting() override { prompt::install(m_previous); }
+    QStringList messages;
+    bool bothArrived = false;
+
+    void message(const QString& text, const QString&) override
+    {
+        QMutexLocker l(&m_lock);
+        messages << text;
+    }
+    Answer ask(const QString&, const QString&, bool) override { return No; }
+    void beginWait(const QString& text) override
+    {
+        if (text != prompt::kPosting)
+            return;
+        QMutexLocker l(&m_lock);
+        if (++m_arrived == 2) {
+            bothArrived = true;
+            m_both.wakeAll();
+        } else {
+            m_both.wait(&m_lock, QDeadlineTimer(20000));
+        }
+    }
+
+private:
+    Prompter* m_previous;
+    QMutex m_lock;
+    QWaitCondition m_both;
+    int m_arrived = 0;
+};
 }
 
 class TestRetailReturn : public QObject {
@@ -328,23 +377,29 @@ private Q_SLOTS:
     // A sale paid from the member's card goes back onto that card: the card
     // share first (the whole refund up to what the card paid), the rest in
     // money; the return shows it (交易方式 充值卡, the card, the balance
-    // after), writes the "退货" movement and books only the money in the
-    // ledger; its reversal takes exactly that off the card again.
+    // after, the money beside it), 付款金额 follows the money alone and 找零
+    // is counted from it, writes the "退货" movement and books only the
+    // money in the ledger; its reversal takes exactly that off the card again.
     void cardPaidSaleGoesBackOntoTheCard_data()
     {
         QTest::addColumn<double>("card");       // of the sale's 34
         QTest::addColumn<QString>("returned");  // units of the two sold at 17
         QTest::addColumn<double>("toCard");
-        QTest::newRow("all by card, all back") << 34.0 << "2" << 34.0;
-        QTest::newRow("all by card, one back") << 34.0 << "1" << 17.0;
-        QTest::newRow("part by card, all back") << 20.0 << "2" << 20.0;
-        QTest::newRow("part by card, one back") << 20.0 << "1" << 17.0;
+        QTest::addColumn<QString>("handed");    // 付款金额 typed; empty: as it follows
+        QTest::addColumn<QString>("change");
+        QTest::newRow("all by card, all back") << 34.0 << "2" << 34.0 << "" << "0";
+        QTest::newRow("all by card, one back") << 34.0 << "1" << 17.0 << "" << "0";
+        QTest::newRow("part by card, all back") << 20.0 << "2" << 20.0 << "" << "0";
+        QTest::newRow("part by card, all back, 20 handed over") << 20.0 << "2" << 20.0 << "20" << "6";
+        QTest::newRow("part by card, one back") << 20.0 << "1" << 17.0 << "" << "0";
     }
     void cardPaidSaleGoesBackOntoTheCard()
     {
         QFETCH(double, card);
         QFETCH(QString, returned);
         QFETCH(double, toCard);
+        QFETCH(QString, handed);
+        QFETCH(QString, change);
         ScriptedPrompter p;
         for (int i = 0; i < 4; ++i)
             p.answerYes();
@@ -359,11 +414,26 @@ private Q_SLOTS:
         QCOMPARE(c.head().payMethod, retail::msg::kCardMethod);
         QVERIFY(c.editCell(0, QStringLiteral("shu"), returned));
         const double refund = 17 * returned.toDouble();
+        const QString cash = doc::numberText(refund - toCard);
         QCOMPARE(c.received(), doc::numberText(refund));
-        QCOMPARE(c.cardRefundLine(), retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard),
-                                                                 doc::numberText(balance + toCard)));
+        QCOMPARE(c.cardRefundLine(), refund > toCard ? retail::msg::cardAndCashLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                                    doc::numberText(balance + toCard), cash)
+                                                     : retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                                   doc::numberText(balance + toCard)));
+        // The money handed over is the money's part alone.
+        QCOMPARE(c.tendered(), cash);
+        if (!handed.isEmpty()) {
+            c.setTendered(QStringLiteral("13"));
+            QCOMPARE(c.change(), QStringLiteral("-1"));
+            QVERIFY(!c.checkout());
+            QCOMPARE(p.last(), retail::msg::kPaidShort);
+            c.setTendered(handed);
+        }
+        QCOMPARE(c.change(), change);
         QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
         const QString number = c.session().m_strPostingNumber;
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"sfjine", "fkjine", "zhaoling"}, QStringLiteral("bianhao='%1'").arg(number)),
+                 QStringLiteral("%1/%2/%3").arg(doc::numberText(refund), handed.isEmpty() ? cash : handed, change));
 
         QCOMPARE(text("SELECT fangshi FROM dian.spxsfangshi WHERE fsid=(SELECT max(fsid) FROM dian.djlinshoutui)"), retail::msg::kCardMethod);
         QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), balance + toCard);
@@ -379,8 +449,10 @@ private Q_SLOTS:
         // Shown again as posted: the card and the balance after the refund.
         retail::Counter shown(returnKind());
         QVERIFY(shown.open(doc::kModeView, number));
-        QCOMPARE(shown.cardRefundLine(),
-                 retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard), doc::numberText(balance + toCard)));
+        QCOMPARE(shown.cardRefundLine(), refund > toCard ? retail::msg::cardAndCashLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                                        doc::numberText(balance + toCard), cash)
+                                                         : retail::msg::cardRefundLine(QStringLiteral("V001"), doc::numberText(toCard),
+                                                                                       doc::numberText(balance + toCard)));
 
         QCOMPARE(doc::reversal::reverse(number, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
         QCOMPARE(memberFigures(), afterSale);
@@ -390,7 +462,7 @@ private Q_SLOTS:
 
     // A second return of the same sale gets onto the card only what the
     // first left; the money cannot be chosen in place of the card; a return
-    // of a cash sale put on 充值卡 by hand is refused with nothing written.
+    // typed without a sale put on 充值卡 by hand is refused with nothing written.
     void cardGoesBackOnceAndOnlyByCard()
     {
         ScriptedPrompter p;
@@ -410,15 +482,14 @@ private Q_SLOTS:
             }
             QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
         }
-        // 17 then the 17 left onto the card, the other 17 in money.
+        // 17, then the 17 left: both onto the card, nothing in money.
         QCOMPARE(value("SELECT sum(jine2) FROM dian.hyczmx WHERE lei='退货'"), -34.0);
         QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), 100.0);
-        QCOMPARE(value("SELECT sum(jine) FROM dian.mingxi WHERE lei='零售退货单'"), 17.0);
+        QCOMPARE(value("SELECT sum(jine) FROM dian.mingxi WHERE lei='零售退货单'"), 0.0);
 
-        // A third return: the card has had all back; in money.
+        // A return typed without a sale: never onto a card.
         retail::Counter cash(returnKind());
-        QVERIFY(counterreturn::openReturn(cash));
-        QVERIFY(cash.takeOverSale(sold));
+        counterreturn::fillReturn(cash, QString(), QStringLiteral("1"));
         QCOMPARE(cash.head().payMethod, retail::msg::kCashMethod);
         QCOMPARE(cash.cardRefundLine(), QString());
         const QString before = books(kReturnTables);
@@ -545,6 +616,171 @@ private Q_SLOTS:
         for (qsizetype i = numbers.size() - 1; i >= 0; --i)
             QCOMPARE(doc::reversal::reverse(numbers[i], retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
         QCOMPARE(value(jifen), 100 + earned);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A sale is given back no more than once. Taken over again it loads
+    // what its posted returns left: a line given back in part with its
+    // product's money left, a line given back whole not at all. F3 refuses
+    // a line above what is left of its product, or a product the sale does
+    // not have, naming the row, with nothing written; a sale all given back
+    // is refused; a reversed return gives its goods back to the sale. The
+    // returns together give back exactly the sale: its 71.25 onto the card
+    // that paid it, the member's spending and points, the sales figures.
+    void saleGivenBackNoMoreThanOnce()
+    {
+        ScriptedPrompter p;
+        const counterreturn::Drinks d = counterreturn::postDrinksSale(71.25);
+        QVERIFY(!d.sale.isEmpty());
+        QCOMPARE(memberFigures(), QStringLiteral("107/571.25/28.75"));
+        const auto takeOver = [&d](retail::Counter& c) { return counterreturn::openReturn(c) && c.takeOverSale(d.sale); };
+
+        // 橙汁 2 and 绿茶 3 back.
+        retail::Counter first(returnKind());
+        QVERIFY(takeOver(first));
+        QCOMPARE(linesShown(first), QStringLiteral("橙汁 4/22.80, 绿茶 6/19.95, 矿泉水 10/28.50"));
+        QVERIFY(first.editCell(0, QStringLiteral("shu"), QStringLiteral("2")));
+        QVERIFY(first.editCell(1, QStringLiteral("shu"), QStringLiteral("3")));
+        first.clearRow(2);
+        QCOMPARE(first.received(), QStringLiteral("21.38"));
+        QVERIFY2(first.checkout(), qPrintable(p.messages.join('|')));
+
+        // Taken over again: what is left, 绿茶 with the cent 19.95 − 9.98 leaves.
+        retail::Counter second(returnKind());
+        QVERIFY(takeOver(second));
+        QCOMPARE(linesShown(second), QStringLiteral("橙汁 2/11.40, 绿茶 3/9.97, 矿泉水 10/28.50"));
+        QCOMPARE(second.received(), QStringLiteral("49.87"));
+        QCOMPARE(second.cardRefundLine(), retail::msg::cardRefundLine(QStringLiteral("V001"), QStringLiteral("49.87"), QStringLiteral("100")));
+        const QString before = books(kReturnTables) + memberFigures();
+        QVERIFY(second.editCell(1, QStringLiteral("shu"), QStringLiteral("4")));
+        p.clear();
+        QVERIFY(!second.checkout());
+        QCOMPARE(p.shown, QStringList{QStringLiteral("报错信息|") + retail::msg::returnAboveSale("2", QStringLiteral("绿茶"), d.sale, "3")});
+        // Typed back, it takes its money left again.
+        QVERIFY(second.editCell(1, QStringLiteral("shu"), QStringLiteral("3")));
+        QCOMPARE(second.lines()[1].jine, QStringLiteral("9.97"));
+        QVERIFY(second.addProduct(ids().product));
+        QVERIFY(!second.checkout());
+        QCOMPARE(p.last(), retail::msg::returnNotOnSale("4", QStringLiteral("可乐"), d.sale));
+        QCOMPARE(books(kReturnTables) + memberFigures(), before);
+        second.clearRow(3);
+        second.clearRow(2);
+        QVERIFY2(second.checkout(), qPrintable(p.messages.join('|')));
+
+        // Their lines given back whole, only 矿泉水 is left.
+        retail::Counter third(returnKind());
+        QVERIFY(takeOver(third));
+        QCOMPARE(linesShown(third), QStringLiteral("矿泉水 10/28.50"));
+        QVERIFY2(third.checkout(), qPrintable(p.messages.join('|')));
+        const QString last = third.session().m_strPostingNumber;
+
+        QCOMPARE(value("SELECT sum(jine) FROM dian.liushui WHERE lei='零售退货单'"), 71.25);
+        QCOMPARE(counted({}, {QStringLiteral("SELECT sum(shu) FROM dian.djlinshoutui WHERE spid=%1").arg(d.juice),
+                              QStringLiteral("SELECT sum(shu) FROM dian.djlinshoutui WHERE spid=%1").arg(d.tea),
+                              QStringLiteral("SELECT sum(shu) FROM dian.djlinshoutui WHERE spid=%1").arg(d.water)}),
+                 counted({}, {"SELECT 4", "SELECT 6", "SELECT 10"}));
+        QCOMPARE(memberFigures(), QStringLiteral("100/500/100"));
+        QCOMPARE(value("SELECT sum(jine2) FROM dian.hyczmx WHERE lei='退货'"), -71.25);
+        QCOMPARE(value("SELECT sum(jine) FROM dian.mingxi WHERE lei='零售退货单'"), 0.0);
+        QCOMPARE(count("dian.spxs", QStringLiteral("spid IN (%1, %2, %3) AND (shu<>0 OR jine<>0)").arg(d.juice).arg(d.tea).arg(d.water)), 0);
+        QCOMPARE(invariantFault(), QString());
+
+        // Nothing left: refused, the form as it was.
+        retail::Counter fourth(returnKind());
+        QVERIFY(counterreturn::openReturn(fourth));
+        p.clear();
+        QVERIFY(!fourth.takeOverSale(d.sale));
+        QCOMPARE(p.shown, QStringList{QStringLiteral("提示信息|") + retail::msg::kSaleAllReturned});
+        QCOMPARE(fourth.lineCount(), 0);
+        QVERIFY(!fourth.saleTakenOver());
+        // A reversed return gives its goods back to the sale.
+        QCOMPARE(doc::reversal::reverse(last, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
+        QVERIFY(fourth.takeOverSale(d.sale));
+        QCOMPARE(linesShown(fourth), QStringLiteral("矿泉水 10/28.50"));
+    }
+
+    // The return that brings back the last of a sale's goods refunds
+    // exactly what is left of its money: 绿茶 6 × 3.325 = 19.95 given back
+    // in parts (each quantity typed over another first) adds up to 19.95,
+    // not a cent more, all onto the card that paid it; the member's
+    // spending, points and card and the sales figures end where they were
+    // before the sale.
+    void lastReturnRefundsTheLastCent_data()
+    {
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QStringList>("refunds");
+        QTest::newRow("3 + 3") << QStringList{"3", "3"} << QStringList{"9.98", "9.97"};
+        QTest::newRow("1 + 2 + 3") << QStringList{"1", "2", "3"} << QStringList{"3.33", "6.65", "9.97"};
+        QTest::newRow("5 + 1") << QStringList{"5", "1"} << QStringList{"16.63", "3.32"};
+    }
+    void lastReturnRefundsTheLastCent()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QStringList, refunds);
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hyzhekou SET zhekou=95 WHERE hylid=%1").arg(ids().cardType)));
+        QVERIFY(exec(QStringLiteral("UPDATE dian.hy SET yfjine=100 WHERE hyid=%1").arg(ids().member)));
+        retailfixture::setPrices(ids().product, 3.5, 0, 100, 3.5);
+        for (const char* table : {"kucun", "ckkucun"})
+            QVERIFY(exec(QStringLiteral("UPDATE dian.%1 SET kucun=50, zonge=500").arg(QLatin1String(table))));
+        const auto figures = [] { return memberFigures() + QLatin1Char(' ') + counterreturn::figures("dian.spxs", {"shu", "jine"}); };
+        const QString beforeSale = figures();
+        ScriptedPrompter p;
+        const QString sold = counterreturn::postCardSale(19.95, QStringLiteral("6"));
+        QVERIFY(!sold.isEmpty());
+        QCOMPARE(value("SELECT max(ssjine) FROM dian.djlinshou"), 19.95);
+        for (int i = 0; i < parts.size(); ++i) {
+            retail::Counter c(returnKind());
+            QVERIFY(counterreturn::openReturn(c));
+            QVERIFY(c.takeOverSale(sold));
+            QVERIFY(c.editCell(0, QStringLiteral("shu"), QStringLiteral("1")));
+            QVERIFY(c.editCell(0, QStringLiteral("shu"), parts[i]));
+            QCOMPARE(c.received(), refunds[i]);
+            QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        }
+        QCOMPARE(value("SELECT sum(jine) FROM dian.liushui WHERE lei='零售退货单'"), 19.95);
+        QCOMPARE(value("SELECT sum(jine2) FROM dian.hyczmx WHERE lei='退货'"), -19.95);
+        QCOMPARE(value("SELECT sum(jine) FROM dian.mingxi WHERE lei='零售退货单'"), 0.0);
+        QCOMPARE(figures(), beforeSale);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // Two tills give back the last of a sale at once: both took it over and
+    // passed F3's checks before either posted. The posting tests it again
+    // under the sale's lock: one posts, the other is refused with nothing
+    // written.
+    void twoTillsCannotBothGiveBackTheLast()
+    {
+        QString sold;
+        {
+            ScriptedPrompter p;
+            sold = counterreturn::postCardSale(0);
+            QVERIFY(!sold.isEmpty());
+            retail::Counter c(returnKind());
+            QVERIFY(counterreturn::openReturn(c));
+            QVERIFY(c.takeOverSale(sold));
+            QVERIFY(c.editCell(0, QStringLiteral("shu"), QStringLiteral("1")));
+            QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        }
+        QMutex opening;
+        bool posted[2] = {false, false};
+        BothAtTheirPosting tills;
+        atOnce(QStringLiteral("till"),
+               [&](const QString& connection) {
+                   retail::Counter c(returnKind(), connection);
+                   {
+                       QMutexLocker lock(&opening);
+                       if (!counterreturn::openReturn(c))
+                           return false;
+                   }
+                   return c.takeOverSale(sold) && c.checkout();
+               },
+               posted);
+        QVERIFY(tills.bothArrived);
+        QCOMPARE(int(posted[0]) + int(posted[1]), 1);
+        QCOMPARE(tills.messages, QStringList{retail::msg::returnAboveSale("1", QStringLiteral("可乐"), sold, "0")});
+        QCOMPARE(value("SELECT sum(shu) FROM dian.djlinshoutui"), 2.0);
+        QCOMPARE(count("dian.liushui", "lei='零售退货单'"), 2);
+        QCOMPARE(value("SELECT sum(jine) FROM dian.liushui WHERE lei='零售退货单'"), 34.0);
         QCOMPARE(invariantFault(), QString());
     }
 

@@ -2,7 +2,9 @@
 // sale taken over by its number (asked at once under 凭收银小票予以退货), a
 // line cleared with Delete, products searched by name or by code, F3 posting
 // the return and asking for the next sale's number; a card-paid sale's
-// refund onto its card on the form and the receipt (a void card's in money);
+// refund onto its card on the form and the receipt (a void card's in money,
+// the money beside a card's part named as such); a sale given back in part
+// taken over again for what is left, and refused once all of it is back;
 // a posted return opened from the journal, its receipt printed again and
 // the one before shown.
 #include "RetailFixture.h"
@@ -31,6 +33,22 @@
 
 using namespace docfixture;
 using namespace screendriver;
+
+namespace {
+// The first of `parts` that the receipt's text does not show after the
+// ones before it; empty when it shows them all in that order.
+QString missingInOrder(const QString& text, const QStringList& parts)
+{
+    qsizetype at = 0;
+    for (const QString& part : parts) {
+        const qsizetype i = text.indexOf(part, at);
+        if (i < 0)
+            return part + QStringLiteral(" not in order in ") + text;
+        at = i + part.size();
+    }
+    return QString();
+}
+}
 
 class TestRetailReturnScreen : public QObject {
     Q_OBJECT
@@ -88,26 +106,33 @@ private Q_SLOTS:
         enterText(d.entryEdit(), QStringLiteral("XB01"));
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("32"));
 
+        // 雪碧 comes back twice but the sale sold one: refused at its second line, nothing written.
+        QTest::keyClick(d.grid(), Qt::Key_F3);
+        QCOMPARE(p.last(), retail::msg::returnAboveSale("3", QStringLiteral("雪碧"), sale, "1"));
+        QCOMPARE(p.captions.last(), QStringLiteral("报错信息"));
+        QVERIFY(p.questions.isEmpty());
+        QCOMPARE(count("dian.djlinshoutui"), 0);
+        d.grid()->setCurrentCell(2, d.columnOf(QStringLiteral("spming")));
+        QTest::keyClick(d.grid(), Qt::Key_Delete);
+        QCOMPARE(d.receivedLabel()->text(), QStringLiteral("26"));
+
         // F3 posts; the next return asks for its sale at once (cancelled here).
         bool asked = false;
         onNext<CDjksczDlg>([&asked](CDjksczDlg* n) {
             asked = true;
             n->reject();
         });
-        // 雪碧 comes back twice but was sold once: asked about on its second line.
-        p.answerYes();
         QTest::keyClick(d.grid(), Qt::Key_F3);
-        const QString above = doc::msg::returnAboveStoreSales("3", QStringLiteral("总店"), QStringLiteral("雪碧"));
-        QVERIFY2(p.questions == (QStringList{above, QStringLiteral("零售退货交易完成,是否打印小票?")}), qPrintable(p.shown.join('|')));
+        QVERIFY2(p.questions == (QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")}), qPrintable(p.shown.join('|')));
         QVERIFY(asked);
-        QCOMPARE(count("dian.djlinshoutui"), 3);
-        QCOMPARE(value("SELECT max(sfjine) FROM dian.djlinshoutui"), 32.0);
+        QCOMPARE(count("dian.djlinshoutui"), 2);
+        QCOMPARE(value("SELECT max(sfjine) FROM dian.djlinshoutui"), 26.0);
         QVERIFY(d.numberEdit()->text().endsWith(QStringLiteral("-002")));
         QCOMPARE(cell(d, 0, "spming"), QString());
         // Until a sale is taken over, F3 does nothing.
         QVERIFY(!d.checkoutButton()->isEnabled());
         QTest::keyClick(d.grid(), Qt::Key_F3);
-        QCOMPARE(p.questions.size(), qsizetype(2));
+        QCOMPARE(p.questions.size(), qsizetype(1));
         QCOMPARE(invariantFault(), QString());
         QTest::keyClick(d.entryEdit(), Qt::Key_Escape);
         QVERIFY(!d.isVisible());
@@ -157,27 +182,33 @@ private Q_SLOTS:
     // A card-paid sale taken back at the counter and its receipt printed: the
     // receipt shows the card refund (the card, the amount, the balance after)
     // in place of the cash lines when the card takes all of it, after them
-    // when it takes part; a card made void since takes nothing, the form
-    // pays out in money and F3 posts with the sale's own member.
+    // when it takes part, the cash lines then naming the money's part alone
+    // (the form shows both parts, 付款金额 the money's); a card made void
+    // since takes nothing, the form pays out in money and F3 posts with the
+    // sale's own member.
     void returnReceiptShowsTheCardRefund_data()
     {
         QTest::addColumn<double>("card");  // of the sale's 34
         QTest::addColumn<bool>("cardVoid");
+        QTest::addColumn<QString>("shown");     // the form's refund line
+        QTest::addColumn<QString>("tendered");  // 付款金额 as it follows
         QTest::addColumn<QStringList>("printed");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("all by card") << 34.0 << false
+        QTest::newRow("all by card") << 34.0 << false << "退回充值卡 V001: 34  退后余额: 100" << "0"
                                      << QStringList{"折让:85", "退回充值卡:V001", "退卡金额:34", "卡内余额:100", "请妥善保管退货凭证。"}
                                      << QStringList{"应退:", "实退:", "找零:"};
-        QTest::newRow("part by card") << 20.0 << false
-                                      << QStringList{"应退:34", "实退:34", "找零:0", "退回充值卡:V001", "退卡金额:20", "卡内余额:100"}
-                                      << QStringList{};
-        QTest::newRow("card made void") << 34.0 << true << QStringList{"应退:34", "实退:34", "找零:0"}
-                                        << QStringList{"退回充值卡", "退卡金额", "卡内余额"};
+        QTest::newRow("part by card") << 20.0 << false << "退回充值卡 V001: 20  退后余额: 100\n另退现金: 14" << "14"
+                                      << QStringList{"现金应退:14", "现金实退:14", "找零:0", "退回充值卡:V001", "退卡金额:20", "卡内余额:100"}
+                                      << QStringList{"应退:34", "实退:34"};
+        QTest::newRow("card made void") << 34.0 << true << "" << "34" << QStringList{"应退:34", "实退:34", "找零:0"}
+                                        << QStringList{"现金应退", "退回充值卡", "退卡金额", "卡内余额"};
     }
     void returnReceiptShowsTheCardRefund()
     {
         QFETCH(double, card);
         QFETCH(bool, cardVoid);
+        QFETCH(QString, shown);
+        QFETCH(QString, tendered);
         QFETCH(QStringList, printed);
         QFETCH(QStringList, absent);
         receiptLayouts();
@@ -200,7 +231,8 @@ private Q_SLOTS:
         QCOMPARE(d.memberEdit()->text(), QStringLiteral("V001"));
         QCOMPARE(d.payMethodBox()->currentText(), cardVoid ? QStringLiteral("现金付款") : QStringLiteral("充值卡"));
         QCOMPARE(d.cardRefundLabel()->isVisible(), !cardVoid);
-        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("34"));
+        QCOMPARE(d.cardRefundLabel()->text(), shown);
+        QCOMPARE(d.tenderedEdit()->text(), tendered);
         QTest::keyClick(d.entryEdit(), Qt::Key_F3);
         receiptoutput::redirectToPdf(QString());
         QVERIFY2(p.shown.size() == 1, qPrintable(p.shown.join('|')));
@@ -210,15 +242,64 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("SELECT yfjine FROM dian.hy WHERE hyid=%1").arg(ids().member)), balance + toCard);
         QCOMPARE(value("SELECT COALESCE(sum(jine2), 0) FROM dian.hyczmx WHERE lei='退货'"), -toCard);
         QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), 34 - toCard);
+        QCOMPARE(value("SELECT fkjine FROM dian.djlinshoutui"), tendered.toDouble());
         const QString text = fixture::pdfText(dir.filePath("return.pdf"));
-        int at = 0;
-        for (const QString& part : printed) {
-            const int i = int(text.indexOf(part, at));
-            QVERIFY2(i >= 0, qPrintable(part + QStringLiteral(" not in order in ") + text));
-            at = i + int(part.size());
-        }
+        const QString missing = missingInOrder(text, printed);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
         for (const QString& part : absent)
             QVERIFY2(!text.contains(part), qPrintable(part + QStringLiteral(" in ") + text));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A member's sale of 71.25, 50 of it by card, given back at the counter
+    // in two returns: the second take-over loads only what the first left
+    // (绿茶 with its last cent), shows the card's part and the money's
+    // before F3 and prints both; together the returns give back exactly
+    // 71.25, and a third take-over is refused.
+    void saleGivenBackOnceAtTheCounter()
+    {
+        receiptLayouts();
+        const counterreturn::Drinks drinks = counterreturn::postDrinksSale(50);
+        QVERIFY(!drinks.sale.isEmpty());
+        QVERIFY(!counterreturn::returnJuiceAndTea(drinks.sale).isEmpty());
+        ScriptedPrompter p;
+        QTemporaryDir dir;
+        receiptoutput::redirectToPdf(dir.filePath("second.pdf"));
+        p.answerYes();  // the receipt
+        CDanlinshouTuiDlg d;
+        QVERIFY(d.OnInitDialog());
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        answerNumber(drinks.sale);
+        click(d.loadSaleButton());
+        QStringList lines;
+        for (int row = 0; row < 3; ++row)
+            lines << cell(d, row, "spming") + QLatin1Char(' ') + cell(d, row, "shu") + QLatin1Char('/') + cell(d, row, "jine");
+        QCOMPARE(lines, (QStringList{"橙汁 2/11.40", "绿茶 3/9.97", "矿泉水 10/28.50"}));
+        QCOMPARE(d.counter().lineCount(), 3);
+        QCOMPARE(d.receivedLabel()->text(), QStringLiteral("49.87"));
+        // The card takes the 28.62 left of its 50, the money the rest.
+        QCOMPARE(d.cardRefundLabel()->text(), QStringLiteral("退回充值卡 V001: 28.62  退后余额: 100\n另退现金: 21.25"));
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("21.25"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        receiptoutput::redirectToPdf(QString());
+        QVERIFY2(p.questions == QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")}, qPrintable(p.shown.join('|')));
+        QCOMPARE(value("SELECT sum(jine) FROM dian.liushui WHERE lei='零售退货单'"), 71.25);
+        QCOMPARE(value("SELECT sum(jine2) FROM dian.hyczmx WHERE lei='退货'"), -50.0);
+        QCOMPARE(value("SELECT sum(jine) FROM dian.mingxi WHERE lei='零售退货单'"), 21.25);
+        QCOMPARE(counterreturn::figures("dian.hy", {"jifen", "jine", "yfjine"}, QStringLiteral("hyid=%1").arg(ids().member)),
+                 QStringLiteral("100/500/100"));
+        const QString missing = missingInOrder(fixture::pdfText(dir.filePath("second.pdf")),
+                                               {"现金应退:21.25", "现金实退:21.25", "找零:0", "退回充值卡:V001", "退卡金额:28.62", "卡内余额:100"});
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+
+        // All of it back: the sale is refused.
+        answerNumber(drinks.sale);
+        click(d.loadSaleButton());
+        QCOMPARE(p.last(), retail::msg::kSaleAllReturned);
+        QCOMPARE(cell(d, 0, "spming"), QString());
         QCOMPARE(invariantFault(), QString());
     }
 

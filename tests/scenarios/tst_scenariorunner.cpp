@@ -10,6 +10,7 @@
 #include "data/AdoConn.h"
 #include "data/Money.h"
 #include "documents/Messages.h"
+#include "documents/retail/RetailTexts.h"
 #include "documents/DocFixture.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -790,6 +791,37 @@ private Q_SLOTS:
         // Back onto the card the sale was paid from.
         QCOMPARE(value("SELECT jine2 FROM dian.hyczmx" + where), -price);
         QCOMPARE(value("SELECT jine FROM dian.mingxi" + where), 0.0);
+        QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    // A sale is given back no more than once through the runner: a counter
+    // return naming the sale takes over what its posted returns left; a
+    // line above that, and a sale all given back, are refused entries.
+    void counterReturnTakesOverWhatIsLeft()
+    {
+        const scenario::Scenario s = parsed(QStringLiteral(
+            R"({"documents":[{"kind":"进货单","partner":"供货商甲","warehouse":"总仓","handler":"张三",)"
+            R"("lines":[{"product":"商品03","quantity":"5","amount":"10"},{"product":"商品04","quantity":"5","amount":"10"}]},)"
+            R"({"kind":"零售单","store":"总店","warehouse":"总仓","handler":"张三","directPost":"true",)"
+            R"("lines":[{"product":"商品03","quantity":"2"},{"product":"商品04","quantity":"1"}]},)"
+            R"({"kind":"零售退货单","sale":"@2","lines":[{"product":"商品03","quantity":"1"}]},)"
+            R"({"kind":"零售退货单","sale":"@2","lines":[{"product":"商品03","quantity":"2"}]},)"
+            R"({"kind":"零售退货单","sale":"@2"},)"
+            R"({"kind":"零售退货单","sale":"@2"}]})"));
+        scenario::Runner run;
+        const QStringList out = runEntries(run, s);
+        QCOMPARE(out.size(), qsizetype(6));
+        const QString sale = out[1];
+        QVERIFY2(sale.startsWith(QStringLiteral("LS-")) && out[2].startsWith(QStringLiteral("LST-")) && out[4].startsWith(QStringLiteral("LST-")),
+                 qPrintable(out.join('|')));
+        QCOMPARE(out[3], QStringLiteral("拒绝\t") + retail::msg::returnAboveSale("1", QStringLiteral("商品03"), sale, "1"));
+        QCOMPARE(out[5], QStringLiteral("拒绝\t") + retail::msg::kSaleAllReturned);
+        // The second return took what the first left: 商品03 1 and 商品04 1.
+        const QString where = QStringLiteral(" WHERE yuandan='%1' AND userid=:userid").arg(sale);
+        QCOMPARE(value("SELECT sum(shu) FROM dian.djlinshoutui" + where), 3.0);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM dian.djlinshoutui WHERE bianhao='%1' AND userid=:userid").arg(out[4])), 2.0);
+        QCOMPARE(value(QStringLiteral("SELECT sum(jine) FROM dian.liushui WHERE bianhao IN ('%1', '%2') AND userid=:userid").arg(out[2], out[4])),
+                 value(QStringLiteral("SELECT jine FROM dian.liushui WHERE bianhao='%1' AND userid=:userid").arg(sale)));
         QCOMPARE(docfixture::invariantFault(), QString());
     }
 

@@ -49,7 +49,7 @@ bool takeOverSale(DocumentSession& s, const QString& number)
     return true;
 }
 
-bool holdTakenFrom(Posting& p, QString* error)
+bool holdTakenFrom(Posting& p, QString* error, bool alone)
 {
     const QString from = p.s.head().extra.value(kTakenFrom).toString();
     if (from.isEmpty() || p.state != kPosted)
@@ -60,7 +60,9 @@ bool holdTakenFrom(Posting& p, QString* error)
             sale = &k;
     if (!sale)
         return true;
-    const QString share = p.conn.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR SHARE") : QString();
+    const QString share = p.conn.engine() != Engine::PostgreSQL ? QString()
+                          : alone                                 ? QStringLiteral(" FOR UPDATE")
+                                                                  : QStringLiteral(" FOR SHARE");
     const CRecordset rs = p.conn.GetRecordSet(
         Sql(QStringLiteral("SELECT hong FROM dian.liushui WHERE bianhao=:b AND lei=:lei AND userid=:userid") + share)
             .bind("b", from)

@@ -22,6 +22,8 @@ void takeSaleHead(const Header& from, Header& to);
 // (Header::extra kTakenFrom) still posted, its journal row held against a
 // reversal until the commit, as the reversal holds it against the return.
 // False, with takenFromReversed() in *error, when it was reversed meanwhile;
-// true for a return of no sale.
-bool holdTakenFrom(Posting& p, QString* error);
+// true for a return of no sale. `alone`: held against the sale's other
+// returns too (PostgreSQL; the embedded store has one writer at a time),
+// so that each sees what the one before it took.
+bool holdTakenFrom(Posting& p, QString* error, bool alone = false);
 }

@@ -69,7 +69,7 @@ Sql SalesFamily::lastPriceValue(DocumentSession& s)
 
 bool SalesFamily::beginPosting(Posting& p, QString* error)
 {
-    if (!holdTakenFrom(p, error))
+    if (!holdTakenFrom(p, error, holdsSaleAlone()))
         return false;
     Header& h = p.s.head();
     // Found before the unit: no statement of its own.

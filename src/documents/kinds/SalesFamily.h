@@ -33,6 +33,9 @@ public:
     bool beginPosting(Posting& p, QString* error) override;
 
 protected:
+    // A return whose posting reads what its sale's other returns took: the
+    // sale held against them until the commit (holdTakenFrom).
+    virtual bool holdsSaleAlone() const { return false; }
     // The product lines of list `list` as goods that leave warehouse `ckid`.
     static QList<StockNeed> goodsOut(const DocumentSession& s, int list, qint64 ckid);
     // A line's goods out of warehouse `ckid` at its average cost (the deal

@@ -4,6 +4,7 @@
 #include "documents/kinds/SaleTakeOver.h"
 #include "documents/retail/RetailCounter.h"
 #include "documents/retail/RetailTexts.h"
+#include "documents/retail/SaleLeft.h"
 #include "data/Money.h"
 #include "members/CounterService.h"
 
@@ -21,6 +22,16 @@ bool Counter::takeOverSale(const QString& number)
     doc::DocumentSession sale(*doc::kindByName(msg::kTitle), behaviour, m_session->conn().connectionName());
     if (!sale.readStored(number, doc::kPosted)) {
         prompt::warning(doc::msg::kNotFound);
+        return false;
+    }
+    // What the sale's posted returns have not taken back yet.
+    SaleLeft left;
+    if (!readSaleLeft(m_session->conn(), number, &left)) {
+        prompt::error(m_session->conn().lastError());
+        return false;
+    }
+    if (!left.anyGoods()) {
+        prompt::warning(msg::kSaleAllReturned);
         return false;
     }
     const doc::Header& from = sale.head();
@@ -50,14 +61,17 @@ bool Counter::takeOverSale(const QString& number)
     // A sale without a member leaves a card typed before.
     if (!from.member.isEmpty())
         h.member = from.member;
-    m_session->document().lines = sale.document().lines;
+    m_session->document().lines = linesLeft(sale.document().lines, left);
     m_session->m_bModified = true;
-    // The money handed over and the change as the sale had them, until the
-    // lines change: 付款金额 and 找零 then follow the lines.
+    // The money handed over and the change as the sale had them while the
+    // whole sale comes back in money, until the lines change: 付款金额 and
+    // 找零 then follow the money that goes out of the till.
     m_tenderedByHand = false;
     updateTotals();
-    m_tendered = from.extra.value(kTendered, QStringLiteral("0")).toString();
-    m_change = from.extra.value(kChange, QStringLiteral("0")).toString();
+    if (left.untouched && m_cardRefundable == 0) {
+        m_tendered = from.extra.value(kTendered, QStringLiteral("0")).toString();
+        m_change = from.extra.value(kChange, QStringLiteral("0")).toString();
+    }
     m_saleTakenOver = true;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "documents/ProductSearch.h"
 #include "documents/retail/RetailReturn.h"
 #include "documents/retail/RetailTexts.h"
+#include "documents/retail/SaleLeft.h"
 
 namespace retail {
 
@@ -137,6 +138,13 @@ QString Counter::editRefusal(const QString& field) const { return m_behaviour->e
 bool Counter::editCell(int row, const QString& field, const QString& text)
 {
     const bool ok = m_session->editCell(0, row, field, text);
+    // A line taken over from a sale at its deal price: its amount is its
+    // share of what was left of it, so that all of it comes back to the cent.
+    if (ok && field == QLatin1String("shu")) {
+        doc::Line& l = m_session->document().lines[row];
+        if (const std::optional<LineShare> share = leftShare(l); share && money::price(l.jia) == money::price(share->price))
+            l.jine = doc::numberText(shareAmount(*share, money::quantity(l.shu)));
+    }
     linesChanged();
     return ok;
 }
@@ -167,14 +175,20 @@ void Counter::updateTotals()
     // A retail value of 0 gives no percentage.
     m_totalDiscount = option(msg::kAutoTotalDiscount) && value != 0 ? QString::number(money::roundWhole(total / value * 100))
                                                                        : QStringLiteral("0");
-    if (!m_tenderedByHand)
-        m_tendered = head().paid;
     // A return's refund goes onto the sale's card first.
     if (m_cardRefundable > 0)
         m_cardAmount = qMin(money::round2(received), m_cardRefundable);
+    if (!m_tenderedByHand)
+        m_tendered = doc::numberText(moneyDue());
     // A stored sale shows the change it was given.
     if (!m_loaded)
-        m_change = changeText(money::amount(m_tendered), received);
+        m_change = changeText(money::amount(m_tendered), moneyDue());
+}
+
+double Counter::moneyDue() const
+{
+    const double received = money::amount(head().paid);
+    return takesCards() ? received : money::round2(received - m_cardAmount);
 }
 
 void Counter::setRoundOff(bool on)
@@ -187,7 +201,7 @@ void Counter::setTendered(const QString& text)
 {
     m_tendered = text;
     m_tenderedByHand = true;
-    m_change = changeText(money::amount(text), money::amount(received()));
+    m_change = changeText(money::amount(text), moneyDue());
 }
 
 void Counter::setLineAmount(doc::Line& l, double amount)
@@ -361,7 +375,10 @@ QString Counter::cardRefundLine() const
     if (takesCards() || m_cardAmount == 0)
         return {};
     const double after = m_loaded ? m_cardBalance : money::round2(m_cardBalance + m_cardAmount);
-    return msg::cardRefundLine(m_cardNumber, doc::numberText(m_cardAmount), doc::numberText(after));
+    const QString card = doc::numberText(m_cardAmount), balance = doc::numberText(after);
+    const double cash = moneyDue();
+    return cash > 0 ? msg::cardAndCashLine(m_cardNumber, card, balance, doc::numberText(cash))
+                    : msg::cardRefundLine(m_cardNumber, card, balance);
 }
 
 void Counter::resetMoney()

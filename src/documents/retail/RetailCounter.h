@@ -109,19 +109,27 @@ public:
 
     // --- a return from a posted counter sale
     // The posted sale `number` on the form: its handler, clerk, warehouse,
-    // store, date, note, member card, lines (at today's retail price), money
-    // handed over, change and payment method (充值卡 while the sale's card
-    // payment is not all given back yet: cardRefundLine); the return keeps
-    // its own number. False, with "该单据不存在!" shown and the form unchanged, when
-    // the account has no posted sale of that number.
+    // store, date, note, member card, what is left of its lines after its
+    // posted returns (at today's retail price; SaleLeft), money handed over
+    // and change (while all of it comes back in money for the first time)
+    // and payment method (充值卡 while the sale's card payment is not all
+    // given back yet: cardRefundLine); the return keeps its own number.
+    // False, with the form unchanged, when the account has no posted sale of
+    // that number ("该单据不存在!") or its returns took all of it back.
+    // A quantity typed on a line taken over takes its share of the amount
+    // left of it, so that the whole of it comes back to the cent.
     bool takeOverSale(const QString& number);
     bool saleTakenOver() const { return m_saleTakenOver; }
     // A return of a sale paid by card: the refund goes back onto that card
     // first, up to what the sale's returns have not given back yet; the
     // rest, or all of it when the card has been made void, is paid out in
     // money. Empty when nothing goes onto a card: else
-    // the card, the amount and the balance after it.
+    // the card, the amount and the balance after it, and the money paid out
+    // beside it when there is any.
     QString cardRefundLine() const;
+    // The part of 实收金额 (实付金额) paid in money: on a return, what the
+    // card does not take back; 付款金额 follows it and 找零 is counted from it.
+    double moneyDue() const;
     // 凭收银小票予以退货 is on and no sale has been taken over: F3 does nothing.
     bool checkoutWaits() const;
     double cardAmount() const { return m_cardAmount; }

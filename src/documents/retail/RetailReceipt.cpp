@@ -83,6 +83,9 @@ bool counterReceipt(CAdoConn& conn, const doc::DocKind& kind, const QString& num
             v.refundAmount = doc::numberText(r->amount);
             v.refundAfter = doc::numberText(r->balance);
             v.refundAll = r->amount >= money::round2(money::amount(shown.received));
+            // Beside the card's part the cash lines name the money alone.
+            if (!v.refundAll)
+                v.received = doc::numberText(money::round2(money::amount(shown.received) - r->amount));
         }
     v.memberBlock = sale && options.member;
     if (v.memberBlock && hyid != 0)

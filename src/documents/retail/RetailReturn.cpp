@@ -1,6 +1,8 @@
 #include "documents/retail/RetailReturn.h"
+#include "app/Prompt.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/LineEntry.h"
 #include "documents/Messages.h"
 #include "documents/retail/RetailTexts.h"
 
@@ -57,29 +59,108 @@ bool readShare(CAdoConn& conn, const QString& sale, const QString& number, qint6
             .bind("id", hyid)
             .bind("posted", doc::kPosted)
             .bind("b", number));
-    const QVariant open = conn.Scalar(
-        Sql("SELECT count(*) FROM (SELECT userid, spid, SUM(shu) AS sold FROM dian.djlinshou WHERE bianhao=:s AND guozang=:posted "
-            "AND userid=:userid GROUP BY userid, spid) a LEFT JOIN (SELECT userid, spid, SUM(shu) AS back FROM dian.djlinshoutui "
-            "WHERE yuandan=:s AND guozang=:posted AND userid=:userid GROUP BY userid, spid) b ON b.userid=a.userid AND b.spid=a.spid "
-            "WHERE COALESCE(b.back, 0) < a.sold - 0.00001")
-            .bind("s", sale)
-            .bind("posted", doc::kPosted));
-    if (!taken.isValid() || !open.isValid())
+    // This return's lines are written: what is left is left after it.
+    SaleLeft left;
+    if (!taken.isValid() || !readSaleLeft(conn, sale, &left))
         return false;
     share->pointsLeft = earned - taken.toLongLong();
-    share->completes = open.toLongLong() == 0;
+    share->completes = !left.anyGoods();
     return true;
 }
 }
 
 RetailReturn::RetailReturn() : RetailSale(returnRules()) {}
 
+namespace {
+QString takenFrom(const doc::DocumentSession& s) { return s.head().extra.value(doc::kTakenFrom).toString(); }
+
+// The refusal of lines that take back more than is left of the sale `sale`
+// (at the first line that passes it, *row; -1 when none); empty when they fit.
+QString aboveSale(const SaleLeft& left, const QString& sale, const QList<doc::Line>& lines, int* row)
+{
+    if (const std::optional<LineExcess> over = firstExcess(left, lines)) {
+        *row = over->row;
+        const QString n = QString::number(over->row + 1);
+        return over->onSale ? msg::returnAboveSale(n, over->name, sale, doc::numberText(over->left))
+                            : msg::returnNotOnSale(n, over->name, sale);
+    }
+    *row = -1;
+    return {};
+}
+// The refusal of a refund above the sale's money left; empty when it fits.
+QString refundAbove(const SaleLeft& left, const QString& sale, const doc::Header& h)
+{
+    return money::round2(money::amount(h.paid) - left.money) > 0 ? msg::refundAboveSale(sale, doc::numberText(left.money)) : QString();
+}
+}
+
+bool RetailReturn::readForLineQuestions(doc::DocumentSession& s)
+{
+    m_left.reset();
+    const QString from = takenFrom(s);
+    if (from.isEmpty())
+        return readSalesHistory(s);
+    SaleLeft left;
+    if (!readSaleLeft(s.conn(), from, &left)) {
+        prompt::error(s.conn().lastError());
+        return false;
+    }
+    // Reversed since it was taken over: refused as the posting would refuse it.
+    if (!left.posted) {
+        prompt::warning(doc::msg::takenFromReversed(msg::kTitle, from));
+        return false;
+    }
+    m_left = left;
+    return true;
+}
+
 bool RetailReturn::askAboutLine(doc::DocumentSession& s, const doc::Line& l, int list, int row)
 {
+    // A return of a sale is measured against the sale, not the store's sales.
+    if (m_left) {
+        int over = -1;
+        const QString refusal = aboveSale(*m_left, takenFrom(s), s.document().lines, &over);
+        if (over != row)
+            return true;
+        prompt::warning(refusal, doc::msg::kErrorCaption);
+        if (s.focusField)
+            s.focusField(doc::Field::Lines);
+        return false;
+    }
     // A line given away (deal price 0) is not compared with the sales.
     if (money::quantity(l.shu) == 0 || money::price(l.jia) == 0)
         return true;
     return askSalesHistory(s, l, list, row, {doc::msg::returnNeverSold, doc::msg::returnNotSoldInStore, doc::msg::returnAboveStoreSales, {}});
+}
+
+doc::Refusal RetailReturn::checkAmounts(const doc::DocumentSession& s) const
+{
+    if (!m_left)
+        return {};
+    return {refundAbove(*m_left, takenFrom(s), s.head()), doc::Field::Paid};
+}
+
+bool RetailReturn::beginPosting(doc::Posting& p, QString* error)
+{
+    if (!RetailSale::beginPosting(p, error))
+        return false;
+    const QString from = takenFrom(p.s);
+    if (from.isEmpty() || p.state != doc::kPosted)
+        return true;
+    // Under the sale's lock: what another till's return of it took since the confirm.
+    SaleLeft left;
+    if (!readSaleLeft(p.conn, from, &left)) {
+        *error = p.conn.lastError();
+        return false;
+    }
+    int row = -1;
+    *error = aboveSale(left, from, p.s.document().lines, &row);
+    if (!error->isEmpty()) {
+        p.s.setUnitRefusalCaption(doc::msg::kErrorCaption);
+        return false;
+    }
+    *error = refundAbove(left, from, p.s.head());
+    return error->isEmpty();
 }
 
 bool RetailReturn::takesVoidCard(doc::DocumentSession& s, qint64 hyid) const

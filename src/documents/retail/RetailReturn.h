@@ -11,23 +11,40 @@
 // exactly). A return of a sale takes them from the member the sale credited,
 // whose card may have been made void since, and all the sale's returns
 // together take back no more points than it earned, the one that brings the
-// last of its goods back exactly what is left. Goods the store's sales do
-// not show as sold are asked about, as on the sales return.
+// last of its goods back exactly what is left. A return of a sale takes
+// back no more of any product, and no more money, than its sale's posted
+// returns left (SaleLeft), tested at the confirm and again under the sale's
+// lock in the posting. Goods of a return typed without a sale that the
+// store's sales do not show as sold are asked about, as on the sales return.
 #include "documents/retail/RetailSale.h"
+#include "documents/retail/SaleLeft.h"
+
+#include <optional>
 
 namespace retail {
 
 class RetailReturn : public RetailSale {
 public:
     RetailReturn();
-    // For a line with a quantity and a deal price: never sold, not sold in
-    // the store, more than the store sold (summed per product).
+    // A return of a sale: a line that passes what is left of its product
+    // (summed per product) is refused. Else, for a line with a quantity and
+    // a deal price: never sold, not sold in the store, more than the store
+    // sold (summed per product).
     bool askAboutLine(doc::DocumentSession& s, const doc::Line& l, int list, int row) override;
-    bool readForLineQuestions(doc::DocumentSession& s) override { return readSalesHistory(s); }
+    bool readForLineQuestions(doc::DocumentSession& s) override;
+    // A return of a sale refunds no more than is left of its money.
+    doc::Refusal checkAmounts(const doc::DocumentSession& s) const override;
+    // The sale held, then its goods and money left tested again.
+    bool beginPosting(doc::Posting& p, QString* error) override;
 
 protected:
+    bool holdsSaleAlone() const override { return true; }
     bool changeMember(doc::Posting& p, members::Credit* credit, QString* error) override;
     // The void card of the member the sale taken over credited.
     bool takesVoidCard(doc::DocumentSession& s, qint64 hyid) const override;
+
+private:
+    // What is left of the sale taken over, read for one confirm.
+    std::optional<SaleLeft> m_left;
 };
 }

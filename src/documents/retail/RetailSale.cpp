@@ -146,7 +146,10 @@ bool RetailSale::askBeforePosting(doc::DocumentSession& s)
     // booked as paying what went into the till.
     if (m_rules.keepsAndCards && h.payMethod.trimmed() == msg::kCardMethod && extraAmount(s, kCardAmount) == 0)
         return refuse(msg::kCardMethodWithoutCard, Field::PayMethod);
-    if (money::round2(extraAmount(s, kTendered)) < money::round2(money::amount(h.paid)))
+    // The money handed over pays what the card does not: on a return the
+    // card's part goes back onto it.
+    const double due = money::amount(h.paid) - (m_rules.keepsAndCards ? 0 : extraAmount(s, kCardAmount));
+    if (money::round2(extraAmount(s, kTendered)) < money::round2(due))
         return refuse(m_rules.tenderedShort, Field::Paid);
     // The card never pays more than the sale: the excess would go out as cash change.
     if (extraAmount(s, kCardAmount) > money::amount(h.paid))

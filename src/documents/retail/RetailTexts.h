@@ -31,6 +31,27 @@ inline QString cardRefundLine(const QString& card, const QString& amount, const 
 {
     return QStringLiteral("退回充值卡 ") + card + QStringLiteral(": ") + amount + QStringLiteral("  退后余额: ") + balance;
 }
+// Ours: the part of a refund that goes out of the till beside the card's, on a line of its own.
+inline QString cardAndCashLine(const QString& card, const QString& amount, const QString& balance, const QString& cash)
+{
+    return cardRefundLine(card, amount, balance) + QStringLiteral("\n另退现金: ") + cash;
+}
+// Ours: a sale is given back no more than once.
+inline const QString kSaleAllReturned = QStringLiteral("该零售单的商品已全部退货,不能再退货!");
+inline QString returnAboveSale(const QString& row, const QString& name, const QString& sale, const QString& left)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,") + name + QStringLiteral("退货数量超过零售单") + sale
+           + QStringLiteral("的未退数量") + left + QStringLiteral("!");
+}
+inline QString returnNotOnSale(const QString& row, const QString& name, const QString& sale)
+{
+    return QStringLiteral("错误:第") + row + QStringLiteral("行,零售单") + sale + QStringLiteral("中没有商品") + name
+           + QStringLiteral("!");
+}
+inline QString refundAboveSale(const QString& sale, const QString& left)
+{
+    return QStringLiteral("实付金额超过零售单") + sale + QStringLiteral("的未退金额") + left + QStringLiteral("!");
+}
 // Ours: 充值卡 chosen as the method while no card pays the sale.
 inline const QString kCardMethodWithoutCard = QStringLiteral("充值卡支付额为0,请按充值卡(F6)刷卡或选择其他交易方式!");
 inline const QString kNoCardSale = QStringLiteral("无法使用充值卡,没有销售商品或销售总额为0!");
