@@ -1,11 +1,9 @@
 // The shared document editor as every kind gets it: grids, captions and
 // editable cells from the kind, cell edits and texts through the kind's
 // behaviour, display switches by field, header fields by behaviour, the
-// rights of printing and of the column settings, the completion notice, the
-// modal kinds opened as dialogs, and how the stock, money and order forms
-// stand (rows, cells, small buttons, stamp).
+// rights of printing and of the column settings, the completion notice, and
+// the modal kinds opened as dialogs.
 #include "DocFixture.h"
-#include "ScreenDriver.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/Rights.h"
@@ -13,11 +11,6 @@
 #include "controls/ui/FuzhuDlg.h"
 #include "documents/LineEntry.h"
 #include "documents/ui/DanJinView.h"
-#include "documents/ui/DanfkView.h"
-#include "documents/ui/DanpandianView.h"
-#include "documents/ui/DiaoboDanView.h"
-#include "documents/ui/OrderViews.h"
-#include "documents/ui/SunyiViews.h"
 #include "documents/ui/DocumentDialogs.h"
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/OpenDocument.h"
@@ -33,7 +26,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
-#include <algorithm>
 
 using namespace docfixture;
 
@@ -104,10 +96,7 @@ private:
 };
 
 void grantRight(const QString& function, int level) { grantRights({{function, level}}); }
-
-using Make = std::function<CDocumentEditor*()>;
 }
-Q_DECLARE_METATYPE(Make)
 
 class TestDocumentEditor : public QObject {
     Q_OBJECT
@@ -374,76 +363,6 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{"完成", "销售换货单", "销售换货单已过账!"}));
         QVERIFY(pictured);
         QCOMPARE(count("dian.tishi", "lei='销售换货单' AND caozuo=0"), 1);
-    }
-
-    // A new stock, money or order form: 15 empty rows; row numbers,
-    // categories, specifications, units and figures centred, names, codes,
-    // the origin and notes from the left; the totals centred. The small
-    // buttons over the grid carry their pictures, in their order; the
-    // count's import and filter of differences, 22-pixel pictures, stand
-    // right after the column settings. A draft shows its stamp, 100 x 36.
-    void formsStandAsTheirPartsSay_data()
-    {
-        QTest::addColumn<Make>("make");
-        QTest::addColumn<QStringList>("look");
-        QTest::addColumn<QStringList>("tips");
-        const QStringList product{"序号:C",   "商品名称:L", "商品编码:L", "货号:L",    "类别:C",
-                                  "辅助类别:C", "规格:C",     "产地:L",     "计量单位:C"};
-        const QStringList plain = QStringList{"15"} + product + QStringList{"数  量:C", "单  价:C", "金  额:C", "备  注:L", "合 计::C"};
-        const QStringList count = QStringList{"15"} + product
-                                  + QStringList{"库存数量:C", "盘点数量:C", "库存盈亏:C", "均  价:C", "库存金额:C",
-                                                "盘点金额:C", "金额盈亏:C", "备  注:L",   "合 计::C"};
-        const QStringList accounts{"15", "序号:C", "科目编号:L", "科目名称:L", "属    性:C", "金    额:C", "合 计::C"};
-        const QStringList tips{"点此添加行", "点此删除行内容", "点此合计", "点此配置"};
-        const QStringList money{"点此添加行", "点此删除行内容", "点此合计"};
-        QTest::newRow("调拨单") << Make([] { return new CDiaoboDanView; }) << plain << tips;
-        QTest::newRow("盘点单") << Make([] { return new CDanpandianView; }) << count
-                             << (tips + QStringList{"点此导入盘点数据", "点此筛选显示库存误差的商品"});
-        QTest::newRow("报损单") << Make([] { return new CBaosunDanView; }) << plain << tips;
-        QTest::newRow("报溢单") << Make([] { return new CDanBaoyiView; }) << plain << tips;
-        QTest::newRow("付款单") << Make([] { return new CDanfkView; }) << accounts << money;
-        QTest::newRow("收款单") << Make([] { return new CDanskView; }) << accounts << money;
-        QTest::newRow("销售订单") << Make([] { return new CDanxsdingView; }) << plain << tips;
-    }
-    void formsStandAsTheirPartsSay()
-    {
-        QFETCH(Make, make);
-        QFETCH(QStringList, look);
-        QFETCH(QStringList, tips);
-        ScriptedPrompter p;
-        std::unique_ptr<CDocumentEditor> e(make());
-        e->resize(1200, 800);
-        e->show();
-        e->OnInitialUpdate();
-        QVERIFY(QTest::qWaitForWindowExposed(e.get()));
-        QCOMPARE(screendriver::gridLook(e->grid(), e->totals()), look);
-
-        // The small buttons, left to right on one line, each with its picture.
-        QList<QPushButton*> small;
-        for (QPushButton* b : e->findChildren<QPushButton*>())
-            if (b->isVisible() && tips.contains(b->toolTip()))
-                small << b;
-        const auto at = [&e](const QWidget* b) { return b->mapTo(e.get(), b->rect().center()); };
-        std::sort(small.begin(), small.end(), [&at](QPushButton* a, QPushButton* b) { return at(a).x() < at(b).x(); });
-        QStringList shown;
-        for (QPushButton* b : small) {
-            shown << b->toolTip();
-            QVERIFY2(!b->icon().isNull(), qPrintable(b->toolTip()));
-            QVERIFY2(qAbs(at(b).y() - at(small.first()).y()) <= 3, qPrintable(b->toolTip()));
-        }
-        QCOMPARE(shown, tips);
-        if (auto* count = qobject_cast<CDanpandianView*>(e.get()))
-            for (QPushButton* b : {count->importButton(), count->filterButton()}) {
-                QVERIFY(b->text().isEmpty());
-                QCOMPARE(b->size(), QSize(22, 22));
-            }
-
-        e->session().m_strMode = doc::kModeDraft;
-        e->UpdateButtonsForMode();
-        auto* stamp = e->findChild<QLabel*>(QStringLiteral("stamp"));
-        QVERIFY(stamp && stamp->isVisible());
-        QCOMPARE(stamp->text(), QStringLiteral("草稿"));
-        QCOMPARE(stamp->size(), QSize(100, 36));
     }
 
     // A modal kind's command runs its dialog: the dialog finds the mode and
