@@ -39,6 +39,10 @@ ListSpec spec(const QString& orderKind, int pageSize)
         {"beizhu", QStringLiteral("备注"), 110, ListColumn::Text, "a.beizhu"},
         {"shijian", QStringLiteral("录入时间"), 90, ListColumn::Date, "a.shijian"},
     };
+    // Handler, amount and state stand centred; the rest as a plain grid has them.
+    s.align({QStringLiteral("bianhao"), QStringLiteral("danwei"), QStringLiteral("cangku"), QStringLiteral("beizhu"),
+             QStringLiteral("shijian")},
+            ListColumn::kGeneral);
     s.searchFields = {QStringLiteral("a.bianhao"), QStringLiteral("b.danwei")};
     s.exportColumns = {{"bianhao", QStringLiteral("订单编号")}, {"danwei", QStringLiteral("供货单位")},
                        {"cangku", QStringLiteral("仓库")},      {"jingshou", QStringLiteral("经手人")},

@@ -93,6 +93,9 @@ ListSpec accountLedger(const QString& code)
         {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
         {"hong", QString(), 0, ListColumn::Integer, "a.hong"},
     };
+    // The number, the account and the note as a plain grid has them; the rest centred.
+    s.align({QStringLiteral("bianhao"), QStringLiteral("kemu"), QStringLiteral("beizhu")}, ListColumn::kGeneral);
+    s.blankRowWhenEmpty = true;
     s.reversedField = QStringLiteral("hong");
     s.exportRight = kAccountLedgerTitle;
     s.exportFolderName = QStringLiteral("导出财务明细账本");
@@ -129,6 +132,10 @@ ListSpec partnerLedger(qint64 dwid)
         {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
         {"hong", QString(), 0, ListColumn::Integer, "a.hong"},
     };
+    // Kind, handler and the two amounts centred; the rest as a plain grid has them.
+    s.align({QStringLiteral("bianhao"), QStringLiteral("danwei"), QStringLiteral("shijian"), QStringLiteral("beizhu")},
+            ListColumn::kGeneral);
+    s.blankRowWhenEmpty = true;
     s.reversedField = QStringLiteral("hong");
     s.exportRight = kPartnerLedgerTitle;
     s.exportFolderName = QStringLiteral("导出财务往来明细");

@@ -109,7 +109,8 @@ QStringList gridLook(QTableWidget* lines, QTableWidget* totals)
 QStringList iconButtons(QWidget* w)
 {
     static const QStringList tips{QStringLiteral("点此添加行"), QStringLiteral("点此删除行内容"), QStringLiteral("点此合计"),
-                                  QStringLiteral("点此配置"), QStringLiteral("关闭")};
+                                  QStringLiteral("点此配置"), QStringLiteral("关闭"), QStringLiteral("点此导入盘点数据"),
+                                  QStringLiteral("点此筛选显示库存误差的商品")};
     QList<QPushButton*> found;
     for (QPushButton* b : w->findChildren<QPushButton*>())
         if (!b->isHidden() && tips.contains(b->toolTip()))

@@ -57,8 +57,9 @@ QStringList rowButtons(QWidget* w);
 // then, unless the totals row is hidden, "合 计::C" when every totals cell is
 // centred (":L" otherwise).
 QStringList gridLook(QTableWidget* lines, QTableWidget* totals);
-// The document screen's small icon buttons, left to right, by their tips; a
-// button that is not a 22-pixel icon without a caption shows as "tip:caption".
+// The document screen's small icon buttons (the stocktaking's import and
+// filter among them), left to right, by their tips; a button that is not a
+// 22-pixel icon without a caption shows as "tip:caption".
 QStringList iconButtons(QWidget* w);
 // Types `number` into the next quick number dialog and confirms it; *label:
 // the label it showed.

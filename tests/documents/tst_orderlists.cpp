@@ -1,5 +1,6 @@
 // The order lists: the orders of one kind oldest first with the amount
-// total, the find dialog's completion criterion, deleting an open order (and
+// total, where its cells stand, the find picture, the find dialog's
+// completion criterion, deleting an open order (and
 // refusing a completed one), the export by right level, 修改订单 opening the
 // order screen in "view"; and the purchase receipt's order button.
 #include "DocFixture.h"
@@ -10,6 +11,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ExcelReader.h"
+#include "controls/ui/FindPicture.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/picker/FindDlg.h"
 #include "controls/ui/picker/PickerModel.h"
@@ -19,6 +21,7 @@
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/OrderListViews.h"
 #include "documents/ui/OrderViews.h"
+#include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/UiHelpers.h"
 #include "support/TestMain.h"
@@ -129,6 +132,33 @@ private Q_SLOTS:
         CDingdanXsView sales;
         QCOMPARE(orderNumbersListed(sales), QStringList{"XSD-1"});
         QCOMPARE(sales.windowTitle(), QStringLiteral("销售订单查询"));
+    }
+
+    // Handler, amount and state stand centred beside the row number and the
+    // total; number, partner, warehouse, note and date as a plain grid has
+    // them. The list is searched through the "快速查询" picture.
+    void cellsStandAsTheListSays_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        for (const char* f : {"jingshou", "jine", "wancheng"})
+            QTest::newRow(f) << QString::fromLatin1(f) << QStringLiteral("centred");
+        for (const char* f : {"bianhao", "danwei", "cangku", "beizhu", "shijian"})
+            QTest::newRow(f) << QString::fromLatin1(f) << QStringLiteral("left");
+    }
+    void cellsStandAsTheListSays()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        ScriptedPrompter p;
+        CDingdanXsView v;
+        QVERIFY(v.frame()->waitForCount());
+        QCOMPARE(listlook::standing(v.frame(), 0, field), standing);
+        QCOMPARE(listlook::standing(v.frame(), 1, field), QStringLiteral("centred"));  // the totals row
+        const QAbstractItemModel* m = v.frame()->grid()->model();
+        QCOMPARE(m->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        auto* find = v.frame()->findChild<CFindPicture*>();
+        QVERIFY(find && find->isVisibleTo(&v));
     }
 
     void deleting()

@@ -1,6 +1,7 @@
 // What the screens say: the captions, help buttons and hints of the list
-// screens; the document screens' close button and shaded totals row, the
-// loss and overflow reports' own help pages; the
+// screens; the document screens' close button and shaded totals row, their
+// grids, small buttons and draft stamp, the loss and overflow reports' own
+// help pages; the
 // wait line of an export and the saved file named where no
 // program opens it (the commands that need a setting are tried on a real
 // display: tests/desktop/tst_desktopfeedback).
@@ -16,6 +17,7 @@
 #include "documents/ui/DanLiushuiView.h"
 #include "documents/ui/DanTuiView.h"
 #include "documents/ui/DanXsHuanView.h"
+#include "documents/ui/DanpandianView.h"
 #include "documents/ui/DanfkView.h"
 #include "documents/ui/DanxsTuiView.h"
 #include "documents/ui/DanxsView.h"
@@ -224,7 +226,8 @@ private Q_SLOTS:
     // titles; row numbers, categories, specifications, units and figures
     // centred, names, codes, the origin and notes from the left; the empty
     // rows of a new document; the totals row centred. The small buttons are
-    // 22-pixel icons with their tips, in their order.
+    // 22-pixel icons with their tips, in their order. A draft's stamp is
+    // 100 x 36.
     void documentGridsAndIconButtons_data()
     {
         QTest::addColumn<Make>("make");
@@ -248,6 +251,20 @@ private Q_SLOTS:
         QTest::newRow("销售换货单 换出") << Make([] { return new CDanXsHuanView; }) << 1 << exchange << exchangeIcons;
         QTest::newRow("进货订单") << Make([] { return new CDanJinDinView; }) << 0 << plain << icons;
         QTest::newRow("销售订单") << Make([] { return new CDanxsdingView; }) << 0 << plain << icons;
+        QTest::newRow("调拨单") << Make([] { return new CDiaoboDanView; }) << 0 << plain << icons;
+        QTest::newRow("报损单") << Make([] { return new CBaosunDanView; }) << 0 << plain << icons;
+        QTest::newRow("报溢单") << Make([] { return new CDanBaoyiView; }) << 0 << plain << icons;
+        // The stocktaking: its import and its filter of differences right after the settings.
+        const QStringList count = QStringList{"15"} + product
+                                  + QStringList{"库存数量:C", "盘点数量:C", "库存盈亏:C", "均  价:C", "库存金额:C",
+                                                "盘点金额:C", "金额盈亏:C", "备  注:L",   "合 计::C"};
+        QTest::newRow("盘点单") << Make([] { return new CDanpandianView; }) << 0 << count
+                             << (icons + QStringList{"点此导入盘点数据", "点此筛选显示库存误差的商品"});
+        // Payments and receipts: account lines, no display settings.
+        const QStringList accounts{"15", "序号:C", "科目编号:L", "科目名称:L", "属    性:C", "金    额:C", "合 计::C"};
+        const QStringList money{"关闭", "点此添加行", "点此删除行内容", "点此合计"};
+        QTest::newRow("付款单") << Make([] { return new CDanfkView; }) << 0 << accounts << money;
+        QTest::newRow("收款单") << Make([] { return new CDanskView; }) << 0 << accounts << money;
     }
     void documentGridsAndIconButtons()
     {
@@ -265,6 +282,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(screendriver::gridLook(screen->grid(list), screen->totals(list)), look);
         QCOMPARE(screendriver::iconButtons(w.get()), icons);
+        // A draft shows its stamp, the red word on white, 100 x 36.
+        screen->session().m_strMode = doc::kModeDraft;
+        screen->UpdateButtonsForMode();
+        auto* stamp = w->findChild<QLabel*>(QStringLiteral("stamp"));
+        QVERIFY(stamp && stamp->isVisible());
+        QCOMPARE(stamp->text(), QStringLiteral("草稿"));
+        QCOMPARE(stamp->size(), QSize(100, 36));
     }
 
     // The loss report and the overflow report each open a help page of their own.

@@ -1,7 +1,8 @@
 // The finance books' screens: the statement without open books, its grid,
 // a month chosen and an account's ledger opened with "查看明细"; a ledger
 // row's document opened in its mode through its kind's command and right;
-// the partner ledger's export by right.
+// where the ledgers' and the statement's cells stand, an empty ledger's one
+// empty row; the partner ledger's export by right.
 #include "documents/DocFixture.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
@@ -21,6 +22,7 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -171,6 +173,88 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
         QVERIFY(got.isEmpty());
         ScreenRegistry::unregister(QString::fromLatin1(cmd::OnOpenDanlinshou));
+    }
+
+    // Where the ledgers' cells stand: each ledger centres its own columns and
+    // reads the rest from the left. A ledger without rows shows one empty
+    // row, which opens nothing.
+    void ledgerColumnsStand_data()
+    {
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QStringList>("centred");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("财务明细账本") << false << QStringList{"序号", "财务收支", "单据类别", "经手人", "金额", "入账时间"}
+                                << QStringList{"单据编号", "财务科目", "备注"};
+        QTest::newRow("财务往来明细") << true << QStringList{"序号", "单据类别", "经手人", "金额", "发生现金"}
+                                << QStringList{"单据编号", "单位(客户)", "入账时间", "备注"};
+    }
+    void ledgerColumnsStand()
+    {
+        QFETCH(bool, partner);
+        QFETCH(QStringList, centred);
+        QFETCH(QStringList, left);
+        ScriptedPrompter p;
+        period::setAppMonth(now.date().year(), now.date().month());
+        const auto open = [partner](const QString& key) -> std::unique_ptr<CFinanceLedgerView> {
+            theApp.m_strOpenBianhao = key;
+            if (partner)
+                return std::make_unique<CCwwlmxView>();
+            return std::make_unique<CCwMingxiListView>();
+        };
+        const QString key = partner ? QString::number(ids().supplier) : QStringLiteral("Z009");
+
+        std::unique_ptr<CFinanceLedgerView> empty = open(key);
+        QVERIFY(empty->frame()->waitForCount());
+        QAbstractItemModel* m = empty->frame()->grid()->model();
+        QCOMPARE(m->rowCount(), 1);
+        for (int c = 0; c < m->columnCount(); ++c)
+            QCOMPARE(m->index(0, c).data().toString(), QString());
+        QSignalSpy activated(empty->frame(), &CListFrame::rowActivated);
+        QTest::mouseDClick(empty->frame()->grid()->viewport(), Qt::LeftButton, {},
+                           empty->frame()->grid()->visualRect(m->index(0, 2)).center());
+        QCOMPARE(activated.count(), 0);
+
+        if (partner)
+            journalRow("FK-1", QStringLiteral("付款单"), ids().supplier, 0);
+        else
+            QVERIFY(exec(QStringLiteral("INSERT INTO dian.mingxi (userid, shouzhi, bianhao, lei, km_bianhao, ygid, jine, hong, shijian, beizhu) "
+                                        "VALUES (1, '支出', 'FK-1', '付款单', 'Z009', %1, 50, 0, '%2', '')")
+                             .arg(ids().employee).arg(journalTime(now))));
+        std::unique_ptr<CFinanceLedgerView> v = open(key);
+        QVERIFY(v->frame()->waitForCount());
+        m = v->frame()->grid()->model();
+        QCOMPARE(m->rowCount(), 1);
+        QMap<QString, int> columnOf;
+        for (int c = 0; c < m->columnCount(); ++c)
+            columnOf.insert(m->headerData(c, Qt::Horizontal).toString(), c);
+        const auto align = [&](const QString& caption) {
+            return Qt::Alignment(m->index(0, columnOf.value(caption, -1)).data(Qt::TextAlignmentRole).toInt());
+        };
+        for (const QString& c : centred)
+            QVERIFY2(columnOf.contains(c) && (align(c) & Qt::AlignHCenter), qPrintable(c));
+        for (const QString& c : left)
+            QVERIFY2(columnOf.contains(c) && (align(c) & Qt::AlignLeft), qPrintable(c));
+    }
+
+    // The statement: an account's code, property and name stand right, a
+    // total's label reads from the left.
+    void statementLabelsStand()
+    {
+        ScriptedPrompter p;
+        CCwmingxiView v;
+        QVERIFY(v.OnInitialUpdate());
+        const QTableWidget* g = v.grid();
+        QStringList labels;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const bool total = g->item(r, 1)->text().isEmpty();
+            if (total)
+                labels << g->item(r, 2)->text();
+            for (int c = 2; c < 5; ++c)
+                if (!g->item(r, c)->text().isEmpty())
+                    QCOMPARE(int(g->item(r, c)->textAlignment() & Qt::AlignHorizontal_Mask),
+                             int(total ? Qt::AlignLeft : Qt::AlignRight));
+        }
+        QCOMPARE(labels, (QStringList{"收入合计:", "支出合计:", "利润:"}));
     }
 
     void partnerLedgerExportByRight_data()

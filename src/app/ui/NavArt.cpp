@@ -188,6 +188,18 @@ void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink)
         p.drawLine(QPointF(50, 10), QPointF(50, 20));
         break;
     }
+    case Glyph::ImportCounts:  // an arrow into a tray, heavy: shown at 16 pixels
+        p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(10, 60), QPointF(10, 88), QPointF(90, 88), QPointF(90, 60)}));
+        p.drawLine(QPointF(50, 8), QPointF(50, 64));
+        p.drawPolyline(QPolygonF({QPointF(30, 44), QPointF(50, 66), QPointF(70, 44)}));
+        break;
+    case Glyph::Differences:  // a funnel
+        p.setPen(QPen(ink, 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({QPointF(8, 12), QPointF(92, 12), QPointF(60, 50), QPointF(60, 84), QPointF(40, 92),
+                                 QPointF(40, 50)}));
+        break;
     case Glyph::UserCenter:
         p.setBrush(fill);
         p.drawEllipse(QRectF(12, 12, 76, 76));

@@ -12,6 +12,7 @@ enum class Glyph {
     Product, Warehouse, Employee, Customer, Partner,
     Retail, Sale, Settle, SalesStatus, SalesLines, Profit,
     Stock, Summary, Movement, Stocktake, Alarm,
+    ImportCounts, Differences,  // the stocktaking's import and its filter of differences
     UserCenter, Mobile,
     Operator, Password, Rights, LoginLog, Restore,
     Community, Help, Upgrade,

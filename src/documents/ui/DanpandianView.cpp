@@ -4,6 +4,7 @@
 #include "app/Rights.h"
 #include "controls/ui/DaoruDlg.h"
 #include "controls/ui/DengdaiDlg.h"
+#include "controls/ui/IconButton.h"
 #include "documents/Messages.h"
 #include "documents/kinds/Stocktaking.h"
 #include "documents/kinds/StocktakingEntry.h"
@@ -23,12 +24,11 @@ CDanpandianView::CDanpandianView(QWidget* parent) : CDocumentEditor(doc::stockta
 {
     setObjectName(QStringLiteral("CDanpandianView"));
     setLabels(QString(), QStringLiteral("盘点仓库:"), doc::msg::kCountHint);
-    m_btnImport = new QPushButton(QStringLiteral("导入"), this);
-    m_btnImport->setToolTip(doc::msg::kCountImportTip);
-    m_btnFilter = new QPushButton(QStringLiteral("筛选"), this);
-    m_btnFilter->setToolTip(doc::msg::kCountFilterTip);
-    addButton(m_btnFilter);
-    addButton(m_btnImport);
+    // Small pictures beside the row buttons: the count import, then the filter of differences.
+    m_btnImport = docedit::iconButton(this, navart::Glyph::ImportCounts, doc::msg::kCountImportTip, "importCounts");
+    m_btnFilter = docedit::iconButton(this, navart::Glyph::Differences, doc::msg::kCountFilterTip, "differences");
+    placeBesideRowButtons(m_btnImport);
+    placeBesideRowButtons(m_btnFilter);
     connect(m_btnImport, &QPushButton::clicked, this, &CDanpandianView::OnImportCounts);
     connect(m_btnFilter, &QPushButton::clicked, this, &CDanpandianView::OnFilterDifferences);
 }

@@ -172,6 +172,7 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     for (QPushButton* b : {m_btnAdd, m_btnClear, m_btnSum, m_btnConfig})
         tools->addWidget(b);
     head->addLayout(tools, 4, 4, 1, 3);
+    m_rowButtons = tools;  // a kind's own small buttons join them (placeBesideRowButtons)
     head->addWidget(new QLabel(QStringLiteral("单据编号:"), this), 5, 7);
     head->addWidget(m_number, 5, 8);
     auto* money = new QHBoxLayout;
@@ -458,6 +459,12 @@ void CDocumentEditor::addButton(QPushButton* button, bool whileEditable)
         m_editButtons << button;
     button->setParent(this);
     m_buttonRow->insertWidget(m_buttonRow->indexOf(m_btnOk) + 1, button);
+}
+
+void CDocumentEditor::placeBesideRowButtons(QPushButton* button)
+{
+    button->setParent(this);
+    m_rowButtons->addWidget(button);
 }
 
 void CDocumentEditor::addOrderButton(const QString& caption, const QString& pickerKind)

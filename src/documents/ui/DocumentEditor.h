@@ -159,6 +159,8 @@ protected:
     void addButton(QPushButton* button, bool whileEditable = false);
     // The order button ("进货订单", "销售订单") and the pick list it opens.
     void addOrderButton(const QString& caption, const QString& pickerKind);
+    // A small button of the kind's own right after the row buttons over the grid.
+    void placeBesideRowButtons(QPushButton* button);
 
     // The partner pick list of the kind (suppliers, customers ...).
     PickerSpec m_partnerPicker;
@@ -213,6 +215,7 @@ private:
     int m_list = 0;  // the list the row buttons act on: the grid used last
     QHash<QLineEdit*, QHBoxLayout*> m_fieldBoxes;
     QHBoxLayout* m_buttonRow = nullptr;
+    QHBoxLayout* m_rowButtons = nullptr;  // the small buttons over the grid
     QList<QPushButton*> m_editButtons;  // the kind's buttons that change the document
     QList<QLabel*> m_quantityTotal, m_amountTotal;  // a kind with two grids: its totals as captions
     // The captions 合计数量:/合计金额: with the totals of list `list`, in the totals' colour.

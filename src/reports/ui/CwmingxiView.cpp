@@ -141,8 +141,10 @@ void CCwmingxiView::fill()
         };
         set(0, total ? QString() : QString::number(row.number), Qt::AlignHCenter);
         set(kKmidColumn, total ? QString() : QString::number(row.kmid), Qt::AlignLeft);
+        // An account's code, property and name stand right, as its figures;
+        // a total's label reads from the left.
         for (int c = 0; c < texts.size(); ++c)
-            set(2 + c, texts[c], Qt::AlignRight);
+            set(2 + c, texts[c], total && c == 0 ? Qt::AlignLeft : Qt::AlignRight);
     }
 }
 
