@@ -107,6 +107,39 @@ class TestRealDisplay : public QObject {
         QTest::qWait(50);
     }
 
+    // The lines grid of `screen` ("receipt", "sale", "counter sale" or
+    // "counter return", the counter's switch `keptBy` off) with 可乐 typed
+    // into its product entry: `act` runs on it while it is shown.
+    using ColumnOf = std::function<int(const QString&)>;
+    using LinesAct = std::function<void(QTableWidget*, const ColumnOf&, doc::DocumentSession&)>;
+    void withOneLine(const QString& screen, const QString& keptBy, const LinesAct& act)
+    {
+        const auto enterProduct = [](QLineEdit* entry) {
+            QVERIFY(xinput::click(entry));
+            QVERIFY(xinput::type(QStringLiteral("可乐")));
+            QVERIFY(xinput::keys("Return"));
+        };
+        if (screen == QLatin1String("receipt") || screen == QLatin1String("sale")) {
+            auto* v = qobject_cast<CDocumentEditor*>(open(screen == QLatin1String("sale") ? cmd::OnOpenDanxs : cmd::OnOpenDanJin));
+            QVERIFY(v);
+            enterProduct(v->searchEdit());
+            act(v->grid(), [v](const QString& f) { return v->columnOf(f); }, v->session());
+            return;
+        }
+        const bool counterReturn = screen == QLatin1String("counter return");
+        if (counterReturn)
+            counterreturn::seed();  // the return's switches as a new account has them
+        else
+            retailfixture::seedCounter(true);
+        counterreturn::setOption(retail::msg::kReceiptRequired, false);
+        if (!keptBy.isEmpty())
+            retailfixture::setOption(keptBy, false, counterReturn ? QStringLiteral("lingshoutui") : QStringLiteral("lingshou"));
+        atCounter(counterReturn, [&](CDanlinshouDlg* dlg) {
+            enterProduct(dlg->entryEdit());
+            act(dlg->grid(), [dlg](const QString& f) { return dlg->columnOf(f); }, dlg->counter().session());
+        });
+    }
+
     // Runs `act` on a new counter sale (or return) once it is the active
     // modal window, then closes the counter, the main window active again.
     void atCounter(bool counterReturn, const std::function<void(CDanlinshouDlg*)>& act)
@@ -735,7 +768,8 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         ScriptedPrompter p;
         QString before, shown, kept;
-        const auto typeOver = [&](QTableWidget* g, int column, doc::DocumentSession& s) {
+        const auto typeOver = [&](QTableWidget* g, const ColumnOf& columnOf, doc::DocumentSession& s) {
+            const int column = columnOf(field);
             QTRY_VERIFY(s.document().productLines() == 1);
             before = g->item(0, column)->text();
             QVERIFY(xinput::click(g->viewport(), 1, g->visualItemRect(g->item(0, column)).center()));
@@ -756,29 +790,7 @@ private Q_SLOTS:
             QTRY_COMPARE(s.cellText(s.document().list(0)[0], field), QStringLiteral("75"));
             shown = g->item(0, column)->text();
         };
-        if (screen == QLatin1String("receipt") || screen == QLatin1String("sale")) {
-            auto* v = qobject_cast<CDocumentEditor*>(open(screen == QLatin1String("sale") ? cmd::OnOpenDanxs : cmd::OnOpenDanJin));
-            QVERIFY(v);
-            QVERIFY(xinput::click(v->searchEdit()));
-            QVERIFY(xinput::type(QStringLiteral("可乐")));
-            QVERIFY(xinput::keys("Return"));
-            typeOver(v->grid(), v->columnOf(field), v->session());
-        } else {
-            const bool counterReturn = screen == QLatin1String("counter return");
-            if (counterReturn)
-                counterreturn::seed();  // the return's switches as a new account has them
-            else
-                retailfixture::seedCounter(true);
-            counterreturn::setOption(retail::msg::kReceiptRequired, false);
-            if (!keptBy.isEmpty())
-                retailfixture::setOption(keptBy, false, counterReturn ? QStringLiteral("lingshoutui") : QStringLiteral("lingshou"));
-            atCounter(counterReturn, [&](CDanlinshouDlg* dlg) {
-                QVERIFY(xinput::click(dlg->entryEdit()));
-                QVERIFY(xinput::type(QStringLiteral("可乐")));
-                QVERIFY(xinput::keys("Return"));
-                typeOver(dlg->grid(), dlg->columnOf(field), dlg->counter().session());
-            });
-        }
+        withOneLine(screen, keptBy, typeOver);
         QVERIFY(!QTest::currentTestFailed());
         if (refusal.isEmpty()) {
             QCOMPARE(shown, QStringLiteral("75"));
@@ -817,7 +829,7 @@ private Q_SLOTS:
         QFETCH(QString, to);
         ScriptedPrompter p;
         QString reached, typed;
-        const auto walk = [&](QTableWidget* g, const std::function<int(const QString&)>& columnOf, doc::DocumentSession& s) {
+        const auto walk = [&](QTableWidget* g, const ColumnOf& columnOf, doc::DocumentSession& s) {
             QTRY_VERIFY(s.document().productLines() == 1);
             QVERIFY(xinput::click(g->viewport(), 2, g->visualItemRect(g->item(0, columnOf(from))).center()));
             QTRY_VERIFY(cellEditor(g));
@@ -841,29 +853,7 @@ private Q_SLOTS:
             QTRY_COMPARE(s.cellText(s.document().list(0)[0], to), QStringLiteral("8"));
             typed = g->item(0, columnOf(to))->text();
         };
-        if (screen == QLatin1String("sale")) {
-            auto* v = qobject_cast<CDocumentEditor*>(open(cmd::OnOpenDanxs));
-            QVERIFY(v);
-            QVERIFY(xinput::click(v->searchEdit()));
-            QVERIFY(xinput::type(QStringLiteral("可乐")));
-            QVERIFY(xinput::keys("Return"));
-            walk(v->grid(), [v](const QString& f) { return v->columnOf(f); }, v->session());
-        } else {
-            const bool counterReturn = screen == QLatin1String("counter return");
-            if (counterReturn)
-                counterreturn::seed();  // the return's switches as a new account has them
-            else
-                retailfixture::seedCounter(true);
-            counterreturn::setOption(retail::msg::kReceiptRequired, false);
-            if (!keptBy.isEmpty())
-                retailfixture::setOption(keptBy, false, counterReturn ? QStringLiteral("lingshoutui") : QStringLiteral("lingshou"));
-            atCounter(counterReturn, [&](CDanlinshouDlg* dlg) {
-                QVERIFY(xinput::click(dlg->entryEdit()));
-                QVERIFY(xinput::type(QStringLiteral("可乐")));
-                QVERIFY(xinput::keys("Return"));
-                walk(dlg->grid(), [dlg](const QString& f) { return dlg->columnOf(f); }, dlg->counter().session());
-            });
-        }
+        withOneLine(screen, keptBy, walk);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(reached, to.isEmpty() ? QStringLiteral("out") : to);
         if (!to.isEmpty())
