@@ -4,12 +4,15 @@
 // and day names under any system locale; a disabled button is drawn apart
 // from an enabled one (the pixels on the screen); a document's totals row is
 // drawn shaded, the exchange's totals in orange-red, and a document screen's
-// close button shows its tip; the monthly sales analysis shows no column
-// without a caption; a wait box is named after the program in the window list;
-// a report's "快速查询" picture is lit while the mouse rests on it.
+// close button shows its tip, as every grid shows its own over its rows and
+// below them; the monthly sales analysis shows no column without a caption; a
+// wait box is named after the program in the window list; a report's
+// "快速查询" picture is lit while the mouse rests on it.
 #include "XInput.h"
 #include "../reports/ReportWindow.h"
 #include "../reports/SalesTotalsFixture.h"
+#include "documents/RetailFixture.h"
+#include "documents/retail/RetailTexts.h"
 #include "app/Commands.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtTranslations.h"
@@ -18,7 +21,10 @@
 #include "app/ui/WindowTitles.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/XzsjdDlg.h"
+#include "documents/ui/DanlinshouTuiDlg.h"
 #include "documents/ui/DocumentEditor.h"
+#include "masterdata/ui/LeiDlg.h"
+#include "masterdata/ui/ShangpinView.h"
 #include "reports/ui/SpxsyueView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
@@ -39,6 +45,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -70,6 +77,41 @@ int darkest(const QImage& img)
         for (int x = 0; x < img.width(); ++x)
             least = qMin(least, qGray(img.pixel(x, y)));
     return least;
+}
+
+// The tip on show, or nullptr.
+QWidget* tipShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The mouse, brought to rest on `at` of `w` from outside the program's
+// windows, shows `tip` in blue text; on failure the running test fails.
+void restsWithTip(QWidget* w, const QPoint& at, const QString& tip)
+{
+    QToolTip::hideText();
+    QCursor::setPos(0, w->screen()->geometry().bottom());
+    QTRY_VERIFY(!tipShown());
+    QCursor::setPos(w->mapToGlobal(at));
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), tip, 5000);
+    QWidget* label = tipShown();
+    QVERIFY(label);
+    QTest::qWait(100);  // drawn
+    QVERIFY2(anyPixel(onScreen(label), [](const QColor& px) { return px.blue() > 200 && px.red() < 60 && px.green() < 60; }),
+             "the tip's text is blue");
+}
+
+// The mouse, moved on to `at` of `w` while the tip shows, rests there: the
+// tip still shows `tip` once a tip has had time to come or to go.
+void movesOnWithTip(QWidget* w, const QPoint& at, const QString& tip)
+{
+    QCursor::setPos(w->mapToGlobal(at));
+    QTest::qWait(800);
+    QVERIFY2(tipShown(), "the tip went");
+    QCOMPARE(QToolTip::text(), tip);
 }
 
 // The title the X server holds for a window (what a window list shows).
@@ -236,17 +278,10 @@ private Q_SLOTS:
 
         QPushButton* close = sale->closeButton();
         QVERIFY(close->isVisible());
-        QCursor::setPos(close->mapToGlobal(close->rect().center()));
-        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("关闭"), 5000);
+        restsWithTip(close, close->rect().center(), QStringLiteral("关闭"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(close->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, close), 200);
-        QWidget* tip = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("QTipLabel") && w->isVisible())
-                tip = w;
-        QVERIFY(tip);
-        QTest::qWait(100);  // drawn
-        QVERIFY2(anyPixel(onScreen(tip), [](const QColor& px) { return px.blue() > 200 && px.red() < 60 && px.green() < 60; }),
-                 "the tip's text is blue");
 
         auto* exchange = qobject_cast<CDocumentEditor*>(open(cmd::OnOpenDanXsHuan));
         QVERIFY(exchange);
@@ -258,6 +293,92 @@ private Q_SLOTS:
                                   [](const QColor& px) { return px.red() > 180 && px.green() < 110 && px.blue() < 60; }),
                          qPrintable(figure->text()));
             }
+    }
+
+    // The mouse resting on a grid shows the grid's tip, blue and after the
+    // same short delay as every other tip: on a row and on the empty ground
+    // below the rows; for the lists, a document's lines, a dialog's grid and
+    // the counter's.
+    void gridsShowTheirTips_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("tip");
+        const QString lines = QStringLiteral("双击选中编辑,按Delete键删除");
+        QTest::newRow("product list") << "product list" << QStringLiteral("单击列表标题排序,双击选中修改");
+        QTest::newRow("purchase receipt") << "purchase receipt" << lines;
+        QTest::newRow("category dialog") << "category dialog" << QStringLiteral("单击列表类别按新增可复制该类别的所有子类别!");
+        QTest::newRow("counter sale") << "counter sale" << lines;
+        QTest::newRow("counter return") << "counter return" << lines;
+    }
+    void gridsShowTheirTips()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, tip);
+        const auto rest = [&](QAbstractItemView* view) {
+            QVERIFY(view && view->isVisible());
+            QCOMPARE(view->toolTip(), tip);
+            QWidget* ground = view->viewport();
+            QCOMPARE(ground->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, ground), 200);
+            const int rows = view->model()->rowCount();
+            QVERIFY(rows > 0);
+            int column = 0;
+            while (column + 1 < view->model()->columnCount() && view->visualRect(view->model()->index(0, column)).width() < 4)
+                ++column;  // hidden
+            const QPoint row = view->visualRect(view->model()->index(0, column)).center();
+            // The ground below the rows; on a grid that its rows fill, a row further down.
+            const int below = view->visualRect(view->model()->index(rows - 1, column)).bottom() + 8;
+            const QPoint empty(ground->width() / 2, below < ground->height() - 2 ? (below + ground->height()) / 2 : ground->height() - 12);
+            QVERIFY(view->visualRect(view->indexAt(empty)) != view->visualRect(view->indexAt(row)));
+            // Come from outside, the mouse rests on a row, then moves on over the grid.
+            restsWithTip(ground, row, tip);
+            if (QTest::currentTestFailed())
+                return;
+            movesOnWithTip(ground, empty, tip);
+            if (QTest::currentTestFailed())
+                return;
+            movesOnWithTip(ground, row, tip);
+            if (QTest::currentTestFailed())
+                return;
+            // And straight onto the ground.
+            restsWithTip(ground, empty, tip);
+        };
+        if (grid == QLatin1String("product list")) {
+            auto* v = qobject_cast<CShangpinView*>(open(cmd::OnOpenShangpin));
+            QVERIFY(v);
+            QTRY_VERIFY(v->frame()->grid()->model()->rowCount() > 0);
+            rest(v->frame()->grid());
+        } else if (grid == QLatin1String("purchase receipt")) {
+            auto* v = qobject_cast<CDocumentEditor*>(open(cmd::OnOpenDanJin));
+            QVERIFY(v);
+            rest(v->grid());
+        } else {
+            ScriptedPrompter prompts;
+            std::unique_ptr<QDialog> dlg;
+            if (grid == QLatin1String("category dialog")) {
+                dlg = std::make_unique<CLeiDlg>(frame);
+            } else {
+                retailfixture::setOption(retail::msg::kReceiptRequired, false);
+                auto counter = grid == QLatin1String("counter sale") ? std::make_unique<CDanlinshouDlg>(frame)
+                                                                      : std::make_unique<CDanlinshouTuiDlg>(frame);
+                QVERIFY(counter->OnInitDialog());
+                dlg = std::move(counter);
+            }
+            bool done = false;
+            QTimer::singleShot(0, this, [&] {
+                auto finish = qScopeGuard([&] { dlg->reject(); });
+                QVERIFY(uitest::activeModal<QDialog>());
+                if (auto* categories = qobject_cast<CLeiDlg*>(dlg.get()))
+                    rest(categories->grid());
+                else
+                    rest(static_cast<CDanlinshouDlg*>(dlg.get())->grid());
+                done = true;
+            });
+            if (auto* categories = qobject_cast<CLeiDlg*>(dlg.get()))
+                categories->DoModal();
+            else
+                static_cast<CDanlinshouDlg*>(dlg.get())->DoModal();
+            QVERIFY2(done, qPrintable(prompts.shown.join('|')));
+        }
     }
 
     void monthlyAnalysisHasNoUnlabelledColumn()

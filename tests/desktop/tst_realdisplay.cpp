@@ -27,6 +27,7 @@
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DocumentEditor.h"
 #include "documents/ui/DanlinshouTuiDlg.h"
+#include "documents/ui/DocumentGrid.h"
 #include "masterdata/ui/ShangpinDlg.h"
 #include "printing/PrintFixtures.h"
 #include "printing/ui/PrintView.h"
@@ -70,6 +71,13 @@ public:
     }
 };
 
+// The open editor of a cell of `g`, or nullptr.
+QLineEdit* cellEditor(QTableWidget* g)
+{
+    auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return e && e->parentWidget() == g->viewport() ? e : nullptr;
+}
+
 // The frame whose screen is painted in the middle of the main window's
 // screen area: the one the user sees.
 QMdiSubWindow* frameShown(QMdiArea* area)
@@ -97,6 +105,58 @@ class TestRealDisplay : public QObject {
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(50);
+    }
+
+    // The lines grid of `screen` ("receipt", "sale", "counter sale" or
+    // "counter return", the counter's switch `keptBy` off) with 可乐 typed
+    // into its product entry: `act` runs on it while it is shown.
+    using ColumnOf = std::function<int(const QString&)>;
+    using LinesAct = std::function<void(QTableWidget*, const ColumnOf&, doc::DocumentSession&)>;
+    void withOneLine(const QString& screen, const QString& keptBy, const LinesAct& act)
+    {
+        const auto enterProduct = [](QLineEdit* entry) {
+            QVERIFY(xinput::click(entry));
+            QVERIFY(xinput::type(QStringLiteral("可乐")));
+            QVERIFY(xinput::keys("Return"));
+        };
+        if (screen == QLatin1String("receipt") || screen == QLatin1String("sale")) {
+            auto* v = qobject_cast<CDocumentEditor*>(open(screen == QLatin1String("sale") ? cmd::OnOpenDanxs : cmd::OnOpenDanJin));
+            QVERIFY(v);
+            enterProduct(v->searchEdit());
+            act(v->grid(), [v](const QString& f) { return v->columnOf(f); }, v->session());
+            return;
+        }
+        const bool counterReturn = screen == QLatin1String("counter return");
+        if (counterReturn)
+            counterreturn::seed();  // the return's switches as a new account has them
+        else
+            retailfixture::seedCounter(true);
+        counterreturn::setOption(retail::msg::kReceiptRequired, false);
+        if (!keptBy.isEmpty())
+            retailfixture::setOption(keptBy, false, counterReturn ? QStringLiteral("lingshoutui") : QStringLiteral("lingshou"));
+        atCounter(counterReturn, [&](CDanlinshouDlg* dlg) {
+            enterProduct(dlg->entryEdit());
+            act(dlg->grid(), [dlg](const QString& f) { return dlg->columnOf(f); }, dlg->counter().session());
+        });
+    }
+
+    // Runs `act` on a new counter sale (or return) once it is the active
+    // modal window, then closes the counter, the main window active again.
+    void atCounter(bool counterReturn, const std::function<void(CDanlinshouDlg*)>& act)
+    {
+        xinput::WindowManagerStandIn wm;
+        std::unique_ptr<CDanlinshouDlg> dlg =
+            counterReturn ? std::make_unique<CDanlinshouTuiDlg>(frame) : std::make_unique<CDanlinshouDlg>(frame);
+        QVERIFY(dlg->OnInitDialog());
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            auto finish = qScopeGuard([&] { dlg->reject(); });
+            QVERIFY(activeModal<CDanlinshouDlg>());
+            act(dlg.get());
+            ran = true;
+        });
+        dlg->DoModal();
+        QVERIFY(ran);
     }
 
     // Opens a command's screen and waits until it is the one in front.
@@ -680,6 +740,125 @@ private Q_SLOTS:
         QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:10条,1页,每页显示100,当前第1页"));
         QCOMPARE(f->pager().total(QStringLiteral("kucun")).toDouble(), 20.0);
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.last()));
+    }
+
+    // Every grid edits its cells alike, on a document screen as at the
+    // counter: typing over a selected cell that may be edited opens it with
+    // the key typed, and what is typed there is the line's; a cell a switch
+    // keeps shut says so, and keeps its figure.
+    void typingOverACellOpensIt_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keptBy");  // the switch turned off, or none
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("purchase receipt") << "receipt" << "shu" << QString() << QString();
+        QTest::newRow("sale's discount") << "sale" << "zhekou" << QString() << QString();
+        QTest::newRow("counter sale") << "counter sale" << "shu" << QString() << QString();
+        QTest::newRow("counter sale's deal price") << "counter sale" << "jia" << QString() << QString();
+        QTest::newRow("counter return") << "counter return" << "shu" << QString() << QString();
+        QTest::newRow("counter sale, discount kept") << "counter sale" << "zhekou" << retail::msg::kEditDiscount << retail::msg::kDiscountFixed;
+        QTest::newRow("counter return, discount kept") << "counter return" << "zhekou" << retail::msg::kEditDiscount << retail::msg::kDiscountFixed;
+    }
+    void typingOverACellOpensIt()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, field);
+        QFETCH(QString, keptBy);
+        QFETCH(QString, refusal);
+        ScriptedPrompter p;
+        QString before, shown, kept;
+        const auto typeOver = [&](QTableWidget* g, const ColumnOf& columnOf, doc::DocumentSession& s) {
+            const int column = columnOf(field);
+            QTRY_VERIFY(s.document().productLines() == 1);
+            before = g->item(0, column)->text();
+            QVERIFY(xinput::click(g->viewport(), 1, g->visualItemRect(g->item(0, column)).center()));
+            QTRY_COMPARE(g->currentColumn(), column);
+            QVERIFY(!cellEditor(g));
+            QVERIFY(xinput::type(QStringLiteral("7")));
+            if (!refusal.isEmpty()) {
+                QTRY_COMPARE(p.last(), refusal);
+                QVERIFY(!cellEditor(g));
+                kept = s.cellText(s.document().list(0)[0], field);
+                return;
+            }
+            QTRY_VERIFY(cellEditor(g));
+            QCOMPARE(cellEditor(g)->text(), QStringLiteral("7"));
+            QVERIFY(xinput::type(QStringLiteral("5")));
+            QVERIFY(xinput::keys("Return"));
+            QTRY_VERIFY(!cellEditor(g));
+            QTRY_COMPARE(s.cellText(s.document().list(0)[0], field), QStringLiteral("75"));
+            shown = g->item(0, column)->text();
+        };
+        withOneLine(screen, keptBy, typeOver);
+        QVERIFY(!QTest::currentTestFailed());
+        if (refusal.isEmpty()) {
+            QCOMPARE(shown, QStringLiteral("75"));
+            QVERIFY2(p.messages.isEmpty(), qPrintable(p.shown.join('|')));
+        } else {
+            QCOMPARE(kept, before);
+            QCOMPARE(p.messages, QStringList{refusal});
+        }
+    }
+
+    // Tab in an open cell goes on to the next cell that may be edited,
+    // passing by the read-only ones (the sale's 零售单价, the counter's 零售价)
+    // and those a switch keeps shut; Shift+Tab goes back alike, and Tab from
+    // the last such cell leaves the grid. A figure typed in the cell reached
+    // replaces the one it held, though the line is worked out again under it.
+    void tabGoesToTheNextCellThatMayBeEdited_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("keptBy");
+        QTest::addColumn<QString>("to");  // empty: out of the grid
+        QTest::newRow("sale: 数量 to 折扣") << "sale" << "shu" << "Tab" << QString() << "zhekou";
+        QTest::newRow("sale: 折扣 back to 数量") << "sale" << "zhekou" << "shift+Tab" << QString() << "shu";
+        QTest::newRow("sale: 金额 out of the grid") << "sale" << "jine" << "Tab" << QString() << QString();
+        QTest::newRow("counter sale: 数量 to 折扣") << "counter sale" << "shu" << "Tab" << QString() << "zhekou";
+        QTest::newRow("counter sale, discount kept: 数量 to 成交价") << "counter sale" << "shu" << "Tab" << retail::msg::kEditDiscount << "jia";
+        QTest::newRow("counter return: 成交价 back to 折扣") << "counter return" << "jia" << "shift+Tab" << QString() << "zhekou";
+    }
+    void tabGoesToTheNextCellThatMayBeEdited()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, from);
+        QFETCH(QString, key);
+        QFETCH(QString, keptBy);
+        QFETCH(QString, to);
+        ScriptedPrompter p;
+        QString reached, typed;
+        const auto walk = [&](QTableWidget* g, const ColumnOf& columnOf, doc::DocumentSession& s) {
+            QTRY_VERIFY(s.document().productLines() == 1);
+            QVERIFY(xinput::click(g->viewport(), 2, g->visualItemRect(g->item(0, columnOf(from))).center()));
+            QTRY_VERIFY(cellEditor(g));
+            QVERIFY(xinput::keys(key));
+            QTRY_VERIFY(!cellEditor(g) || g->currentColumn() != columnOf(from));
+            QTest::qWait(100);  // the line worked out again under the cell reached
+            if (to.isEmpty()) {
+                QVERIFY(!cellEditor(g));
+                QVERIFY(!g->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != g);
+                reached = QStringLiteral("out");
+                return;
+            }
+            QVERIFY(cellEditor(g));
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (c == g->currentColumn())
+                    reached = s.kind().grid.value(c - CDocumentGrid::kFirstField).field;
+            QCOMPARE(cellEditor(g)->selectedText(), cellEditor(g)->text());
+            QVERIFY(xinput::type(QStringLiteral("8")));
+            QVERIFY(xinput::keys("Return"));
+            QTRY_VERIFY(!cellEditor(g));
+            QTRY_COMPARE(s.cellText(s.document().list(0)[0], to), QStringLiteral("8"));
+            typed = g->item(0, columnOf(to))->text();
+        };
+        withOneLine(screen, keptBy, walk);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(reached, to.isEmpty() ? QStringLiteral("out") : to);
+        if (!to.isEmpty())
+            QCOMPARE(typed, QStringLiteral("8"));
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.shown.join('|')));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "app/ui/AppLook.h"
 #include "app/ui/GridTabKey.h"
+#include "app/ui/GridTips.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/DaohangView.h"
 #include "app/ui/NavArt.h"
@@ -62,6 +63,7 @@ CMainFrame::CMainFrame()
     setWindowIcon(navart::appIcon());
     applook::apply(applook::stored());
     letTabLeaveGrids();
+    showGridTips();
 
     m_groups = new CTabGroups(this);
     connect(m_groups, &CTabGroups::windowsManagerRequested, this, &CMainFrame::OnWindowManager);

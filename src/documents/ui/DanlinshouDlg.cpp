@@ -167,8 +167,15 @@ void CDanlinshouDlg::buildLayout()
     for (const doc::GridColumn& c : m_counter.session().kind().grid)
         if (c.editable)
             m_grid->setCellRule(c.field, m_counter.session().figureDecimals(0, c.field), m_counter.session().lineTextWidth(0, c.field));
-    // Cells open by a double-click only, once the switches allow the edit.
-    m_grid->lines()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A line's figure opens as on every grid, unless the sale is only shown or a switch keeps it.
+    m_grid->setEditRefusal([this](int row, int column) {
+        const QList<doc::Line>& lines = m_counter.lines();
+        if (row >= lines.size() || !lines[row].isFilled())
+            return QString();
+        if (QString shown = m_counter.readOnlyText(); !shown.isEmpty())
+            return shown;
+        return m_counter.editRefusal(m_grid->fieldAt(column));
+    });
 
     // Top: title, entry, amount received, browsing; then the hint and the row buttons.
     auto* top = new QGridLayout;

@@ -72,19 +72,12 @@ void CDanlinshouDlg::ApplyReceivedAmount()
 
 void CDanlinshouDlg::OnDblClickGrid(int row, int column)
 {
+    const QList<doc::Line>& lines = m_counter.lines();
+    // A line's figure: the grid opens the cell, or says why it stays shut.
+    if (row < lines.size() && lines[row].isFilled() && m_grid->isEditableAt(column))
+        return;
     if (const QString refusal = m_counter.readOnlyText(); !refusal.isEmpty()) {
         prompt::warning(refusal);
-        return;
-    }
-    const QList<doc::Line>& lines = m_counter.lines();
-    const bool filled = row < lines.size() && lines[row].isFilled();
-    const QString field = m_grid->fieldAt(column);
-    if (filled && m_grid->isEditableAt(column)) {
-        if (const QString refusal = m_counter.editRefusal(field); !refusal.isEmpty()) {
-            prompt::warning(refusal);
-            return;
-        }
-        m_grid->lines()->editItem(m_grid->lines()->item(row, column));
         return;
     }
     if (!m_grid->isProductColumn(column))

@@ -643,9 +643,7 @@ void CDocumentEditor::UpdateButtonsForMode()
     m_payMethod->setEnabled(editable);
     m_btnClearMethods->setEnabled(editable);
     for (CDocumentGrid* g : std::as_const(m_grids))
-        g->lines()->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                                   | QAbstractItemView::AnyKeyPressed
-                                             : QAbstractItemView::NoEditTriggers);
+        g->setEditable(editable);
 }
 
 // ------------------------------------------------------------------ actions

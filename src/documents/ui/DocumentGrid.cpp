@@ -2,6 +2,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/LineEntry.h"
 
+#include "app/Prompt.h"
 #include "controls/ui/FilteredEdits.h"
 
 #include <QHash>
@@ -56,6 +57,51 @@ public:
     }
 };
 
+}
+
+// The lines: a cell opens only when it may be edited now, and Tab in an open
+// cell goes on to the next cell that may be edited. (Qt's own Tab goes to the
+// next cell of any kind, so that a read-only cell between two figures, such
+// as a sale's retail price, took the focus out of the grid at the next Tab.)
+class GridLines : public QTableWidget {
+public:
+    GridLines(int rows, int columns, CDocumentGrid* grid) : QTableWidget(rows, columns, grid), m_grid(grid) {}
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const bool asked = trigger == AllEditTriggers || (trigger & editTriggers());
+        if (asked && index.isValid() && m_grid->isEditableAt(index.column()))
+            if (const QString why = m_grid->refusalAt(index.row(), index.column()); !why.isEmpty()) {
+                prompt::warning(why);
+                return true;  // answered: a key typed over it searches nothing
+            }
+        return QTableWidget::edit(index, trigger, event);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+            QTableWidget::closeEditor(editor, hint);
+            return;
+        }
+        // What was typed is committed already; the editor sits over its cell.
+        const QModelIndex from = indexAt(editor->geometry().center());
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+        const QModelIndex next = m_grid->nextEditable(from, forward);
+        if (!next.isValid()) {
+            focusNextPrevChild(forward);
+            return;
+        }
+        setCurrentIndex(next);
+        QTableWidget::edit(next);
+    }
+
+private:
+    CDocumentGrid* m_grid;
+};
+
+namespace {
 // The background of the totals row's cells.
 const QColor kTotalsShade(250, 240, 230);
 
@@ -76,7 +122,7 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
     QStringList headers{QStringLiteral("序号"), QString()};
     for (const doc::GridColumn& c : columns)
         headers << c.caption;
-    m_lines = new QTableWidget(0, count, this);
+    m_lines = new GridLines(0, count, this);
     m_lines->setHorizontalHeaderLabels(headers);
     m_lines->verticalHeader()->hide();
     m_lines->setToolTip(QStringLiteral("双击选中编辑,按Delete键删除"));
@@ -96,6 +142,7 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
     }
     for (int c = kNoColumn; c < count; ++c)
         m_totals->item(0, c)->setTextAlignment(Qt::AlignCenter);
+    setEditable(true);
     m_lines->setItemDelegate(m_cells = new CellEditorDelegate(m_lines));
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].textOnly)
@@ -144,6 +191,33 @@ bool CDocumentGrid::isProductColumn(int column) const
 {
     const QString f = fieldAt(column);
     return !f.isEmpty() && doc::kProductColumns.contains(f) && !m_columns[column - kFirstField].textOnly;
+}
+
+void CDocumentGrid::setEditable(bool editable)
+{
+    m_lines->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                            | QAbstractItemView::AnyKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
+}
+
+QString CDocumentGrid::refusalAt(int row, int column) const { return m_refusal ? m_refusal(row, column) : QString(); }
+
+bool CDocumentGrid::mayEdit(int row, int column) const
+{
+    const QTableWidgetItem* it = m_lines->item(row, column);
+    return it && (it->flags() & Qt::ItemIsEditable) && isEditableAt(column) && !m_lines->isColumnHidden(column)
+           && refusalAt(row, column).isEmpty();
+}
+
+QModelIndex CDocumentGrid::nextEditable(const QModelIndex& from, bool forward) const
+{
+    if (!from.isValid())
+        return {};
+    const int columns = m_lines->columnCount(), cells = m_lines->rowCount() * columns, step = forward ? 1 : -1;
+    for (int i = from.row() * columns + from.column() + step; i >= 0 && i < cells; i += step)
+        if (mayEdit(i / columns, i % columns))
+            return m_lines->model()->index(i / columns, i % columns);
+    return {};
 }
 
 void CDocumentGrid::setCellRule(const QString& field, int decimals, int maxLength)

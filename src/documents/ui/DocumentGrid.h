@@ -2,11 +2,19 @@
 // One lines grid of a document screen with its own totals row, built from
 // the kind's columns: 序号, the hidden product id, then the kind's fields
 // with their captions. The editor asks it which field a column shows.
+//
+// Its cells are edited alike on every screen: typing over a selected cell
+// that may be edited opens it with what was typed, as a double click or F2
+// opens it with its text selected; Tab and Shift+Tab in an open cell go on
+// to the next (previous) cell that may be edited, and from the last one to
+// the next control.
 #include "documents/DocKind.h"
 
 #include <QWidget>
+#include <functional>
 
 class QAbstractItemDelegate;
+class QModelIndex;
 class QTableWidget;
 
 namespace doc {
@@ -41,11 +49,25 @@ public:
     void fill(const doc::DocumentSession& s, int list);
     // Whether fill() is writing the cells (the editor ignores those changes).
     bool isFilling() const { return m_filling; }
+    // Whether cells open at all (a shown document's do not).
+    void setEditable(bool editable);
+    // Why a cell of an editable column may not be edited now (empty: it may).
+    // Asked before a cell opens, however it was asked to: the answer is shown
+    // and the cell stays shut; Tab passes such a cell by.
+    void setEditRefusal(std::function<QString(int row, int column)> refusal) { m_refusal = std::move(refusal); }
 
 private:
+    friend class GridLines;
+    QString refusalAt(int row, int column) const;
+    bool mayEdit(int row, int column) const;
+    // The cell after `from` in reading order (before it, backwards) that
+    // may be edited; invalid when none.
+    QModelIndex nextEditable(const QModelIndex& from, bool forward) const;
+
     QList<doc::GridColumn> m_columns;
     QTableWidget* m_lines;
     QTableWidget* m_totals;
     QAbstractItemDelegate* m_cells = nullptr;
     bool m_filling = false;
+    std::function<QString(int, int)> m_refusal;
 };
