@@ -226,6 +226,26 @@ private Q_SLOTS:
         QVERIFY(on != off);
         QVERIFY2(darkest(off) > darkest(on) + 40, qPrintable(QStringLiteral("darkest %1 / %2").arg(darkest(on)).arg(darkest(off))));
     }
+    // The tests run as on a GNOME desktop (its theme orders buttons 取消
+    // before 确定); a dialog's buttons still stand in its form's order.
+    void dialogButtonsStandInTheFormsOrder()
+    {
+        QCOMPARE(qgetenv("XDG_CURRENT_DESKTOP"), QByteArray("GNOME"));
+        CXzsjdDlg dlg(frame);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QPushButton* ok = nullptr;
+        QPushButton* cancel = nullptr;
+        for (QPushButton* b : dlg.findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("确定"))
+                ok = b;
+            else if (b->text() == QStringLiteral("取消"))
+                cancel = b;
+        }
+        QVERIFY(ok && cancel);
+        QVERIFY2(ok->mapTo(&dlg, QPoint()).x() < cancel->mapTo(&dlg, QPoint()).x(), "确定 stands after 取消");
+        dlg.reject();
+    }
 
     // The stock report's "快速查询" picture on the screen: white words on a
     // blue face, lit while the mouse rests on it, plain again once it leaves.

@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QSettings>
@@ -48,13 +49,17 @@ Colors colorsOf(int look)
 const QColor kTipText(0, 0, 255);
 constexpr int kTipDelayMs = 200;
 
-class TipStyle : public QProxyStyle {
+class ProgramStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
     {
         if (hint == SH_ToolTip_WakeUpDelay)
             return kTipDelayMs;
+        // A dialog's buttons stand in the order its form gives them (确定
+        // before 取消), whatever order the desktop's own theme prefers.
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::WinLayout;
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
@@ -92,7 +97,7 @@ void apply(int look)
     if (!known(look))
         look = Office2007Blue;
     if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(new TipStyle(fusion));
+        QApplication::setStyle(new ProgramStyle(fusion));
     const Colors c = colorsOf(look);
     QPalette pal;
     pal.setColor(QPalette::Window, c.window);
