@@ -293,8 +293,9 @@ void DocumentSession::clearRow(int row, int list)
     QList<Line>& lines = m_doc.list(list);
     if (row < 0 || row >= lines.size() || !lines[row].isFilled())
         return;
+    // The row goes, the rows below moving up; a grid keeps one line row.
     lines.removeAt(row);
-    ensureRows(m_kind.startRows, list);
+    ensureRows(1, list);
     m_bModified = m_doc.productLines() > 0;
     UpdateTotalsRow();
 }

@@ -387,6 +387,49 @@ private Q_SLOTS:
         QCOMPARE(s.nextFreeRow(), 1);
     }
 
+    // 清空行 takes the line's row out of the grid, the rows below moving up;
+    // the last line row is emptied in place, and a row without a product
+    // stays as it is.
+    void clearingALineTakesItsRowOut_data()
+    {
+        QTest::addColumn<int>("filled");   // lines placed from the top
+        QTest::addColumn<int>("rows");     // the grid's rows before (0: the kind's fresh form)
+        QTest::addColumn<int>("cleared");  // the row 清空行 acts on
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<int>("filledAfter");
+        QTest::addRow("first of two lines") << 2 << 0 << 0 << 14 << 1;
+        QTest::addRow("second of two lines") << 2 << 0 << 1 << 14 << 1;
+        QTest::addRow("an empty row") << 2 << 0 << 5 << 15 << 2;
+        QTest::addRow("the only line of a loaded one") << 1 << 1 << 0 << 1 << 0;
+        QTest::addRow("one of two loaded lines") << 2 << 2 << 1 << 1 << 1;
+    }
+    void clearingALineTakesItsRowOut()
+    {
+        QFETCH(int, filled);
+        QFETCH(int, rows);
+        QFETCH(int, cleared);
+        QFETCH(int, rowsAfter);
+        QFETCH(int, filledAfter);
+        const doc::DocKind& k = kind("进货单");
+        PlainKind b(k);
+        ScriptedPrompter p;
+        doc::DocumentSession s(k, b);
+        QVERIFY(s.open());
+        QCOMPARE(s.document().lines.size(), k.startRows);
+        const qint64 products[] = {ids().product, ids().product2};
+        for (int i = 0; i < filled; ++i)
+            QVERIFY(s.setProduct(i, products[i]));
+        if (rows > 0)
+            s.document().lines = s.document().lines.mid(0, rows);
+        s.clearRow(cleared);
+        QCOMPARE(s.document().lines.size(), rowsAfter);
+        QCOMPARE(lines(s, 0), filledAfter);
+        QCOMPARE(s.nextFreeRow(), filledAfter);
+        if (filled == 2 && filledAfter == 1)
+            QCOMPARE(s.document().lines[0].spid, products[cleared == 0 ? 1 : 0]);
+        QCOMPARE(s.m_bModified, filledAfter > 0);
+    }
+
     // ---------------------------------------------------------------- hooks
 
     void stockOfGoodsThatLeaveIsSummedAndReadAgainInTheUnit()
