@@ -320,6 +320,11 @@ private Q_SLOTS:
         QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名或编码按回车键继续.."));
         QCOMPARE(d.receivedEdit()->toolTip(), QStringLiteral("此处输入实付金额按回车键继续.."));
         QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
+        // The search mode stands on the product entry's row, before it.
+        const QRect mode(d.searchModeBox()->mapTo(&d, QPoint()), d.searchModeBox()->size());
+        const QRect entry(d.entryEdit()->mapTo(&d, QPoint()), d.entryEdit()->size());
+        QVERIFY2(mode.right() < entry.left(), "the search mode after the entry");
+        QVERIFY2(mode.top() < entry.bottom() && entry.top() < mode.bottom(), "the search mode off the entry's row");
         // Twelve empty lines; the product entry and the refund entry in 16-point 黑体.
         QCOMPARE(d.grid()->rowCount(), 12);
         QCOMPARE(d.counter().lines().size(), 12);

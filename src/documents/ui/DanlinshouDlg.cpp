@@ -178,7 +178,7 @@ void CDanlinshouDlg::buildLayout()
     });
 
     // Top: title, entry, amount received, browsing; then the hint and the row buttons.
-    auto* top = new QGridLayout;
+    auto* top = m_top = new QGridLayout;
     top->addWidget(m_title, 0, 0);
     top->addWidget(m_entry, 0, 1, 1, 3);
     top->addWidget(new QLabel(sale ? QStringLiteral("实收金额(F8):") : QStringLiteral("实付金额(F8):"), this), 0, 4);

@@ -22,6 +22,7 @@ class CDocumentGrid;
 struct PickerSpec;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
@@ -146,6 +147,7 @@ private:
 
 protected:
     retail::Counter m_counter;
+    QGridLayout* m_top;  // title, product entry, amount, browsing; the hint row under them
     QLabel* m_cardHint;
     QPushButton *m_btnCard, *m_btnHelp, *m_btnCheckout;
 

@@ -21,9 +21,13 @@ CDanlinshouTuiDlg::CDanlinshouTuiDlg(QWidget* parent) : CDanlinshouDlg(*doc::kin
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    // A return has no card payment and no help page: their places hold the
-    // search mode, the take-over and 废弃.
-    layout()->replaceWidget(m_cardHint, m_searchMode);
+    // The search mode stands before the product entry, on its row. A return
+    // has no card payment and no help page: their places hold the take-over
+    // and 废弃.
+    m_top->removeWidget(entryEdit());
+    m_top->addWidget(m_searchMode, 0, 1);
+    m_top->addWidget(entryEdit(), 0, 2, 1, 2);
+    m_top->removeWidget(m_cardHint);
     layout()->replaceWidget(m_btnCard, m_btnLoadSale);
     layout()->replaceWidget(m_btnHelp, m_btnDiscard);
     for (QWidget* w : {static_cast<QWidget*>(m_cardHint), static_cast<QWidget*>(m_btnCard), static_cast<QWidget*>(m_btnHelp)})
