@@ -20,10 +20,14 @@
 // writers taking turns in each. `--only limits` is one round of bench/limits.sh: each
 // kind through the engine and through its screen on 1 and on 4 connections, printed
 // for the runner to set beside the plain SQL of bench/limits/. `--only fresh` posts
-// into a store just made (freshStore below) and prints the rate of each 100.
+// into a store just made (freshStore below) and prints the rate of each 100;
+// `--only history` posts receipts on a store two years old and on one a
+// week old in turn (oldAndYoung below).
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 //                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,limits]
 //                 [--only fresh [--fresh-docs N] [--fresh-db NAME]]
+//                 [--only history [--products N] [--history N] [--movements N] [--posts N] [--lines N] [--rounds N]
+//                                 [--store-only]]
 //                 [--round N] [--kinds receipt,sale,counter,payment] [--connections 1,4] [--writers engine,screen]
 //   (--connections and --writers narrow a limits round, for profiling one writer on its own)
 #include "BenchEnv.h"
@@ -35,6 +39,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/KindBehaviours.h"
 #include "documents/SalesStats.h"
+#include "documents/StockMonths.h"
 #include "documents/kinds/PartnerPayment.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
@@ -1216,6 +1221,38 @@ bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& s
     return true;
 }
 
+// The generated store's first supplier, customer, warehouse and handler,
+// and the sales' store and payment method, made when missing.
+Ids storeIds(CAdoConn& conn)
+{
+    const auto idOf = [&](const char* sql, const QString& name) { return conn.Scalar(Sql(sql).bind("n", name)).toLongLong(); };
+    Ids ids;
+    ids.supplier = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::supplierName(1));
+    ids.customer = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::customerName(1));
+    ids.warehouse = idOf("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid", storegen::warehouseName(0));
+    ids.employee = idOf("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid", storegen::employeeName(1));
+    ids.store = idOf("SELECT did FROM dian.dian WHERE ming=:n AND userid=:userid", kStoreName);
+    if (ids.store == 0)
+        ids.store = conn.Insert(QStringLiteral("dian.dian"), {{"userid", 0}, {"ming", kStoreName}}, QStringLiteral("did"));
+    conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING").bind("f", kCash));
+    return ids;
+}
+
+// On PostgreSQL, the rows the server has read from the store's tables, or
+// from `table` alone (by scans and by indexes): what a document reads does
+// not depend on the machine's load, and grows with the tables where a plan
+// reads more of them than it finds.
+qint64 serverRowsRead(const QString& table = QString())
+{
+    QSqlQuery q(Database::connection(Database::centralName()));
+    q.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+    q.prepare(QStringLiteral("SELECT sum(seq_tup_read + COALESCE(idx_tup_fetch, 0)) FROM pg_stat_user_tables "
+                             "WHERE schemaname='dian' AND (relname=? OR ?='')"));
+    q.addBindValue(table);
+    q.addBindValue(table);
+    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+}
+
 // A fresh store (`--only fresh`): a new database (PostgreSQL) or folder
 // (SQLite) whose products, partners and the rest are made and analysed
 // while no document has been posted, as a shop opens on a new central
@@ -1263,16 +1300,7 @@ int freshStore(bench::Env& env)
         return dropped(1);
     Quiet quiet;
     prompt::install(&quiet);
-    const auto idOf = [&](const char* sql, const QString& name) { return conn.Scalar(Sql(sql).bind("n", name)).toLongLong(); };
-    Ids ids;
-    ids.supplier = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::supplierName(1));
-    ids.customer = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::customerName(1));
-    ids.warehouse = idOf("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid", storegen::warehouseName(0));
-    ids.employee = idOf("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid", storegen::employeeName(1));
-    ids.store = idOf("SELECT did FROM dian.dian WHERE ming=:n AND userid=:userid", kStoreName);
-    if (ids.store == 0)
-        ids.store = conn.Insert(QStringLiteral("dian.dian"), {{"userid", 0}, {"ming", kStoreName}}, QStringLiteral("did"));
-    conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING").bind("f", kCash));
+    const Ids ids = storeIds(conn);
     const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
     std::printf("%s: %s store of %lld products, %lld journal rows, %lld movements (%s in %.0f s); %d receipts and %d sales "
                 "of %d lines, 100 of each in turn, on one connection, after %d of each not counted\n",
@@ -1283,20 +1311,8 @@ int freshStore(bench::Env& env)
     doc::DocumentSession receipts(doc::purchaseReceipt(), receiptKind);
     doc::DocumentSession sales(*doc::kindByName(QStringLiteral("销售单")), saleKind);
     receipts.m_serverDate = sales.m_serverDate = QDate::currentDate();
-    // On PostgreSQL, the rows the server has read from the store's tables
-    // (by scans and by indexes): what a hundred documents read does not
-    // depend on the machine's load, and grows with the tables where a plan
-    // reads more of them than it finds.
-    const auto rowsRead = [&]() -> qint64 {
-        if (!env.postgres)
-            return 0;
-        QSqlQuery q(Database::connection(Database::centralName()));
-        q.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        if (!q.exec(QStringLiteral("SELECT sum(seq_tup_read + COALESCE(idx_tup_fetch, 0)) FROM pg_stat_user_tables "
-                                   "WHERE schemaname='dian'")) || !q.next())
-            return 0;
-        return q.value(0).toLongLong();
-    };
+    // On PostgreSQL, the rows the server has read (serverRowsRead).
+    const auto rowsRead = [&] { return env.postgres ? serverRowsRead() : 0; };
     // The till's first documents of each kind warm its connection (the
     // statements prepared, a new session's caches on the server) and are
     // not counted, as in the other parts: an old store's first hundred took
@@ -1345,6 +1361,119 @@ int freshStore(bench::Env& env)
     std::fflush(stdout);
     return dropped(0);
 }
+
+// An old store against a young one (`--only history`): a receipt costs the
+// same on a store with two years of history as on one a week old. Each
+// store, of `--products` (10,000) products, lies in a database (PostgreSQL)
+// or folder (SQLite) of its own, kept for the next run: "mirl_week", a week
+// of 10-line receipts one a minute (10,080 receipts, 100,800 movements),
+// and "mirl_years", `--history` (1,000,000) receipts and `--movements`
+// (10,000,000) lines spread over two years, so that every product has rows
+// in every month. In each of `--rounds` (3) rounds a till connects to each
+// store in turn, the order swapped from round to round, posts 20 receipts
+// that warm its connection, then `--posts` (400) receipts of `--lines` (20)
+// random products, timed together. Printed: each store's seconds a round
+// and the old store's over the young one's (the median of the rounds is the
+// figure held to 1.1), and on PostgreSQL the rows the server read a receipt,
+// of the monthly summary and of all tables. `--store-only` makes the two
+// stores and stops.
+int oldAndYoung(bench::Env& env)
+{
+    const QString e = env.engineName();
+    const qint64 products = env.arg("--products", "10000").toLongLong();
+    const int posts = env.arg("--posts", "400").toInt();
+    const int lines = env.arg("--lines", "20").toInt();
+    const int rounds = env.arg("--rounds", "3").toInt();
+    struct Store {
+        const char* name;
+        storegen::Sizes sizes;
+        std::vector<double> seconds, monthRows, rows;  // by round; the rows a receipt
+    };
+    Store stores[2] = {{"mirl_week", {}, {}, {}, {}}, {"mirl_years", {}, {}, {}, {}}};
+    storegen::Sizes& week = stores[0].sizes;
+    storegen::Sizes& years = stores[1].sizes;
+    week.products = years.products = products;
+    week.documents = 7 * 24 * 60;
+    week.movements = week.documents * 10;
+    years.documents = env.arg("--history", "1000000").toLongLong();
+    years.movements = env.arg("--movements", "10000000").toLongLong();
+    years.stepSeconds = int(std::max<qint64>(1, 2LL * 365 * 86400 / years.documents));
+    for (Store& s : stores) {
+        CAdoConn conn;
+        QString error;
+        bool reused = false;
+        QElapsedTimer gen;
+        gen.start();
+        if (!env.openStore(QLatin1String(s.name)) || !storegen::prepare(conn, &error)
+            || !storegen::generateOnce(conn, s.sizes, &reused, &error, [&](const QString& step) {
+                   std::printf("%s: %s: %s (%.0f s)\n", qPrintable(e), s.name, qPrintable(step), gen.elapsed() / 1000.0);
+                   std::fflush(stdout);
+               })) {
+            std::fprintf(stderr, "%s: %s\n", s.name, qPrintable(error));
+            return 1;
+        }
+        const CRecordset r = conn.GetRecordSet(Sql("SELECT count(*) AS n, count(DISTINCT yue) AS m FROM dian.spmingxiyue WHERE userid=:userid"));
+        std::printf("%s: %s: %lld products, %lld receipts of history, %lld movements, %lld month rows over %lld months (%s in %.0f s)\n",
+                    qPrintable(e), s.name, s.sizes.products, s.sizes.documents, s.sizes.movements, qint64(r.toDouble("n")),
+                    qint64(r.toDouble("m")), reused ? "reused" : "made", gen.elapsed() / 1000.0);
+        std::fflush(stdout);
+    }
+    if (bench::storeOnly())
+        return 0;
+    std::printf("%s: %d receipts of %d lines on one connection a store and round, after %d not counted; %d rounds\n", qPrintable(e),
+                posts, lines, kFreshWarm, rounds);
+    for (int round = 0; round < rounds; ++round)
+        for (int i = 0; i < 2; ++i) {
+            Store& s = stores[round % 2 == 0 ? i : 1 - i];
+            if (!env.openStore(QLatin1String(s.name)))
+                return 1;
+            CAdoConn conn;
+            Quiet quiet;
+            prompt::install(&quiet);
+            const Ids ids = storeIds(conn);
+            const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+            doc::PurchaseReceipt kind;
+            doc::DocumentSession receipts(doc::purchaseReceipt(), kind);
+            receipts.m_serverDate = QDate::currentDate();
+            const auto post = [&](const QList<Line>& d) {
+                fill(receipts, ids, d);
+                return receipts.PostDocument();
+            };
+            const quint32 seed = quint32(5000 + 10 * round);
+            if (timedEach(makeDocuments(kFreshWarm, spid0, products, seed, lines), post) < 0) {
+                std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
+                return 1;
+            }
+            const qint64 months = env.postgres ? serverRowsRead(stockmonths::kTable) : 0, all = env.postgres ? serverRowsRead() : 0;
+            const double seconds = timedEach(makeDocuments(posts, spid0, products, seed + 1, lines), post);
+            prompt::install(nullptr);
+            if (seconds < 0) {
+                std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
+                return 1;
+            }
+            s.seconds.push_back(seconds);
+            s.monthRows.push_back(env.postgres ? double(serverRowsRead(stockmonths::kTable) - months) / posts : 0);
+            s.rows.push_back(env.postgres ? double(serverRowsRead() - all) / posts : 0);
+            const QString read = env.postgres ? QStringLiteral("   rows read a receipt: months %1, all %2")
+                                                    .arg(s.monthRows.back(), 0, 'f', 1).arg(s.rows.back(), 0, 'f', 1)
+                                              : QString();
+            std::printf("%-9s round %d  %-10s %7.2f s   %7.1f receipts/s%s\n", qPrintable(e), round + 1, s.name, seconds,
+                        posts / seconds, qPrintable(read));
+            std::fflush(stdout);
+        }
+    std::vector<double> ratio;
+    for (int round = 0; round < rounds; ++round)
+        ratio.push_back(stores[1].seconds[size_t(round)] / stores[0].seconds[size_t(round)]);
+    const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
+    std::printf("%-9s two years / one week: %.1f / %.1f receipts/s (medians), time ratio %.2f (rounds %.2f-%.2f)%s\n", qPrintable(e),
+                posts / medianOf(stores[1].seconds), posts / medianOf(stores[0].seconds), medianOf(ratio), *lo, *hi,
+                env.postgres ? qPrintable(QStringLiteral(", month rows read a receipt %1 / %2")
+                                              .arg(medianOf(stores[1].monthRows), 0, 'f', 1).arg(medianOf(stores[0].monthRows), 0, 'f', 1))
+                             : "");
+    std::fflush(stdout);
+    Database::closeAll();
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1355,6 +1484,8 @@ int main(int argc, char** argv)
         return 1;
     if (env.arg("--only", QString()) == QLatin1String("fresh"))
         return freshStore(env);
+    if (env.arg("--only", QString()) == QLatin1String("history"))
+        return oldAndYoung(env);
     storegen::Sizes sizes;
     sizes.products = env.arg("--products", "1000000").toLongLong();
     sizes.documents = env.arg("--history", "1000000").toLongLong();
