@@ -1406,7 +1406,7 @@ int oldAndYoung(bench::Env& env)
         gen.start();
         if (!env.openStore(QLatin1String(s.name)) || !storegen::prepare(conn, &error)
             || !storegen::generateOnce(conn, s.sizes, &reused, &error, [&](const QString& step) {
-                   std::printf("%s: %s: %s (%.0f s)\n", qPrintable(e), s.name, qPrintable(step), gen.elapsed() / 1000.0);
+                   std::printf("%s: %s: %s\n", qPrintable(e), s.name, qPrintable(step));
                    std::fflush(stdout);
                })) {
             std::fprintf(stderr, "%s: %s\n", s.name, qPrintable(error));
