@@ -1246,10 +1246,10 @@ qint64 serverRowsRead(const QString& table = QString())
 {
     QSqlQuery q(Database::connection(Database::centralName()));
     q.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-    q.prepare(QStringLiteral("SELECT sum(seq_tup_read + COALESCE(idx_tup_fetch, 0)) FROM pg_stat_user_tables "
-                             "WHERE schemaname='dian' AND (relname=? OR ?='')"));
-    q.addBindValue(table);
-    q.addBindValue(table);
+    q.prepare(QStringLiteral("SELECT sum(seq_tup_read + COALESCE(idx_tup_fetch, 0)) FROM pg_stat_user_tables WHERE schemaname='dian'")
+              + (table.isEmpty() ? QString() : QStringLiteral(" AND relname=?")));
+    if (!table.isEmpty())
+        q.addBindValue(table);
     return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
 }
 
