@@ -27,7 +27,7 @@
 //                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,limits]
 //                 [--only fresh [--fresh-docs N] [--fresh-db NAME]]
 //                 [--only history [--products N] [--history N] [--movements N] [--posts N] [--lines N] [--rounds N]
-//                                 [--store-only]]
+//                                 [--store-only] [--store week|years]]
 //                 [--round N] [--kinds receipt,sale,counter,payment] [--connections 1,4] [--writers engine,screen]
 //   (--connections and --writers narrow a limits round, for profiling one writer on its own)
 #include "BenchEnv.h"
@@ -1376,7 +1376,7 @@ int freshStore(bench::Env& env)
 // and the old store's over the young one's (the median of the rounds is the
 // figure held to 1.1), and on PostgreSQL the rows the server read a receipt,
 // of the monthly summary and of all tables. `--store-only` makes the two
-// stores and stops.
+// stores and stops; `--store week` or `years` posts on that one alone.
 int oldAndYoung(bench::Env& env)
 {
     const QString e = env.engineName();
@@ -1422,9 +1422,13 @@ int oldAndYoung(bench::Env& env)
         return 0;
     std::printf("%s: %d receipts of %d lines on one connection a store and round, after %d not counted; %d rounds\n", qPrintable(e),
                 posts, lines, kFreshWarm, rounds);
+    // One store alone: for profiling it.
+    const QString alone = env.arg("--store", QString());
     for (int round = 0; round < rounds; ++round)
         for (int i = 0; i < 2; ++i) {
             Store& s = stores[round % 2 == 0 ? i : 1 - i];
+            if (!alone.isEmpty() && QLatin1String(s.name) != QLatin1String("mirl_") + alone)
+                continue;
             if (!env.openStore(QLatin1String(s.name)))
                 return 1;
             CAdoConn conn;
@@ -1461,6 +1465,9 @@ int oldAndYoung(bench::Env& env)
                         posts / seconds, qPrintable(read));
             std::fflush(stdout);
         }
+    Database::closeAll();
+    if (!alone.isEmpty())
+        return 0;
     std::vector<double> ratio;
     for (int round = 0; round < rounds; ++round)
         ratio.push_back(stores[1].seconds[size_t(round)] / stores[0].seconds[size_t(round)]);
@@ -1471,7 +1478,6 @@ int oldAndYoung(bench::Env& env)
                                               .arg(medianOf(stores[1].monthRows), 0, 'f', 1).arg(medianOf(stores[0].monthRows), 0, 'f', 1))
                              : "");
     std::fflush(stdout);
-    Database::closeAll();
     return 0;
 }
 }  // namespace
