@@ -52,6 +52,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QHash>
+#include <QSemaphore>
 #include <QSet>
 #include <QThread>
 #include <atomic>
@@ -1370,9 +1371,10 @@ int freshStore(bench::Env& env)
 // and "mirl_years", `--history` (1,000,000) receipts and `--movements`
 // (10,000,000) lines spread over two years, so that every product has rows
 // in every month. In each of `--rounds` (3) rounds a till connects to each
-// store in turn, the order swapped from round to round, posts 20 receipts
-// that warm its connection, then `--posts` (400) receipts of `--lines` (20)
-// random products, timed together. Printed: each store's seconds a round
+// store, posts 20 receipts that warm its connection, then `--posts` (400)
+// receipts of `--lines` (20) random products, the two tills a receipt each
+// in turn (the first swapped from round to round), each receipt timed.
+// Printed: each store's seconds a round
 // and the old store's over the young one's (the median of the rounds is the
 // figure held to 1.1), and on PostgreSQL the rows the server read a receipt,
 // of the monthly summary and of all tables. `--store-only` makes the two
@@ -1424,47 +1426,98 @@ int oldAndYoung(bench::Env& env)
                 posts, lines, kFreshWarm, rounds);
     // One store alone: for profiling it.
     const QString alone = env.arg("--store", QString());
-    for (int round = 0; round < rounds; ++round)
-        for (int i = 0; i < 2; ++i) {
-            Store& s = stores[round % 2 == 0 ? i : 1 - i];
-            if (!alone.isEmpty() && QLatin1String(s.name) != QLatin1String("mirl_") + alone)
-                continue;
-            if (!env.openStore(QLatin1String(s.name)))
-                return 1;
-            CAdoConn conn;
-            Quiet quiet;
-            prompt::install(&quiet);
-            const Ids ids = storeIds(conn);
-            const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
-            doc::PurchaseReceipt kind;
-            doc::DocumentSession receipts(doc::purchaseReceipt(), kind);
-            receipts.m_serverDate = QDate::currentDate();
-            const auto post = [&](const QList<Line>& d) {
-                fill(receipts, ids, d);
-                return receipts.PostDocument();
-            };
-            const quint32 seed = quint32(5000 + 10 * round);
-            if (timedEach(makeDocuments(kFreshWarm, spid0, products, seed, lines), post) < 0) {
-                std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
+    Quiet quiet;
+    prompt::install(&quiet);
+    // A till's share of a round, on a thread of its own.
+    struct Till {
+        QSemaphore go, done;
+        bool ok = true;
+        double seconds = 0;
+        qint64 monthRows = 0, rows = 0;  // read over the timed receipts (PostgreSQL)
+        QString error;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        // Each store's till on a thread of its own, whose connections are
+        // its own, connected to its store; the two post a receipt each in
+        // turn, so that the machine's other work weighs on both alike.
+        QList<int> order = round % 2 == 0 ? QList<int>{0, 1} : QList<int>{1, 0};
+        if (!alone.isEmpty())
+            order.removeIf([&](int i) { return QLatin1String(stores[i].name) != QLatin1String("mirl_") + alone; });
+        Till tills[2];
+        QList<QThread*> threads;
+        const quint32 seed = quint32(5000 + 10 * round);
+        for (const int i : order) {
+            Till& t = tills[i];
+            env.useStore(QLatin1String(stores[i].name));
+            threads << QThread::create([&, seed] {
+                const auto post = [&](doc::DocumentSession& receipts, const Ids& ids, const QList<Line>& d) {
+                    fill(receipts, ids, d);
+                    if (!t.ok || receipts.PostDocument())
+                        return;
+                    t.ok = false;
+                    t.error = quiet.last;
+                };
+                const auto rowsRead = [&](const QString& table) { return env.postgres ? serverRowsRead(table) : 0; };
+                if (!Database::openCentral(Database::centralName(), &t.error)) {
+                    t.ok = false;
+                } else {
+                    CAdoConn conn;
+                    const Ids ids = storeIds(conn);
+                    const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+                    doc::PurchaseReceipt kind;
+                    doc::DocumentSession receipts(doc::purchaseReceipt(), kind);
+                    receipts.m_serverDate = QDate::currentDate();
+                    for (const QList<Line>& d : makeDocuments(kFreshWarm, spid0, products, seed, lines))
+                        post(receipts, ids, d);
+                    t.monthRows = -rowsRead(stockmonths::kTable);
+                    t.rows = -rowsRead(QString());
+                    t.done.release();
+                    for (const QList<Line>& d : makeDocuments(posts, spid0, products, seed + 1, lines)) {
+                        t.go.acquire();
+                        QElapsedTimer timer;
+                        timer.start();
+                        post(receipts, ids, d);
+                        t.seconds += timer.nsecsElapsed() / 1e9;
+                        t.done.release();
+                    }
+                    t.go.acquire();
+                    t.monthRows += rowsRead(stockmonths::kTable);
+                    t.rows += rowsRead(QString());
+                }
+                Database::closeAll();
+                t.done.release();
+            });
+            threads.last()->start();
+            t.done.acquire();  // connected and warmed
+        }
+        for (int d = 0; d <= posts; ++d)
+            for (const int i : order) {
+                tills[i].go.release();
+                tills[i].done.acquire();
+            }
+        for (QThread* th : threads) {
+            th->wait();
+            delete th;
+        }
+        for (const int i : order) {
+            Store& s = stores[i];
+            const Till& t = tills[i];
+            if (!t.ok) {
+                std::fprintf(stderr, "%s: posting failed: %s\n", s.name, qPrintable(t.error));
                 return 1;
             }
-            const qint64 months = env.postgres ? serverRowsRead(stockmonths::kTable) : 0, all = env.postgres ? serverRowsRead() : 0;
-            const double seconds = timedEach(makeDocuments(posts, spid0, products, seed + 1, lines), post);
-            prompt::install(nullptr);
-            if (seconds < 0) {
-                std::fprintf(stderr, "posting failed: %s\n", qPrintable(quiet.last));
-                return 1;
-            }
-            s.seconds.push_back(seconds);
-            s.monthRows.push_back(env.postgres ? double(serverRowsRead(stockmonths::kTable) - months) / posts : 0);
-            s.rows.push_back(env.postgres ? double(serverRowsRead() - all) / posts : 0);
+            s.seconds.push_back(t.seconds);
+            s.monthRows.push_back(double(t.monthRows) / posts);
+            s.rows.push_back(double(t.rows) / posts);
             const QString read = env.postgres ? QStringLiteral("   rows read a receipt: months %1, all %2")
                                                     .arg(s.monthRows.back(), 0, 'f', 1).arg(s.rows.back(), 0, 'f', 1)
                                               : QString();
-            std::printf("%-9s round %d  %-10s %7.2f s   %7.1f receipts/s%s\n", qPrintable(e), round + 1, s.name, seconds,
-                        posts / seconds, qPrintable(read));
-            std::fflush(stdout);
+            std::printf("%-9s round %d  %-10s %7.2f s   %7.1f receipts/s%s\n", qPrintable(e), round + 1, s.name, t.seconds,
+                        posts / t.seconds, qPrintable(read));
         }
+        std::fflush(stdout);
+    }
+    prompt::install(nullptr);
     Database::closeAll();
     if (!alone.isEmpty())
         return 0;
