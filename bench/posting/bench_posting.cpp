@@ -53,10 +53,13 @@
 #include <QRandomGenerator>
 #include <QHash>
 #include <QSemaphore>
+#include <QSqlDriver>
 #include <QSet>
 #include <QThread>
 #include <atomic>
+#include <ctime>
 #include <map>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -1239,6 +1242,26 @@ Ids storeIds(CAdoConn& conn)
     return ids;
 }
 
+// The processor time of the calling thread so far, in ms.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// On SQLite, the page cache misses of the thread's central connection so far.
+qint64 cacheMisses()
+{
+    const QVariant h = Database::connection(Database::centralName()).driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return 0;
+    static thread_local qint64 total = 0;
+    int now = 0, high = 0;
+    sqlite3_db_status(*static_cast<sqlite3* const*>(h.data()), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
+    return total += now;
+}
+
 // On PostgreSQL, the rows the server has read from the store's tables, or
 // from `table` alone (by scans and by indexes): what a document reads does
 // not depend on the machine's load, and grows with the tables where a plan
@@ -1390,8 +1413,9 @@ int oldAndYoung(bench::Env& env)
         const char* name;
         storegen::Sizes sizes;
         std::vector<double> seconds, monthRows, rows;  // by round; the rows a receipt
+        std::vector<double> cpu, misses;                // by round: the till's processor ms and page cache misses a receipt
     };
-    Store stores[2] = {{"mirl_week", {}, {}, {}, {}}, {"mirl_years", {}, {}, {}, {}}};
+    Store stores[2] = {{"mirl_week", {}, {}, {}, {}, {}, {}}, {"mirl_years", {}, {}, {}, {}, {}, {}}};
     storegen::Sizes& week = stores[0].sizes;
     storegen::Sizes& years = stores[1].sizes;
     week.products = years.products = products;
@@ -1432,8 +1456,9 @@ int oldAndYoung(bench::Env& env)
     struct Till {
         QSemaphore go, done;
         bool ok = true;
-        double seconds = 0;
+        double seconds = 0, cpu = 0;
         qint64 monthRows = 0, rows = 0;  // read over the timed receipts (PostgreSQL)
+        qint64 misses = 0;               // of the connection's page cache (SQLite)
         QString error;
     };
     for (int round = 0; round < rounds; ++round) {
@@ -1471,18 +1496,22 @@ int oldAndYoung(bench::Env& env)
                         post(receipts, ids, d);
                     t.monthRows = -rowsRead(stockmonths::kTable);
                     t.rows = -rowsRead(QString());
+                    t.misses = -cacheMisses();
                     t.done.release();
                     for (const QList<Line>& d : makeDocuments(posts, spid0, products, seed + 1, lines)) {
                         t.go.acquire();
                         QElapsedTimer timer;
                         timer.start();
+                        const double cpu = threadCpuMs();
                         post(receipts, ids, d);
+                        t.cpu += threadCpuMs() - cpu;
                         t.seconds += timer.nsecsElapsed() / 1e9;
                         t.done.release();
                     }
                     t.go.acquire();
                     t.monthRows += rowsRead(stockmonths::kTable);
                     t.rows += rowsRead(QString());
+                    t.misses += cacheMisses();
                 }
                 Database::closeAll();
                 t.done.release();
@@ -1509,11 +1538,13 @@ int oldAndYoung(bench::Env& env)
             s.seconds.push_back(t.seconds);
             s.monthRows.push_back(double(t.monthRows) / posts);
             s.rows.push_back(double(t.rows) / posts);
-            const QString read = env.postgres ? QStringLiteral("   rows read a receipt: months %1, all %2")
+            s.cpu.push_back(t.cpu / posts);
+            s.misses.push_back(double(t.misses) / posts);
+            const QString read = env.postgres ? QStringLiteral("rows read: months %1, all %2")
                                                     .arg(s.monthRows.back(), 0, 'f', 1).arg(s.rows.back(), 0, 'f', 1)
-                                              : QString();
-            std::printf("%-9s round %d  %-10s %7.2f s   %7.1f receipts/s%s\n", qPrintable(e), round + 1, s.name, t.seconds,
-                        posts / t.seconds, qPrintable(read));
+                                              : QStringLiteral("page cache misses %1").arg(s.misses.back(), 0, 'f', 1);
+            std::printf("%-9s round %d  %-10s %7.2f s   %7.1f receipts/s   a receipt: till's processor %5.2f ms, %s\n", qPrintable(e),
+                        round + 1, s.name, t.seconds, posts / t.seconds, s.cpu.back(), qPrintable(read));
         }
         std::fflush(stdout);
     }
@@ -1525,11 +1556,14 @@ int oldAndYoung(bench::Env& env)
     for (int round = 0; round < rounds; ++round)
         ratio.push_back(stores[1].seconds[size_t(round)] / stores[0].seconds[size_t(round)]);
     const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
-    std::printf("%-9s two years / one week: %.1f / %.1f receipts/s (medians), time ratio %.2f (rounds %.2f-%.2f)%s\n", qPrintable(e),
-                posts / medianOf(stores[1].seconds), posts / medianOf(stores[0].seconds), medianOf(ratio), *lo, *hi,
-                env.postgres ? qPrintable(QStringLiteral(", month rows read a receipt %1 / %2")
-                                              .arg(medianOf(stores[1].monthRows), 0, 'f', 1).arg(medianOf(stores[0].monthRows), 0, 'f', 1))
-                             : "");
+    const auto both = [&](const std::vector<double> Store::*figure) {
+        return QStringLiteral("%1 / %2").arg(medianOf(stores[1].*figure), 0, 'f', 2).arg(medianOf(stores[0].*figure), 0, 'f', 2);
+    };
+    std::printf("%-9s two years / one week: %.1f / %.1f receipts/s (medians), time ratio %.2f (rounds %.2f-%.2f); a receipt: "
+                "till's processor %s ms, %s %s\n",
+                qPrintable(e), posts / medianOf(stores[1].seconds), posts / medianOf(stores[0].seconds), medianOf(ratio), *lo, *hi,
+                qPrintable(both(&Store::cpu)), env.postgres ? "month rows read" : "page cache misses",
+                qPrintable(both(env.postgres ? &Store::monthRows : &Store::misses)));
     std::fflush(stdout);
     return 0;
 }
