@@ -72,11 +72,18 @@ struct Env {
                 return false;
         }
         Database::closeAll();
+        useStore(name);
+        return connect();
+    }
+    // The store database `name` (as openStore, already made) for the
+    // connections opened from now on, on any thread; those open stay.
+    void useStore(const QString& name)
+    {
         if (postgres)
             settings.database = name.isEmpty() ? QStringLiteral("postgres") : name;
         else
             settings.sqliteFolder = root + (name.isEmpty() ? QString() : name + QLatin1Char('/')) + "server/";
-        return connect();
+        theApp.useSettings(settings);
     }
     // Deletes the store database `name` (not open).
     void dropStore(const QString& name)

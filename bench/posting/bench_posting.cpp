@@ -20,10 +20,14 @@
 // writers taking turns in each. `--only limits` is one round of bench/limits.sh: each
 // kind through the engine and through its screen on 1 and on 4 connections, printed
 // for the runner to set beside the plain SQL of bench/limits/. `--only fresh` posts
-// into a store just made (freshStore below) and prints the rate of each 100.
+// into a store just made (freshStore below) and prints the rate of each 100;
+// `--only history` posts receipts on a store two years old and on one a
+// week old in turn (oldAndYoung below).
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 //                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,limits]
 //                 [--only fresh [--fresh-docs N] [--fresh-db NAME]]
+//                 [--only history [--products N] [--history N] [--movements N] [--posts N] [--lines N] [--rounds N]
+//                                 [--store-only] [--store week|years]]
 //                 [--round N] [--kinds receipt,sale,counter,payment] [--connections 1,4] [--writers engine,screen]
 //   (--connections and --writers narrow a limits round, for profiling one writer on its own)
 #include "BenchEnv.h"
@@ -35,6 +39,7 @@
 #include "documents/DocumentSession.h"
 #include "documents/KindBehaviours.h"
 #include "documents/SalesStats.h"
+#include "documents/StockMonths.h"
 #include "documents/kinds/PartnerPayment.h"
 #include "documents/kinds/PurchaseReceipt.h"
 #include "documents/kinds/SalesDocument.h"
@@ -47,10 +52,14 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QHash>
+#include <QSemaphore>
+#include <QSqlDriver>
 #include <QSet>
 #include <QThread>
 #include <atomic>
+#include <ctime>
 #include <map>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -1216,6 +1225,58 @@ bool limitsRound(const QString& e, const QList<Ids>& tills, const LimitsStore& s
     return true;
 }
 
+// The generated store's first supplier, customer, warehouse and handler,
+// and the sales' store and payment method, made when missing.
+Ids storeIds(CAdoConn& conn)
+{
+    const auto idOf = [&](const char* sql, const QString& name) { return conn.Scalar(Sql(sql).bind("n", name)).toLongLong(); };
+    Ids ids;
+    ids.supplier = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::supplierName(1));
+    ids.customer = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::customerName(1));
+    ids.warehouse = idOf("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid", storegen::warehouseName(0));
+    ids.employee = idOf("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid", storegen::employeeName(1));
+    ids.store = idOf("SELECT did FROM dian.dian WHERE ming=:n AND userid=:userid", kStoreName);
+    if (ids.store == 0)
+        ids.store = conn.Insert(QStringLiteral("dian.dian"), {{"userid", 0}, {"ming", kStoreName}}, QStringLiteral("did"));
+    conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING").bind("f", kCash));
+    return ids;
+}
+
+// The processor time of the calling thread so far, in ms.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// On SQLite, the page cache misses of the thread's central connection so far.
+qint64 cacheMisses()
+{
+    const QVariant h = Database::connection(Database::centralName()).driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return 0;
+    static thread_local qint64 total = 0;
+    int now = 0, high = 0;
+    sqlite3_db_status(*static_cast<sqlite3* const*>(h.data()), SQLITE_DBSTATUS_CACHE_MISS, &now, &high, 1);
+    return total += now;
+}
+
+// On PostgreSQL, the rows the server has read from the store's tables, or
+// from `table` alone (by scans and by indexes): what a document reads does
+// not depend on the machine's load, and grows with the tables where a plan
+// reads more of them than it finds.
+qint64 serverRowsRead(const QString& table = QString())
+{
+    QSqlQuery q(Database::connection(Database::centralName()));
+    q.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+    q.prepare(QStringLiteral("SELECT sum(seq_tup_read + COALESCE(idx_tup_fetch, 0)) FROM pg_stat_user_tables WHERE schemaname='dian'")
+              + (table.isEmpty() ? QString() : QStringLiteral(" AND relname=?")));
+    if (!table.isEmpty())
+        q.addBindValue(table);
+    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+}
+
 // A fresh store (`--only fresh`): a new database (PostgreSQL) or folder
 // (SQLite) whose products, partners and the rest are made and analysed
 // while no document has been posted, as a shop opens on a new central
@@ -1263,16 +1324,7 @@ int freshStore(bench::Env& env)
         return dropped(1);
     Quiet quiet;
     prompt::install(&quiet);
-    const auto idOf = [&](const char* sql, const QString& name) { return conn.Scalar(Sql(sql).bind("n", name)).toLongLong(); };
-    Ids ids;
-    ids.supplier = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::supplierName(1));
-    ids.customer = idOf("SELECT dwid FROM dian.danwei WHERE danwei=:n AND userid=:userid", storegen::customerName(1));
-    ids.warehouse = idOf("SELECT ckid FROM dian.cangku WHERE cangku=:n AND userid=:userid", storegen::warehouseName(0));
-    ids.employee = idOf("SELECT ygid FROM dian.yuangong WHERE ming=:n AND userid=:userid", storegen::employeeName(1));
-    ids.store = idOf("SELECT did FROM dian.dian WHERE ming=:n AND userid=:userid", kStoreName);
-    if (ids.store == 0)
-        ids.store = conn.Insert(QStringLiteral("dian.dian"), {{"userid", 0}, {"ming", kStoreName}}, QStringLiteral("did"));
-    conn.ExecuteSQL(Sql("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (:userid, :f) ON CONFLICT DO NOTHING").bind("f", kCash));
+    const Ids ids = storeIds(conn);
     const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
     std::printf("%s: %s store of %lld products, %lld journal rows, %lld movements (%s in %.0f s); %d receipts and %d sales "
                 "of %d lines, 100 of each in turn, on one connection, after %d of each not counted\n",
@@ -1283,20 +1335,8 @@ int freshStore(bench::Env& env)
     doc::DocumentSession receipts(doc::purchaseReceipt(), receiptKind);
     doc::DocumentSession sales(*doc::kindByName(QStringLiteral("销售单")), saleKind);
     receipts.m_serverDate = sales.m_serverDate = QDate::currentDate();
-    // On PostgreSQL, the rows the server has read from the store's tables
-    // (by scans and by indexes): what a hundred documents read does not
-    // depend on the machine's load, and grows with the tables where a plan
-    // reads more of them than it finds.
-    const auto rowsRead = [&]() -> qint64 {
-        if (!env.postgres)
-            return 0;
-        QSqlQuery q(Database::connection(Database::centralName()));
-        q.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        if (!q.exec(QStringLiteral("SELECT sum(seq_tup_read + COALESCE(idx_tup_fetch, 0)) FROM pg_stat_user_tables "
-                                   "WHERE schemaname='dian'")) || !q.next())
-            return 0;
-        return q.value(0).toLongLong();
-    };
+    // On PostgreSQL, the rows the server has read (serverRowsRead).
+    const auto rowsRead = [&] { return env.postgres ? serverRowsRead() : 0; };
     // The till's first documents of each kind warm its connection (the
     // statements prepared, a new session's caches on the server) and are
     // not counted, as in the other parts: an old store's first hundred took
@@ -1345,6 +1385,188 @@ int freshStore(bench::Env& env)
     std::fflush(stdout);
     return dropped(0);
 }
+
+// An old store against a young one (`--only history`): a receipt costs the
+// same on a store with two years of history as on one a week old. Each
+// store, of `--products` (10,000) products, lies in a database (PostgreSQL)
+// or folder (SQLite) of its own, kept for the next run: "mirl_week", a week
+// of 10-line receipts one a minute (10,080 receipts, 100,800 movements),
+// and "mirl_years", `--history` (1,000,000) receipts and `--movements`
+// (10,000,000) lines spread over two years, so that every product has rows
+// in every month. In each of `--rounds` (3) rounds a till connects to each
+// store, posts 20 receipts that warm its connection, then `--posts` (400)
+// receipts of `--lines` (20) random products, the two tills a receipt each
+// in turn (the first swapped from round to round), each receipt timed.
+// Printed: each store's seconds a round
+// and the old store's over the young one's (the median of the rounds is the
+// figure held to 1.1), and on PostgreSQL the rows the server read a receipt,
+// of the monthly summary and of all tables. `--store-only` makes the two
+// stores and stops; `--store week` or `years` posts on that one alone.
+int oldAndYoung(bench::Env& env)
+{
+    const QString e = env.engineName();
+    const qint64 products = env.arg("--products", "10000").toLongLong();
+    const int posts = env.arg("--posts", "400").toInt();
+    const int lines = env.arg("--lines", "20").toInt();
+    const int rounds = env.arg("--rounds", "3").toInt();
+    struct Store {
+        const char* name;
+        storegen::Sizes sizes;
+        std::vector<double> seconds, monthRows, rows;  // by round; the rows a receipt
+        std::vector<double> cpu, misses;                // by round: the till's processor ms and page cache misses a receipt
+    };
+    Store stores[2] = {{"mirl_week", {}, {}, {}, {}, {}, {}}, {"mirl_years", {}, {}, {}, {}, {}, {}}};
+    storegen::Sizes& week = stores[0].sizes;
+    storegen::Sizes& years = stores[1].sizes;
+    week.products = years.products = products;
+    week.documents = 7 * 24 * 60;
+    week.movements = week.documents * 10;
+    years.documents = env.arg("--history", "1000000").toLongLong();
+    years.movements = env.arg("--movements", "10000000").toLongLong();
+    years.stepSeconds = int(std::max<qint64>(1, 2LL * 365 * 86400 / years.documents));
+    for (Store& s : stores) {
+        CAdoConn conn;
+        QString error;
+        bool reused = false;
+        QElapsedTimer gen;
+        gen.start();
+        if (!env.openStore(QLatin1String(s.name)) || !storegen::prepare(conn, &error)
+            || !storegen::generateOnce(conn, s.sizes, &reused, &error, [&](const QString& step) {
+                   std::printf("%s: %s: %s\n", qPrintable(e), s.name, qPrintable(step));
+                   std::fflush(stdout);
+               })) {
+            std::fprintf(stderr, "%s: %s\n", s.name, qPrintable(error));
+            return 1;
+        }
+        const CRecordset r = conn.GetRecordSet(Sql("SELECT count(*) AS n, count(DISTINCT yue) AS m FROM dian.spmingxiyue WHERE userid=:userid"));
+        std::printf("%s: %s: %lld products, %lld receipts of history, %lld movements, %lld month rows over %lld months (%s in %.0f s)\n",
+                    qPrintable(e), s.name, s.sizes.products, s.sizes.documents, s.sizes.movements, qint64(r.toDouble("n")),
+                    qint64(r.toDouble("m")), reused ? "reused" : "made", gen.elapsed() / 1000.0);
+        std::fflush(stdout);
+    }
+    if (bench::storeOnly())
+        return 0;
+    std::printf("%s: %d receipts of %d lines on one connection a store and round, after %d not counted; %d rounds\n", qPrintable(e),
+                posts, lines, kFreshWarm, rounds);
+    // One store alone: for profiling it.
+    const QString alone = env.arg("--store", QString());
+    Quiet quiet;
+    prompt::install(&quiet);
+    // A till's share of a round, on a thread of its own.
+    struct Till {
+        QSemaphore go, done;
+        bool ok = true;
+        double seconds = 0, cpu = 0;
+        qint64 monthRows = 0, rows = 0;  // read over the timed receipts (PostgreSQL)
+        qint64 misses = 0;               // of the connection's page cache (SQLite)
+        QString error;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        // Each store's till on a thread of its own, whose connections are
+        // its own, connected to its store; the two post a receipt each in
+        // turn, so that the machine's other work weighs on both alike.
+        QList<int> order = round % 2 == 0 ? QList<int>{0, 1} : QList<int>{1, 0};
+        if (!alone.isEmpty())
+            order.removeIf([&](int i) { return QLatin1String(stores[i].name) != QLatin1String("mirl_") + alone; });
+        Till tills[2];
+        QList<QThread*> threads;
+        const quint32 seed = quint32(5000 + 10 * round);
+        for (const int i : order) {
+            Till& t = tills[i];
+            env.useStore(QLatin1String(stores[i].name));
+            threads << QThread::create([&, seed] {
+                const auto post = [&](doc::DocumentSession& receipts, const Ids& ids, const QList<Line>& d) {
+                    fill(receipts, ids, d);
+                    if (!t.ok || receipts.PostDocument())
+                        return;
+                    t.ok = false;
+                    t.error = quiet.last;
+                };
+                const auto rowsRead = [&](const QString& table) { return env.postgres ? serverRowsRead(table) : 0; };
+                if (!Database::openCentral(Database::centralName(), &t.error)) {
+                    t.ok = false;
+                } else {
+                    CAdoConn conn;
+                    const Ids ids = storeIds(conn);
+                    const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+                    doc::PurchaseReceipt kind;
+                    doc::DocumentSession receipts(doc::purchaseReceipt(), kind);
+                    receipts.m_serverDate = QDate::currentDate();
+                    for (const QList<Line>& d : makeDocuments(kFreshWarm, spid0, products, seed, lines))
+                        post(receipts, ids, d);
+                    t.monthRows = -rowsRead(stockmonths::kTable);
+                    t.rows = -rowsRead(QString());
+                    t.misses = -cacheMisses();
+                    t.done.release();
+                    for (const QList<Line>& d : makeDocuments(posts, spid0, products, seed + 1, lines)) {
+                        t.go.acquire();
+                        QElapsedTimer timer;
+                        timer.start();
+                        const double cpu = threadCpuMs();
+                        post(receipts, ids, d);
+                        t.cpu += threadCpuMs() - cpu;
+                        t.seconds += timer.nsecsElapsed() / 1e9;
+                        t.done.release();
+                    }
+                    t.go.acquire();
+                    t.monthRows += rowsRead(stockmonths::kTable);
+                    t.rows += rowsRead(QString());
+                    t.misses += cacheMisses();
+                }
+                Database::closeAll();
+                t.done.release();
+            });
+            threads.last()->start();
+            t.done.acquire();  // connected and warmed
+        }
+        for (int d = 0; d <= posts; ++d)
+            for (const int i : order) {
+                tills[i].go.release();
+                tills[i].done.acquire();
+            }
+        for (QThread* th : threads) {
+            th->wait();
+            delete th;
+        }
+        for (const int i : order) {
+            Store& s = stores[i];
+            const Till& t = tills[i];
+            if (!t.ok) {
+                std::fprintf(stderr, "%s: posting failed: %s\n", s.name, qPrintable(t.error));
+                return 1;
+            }
+            s.seconds.push_back(t.seconds);
+            s.monthRows.push_back(double(t.monthRows) / posts);
+            s.rows.push_back(double(t.rows) / posts);
+            s.cpu.push_back(t.cpu / posts);
+            s.misses.push_back(double(t.misses) / posts);
+            const QString read = env.postgres ? QStringLiteral("rows read: months %1, all %2")
+                                                    .arg(s.monthRows.back(), 0, 'f', 1).arg(s.rows.back(), 0, 'f', 1)
+                                              : QStringLiteral("page cache misses %1").arg(s.misses.back(), 0, 'f', 1);
+            std::printf("%-9s round %d  %-10s %7.2f s   %7.1f receipts/s   a receipt: till's processor %5.2f ms, %s\n", qPrintable(e),
+                        round + 1, s.name, t.seconds, posts / t.seconds, s.cpu.back(), qPrintable(read));
+        }
+        std::fflush(stdout);
+    }
+    prompt::install(nullptr);
+    Database::closeAll();
+    if (!alone.isEmpty())
+        return 0;
+    std::vector<double> ratio;
+    for (int round = 0; round < rounds; ++round)
+        ratio.push_back(stores[1].seconds[size_t(round)] / stores[0].seconds[size_t(round)]);
+    const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
+    const auto both = [&](const std::vector<double> Store::*figure) {
+        return QStringLiteral("%1 / %2").arg(medianOf(stores[1].*figure), 0, 'f', 2).arg(medianOf(stores[0].*figure), 0, 'f', 2);
+    };
+    std::printf("%-9s two years / one week: %.1f / %.1f receipts/s (medians), time ratio %.2f (rounds %.2f-%.2f); a receipt: "
+                "till's processor %s ms, %s %s\n",
+                qPrintable(e), posts / medianOf(stores[1].seconds), posts / medianOf(stores[0].seconds), medianOf(ratio), *lo, *hi,
+                qPrintable(both(&Store::cpu)), env.postgres ? "month rows read" : "page cache misses",
+                qPrintable(both(env.postgres ? &Store::monthRows : &Store::misses)));
+    std::fflush(stdout);
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1355,6 +1577,8 @@ int main(int argc, char** argv)
         return 1;
     if (env.arg("--only", QString()) == QLatin1String("fresh"))
         return freshStore(env);
+    if (env.arg("--only", QString()) == QLatin1String("history"))
+        return oldAndYoung(env);
     storegen::Sizes sizes;
     sizes.products = env.arg("--products", "1000000").toLongLong();
     sizes.documents = env.arg("--history", "1000000").toLongLong();

@@ -62,7 +62,7 @@ QString extraSql(bool initials)
                    .arg(QString::fromUtf8(initials ? x.initials : x.word));
     return sql + QStringLiteral(" ELSE '' END");
 }
-constexpr int kHistoryStepSeconds = 60;  // one historical document a minute
+constexpr int kOrderStepSeconds = 60;  // one order a minute
 
 QString name(const QString& words, qint64 i, int count) { return words.mid(int(i % count) * 2, 2); }
 
@@ -349,17 +349,17 @@ bool Gen::history()
     const qint64 rows = sz.documents * lines;
     const qint64 perWarehouse = sz.products / sz.warehouses;
     const QString kind = doc::purchaseReceipt().name;
-    // The history ends a minute before now.
+    // The history ends a step before now.
     const QString start = QDateTime::currentDateTime()
-                              .addSecs(-(sz.documents + 1) * kHistoryStepSeconds)
+                              .addSecs(-(sz.documents + 1) * sz.stepSeconds)
                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // Line r belongs to document d = (r - 1) / lines + 1 in warehouse d % W;
     // its product lies in that warehouse.
     const QString d = QStringLiteral("((i - 1) / %1 + 1)").arg(lines);
     const QString product = QStringLiteral("(((CAST(i AS BIGINT) * 7919) % %1) * %2 + %3 % %2)").arg(perWarehouse).arg(sz.warehouses).arg(d);
     const QString time = conn.engine() == Engine::PostgreSQL
-                             ? QStringLiteral("CAST(:t AS TIMESTAMP) + (%1 * %2) * INTERVAL '1 second'").arg(d).arg(kHistoryStepSeconds)
-                             : QStringLiteral("datetime(:t, '+' || (%1 * %2) || ' seconds')").arg(d).arg(kHistoryStepSeconds);
+                             ? QStringLiteral("CAST(:t AS TIMESTAMP) + (%1 * %2) * INTERVAL '1 second'").arg(d).arg(sz.stepSeconds)
+                             : QStringLiteral("datetime(:t, '+' || (%1 * %2) || ' seconds')").arg(d).arg(sz.stepSeconds);
     const QString cost = QStringLiteral("round((5 + (%1 + 1) % 95) * 0.6, 2)").arg(product);
     const QString qty = QStringLiteral("(1 + i % 20)");
     const QString text = QStringLiteral(
@@ -493,10 +493,10 @@ bool orders(CAdoConn& conn, const QString& kind, qint64 count, QString* error)
     const qint64 sup0 = first("danwei", "dwid"), ck0 = first("cangku", "ckid"), yg0 = first("yuangong", "ygid");
     const qint64 n = count - held;
     // Order i was entered i minutes before now; every tenth is completed.
-    const QString start = QDateTime::currentDateTime().addSecs(-n * kHistoryStepSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString start = QDateTime::currentDateTime().addSecs(-n * kOrderStepSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString time = conn.engine() == Engine::PostgreSQL
-                             ? QStringLiteral("CAST(:t AS TIMESTAMP) + (i * %1) * INTERVAL '1 second'").arg(kHistoryStepSeconds)
-                             : QStringLiteral("datetime(:t, '+' || (i * %1) || ' seconds')").arg(kHistoryStepSeconds);
+                             ? QStringLiteral("CAST(:t AS TIMESTAMP) + (i * %1) * INTERVAL '1 second'").arg(kOrderStepSeconds)
+                             : QStringLiteral("datetime(:t, '+' || (i * %1) || ' seconds')").arg(kOrderStepSeconds);
     constexpr qint64 kChunk = 500000;
     UnitOfWork uow(conn);
     for (qint64 lo = 1; lo <= n; lo += kChunk) {

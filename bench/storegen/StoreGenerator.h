@@ -28,6 +28,7 @@ struct Sizes {
     qint64 members = 1000;
     qint64 documents = 0;  // posted purchase receipts of the history (journal rows)
     qint64 movements = 0;  // their lines (movement rows); at least one per document
+    int stepSeconds = 60;  // between two documents of the history, which ends a step before now
 };
 
 // Names the generator gives, so that callers can refer to them.

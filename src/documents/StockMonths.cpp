@@ -57,24 +57,39 @@ bool failed(CAdoConn& conn, QString* error)
     return false;
 }
 
+// s.`column` among v's, found in the summary's key: on PostgreSQL an
+// array, which the server looks up in the index one value at a time, where
+// as a join (IN) it reads every month row of the account by a scan while
+// the table is small enough for its costs to rate that cheaper (a new
+// store's first thousand postings), each posting again.
+QString amongV(Engine e, const char* column)
+{
+    return (e == Engine::PostgreSQL ? QStringLiteral("s.%1 = ANY(ARRAY(SELECT v.%1 FROM v))") : QStringLiteral("s.%1 IN (SELECT v.%1 FROM v)"))
+        .arg(QLatin1String(column));
+}
+
+// The account's summary rows `s` of v's products and warehouses in the
+// months `months` bounds, walked in the summary's key (userid, spid, ckid,
+// yue): for each product and warehouse from the bound on, not the
+// product's whole history.
+QString rowsOfV(Engine e, const QString& months)
+{
+    return QStringLiteral("s.userid=:userid AND %1 AND %2 AND %3").arg(amongV(e, "spid"), amongV(e, "ckid"), months);
+}
+
 // The statement that adds (`sign` "+") or takes off ("-") the in less out
 // of the months in v (with `ids`: v's columns as add() gives them) to the
-// leiji of every later month of the same product and warehouse. It finds
-// the account's rows of v's products by the summary's key: on PostgreSQL
-// the products are an array, which the server looks up in the index one by
-// one, where as a join (IN) it reads every month row of the account by a
-// scan while the table is small enough for its costs to rate that cheaper
-// (a new store's first thousand postings), each posting again.
+// leiji of every later month of the same product and warehouse. It walks
+// the months after the earliest of v's alone: a posting in the current
+// month, which has no later one, reads none of its products' history.
 QString laterMonths(Engine e, const QString& sign, bool ids)
 {
     const QString later = QStringLiteral("v.spid=s.spid AND v.ckid=s.ckid AND v.yue<s.yue");
-    const QString products = e == Engine::PostgreSQL ? QStringLiteral("s.spid = ANY(ARRAY(SELECT v.spid FROM v))")
-                                                     : QStringLiteral("s.spid IN (SELECT v.spid FROM v)");
     return QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj%1) AS (VALUES %2) UPDATE dian.spmingxiyue AS s "
                           "SET leiji=ROUND(s.leiji%3(SELECT SUM(v.ru-v.chu) FROM v WHERE %4), 4) "
-                          "WHERE s.userid=:userid AND %5 AND s.ckid IN (SELECT v.ckid FROM v) "
-                          "AND EXISTS (SELECT 1 FROM v WHERE %4)")
-        .arg(ids ? QStringLiteral(", a, z") : QString(), QStringLiteral("%1"), sign, later, products);
+                          "WHERE %5 AND EXISTS (SELECT 1 FROM v WHERE %4)")
+        .arg(ids ? QStringLiteral(", a, z") : QString(), QStringLiteral("%1"), sign, later,
+             rowsOfV(e, QStringLiteral("s.yue>(SELECT MIN(v.yue) FROM v)")));
 }
 
 // The valid rows of a summary row `s`: its product, its warehouse (any for
@@ -120,15 +135,18 @@ void add(const CAdoConn& conn, const QList<Moved>& rows, StatementBatch& into)
     QStringList types = kSumTypes;
     types << QStringLiteral("BIGINT") << QStringLiteral("BIGINT");
     // A month new to its product and warehouse carries on from the latest
-    // one before it. SQLite reads "ON CONFLICT" after a bare SELECT as a
-    // join's; the WHERE ends the SELECT.
+    // one before it; the latest up to its own, so that where the month is
+    // there (its leiji is then added to, the value inserted unused) the
+    // posting reads that row, which it updates, and none of the history
+    // before it. SQLite reads "ON CONFLICT" after a bare SELECT as a join's;
+    // the WHERE ends the SELECT.
     into.add(sqlrows::rowStatements(
         conn, months, types,
         QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj, a, z) AS (VALUES %1) "
                        "INSERT INTO dian.spmingxiyue AS s (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, "
                        "shoumxid, momxid, leiji) SELECT :userid, v.spid, v.ckid, v.yue, v.ru, v.chu, v.rj, v.cj, v.a, v.z, "
                        "ROUND(COALESCE((SELECT e.leiji FROM dian.spmingxiyue e WHERE e.userid=:userid AND e.spid=v.spid "
-                       "AND e.ckid=v.ckid AND e.yue<v.yue ORDER BY e.yue DESC LIMIT 1), 0)+v.ru-v.chu, 4) "
+                       "AND e.ckid=v.ckid AND e.yue<=v.yue ORDER BY e.yue DESC LIMIT 1), 0)+v.ru-v.chu, 4) "
                        "FROM v WHERE 1=1 ON CONFLICT (userid, spid, ckid, yue) DO UPDATE SET "
                        "ruku=ROUND(s.ruku+excluded.ruku, 4), chuku=ROUND(s.chuku+excluded.chuku, 4), "
                        "rujine=ROUND(s.rujine+excluded.rujine, 2), chujine=ROUND(s.chujine+excluded.chujine, 2), "
@@ -167,8 +185,8 @@ bool takeBack(CAdoConn& conn, const QList<Moved>& rows, QString* error)
            && sqlrows::writeRows(conn, months, kSumTypes, laterMonths(conn.engine(), QStringLiteral("-"), false))
            && sqlrows::writeRows(conn, months, kSumTypes,
                                  QStringLiteral("WITH v(spid, ckid, yue, ru, chu, rj, cj) AS (VALUES %1) "
-                                                "DELETE FROM dian.spmingxiyue WHERE userid=:userid AND momxid=0 "
-                                                "AND spid IN (SELECT v.spid FROM v)")))
+                                                "DELETE FROM dian.spmingxiyue AS s WHERE %2 AND s.momxid=0")
+                                     .arg(QStringLiteral("%1"), rowsOfV(conn.engine(), amongV(conn.engine(), "yue")))))
            || failed(conn, error);
 }
 

@@ -4,7 +4,8 @@
 // before its first postings, a till connected since. The server keeps one
 // plan for any values of a statement it has run a few times, until the
 // statistics change; made then, it read the months, the journal and the
-// sales totals whole in every posting.
+// sales totals whole in every posting. And on both engines a posting reads
+// no more for the months of history its products have.
 #include "DocFixture.h"
 #include "SaleFixture.h"
 #include "data/Database.h"
@@ -14,9 +15,11 @@
 #include "support/TestMain.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
+#include <sqlite3.h>
 
 using namespace docfixture;
 
@@ -79,6 +82,64 @@ QStringList tablesReadWhole(const std::function<bool()>& post)
     }
     return read;
 }
+
+// What `post`, a posting committed, reads of the month rows: on PostgreSQL
+// the rows the server read of the summary; on SQLite, which counts no rows,
+// the steps of the connection's statements (its virtual machine's
+// instructions, some tens a row a statement walks). -1 when it failed.
+qint64 monthsCost(const std::function<bool()>& post)
+{
+    if (Database::engine() == Engine::PostgreSQL) {
+        const auto read = [] {
+            QSqlQuery q(Database::connection(Database::centralName()));
+            return q.exec("SELECT pg_stat_force_next_flush()")
+                           && q.exec("SELECT seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_user_tables "
+                                     "WHERE schemaname='dian' AND relname='spmingxiyue'")
+                           && q.next()
+                       ? q.value(0).toLongLong()
+                       : -1;
+        };
+        const qint64 before = read();
+        return post() ? read() - before : -1;
+    }
+    sqlite3* handle = *static_cast<sqlite3* const*>(Database::connection(Database::centralName()).driver()->handle().data());
+    qint64 steps = 0;
+    const auto step = [](void* n) {
+        ++*static_cast<qint64*>(n);
+        return 0;
+    };
+    sqlite3_progress_handler(handle, 1, step, &steps);
+    const bool ok = post();
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    return ok ? steps : -1;
+}
+
+// Twenty products of the fixture's kind ("P1" to "P20"), in key order.
+QList<qint64> twentyProducts()
+{
+    exec(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, bianma, leiid, danwei) SELECT 1, 'P' || i, 'P' || i, "
+                        "leiid, danwei FROM dian.shangpin, (%1) n WHERE spid=%2")
+             .arg(Database::engine() == Engine::PostgreSQL
+                      ? QStringLiteral("SELECT generate_series(1, 20) AS i")
+                      : QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 20) SELECT i FROM r"))
+             .arg(ids().product));
+    QList<qint64> products;
+    CAdoConn conn;
+    conn.ForEach(Sql("SELECT spid FROM dian.shangpin WHERE userid=:userid AND spming LIKE 'P%' ORDER BY spid"), [&](const QSqlRecord& r) {
+        products << r.value(0).toLongLong();
+        return true;
+    });
+    return products;
+}
+
+// A receipt of one of each of `products`, posted through its screen.
+bool receiptOf(const QList<qint64>& products)
+{
+    const auto r = newPurchase(doc::purchaseReceipt());
+    for (int i = 0; i < products.size(); ++i)
+        addLine(*r, i, products[i], QStringLiteral("1"), QStringLiteral("2"));
+    return r->OnConfirm();
+}
 }
 
 // A connection of its own from here: a till that opens on the store.
@@ -140,26 +201,50 @@ private Q_SLOTS:
             QSKIP("SQLite plans a statement when it prepares it, for the tables as they stand");
         QVERIFY(tillOpens());
         // Receipts of twenty products, into a store of 5,000 months.
-        QVERIFY(exec(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, bianma, leiid, danwei) SELECT 1, 'P' || i, 'P' || i, "
-                                    "leiid, danwei FROM dian.shangpin, generate_series(1, 20) i WHERE spid=%1")
-                         .arg(ids().product)));
-        QList<qint64> products;
-        for (const QString& id : text("SELECT string_agg(spid::text, ',' ORDER BY spid) FROM dian.shangpin WHERE spming LIKE 'P%'")
-                                     .split(QLatin1Char(',')))
-            products << id.toLongLong();
+        const QList<qint64> products = twentyProducts();
         QCOMPARE(products.size(), 20);
-        const auto receipt = [&products] {
-            const auto r = newPurchase(doc::purchaseReceipt());
-            for (int i = 0; i < products.size(); ++i)
-                addLine(*r, i, products[i], QStringLiteral("1"), QStringLiteral("2"));
-            return r->OnConfirm();
-        };
+        const auto receipt = [&products] { return receiptOf(products); };
         QVERIFY(exec(QString::fromLatin1(kFilled[0].rows).arg(5000)));
         QVERIFY(exec("ANALYZE"));
         for (int i = 0; i <= 6; ++i)
             QVERIFY(receipt());
         const QStringList read = tablesReadWhole(receipt);
         QVERIFY2(read.isEmpty(), qPrintable(read.join(", ")));
+    }
+
+    // A store years old: each product has rows in every month of its
+    // history. A posting in the current month updates that month's rows
+    // and no later one, since there is none; it read every month of each of
+    // its products in its warehouse and in all (a 20-line receipt 960 rows
+    // on two years, 40 on a new store).
+    void earlierMonthsNotRead()
+    {
+        QVERIFY(tillOpens());
+        const QList<qint64> products = twentyProducts();
+        QCOMPARE(products.size(), 20);
+        const auto receipt = [&products] { return receiptOf(products); };
+        // Enough receipts for the server to keep one plan for each
+        // statement; their month is there.
+        for (int i = 0; i <= 6; ++i)
+            QVERIFY(receipt());
+        const qint64 young = monthsCost(receipt);
+        QVERIFY(young >= 0);
+        // Two years of months before this one, in the receipts' warehouse and in all.
+        QStringList months;
+        for (int m = 0; m < 24; ++m)
+            months << QStringLiteral("(%1)").arg(200101 + m / 12 * 100 + m % 12);
+        QVERIFY(exec(QStringLiteral("WITH k(ckid) AS (VALUES (%1), (0)), m(yue) AS (VALUES %2) "
+                                    "INSERT INTO dian.spmingxiyue (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, "
+                                    "momxid, leiji) SELECT 1, p.spid, k.ckid, m.yue, 1, 0, 1, 0, 1, 1, 1 FROM dian.shangpin p, k, m "
+                                    "WHERE p.spming LIKE 'P%'")
+                         .arg(ids().warehouse)
+                         .arg(months.join(", "))));
+        QCOMPARE(count("dian.spmingxiyue", "yue<200301"), 960);
+        const qint64 old = monthsCost(receipt);
+        // Fewer than one more a line: what comes of the engine's own
+        // bookkeeping, not of a month row.
+        QVERIFY2(old >= 0 && old - young < products.size(),
+                 qPrintable(QStringLiteral("%1 a receipt with two years of months, %2 without").arg(old).arg(young)));
     }
 };
 

@@ -228,6 +228,12 @@ private Q_SLOTS:
         // expense went with the reversal of its one booking; by day the
         // seven bookings left, each on a day of its own.
         QCOMPARE(bookingsStored().count('\n'), 6 + 7);
+        // One stamped between summed months, in a warehouse without a row
+        // that month: it carries on from the month before and adds to the
+        // months after, none before it.
+        QVERIFY(move("H-11", "进货单", "2024-04-10 09:00:00", p, wh2, 3));
+        QCOMPARE(stored(), summed());
+        QCOMPARE(bookingsStored(), bookingsSummed());
 
         // Three receipts of this month, then their first, last and middle
         // rows reversed in turn: the month's first and last found again.
