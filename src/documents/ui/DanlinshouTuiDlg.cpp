@@ -27,6 +27,8 @@ CDanlinshouTuiDlg::CDanlinshouTuiDlg(QWidget* parent) : CDanlinshouDlg(*doc::kin
     m_top->removeWidget(entryEdit());
     m_top->addWidget(m_searchMode, 0, 1);
     m_top->addWidget(entryEdit(), 0, 2, 1, 2);
+    m_top->setColumnStretch(1, 1);  // the mode narrower than the entry
+    m_top->setColumnStretch(2, 2);
     m_top->removeWidget(m_cardHint);
     layout()->replaceWidget(m_btnCard, m_btnLoadSale);
     layout()->replaceWidget(m_btnHelp, m_btnDiscard);
