@@ -223,28 +223,46 @@ private Q_SLOTS:
         const QList<qint64> products = twentyProducts();
         QCOMPARE(products.size(), 20);
         const auto receipt = [&products] { return receiptOf(products); };
+        const bool postgres = Database::engine() == Engine::PostgreSQL;
         // Enough receipts for the server to keep one plan for each
         // statement; their month is there.
         for (int i = 0; i <= 6; ++i)
             QVERIFY(receipt());
         const qint64 young = monthsCost(receipt);
         QVERIFY(young >= 0);
-        // Two years of months before this one, in the receipts' warehouse and in all.
+        // Two years of months before this one, in the receipts' warehouse and
+        // in all, of these products and of a thousand others, as a store of
+        // that age holds them; its statistics taken, as the server's own
+        // upkeep or the till's look at its grown tables takes them.
         QStringList months;
         for (int m = 0; m < 24; ++m)
             months << QStringLiteral("(%1)").arg(200101 + m / 12 * 100 + m % 12);
-        QVERIFY(exec(QStringLiteral("WITH k(ckid) AS (VALUES (%1), (0)), m(yue) AS (VALUES %2) "
+        QStringList others;
+        for (int i = 1; i <= 1000; ++i)
+            others << QStringLiteral("(%1)").arg(1000000 + i);
+        QVERIFY(exec(QStringLiteral("WITH k(ckid) AS (VALUES (%1), (0)), m(yue) AS (VALUES %2), o(spid) AS (VALUES %3), "
+                                    "p(spid) AS (SELECT spid FROM dian.shangpin WHERE spming LIKE 'P%' UNION ALL SELECT spid FROM o) "
                                     "INSERT INTO dian.spmingxiyue (userid, spid, ckid, yue, ruku, chuku, rujine, chujine, shoumxid, "
-                                    "momxid, leiji) SELECT 1, p.spid, k.ckid, m.yue, 1, 0, 1, 0, 1, 1, 1 FROM dian.shangpin p, k, m "
-                                    "WHERE p.spming LIKE 'P%'")
+                                    "momxid, leiji) SELECT 1, p.spid, k.ckid, m.yue, 1, 0, 1, 0, 1, 1, 1 FROM p, k, m")
                          .arg(ids().warehouse)
-                         .arg(months.join(", "))));
-        QCOMPARE(count("dian.spmingxiyue", "yue<200301"), 960);
+                         .arg(months.join(", "), others.join(", "))));
+        QCOMPARE(count("dian.spmingxiyue", "yue<200301"), 48960);
+        if (postgres)
+            QVERIFY(exec(QStringLiteral("ANALYZE dian.spmingxiyue")));
         const qint64 old = monthsCost(receipt);
-        // Fewer than one more a line: what comes of the engine's own
-        // bookkeeping, not of a month row.
-        QVERIFY2(old >= 0 && old - young < products.size(),
-                 qPrintable(QStringLiteral("%1 a receipt with two years of months, %2 without").arg(old).arg(young)));
+        QVERIFY(old >= 0);
+        if (postgres) {
+            // The rows the posting writes, each read once by the insert's
+            // look back and once by its update: this month's row of each
+            // line in its warehouse and in all. The plan a new store's
+            // connection made may read more before the history, never after.
+            QVERIFY2(old <= 4 * products.size(), qPrintable(QStringLiteral("%1 month rows a receipt with two years of months").arg(old)));
+        } else {
+            // Fewer than one more a line: what comes of the engine's own
+            // bookkeeping, not of a month row.
+            QVERIFY2(old - young < products.size(),
+                     qPrintable(QStringLiteral("%1 steps a receipt with two years of months, %2 without").arg(old).arg(young)));
+        }
     }
 };
 
