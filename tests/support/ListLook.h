@@ -13,17 +13,13 @@ namespace listlook {
 // "centred", "left" or "right": how the cell of `field` in grid row `row` stands.
 inline QString standing(const CListFrame* f, int row, const QString& field)
 {
-    const QList<ListColumn>& columns = f->spec().columns;
-    for (int c = 0; c < columns.size(); ++c) {
-        if (columns.at(c).field != field)
-            continue;
-        const QAbstractItemModel* m = f->grid()->model();
-        const int a = m->index(row, c + (f->spec().numbered ? 1 : 0)).data(Qt::TextAlignmentRole).toInt();
-        if (a & Qt::AlignHCenter)
-            return QStringLiteral("centred");
-        return a & Qt::AlignRight ? QStringLiteral("right") : QStringLiteral("left");
-    }
-    return QStringLiteral("no column ") + field;
+    const int section = f->sectionOf(field);
+    if (section < 0)
+        return QStringLiteral("no column ") + field;
+    const int a = f->grid()->model()->index(row, section).data(Qt::TextAlignmentRole).toInt();
+    if (a & Qt::AlignHCenter)
+        return QStringLiteral("centred");
+    return a & Qt::AlignRight ? QStringLiteral("right") : QStringLiteral("left");
 }
 
 // The captions of the buttons of the row that holds the button `caption`, left to right.

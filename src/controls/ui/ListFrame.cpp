@@ -301,6 +301,14 @@ void CListFrame::setColumnVisible(const QString& field, bool visible)
             m_grid->setColumnHidden(c + (m_spec.numbered ? 1 : 0), !visible || m_spec.columns[c].width <= 0);
 }
 
+int CListFrame::sectionOf(const QString& field) const
+{
+    for (int c = 0; c < m_spec.columns.size(); ++c)
+        if (m_spec.columns[c].field == field)
+            return c + (m_spec.numbered ? 1 : 0);
+    return -1;
+}
+
 ListFilter CListFrame::combined(const ListFilter& extra) const
 {
     // The find dialog's and the screen's own conditions hold together.

@@ -77,6 +77,8 @@ public:
     // Forgets the search text, the find dialog's and the extra condition; the sort stays.
     void clearConditions();
     void setColumnVisible(const QString& field, bool visible);
+    // The grid column that shows `field` (after "序号" where the list has it); -1 for none.
+    int sectionOf(const QString& field) const;
     // Another query over the same columns (for example one warehouse's figures);
     // filters, search text and sort stay. Shown at the next refresh.
     void setSpec(const ListSpec& spec);

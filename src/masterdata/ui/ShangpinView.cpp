@@ -89,7 +89,7 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
         return f.ok;
     });
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
-    m_frame->grid()->setItemDelegateForColumn(tickSection(), new TickDelegate(this, this));
+    m_frame->grid()->setItemDelegateForColumn(m_frame->sectionOf(productlist::kTickField), new TickDelegate(this, this));
     connect(m_frame->grid(), &QTableView::clicked, this, [this](const QModelIndex& i) { OnClickGrid(i.row()); });
     connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedProduct(); });
     // Every new page, sort or filter clears the ticks.
@@ -116,15 +116,6 @@ void CShangpinView::applyColumnSwitches()
         m_frame->setColumnVisible(column, on);
     }
     m_frame->setColumnVisible(productlist::kTickField, m_batch->isChecked());
-}
-
-int CShangpinView::tickSection() const
-{
-    const QList<ListColumn>& columns = m_frame->spec().columns;
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].field == productlist::kTickField)
-            return c + (m_frame->spec().numbered ? 1 : 0);
-    return -1;
 }
 
 void CShangpinView::RefreshGrid()

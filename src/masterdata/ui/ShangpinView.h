@@ -56,7 +56,6 @@ private:
     qint64 spidAt(int pageRow) const;
     void openDialog(const QString& mode, qint64 spid, bool copy);
     void applyColumnSwitches();
-    int tickSection() const;  // grid column of "选中"
     CListFrame* m_frame;
     QTreeWidget* m_tree;
     QCheckBox* m_batch;

@@ -21,10 +21,10 @@ CSpxsyueView::CSpxsyueView(QWidget* parent) : CReportView(monthlysales::spec(the
     m_header = new CGroupHeader(f->grid());
     f->setHeader(m_header);
     QList<CGroupHeader::Group> groups{{0, 0, QStringLiteral("序  号"), true},
-                                      {section("spming"), section("nian"), QStringLiteral("商 品 信 息")}};
+                                      {frame()->sectionOf("spming"), frame()->sectionOf("nian"), QStringLiteral("商 品 信 息")}};
     const QStringList months = monthlysales::monthNames();
     for (int m = 1; m <= 12; ++m)
-        groups.append({section(monthlysales::quantityField(m)), section(monthlysales::amountField(m)), months.at(m - 1)});
+        groups.append({frame()->sectionOf(monthlysales::quantityField(m)), frame()->sectionOf(monthlysales::amountField(m)), months.at(m - 1)});
     m_header->setGroups(groups);
 
     f->setFindKind(monthlysales::kFindKind, salesstatus::productFindColumns(f->spec().query.from));
@@ -39,15 +39,6 @@ CSpxsyueView::CSpxsyueView(QWidget* parent) : CReportView(monthlysales::spec(the
             return std::nullopt;
         return dlg.m_strMeasure == monthlysales::kByQuantity ? monthlysales::Measure::Quantity : monthlysales::Measure::Amount;
     };
-}
-
-int CSpxsyueView::section(const QString& field) const
-{
-    const QList<ListColumn>& columns = frame()->spec().columns;
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns.at(c).field == field)
-            return c + (frame()->spec().numbered ? 1 : 0);
-    return -1;
 }
 
 void CSpxsyueView::OnInitialUpdate()
@@ -67,7 +58,7 @@ QStringList CSpxsyueView::totalTexts(QString (*field)(int)) const
     const QAbstractItemModel* m = frame()->grid()->model();
     QStringList out;
     for (int month = 1; month <= 12; ++month)
-        out << m->index(m->rowCount() - 1, section(field(month))).data().toString();
+        out << m->index(m->rowCount() - 1, frame()->sectionOf(field(month))).data().toString();
     return out;
 }
 

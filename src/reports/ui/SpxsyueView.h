@@ -35,7 +35,6 @@ public:
 
 private:
     QStringList totalTexts(QString (*field)(int)) const;
-    int section(const QString& field) const;
 
     CGroupHeader* m_header = nullptr;
 };
