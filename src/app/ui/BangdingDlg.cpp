@@ -1,4 +1,5 @@
 #include "app/ui/BangdingDlg.h"
+#include "app/ui/DialogPicture.h"
 #include "app/PhoneBinding.h"
 #include "app/QrScan.h"
 #include "app/ui/EwmDlg.h"
@@ -10,15 +11,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
 CBangdingDlg::CBangdingDlg(QWidget* parent) : QDialog(parent), m_chkNoRemind(new QCheckBox(QStringLiteral("以后不再提醒"), this))
 {
     setWindowTitle(kCaption);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    QLabel* icon = dialogPicture(this, QStyle::SP_MessageBoxQuestion);
     auto* text = new QLabel(kText, this);
     text->setWordWrap(true);
     auto* top = new QHBoxLayout;

@@ -10,3 +10,11 @@ QLabel* dialogPicture(QWidget* parent, navart::Glyph g, const QColor& tile, int 
     l->setFixedSize(size, size);
     return l;
 }
+
+QLabel* dialogPicture(QWidget* parent, QStyle::StandardPixmap icon, int size, const char* name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setPixmap(parent->style()->standardIcon(icon).pixmap(size, size));
+    return l;
+}

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 QLabel* makeStamp(QWidget* parent)
@@ -175,9 +174,7 @@ CXunwenDlg::CXunwenDlg(QWidget* parent) : QDialog(parent)
     connect(discard, &QPushButton::clicked, this, [this] { choose(Discard); });
     connect(back, &QPushButton::clicked, this, [this] { choose(GoBack); });
     // The question's icon beside the sentence, the three choices below.
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("icon"));
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    QLabel* icon = dialogPicture(this, QStyle::SP_MessageBoxQuestion, 32, "icon");
     auto* ask = new QHBoxLayout;
     ask->addWidget(icon);
     ask->addWidget(new QLabel(doc::msg::kUnsaved, this), 1);

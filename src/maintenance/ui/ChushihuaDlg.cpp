@@ -1,4 +1,5 @@
 #include "maintenance/ui/ChushihuaDlg.h"
+#include "app/ui/DialogPicture.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "app/SessionLog.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,9 +46,7 @@ CChushihuaDlg::CChushihuaDlg(QWidget* parent) : QDialog(parent)
     pal.setColor(QPalette::WindowText, QColor(251, 50, 3));
     warning->setPalette(pal);
     // The caution picture beside the warning: what goes cannot come back.
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("picture"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    QLabel* picture = dialogPicture(this, QStyle::SP_MessageBoxWarning, 48);
     picture->setAlignment(Qt::AlignTop);
     auto* top = new QHBoxLayout;
     top->addWidget(picture);

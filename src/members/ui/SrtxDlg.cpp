@@ -1,4 +1,5 @@
 #include "members/ui/SrtxDlg.h"
+#include "app/ui/DialogPicture.h"
 
 #include "app/PromptSwitch.h"
 #include "members/Birthdays.h"
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 CSrtxDlg::CSrtxDlg(const QString& text, QWidget* parent, const QString& lei)
@@ -17,8 +17,7 @@ CSrtxDlg::CSrtxDlg(const QString& text, QWidget* parent, const QString& lei)
     setWindowTitle(QStringLiteral("生日提醒对话框"));
     auto* lay = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    QLabel* icon = dialogPicture(this, QStyle::SP_MessageBoxInformation);
     m_text = new QLabel(text, this);
     m_text->setWordWrap(true);
     top->addWidget(icon);
