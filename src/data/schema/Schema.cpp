@@ -334,16 +334,18 @@ bool centralFits(AdoConnBase& conn, QString* message)
         return false;
     if (stored == kCentralVersion)
         return true;
+    // The command on a line of its own, so that the message box never breaks it.
+    const QString command = QStringLiteral("\n\nmirl --init-db");
     if (stored > kCentralVersion)
         *message = newerTablesMessage(stored, kCentralVersion);
     else if (stored < 0)
-        *message = QStringLiteral("数据库中还没有本程序的数据库结构(没有结构版本记录)。"
-                                  "请先运行以下命令建立数据库结构,再启动本程序:\n\nmirl --init-db");
+        *message = QStringLiteral("数据库中还没有本程序的数据库结构(没有结构版本记录)。请先运行以下命令建立数据库结构,再启动本程序:")
+                   + command;
     else
-        *message = QStringLiteral("数据库结构版本 %1 低于本程序需要的版本 %2。"
-                                  "请先运行以下命令升级数据库结构,再启动本程序:\n\nmirl --init-db")
+        *message = QStringLiteral("数据库结构版本 %1 低于本程序需要的版本 %2。请先运行以下命令升级数据库结构,再启动本程序:")
                        .arg(stored)
-                       .arg(kCentralVersion);
+                       .arg(kCentralVersion)
+                   + command;
     return false;
 }
 
