@@ -48,6 +48,16 @@ QString missingInOrder(const QString& text, const QStringList& parts)
     }
     return QString();
 }
+
+// The return dialog opened as the counter opens it, shown.
+bool opened(CDanlinshouTuiDlg& d)
+{
+    if (!d.OnInitDialog())
+        return false;
+    d.setModal(true);
+    d.show();
+    return QTest::qWaitForWindowExposed(&d);
+}
 }
 
 class TestRetailReturnScreen : public QObject {
@@ -151,10 +161,7 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             p.answerYes();
         CDanlinshouTuiDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(opened(d));
         QVERIFY(!d.cardRefundLabel()->isVisible());
         answerNumber(sale);
         click(d.loadSaleButton());
@@ -222,10 +229,7 @@ private Q_SLOTS:
         ScriptedPrompter p;
         p.answerYes();  // the receipt
         CDanlinshouTuiDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(opened(d));
         answerNumber(sale);
         click(d.loadSaleButton());
         QCOMPARE(d.memberEdit()->text(), QStringLiteral("V001"));
@@ -267,10 +271,7 @@ private Q_SLOTS:
         receiptoutput::redirectToPdf(dir.filePath("second.pdf"));
         p.answerYes();  // the receipt
         CDanlinshouTuiDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(opened(d));
         answerNumber(drinks.sale);
         click(d.loadSaleButton());
         QStringList lines;
@@ -307,10 +308,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter p;
         CDanlinshouTuiDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(opened(d));
         QStringList expected{"实付金额(F8):", "录单日期:", "录单人:",   "单据编号:",       "销售门店:", "经手人:",
                              "收货仓库:",     "会员(F2):", "备注",      "合计数量:",       "应付金额:", "总 折 扣:",
                              "实付金额:",     "抹零",      "付款金额(F12):", "找零:",      "交易方式:"};
@@ -366,10 +364,7 @@ private Q_SLOTS:
         theApp.m_strOpenMode = doc::kModeView;
         theApp.m_strOpenBianhao = t2;
         CDanlinshouTuiDlg d;
-        QVERIFY(d.OnInitDialog());
-        d.setModal(true);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(opened(d));
         QCOMPARE(d.numberEdit()->text(), t2);
         QCOMPARE(d.checkoutButton()->text(), QStringLiteral("打印(F3)"));
         QVERIFY(!d.loadSaleButton()->isEnabled());
