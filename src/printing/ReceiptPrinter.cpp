@@ -25,7 +25,7 @@ QFont fontOf(const QString& face, int tenths)
     QFont f(report::resolveFamily(face));
     f.setPointSizeF(tenths > 0 ? tenths / 10.0 : 9.0);
     f.setStyleStrategy(QFont::PreferNoShaping);
-    return f;
+    return tillFont(f);
 }
 }
 
@@ -122,11 +122,32 @@ QRect picturePlacement(int width, int height)
 
 bool beginPainting(QPainter& p, QPagedPaintDevice* device, QString* error)
 {
-    if (p.begin(device))
+    if (p.begin(device)) {
+        p.scale(device->logicalDpiX() / double(kTillDpi), device->logicalDpiY() / double(kTillDpi));
         return true;
+    }
     if (error)
         *error = QStringLiteral("无法开始打印小票");
     return false;
+}
+
+QFont tillFont(QFont font)
+{
+    // A point size as the till printer makes it: its own dots, which the
+    // painter's scale then maps onto the device.
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * kTillDpi / 72.0)));
+    return font;
+}
+
+int tillHeight(const QPaintDevice* device)
+{
+    return qRound(device->height() * double(kTillDpi) / qMax(1, device->logicalDpiY()));
+}
+
+void drawLine(QPainter& p, const Row& r)
+{
+    p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, r.text);
 }
 
 bool writePdf(const QString& path, const std::function<bool(QPagedPaintDevice*)>& paint, const QList<QFont>& fonts,
@@ -155,8 +176,8 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
     if (!beginPainting(p, device, error))
         return false;
     // H and W of the device's own font, before the receipt's fonts.
-    const QFontMetrics deviceFont(p.font(), device);
-    const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), device->height()};
+    const QFontMetrics deviceFont(tillFont(p.font()), device);
+    const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), tillHeight(device)};
     if (l.logo == 1) {
         const QImage picture = QImage::fromData(l.picture);
         if (!picture.isNull())
@@ -177,7 +198,7 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
         p.setFont(r.kind == Row::Title ? title : body);
         switch (r.kind) {
         case Row::Title: p.drawText(r.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, r.text); break;
-        case Row::Text: p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, r.text); break;
+        case Row::Text: drawLine(p, r); break;
         case Row::Wrapped: p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, r.text); break;
         }
     }

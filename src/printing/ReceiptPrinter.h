@@ -22,6 +22,7 @@
 #include <functional>
 
 class QFont;
+class QPaintDevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -77,11 +78,21 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
 // The same into a PDF at a receipt printer's resolution, its text readable.
 bool printPdf(const QString& path, const Layout& l, const Values& v, const Columns& c, QString* error = nullptr);
 
+// A till printer's dots an inch. Every position of a receipt, its line
+// height and character width are that printer's dots: a queue of another
+// resolution prints the receipt at the same size.
+inline constexpr int kTillDpi = 203;
+
 // What every receipt's painting shares: the painter started on `device`
-// (false, with the message, when the device refuses it), and a PDF on 80 mm
-// paper at a receipt printer's resolution painted by `paint`, its text then
-// repaired for `fonts`.
+// (false, with the message, when the device refuses it) and scaled so that
+// one unit is a till printer's dot; a font sized in those dots; the page's
+// height in them; a line of text at its box's top left, never cut; and a PDF
+// on 80 mm paper at a receipt printer's resolution painted by `paint`, its
+// text then repaired for `fonts`.
 bool beginPainting(QPainter& p, QPagedPaintDevice* device, QString* error);
+QFont tillFont(QFont font);
+int tillHeight(const QPaintDevice* device);
+void drawLine(QPainter& p, const Row& r);
 bool writePdf(const QString& path, const std::function<bool(QPagedPaintDevice*)>& paint, const QList<QFont>& fonts,
               QString* error);
 }

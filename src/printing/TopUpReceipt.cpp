@@ -13,7 +13,7 @@ QFont receiptFont()
     QFont f(report::resolveFamily(QStringLiteral("宋体")));
     f.setPointSizeF(9.6);
     f.setStyleStrategy(QFont::PreferNoShaping);
-    return f;
+    return receipt::tillFont(f);
 }
 }  // namespace
 
@@ -45,7 +45,7 @@ bool paint(QPagedPaintDevice* device, const Values& v, QString* error)
     for (const receipt::Row& r : rows(v, h)) {
         switch (r.kind) {
         case receipt::Row::Title: p.drawText(r.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, r.text); break;
-        case receipt::Row::Text: p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, r.text); break;
+        case receipt::Row::Text: receipt::drawLine(p, r); break;
         case receipt::Row::Wrapped:
             // Only the lines that fit whole.
             p.save();

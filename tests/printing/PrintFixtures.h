@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QRectF>
 #include <QStringList>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace fixture {
@@ -98,6 +100,53 @@ inline QString pdfText(const QString& pdf, int page = 0)
     if (!complaints.isEmpty())
         QTest::qFail(complaints.constData(), __FILE__, __LINE__);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// One line of a PDF's text as pdftotext lays it out: its words joined by
+// spaces, its box in millimetres from the page's top left.
+struct TextLine {
+    QString text;
+    QRectF box;
+};
+struct TextPage {
+    QSizeF size;  // millimetres
+    QList<TextLine> lines;
+};
+
+// The lines of each page of a PDF, top to bottom; fails the test like pdfText.
+inline QList<TextPage> pdfLines(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty()) {
+        QTest::qFail("pdftotext (poppler-utils) is not installed", __FILE__, __LINE__);
+        return {};
+    }
+    QProcess p;
+    p.start(tool, {"-bbox-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    const QByteArray complaints = p.readAllStandardError();
+    if (!complaints.isEmpty())
+        QTest::qFail(complaints.constData(), __FILE__, __LINE__);
+    constexpr double mm = 25.4 / 72;
+    const auto at = [&](const QXmlStreamAttributes& a, const char* name) { return a.value(QLatin1String(name)).toDouble() * mm; };
+    QList<TextPage> pages;
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("page"))
+            pages.append({QSizeF(at(a, "width"), at(a, "height")), {}});
+        else if (xml.name() == QLatin1String("line") && !pages.isEmpty())
+            pages.last().lines.append({QString(), QRectF(QPointF(at(a, "xMin"), at(a, "yMin")), QPointF(at(a, "xMax"), at(a, "yMax")))});
+        else if (xml.name() == QLatin1String("word") && !pages.isEmpty() && !pages.last().lines.isEmpty()) {
+            QString& text = pages.last().lines.last().text;
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
+        }
+    }
+    if (xml.hasError())
+        QTest::qFail(qPrintable(xml.errorString()), __FILE__, __LINE__);
+    return pages;
 }
 
 inline QStringList shippedKeys()

@@ -30,6 +30,10 @@ bool output(const std::function<bool(const QString& pdf, QString* error)>& toPdf
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
+    // The queue's own paper (a till roll): QPrinter starts on A4 whatever
+    // the queue's driver declares.
+    if (info.defaultPageSize().isValid())
+        printer.setPageSize(info.defaultPageSize());
     printer.setDocName(QStringLiteral("ZiRari printing"));
     printer.setFullPage(true);
     if (onDevice(&printer, &error))

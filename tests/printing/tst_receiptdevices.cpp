@@ -1,0 +1,208 @@
+// The till receipts (sale, return, top-up) printed on devices of different
+// resolutions: a till printer's 203 dots an inch and a laser queue's 1200,
+// each on an 80 mm roll. Read back from the PDF, the store name and title
+// stand whole on one line above the others, every line is whole, and every
+// text stands at the same place in millimetres on both.
+#include "printing/PdfTextMap.h"
+#include "printing/PrintFixtures.h"
+#include "printing/ReceiptPrinter.h"
+#include "printing/ReportTemplate.h"
+#include "printing/TopUpReceipt.h"
+#include "support/TestMain.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kRule(36, QLatin1Char('-'));
+const QString kNote = QStringLiteral("谢谢惠顾,欢迎再次光临!");
+
+receipt::Layout layout(const QString& title)
+{
+    receipt::Layout l;
+    l.title = title;
+    l.titleFace = l.bodyFace = QStringLiteral("Noto Sans CJK SC");
+    l.titleSize = 120;
+    l.bodySize = 96;
+    l.number = QStringLiteral("单号:");
+    l.cashier = QStringLiteral("收银:");
+    l.payMethod = QStringLiteral("付款方式:");
+    l.time = QStringLiteral("时间:");
+    l.nameColumn = QStringLiteral("品名");
+    l.quantityColumn = QStringLiteral("数量");
+    l.amountColumn = QStringLiteral("金额");
+    l.discount = QStringLiteral("折让:");
+    l.received = QStringLiteral("应收:");
+    l.tendered = QStringLiteral("实收:");
+    l.change = QStringLiteral("找零:");
+    l.memberCard = QStringLiteral("会员卡号:");
+    l.memberName = QStringLiteral("会员姓名:");
+    l.memberSpent = QStringLiteral("本次消费:");
+    l.memberPoints = QStringLiteral("累计积分:");
+    l.note = kNote;
+    return l;
+}
+
+receipt::Values values()
+{
+    receipt::Values v;
+    v.store = QStringLiteral("阳光超市");
+    v.number = QStringLiteral("LS-20261217-0001");
+    v.cashier = QStringLiteral("001");
+    v.payMethod = QStringLiteral("现金付款");
+    v.time = QStringLiteral("2026-12-17 09:30:00");
+    v.items = {{QStringLiteral("可乐"), "2", "7"}, {QStringLiteral("矿泉水"), "1", "2"}};
+    v.discount = "9";
+    v.received = "9";
+    v.tendered = "10";
+    v.change = "1";
+    return v;
+}
+
+topupreceipt::Values topUp()
+{
+    return {QStringLiteral("阳光超市"), QStringLiteral("CZ-20261217-0001"), QStringLiteral("001"), QStringLiteral("HY0001"),
+            QStringLiteral("张三"), QStringLiteral("2026-12-17 09:30:00"), "80", "100", "180", "100", kNote};
+}
+
+// The receipt `kind` painted into `path` at `dpi` on an 80 mm roll, its text made readable.
+bool print(const QString& kind, int dpi, const QString& path)
+{
+    bool painted = false;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(dpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+        if (kind == QLatin1String("topup")) {
+            painted = topupreceipt::paint(&writer, topUp());
+        } else if (kind == QLatin1String("sale")) {
+            receipt::Values v = values();
+            v.memberBlock = v.hasMember = true;
+            v.memberCard = QStringLiteral("HY0001");
+            v.memberName = QStringLiteral("张三");
+            v.memberSpent = "9";
+            v.memberPoints = "120";
+            painted = receipt::paint(&writer, layout(QStringLiteral("欢迎光临")), v, receipt::kSaleColumns);
+        } else {
+            receipt::Values v = values();
+            v.received = v.tendered = "4";
+            v.change = "0";
+            v.refundCard = QStringLiteral("HY0001");
+            v.refundAmount = "5";
+            v.refundAfter = "85";
+            receipt::Layout l = layout(QStringLiteral("退货凭证"));
+            l.received = QStringLiteral("应退:");
+            l.tendered = QStringLiteral("实退:");
+            l.note = QStringLiteral("请妥善保管退货凭证。");
+            painted = receipt::paint(&writer, l, v, receipt::kReturnColumns);
+        }
+    }
+    QFont sans(report::resolveFamily(QStringLiteral("Noto Sans CJK SC"))), song(report::resolveFamily(QStringLiteral("宋体")));
+    return painted && pdftext::repair(path, {sans, song});
+}
+
+QString bare(QString s)
+{
+    return s.remove(QLatin1Char(' '));
+}
+
+// Where each text of `texts` stands, taken top to bottom: the box of the
+// line holding it whole (an empty box when no line does).
+QList<QRectF> find(QList<fixture::TextLine> lines, const QStringList& texts)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.box.top() < b.box.top() - 0.5; });
+    QList<QRectF> boxes;
+    int from = 0;
+    for (const QString& t : texts) {
+        int i = from;
+        while (i < lines.size() && !bare(lines[i].text).contains(bare(t)))
+            ++i;
+        boxes << (i < lines.size() ? lines[i].box : QRectF());
+        if (i < lines.size())
+            from = i + 1;
+    }
+    return boxes;
+}
+
+QString listing(const QList<fixture::TextLine>& lines)
+{
+    QString out;
+    for (const auto& l : lines)
+        out += QStringLiteral("\n  [%1, %2] %3").arg(l.box.left(), 0, 'f', 1).arg(l.box.top(), 0, 'f', 1).arg(l.text);
+    return out;
+}
+}
+
+class TestReceiptDevices : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sameOnEveryResolution_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("texts");  // the title first, then the lines top to bottom
+        const QStringList head{QStringLiteral("单号:LS-20261217-0001"), QStringLiteral("收银:001"), QStringLiteral("付款方式:现金付款"),
+                               QStringLiteral("时间:2026-12-17 09:30:00"), kRule, QStringLiteral("品名"),
+                               QStringLiteral("可乐"), QStringLiteral("矿泉水"), kRule, QStringLiteral("折让:9")};
+        QTest::newRow("sale") << "sale"
+                              << QStringList{QStringLiteral("阳光超市欢迎光临")} + head
+                                     + QStringList{QStringLiteral("应收:9"), QStringLiteral("实收:10"), QStringLiteral("找零:1"),
+                                                   QStringLiteral("会员卡号:HY0001"), QStringLiteral("会员姓名:张三"),
+                                                   QStringLiteral("本次消费:9"), QStringLiteral("累计积分:120"), kNote};
+        QTest::newRow("return") << "return"
+                                << QStringList{QStringLiteral("阳光超市退货凭证")} + head
+                                       + QStringList{QStringLiteral("现金应退:4"), QStringLiteral("现金实退:4"), QStringLiteral("找零:0"),
+                                                     QStringLiteral("退回充值卡:HY0001"), QStringLiteral("退卡金额:5"),
+                                                     QStringLiteral("卡内余额:85"), QStringLiteral("请妥善保管退货凭证。")};
+        QTest::newRow("top-up") << "topup"
+                                << QStringList{QStringLiteral("阳光超市充值收据"),       QStringLiteral("流 水 号:CZ-20261217-0001"),
+                                               QStringLiteral("收 银 员:001"),         QStringLiteral("卡 编 号:HY0001"),
+                                               QStringLiteral("持 卡 人:张三"),          QStringLiteral("交易时间:2026-12-17 09:30:00"),
+                                               kRule,                                 QStringLiteral("卡内金额:80"),
+                                               QStringLiteral("充值金额:100"),          QStringLiteral("卡内总额:180"),
+                                               QStringLiteral("收取现金:100"),          kNote};
+    }
+    void sameOnEveryResolution()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, texts);
+        QTemporaryDir dir;
+        QList<QList<QRectF>> placed;
+        for (const int dpi : {203, 1200}) {
+            const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+            QVERIFY(print(kind, dpi, pdf));
+            const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+            QCOMPARE(pages.size(), 1);
+            const auto& lines = pages.first().lines;
+            const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(lines);
+            QVERIFY2(qAbs(pages.first().size.width() - 80) < 0.5, qPrintable(where));
+            const QList<QRectF> boxes = find(lines, texts);
+            for (int i = 0; i < texts.size(); ++i)
+                QVERIFY2(!boxes[i].isNull(), qPrintable(texts[i] + QStringLiteral(" is not whole on a line") + where));
+            // The store name and title alone on their line, centred in their
+            // 50 mm box, above every other line.
+            const QRectF title = boxes.first();
+            const auto titleLine = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.box == title; });
+            QCOMPARE(bare(titleLine->text), bare(texts.first()));
+            QVERIFY2(qAbs(title.center().x() - 201 * 25.4 / 203) < 1, qPrintable(where));
+            for (const auto& l : lines)
+                if (l.box != title)
+                    QVERIFY2(l.box.top() >= title.bottom() - 0.2, qPrintable(l.text + where));
+            placed << boxes;
+        }
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString what = texts[i] + QStringLiteral(": %1,%2 mm at 203 dpi, %3,%4 at 1200")
+                                                 .arg(placed[0][i].left()).arg(placed[0][i].top())
+                                                 .arg(placed[1][i].left()).arg(placed[1][i].top());
+            QVERIFY2(qAbs(placed[0][i].left() - placed[1][i].left()) < 0.3, qPrintable(what));
+            QVERIFY2(qAbs(placed[0][i].top() - placed[1][i].top()) < 0.3, qPrintable(what));
+            QVERIFY2(qAbs(placed[0][i].right() - placed[1][i].right()) < 0.5, qPrintable(what));
+        }
+    }
+};
+
+MIRL_TEST_MAIN(TestReceiptDevices)
+#include "tst_receiptdevices.moc"
