@@ -3,6 +3,7 @@
 // each on an 80 mm roll. Read back from the PDF, the store name and title
 // stand whole on one line above the others, every line is whole, and every
 // text stands at the same place in millimetres on both.
+#include "ReceiptFixtures.h"
 #include "printing/PdfTextMap.h"
 #include "printing/PrintFixtures.h"
 #include "printing/ReceiptPrinter.h"
@@ -23,26 +24,7 @@ const QString kNote = QStringLiteral("谢谢惠顾,欢迎再次光临!");
 
 receipt::Layout layout(const QString& title)
 {
-    receipt::Layout l;
-    l.title = title;
-    l.titleFace = l.bodyFace = QStringLiteral("Noto Sans CJK SC");
-    l.titleSize = 120;
-    l.bodySize = 96;
-    l.number = QStringLiteral("单号:");
-    l.cashier = QStringLiteral("收银:");
-    l.payMethod = QStringLiteral("付款方式:");
-    l.time = QStringLiteral("时间:");
-    l.nameColumn = QStringLiteral("品名");
-    l.quantityColumn = QStringLiteral("数量");
-    l.amountColumn = QStringLiteral("金额");
-    l.discount = QStringLiteral("折让:");
-    l.received = QStringLiteral("应收:");
-    l.tendered = QStringLiteral("实收:");
-    l.change = QStringLiteral("找零:");
-    l.memberCard = QStringLiteral("会员卡号:");
-    l.memberName = QStringLiteral("会员姓名:");
-    l.memberSpent = QStringLiteral("本次消费:");
-    l.memberPoints = QStringLiteral("累计积分:");
+    receipt::Layout l = fixture::receiptLayout(title);
     l.note = kNote;
     return l;
 }

@@ -2,6 +2,7 @@
 // the goods, the totals, the member lines and the note of a receipt stand;
 // the logo's offset; a long goods name that wraps; a receipt longer than a
 // page; the goods name with its options; where the logo picture is drawn.
+#include "ReceiptFixtures.h"
 #include "printing/ReceiptPrinter.h"
 #include "support/TestMain.h"
 
@@ -12,20 +13,7 @@ using namespace receipt;
 namespace {
 Layout layout(int logo = 0)
 {
-    Layout l;
-    l.title = QStringLiteral("欢迎光临");
-    l.number = QStringLiteral("单号:");
-    l.discount = QStringLiteral("折让:");
-    l.received = QStringLiteral("应收:");
-    l.tendered = QStringLiteral("实收:");
-    l.change = QStringLiteral("找零:");
-    l.memberCard = QStringLiteral("会员卡号:");
-    l.memberName = QStringLiteral("会员姓名:");
-    l.memberSpent = QStringLiteral("本次消费:");
-    l.memberPoints = QStringLiteral("累计积分:");
-    l.note = QStringLiteral("谢谢惠顾");
-    l.logo = logo;
-    return l;
+    return fixture::receiptLayout(QStringLiteral("欢迎光临"), logo);
 }
 
 Values threeItems(bool memberBlock)
