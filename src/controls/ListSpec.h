@@ -12,6 +12,7 @@
 //     s.query.key = "a.djid";
 //     s.columns = {{"djid", "", 0}, {"bianhao", "单据编号"}, {"jine", "金额", 80, ListColumn::Money, "a.jine", true}};
 //     s.searchFields = {"a.bianhao"};
+#include "controls/Twips.h"
 #include "controls/XlsxExport.h"
 #include "data/Paging.h"
 
@@ -25,7 +26,7 @@ struct ListColumn {
     enum Format { Text, Money, Integer, Time, Date, Number };  // Number: plain decimal text, no trailing zeros
     QString field;    // name of the column in the query result
     QString caption;  // header text
-    int width = 100;  // pixels; 0 hides a key column
+    int width = 100;  // pixels (twips::pixels of the layout's twips); 0 hides a key column
     Format format = Text;
     QString expr{};   // SQL expression of the column: used to sort by it and to sum it
     bool sum = false; // its total over the whole filter stands in the totals row
@@ -38,6 +39,14 @@ struct ListColumn {
     // and any other text at the left.
     Qt::Alignment align = Qt::AlignCenter;
     static constexpr Qt::Alignment kGeneral{};
+    // Where a plain grid puts a cell's text: a number (货号 10023, a phone
+    // number) at the right, any other text at the left.
+    static Qt::Alignment general(const QString& text)
+    {
+        bool number = false;
+        text.toDouble(&number);
+        return number ? Qt::AlignRight : Qt::AlignLeft;
+    }
 };
 
 struct ListSpec {
@@ -64,12 +73,12 @@ struct ListSpec {
     // A list without a totals row that shows one empty row under its titles
     // when nothing is listed.
     bool blankRowWhenEmpty = false;
-    // Every column's cells stand at the left, save those of `fields`, which
-    // stay centred (the running number always is).
+    // The cells of `fields` stay centred (the running number always is);
+    // every other column's stand as a plain grid has them.
     void centreOnly(const QStringList& fields)
     {
         for (ListColumn& c : columns)
-            c.align = fields.contains(c.field) ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+            c.align = fields.contains(c.field) ? Qt::Alignment(Qt::AlignCenter) : ListColumn::kGeneral;
     }
     // Excel export: the right tested before it (empty: none), the folder under
     // "JQT_RIR_Data/Data/", and the sheet's columns (empty: the visible columns).

@@ -4,52 +4,62 @@ namespace doc {
 namespace {
 using S = StockEffect;
 
-GridColumn col(const char* field, const char* caption, bool editable = false)
+GridColumn col(const char* field, const char* caption, int twips, bool editable = false)
 {
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), editable};
+    GridColumn c;
+    c.field = QString::fromUtf8(field);
+    c.caption = QString::fromUtf8(caption);
+    c.twips = twips;
+    c.editable = editable;
+    return c;
 }
 
 // The product columns every product grid starts with.
 QList<GridColumn> productGrid()
 {
-    return {col("spming", "商品名称"), col("bianma", "商品编码"), col("huohao", "货号"), col("quan", "类别"),
-            col("fguige", "辅助类别"), col("guige", "规格"), col("chandi", "产地"), col("danwei", "计量单位")};
+    return {col("spming", "商品名称", 2000), col("bianma", "商品编码", 2000), col("huohao", "货号", 1500),
+            col("quan", "类别", 1500),       col("fguige", "辅助类别", 1200), col("guige", "规格", 1200),
+            col("chandi", "产地", 1500),     col("danwei", "计量单位", 800)};
 }
 
 QList<GridColumn> plainGrid()  // quantity, price, amount, note
 {
-    return productGrid() << col("shu", "数  量", true) << col("jia", "单  价", true) << col("jine", "金  额", true)
-                         << col("beizhu", "备  注", true);
+    return productGrid() << col("shu", "数  量", 1000, true) << col("jia", "单  价", 1000, true)
+                         << col("jine", "金  额", 1000, true) << col("beizhu", "备  注", 1200, true);
 }
 
 QList<GridColumn> salesGrid()  // with the retail price and the discount
 {
-    return productGrid() << col("shu", "数  量", true) << col("linshou", "零售单价") << col("zhekou", "折  扣", true)
-                         << col("jia", "成交单价", true) << col("jine", "金  额", true) << col("beizhu", "备  注", true);
+    return productGrid() << col("shu", "数  量", 1000, true) << col("linshou", "零售单价", 1000)
+                         << col("zhekou", "折  扣", 1000, true) << col("jia", "成交单价", 1000, true)
+                         << col("jine", "金  额", 1000, true) << col("beizhu", "备  注", 1200, true);
 }
 
 // The counter's lines: the product, then quantity, retail price, discount,
-// deal price and amount; no note.
+// deal price and amount; no note. Its columns are narrower than a form's.
 QList<GridColumn> retailGrid()
 {
-    QList<GridColumn> g = productGrid();
-    g.last().caption = QStringLiteral("单位");
-    return g << col("shu", "数 量", true) << col("linshou", "零售价") << col("zhekou", "折扣", true)
-             << col("jia", "成交价", true) << col("jine", "金  额", true);
+    return {col("spming", "商品名称", 1800), col("bianma", "商品编码", 1800), col("huohao", "货号", 1500),
+            col("quan", "类别", 1500),       col("fguige", "辅助类别", 1200), col("guige", "规格", 1200),
+            col("chandi", "产地", 1200),     col("danwei", "单位", 600),      col("shu", "数 量", 800, true),
+            col("linshou", "零售价", 800),   col("zhekou", "折扣", 800, true), col("jia", "成交价", 800, true),
+            col("jine", "金  额", 800, true)};
 }
 
 // The counter return's lines: code before name, no item number or
 // specification, then the figures as on the counter.
 QList<GridColumn> retailReturnGrid()
 {
-    return {col("bianma", "商品编码"), col("spming", "商品名称"), col("quan", "类别"), col("fguige", "辅助类别"),
-            col("chandi", "产地"), col("danwei", "单位"), col("shu", "数 量", true), col("linshou", "零售价"),
-            col("zhekou", "折扣", true), col("jia", "成交价", true), col("jine", "金  额", true)};
+    return {col("bianma", "商品编码", 1800), col("spming", "商品名称", 1500), col("quan", "类别", 1200),
+            col("fguige", "辅助类别", 800),  col("chandi", "产地", 800),      col("danwei", "单位", 600),
+            col("shu", "数 量", 600, true),  col("linshou", "零售价", 800),   col("zhekou", "折扣", 800, true),
+            col("jia", "成交价", 800, true), col("jine", "金  额", 800, true)};
 }
 
 QList<GridColumn> exchangeGrid()
 {
-    return productGrid() << col("shu", "数  量", true) << col("jia", "单  价", true) << col("jine", "金  额", true);
+    return productGrid() << col("shu", "数  量", 1000, true) << col("jia", "单  价", 1000, true)
+                         << col("jine", "金  额", 1000, true);
 }
 
 // The exchange's goods given out: specification, origin and unit read as text.
@@ -67,17 +77,18 @@ QList<GridColumn> countGrid()  // stocktaking: book and counted quantity, gains,
         c.total = true;
         return c;
     };
-    GridColumn flag = col("flag", "");
+    GridColumn flag = col("flag", "", 0);
     flag.hidden = true;
-    return productGrid() << summed(col("book", "库存数量")) << summed(col("shu", "盘点数量", true))
-                         << summed(col("gain", "库存盈亏")) << col("jia", "均  价", true)
-                         << summed(col("bookAmount", "库存金额")) << summed(col("jine", "盘点金额"))
-                         << summed(col("amountGain", "金额盈亏")) << col("beizhu", "备  注", true) << flag;
+    return productGrid() << summed(col("book", "库存数量", 1200)) << summed(col("shu", "盘点数量", 1200, true))
+                         << summed(col("gain", "库存盈亏", 1200)) << col("jia", "均  价", 800, true)
+                         << summed(col("bookAmount", "库存金额", 1200)) << summed(col("jine", "盘点金额", 1200))
+                         << summed(col("amountGain", "金额盈亏", 1200)) << col("beizhu", "备  注", 1200, true) << flag;
 }
 
 QList<GridColumn> accountGrid()
 {
-    return {col("account", "科目编号"), col("accountName", "科目名称"), col("shuxing", "属    性"), col("jine", "金    额", true)};
+    return {col("account", "科目编号", 1000), col("accountName", "科目名称", 2000), col("shuxing", "属    性", 1000),
+            col("jine", "金    额", 1000, true)};
 }
 
 QList<DocKind> makeKinds()

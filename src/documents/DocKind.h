@@ -31,11 +31,12 @@ inline const QString kModeUnsettled = QStringLiteral("jiecun");
 
 enum class StockEffect { None, In, Out, Exchange, Transfer, Count };
 
-// One column of a document grid: the line field it shows and its caption.
-// Product columns name their kProductColumns entry.
+// One column of a document grid: the line field it shows, its caption and
+// its width. Product columns name their kProductColumns entry.
 struct GridColumn {
     QString field;    // "spming", "shu", "jia", "jine", "zhekou", "book", "beizhu", "linshou", ...
     QString caption;  // "数  量"
+    int twips = 0;    // its width as the screen's layout gives it
     bool editable = false;
     // The totals row adds it up (quantity and amount always are).
     bool total = false;

@@ -54,7 +54,7 @@ ListSpec spec(const QString& kind, int pageSize)
         {"shijian", QStringLiteral("做账时间"), 150, ListColumn::Time, "a.shijian"},
         {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
     };
-    // The number, the partner and the note stand at the left.
+    // The number, the partner and the note stand as a plain grid has them.
     s.centreOnly({"lei", "jingshou", "ludan", "shenhe", "jine", "jine2", "shijian"});
     s.searchFields = {QStringLiteral("a.bianhao"), QStringLiteral("e.danwei")};
     // The export leaves reversed documents out.

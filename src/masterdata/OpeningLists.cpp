@@ -39,8 +39,9 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     s.columns += {{"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, kucun, true},
                   {"jia", QStringLiteral("进货均价"), cost, ListColumn::Number},
                   {"zonge", QStringLiteral("商品总价"), cost, ListColumn::Money, zonge, true}};
-    // Name, code and item number stand at the left.
+    // The code stands at the left; the name and the item number as a plain grid has them.
     s.centreOnly({"quan", "fguige", "guige", "chandi", "danwei", "kucun", "jia", "zonge"});
+    s.align({"bianma"}, Qt::AlignLeft);
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);

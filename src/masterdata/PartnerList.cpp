@@ -81,13 +81,13 @@ ListSpec employeeSpec(int pageSize)
     s.query.orderBy = QStringLiteral("a.ygid");
     s.query.key = QStringLiteral("a.ygid");
     s.columns = {{"ygid", "", 0},
-                 {"bianhao", QStringLiteral("工号"), 100, ListColumn::Text, "a.bianhao"},
-                 {"dian", QStringLiteral("门店名称"), 140},
-                 {"ming", QStringLiteral("姓名"), 100, ListColumn::Text, "a.ming"},
-                 {"zhiwu", QStringLiteral("职务"), 100},
-                 {"tel", QStringLiteral("电话"), 120},
-                 {"dizhi", QStringLiteral("地址"), 180},
-                 {"jibie", QStringLiteral("级别"), 100},
+                 {"bianhao", QStringLiteral("工号"), twips::pixels(1000), ListColumn::Text, "a.bianhao"},
+                 {"dian", QStringLiteral("门店名称"), twips::pixels(1200)},
+                 {"ming", QStringLiteral("姓名"), twips::pixels(1000), ListColumn::Text, "a.ming"},
+                 {"zhiwu", QStringLiteral("职务"), twips::pixels(1000)},
+                 {"tel", QStringLiteral("电话"), twips::pixels(1200)},
+                 {"dizhi", QStringLiteral("地址"), twips::pixels(1200)},
+                 {"jibie", QStringLiteral("级别"), twips::pixels(1000)},
                  {"bangding", QStringLiteral("绑定"), 80}};
     s.centreOnly({"bangding"});
     s.blankRowWhenEmpty = true;
@@ -113,10 +113,10 @@ ListSpec accountSpec(const QString& lei, int pageSize)
     s.query.orderBy = QStringLiteral("a.kmid");
     s.query.key = QStringLiteral("a.kmid");
     s.columns = {{"kmid", "", 0},
-                 {"shuxing", QStringLiteral("属性"), 100},
-                 {"bianhao", QStringLiteral("科目编号"), 100, ListColumn::Text, "a.bianhao"},
-                 {"kemu", s.title, 160, ListColumn::Text, "a.kemu"},
-                 {"beizhu", QStringLiteral("备注"), 200},
+                 {"shuxing", QStringLiteral("属性"), twips::pixels(1000)},
+                 {"bianhao", QStringLiteral("科目编号"), twips::pixels(1000), ListColumn::Text, "a.bianhao"},
+                 {"kemu", s.title, twips::pixels(1200), ListColumn::Text, "a.kemu"},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1200)},
                  {"moren", "", 0}};
     s.centreOnly({"shuxing"});
     s.blankRowWhenEmpty = true;

@@ -38,9 +38,11 @@ ListSpec spec(int pageSize)
                  {"chengjiao", QStringLiteral("成交价"), 100},
                  {"huiyuanjia", QStringLiteral("会员价"), 100},
                  {"pifajia", QStringLiteral("批发价"), 100}};
-    // Name, code, item number and origin stand at the left.
+    // The code stands at the left; the name, the item number and the origin
+    // as a plain grid has them (an item number 10023 at the right).
     s.centreOnly({kTickField, "quan", "fguige", "guige", "danwei", "linshou", "zhekou", "chengjiao", "huiyuanjia",
                   "pifajia"});
+    s.align({"bianma"}, Qt::AlignLeft);
     s.blankRowWhenEmpty = true;
     s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
     s.searchPrompt = kSearchPrompt;

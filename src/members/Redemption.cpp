@@ -222,16 +222,16 @@ ListSpec historySpec()
     s.query.key = QStringLiteral("a.hyclid");
     s.columns = {{"hyclid", QString(), 0},
                  {"hyid", QString(), 0},
-                 {"bianhao", QStringLiteral("会员编号"), 110},
-                 {"lei", QStringLiteral("会员类别"), 90},
-                 {"ming", QStringLiteral("持卡人"), 80},
-                 {"wupin", QStringLiteral("兑换物品"), 110},
-                 {"jingshou", QStringLiteral("经手人"), 80},
-                 {"jifen1", QStringLiteral("累计积分"), 80, ListColumn::Number},
-                 {"jifen2", QStringLiteral("处理积分"), 80, ListColumn::Number},
-                 {"jifen3", QStringLiteral("剩余积分"), 80, ListColumn::Number},
-                 {"shijian", QStringLiteral("处理时间"), 140, ListColumn::Time},
-                 {"beizhu", QStringLiteral("备注"), 120}};
+                 {"bianhao", QStringLiteral("会员编号"), twips::pixels(1500)},
+                 {"lei", QStringLiteral("会员类别"), twips::pixels(1200)},
+                 {"ming", QStringLiteral("持卡人"), twips::pixels(1000)},
+                 {"wupin", QStringLiteral("兑换物品"), twips::pixels(1500)},
+                 {"jingshou", QStringLiteral("经手人"), twips::pixels(1000)},
+                 {"jifen1", QStringLiteral("累计积分"), twips::pixels(1000), ListColumn::Number},
+                 {"jifen2", QStringLiteral("处理积分"), twips::pixels(1000), ListColumn::Number},
+                 {"jifen3", QStringLiteral("剩余积分"), twips::pixels(1000), ListColumn::Number},
+                 {"shijian", QStringLiteral("处理时间"), twips::pixels(1800), ListColumn::Time},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1500)}};
     s.exportRight = kHistoryFunction;
     s.exportFolderName = QStringLiteral("导出会员积分处理明细");
     s.exportColumns = {{"bianhao", "会员编号"}, {"lei", "会员类别"},   {"ming", "持卡人"},     {"wupin", "兑换物品"},

@@ -10,7 +10,7 @@ const char* kHistoryFrom = "dian.hyczmx a JOIN dian.hy b ON b.userid=a.userid AN
 // A reversed movement adds nothing to a total.
 ListColumn summed(const char* field, const QString& caption)
 {
-    ListColumn c{QString::fromLatin1(field), caption, 80, ListColumn::Number,
+    ListColumn c{QString::fromLatin1(field), caption, twips::pixels(1000), ListColumn::Number,
                  QStringLiteral("CASE WHEN a.hong=1 THEN 0 ELSE a.%1 END").arg(QString::fromLatin1(field)), true};
     c.totalDecimals = 2;
     return c;
@@ -27,19 +27,20 @@ ListSpec spec(int pageSize)
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = QStringLiteral("a.czmxid");
     s.query.key = QStringLiteral("a.czmxid");
-    ListColumn balance{QStringLiteral("jine3"), QStringLiteral("当前金额"), 80, ListColumn::Number, QStringLiteral("a.jine3")};
+    ListColumn balance{QStringLiteral("jine3"), QStringLiteral("当前金额"), twips::pixels(1000), ListColumn::Number,
+                       QStringLiteral("a.jine3")};
     s.columns = {{"czmxid", QString(), 0},
-                 {"lei", QStringLiteral("操作类别"), 70},
-                 {"liushui", QStringLiteral("操作流水"), 130},
-                 {"bianhao", QStringLiteral("会员编号"), 90},
-                 {"ming", QStringLiteral("持卡人"), 70},
-                 {"jingshou", QStringLiteral("经手人"), 70},
+                 {"lei", QStringLiteral("操作类别"), twips::pixels(1000)},
+                 {"liushui", QStringLiteral("操作流水"), twips::pixels(1800)},
+                 {"bianhao", QStringLiteral("会员编号"), twips::pixels(1200)},
+                 {"ming", QStringLiteral("持卡人"), twips::pixels(1000)},
+                 {"jingshou", QStringLiteral("经手人"), twips::pixels(1000)},
                  summed("jine0", QStringLiteral("收取现金")),
                  summed("jine1", QStringLiteral("充值金额")),
                  summed("jine2", QStringLiteral("消费金额")),
                  balance,
-                 {"shijian", QStringLiteral("交易日期"), 130, ListColumn::Time},
-                 {"beizhu", QStringLiteral("备注"), 110},
+                 {"shijian", QStringLiteral("交易日期"), twips::pixels(1800), ListColumn::Time},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1500)},
                  {"hong", QString(), 0, ListColumn::Integer}};
     s.setPageSize(pageSize);
     s.totalsRow = true;

@@ -83,14 +83,14 @@ ListSpec accountLedger(const QString& code)
     s.notNullOrder = {QStringLiteral("a.mxid")};
     s.columns = {
         {"mxid", QString(), 0, ListColumn::Integer, "a.mxid"},
-        {"shouzhi", QStringLiteral("财务收支"), 70, ListColumn::Text, "a.shouzhi"},
-        {"bianhao", QStringLiteral("单据编号"), 150, ListColumn::Text, "a.bianhao"},
-        {"lei", QStringLiteral("单据类别"), 80, ListColumn::Text, "a.lei"},
-        {"kemu", QStringLiteral("财务科目"), 110, ListColumn::Text, "b.kemu"},
-        {"jingshou", QStringLiteral("经手人"), 70, ListColumn::Text, "c.ming"},
-        {"jine", QStringLiteral("金额"), 80, ListColumn::Number, "a.jine"},
-        {"shijian", QStringLiteral("入账时间"), 140, ListColumn::Time, "a.shijian"},
-        {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
+        {"shouzhi", QStringLiteral("财务收支"), twips::pixels(1000), ListColumn::Text, "a.shouzhi"},
+        {"bianhao", QStringLiteral("单据编号"), twips::pixels(2000), ListColumn::Text, "a.bianhao"},
+        {"lei", QStringLiteral("单据类别"), twips::pixels(1000), ListColumn::Text, "a.lei"},
+        {"kemu", QStringLiteral("财务科目"), twips::pixels(1500), ListColumn::Text, "b.kemu"},
+        {"jingshou", QStringLiteral("经手人"), twips::pixels(1000), ListColumn::Text, "c.ming"},
+        {"jine", QStringLiteral("金额"), twips::pixels(1000), ListColumn::Number, "a.jine"},
+        {"shijian", QStringLiteral("入账时间"), twips::pixels(1800), ListColumn::Time, "a.shijian"},
+        {"beizhu", QStringLiteral("备注"), twips::pixels(1500), ListColumn::Text, "a.beizhu"},
         {"hong", QString(), 0, ListColumn::Integer, "a.hong"},
     };
     // The number, the account and the note as a plain grid has them; the rest centred.
@@ -122,14 +122,14 @@ ListSpec partnerLedger(qint64 dwid)
     s.notNullOrder = {QStringLiteral("a.lsid")};
     s.columns = {
         {"lsid", QString(), 0, ListColumn::Integer, "a.lsid"},
-        {"bianhao", QStringLiteral("单据编号"), 150, ListColumn::Text, "a.bianhao"},
-        {"lei", QStringLiteral("单据类别"), 80, ListColumn::Text, "a.lei"},
-        {"danwei", QStringLiteral("单位(客户)"), 130, ListColumn::Text, "b.danwei"},
-        {"jingshou", QStringLiteral("经手人"), 70, ListColumn::Text, "c.ming"},
-        {"jine", QStringLiteral("金额"), 80, ListColumn::Number, "a.jine"},
-        {"jine2", QStringLiteral("发生现金"), 80, ListColumn::Number, "a.jine2"},
-        {"shijian", QStringLiteral("入账时间"), 140, ListColumn::Time, "a.shijian"},
-        {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
+        {"bianhao", QStringLiteral("单据编号"), twips::pixels(2000), ListColumn::Text, "a.bianhao"},
+        {"lei", QStringLiteral("单据类别"), twips::pixels(1000), ListColumn::Text, "a.lei"},
+        {"danwei", QStringLiteral("单位(客户)"), twips::pixels(1800), ListColumn::Text, "b.danwei"},
+        {"jingshou", QStringLiteral("经手人"), twips::pixels(1000), ListColumn::Text, "c.ming"},
+        {"jine", QStringLiteral("金额"), twips::pixels(1000), ListColumn::Number, "a.jine"},
+        {"jine2", QStringLiteral("发生现金"), twips::pixels(1000), ListColumn::Number, "a.jine2"},
+        {"shijian", QStringLiteral("入账时间"), twips::pixels(1800), ListColumn::Time, "a.shijian"},
+        {"beizhu", QStringLiteral("备注"), twips::pixels(1500), ListColumn::Text, "a.beizhu"},
         {"hong", QString(), 0, ListColumn::Integer, "a.hong"},
     };
     // Kind, handler and the two amounts centred; the rest as a plain grid has them.

@@ -2,6 +2,7 @@
 // and searches, ticks, the keys handed back, stock columns and "新增".
 #include "app/MirlApp.h"
 #include "app/Rights.h"
+#include "controls/Twips.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/PickerRegistry.h"
 #include "controls/ui/picker/XuanzeDlg.h"
@@ -169,6 +170,47 @@ private Q_SLOTS:
             const auto a = Qt::Alignment(m->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
             QCOMPARE(bool(a & Qt::AlignHCenter), centred);
         }
+    }
+
+    // Where the first row's cells stand and how wide their columns are: a
+    // column the kinds centre stands centred, the product code at the left,
+    // any other as a plain grid has it (a number such as a phone number or
+    // an employee number at the right, a text at the left); the widths as
+    // the kinds give them in twips, at the list screens' scale.
+    void cellsStandAndTakeTheirWidths_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("standing");
+        QTest::addColumn<int>("twips");  // 0: hidden by its display switch
+        QTest::newRow("warehouse name") << "选择仓库" << "cangku" << "left" << 1800;
+        QTest::newRow("warehouse phone") << "选择仓库" << "tel" << "right" << 1200;
+        QTest::newRow("partner phone, centred") << "选择单位" << "tel" << "centred" << 1200;
+        QTest::newRow("employee number") << "选择经手人" << "bianhao" << "right" << 1200;
+        QTest::newRow("member phone") << "选择会员" << "dianhua" << "right" << 1200;
+        QTest::newRow("product name") << "选择商品" << "spming" << "left" << 1800;
+        QTest::newRow("product code, a number, switched off") << "选择商品" << "bianma" << "left" << 0;
+        QTest::newRow("product unit") << "选择商品" << "danwei" << "centred" << 800;
+    }
+    void cellsStandAndTakeTheirWidths()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, standing);
+        QFETCH(int, twips);
+        auto dlg = open(kind);
+        const picker::KindDef* k = picker::kind(kind);
+        int col = -1;
+        for (int i = 0; i < k->grid.size(); ++i)
+            if (k->grid[i].field == field)
+                col = i + 2;
+        QVERIFY(col >= 2);
+        QVERIFY(dlg->model()->rowCount() > 0);
+        const auto a = Qt::Alignment(dlg->model()->index(0, col).data(Qt::TextAlignmentRole).toInt());
+        QCOMPARE(QString(a & Qt::AlignHCenter ? "centred" : a & Qt::AlignRight ? "right" : "left"), standing);
+        QCOMPARE(dlg->grid()->isColumnHidden(col), twips == 0);
+        QCOMPARE(dlg->grid()->columnWidth(col), twips::pixels(twips));
+        QCOMPARE(dlg->grid()->columnWidth(0), twips::pixels(800));
     }
 
     void search_data()

@@ -106,6 +106,23 @@ QStringList gridLook(QTableWidget* lines, QTableWidget* totals)
     return out;
 }
 
+QStringList gridWidths(QTableWidget* lines, QTableWidget* totals)
+{
+    QStringList out;
+    for (int c = 0; c < lines->columnCount(); ++c) {
+        const QString title = lines->horizontalHeaderItem(c) ? lines->horizontalHeaderItem(c)->text() : QString();
+        if (title.isEmpty())
+            continue;
+        const bool hidden = lines->isColumnHidden(c);
+        lines->setColumnHidden(c, false);
+        out << QStringLiteral("%1 %2").arg(title).arg(lines->columnWidth(c));
+        lines->setColumnHidden(c, hidden);
+        if (totals && !hidden && totals->columnWidth(c) != lines->columnWidth(c))
+            out << QStringLiteral("under %1 %2").arg(title).arg(totals->columnWidth(c));
+    }
+    return out;
+}
+
 QStringList iconButtons(QWidget* w)
 {
     static const QStringList tips{QStringLiteral("点此添加行"), QStringLiteral("点此删除行内容"), QStringLiteral("点此合计"),

@@ -57,6 +57,11 @@ QStringList rowButtons(QWidget* w);
 // then, unless the totals row is hidden, "合 计::C" when every totals cell is
 // centred (":L" otherwise).
 QStringList gridLook(QTableWidget* lines, QTableWidget* totals);
+// The width of each titled column of a document grid, "title width", a
+// column hidden by a display switch as wide as it shows when switched on;
+// with the totals row, "under title width" for each shown column whose
+// totals cell is not as wide.
+QStringList gridWidths(QTableWidget* lines, QTableWidget* totals);
 // The document screen's small icon buttons (the stocktaking's import and
 // filter among them), left to right, by their tips; a button that is not a
 // 22-pixel icon without a caption shows as "tip:caption".

@@ -26,6 +26,7 @@
 #include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
+#include "support/UiHelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -299,6 +300,10 @@ private Q_SLOTS:
                                                               {"shijian", "centred"}};
         for (const auto& [field, where] : standing)
             QCOMPARE(listlook::standing(v.frame(), 0, QLatin1String(field)), QLatin1String(where));
+        // Each column as wide as its form gives it, the time on one line.
+        QCOMPARE(uitest::gridColumnWidths(v.frame()->grid()),
+                 uitest::titledWidths(titles, {800, 2000, 1800, 1000, 1000, 1200, 1200, 1800}));
+        QVERIFY(uitest::holdsOnOneLine(v.frame()->grid(), v.frame()->sectionOf(QStringLiteral("shijian"))));
         ScriptedPrompter p;
         // The export: the header row and a row per listed sale.
         const QString path = v.frame()->OnExportExcel(false);
@@ -373,29 +378,36 @@ private Q_SLOTS:
 
     // The counters' lines grids as their forms give them: twelve empty lines
     // on a new sale or return, the titles, row numbers, categories,
-    // specifications, units and figures centred, the totals row centred.
+    // specifications, units and figures centred, the totals row centred;
+    // each column as wide as the form gives it in twips, the totals under
+    // their columns.
     void counterGrids_data()
     {
         QTest::addColumn<bool>("giveBack");
         QTest::addColumn<QStringList>("look");
+        QTest::addColumn<QList<int>>("twips");  // of each titled column
         QTest::newRow("零售单") << false
                              << QStringList{"12",     "序号:C", "商品名称:L", "商品编码:L", "货号:L", "类别:C",   "辅助类别:C",
                                             "规格:C", "产地:L", "单位:C",     "数 量:C",    "零售价:C", "折扣:C", "成交价:C",
-                                            "金  额:C", "合 计::C"};
+                                            "金  额:C", "合 计::C"}
+                             << QList<int>{800, 1800, 1800, 1500, 1500, 1200, 1200, 1200, 600, 800, 800, 800, 800, 800};
         QTest::newRow("零售退货单") << true
                                << QStringList{"12",     "序号:C",   "商品编码:L", "商品名称:L", "类别:C",   "辅助类别:C", "产地:L",
-                                              "单位:C", "数 量:C", "零售价:C",   "折扣:C",     "成交价:C", "金  额:C",   "合 计::C"};
+                                              "单位:C", "数 量:C", "零售价:C",   "折扣:C",     "成交价:C", "金  额:C",   "合 计::C"}
+                               << QList<int>{800, 1800, 1500, 1200, 800, 800, 600, 600, 800, 800, 800, 800};
     }
     void counterGrids()
     {
         QFETCH(bool, giveBack);
         QFETCH(QStringList, look);
+        QFETCH(QList<int>, twips);
         ScriptedPrompter p;
         std::unique_ptr<CDanlinshouDlg> d(giveBack ? new CDanlinshouTuiDlg : new CDanlinshouDlg);
         QVERIFY(showCounter(*d));
         auto* g = d->findChild<CDocumentGrid*>();
         QVERIFY(g);
         QCOMPARE(gridLook(g->lines(), g->totals()), look);
+        QCOMPARE(gridWidths(g->lines(), g->totals()), uitest::titledWidths(look, twips));
         QCOMPARE(d->counter().lines().size(), 12);
     }
 

@@ -225,52 +225,63 @@ private Q_SLOTS:
     // The lines grid of each document screen as its form gives it: the
     // titles; row numbers, categories, specifications, units and figures
     // centred, names, codes, the origin and notes from the left; the empty
-    // rows of a new document; the totals row centred. The small buttons are
-    // 22-pixel icons with their tips, in their order. A draft's stamp is
-    // 100 x 36.
+    // rows of a new document; the totals row centred; each column as wide
+    // as the form gives it in twips (a name 2000 beside a unit of 800), the
+    // totals under their columns. The small buttons are 22-pixel icons with
+    // their tips, in their order. A draft's stamp is 100 x 36.
     void documentGridsAndIconButtons_data()
     {
         QTest::addColumn<Make>("make");
         QTest::addColumn<int>("list");
         QTest::addColumn<QStringList>("look");
+        QTest::addColumn<QList<int>>("twips");  // of each titled column
         QTest::addColumn<QStringList>("icons");
         const QStringList product{"序号:C",   "商品名称:L", "商品编码:L", "货号:L",    "类别:C",
                                   "辅助类别:C", "规格:C",     "产地:L",     "计量单位:C"};
+        const QList<int> productTwips{800, 2000, 2000, 1500, 1500, 1200, 1200, 1500, 800};
         const QStringList plain = QStringList{"15"} + product + QStringList{"数  量:C", "单  价:C", "金  额:C", "备  注:L", "合 计::C"};
+        const QList<int> plainTwips = productTwips + QList<int>{1000, 1000, 1000, 1200};
         const QStringList sales = QStringList{"15"} + product
                                   + QStringList{"数  量:C", "零售单价:C", "折  扣:C", "成交单价:C", "金  额:C", "备  注:L", "合 计::C"};
+        const QList<int> salesTwips = productTwips + QList<int>{1000, 1000, 1000, 1000, 1000, 1200};
         const QStringList exchange = QStringList{"6"} + product + QStringList{"数  量:C", "单  价:C", "金  额:C"};
+        const QList<int> exchangeTwips = productTwips + QList<int>{1000, 1000, 1000};
         const QStringList icons{"关闭", "点此添加行", "点此删除行内容", "点此合计", "点此配置"};
-        QTest::newRow("进货单") << Make([] { return new CDanJinView; }) << 0 << plain << icons;
-        QTest::newRow("退货单") << Make([] { return new CDanTuiView; }) << 0 << plain << icons;
-        QTest::newRow("销售单") << Make([] { return new CDanxsView; }) << 0 << sales << icons;
-        QTest::newRow("销售退货单") << Make([] { return new CDanxsTuiView; }) << 0 << sales << icons;
+        QTest::newRow("进货单") << Make([] { return new CDanJinView; }) << 0 << plain << plainTwips << icons;
+        QTest::newRow("退货单") << Make([] { return new CDanTuiView; }) << 0 << plain << plainTwips << icons;
+        QTest::newRow("销售单") << Make([] { return new CDanxsView; }) << 0 << sales << salesTwips << icons;
+        QTest::newRow("销售退货单") << Make([] { return new CDanxsTuiView; }) << 0 << sales << salesTwips << icons;
         // The exchange: no 合计 button, a pair of row buttons under each grid's entry.
         const QStringList exchangeIcons{"关闭", "点此添加行", "点此删除行内容", "点此配置", "点此添加行", "点此删除行内容"};
-        QTest::newRow("销售换货单 换入") << Make([] { return new CDanXsHuanView; }) << 0 << exchange << exchangeIcons;
-        QTest::newRow("销售换货单 换出") << Make([] { return new CDanXsHuanView; }) << 1 << exchange << exchangeIcons;
-        QTest::newRow("进货订单") << Make([] { return new CDanJinDinView; }) << 0 << plain << icons;
-        QTest::newRow("销售订单") << Make([] { return new CDanxsdingView; }) << 0 << plain << icons;
-        QTest::newRow("调拨单") << Make([] { return new CDiaoboDanView; }) << 0 << plain << icons;
-        QTest::newRow("报损单") << Make([] { return new CBaosunDanView; }) << 0 << plain << icons;
-        QTest::newRow("报溢单") << Make([] { return new CDanBaoyiView; }) << 0 << plain << icons;
+        QTest::newRow("销售换货单 换入") << Make([] { return new CDanXsHuanView; }) << 0 << exchange << exchangeTwips
+                                   << exchangeIcons;
+        QTest::newRow("销售换货单 换出") << Make([] { return new CDanXsHuanView; }) << 1 << exchange << exchangeTwips
+                                   << exchangeIcons;
+        QTest::newRow("进货订单") << Make([] { return new CDanJinDinView; }) << 0 << plain << plainTwips << icons;
+        QTest::newRow("销售订单") << Make([] { return new CDanxsdingView; }) << 0 << plain << plainTwips << icons;
+        QTest::newRow("调拨单") << Make([] { return new CDiaoboDanView; }) << 0 << plain << plainTwips << icons;
+        QTest::newRow("报损单") << Make([] { return new CBaosunDanView; }) << 0 << plain << plainTwips << icons;
+        QTest::newRow("报溢单") << Make([] { return new CDanBaoyiView; }) << 0 << plain << plainTwips << icons;
         // The stocktaking: its import and its filter of differences right after the settings.
         const QStringList count = QStringList{"15"} + product
                                   + QStringList{"库存数量:C", "盘点数量:C", "库存盈亏:C", "均  价:C", "库存金额:C",
                                                 "盘点金额:C", "金额盈亏:C", "备  注:L",   "合 计::C"};
-        QTest::newRow("盘点单") << Make([] { return new CDanpandianView; }) << 0 << count
+        const QList<int> countTwips = productTwips + QList<int>{1200, 1200, 1200, 800, 1200, 1200, 1200, 1200};
+        QTest::newRow("盘点单") << Make([] { return new CDanpandianView; }) << 0 << count << countTwips
                              << (icons + QStringList{"点此导入盘点数据", "点此筛选显示库存误差的商品"});
         // Payments and receipts: account lines, no display settings.
         const QStringList accounts{"15", "序号:C", "科目编号:L", "科目名称:L", "属    性:C", "金    额:C", "合 计::C"};
+        const QList<int> accountTwips{800, 1000, 2000, 1000, 1000};
         const QStringList money{"关闭", "点此添加行", "点此删除行内容", "点此合计"};
-        QTest::newRow("付款单") << Make([] { return new CDanfkView; }) << 0 << accounts << money;
-        QTest::newRow("收款单") << Make([] { return new CDanskView; }) << 0 << accounts << money;
+        QTest::newRow("付款单") << Make([] { return new CDanfkView; }) << 0 << accounts << accountTwips << money;
+        QTest::newRow("收款单") << Make([] { return new CDanskView; }) << 0 << accounts << accountTwips << money;
     }
     void documentGridsAndIconButtons()
     {
         QFETCH(Make, make);
         QFETCH(int, list);
         QFETCH(QStringList, look);
+        QFETCH(QList<int>, twips);
         QFETCH(QStringList, icons);
         ScriptedPrompter p;
         std::unique_ptr<QWidget> w(make());
@@ -281,6 +292,7 @@ private Q_SLOTS:
         screen->OnInitialUpdate();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(screendriver::gridLook(screen->grid(list), screen->totals(list)), look);
+        QCOMPARE(screendriver::gridWidths(screen->grid(list), screen->totals(list)), uitest::titledWidths(look, twips));
         QCOMPARE(screendriver::iconButtons(w.get()), icons);
         // A draft shows its stamp, the red word on white, 100 x 36.
         screen->session().m_strMode = doc::kModeDraft;

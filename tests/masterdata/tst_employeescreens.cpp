@@ -205,26 +205,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QList<int>>("twips");  // of the first titled columns
+        // A phone number stands at the right, as a plain grid puts a number.
         QTest::newRow("employees") << kFnEmployees
                                    << QStringList{"序号:C", "工号:L", "门店名称:L", "姓名:L", "职务:L",
-                                                  "电话:L", "地址:L", "级别:L",     "绑定:C"};
+                                                  "电话:R", "地址:L", "级别:L",     "绑定:C"}
+                                   << QList<int>{800, 1000, 1200, 1000, 1000, 1200, 1200, 1000};
         QTest::newRow("income accounts") << kFnIncome
-                                         << QStringList{"序号:C", "属性:C", "科目编号:L", "收入科目:L", "备注:L"};
+                                         << QStringList{"序号:C", "属性:C", "科目编号:L", "收入科目:L", "备注:L"}
+                                         << QList<int>{800, 1000, 1000, 1200, 1200};
         QTest::newRow("expense accounts") << kFnExpense
-                                          << QStringList{"序号:C", "属性:C", "科目编号:L", "支出科目:L", "备注:L"};
+                                          << QStringList{"序号:C", "属性:C", "科目编号:L", "支出科目:L", "备注:L"}
+                                          << QList<int>{800, 1000, 1000, 1200, 1200};
     }
     void listColumns()
     {
         QFETCH(QString, screen);
         QFETCH(QStringList, columns);
+        QFETCH(QList<int>, twips);
         addAccount(kLeiIncome, QStringLiteral("利息"), QStringLiteral("S101"));
         addAccount(kLeiExpense, QStringLiteral("房租"), QStringLiteral("Z101"));
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.yuangong SET tel=:tel WHERE ygid=:id AND userid=:userid")
+                                    .bind("tel", QStringLiteral("13800138000"))
+                                    .bind("id", adminId)));
         std::unique_ptr<CRecordListView> v;
         if (screen == kFnEmployees)
             v.reset(new CYuangongView);
         else
             v.reset(new CKemuView(screen == kFnIncome ? kLeiIncome : kLeiExpense));
         QCOMPARE(uitest::gridColumns(v->frame()->grid()), columns);
+        QCOMPARE(uitest::gridColumnWidths(v->frame()->grid()).mid(0, twips.size()), uitest::titledWidths(columns, twips));
     }
 
     // An account list without accounts: its titles and one empty row, which opens nothing.

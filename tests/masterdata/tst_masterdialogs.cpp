@@ -322,16 +322,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("columns");  // titles and where the cells stand
+        QTest::addColumn<QList<int>>("twips");
+        // Phone numbers stand at the right, as a plain grid puts a number.
         QTest::newRow("warehouses") << int(CPlaceView::Warehouses)
-                                    << QStringList{"序号:C", "仓库:L", "电话:L", "地址:L", "绑定本机:C"};
-        QTest::newRow("stores") << int(CPlaceView::Stores) << QStringList{"序号:C", "门店名称:L", "联系电话:L", "地址:L"};
+                                    << QStringList{"序号:C", "仓库:L", "电话:R", "地址:L", "绑定本机:C"}
+                                    << QList<int>{800, 1800, 1000, 1800, 800};
+        QTest::newRow("stores") << int(CPlaceView::Stores) << QStringList{"序号:C", "门店名称:L", "联系电话:R", "地址:L"}
+                                << QList<int>{800, 1800, 1200, 1800};
     }
     void placeListsOnTheListFrame()
     {
         QFETCH(int, kind);
         QFETCH(QStringList, columns);
-        QVERIFY(conn.Insert("dian.cangku", {{"userid", 1}, {"cangku", "W"}, {"tel", ""}, {"dizhi", ""}, {"shibie", ""}}, "ckid") > 0);
-        QVERIFY(conn.Insert("dian.dian", {{"userid", 1}, {"ming", "S"}, {"tel", ""}, {"dizhi", ""}, {"shibie", ""}}, "did") > 0);
+        QFETCH(QList<int>, twips);
+        QVERIFY(conn.Insert("dian.cangku", {{"userid", 1}, {"cangku", "W"}, {"tel", "13800138000"}, {"dizhi", ""}, {"shibie", ""}},
+                            "ckid") > 0);
+        QVERIFY(conn.Insert("dian.dian", {{"userid", 1}, {"ming", "S"}, {"tel", "057188880000"}, {"dizhi", ""}, {"shibie", ""}},
+                            "did") > 0);
         uitest::FetchBoxWatch boxes;
         CPlaceView view(static_cast<CPlaceView::Kind>(kind));
         QCOMPARE(boxes.shown, 1);  // the first fill waits as every list does
@@ -342,6 +349,7 @@ private Q_SLOTS:
         QCOMPARE(frame->grid()->model()->index(0, 0).data().toString(), QStringLiteral("1"));
         QCOMPARE(frame->grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
         QCOMPARE(uitest::gridColumns(frame->grid()), columns);
+        QCOMPARE(uitest::gridColumnWidths(frame->grid()), uitest::titledWidths(columns, twips));
         view.RefreshGrid();
         QCOMPARE(boxes.shown, 2);
     }
@@ -701,28 +709,37 @@ private Q_SLOTS:
         QCOMPARE(masterfixture::count("dian.qcckkucun"), qint64(0));
     }
 
-    // The product list with every optional column switched on: titles and
-    // where the cells stand; "选中" shows in the batch delete only.
+    // The product list with every optional column switched on: titles,
+    // where the cells stand (the code at the left, an item number 10023 at
+    // the right as a plain grid puts a number) and how wide they are; "选中"
+    // shows in the batch delete only.
     void productListColumns_data()
     {
         QTest::addColumn<bool>("batch");
         QTest::addColumn<QStringList>("columns");
-        const QStringList rest{"商品名称:L", "商品编码:L", "货号:L", "类别:C",   "辅助类别:C", "规格:C",   "计量单位:C",
+        QTest::addColumn<QList<int>>("twips");
+        const QStringList rest{"商品名称:L", "商品编码:L", "货号:R", "类别:C",   "辅助类别:C", "规格:C",   "计量单位:C",
                                "产地:L",     "零售价:C",   "折扣:C", "成交价:C", "会员价:C",   "批发价:C"};
-        QTest::newRow("list") << false << QStringList{"序号:C"} + rest;
-        QTest::newRow("batch delete") << true << QStringList{"序号:C", "选中:C"} + rest;
+        const QList<int> restTwips{1800, 1500, 1200, 1600, 1200, 1200, 800, 1000, 1000, 1000, 1000, 1000, 1000};
+        QTest::newRow("list") << false << QStringList{"序号:C"} + rest << QList<int>{800} + restTwips;
+        QTest::newRow("batch delete") << true << QStringList{"序号:C", "选中:C"} + rest << QList<int>{800, 600} + restTwips;
     }
     void productListColumns()
     {
         QFETCH(bool, batch);
         QFETCH(QStringList, columns);
+        QFETCH(QList<int>, twips);
         for (const auto& option : kProductOptions)
             switchOn(option.first, true);
         categories::add(conn, 0, "Food");
-        QVERIFY(product("Pear", " Food") > 0);
+        const qint64 spid = product("Pear", " Food");
+        QVERIFY(spid > 0);
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.shangpin SET huohao='10023', bianma='20001' WHERE spid=:spid AND userid=:userid")
+                                    .bind("spid", spid)));
         CShangpinView view;
         view.OnBatchDeleteMode(batch);
         QCOMPARE(uitest::gridColumns(view.frame()->grid()), columns);
+        QCOMPARE(uitest::gridColumnWidths(view.frame()->grid()), uitest::titledWidths(columns, twips));
     }
 
     // No product: the titles and one empty row, which opens nothing.

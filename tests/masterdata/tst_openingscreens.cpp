@@ -202,16 +202,18 @@ private Q_SLOTS:
         QVERIFY(!lastRecordSwitch(conn));
     }
 
-    // The three lists' titles and where their cells stand, as the user sees them.
+    // The three lists' titles and where their cells stand, as the user sees
+    // them (an item number 10023 and a phone number at the right, as a plain
+    // grid puts a number; the product code at the left).
     void listColumns_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QStringList>("columns");
         QTest::newRow("stock") << "stock"
-                               << QStringList{"序号:C", "商品名称:L", "商品编码:L", "货号:L",     "类别:C",     "辅助类别:C",
+                               << QStringList{"序号:C", "商品名称:L", "商品编码:L", "货号:R",     "类别:C",     "辅助类别:C",
                                               "规格:C", "产地:C",     "单位:C",     "商品库存:C", "进货均价:C", "商品总价:C"};
         QTest::newRow("partners") << "partners"
-                                  << QStringList{"序号:C",     "名称:L",     "类别:C",         "联系电话:L",
+                                  << QStringList{"序号:C",     "名称:L",     "类别:C",         "联系电话:R",
                                                  "联系地址:L", "期初应收:C", "期初应付:C", "期初应收到账:C",
                                                  "期初应付到账:C"};
         QTest::newRow("income") << "income" << QStringList{"序号:C", "类别:C", "编号:C", "科目:L", "金额:C", "备注:L"};
@@ -222,8 +224,11 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QStringList, columns);
         qint64 qckcid = 0;
-        product(QStringLiteral("苹果"), category(), &qckcid);
-        const qint64 dwid = conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", "P"}, {"lei", QStringLiteral("客户")}}, "dwid");
+        const qint64 spid = product(QStringLiteral("苹果"), category(), &qckcid);
+        QVERIFY(conn.ExecuteSQL(Sql("UPDATE dian.shangpin SET huohao='10023', bianma='20001' WHERE spid=:spid AND userid=:userid")
+                                    .bind("spid", spid)));
+        const qint64 dwid = conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", "P"}, {"lei", QStringLiteral("客户")},
+                                                         {"tel", "13800138000"}}, "dwid");
         QVERIFY(conn.Insert("dian.qcdanwei", {{"userid", 1}, {"dwid", dwid}, {"yshou", 7}, {"yfu", 0}}, "qcysfid") > 0);
         for (const QString& lei : {QStringLiteral("收入"), QStringLiteral("支出")}) {
             const qint64 kmid = conn.Insert("dian.kemu", {{"userid", 1}, {"lei", lei}, {"bianhao", lei}, {"kemu", lei},

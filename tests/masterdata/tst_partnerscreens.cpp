@@ -94,7 +94,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("perRow");
         QTest::addColumn<QStringList>("total");
         QTest::addColumn<QStringList>("columns");  // titles and where the cells stand
-        const QStringList contact{"地址:L", "联系电话:L", "传真:L", "邮编:L", "电子邮件:L", "联系人:C",
+        // Phone numbers and postcodes stand at the right, as a plain grid puts a number.
+        const QStringList contact{"地址:L", "联系电话:R", "传真:L", "邮编:R", "电子邮件:L", "联系人:C",
                                   "开户行:L", "账号:L", "税号:L"};
         QTest::newRow("250 partners") << kKindPartner
                                       << QStringList{QStringLiteral("总记录:250条,3页,每页显示100,当前第1页"),
@@ -122,12 +123,14 @@ private Q_SLOTS:
         QVERIFY(runUnit(conn, [this](QString*) {
             for (int i = 0; i < 250; ++i)
                 if (conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", QStringLiteral("单位%1").arg(i, 3, 10, QLatin1Char('0'))},
-                                                {"lei", kLeiPartner}, {"tel", ""}, {"yfu", 2}, {"yfud", 1}, {"yshou", 0}, {"yshoud", 0}},
+                                                {"lei", kLeiPartner}, {"tel", "13800138000"}, {"youbian", "310000"},
+                                                {"yfu", 2}, {"yfud", 1}, {"yshou", 0}, {"yshoud", 0}},
                                 "dwid") <= 0)
                     return false;
             for (int i = 0; i < 3; ++i)
                 if (conn.Insert("dian.danwei", {{"userid", 1}, {"danwei", QStringLiteral("客户%1").arg(i)}, {"lei", kLeiCustomer},
-                                                {"tel", ""}, {"yfu", 0}, {"yfud", 0}, {"yshou", 5}, {"yshoud", 0.5}},
+                                                {"tel", "13800138000"}, {"youbian", "310000"}, {"yfu", 0}, {"yfud", 0},
+                                                {"yshou", 5}, {"yshoud", 0.5}},
                                 "dwid") <= 0)
                     return false;
             return true;

@@ -8,6 +8,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ExcelReader.h"
+#include "controls/Twips.h"
 #include "controls/XlsxExport.h"
 #include "controls/ui/DaoruDlg.h"
 #include "controls/ui/ListFrame.h"
@@ -164,23 +165,27 @@ private Q_SLOTS:
     }
 
     // Where a line's cells stand: card type, kind, amount and way of paying
-    // centred, the product code at the left, other texts as a plain grid has them.
+    // centred, the product code at the left, other texts as a plain grid has
+    // them; each column as wide as its form gives it in twips, on one line.
     void historyColumns_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("standing");
-        QTest::newRow("card number") << "hybh" << "left";
-        QTest::newRow("card type") << "hylei" << "centred";
-        QTest::newRow("document") << "bianhao" << "left";
-        QTest::newRow("kind") << "lei" << "centred";
-        QTest::newRow("product") << "spming" << "left";
-        QTest::newRow("amount") << "jine" << "centred";
-        QTest::newRow("way of paying") << "fangshi" << "centred";
+        QTest::addColumn<int>("twips");
+        QTest::newRow("card number") << "hybh" << "left" << 1200;
+        QTest::newRow("card type") << "hylei" << "centred" << 1000;
+        QTest::newRow("document") << "bianhao" << "left" << 1600;
+        QTest::newRow("kind") << "lei" << "centred" << 1000;
+        QTest::newRow("product") << "spming" << "left" << 1500;
+        QTest::newRow("amount") << "jine" << "centred" << 1000;
+        QTest::newRow("way of paying") << "fangshi" << "centred" << 1000;
+        QTest::newRow("time") << "shijian" << "left" << 1800;
     }
     void historyColumns()
     {
         QFETCH(QString, field);
         QFETCH(QString, standing);
+        QFETCH(int, twips);
         line(m_a, QStringLiteral("零售单"), "LS-1", 100, 0, QStringLiteral("2020-01-01 10:00:00"));
         CHyxfmxView v;
         v.choosePeriod = [] { return std::optional<ChosenPeriod>(); };  // every period
@@ -188,6 +193,9 @@ private Q_SLOTS:
         QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), qint64(1));
         QCOMPARE(listlook::standing(v.frame(), 0, field), standing);
+        const int section = v.frame()->sectionOf(field);
+        QCOMPARE(v.frame()->grid()->columnWidth(section), twips::pixels(twips));
+        QVERIFY(uitest::holdsOnOneLine(v.frame()->grid(), section));
     }
 
     void queryDialogReturnsConditions()

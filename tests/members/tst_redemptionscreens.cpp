@@ -6,6 +6,7 @@
 #include "app/Rights.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenRegistry.h"
+#include "controls/Twips.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "members/Redemption.h"
@@ -263,22 +264,25 @@ private Q_SLOTS:
     }
 
     // Where an exchange's cells stand: texts as a plain grid has them, the
-    // card type and the three points columns centred.
+    // card type and the three points columns centred; each column as wide as
+    // its form gives it in twips, on one line.
     void historyColumns_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("standing");
-        QTest::newRow("card number") << "bianhao" << "left";
-        QTest::newRow("card type") << "lei" << "centred";
-        QTest::newRow("gift") << "wupin" << "left";
-        QTest::newRow("points before") << "jifen1" << "centred";
-        QTest::newRow("points left") << "jifen3" << "centred";
-        QTest::newRow("time") << "shijian" << "left";
+        QTest::addColumn<int>("twips");
+        QTest::newRow("card number") << "bianhao" << "left" << 1500;
+        QTest::newRow("card type") << "lei" << "centred" << 1200;
+        QTest::newRow("gift") << "wupin" << "left" << 1500;
+        QTest::newRow("points before") << "jifen1" << "centred" << 1000;
+        QTest::newRow("points left") << "jifen3" << "centred" << 1000;
+        QTest::newRow("time") << "shijian" << "left" << 1800;
     }
     void historyColumns()
     {
         QFETCH(QString, field);
         QFETCH(QString, standing);
+        QFETCH(int, twips);
         CAdoConn conn;
         QString error;
         QCOMPARE(redeem(conn, {m_hyid, QStringLiteral("保温杯"), 10, QString(), theApp.m_strYgid.toLongLong()}, nullptr, &error),
@@ -288,6 +292,9 @@ private Q_SLOTS:
         QVERIFY(v.frame()->waitForCount());
         QCOMPARE(v.frame()->pager().rowCount(), qint64(1));
         QCOMPARE(listlook::standing(v.frame(), 0, field), standing);
+        const int section = v.frame()->sectionOf(field);
+        QCOMPARE(v.frame()->grid()->columnWidth(section), twips::pixels(twips));
+        QVERIFY(uitest::holdsOnOneLine(v.frame()->grid(), section));
     }
 
     void voidNeedsTheRight()

@@ -8,6 +8,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ExcelReader.h"
+#include "controls/Twips.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "data/ServerTime.h"
@@ -130,27 +131,33 @@ private Q_SLOTS:
     }
 
     // Where a movement's cells stand: the kind and the four amounts centred,
-    // serials, names and times as a plain grid has them.
+    // serials, names and times as a plain grid has them; each column as wide
+    // as its form gives it in twips, its cells on one line.
     void historyColumns_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("standing");
-        QTest::newRow("kind") << "lei" << "centred";
-        QTest::newRow("serial") << "liushui" << "left";
-        QTest::newRow("holder") << "ming" << "left";
-        QTest::newRow("cash") << "jine0" << "centred";
-        QTest::newRow("balance") << "jine3" << "centred";
-        QTest::newRow("time") << "shijian" << "left";
+        QTest::addColumn<int>("twips");
+        QTest::newRow("kind") << "lei" << "centred" << 1000;
+        QTest::newRow("serial") << "liushui" << "left" << 1800;
+        QTest::newRow("holder") << "ming" << "left" << 1000;
+        QTest::newRow("cash") << "jine0" << "centred" << 1000;
+        QTest::newRow("balance") << "jine3" << "centred" << 1000;
+        QTest::newRow("time") << "shijian" << "left" << 1800;
     }
     void historyColumns()
     {
         QFETCH(QString, field);
         QFETCH(QString, standing);
+        QFETCH(int, twips);
         CHyczMxView* v = openFromMenu();
         QVERIFY(v);
         QVERIFY(v->frame()->waitForCount());
         QVERIFY(!v->frame()->pager().rows().isEmpty());
         QCOMPARE(listlook::standing(v->frame(), 0, field), standing);
+        const int section = v->frame()->sectionOf(field);
+        QCOMPARE(v->frame()->grid()->columnWidth(section), twips::pixels(twips));
+        QVERIFY(uitest::holdsOnOneLine(v->frame()->grid(), section));
     }
 
     void listsTotalsAndReversesATopUp()

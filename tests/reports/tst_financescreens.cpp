@@ -176,23 +176,28 @@ private Q_SLOTS:
     }
 
     // Where the ledgers' cells stand: each ledger centres its own columns and
-    // reads the rest from the left. A ledger without rows shows one empty
+    // reads the rest from the left; each column as wide as its form gives it
+    // in twips, the time on one line. A ledger without rows shows one empty
     // row, which opens nothing.
     void ledgerColumnsStand_data()
     {
         QTest::addColumn<bool>("partner");
         QTest::addColumn<QStringList>("centred");
         QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QList<int>>("twips");  // of each shown column
         QTest::newRow("财务明细账本") << false << QStringList{"序号", "财务收支", "单据类别", "经手人", "金额", "入账时间"}
-                                << QStringList{"单据编号", "财务科目", "备注"};
+                                << QStringList{"单据编号", "财务科目", "备注"}
+                                << QList<int>{800, 1000, 2000, 1000, 1500, 1000, 1000, 1800, 1500};
         QTest::newRow("财务往来明细") << true << QStringList{"序号", "单据类别", "经手人", "金额", "发生现金"}
-                                << QStringList{"单据编号", "单位(客户)", "入账时间", "备注"};
+                                << QStringList{"单据编号", "单位(客户)", "入账时间", "备注"}
+                                << QList<int>{800, 2000, 1000, 1800, 1000, 1000, 1000, 1800, 1500};
     }
     void ledgerColumnsStand()
     {
         QFETCH(bool, partner);
         QFETCH(QStringList, centred);
         QFETCH(QStringList, left);
+        QFETCH(QList<int>, twips);
         ScriptedPrompter p;
         period::setAppMonth(now.date().year(), now.date().month());
         const auto open = [partner](const QString& key) -> std::unique_ptr<CFinanceLedgerView> {
@@ -234,6 +239,12 @@ private Q_SLOTS:
             QVERIFY2(columnOf.contains(c) && (align(c) & Qt::AlignHCenter), qPrintable(c));
         for (const QString& c : left)
             QVERIFY2(columnOf.contains(c) && (align(c) & Qt::AlignLeft), qPrintable(c));
+        QStringList titles;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!v->frame()->grid()->isColumnHidden(c))
+                titles << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(uitest::gridColumnWidths(v->frame()->grid()), uitest::titledWidths(titles, twips));
+        QVERIFY(uitest::holdsOnOneLine(v->frame()->grid(), columnOf.value(QStringLiteral("入账时间"))));
     }
 
     // The statement: an account's code, property and name stand right, a

@@ -2,6 +2,7 @@
 
 #include "app/Rights.h"
 #include "controls/ExcelReader.h"
+#include "controls/Twips.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ListFrame.h"
 #include "support/ScriptedPrompter.h"
@@ -76,6 +77,42 @@ QStringList gridColumns(const QAbstractItemView* grid)
         out << m->headerData(c, Qt::Horizontal).toString() + QLatin1Char(':') + where;
     }
     return out;
+}
+
+QStringList gridColumnWidths(const QTableView* grid)
+{
+    const QAbstractItemModel* m = grid->model();
+    QStringList out;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            out << QStringLiteral("%1 %2").arg(m->headerData(c, Qt::Horizontal).toString()).arg(grid->columnWidth(c));
+    return out;
+}
+
+QStringList titledWidths(const QStringList& look, const QList<int>& twips)
+{
+    QStringList out;
+    int i = 0;
+    for (const QString& entry : look) {
+        bool count = false;
+        entry.toInt(&count);
+        if (count || entry.startsWith(QStringLiteral("合 计:")))
+            continue;
+        if (i == twips.size())
+            break;
+        const QString title = entry.left(entry.lastIndexOf(QLatin1Char(':')));
+        out << QStringLiteral("%1 %2").arg(title).arg(twips::pixels(twips[i++]));
+    }
+    return out;
+}
+
+bool holdsOnOneLine(QTableView* grid, int column)
+{
+    const bool wrap = grid->wordWrap();
+    grid->setWordWrap(false);  // the width a cell's text needs on one line
+    const int needed = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column);  // public there
+    grid->setWordWrap(wrap);
+    return needed > 0 && grid->columnWidth(column) >= needed;
 }
 
 QWidget* topLevel(const char* className)

@@ -15,6 +15,7 @@
 
 class CListFrame;
 class QPushButton;
+class QTableView;
 class ScriptedPrompter;
 struct ExcelSheet;
 
@@ -40,6 +41,16 @@ void addExportLevels(std::initializer_list<int> levels);
 // column's title, ":", and where the cells of its first row stand ("L" left,
 // "C" centred, "R" right; "" when the grid has no row).
 QStringList gridColumns(const QAbstractItemView* grid);
+// Each shown column of a grid as "title width" (pixels), left to right.
+QStringList gridColumnWidths(const QTableView* grid);
+// What a grid's columns should measure: "title width" for the first titles
+// of `look` ("title" or "title:C" entries as gridColumns gives them; a row
+// count and the totals row's "合 计::C" are passed by), each `twips` wide as
+// every grid shows twips; as many as `twips` has.
+QStringList titledWidths(const QStringList& look, const QList<int>& twips);
+// Whether every cell of a grid column stands on one line in it: the column
+// is as wide as its widest cell needs.
+bool holdsOnOneLine(QTableView* grid, int column);
 
 // The first visible top-level widget of the given class name, or nullptr.
 QWidget* topLevel(const char* className);

@@ -106,7 +106,7 @@ KindDef product()
     KindDef k = kindOf(QStringLiteral("选择商品"), QStringLiteral("shangpin"), QStringLiteral("spid"), {},
                        {{QStringLiteral("选中"), QString(), 500, true},
                         {QStringLiteral("商品名称"), "spming", 1800},
-                        {QStringLiteral("商品编码"), "bianma", 1500, false, 0},
+                        {QStringLiteral("商品编码"), "bianma", 1500, false, 0, true},
                         {QStringLiteral("货号"), "huohao", 1200, false, 1},
                         {QStringLiteral("类别"), "quan", 1600},
                         {QStringLiteral("辅助类别"), "fguige", 1200, false, 2},

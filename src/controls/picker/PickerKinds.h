@@ -23,6 +23,9 @@ struct Column {
     int twips = 0;      // width as the layouts give it; 0 hides the column
     bool centred = false;
     int switchIndex = -1;  // products: shown only when this column switch is "1"
+    // Its cells at the left whatever they hold; else, not centred, they
+    // stand as a plain grid has them (a number at the right).
+    bool left = false;
 };
 
 struct Search {

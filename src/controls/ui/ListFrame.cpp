@@ -193,7 +193,7 @@ void CListFrame::layColumns()
     // A key column (width 0) is for the screen's own use: never shown.
     int section = m_spec.numbered ? 1 : 0;
     if (m_spec.numbered)
-        m_grid->setColumnWidth(0, 53);
+        m_grid->setColumnWidth(0, twips::pixels(800));
     for (const ListColumn& c : m_spec.columns) {
         if (c.width <= 0)
             m_grid->setColumnHidden(section, true);

@@ -72,11 +72,8 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
     // The row number and the totals stand centred, the cells as their column says.
     if (role == Qt::TextAlignmentRole) {
         Qt::Alignment a = c < 0 || totals ? Qt::Alignment(Qt::AlignCenter) : m_spec.columns[c].align;
-        if (!a) {  // ListColumn::kGeneral
-            bool number = false;
-            index.data(Qt::DisplayRole).toString().toDouble(&number);
-            a = number ? Qt::AlignRight : Qt::AlignLeft;
-        }
+        if (!a)  // ListColumn::kGeneral
+            a = ListColumn::general(index.data(Qt::DisplayRole).toString());
         return int(a | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)

@@ -34,13 +34,13 @@ ListSpec listSpec(int pageSize)
     s.totalsRow = true;
     s.columns = {
         {"lsjcid", QString(), 0, ListColumn::Integer, "a.lsjcid"},
-        {"bianhao", QStringLiteral("单据编号"), 150, ListColumn::Text, "a.bianhao"},
-        {"dian", QStringLiteral("销售门店"), 130, ListColumn::Text, "c.ming"},
-        {"jingshou", QStringLiteral("经手人"), 70, ListColumn::Text, "d.ming"},
-        {"ldming", QStringLiteral("录单人"), 70, ListColumn::Text, "e.ming"},
-        {"jine", QStringLiteral("零售金额"), 85, ListColumn::Money, "a.jine", true},
-        {"fangshi", QStringLiteral("付款方式"), 85, ListColumn::Text, "f.fangshi"},
-        {"shijian", QStringLiteral("交易时间"), 130, ListColumn::Time, "a.shijian"},
+        {"bianhao", QStringLiteral("单据编号"), twips::pixels(2000), ListColumn::Text, "a.bianhao"},
+        {"dian", QStringLiteral("销售门店"), twips::pixels(1800), ListColumn::Text, "c.ming"},
+        {"jingshou", QStringLiteral("经手人"), twips::pixels(1000), ListColumn::Text, "d.ming"},
+        {"ldming", QStringLiteral("录单人"), twips::pixels(1000), ListColumn::Text, "e.ming"},
+        {"jine", QStringLiteral("零售金额"), twips::pixels(1200), ListColumn::Money, "a.jine", true},
+        {"fangshi", QStringLiteral("付款方式"), twips::pixels(1200), ListColumn::Text, "f.fangshi"},
+        {"shijian", QStringLiteral("交易时间"), twips::pixels(1800), ListColumn::Time, "a.shijian"},
         {"caozuo", QString(), 0, ListColumn::Integer, "a.caozuo"},
     };
     // The number and the store stand as a plain grid has them; the rest is centred.

@@ -3,8 +3,11 @@
 #include "documents/LineEntry.h"
 
 #include "app/Prompt.h"
+#include "controls/ListSpec.h"
+#include "controls/Twips.h"
 #include "controls/ui/FilteredEdits.h"
 
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -105,14 +108,20 @@ namespace {
 // The background of the totals row's cells.
 const QColor kTotalsShade(250, 240, 230);
 
-// Names, codes, the origin and free texts read from the left; row numbers,
-// categories, specifications, units and figures are centred.
-bool leftAligned(const QString& field)
+// Names, codes and item numbers read from the left; the origin, notes and
+// account names stand as a plain grid has them (a number at the right, a
+// text at the left); row numbers, categories, specifications, units and
+// figures are centred.
+Qt::Alignment standing(const QString& field, const QString& text)
 {
     static const QStringList left{QStringLiteral("spming"), QStringLiteral("bianma"), QStringLiteral("huohao"),
-                                  QStringLiteral("chandi"), QStringLiteral("beizhu"), QStringLiteral("account"),
-                                  QStringLiteral("accountName")};
-    return left.contains(field);
+                                  QStringLiteral("account")};
+    static const QStringList general{QStringLiteral("chandi"), QStringLiteral("beizhu"), QStringLiteral("accountName")};
+    if (left.contains(field))
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (general.contains(field))
+        return ListColumn::general(text) | Qt::AlignVCenter;
+    return Qt::AlignCenter;
 }
 }
 
@@ -154,17 +163,36 @@ CDocumentGrid::CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* par
             m_lines->setColumnHidden(kFirstField + i, true);
             m_totals->setColumnHidden(kFirstField + i, true);
         }
-    // The totals stay under the columns they add up.
+    // Each column as wide as the kind gives it, 序号 as a unit's; the totals
+    // stay under the columns they add up.
+    m_lines->setColumnWidth(kNoColumn, twips::pixels(kNoColumnTwips));
+    m_totals->setColumnWidth(kNoColumn, twips::pixels(kNoColumnTwips));
+    for (int i = 0; i < columns.size(); ++i) {
+        m_lines->setColumnWidth(kFirstField + i, twips::pixels(columns[i].twips));
+        m_totals->setColumnWidth(kFirstField + i, twips::pixels(columns[i].twips));
+    }
     connect(m_lines->horizontalHeader(), &QHeaderView::sectionResized, m_totals,
             [this](int column, int, int width) { m_totals->setColumnWidth(column, width); });
 
     connect(m_lines->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals->horizontalScrollBar(), &QScrollBar::setValue);
 
+    // While the lines show their vertical scroll bar, a gap as wide stands
+    // right of the totals, so that both scroll sideways alike.
+    auto* gap = new QWidget(this);
+    gap->setFixedWidth(0);
+    connect(m_lines->verticalScrollBar(), &QScrollBar::rangeChanged, gap, [this, gap](int min, int max) {
+        gap->setFixedWidth(max > min ? m_lines->verticalScrollBar()->sizeHint().width() : 0);
+    });
+    auto* totalsRow = new QHBoxLayout;
+    totalsRow->setContentsMargins(0, 0, 0, 0);
+    totalsRow->setSpacing(0);
+    totalsRow->addWidget(m_totals, 1);
+    totalsRow->addWidget(gap);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     v->addWidget(m_lines, 1);
-    v->addWidget(m_totals);
+    v->addLayout(totalsRow);
 }
 
 int CDocumentGrid::columnOf(const QString& field) const
@@ -247,8 +275,7 @@ void CDocumentGrid::fill(const doc::DocumentSession& s, int list)
             auto* it = new QTableWidgetItem(text);
             if (!editable)
                 it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-            if (!leftAligned(fieldAt(c)))
-                it->setTextAlignment(Qt::AlignCenter);
+            it->setTextAlignment(standing(fieldAt(c), text));
             if (l.flagged)
                 it->setForeground(Qt::red);
             m_lines->setItem(r, c, it);

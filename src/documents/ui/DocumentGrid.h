@@ -27,6 +27,7 @@ public:
     static constexpr int kNoColumn = 0;    // 序号; "合 计:" on the totals row
     static constexpr int kIdColumn = 1;    // the product id, hidden
     static constexpr int kFirstField = 2;  // the kind's first column
+    static constexpr int kNoColumnTwips = 800;
 
     CDocumentGrid(const QList<doc::GridColumn>& columns, QWidget* parent = nullptr);
 

@@ -1,4 +1,5 @@
 #include "controls/ui/picker/PickerModel.h"
+#include "controls/ListSpec.h"
 
 #include <QRegularExpression>
 
@@ -100,8 +101,10 @@ QVariant PickerModel::data(const QModelIndex& index, int role) const
         return m_rows[index.row()].value(col - 1);
     }
     if (role == Qt::TextAlignmentRole) {
-        const bool centred = col == 0 || (col >= 2 && m_kind->grid[col - 2].centred);
-        return int((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (col == 0 || (col >= 2 && m_kind->grid[col - 2].centred))
+            return int(Qt::AlignHCenter | Qt::AlignVCenter);
+        const bool left = col < 2 || m_kind->grid[col - 2].left;
+        return int((left ? Qt::AlignLeft : ListColumn::general(data(index, Qt::DisplayRole).toString())) | Qt::AlignVCenter);
     }
     return {};
 }

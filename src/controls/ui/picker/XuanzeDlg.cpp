@@ -2,6 +2,7 @@
 
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "controls/Twips.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/PickerRegistry.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 const QString kPartnerKindCriterion = QStringLiteral("单位类别");
-int pixels(int twips) { return twips / 15; }
 }
 
 CXuanzeDlg::CXuanzeDlg(QWidget* parent) : CCriteriaDlg(parent)
@@ -124,7 +124,7 @@ void CXuanzeDlg::FillGrid()
     m_clickedRow = -1;
     if (!m_kind)
         return;
-    m_grid->setColumnWidth(0, pixels(800));
+    m_grid->setColumnWidth(0, twips::pixels(800));
     m_grid->hideColumn(1);
     for (int i = 0; i < m_kind->grid.size(); ++i) {
         const picker::Column& c = m_kind->grid[i];
@@ -135,7 +135,7 @@ void CXuanzeDlg::FillGrid()
             visible = m_strMode.isEmpty();
         m_grid->setColumnHidden(i + 2, !visible);
         if (visible)
-            m_grid->setColumnWidth(i + 2, pixels(c.twips));
+            m_grid->setColumnWidth(i + 2, twips::pixels(c.twips));
     }
 }
 
