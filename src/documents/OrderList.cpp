@@ -59,12 +59,6 @@ find::ColumnMap findColumns()
                            {"wancheng", "a.wancheng"}, {"shijian", "a.shijian"}};
 }
 
-QStringList findCriteria()
-{
-    return {QStringLiteral("选择类别查找"), QStringLiteral("按照订单编号查找"), QStringLiteral("按照单位查找"),
-            QStringLiteral("按照经手人查找"), QStringLiteral("按照完成状况查找")};
-}
-
 Deleted deleteOrder(CAdoConn& conn, const QString& orderKind, const QString& number, QString* error)
 {
     Deleted result = Deleted::Failed;

@@ -12,9 +12,8 @@ namespace orderlist {
 // "进货订单查询" for "进货订单": the list's title, function and find kind.
 QString title(const QString& orderKind);
 ListSpec spec(const QString& orderKind, int pageSize = 100);
-// The list's columns for the find dialog's logical fields, and its criteria.
+// The list's columns for the find dialog's logical fields.
 find::ColumnMap findColumns();
-QStringList findCriteria();
 
 inline const QString kConfirmDelete = QStringLiteral("确定要作废(删除)该订单吗?");
 inline const QString kCompletedNotDeleted = QStringLiteral("已处理完成的订单不能被删除!");

@@ -207,11 +207,4 @@ find::ColumnMap findColumns()
     return find::ColumnMap::same({"bianhao", "ming", "pinyin", "dianhua", "dizhi", "zheng", "zuofei"}, QStringLiteral("a"))
         .set(QStringLiteral("hylei"), QStringLiteral("b.lei"));
 }
-
-QStringList findCriteria()
-{
-    return {QStringLiteral("选择类别查找"),     QStringLiteral("按照卡号(编号)查找"), QStringLiteral("按照会员卡类别查找"),
-            QStringLiteral("按照持卡人查找"),   QStringLiteral("按照联系电话查找"), QStringLiteral("按照地址查找"),
-            QStringLiteral("按照证件号查找"),   QStringLiteral("显示作废会员卡")};
-}
 }

@@ -51,6 +51,4 @@ QList<QPair<qint64, QString>> cardTypes(CAdoConn& conn);
 ListSpec listSpec(int pageSize);
 // How the find dialog's fields name the list's columns.
 find::ColumnMap findColumns();
-// The criteria of the find kind "会员信息查询", "选择类别查找" first.
-QStringList findCriteria();
 }

@@ -45,10 +45,6 @@ class TestFindDlg : public QObject {
     {
         auto dlg = std::make_unique<CFindDlg>();
         dlg->m_strKind = kind;
-        dlg->m_arrCriteria << kNoCriterion;
-        for (const CriterionDef& c : find::kind(kind)->criteria)
-            dlg->m_arrCriteria << c.caption;
-        dlg->m_nCriteria = int(dlg->m_arrCriteria.size());
         return dlg;
     }
 
@@ -66,13 +62,32 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { db.tearDown(); }
 
-    void criteriaInTheCallersOrder()
+    // The dialog offers its kind's criteria, in the kind's order, the prompt
+    // first and current; a partner list offers only its own balance.
+    void criteriaOfTheKindInOrder_data()
     {
-        auto dlg = open("员工查询");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("employees") << "员工查询"
+                                   << QStringList{"选择类别查找", "按照姓名查找", "按照编号查找", "按照职务查找",
+                                                  "按照电话查找", "按照地址查找", "按照所属门店查找"};
+        const QStringList partner{"选择类别查找",   "按照名称查找",   "按照地址查找", "按照电话查找",
+                                  "按照联系人查找", "按照开户行查找", "按照税号查找"};
+        QTest::newRow("partners") << "单位查询" << partner + QStringList{"显示应付款未完全到账"};
+        QTest::newRow("customers") << "客户查询" << partner + QStringList{"显示应收款未完全到账"};
+        QTest::newRow("unknown kind") << "没有的查询" << QStringList{"选择类别查找"};
+    }
+    void criteriaOfTheKindInOrder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, offered);
+        auto dlg = open(kind);
         dlg->show();
-        QCOMPARE(entries(dlg->criterionCombo()), dlg->m_arrCriteria);
+        QCOMPARE(entries(dlg->criterionCombo()), offered);
+        QCOMPARE(dlg->m_arrCriteria, offered);
+        QCOMPARE(dlg->m_nCriteria, int(offered.size()));
         QCOMPARE(dlg->criterionCombo()->currentIndex(), 0);
-        QCOMPARE(dlg->windowTitle(), QString("员工查询"));
+        QCOMPARE(dlg->windowTitle(), kind);
     }
 
     void noCriterionWarnsAndStays()

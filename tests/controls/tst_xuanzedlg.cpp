@@ -390,6 +390,38 @@ private Q_SLOTS:
         QCOMPARE(dlg->m_strId, dlg->model()->keyAt(0));
     }
 
+    // A caller that names no criteria gets every one of its kind, the
+    // prompt first; one that names fewer gets those, the prompt still first.
+    void criteriaOfTheKindUnlessFewerAreNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("warehouses") << "选择仓库" << QStringList{}
+                                    << QStringList{"选择类别查找", "仓库名称", "电话", "地址"};
+        QTest::newRow("employees") << "选择员工" << QStringList{}
+                                   << QStringList{"选择类别查找", "编号", "姓名", "职务", "电话", "地址"};
+        QTest::newRow("stores") << "选择门店" << QStringList{} << QStringList{"选择类别查找", "门店名称", "门店地址"};
+        QTest::newRow("templates") << "选择模板" << QStringList{} << QStringList{"选择类别查找", "模板名"};
+        QTest::newRow("members, two named") << "选择会员" << QStringList{"会员编号(卡号)", "持卡人"}
+                                            << QStringList{"选择类别查找", "会员编号(卡号)", "持卡人"};
+    }
+    void criteriaOfTheKindUnlessFewerAreNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, named);
+        QFETCH(QStringList, offered);
+        CXuanzeDlg dlg;
+        dlg.m_strKind = kind;
+        dlg.m_arrCriteria = named;
+        dlg.show();
+        QStringList shown;
+        for (int i = 0; i < dlg.criterionCombo()->count(); ++i)
+            shown << dlg.criterionCombo()->itemText(i);
+        QCOMPARE(shown, offered);
+        QCOMPARE(dlg.criterionCombo()->currentIndex(), 0);
+    }
+
     void fewerCriteriaThanGiven()
     {
         CXuanzeDlg dlg;

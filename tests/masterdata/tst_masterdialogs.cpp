@@ -6,6 +6,7 @@
 #include "MasterFixture.h"
 #include "controls/ExcelReader.h"
 #include "controls/ui/ListFrame.h"
+#include "controls/ui/picker/XuanzeDlg.h"
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
 #include "masterdata/Places.h"
@@ -646,7 +647,8 @@ private Q_SLOTS:
     // The steps after a product is added: a step that is left ends the chain
     // and writes and logs nothing more; the opening stock is logged only
     // when it was saved; with the books open, leaving the warehouse choice
-    // offers no quick purchase.
+    // offers no quick purchase. The warehouse choice offers the warehouse
+    // picker's criteria.
     void followUpsLeftWriteNothing_data()
     {
         QTest::addColumn<int>("warehouses");
@@ -680,6 +682,7 @@ private Q_SLOTS:
             return entrySaves;
         };
         bool quickOffered = false;
+        QStringList criteria;
         CShangpinView view;
         whenModal<CShangpinDlg>([&](CShangpinDlg* d) {
             type(d->edit("spming"), "Pear");
@@ -687,7 +690,10 @@ private Q_SLOTS:
             d->unitCombo()->setEditText(QStringLiteral("箱"));
             type(d->edit("chengjiao"), "9");
             if (warehouses > 1)
-                whenModal<QDialog>([&](QDialog*) {  // the warehouse choice, left
+                whenModal<QDialog>([&](QDialog* choice) {  // the warehouse choice, left
+                    if (auto* x = qobject_cast<CXuanzeDlg*>(choice))
+                        for (int i = 0; i < x->criterionCombo()->count(); ++i)
+                            criteria << x->criterionCombo()->itemText(i);
                     QTimer::singleShot(0, [&] {
                         QWidget* w = QApplication::activeModalWidget();
                         if (w && w->inherits("CKuaisuJinhuoDlg")) {
@@ -704,6 +710,8 @@ private Q_SLOTS:
         QCOMPARE(entered, entries);
         QCOMPARE(int(masterfixture::logTexts().count(kLogOpeningStock)), logged);
         QVERIFY(!quickOffered);
+        if (warehouses > 1)
+            QCOMPARE(criteria, (QStringList{"选择类别查找", "仓库名称", "电话", "地址"}));
         QCOMPARE(masterfixture::count("dian.kucun"), qint64(kucunRows));
         QCOMPARE(masterfixture::count("dian.ckkucun"), qint64(0));
         QCOMPARE(masterfixture::count("dian.qcckkucun"), qint64(0));

@@ -49,6 +49,11 @@ CriterionDef none(const QString& caption, const Condition& cond)
     c.constant = {cond};
     return c;
 }
+CriterionDef understoodOnly(CriterionDef c)
+{
+    c.offered = false;
+    return c;
+}
 Condition less(const QString& field, const QString& other) { return {field, Op::LessThanField, {}, other}; }
 Condition equals(const QString& field, const QVariant& v) { return {field, Op::Equals, v, {}}; }
 
@@ -113,8 +118,9 @@ QList<KindDef> buildKinds()
                text(QStringLiteral("按照规格查找"), {"guige"}),
                text(QStringLiteral("按照商品产地查找"), {"chandi"}, Op::Equals)},
               true);
-    k << make(QStringLiteral("单位查询"), partnerCriteria(kPayable) << kReceivable);
-    k << make(QStringLiteral("客户查询"), partnerCriteria(kReceivable) << kPayable);
+    // Each partner list offers its own balance and understands the other.
+    k << make(QStringLiteral("单位查询"), partnerCriteria(kPayable) << understoodOnly(kReceivable));
+    k << make(QStringLiteral("客户查询"), partnerCriteria(kReceivable) << understoodOnly(kPayable));
     k << make(QStringLiteral("员工查询"),
               {text(QStringLiteral("按照姓名查找"), {"ming", "pinyin"}), text(QStringLiteral("按照编号查找"), {"bianhao"}),
                text(QStringLiteral("按照职务查找"), {"zhiwu"}), text(QStringLiteral("按照电话查找"), {"tel"}),

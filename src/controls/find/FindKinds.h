@@ -34,6 +34,7 @@ struct CriterionDef {
     QList<Condition> constant;   // Input::None: the condition itself
     bool emptyValueIsNoFilter = false;
     bool categoryButton = false; // "类别" picks a full category path
+    bool offered = true;         // in the dialog's list; else only understood (the other balance of the partner kinds)
 };
 
 struct KindDef {
@@ -41,7 +42,7 @@ struct KindDef {
     bool timeBox = false;   // "按时间范围" offered
     bool advanced = false;  // "高级查询" enabled
     bool journal = false;   // carries the journal's document kind and period
-    QList<CriterionDef> criteria;
+    QList<CriterionDef> criteria;  // in the order the dialog offers them
 
     const CriterionDef* criterion(const QString& caption) const;
 };

@@ -262,13 +262,14 @@ void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find)
     m_findButton->setVisible(bool(find));
 }
 
-void CListFrame::setFindKind(const QString& kind, const find::ColumnMap& columns, const QStringList& criteria)
+void CListFrame::setFindKind(const QString& kind, const find::ColumnMap& columns,
+                             const std::function<void(CFindDlg*)>& prepare)
 {
-    setFindHandler([this, kind, columns, criteria](ListFilter* out) {
+    setFindHandler([this, kind, columns, prepare](ListFilter* out) {
         CFindDlg dlg(this);
         dlg.m_strKind = kind;
-        dlg.m_arrCriteria = criteria;
-        dlg.m_nCriteria = int(criteria.size());
+        if (prepare)
+            prepare(&dlg);
         if (dlg.DoModal() != QDialog::Accepted)
             return false;
         const find::FilterSql f = find::toSql(dlg.m_filter, columns);

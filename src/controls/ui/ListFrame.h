@@ -10,7 +10,7 @@
 //     auto* f = new CListFrame(spec, this);
 //     f->addButton(QStringLiteral("查看单据"), [=] { open(f->currentValue("bianhao")); });
 //     f->addShowAllButton();  f->addExportButton();
-//     f->setFindHandler([](ListFilter* out) { CFindDlg d; ...; return d.exec() == QDialog::Accepted; });
+//     f->setFindKind(QStringLiteral("库存状况查询"), columns);  // the find dialog of the kind
 //     connect(f, &CListFrame::rowActivated, ...);   // double click or Enter on a data row
 //     f->RefreshGrid();
 #include "controls/ListCounter.h"
@@ -31,6 +31,7 @@ class QHBoxLayout;
 class QPushButton;
 class CIconButton;
 class ListTableModel;
+class CFindDlg;
 
 class CListFrame : public QWidget {
     Q_OBJECT
@@ -63,9 +64,11 @@ public:
     static inline const QString kFetching = QStringLiteral("正在获取数据,请稍候...");
     // The find dialog: fills the filter and returns true on OK.
     void setFindHandler(const std::function<bool(ListFilter*)>& find);
-    // The usual handler: the find dialog of `kind` offering `criteria`
-    // ("选择类别查找" first), its fields mapped by `columns`.
-    void setFindKind(const QString& kind, const find::ColumnMap& columns, const QStringList& criteria = {});
+    // The usual handler: the find dialog of `kind` with the kind's criteria,
+    // its fields mapped by `columns`; `prepare` gives the dialog what else
+    // the screen hands it before it opens (the journal's kind and period).
+    void setFindKind(const QString& kind, const find::ColumnMap& columns,
+                     const std::function<void(CFindDlg*)>& prepare = {});
     // The condition of another control (category tree, period) that stays until showAll().
     void setExtraFilter(const ListFilter& f);
     // Reports hold one product condition at a time: a search, a find or a

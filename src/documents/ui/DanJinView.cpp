@@ -163,8 +163,6 @@ void CKuaisuJinhuoDlg::OnQuery()
 {
     CXuanzeDlg dlg(this);
     dlg.m_strKind = kSupplierPicker.kind;
-    dlg.m_arrCriteria = kSupplierPicker.criteria;
-    dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
     // The field shows % for a blank; the picker reads blanks as "anything between".
     dlg.m_strSearch = QString(m_supplier->text()).replace(QLatin1Char('%'), QLatin1Char(' '));
     m_supplier->setText(m_supplier->text().replace(QLatin1Char(' '), QLatin1Char('%')));

@@ -37,17 +37,9 @@ CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
     m_frame->addExportButton();
     addHelpQueryButton(m_frame, QStringLiteral("b=18&id=118"));
     m_frame->setGridHint(QStringLiteral("双击选中..."));
-    m_frame->setFindHandler([this](ListFilter* out) {
-        CFindDlg dlg(this);
-        dlg.m_strKind = journal::kFindKind;
-        dlg.setJournal(m_strKind.isEmpty() ? QString() : m_strTitle, m_strPeriodText,
-                       m_period.value_or(dialect::Period{}));
-        if (dlg.DoModal() != QDialog::Accepted)
-            return false;
-        const find::FilterSql f = find::toSql(dlg.m_filter, journal::findColumns());
-        out->where = f.where;
-        out->binds = f.binds;
-        return f.ok;
+    m_frame->setFindKind(journal::kFindKind, journal::findColumns(), [this](CFindDlg* dlg) {
+        dlg->setJournal(m_strKind.isEmpty() ? QString() : m_strTitle, m_strPeriodText,
+                        m_period.value_or(dialect::Period{}));
     });
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
 

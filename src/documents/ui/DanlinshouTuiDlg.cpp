@@ -51,10 +51,7 @@ bool CDanlinshouTuiDlg::OnInitDialog()
 const PickerSpec& CDanlinshouTuiDlg::productPicker() const
 {
     // The return's pick list has no 货号 criterion.
-    static const PickerSpec picker{docedit::kProductPicker.kind,
-                                            {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"),
-                                             QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")}};
-    return picker;
+    return docedit::kProductPickerWithoutItemNumber;
 }
 
 retail::Counter::SearchBy CDanlinshouTuiDlg::searchBy() const

@@ -470,8 +470,7 @@ void CDocumentEditor::placeBesideRowButtons(QPushButton* button)
 void CDocumentEditor::addOrderButton(const QString& caption, const QString& pickerKind)
 {
     m_btnOrder = new QPushButton(caption, this);
-    m_orderPicker = {pickerKind, {QStringLiteral("选择类别查找"), QStringLiteral("订单编号"), QStringLiteral("供货单位"),
-                                  QStringLiteral("仓库"), QStringLiteral("经手人")}};
+    m_orderPicker = {pickerKind, {}};
     connect(m_btnOrder, &QPushButton::clicked, this, &CDocumentEditor::OnImportOrder);
     addButton(m_btnOrder);
 }

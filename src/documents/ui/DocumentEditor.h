@@ -24,10 +24,11 @@ class QPushButton;
 class QHBoxLayout;
 class QTableWidget;
 
-// A pick list of the entity picker: its kind and its criteria ("选择类别查找" first).
+// A pick list of the entity picker: its kind and, where the screen offers
+// fewer than the kind's criteria, those it offers ("选择类别查找" first).
 struct PickerSpec {
     QString kind;
-    QStringList criteria;
+    QStringList criteria;  // empty: every criterion of the kind
     QString mode{};  // the picker's mode for a header field ("shouzhi": partners of every kind)
 };
 

@@ -2,7 +2,6 @@
 #include "masterdata/ui/ScreenButtons.h"
 #include "app/Rights.h"
 #include "controls/ui/ListFrame.h"
-#include "controls/ui/picker/FindDlg.h"
 #include "documents/DocKind.h"
 #include "documents/DraftLists.h"
 #include "documents/ui/OpenDocument.h"
@@ -23,17 +22,8 @@ CDraftListBase::CDraftListBase(bool templates, QWidget* parent) : QWidget(parent
     m_frame->addExportButton();
     addHelpQueryButton(m_frame, templates ? QStringLiteral("b=18&id=120") : QStringLiteral("b=18&id=119"));
     m_frame->setGridHint(QStringLiteral("双击选中..."));
-    m_frame->setFindHandler([this](ListFilter* out) {
-        CFindDlg dlg(this);
-        dlg.m_strKind = m_templates ? drafts::kTemplateFindKind : drafts::kDraftFindKind;
-        if (dlg.DoModal() != QDialog::Accepted)
-            return false;
-        const find::FilterSql f =
-            find::toSql(dlg.m_filter, m_templates ? drafts::templateFindColumns() : drafts::draftFindColumns());
-        out->where = f.where;
-        out->binds = f.binds;
-        return f.ok;
-    });
+    m_frame->setFindKind(templates ? drafts::kTemplateFindKind : drafts::kDraftFindKind,
+                         templates ? drafts::templateFindColumns() : drafts::draftFindColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
     m_frame->RefreshGrid();
 }

@@ -34,28 +34,14 @@ bool FieldFilter::eventFilter(QObject* o, QEvent* e)
     return false;
 }
 
-namespace {
-const QStringList kPartnerCriteria{QStringLiteral("选择类别查找"), QStringLiteral("单位名称"), QStringLiteral("单位类别"),
-                                   QStringLiteral("单位地址"),     QStringLiteral("联系电话"), QStringLiteral("传真"),
-                                   QStringLiteral("邮政编码"),     QStringLiteral("电子邮件"), QStringLiteral("联系人"),
-                                   QStringLiteral("开户行"),       QStringLiteral("税号")};
-}
-
-const PickerSpec kSupplierPicker{QStringLiteral("选择单位"), kPartnerCriteria};
-const PickerSpec kCustomerPicker{QStringLiteral("选择客户"), kPartnerCriteria};
-const PickerSpec kHandlerPicker{QStringLiteral("选择经手人"),
-                                {QStringLiteral("选择类别查找"), QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
-                                 QStringLiteral("电话"), QStringLiteral("地址")}};
-const PickerSpec kWarehousePicker{QStringLiteral("选择仓库"),
-                                  {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"), QStringLiteral("地址")}};
-const PickerSpec kMemberPicker{QStringLiteral("选择会员"),
-                               {QStringLiteral("选择类别查找"), QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人"),
-                                QStringLiteral("联系电话")}};
-const PickerSpec kStorePicker{QStringLiteral("选择门店"),
-                              {QStringLiteral("选择类别查找"), QStringLiteral("门店名称"), QStringLiteral("门店地址")}};
-const PickerSpec kProductPicker{QStringLiteral("选择商品"),
-                                {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
-                                 QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")}};
+// The kind's own criteria, all of them (the picker takes them from the kind).
+const PickerSpec kSupplierPicker{QStringLiteral("选择单位"), {}};
+const PickerSpec kCustomerPicker{QStringLiteral("选择客户"), {}};
+const PickerSpec kHandlerPicker{QStringLiteral("选择经手人"), {}};
+const PickerSpec kWarehousePicker{QStringLiteral("选择仓库"), {}};
+const PickerSpec kMemberPicker{QStringLiteral("选择会员"), {}};
+const PickerSpec kStorePicker{QStringLiteral("选择门店"), {}};
+const PickerSpec kProductPicker{QStringLiteral("选择商品"), {}};
 const PickerSpec kProductPickerWithoutItemNumber{
     QStringLiteral("选择商品"),
     {QStringLiteral("选择类别查找"), QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("规格"), QStringLiteral("类别"),

@@ -33,7 +33,7 @@ extern const PickerSpec kHandlerPicker;
 extern const PickerSpec kWarehousePicker;
 extern const PickerSpec kStorePicker;
 extern const PickerSpec kProductPicker;
-// The same without the item number (the exchange's and the sales order's lists).
+// The same without the item number (the exchange's, the sales order's and the counter return's lists).
 extern const PickerSpec kProductPickerWithoutItemNumber;
 // Members by card number, holder or phone (the counter and its card dialog).
 extern const PickerSpec kMemberPicker;

@@ -28,7 +28,7 @@ COrderListView::COrderListView(const QString& orderKind, QWidget* parent)
     m_frame->addExportButton();
     m_frame->addButton(QStringLiteral("帮助"), [this] { OnHelpPage(); });
     m_frame->setGridHint(QStringLiteral("双击选中..."));
-    m_frame->setFindKind(m_title, orderlist::findColumns(), orderlist::findCriteria());
+    m_frame->setFindKind(m_title, orderlist::findColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnEditDocument(); });
     connect(m_frame, &CListFrame::closeRequested, this, [this] {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))

@@ -50,9 +50,6 @@ CDlrizhiView::CDlrizhiView(QWidget* parent) : QWidget(parent)
     chooseEmployee = [this]() -> qint64 {
         CXuanzeDlg dlg(this);
         dlg.m_strKind = QStringLiteral("选择员工");
-        dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("编号"), QStringLiteral("姓名"),
-                             QStringLiteral("职务"), QStringLiteral("电话"), QStringLiteral("地址")};
-        dlg.m_nCriteria = 6;
         return dlg.DoModal() == QDialog::Accepted ? dlg.m_strId.toLongLong() : 0;
     };
 }

@@ -67,9 +67,6 @@ qint64 pickEmployee(const QString& kind, QWidget* parent)
 {
     CXuanzeDlg picker(parent);
     picker.m_strKind = kind;
-    picker.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("编号"), QStringLiteral("姓名"),
-                            QStringLiteral("职务"), QStringLiteral("电话"), QStringLiteral("地址")};
-    picker.m_nCriteria = 6;
     if (picker.DoModal() != QDialog::Accepted)
         return 0;
     return picker.m_strId.toLongLong();

@@ -38,10 +38,6 @@ CRecordListView::Setup partnerListSetup(const QString& kind)
     s.deleteCaption = QStringLiteral("删除Del");
     s.askDelete = kAskDelete;
     s.findKind = customers ? QStringLiteral("客户查询") : QStringLiteral("单位查询");
-    s.criteria = {QStringLiteral("选择类别查找"), QStringLiteral("按照名称查找"),   QStringLiteral("按照地址查找"),
-                  QStringLiteral("按照电话查找"), QStringLiteral("按照联系人查找"), QStringLiteral("按照开户行查找"),
-                  QStringLiteral("按照税号查找"),
-                  customers ? QStringLiteral("显示应收款未完全到账") : QStringLiteral("显示应付款未完全到账")};
     s.findColumns = find::ColumnMap::same({"danwei", "pinyin", "dizhi", "tel", "lianxiren", "kaihu", "shuihao", "yshou",
                                            "yshoud", "yfu", "yfud"},
                                           QStringLiteral("a"));

@@ -3,7 +3,6 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/ui/ListFrame.h"
-#include "controls/ui/picker/FindDlg.h"
 
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -23,18 +22,7 @@ CRecordListView::CRecordListView(Setup setup, QWidget* parent)
     if (m_setup.showAll)
         m_frame->addShowAllButton();
     if (!m_setup.findKind.isEmpty())
-        m_frame->setFindHandler([this](ListFilter* out) {
-            CFindDlg dlg(this);
-            dlg.m_strKind = m_setup.findKind;
-            dlg.m_arrCriteria = m_setup.criteria;
-            dlg.m_nCriteria = int(m_setup.criteria.size());
-            if (dlg.DoModal() != QDialog::Accepted)
-                return false;
-            const find::FilterSql f = find::toSql(dlg.m_filter, m_setup.findColumns);
-            out->where = f.where;  // the frame takes the fragment's leading AND
-            out->binds = f.binds;
-            return f.ok;
-        });
+        m_frame->setFindKind(m_setup.findKind, m_setup.findColumns);
     m_frame->grid()->setToolTip(QStringLiteral("双击选中修改"));
     m_frame->setGridHint(m_setup.gridHint);
     connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedRecord(); });

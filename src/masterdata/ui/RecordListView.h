@@ -25,10 +25,9 @@ public:
         QString askDelete;
         bool showAll = true;
         QString gridHint;  // the blue line under the grid (empty: none)
-        // Find dialog: its kind, criteria and the columns its fields map to
-        // (no find button handler when the kind is empty).
+        // Find dialog: its kind and the columns its fields map to (no find
+        // button handler when the kind is empty).
         QString findKind;
-        QStringList criteria;
         find::ColumnMap findColumns;
     };
     explicit CRecordListView(Setup setup, QWidget* parent = nullptr);

@@ -374,14 +374,8 @@ std::optional<QString> CShangpinDlg::chooseWarehouse()
     const QString sole = products::soleWarehouseName(conn, &count);
     if (count <= 1)
         return sole;
-    CXuanzeDlg dlg(this);
-    dlg.m_strKind = QStringLiteral("选择仓库");
-    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strId.isEmpty())
-        return std::nullopt;
-    const QString name =
-        conn.Scalar(Sql("SELECT cangku FROM dian.cangku WHERE ckid=:id AND userid=:userid").bind("id", dlg.m_strId.toLongLong()))
-            .toString();
-    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+    const auto w = pickWarehouse(this);
+    return w ? std::optional<QString>(w->name) : std::nullopt;
 }
 
 void CShangpinDlg::afterAdd(const products::Added& added)

@@ -8,7 +8,6 @@
 #include "controls/find/Filter.h"
 #include "controls/ui/DaoruDlg.h"
 #include "controls/ui/ListFrame.h"
-#include "controls/ui/picker/FindDlg.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "masterdata/Categories.h"
 #include "masterdata/MasterTexts.h"
@@ -74,20 +73,10 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
     m_menu->addAction(QStringLiteral("EXCEL导入"), this, [this] { OnImportExcel(); });
     m_frame->addButton(QStringLiteral("分类设置"), [this] { OnCategorySettings(); });
     m_frame->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("shangpin-list")); });
-    m_frame->setFindHandler([this](ListFilter* out) {
-        CFindDlg dlg(this);
-        dlg.m_strKind = QStringLiteral("商品查询");
-        if (dlg.DoModal() != QDialog::Accepted)
-            return false;
-        const find::FilterSql f = find::toSql(
-            dlg.m_filter, find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi"}, "a")
-                                .set("quan", "b.quan")
-                                .searchIn(m_frame->spec().query.from));
-        out->where = f.where;
-        out->binds = f.binds;
-        out->planForValues = f.planForValues;
-        return f.ok;
-    });
+    m_frame->setFindKind(QStringLiteral("商品查询"),
+                         find::ColumnMap::same({"spming", "pinyin", "bianma", "huohao", "guige", "chandi"}, "a")
+                             .set("quan", "b.quan")
+                             .searchIn(m_frame->spec().query.from));
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
     m_frame->grid()->setItemDelegateForColumn(m_frame->sectionOf(productlist::kTickField), new TickDelegate(this, this));
     connect(m_frame->grid(), &QTableView::clicked, this, [this](const QModelIndex& i) { OnClickGrid(i.row()); });
@@ -315,14 +304,10 @@ void CShangpinView::OnImportExcel()
     int count = 0;
     products::soleWarehouseName(conn, &count);
     if (!opened && count > 1) {
-        CXuanzeDlg pick(this);
-        pick.m_strKind = QStringLiteral("选择仓库");
-        pick.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"),
-                              QStringLiteral("地址")};
-        pick.m_nCriteria = 4;
-        if (pick.DoModal() != QDialog::Accepted || pick.m_strId.isEmpty())
+        const auto w = pickWarehouse(this);
+        if (!w)
             return;
-        ckid = pick.m_strId.toLongLong();
+        ckid = w->ckid;
     }
     const productimport::Outcome o = productimport::write(conn, sheet.rows, opened, ckid);
     if (!o.ok) {

@@ -21,9 +21,6 @@ CRecordListView::Setup setup()
     s.askDelete = QStringLiteral("确定要删除该员工信息?");
     s.findKind = QStringLiteral("员工查询");
     s.gridHint = QStringLiteral("双击选中...");
-    s.criteria = {QStringLiteral("选择类别查找"), QStringLiteral("按照姓名查找"), QStringLiteral("按照编号查找"),
-                  QStringLiteral("按照职务查找"), QStringLiteral("按照电话查找"), QStringLiteral("按照地址查找"),
-                  QStringLiteral("按照所属门店查找")};
     s.findColumns = find::ColumnMap::same({"ming", "pinyin", "bianhao", "zhiwu", "tel", "dizhi"}, QStringLiteral("a"))
                         .set(QStringLiteral("mendian"), QStringLiteral("b.ming"));
     return s;

@@ -27,9 +27,7 @@ CHyczCxDlg::CHyczCxDlg(QWidget* parent) : QDialog(parent)
 
     pickMember = [this] { return queryrows::pickMember(this); };
     pickHandler = [this] {
-        return queryrows::pickId(this, QStringLiteral("选择经手人"),
-                                 {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("电话"),
-                                  QStringLiteral("地址")});
+        return queryrows::pickId(this, QStringLiteral("选择经手人"), {});
     };
 }
 

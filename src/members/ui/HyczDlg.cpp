@@ -220,9 +220,6 @@ void CHyczDlg::OnFind()
 {
     CXuanzeDlg pick(this);
     pick.m_strKind = QStringLiteral("选择会员");
-    pick.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人"),
-                          QStringLiteral("联系电话")};
-    pick.m_nCriteria = 4;
     if (pick.DoModal() != QDialog::Accepted || pick.m_strId.isEmpty())
         return;
     CAdoConn conn;

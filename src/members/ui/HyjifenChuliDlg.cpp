@@ -112,9 +112,6 @@ CHyjifenChuliDlg::CHyjifenChuliDlg(QWidget* parent) : QDialog(parent)
     pickMember = [this] {
         CXuanzeDlg dlg(this);
         dlg.m_strKind = QStringLiteral("选择会员");
-        dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("会员编号(卡号)"), QStringLiteral("持卡人"),
-                             QStringLiteral("联系电话")};
-        dlg.m_nCriteria = 4;
         return dlg.DoModal() == QDialog::Accepted ? dlg.m_strId : QString();
     };
 }

@@ -34,10 +34,7 @@ CHyxfCxDlg::CHyxfCxDlg(QWidget* parent) : QDialog(parent)
 
     pickMember = [this] { return queryrows::pickMember(this); };
     pickProduct = [this] {
-        return queryrows::pickId(this, QStringLiteral("选择商品"),
-                         {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"), QStringLiteral("规格"),
-                          QStringLiteral("类别"), QStringLiteral("辅助类别"), QStringLiteral("产地")},
-                         QStringLiteral("dlg"));
+        return queryrows::pickId(this, QStringLiteral("选择商品"), {}, QStringLiteral("dlg"));
     };
 }
 

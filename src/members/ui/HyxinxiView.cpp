@@ -24,7 +24,6 @@ CRecordListView::Setup memberSetup()
     s.deleteCaption = QStringLiteral("删除会员");
     s.askDelete = membertexts::kMemberAskDelete;
     s.findKind = membertexts::kFindKind;
-    s.criteria = memberrecords::findCriteria();
     s.findColumns = memberrecords::findColumns();
     return s;
 }

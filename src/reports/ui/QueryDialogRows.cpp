@@ -71,8 +71,7 @@ qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria,
 {
     CXuanzeDlg dlg(parent);
     dlg.m_strKind = kind;
-    dlg.m_arrCriteria = QStringList{QStringLiteral("选择类别查找")} + criteria;
-    dlg.m_nCriteria = int(dlg.m_arrCriteria.size());
+    dlg.m_arrCriteria = criteria;  // empty: the kind's
     dlg.m_strMode = mode;
     dlg.m_strSearch = search;
     return dlg.DoModal() == QDialog::Accepted ? dlg.m_strId.toLongLong() : 0;

@@ -26,8 +26,9 @@ QComboBox* typedChoice(QDialog* dlg, const QStringList& items);
 QHBoxLayout* withPick(QDialog* dlg, QWidget* field, const std::function<void()>& onPick);
 // The row "时间段:" with its two dates, then the button "查询" (OK).
 void addPeriodAndOk(QDialog* dlg, QFormLayout* form, QDateEdit** from, QDateEdit** to);
-// The pick list of `kind` searched by "选择类别查找" and `criteria`, opened
-// on `search`; the chosen row's id, 0 when none was chosen.
+// The pick list of `kind` searched by "选择类别查找" and `criteria` (empty:
+// every criterion of the kind), opened on `search`; the chosen row's id, 0
+// when none was chosen.
 qint64 pickId(QWidget* parent, const QString& kind, const QStringList& criteria, const QString& mode = QString(),
               const QString& search = QString());
 // The members' pick list, by card number or holder.

@@ -58,10 +58,7 @@ saleslines::Query CSpxsCxDlg::query() const
 void CSpxsCxDlg::OnPickProduct()
 {
     // One product: the list then matches its name as text.
-    const qint64 id = queryrows::pickId(this, QStringLiteral("选择商品"),
-                                        {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("货号"),
-                                         QStringLiteral("规格"), QStringLiteral("类别"), QStringLiteral("辅助类别"),
-                                         QStringLiteral("产地")},
+    const qint64 id = queryrows::pickId(this, QStringLiteral("选择商品"), {},
                                         QStringLiteral("findmx"));
     CAdoConn conn;
     queryrows::fillWith(m_product, saleslines::productName(conn, id));
@@ -75,16 +72,14 @@ void CSpxsCxDlg::OnPickCategory()
 
 void CSpxsCxDlg::OnPickStore()
 {
-    const qint64 id = queryrows::pickId(this, QStringLiteral("选择门店"), {QStringLiteral("门店名称"), QStringLiteral("门店地址")});
+    const qint64 id = queryrows::pickId(this, QStringLiteral("选择门店"), {});
     CAdoConn conn;
     queryrows::fillWith(m_store, saleslines::storeName(conn, id));
 }
 
 void CSpxsCxDlg::OnPickHandler()
 {
-    const qint64 id = queryrows::pickId(this, QStringLiteral("选择经手人"),
-                                        {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("职务"),
-                                         QStringLiteral("电话"), QStringLiteral("地址")});
+    const qint64 id = queryrows::pickId(this, QStringLiteral("选择经手人"), {});
     CAdoConn conn;
     queryrows::fillWith(m_handler, saleslines::employeeName(conn, id));
 }

@@ -40,8 +40,6 @@ void CSpxsView::OnSelectStore()
 {
     CXuanzeDlg dlg(this);
     dlg.m_strKind = QStringLiteral("选择门店");
-    dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("门店名称"), QStringLiteral("门店地址")};
-    dlg.m_nCriteria = 3;
     if (dlg.DoModal() == QDialog::Accepted && !dlg.m_strId.isEmpty())
         chooseStore(dlg.m_strId.toLongLong());
 }

@@ -31,8 +31,6 @@ CSpxslrView::CSpxslrView(QWidget* parent) : CReportView(salesprofit::spec(theApp
     chooseStore = [this]() -> qint64 {
         CXuanzeDlg dlg(this);
         dlg.m_strKind = QStringLiteral("选择门店");
-        dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("门店名称"), QStringLiteral("门店地址")};
-        dlg.m_nCriteria = 3;
         if (dlg.DoModal() != QDialog::Accepted)
             return 0;
         return dlg.m_strId.toLongLong();

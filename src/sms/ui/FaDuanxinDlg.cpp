@@ -108,8 +108,6 @@ void CFaDuanxinDlg::OnLoadTemplate()
 {
     CXuanzeDlg picker(this);
     picker.m_strKind = QStringLiteral("选择模板");
-    picker.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("模板名")};
-    picker.m_nCriteria = 2;
     picker.m_strMode = QStringLiteral("dlg");
     if (picker.DoModal() != Accepted || picker.m_strId.isEmpty())
         return;

@@ -9,11 +9,13 @@ void CCriteriaDlg::showEvent(QShowEvent* e)
     if (!m_initialised) {
         m_initialised = true;
         setWindowTitle(m_strKind);
+        m_arrCriteria = offeredCriteria();
+        m_nCriteria = int(m_arrCriteria.size());
         {
             // Filling is no choice of the user's: nothing reacts to it.
             const QSignalBlocker block(m_comboCriterion);
             m_comboCriterion->clear();
-            for (int i = 0; i < qMin(m_nCriteria, int(m_arrCriteria.size())); ++i)
+            for (int i = 0; i < m_nCriteria; ++i)
                 m_comboCriterion->insertItem(i, m_arrCriteria[i]);
             m_comboCriterion->setCurrentIndex(0);
         }

@@ -78,6 +78,16 @@ void CFindDlg::setJournal(const QString& kindFilter, const QString& periodCaptio
         m_journalPeriod = period;
 }
 
+QStringList CFindDlg::offeredCriteria() const
+{
+    QStringList out{find::kNoCriterion};
+    if (const find::KindDef* k = find::kind(m_strKind))
+        for (const find::CriterionDef& c : k->criteria)
+            if (c.offered)
+                out << c.caption;
+    return out;
+}
+
 void CFindDlg::OnInitDialog()
 {
     m_kind = find::kind(m_strKind);

@@ -1,13 +1,12 @@
 #pragma once
 // The find dialog of the list and report screens. The screen names the query
-// kind and the criteria; after Accepted it reads m_filter (a structured
-// filter, never SQL), maps the fields to its columns with find::toSql and
-// requeries:
+// kind; the dialog offers that kind's criteria (find::kinds()). After
+// Accepted the screen reads m_filter (a structured filter, never SQL), maps
+// the fields to its columns with find::toSql and requeries; CListFrame::
+// setFindKind does all of that for a list screen:
 //
 //   CFindDlg dlg;
 //   dlg.m_strKind = "商品查询";
-//   dlg.m_arrCriteria = {"选择类别查找", "按照商品名称查找", "按照商品编码查找"};
-//   dlg.m_nCriteria = 3;
 //   if (dlg.DoModal() == QDialog::Accepted) { m_filter = dlg.m_filter; RefreshGrid(); }
 #include "controls/find/FindKinds.h"
 #include "controls/ui/picker/CriteriaDlg.h"
@@ -47,6 +46,7 @@ public:
     QLabel* valueLabel() const { return m_lblValue; }
 
 private:
+    QStringList offeredCriteria() const override;
     void OnInitDialog() override;
     void OnTimeRange();
     void fillList(const find::CriterionDef& c);

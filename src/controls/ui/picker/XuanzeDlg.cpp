@@ -3,6 +3,7 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/Twips.h"
+#include "controls/find/FindKinds.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/PickerRegistry.h"
 
@@ -88,6 +89,21 @@ picker::Options CXuanzeDlg::options() const
     o.ckid = m_strCkid;
     o.search = m_strSearch;
     return o;
+}
+
+QStringList CXuanzeDlg::offeredCriteria() const
+{
+    QStringList out;
+    if (m_arrCriteria.isEmpty()) {
+        if (const picker::KindDef* k = picker::kind(m_strKind))
+            for (const picker::Search& s : k->searches)
+                out << s.caption;
+    } else {
+        out = m_nCriteria > 0 ? m_arrCriteria.mid(0, m_nCriteria) : m_arrCriteria;
+    }
+    if (out.value(0) != find::kNoCriterion)
+        out.prepend(find::kNoCriterion);
+    return out;
 }
 
 void CXuanzeDlg::OnInitDialog()
@@ -266,9 +282,6 @@ std::optional<PickedWarehouse> pickWarehouse(QWidget* parent)
 {
     CXuanzeDlg dlg(parent);
     dlg.m_strKind = QStringLiteral("选择仓库");
-    dlg.m_arrCriteria = {QStringLiteral("选择类别查找"), QStringLiteral("仓库名称"), QStringLiteral("电话"),
-                         QStringLiteral("地址")};
-    dlg.m_nCriteria = 4;
     if (dlg.DoModal() != QDialog::Accepted || dlg.m_strId.isEmpty())
         return std::nullopt;
     CAdoConn conn;

@@ -1,13 +1,13 @@
 #pragma once
 // The entity picker: every screen chooses a warehouse, partner, customer,
 // employee, product(s), account(s), member, store, open order or SMS template
-// here. The caller sets the kind and the criteria, calls DoModal and, after
-// Accepted, reads m_strId (or m_arrIds / m_nSelected for ticked products).
+// here. The caller sets the kind, calls DoModal and, after Accepted, reads
+// m_strId (or m_arrIds / m_nSelected for ticked products). The picker offers
+// every search of its kind (picker::kinds()); a screen that offers fewer
+// names them in m_arrCriteria and m_nCriteria.
 //
 //   CXuanzeDlg dlg;
 //   dlg.m_strKind = "选择仓库";
-//   dlg.m_arrCriteria = {"选择类别查找", "仓库名称", "电话", "地址"};
-//   dlg.m_nCriteria = 4;
 //   if (dlg.DoModal() == QDialog::Accepted && !dlg.m_strId.isEmpty()) load(dlg.m_strId);
 #include "controls/picker/PickerKinds.h"
 #include "controls/ui/picker/CriteriaDlg.h"
@@ -28,7 +28,8 @@ public:
     explicit CXuanzeDlg(QWidget* parent = nullptr);
     ~CXuanzeDlg() override;
 
-    // Set by the caller, besides the kind and the criteria ("选择类别查找" first).
+    // Set by the caller, besides the kind (and, to offer fewer criteria than
+    // the kind's, the first m_nCriteria of m_arrCriteria).
     QString m_strMode;          // products and accounts: non-empty = one row, no ticks
     QString m_strCkid = QStringLiteral("0");
     QString m_strSearch;        // text the user typed in the calling field
@@ -61,6 +62,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QStringList offeredCriteria() const override;
     void OnInitDialog() override;
     void showList(const PagedQuery& q);
     void FillGrid();
@@ -84,7 +86,7 @@ private:
     PickerModel* m_model;
 };
 
-// The warehouse picker "选择仓库" with its four criteria: the chosen
+// The warehouse picker "选择仓库": the chosen
 // warehouse's id and name, or nothing when cancelled or not the account's.
 struct PickedWarehouse {
     qint64 ckid = 0;
