@@ -66,7 +66,7 @@ bool stillClosed(CAdoConn& conn, const QString& refusal)
         return false;
     }
     if (open) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return false;
     }
     return true;

@@ -405,6 +405,7 @@ private Q_SLOTS:
         v.OnSendSmsToOne();  // no row chosen: the first
         ScreenRegistry::unregister(cmd::OnOpenFaDuanxin);
         QCOMPARE(sp.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(sp.icons, refusal.isEmpty() ? QList<Prompter::Icon>() : QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(got.lei, refusal.isEmpty() ? QStringLiteral("single") : QString());
         if (refusal.isEmpty())
             QCOMPARE(got.haomaList, contact + QLatin1Char(':') + tel);

@@ -161,7 +161,7 @@ void CPartnerListView::OnSendSmsToOne()
     const QString contact = frame()->currentValue(QStringLiteral("lianxiren")).toString();
     const QString refusal = partnerhandoff::checkSingle(tel, contact);
     if (!refusal.isEmpty()) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return;
     }
     sms::setSendRequest({sms::kModeSingle, {}, tel, contact, contact + QLatin1Char(':') + tel});
