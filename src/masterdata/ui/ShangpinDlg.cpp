@@ -95,16 +95,19 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     m_fguige = new QComboBox(this);
     m_fguige->setEditable(true);
     limitToColumn(m_fguige->lineEdit(), QStringLiteral("shangpin"), QStringLiteral("fguige"));
+    // The list and 清空 on one line, the hint under the list.
     auto* auxBox = new QWidget(this);
-    auto* auxRow = new QHBoxLayout(auxBox);
-    auxRow->setContentsMargins(0, 0, 0, 0);
+    auto* auxColumn = new QVBoxLayout(auxBox);
+    auxColumn->setContentsMargins(0, 0, 0, 0);
+    auto* auxRow = new QHBoxLayout;
     auxRow->addWidget(m_fguige, 1);
     auto* clearAux = new QPushButton(QStringLiteral("清空"), this);
     clearAux->setAutoDefault(false);
     auxRow->addWidget(clearAux);
+    auxColumn->addLayout(auxRow);
     auto* auxHint = new QLabel(QStringLiteral("通常标注商品颜色"), this);
     auxHint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    auxRow->addWidget(auxHint);
+    auxColumn->addWidget(auxHint);
     option(QStringLiteral("fguige"), QStringLiteral("辅助类别"), auxBox);
     option(QStringLiteral("guige"), QStringLiteral("规格"), mk("guige"));
     optional->addRow(pricing);
