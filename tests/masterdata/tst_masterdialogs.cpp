@@ -451,6 +451,7 @@ private Q_SLOTS:
         whenModal<CLeiDlg>([&](CLeiDlg* d) {
             d->OnOK();
             QCOMPARE(p.last(), kCatNotChosen);
+            QCOMPARE(p.icons.last(), Prompter::Plain);  // no icon
             QVERIFY(d->isVisible());
             // Enter on the row chooses it, as "选中" does.
             d->grid()->setCurrentCell(0, 2);

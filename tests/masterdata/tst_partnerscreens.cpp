@@ -238,6 +238,7 @@ private Q_SLOTS:
         sp.clear();
         v.EditSelectedRecord();
         QCOMPARE(sp.messages, QStringList{kRecordMissing});
+        QCOMPARE(sp.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
     }
 
     void rightsOfEveryButton_data()
@@ -368,6 +369,7 @@ private Q_SLOTS:
             CDanweiView empty;
             empty.OnSendSms();
             QCOMPARE(sp.messages, QStringList{partnerhandoff::kNobody});
+            QCOMPARE(sp.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
         }
         addPartner(kKindPartner, QStringLiteral("甲"));
         CAdoConnDuanxin sms;

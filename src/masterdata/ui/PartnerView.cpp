@@ -125,7 +125,7 @@ bool CPartnerListView::removeRecord(qint64 key)
 void CPartnerListView::OnSendSms()
 {
     if (frame()->pager().rows().isEmpty()) {
-        prompt::info(partnerhandoff::kNobody);
+        prompt::plain(partnerhandoff::kNobody);
         return;
     }
     if (!prompt::yes(partnerhandoff::kAskGroup))

@@ -192,7 +192,7 @@ int CShangpinDlg::DoModal()
         return QDialog::Rejected;
     CAdoConn conn;
     if (m_strMode == QLatin1String("edit") && !products::load(conn, m_product.spid)) {
-        prompt::info(kRecordMissing, kHint);
+        prompt::plain(kRecordMissing, kHint);
         return QDialog::Rejected;
     }
     m_copy->setChecked(m_bFromCopy);
