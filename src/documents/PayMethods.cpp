@@ -42,7 +42,7 @@ Cleared clearAll(CAdoConn& conn)
         prompt::error(conn.lastError());
         return Cleared::Failed;
     }
-    prompt::info(kCleared);
+    prompt::plain(kCleared);
     return Cleared::Yes;
 }
 }

@@ -165,7 +165,7 @@ bool rename(CAdoConn& conn, qint64 leiid, const QString& name)
     }
     const auto self = byId(conn, leiid);
     if (!self) {
-        prompt::info(kRecordMissing, kHint);
+        prompt::plain(kRecordMissing, kHint);
         return false;
     }
     QString parentQuan;

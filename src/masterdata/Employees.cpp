@@ -52,7 +52,7 @@ bool mayOpen(CAdoConn& conn, qint64 ygid)
     if (!rights::check(kFnEmployees, rights::Operate))
         return false;
     if (ygid != 0 && !load(conn, ygid)) {
-        prompt::info(kRecordMissing, kHint);
+        prompt::plain(kRecordMissing, kHint);
         return false;
     }
     return true;
@@ -99,7 +99,7 @@ bool save(CAdoConn& conn, Employee& e)
     if (!adding) {
         before = load(conn, e.ygid);
         if (!before) {
-            prompt::info(kRecordMissing, kHint);
+            prompt::plain(kRecordMissing, kHint);
             return false;
         }
     }
@@ -214,7 +214,7 @@ bool remove(CAdoConn& conn, qint64 ygid)
         return false;
     const std::optional<Employee> e = load(conn, ygid);
     if (!e) {
-        prompt::info(kRecordMissing, kHint);
+        prompt::plain(kRecordMissing, kHint);
         return false;
     }
     removal::Plan p;

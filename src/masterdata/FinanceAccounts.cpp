@@ -56,7 +56,7 @@ bool mayOpen(CAdoConn& conn, const QString& lei, qint64 kmid)
     if (kmid != 0) {
         const auto a = load(conn, kmid);
         if (!a || a->lei != lei) {
-            prompt::info(kRecordMissing, kHint);
+            prompt::plain(kRecordMissing, kHint);
             return false;
         }
     }
@@ -89,7 +89,7 @@ bool save(CAdoConn& conn, FinanceAccount& a, Field* refusedAt)
     if (!adding) {
         before = load(conn, a.kmid);
         if (!before || before->lei != a.lei) {
-            prompt::info(kRecordMissing, kHint);
+            prompt::plain(kRecordMissing, kHint);
             return false;
         }
     }
@@ -157,7 +157,7 @@ bool remove(CAdoConn& conn, const QString& lei, qint64 kmid)
         return false;
     const auto a = load(conn, kmid);
     if (!a || a->lei != lei) {
-        prompt::info(kRecordMissing, kHint);
+        prompt::plain(kRecordMissing, kHint);
         return false;
     }
     if (a->moren) {

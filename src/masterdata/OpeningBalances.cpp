@@ -66,7 +66,7 @@ bool stillClosed(CAdoConn& conn, const QString& refusal)
         return false;
     }
     if (open) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return false;
     }
     return true;
@@ -178,7 +178,7 @@ bool saveStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockFig
     if (!exists(conn, Sql("SELECT 1 FROM dian.qckucun WHERE qckcid=:id AND spid=:spid AND userid=:userid")
                           .bind("id", qckcid)
                           .bind("spid", spid))) {
-        prompt::info(kNoRecord);
+        prompt::plain(kNoRecord);
         return false;
     }
     if (ckid == 0)
@@ -271,7 +271,7 @@ bool savePartner(CAdoConn& conn, qint64 qcysfid, const QString& amount, const QS
                      return false;
                  });
     if (dwid == 0) {
-        prompt::info(kNoRecord);
+        prompt::plain(kNoRecord);
         return false;
     }
     const bool customer = lei == kCustomer;
@@ -310,7 +310,7 @@ bool saveAccount(CAdoConn& conn, const QString& function, qint64 kmid, const QSt
     const QVariant shuxing =
         conn.Scalar(Sql("SELECT shuxing FROM dian.kemu WHERE kmid=:id AND userid=:userid").bind("id", kmid));
     if (!shuxing.isValid()) {
-        prompt::info(kNoRecord);
+        prompt::plain(kNoRecord);
         return false;
     }
     double read = 0;

@@ -34,7 +34,7 @@ bool loadStock(CAdoConn& conn, qint64 qckcid, qint64 spid, qint64 ckid, StockDes
         return false;
     }
     if (!found)
-        prompt::info(kNoRecord);
+        prompt::plain(kNoRecord);
     return found;
 }
 

@@ -43,7 +43,7 @@ bool mayOpen(CAdoConn& conn, const QString& kind, qint64 dwid)
     if (!rights::check(kind, rights::Operate))
         return false;
     if (dwid != 0 && !load(conn, dwid)) {
-        prompt::info(kRecordMissing, kHint);
+        prompt::plain(kRecordMissing, kHint);
         return false;
     }
     return true;

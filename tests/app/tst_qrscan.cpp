@@ -225,6 +225,7 @@ private Q_SLOTS:
         QVERIFY(prompter.messages.isEmpty());
         dlg.pollNow();
         QCOMPARE(prompter.messages, QStringList{qrscan::kTimedOut});
+        QCOMPARE(prompter.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(!dlg.isVisible());
     }
@@ -499,6 +500,7 @@ private Q_SLOTS:
             panel.pollNow();
         QCOMPARE(timedOut.count(), 1);
         QCOMPARE(prompter.messages, QStringList{qrscan::kTimedOut});
+        QCOMPARE(prompter.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
         QCOMPARE(rowsOfCode(panel.session().code()), 1);
         panel.cancel();
         QCOMPARE(rowsOfCode(panel.session().code()), 0);

@@ -157,6 +157,16 @@ private Q_SLOTS:
         QVERIFY(prompter.messages.isEmpty());
     }
 
+    // Every list's search box in 14-point 宋体.
+    void searchBoxInItsFace()
+    {
+        ScriptedPrompter prompter;
+        CListFrame f(spec());
+        QVERIFY(f.searchEdit());
+        QCOMPARE(f.searchEdit()->font().family(), QStringLiteral("Noto Serif CJK SC"));
+        QCOMPARE(f.searchEdit()->font().pointSize(), 14);
+    }
+
     // An empty list without a totals row shows one blank row under the titles
     // where its description asks for it; the row is no data row.
     void blankRowOfAnEmptyList_data()

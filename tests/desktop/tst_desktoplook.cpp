@@ -14,10 +14,13 @@
 #include "documents/RetailFixture.h"
 #include "documents/retail/RetailTexts.h"
 #include "app/Commands.h"
+#include "app/ui/AppLook.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtTranslations.h"
 #include "app/ui/ScreenRegistry.h"
+#include "app/ui/SignInDlgs.h"
 #include "app/ui/TabGroups.h"
+#include "app/ui/WindowStartupUi.h"
 #include "app/ui/WindowTitles.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/XzsjdDlg.h"
@@ -43,12 +46,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
+
+Q_DECLARE_METATYPE(std::function<QDialog*(QWidget*)>)
 
 namespace {
 const QRegularExpression kChineseOnly(QStringLiteral("^[\\x{4e00}-\\x{9fff}]+$"));
@@ -227,24 +234,55 @@ private Q_SLOTS:
         QVERIFY2(darkest(off) > darkest(on) + 40, qPrintable(QStringLiteral("darkest %1 / %2").arg(darkest(on)).arg(darkest(off))));
     }
     // The tests run as on a GNOME desktop (its theme orders buttons 取消
-    // before 确定); a dialog's buttons still stand in its form's order.
+    // before 确定); a dialog's buttons still stand in its form's order, and
+    // in the program's colours, before the main window (the start-up's
+    // sign-in and its first change of password, in a program that has not
+    // yet worn its look) as after it.
+    void dialogButtonsStandInTheFormsOrder_data()
+    {
+        QTest::addColumn<bool>("beforeMain");
+        QTest::addColumn<std::function<QDialog*(QWidget*)>>("make");
+        QTest::addColumn<QString>("ok");
+        QTest::newRow("选择时间段") << false << std::function<QDialog*(QWidget*)>([](QWidget* f) { return new CXzsjdDlg(f); })
+                               << QStringLiteral("确定");
+        QTest::newRow("用户登录") << true << std::function<QDialog*(QWidget*)>([](QWidget*) { return new CDengluDlg; })
+                              << QStringLiteral("登录");
+        QTest::newRow("修改密码") << true << std::function<QDialog*(QWidget*)>([](QWidget*) { return new CMimaDlg; })
+                              << QStringLiteral("修改");
+    }
     void dialogButtonsStandInTheFormsOrder()
     {
+        QFETCH(bool, beforeMain);
+        QFETCH(std::function<QDialog*(QWidget*)>, make);
+        QFETCH(QString, ok);
         QCOMPARE(qgetenv("XDG_CURRENT_DESKTOP"), QByteArray("GNOME"));
-        CXzsjdDlg dlg(frame);
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        QPushButton* ok = nullptr;
+        const QColor programWindow = QApplication::palette().color(QPalette::Window);
+        auto wearAgain = qScopeGuard([] { applook::apply(applook::stored()); });
+        std::unique_ptr<WindowStartupUi> startup;
+        if (beforeMain) {
+            // As the program starts: the desktop's own style and colours.
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            QApplication::setPalette(QApplication::style()->standardPalette());
+            QVERIFY(QApplication::palette().color(QPalette::Window) != programWindow);
+            startup = std::make_unique<WindowStartupUi>();
+        }
+        ScriptedPrompter prompts;
+        std::unique_ptr<QDialog> dlg(make(frame));
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QPushButton* accept = nullptr;
         QPushButton* cancel = nullptr;
-        for (QPushButton* b : dlg.findChildren<QPushButton*>()) {
-            if (b->text() == QStringLiteral("确定"))
-                ok = b;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
+            if (b->text() == ok)
+                accept = b;
             else if (b->text() == QStringLiteral("取消"))
                 cancel = b;
         }
-        QVERIFY(ok && cancel);
-        QVERIFY2(ok->mapTo(&dlg, QPoint()).x() < cancel->mapTo(&dlg, QPoint()).x(), "确定 stands after 取消");
-        dlg.reject();
+        QVERIFY(accept && cancel);
+        QVERIFY2(accept->mapTo(dlg.get(), QPoint()).x() < cancel->mapTo(dlg.get(), QPoint()).x(),
+                 qPrintable(ok + QStringLiteral(" stands after 取消")));
+        QCOMPARE(dlg->palette().color(QPalette::Window), programWindow);
+        dlg->reject();
     }
 
     // The stock report's "快速查询" picture on the screen: white words on a

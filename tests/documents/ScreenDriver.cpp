@@ -73,6 +73,36 @@ QStringList captions(QWidget* w)
     return out;
 }
 
+bool isMinusBar(const QIcon& icon)
+{
+    const QImage img = icon.pixmap(QSize(16, 16)).toImage();
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 64)
+                ink |= QRect(x, y, 1, 1);
+    return !ink.isEmpty() && ink.width() >= img.width() * 3 / 5 && ink.height() <= img.height() / 3
+           && qAbs(ink.center().y() - img.height() / 2) <= img.height() / 8;
+}
+
+QStringList moneyPanel(QWidget* counter)
+{
+    static const QStringList figures{"totalQuantity", "receivable", "totalDiscount", "receivedShow", "tendered", "change"};
+    QList<QWidget*> found;
+    for (QWidget* c : counter->findChildren<QWidget*>())
+        if (c->isVisibleTo(counter)
+            && (figures.contains(c->objectName())
+                || (c->objectName() == QLatin1String("rule") && qobject_cast<QLabel*>(c)
+                    && static_cast<QLabel*>(c)->text() == QString(73, QLatin1Char('-')))))
+            found << c;
+    std::sort(found.begin(), found.end(),
+              [counter](QWidget* a, QWidget* b) { return a->mapTo(counter, QPoint()).y() < b->mapTo(counter, QPoint()).y(); });
+    QStringList out;
+    for (QWidget* c : found)
+        out << c->objectName();
+    return out;
+}
+
 QStringList rowButtons(QWidget* w)
 {
     QStringList out;

@@ -3,6 +3,7 @@
 // text, answering the next pick list, typing into a grid cell, clicking;
 // and reading what a document printed.
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <QTableWidget>
 #include <QTimer>
@@ -52,6 +53,11 @@ QStringList captions(QWidget* w);
 // The counter's row buttons (添加行, 清空行, 合计) by their tips; a button that
 // is not a small icon button without a caption shows as "tip:caption".
 QStringList rowButtons(QWidget* w);
+// Whether an icon's picture is a minus bar: its ink a flat band across the middle.
+bool isMinusBar(const QIcon& icon);
+// A counter's money panel from top to bottom: its figures by name, each rule
+// of 73 dashes as "rule".
+QStringList moneyPanel(QWidget* counter);
 // How a document grid shows on a new form: its row count, then each titled
 // column as "title:C" (its cells centred) or "title:L" (read from the left),
 // then, unless the totals row is hidden, "合 计::C" when every totals cell is

@@ -323,13 +323,27 @@ private Q_SLOTS:
         const QRect entry(d.entryEdit()->mapTo(&d, QPoint()), d.entryEdit()->size());
         QVERIFY2(mode.right() < entry.left(), "the search mode after the entry");
         QVERIFY2(mode.top() < entry.bottom() && entry.top() < mode.bottom(), "the search mode off the entry's row");
-        // Twelve empty lines; the product entry and the refund entry in 16-point 黑体.
+        // Twelve empty lines; the product entry and the refund entry in
+        // 16-point 黑体, the search mode in 14-point 宋体, all three in RGB(158,48,1).
         QCOMPARE(d.grid()->rowCount(), 12);
         QCOMPARE(d.counter().lines().size(), 12);
-        for (QLineEdit* e : {d.entryEdit(), d.receivedEdit()}) {
-            QCOMPARE(e->font().family(), QStringLiteral("Noto Sans CJK SC"));
-            QCOMPARE(e->font().pointSize(), 16);
+        const struct {
+            QWidget* control;
+            QString family;
+            int points;
+        } looks[] = {{d.entryEdit(), QStringLiteral("Noto Sans CJK SC"), 16},
+                     {d.receivedEdit(), QStringLiteral("Noto Sans CJK SC"), 16},
+                     {d.searchModeBox(), QStringLiteral("Noto Serif CJK SC"), 14}};
+        for (const auto& look : looks) {
+            const QByteArray name = look.control->objectName().toUtf8();
+            QVERIFY2(look.control->font().family() == look.family, name);
+            QVERIFY2(look.control->font().pointSize() == look.points, name);
+            // An entry's text is Text, a drop-down list's ButtonText.
+            const QPalette::ColorRole text = qobject_cast<QComboBox*>(look.control) ? QPalette::ButtonText : QPalette::Text;
+            QVERIFY2(look.control->palette().color(text) == QColor(158, 48, 1), name);
         }
+        QCOMPARE(moneyPanel(&d), (QStringList{"totalQuantity", "receivable", "totalDiscount", "rule", "receivedShow", "rule",
+                                              "tendered", "rule", "change", "rule"}));
 
         QStringList criteria;
         onNext<CXuanzeDlg>([&criteria](CXuanzeDlg* x) {

@@ -360,7 +360,8 @@ private Q_SLOTS:
         QCOMPARE(count("dian.djlinshou", "guozang='过'"), 2);
     }
 
-    // The counter's captions, its three small icon row buttons with their tips, 找零 "0".
+    // The counter's captions, its three small icon row buttons with their
+    // tips, 找零 "0"; four rules of dashes part its money panel.
     void captionsAndRowButtons()
     {
         ScriptedPrompter p;
@@ -374,6 +375,8 @@ private Q_SLOTS:
         QCOMPARE(d.changeLabel()->text(), QStringLiteral("0"));
         QCOMPARE(rowButtons(&d), (QStringList{"点此添加行", "点此删除行内容", "点此合计"}));
         QCOMPARE(d.entryEdit()->toolTip(), QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续.."));
+        QCOMPARE(moneyPanel(&d), (QStringList{"totalQuantity", "receivable", "totalDiscount", "rule", "receivedShow", "rule",
+                                              "tendered", "rule", "change", "rule"}));
     }
 
     // The counters' lines grids as their forms give them: twelve empty lines

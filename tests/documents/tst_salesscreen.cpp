@@ -294,6 +294,7 @@ private Q_SLOTS:
         grantRights({{QStringLiteral("销售单"), 3}, {QStringLiteral("配置销售单据"), 3}});
         v.clearPayMethodsButton()->click();
         QCOMPARE(p.messages, QStringList{QStringLiteral("付款方式列表已清空!")});
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
         QCOMPARE(v.payMethodBox()->count(), 1);
         QCOMPARE(v.payMethodBox()->currentText(), QStringLiteral("现金付款"));
     }

@@ -3,6 +3,7 @@
 // else, the last administrator kept, the rights of the buttons, the code of
 // an account the ledger uses, the deletes, and the picker's "新增".
 #include "ScreenFixture.h"
+#include "app/PhoneBinding.h"
 #include "app/Rights.h"
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/picker/PickerRegistry.h"
@@ -126,6 +127,31 @@ private Q_SLOTS:
             expected << r.first + QLatin1Char('=') + QString::number(r.second);
         QCOMPARE(rights, expected);
         QCOMPARE(partnerfixture::count("dian.ygyeji"), qint64(2));
+    }
+
+    // A phone that cannot be bound is refused with the warning icon before any scan.
+    void bindingRefusesABadPhone_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("empty") << QString() << phonebinding::kEmptyPhone;
+        QTest::newRow("too short") << QStringLiteral("1390000000") << phonebinding::kBadPhone;
+    }
+    void bindingRefusesABadPhone()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, refusal);
+        ScriptedPrompter sp;
+        CYuangongDlg d;
+        d.m_strMode = QStringLiteral("edit");
+        d.m_strYgid = QString::number(adminId);
+        whenOpen<CYuangongDlg>([&](CYuangongDlg* dlg) {
+            dlg->edit("tel")->setText(phone);
+            dlg->OnBindPhone();
+        });
+        d.DoModal();
+        QCOMPARE(sp.messages, QStringList{refusal});
+        QCOMPARE(sp.icons, QList<Prompter::Icon>{Prompter::Warning});
     }
 
     void ordinaryUserCannotSetLevelOrOthersPassword_data()

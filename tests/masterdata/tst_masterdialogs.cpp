@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,6 +460,7 @@ private Q_SLOTS:
         whenModal<CLeiDlg>([&](CLeiDlg* d) {
             d->OnOK();
             QCOMPARE(p.last(), kCatNotChosen);
+            QCOMPARE(p.icons.last(), Prompter::Plain);  // no icon
             QVERIFY(d->isVisible());
             // Enter on the row chooses it, as "选中" does.
             d->grid()->setCurrentCell(0, 2);
@@ -797,6 +799,56 @@ private Q_SLOTS:
         view.frame()->grid()->setCurrentIndex(view.frame()->grid()->model()->index(0, 1));
         whenModal<CShangpinDlg>([](CShangpinDlg* d) { QVERIFY(d->edit("guige")->isVisible()); });
         view.EditSelectedProduct();
+    }
+
+    // Beside 辅助类别 the hint "通常标注商品颜色", adding as well as
+    // editing; the four prices stand in their group "定价信息" within 辅助信息.
+    void productDialogHintAndPriceGroup_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("add") << QStringLiteral("add");
+        QTest::newRow("edit") << QStringLiteral("edit");
+    }
+    void productDialogHintAndPriceGroup()
+    {
+        QFETCH(QString, mode);
+        ScriptedPrompter p;
+        for (const auto& option : kProductOptions)
+            switchOn(option.first, true);
+        CShangpinDlg dlg;
+        dlg.m_strMode = mode;
+        if (mode == QLatin1String("edit")) {
+            categories::add(conn, 0, "Food");
+            dlg.m_product.spid = product(QStringLiteral("梨"), QStringLiteral(" Food"));
+            QVERIFY(dlg.m_product.spid > 0);
+        }
+        bool seen = false;
+        whenModal<CShangpinDlg>([&seen](CShangpinDlg* d) {
+            QLabel* hint = nullptr;
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("通常标注商品颜色"))
+                    hint = l;
+            QVERIFY(hint);
+            QVERIFY2(hint->isVisible(), "the hint is hidden");
+            QVERIFY(d->auxCombo()->isVisible());
+            QGroupBox* prices = nullptr;
+            for (QGroupBox* g : d->findChildren<QGroupBox*>())
+                if (g->title() == QStringLiteral("定价信息"))
+                    prices = g;
+            QVERIFY2(prices, "no group 定价信息");
+            QVERIFY(prices->isVisible());
+            QCOMPARE(prices->parentWidget()->property("title").toString(), QStringLiteral("辅助信息"));
+            for (const char* field : {"linshou", "zhekou", "huiyuanjia", "pifajia"}) {
+                QVERIFY2(prices->isAncestorOf(d->edit(QLatin1String(field))), field);
+                QVERIFY2(d->edit(QLatin1String(field))->isVisible(), field);
+            }
+            for (const char* field : {"bianma", "huohao", "guige"})
+                QVERIFY2(!prices->isAncestorOf(d->edit(QLatin1String(field))), field);
+            seen = true;
+        });
+        dlg.DoModal();
+        QVERIFY(seen);
+        QCOMPARE(p.messages, QStringList());
     }
 
     void productExportInEntryOrder()

@@ -274,6 +274,7 @@ private Q_SLOTS:
         QVERIFY(!savePartner(conn, qcysfid, "1", "1"));
         QVERIFY(!saveAccount(conn, QStringLiteral("期初收入信息"), kmid, "70"));
         QCOMPARE(prompter.messages, (QStringList{kStockFrozen, kPartnersFrozen, kStockFrozen}));
+        QCOMPARE(prompter.icons, (QList<Prompter::Icon>{Prompter::Warning, Prompter::Warning, Prompter::Warning}));
         QCOMPARE(rows("dian.qcckkucun"), 0);
         QCOMPARE(value("SELECT yshou FROM dian.qcdanwei WHERE dwid=:id AND userid=:userid", dwid), 600.0);
         QCOMPARE(value("SELECT jine FROM dian.qckemu WHERE kmid=:id AND userid=:userid", kmid), -50.0);

@@ -156,6 +156,7 @@ private Q_SLOTS:
         ScriptedPrompter sp;
         QVERIFY(!partners::mayOpen(conn, kKindPartner, 424242));
         QCOMPARE(sp.messages, QStringList{kRecordMissing});
+        QCOMPARE(sp.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
     }
 
     void listPagedAt100()

@@ -241,6 +241,7 @@ private Q_SLOTS:
         sp.clear();
         v.EditSelectedRecord();
         QCOMPARE(sp.messages, QStringList{kRecordMissing});
+        QCOMPARE(sp.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
     }
 
     void rightsOfEveryButton_data()
@@ -371,6 +372,7 @@ private Q_SLOTS:
             CDanweiView empty;
             empty.OnSendSms();
             QCOMPARE(sp.messages, QStringList{partnerhandoff::kNobody});
+            QCOMPARE(sp.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
         }
         addPartner(kKindPartner, QStringLiteral("甲"));
         CAdoConnDuanxin sms;
@@ -408,6 +410,7 @@ private Q_SLOTS:
         v.OnSendSmsToOne();  // no row chosen: the first
         ScreenRegistry::unregister(cmd::OnOpenFaDuanxin);
         QCOMPARE(sp.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(sp.icons, refusal.isEmpty() ? QList<Prompter::Icon>() : QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(got.lei, refusal.isEmpty() ? QStringLiteral("single") : QString());
         if (refusal.isEmpty())
             QCOMPARE(got.haomaList, contact + QLatin1Char(':') + tel);

@@ -244,6 +244,7 @@ private Q_SLOTS:
         p.clear();
         memberlist::sendToList(&list);
         QCOMPARE(p.messages, QStringList{sms::kNobody});
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
         QVERIFY(p.questions.isEmpty());
     }
 

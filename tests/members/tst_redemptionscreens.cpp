@@ -259,6 +259,7 @@ private Q_SLOTS:
         p.clear();
         runRedemption(m_hyid, [](CHyjifenChuliDlg* d) { d->clearButton()->click(); });
         QCOMPARE(p.messages, QStringList{kGiftsCleared});
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Plain});  // no icon
         QCOMPARE(count("dian.hyduihuan"), qint64(0));
         CMainFrame::instance()->mdiArea()->closeAllSubWindows();
     }

@@ -135,6 +135,7 @@ private Q_SLOTS:
         theApp.m_reportRequest.ckid = ids.wh1;
         QVERIFY(!open<CSpMingxiView>(cmd::OpenSpMingxiView));
         QCOMPARE(p.messages, QStringList{stockmoves::kNoMovements});
+        QCOMPARE(p.icons, QList<Prompter::Icon>{Prompter::Warning});
     }
 
     void queryDialog()

@@ -62,7 +62,7 @@ void CEwmDlg::pollNow()
     switch (m_session->poll()) {
     case QrScanSession::Poll::TimedOut:
         m_timer->stop();
-        prompt::info(qrscan::kTimedOut, prompt::kInfo);
+        prompt::plain(qrscan::kTimedOut, prompt::kInfo);
         reject();
         return;
     case QrScanSession::Poll::Opened:

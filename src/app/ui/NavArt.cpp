@@ -310,10 +310,9 @@ void draw(QPainter& p, Glyph g, const QRectF& r, const QColor& ink)
         p.drawLine(QPointF(50, 14), QPointF(50, 86));
         p.drawLine(QPointF(14, 50), QPointF(86, 50));
         break;
-    case Glyph::ClearRow:
+    case Glyph::ClearRow:  // a minus bar, the add's plus without its upright
         p.setPen(QPen(ink, 16, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(20, 20), QPointF(80, 80));
-        p.drawLine(QPointF(80, 20), QPointF(20, 80));
+        p.drawLine(QPointF(14, 50), QPointF(86, 50));
         break;
     case Glyph::Sum:
         p.setPen(QPen(ink, 12, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

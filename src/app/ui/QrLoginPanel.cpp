@@ -47,7 +47,7 @@ void QrLoginPanel::pollNow()
     case QrScanSession::Poll::TimedOut:
         // The code's row, if any, is left: the phone may still show its page.
         m_timer->stop();
-        prompt::info(qrscan::kTimedOut, prompt::kInfo);
+        prompt::plain(qrscan::kTimedOut, prompt::kInfo);
         Q_EMIT timedOut();
         return;
     case QrScanSession::Poll::Opened:

@@ -1,4 +1,5 @@
 #include "app/ui/WindowStartupUi.h"
+#include "app/ui/AppLook.h"
 #include "app/ui/BangdingDlg.h"
 #include "app/ui/EwmDlg.h"
 #include "app/ui/ShengjiDlg.h"
@@ -7,7 +8,14 @@
 #include "controls/ui/DengdaiDlg.h"
 #include "masterdata/ui/PlaceDlgs.h"
 
-WindowStartupUi::WindowStartupUi() = default;
+WindowStartupUi::WindowStartupUi()
+{
+    // The dialogs before the main window (registration, sign-in, the first
+    // change of password) wear the program's look as those after it do: its
+    // colours and its buttons' order, whatever the desktop's theme prefers.
+    applook::apply(applook::stored());
+}
+
 WindowStartupUi::~WindowStartupUi() = default;
 
 void WindowStartupUi::wait(const QString& text)

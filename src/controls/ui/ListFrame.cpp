@@ -126,6 +126,9 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_topBar->addWidget(m_findButton);
     if (!m_spec.searchFields.isEmpty()) {
         m_search = new QLineEdit(this);
+        QFont song(QStringLiteral("Noto Serif CJK SC"));  // 宋体, as every list's search box
+        song.setPointSize(14);
+        m_search->setFont(song);
         m_search->setPlaceholderText(m_spec.searchPrompt);
         m_search->setClearButtonEnabled(true);
         m_search->setToolTip(m_spec.searchTip);

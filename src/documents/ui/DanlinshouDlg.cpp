@@ -25,22 +25,6 @@
 using namespace docedit;
 
 namespace {
-const QString kSong = QStringLiteral("Noto Serif CJK SC");  // 宋体
-const QString kHei = QStringLiteral("Noto Sans CJK SC");    // 黑体
-
-void setLook(QWidget* w, const QString& family, int points, const QColor& colour = QColor())
-{
-    QFont f(family);
-    f.setPointSize(points);
-    w->setFont(f);
-    if (colour.isValid()) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::WindowText, colour);
-        p.setColor(QPalette::Text, colour);
-        w->setPalette(p);
-    }
-}
-
 QString checkoutCaption(bool sale) { return sale ? QStringLiteral("结账开票(F3)") : QStringLiteral("付款开票(F3)"); }
 
 QPushButton* button(QWidget* parent, const QString& text, const char* name)
@@ -237,14 +221,25 @@ void CDanlinshouDlg::buildLayout()
         panel->addWidget(new QLabel(label, this), r, 0);
         panel->addWidget(w, r++, 1, 1, 2);
     };
+    // The four rules of dashes part the totals, the amount, the tendered money and the change.
+    auto rule = [&] {
+        auto* l = new QLabel(QString(73, QLatin1Char('-')), this);
+        l->setObjectName(QStringLiteral("rule"));
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // cut at the panel's edge, never widening it
+        panel->addWidget(l, r++, 0, 1, 3);
+    };
     line(QStringLiteral("合计数量:"), m_totalQty);
     line(sale ? QStringLiteral("应收金额:") : QStringLiteral("应付金额:"), m_receivable);
     line(QStringLiteral("总 折 扣:"), m_totalDiscount);
+    rule();
     line(sale ? QStringLiteral("实收金额:") : QStringLiteral("实付金额:"), m_receivedShow);
+    rule();
     panel->addWidget(new QLabel(sale ? QStringLiteral("收款金额(F12):") : QStringLiteral("付款金额(F12):"), this), r, 0, 1, 2);
     panel->addWidget(m_roundOff, r++, 2);
     panel->addWidget(m_tendered, r++, 0, 1, 3);
+    rule();
     line(QStringLiteral("找零:"), m_change);
+    rule();
     panel->addWidget(m_cardRefund, r++, 0, 1, 3);
     panel->addWidget(new QLabel(QStringLiteral("交易方式:"), this), r, 0);
     panel->addWidget(m_payMethod, r, 1);

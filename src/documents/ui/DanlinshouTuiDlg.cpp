@@ -13,6 +13,7 @@ CDanlinshouTuiDlg::CDanlinshouTuiDlg(QWidget* parent) : CDanlinshouDlg(*doc::kin
     m_searchMode = new QComboBox(this);
     m_searchMode->setObjectName(QStringLiteral("searchMode"));
     m_searchMode->addItems({retail::msg::kSearchByName, retail::msg::kSearchByCode});
+    docedit::setLook(m_searchMode, docedit::kSong, 14, QColor(158, 48, 1));
     m_btnLoadSale = new QPushButton(retail::msg::kTitle, this);
     m_btnLoadSale->setObjectName(QStringLiteral("loadSale"));
     m_btnDiscard = new QPushButton(QStringLiteral("废弃"), this);

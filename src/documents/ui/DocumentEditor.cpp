@@ -42,7 +42,10 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
 {
     setWindowTitle(kind.title());
     m_title = new QLabel(kind.title(), this);
-    m_title->setStyleSheet(QStringLiteral("QLabel{color:blue;font-size:14pt;font-weight:bold}"));
+    setLook(m_title, kHei, 14, QColor(0, 0, 255));
+    QFont heavy = m_title->font();  // as heavy as the list screens' titles
+    heavy.setBold(true);
+    m_title->setFont(heavy);
     auto edit = [this](const QString& name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
@@ -87,6 +90,11 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_hint = new QLabel(this);
     m_searchLabel = new QLabel(QStringLiteral("商品信息:"), this);
     m_search2Label = new QLabel(this);
+    // The product entries' captions in 10-point 宋体, what is typed into them in 14-point.
+    for (QLabel* l : {m_searchLabel, m_search2Label})
+        setLook(l, kSong, 10);
+    for (QLineEdit* e : {m_search, m_search2})
+        setLook(e, kSong, 14);
     m_stamp = makeStamp(this);
     m_stamp->hide();
 

@@ -95,6 +95,8 @@ public:
     QComboBox* payMethodBox() const { return m_payMethod; }
     QLineEdit* numberEdit() const { return m_number; }
     QLineEdit* searchEdit(int list = 0) const { return list == 0 ? m_search : m_search2; }
+    QLabel* searchLabel(int list = 0) const { return list == 0 ? m_searchLabel : m_search2Label; }
+    QLabel* titleLabel() const { return m_title; }
     QLineEdit* paidEdit() const { return m_paid; }
     QLineEdit* payableEdit() const { return m_payable; }
     // The lines grid and the totals row of list `list` (nullptr when the kind has no such list).

@@ -4,6 +4,7 @@
 #include "app/ui/NavArt.h"
 #include "documents/ui/DocumentEditor.h"
 
+#include <QColor>
 #include <QObject>
 #include <functional>
 
@@ -52,6 +53,12 @@ QStringList pick(QWidget* parent, const PickerSpec& spec, const QString& search,
 // The small icon buttons of the document screens (添加行, 清空行, 合计, 配置,
 // 关闭): 22 pixels square, a glyph and a tip, no caption; Enter never presses one.
 CIconButton* iconButton(QWidget* parent, navart::Glyph glyph, const QString& tip, const char* name);
+
+// The faces the forms name: 宋体 and 黑体 are the installed CJK faces.
+extern const QString kSong;
+extern const QString kHei;
+// A control's face, size in points and, when given, its text colour.
+void setLook(QWidget* w, const QString& family, int points, const QColor& colour = QColor());
 
 // Spaces in a typed name search for the words in order with anything between.
 QString wildcards(const QString& text);

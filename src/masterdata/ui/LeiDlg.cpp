@@ -204,7 +204,7 @@ void CLeiDlg::OnOK()
 {
     const int row = m_grid->currentRow();
     if (row < 0 || !m_grid->item(row, kNameColumn)) {
-        prompt::info(kCatNotChosen, kHint);
+        prompt::plain(kCatNotChosen, kHint);
         return;
     }
     m_strQuan = m_grid->item(row, kNameColumn)->data(Qt::UserRole).toString();

@@ -121,7 +121,7 @@ bool CPartnerListView::removeRecord(qint64 key)
 void CPartnerListView::OnSendSms()
 {
     if (frame()->pager().rows().isEmpty()) {
-        prompt::info(partnerhandoff::kNobody);
+        prompt::plain(partnerhandoff::kNobody);
         return;
     }
     if (!prompt::yes(partnerhandoff::kAskGroup))
@@ -157,7 +157,7 @@ void CPartnerListView::OnSendSmsToOne()
     const QString contact = frame()->currentValue(QStringLiteral("lianxiren")).toString();
     const QString refusal = partnerhandoff::checkSingle(tel, contact);
     if (!refusal.isEmpty()) {
-        prompt::info(refusal);
+        prompt::warning(refusal);
         return;
     }
     sms::setSendRequest({sms::kModeSingle, {}, tel, contact, contact + QLatin1Char(':') + tel});

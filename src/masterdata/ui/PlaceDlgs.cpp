@@ -36,7 +36,7 @@ QPushButton* okButton(QDialog* dlg, QVBoxLayout* lay, const QString& caption, bo
 bool showPlace(const std::optional<Place>& row, QLineEdit* name, QLineEdit* tel, QPlainTextEdit* dizhi)
 {
     if (!row) {
-        prompt::info(kRecordMissing, kHint);
+        prompt::plain(kRecordMissing, kHint);
         return false;
     }
     name->setText(row->name);

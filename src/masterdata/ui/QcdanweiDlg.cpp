@@ -47,7 +47,7 @@ int CQcdanweiDlg::DoModal()
     if (m_strMode == QLatin1String("edit")) {
         CAdoConn conn;
         if (!opening::hasPartnerRow(conn, m_strQcysfid.toLongLong())) {
-            prompt::info(opening::kNoRecord);
+            prompt::plain(opening::kNoRecord);
             return QDialog::Rejected;
         }
         const bool customer = m_strLei == QStringLiteral("客户");

@@ -82,28 +82,36 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     lay->addWidget(m_settings);
 
     auto* aux = new QGroupBox(QStringLiteral("辅助信息"), this);
-    m_optional = new QFormLayout(aux);
+    auto* optional = new QFormLayout(aux);
+    auto* pricing = new QGroupBox(QStringLiteral("定价信息"), aux);
+    auto* prices = new QFormLayout(pricing);
+    QFormLayout* into = optional;
     auto option = [&](const QString& column, const QString& caption, QWidget* field) {
-        m_optional->addRow(caption, field);
-        m_optionRows.insert(column, field);
+        into->addRow(caption, field);
+        m_optionRows.insert(column, {into, field});
     };
     option(QStringLiteral("bianma"), QStringLiteral("商品编码"), mk("bianma"));
     option(QStringLiteral("huohao"), QStringLiteral("货号"), mk("huohao"));
     m_fguige = new QComboBox(this);
     m_fguige->setEditable(true);
     limitToColumn(m_fguige->lineEdit(), QStringLiteral("shangpin"), QStringLiteral("fguige"));
+    // The list and 清空 on one line, the hint under the list.
     auto* auxBox = new QWidget(this);
-    auto* auxRow = new QHBoxLayout(auxBox);
-    auxRow->setContentsMargins(0, 0, 0, 0);
+    auto* auxColumn = new QVBoxLayout(auxBox);
+    auxColumn->setContentsMargins(0, 0, 0, 0);
+    auto* auxRow = new QHBoxLayout;
     auxRow->addWidget(m_fguige, 1);
     auto* clearAux = new QPushButton(QStringLiteral("清空"), this);
     clearAux->setAutoDefault(false);
     auxRow->addWidget(clearAux);
-    m_auxHint = new QLabel(QStringLiteral("通常标注商品颜色"), this);
-    m_auxHint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    auxRow->addWidget(m_auxHint);
+    auxColumn->addLayout(auxRow);
+    auto* auxHint = new QLabel(QStringLiteral("通常标注商品颜色"), this);
+    auxHint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    auxColumn->addWidget(auxHint);
     option(QStringLiteral("fguige"), QStringLiteral("辅助类别"), auxBox);
     option(QStringLiteral("guige"), QStringLiteral("规格"), mk("guige"));
+    optional->addRow(pricing);
+    into = prices;
     option(QStringLiteral("linshou"), QStringLiteral("零售价 (元)"), mk("linshou", Amount));
     option(QStringLiteral("zhekou"), QStringLiteral("折扣 (%)"), mk("zhekou", Percent));
     option(QStringLiteral("huiyuanjia"), QStringLiteral("会员价 (元)"), mk("huiyuanjia", Amount));
@@ -184,7 +192,7 @@ int CShangpinDlg::DoModal()
         return QDialog::Rejected;
     CAdoConn conn;
     if (m_strMode == QLatin1String("edit") && !products::load(conn, m_product.spid)) {
-        prompt::info(kRecordMissing, kHint);
+        prompt::plain(kRecordMissing, kHint);
         return QDialog::Rejected;
     }
     m_copy->setChecked(m_bFromCopy);
@@ -199,7 +207,6 @@ void CShangpinDlg::showOptionalFields()
     const bool adding = m_strMode == QLatin1String("add");
     m_settings->setEnabled(adding);
     m_copy->setVisible(adding);
-    m_auxHint->setVisible(!adding);
     QList<DisplaySwitch> switches;
     if (adding) {
         CAdoConn conn;
@@ -213,7 +220,8 @@ void CShangpinDlg::showOptionalFields()
         for (const DisplaySwitch& sw : switches)
             if (sw.ming == ming)
                 on = sw.on;
-        m_optional->setRowVisible(m_optionRows.value(column), on);
+        const auto [form, field] = m_optionRows.value(column);
+        form->setRowVisible(field, on);
         // A hidden code, specification or auxiliary category is saved empty;
         // a hidden item number or price keeps its text.
         if (!on && column == QLatin1String("bianma"))

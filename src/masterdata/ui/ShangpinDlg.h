@@ -7,6 +7,7 @@
 #include "masterdata/Products.h"
 #include <QDialog>
 #include <QHash>
+#include <utility>
 #include <functional>
 #include <optional>
 class QLineEdit;
@@ -62,8 +63,7 @@ private:
     QCheckBox* m_round;
     QCheckBox* m_copy;
     QPushButton* m_settings;
-    QLabel* m_auxHint;
-    QFormLayout* m_optional;
-    QHash<QString, QWidget*> m_optionRows;  // column -> the field of an optional group
+    // column -> the form (辅助信息 or 定价信息 inside it) and the field of an optional group
+    QHash<QString, std::pair<QFormLayout*, QWidget*>> m_optionRows;
     bool m_filling = false;
 };

@@ -143,7 +143,7 @@ void CYuangongDlg::OnBindPhone()
     if (!m_bound) {
         const QString refusal = phonebinding::checkPhoneForBinding(phone);
         if (!refusal.isEmpty()) {
-            prompt::info(refusal);
+            prompt::warning(refusal);
             edit("tel")->setFocus();
             return;
         }

@@ -213,7 +213,7 @@ void CHyjifenChuliDlg::OnClearGifts()
     const QString typed = m_wupin->currentText();
     m_wupin->clear();
     m_wupin->setEditText(typed);  // the typed name stays
-    prompt::info(kGiftsCleared);
+    prompt::plain(kGiftsCleared);
 }
 
 void CHyjifenChuliDlg::OnSmsOption()

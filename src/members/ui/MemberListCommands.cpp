@@ -17,7 +17,7 @@ namespace memberlist {
 void sendToList(CListFrame* list, const QString& hyidField, const QString& phoneField)
 {
     if (list->pager().isEmpty()) {
-        prompt::info(sms::kNobody);
+        prompt::plain(sms::kNobody);
         return;
     }
     if (!prompt::yes(kAskGroup))

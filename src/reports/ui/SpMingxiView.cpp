@@ -58,7 +58,7 @@ void CSpMingxiView::OnInitialUpdate()
         if (!show(stockmoves::spec(theApp.m_nPageShangpin), stockmoves::handOver(r.spid, r.ckid, r.period)))
             return;
         if (frame()->pager().isEmpty()) {
-            prompt::info(stockmoves::kNoMovements);
+            prompt::warning(stockmoves::kNoMovements);
             closeScreen(this);
             return;
         }
