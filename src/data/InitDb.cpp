@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstring>
 
@@ -101,6 +102,20 @@ Options addOptions(QCommandLineParser& cli)
     cli.addOption(o.settings);
     cli.addOption(o.initDb);
     return o;
+}
+
+QString setUpCommand(const ConnectionSettings& settings)
+{
+    const QString command = QStringLiteral("mirl --init-db");
+    const QString file = QFileInfo(settings.fileName).absoluteFilePath();
+    if (settings.fileName.isEmpty() || file == QFileInfo(ConnectionSettings::defaultFile()).absoluteFilePath())
+        return command;
+    // Quoted for the shell when the path holds anything but plain characters.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./,:@%+=-]+$"));
+    if (plain.match(file).hasMatch())
+        return command + QStringLiteral(" --settings ") + file;
+    return command + QStringLiteral(" --settings '") + QString(file).replace(QLatin1Char('\''), QStringLiteral("'\\''"))
+           + QLatin1Char('\'');
 }
 
 QStringList restartArguments(const ConnectionSettings& settings)

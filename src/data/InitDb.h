@@ -32,6 +32,11 @@ struct Options {
 };
 Options addOptions(QCommandLineParser& cli);
 
+// The command that creates or upgrades the databases `settings` names, as it
+// is typed in a shell: "mirl --init-db", with "--settings FILE" unless they
+// come from the default settings file.
+QString setUpCommand(const ConnectionSettings& settings);
+
 // The arguments a restart of the program passes: the settings file this run
 // uses (as an absolute path), so that it comes back on the same databases.
 QStringList restartArguments(const ConnectionSettings& settings);

@@ -436,11 +436,15 @@ void DocumentSession::clearForm()
 void DocumentSession::ResetForNewDocument()
 {
     // Handler, clerk, store and warehouses stay for the next document; so
-    // does the entry date where the kind numbers the next one by it.
-    const QDate entered = m_doc.head.date;
+    // do the partner and the entry date where the kind keeps them.
+    const Header before = m_doc.head;
     clearForm();
-    if (m_behaviour.keepsEntryDate() && entered.isValid())
-        m_doc.head.date = entered;
+    if (m_behaviour.keepsEntryDate() && before.date.isValid())
+        m_doc.head.date = before.date;
+    if (m_behaviour.keepsPartner()) {
+        m_doc.head.partner = before.partner;
+        m_doc.head.dwid = before.dwid;
+    }
     // The serial the unit just left on the counter where it knows it: the
     // number the counter shows now, without asking again.
     if (m_counterAfterUnit != 0)

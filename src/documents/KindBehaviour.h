@@ -213,6 +213,9 @@ public:
     // Whether the form keeps its entry date for the next document, whose
     // number then carries that date (else both take the server date).
     virtual bool keepsEntryDate() const { return false; }
+    // Whether the next document keeps the partner too, beside the handler,
+    // clerk, store and warehouses every kind keeps.
+    virtual bool keepsPartner() const { return false; }
     // The booked amount that follows the lines (the payable of a purchase).
     virtual double payableFromLines(const DocumentSession& s) const;
     // Whether the settled amount follows the booked one in a reopened draft

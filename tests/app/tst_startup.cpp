@@ -304,12 +304,18 @@ private Q_SLOTS:
         const int own = schema::centralVersion();
         const QString older = QStringLiteral("UPDATE dian.schema_version SET version=%1 WHERE part='central'");
         const QString current = older.arg(own);
+        // The command names the settings file of this run (not the default
+        // one), so that it upgrades the database the start was refused on.
+        const QString command = QStringLiteral("mirl --init-db --settings ")
+                                + QFileInfo(Database::settings().fileName).absoluteFilePath();
         const QString missing = QStringLiteral("数据库中还没有本程序的数据库结构(没有结构版本记录)。"
-                                               "请先运行以下命令建立数据库结构,再启动本程序:\n\nmirl --init-db");
+                                               "请先运行以下命令建立数据库结构,再启动本程序:\n\n")
+                                + command;
         const QString upgrade = QStringLiteral("数据库结构版本 %1 低于本程序需要的版本 %2。"
-                                               "请先运行以下命令升级数据库结构,再启动本程序:\n\nmirl --init-db")
+                                               "请先运行以下命令升级数据库结构,再启动本程序:\n\n")
                                     .arg(own - 1)
-                                    .arg(own);
+                                    .arg(own)
+                                + command;
         QTest::newRow("current") << current << current << QString();
         QTest::newRow("older") << older.arg(own - 1) << current << (db.isPostgres() ? upgrade : QString());
         QTest::newRow("no version row")

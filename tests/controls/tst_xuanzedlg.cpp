@@ -433,27 +433,6 @@ private Q_SLOTS:
         QCOMPARE(dlg.criterionCombo()->currentText(), QString("选择类别查找"));
     }
 
-    // "新增" lists the record its dialog saved, by its key, even when another
-    // record was saved after it.
-    void addListsTheSavedRecord()
-    {
-        ScriptedPrompter p;
-        qint64 saved = 0;
-        picker::setAddHandler(picker::Record::Warehouse, [&](QWidget*) {
-            saved = add("cangku", {{"cangku", "新仓库"}}, "ckid");
-            add("cangku", {{"cangku", "别人刚加的"}}, "ckid");
-            return saved;
-        });
-        auto dlg = open("选择仓库");
-        QVERIFY(dlg->addButton()->isEnabled());
-        dlg->OnAdd();
-        QCOMPARE(column(*dlg, "cangku"), QStringList{"新仓库"});
-        dlg->OnOK();
-        QCOMPARE(dlg->m_strId, QString::number(saved));
-        QCOMPARE(p.messages, QStringList{});
-        picker::setAddHandler(picker::Record::Warehouse, {});
-    }
-
     void addNeedsTheRight()
     {
         ScriptedPrompter p;
@@ -477,6 +456,83 @@ private Q_SLOTS:
     {
         auto dlg = open("选择进货订单");
         QVERIFY(!dlg->addButton()->isEnabled());
+    }
+
+    // After "新增" the list each kind gives: the saved record alone, found by
+    // the key its dialog returned even when another record was saved after it;
+    // or the kind's whole list, newest first or in ascending keys, in place of
+    // the search that was shown.
+    void addLists_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("rows");
+        using R = picker::Record;
+        QTest::newRow("warehouses: all, ascending")
+            << "选择仓库" << int(R::Warehouse) << "cangku" << "ckid" << QVariantMap{{"cangku", "新仓库"}} << "cangku"
+            << QStringList{"主仓库", "二号'仓_%", "新仓库"};
+        QTest::newRow("members: all, ascending")
+            << "选择会员" << int(R::Member) << "hy" << "hyid" << QVariantMap{{"bianhao", "V002"}, {"ming", "赵六"}}
+            << "ming" << QStringList{"王五", "赵六"};
+        QTest::newRow("stores: all, ascending") << "选择门店" << int(R::Store) << "dian" << "did"
+                                                << QVariantMap{{"ming", "分店"}} << "ming" << QStringList{"总店", "分店"};
+        QTest::newRow("income accounts: all, newest first")
+            << "选择收入科目" << int(R::IncomeAccount) << "kemu" << "kmid"
+            << QVariantMap{{"lei", "收入"}, {"bianhao", "S002"}, {"kemu", "其他收入"}} << "kemu"
+            << QStringList{"其他收入", "销售收入"};
+        QTest::newRow("expense accounts: all, newest first")
+            << "选择支出科目" << int(R::ExpenseAccount) << "kemu" << "kmid"
+            << QVariantMap{{"lei", "支出"}, {"bianhao", "Z002"}, {"kemu", "房租"}} << "kemu"
+            << QStringList{"房租", "退货支出"};
+        QTest::newRow("templates: all, newest first")
+            << "选择模板" << int(R::SmsTemplate) << "dx_moban" << "mbid"
+            << QVariantMap{{"ming", "节日"}, {"neirong", "节日快乐"}, {"xt", 0}} << "ming" << QStringList{"节日", "生日"};
+        QTest::newRow("partners: alone") << "选择单位" << int(R::Partner) << "danwei" << "dwid"
+                                         << QVariantMap{{"danwei", "新单位"}, {"lei", "往来单位"}} << "danwei"
+                                         << QStringList{"新单位"};
+        QTest::newRow("customers: alone") << "选择客户" << int(R::Customer) << "danwei" << "dwid"
+                                          << QVariantMap{{"danwei", "新客户"}, {"lei", "客户"}} << "danwei"
+                                          << QStringList{"新客户"};
+        QTest::newRow("employees: alone") << "选择经手人" << int(R::Employee) << "yuangong" << "ygid"
+                                          << QVariantMap{{"bianhao", "009"}, {"ming", "新员工"}} << "ming"
+                                          << QStringList{"新员工"};
+        QTest::newRow("products: alone") << "选择商品" << int(R::Product) << "shangpin" << "spid"
+                                         << QVariantMap{{"spming", "新商品"}} << "spming" << QStringList{"新商品"};
+    }
+    void addLists()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, record);
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, field);
+        QFETCH(QStringList, rows);
+        const auto r = picker::Record(record);
+        const bool alone = rows.size() == 1;
+        ScriptedPrompter p;
+        qint64 saved = 0;
+        picker::setAddHandler(r, [&](QWidget*) {
+            saved = add(table, values, key);
+            if (alone)
+                add(table, {{field, QStringLiteral("别人刚加的") + kind}}, key);
+            return saved;
+        });
+        auto dlg = open(kind);
+        dlg->searchEdit()->setText("没有这个");
+        dlg->OnQuery();
+        QCOMPARE(dlg->model()->rowCount(), 0);
+        QVERIFY(dlg->addButton()->isEnabled());
+        dlg->OnAdd();
+        picker::setAddHandler(r, {});
+        QCOMPARE(column(*dlg, field), rows);
+        QCOMPARE(dlg->model()->keyAt(rows.indexOf(values.value(field).toString())), QString::number(saved));
+        QCOMPARE(dlg->searchEdit()->text(), QString("没有这个"));
+        QCOMPARE(p.messages, QStringList{});
     }
 };
 

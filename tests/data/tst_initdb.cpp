@@ -116,6 +116,27 @@ private Q_SLOTS:
         QVERIFY(initdb::requested(2, argv));
     }
 
+    // The set-up command a refusal shows works on the databases of this run:
+    // it names a settings file other than the default one, as a shell takes it.
+    void setUpCommandNamesTheSettingsFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("default file") << ConnectionSettings::defaultFile() << "mirl --init-db";
+        QTest::newRow("no file") << "" << "mirl --init-db";
+        QTest::newRow("another file") << "/srv/store/mirl.ini" << "mirl --init-db --settings /srv/store/mirl.ini";
+        QTest::newRow("a path with blanks") << "/srv/my store/it's.ini"
+                                            << "mirl --init-db --settings '/srv/my store/it'\\''s.ini'";
+    }
+    void setUpCommandNamesTheSettingsFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, command);
+        ConnectionSettings s;
+        s.fileName = file;
+        QCOMPARE(initdb::setUpCommand(s), command);
+    }
+
     // The restart after an initialisation comes back on the settings file
     // this run uses, not on the default one (perhaps another database).
     void restartKeepsTheSettingsFile()

@@ -653,6 +653,45 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT jine FROM dian.ygyeji"), 10.0);
     }
 
+    // The next document after a posting or a draft save, with each kind's
+    // own behaviour: the handler, clerk, store and warehouses stay on every
+    // kind, the partner on the exchange alone; note, amounts and lines go.
+    void nextDocumentKeepsWhatItsKindKeeps_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("partnerKept");
+        for (const char* name : {"进货单", "退货单", "销售单", "销售退货单", "调拨单", "盘点单", "报损单", "报溢单", "付款单",
+                                 "收款单", "进货订单", "销售订单"})
+            QTest::newRow(name) << QString::fromUtf8(name) << false;
+        QTest::newRow("销售换货单") << QStringLiteral("销售换货单") << true;
+    }
+    void nextDocumentKeepsWhatItsKindKeeps()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, partnerKept);
+        const std::unique_ptr<doc::KindBehaviour> b = doc::behaviourFor(name);
+        QVERIFY(b);
+        ScriptedPrompter p;
+        doc::DocumentSession s(kind(name.toUtf8().constData()), *b);
+        QVERIFY(s.open());
+        doc::Header& h = s.head();
+        h.partner = QStringLiteral("客户甲");
+        h.dwid = ids().customer;
+        h.warehouse = QStringLiteral("总仓");
+        h.warehouse2 = QStringLiteral("分仓");
+        h.store = QStringLiteral("总店");
+        h.memo = QStringLiteral("单据备注");
+        h.payable = h.paid = QStringLiteral("50");
+        const QStringList kept{h.handler, h.clerk, h.warehouse, h.warehouse2, h.store};
+        QVERIFY(!h.handler.isEmpty() && !h.clerk.isEmpty());
+        s.ResetForNewDocument();
+        QCOMPARE((QStringList{h.handler, h.clerk, h.warehouse, h.warehouse2, h.store}), kept);
+        QCOMPARE(h.partner, partnerKept ? QStringLiteral("客户甲") : QString());
+        QCOMPARE(h.dwid, partnerKept ? ids().customer : 0);
+        QCOMPARE((QStringList{h.memo, h.payable, h.paid}), (QStringList{"", "0", "0"}));
+        QCOMPARE(p.messages, QStringList());
+    }
+
     void kindsThatNeverRenumberRefuseATakenNumber()
     {
         const doc::DocKind& k = kind("进货订单");

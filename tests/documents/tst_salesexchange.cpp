@@ -51,6 +51,12 @@ private Q_SLOTS:
         QCOMPARE(p.shown, QStringList());
         QCOMPARE(notices, QStringList{QStringLiteral("销售换货单已过账!")});
         QCOMPARE(s.head().number, numbering::format(QStringLiteral("XSH-"), server, 2));
+        // The next exchange starts with the same customer, handler, clerk, store and warehouses.
+        const doc::Header& next = s.head();
+        QCOMPARE((QStringList{next.partner, next.handler, next.clerk, next.store, next.warehouse, next.warehouse2}),
+                 (QStringList{"客户甲", "张三", "张三", "总店", "总仓", "总仓"}));
+        QCOMPARE(next.dwid, ids().customer);
+        QCOMPARE(doc::Document::filled(s.document().list(0)) + doc::Document::filled(s.document().list(1)), 0);
 
         const QString a = QString::number(ids().warehouse);
         QCOMPARE(count("dian.djxshuan", QStringLiteral("bianhao='%1' AND guozang='过' AND cha1=8 AND cha2=8 AND dwid=%2 AND did=%3 "

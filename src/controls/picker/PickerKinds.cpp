@@ -52,6 +52,7 @@ KindDef warehouse()
                        {contains(QStringLiteral("仓库名称"), {"cangku"}), contains(QStringLiteral("电话"), {"tel"}),
                         contains(QStringLiteral("地址"), {"dizhi"})});
     k.add = Record::Warehouse;
+    k.afterAdd = AfterAdd::Ascending;
     k.addRight = QStringLiteral("仓库信息");
     return k;
 }
@@ -147,6 +148,7 @@ KindDef account(bool income)
                        {contains(QStringLiteral("科目编号"), {"bianhao"}), contains(QStringLiteral("科目名称"), {"kemu"})});
     k.multi = true;
     k.add = income ? Record::IncomeAccount : Record::ExpenseAccount;
+    k.afterAdd = AfterAdd::NewestFirst;
     k.addRight = side + QStringLiteral("科目");
     return k;
 }
@@ -167,6 +169,7 @@ KindDef member()
     k.joined = QStringList{QStringLiteral("b")};
     k.centredHeaders = true;
     k.add = Record::Member;
+    k.afterAdd = AfterAdd::Ascending;
     k.addRight = QStringLiteral("会员信息");
     return k;
 }
@@ -179,6 +182,7 @@ KindDef store()
                        {contains(QStringLiteral("门店名称"), {"ming"}), contains(QStringLiteral("门店地址"), {"dizhi"})});
     k.centredHeaders = true;
     k.add = Record::Store;
+    k.afterAdd = AfterAdd::Ascending;
     k.addRight = QStringLiteral("门店信息");
     return k;
 }
@@ -217,6 +221,7 @@ KindDef smsTemplate()
     k.centredHeaders = true;
     k.serialHeader = QStringLiteral("序号");
     k.add = Record::SmsTemplate;
+    k.afterAdd = AfterAdd::NewestFirst;
     return k;
 }
 
@@ -356,6 +361,18 @@ PagedQuery byKey(const KindDef& k, const Options& o, qint64 key)
     q.orderBy = k.keyExpr;
     q.where += QStringLiteral(" AND ") + k.keyExpr + QStringLiteral("=:key");
     q.bind(QStringLiteral("key"), key);
+    return q;
+}
+
+PagedQuery afterAdd(const KindDef& k, const Options& o, qint64 key)
+{
+    Options overall = o;
+    overall.ckid = QStringLiteral("0");
+    if (k.afterAdd == AfterAdd::Alone)
+        return byKey(k, overall, key);
+    // The whole list without the search that was active or handed over.
+    PagedQuery q = base(k, overall);
+    q.orderBy = k.afterAdd == AfterAdd::NewestFirst ? k.keyExpr + QStringLiteral(" DESC") : k.keyExpr;
     return q;
 }
 

@@ -17,6 +17,11 @@ namespace picker {
 // What "新增" creates for a kind (the record dialogs register themselves).
 enum class Record { None, Warehouse, Partner, Customer, Employee, Product, IncomeAccount, ExpenseAccount, Member, Store, SmsTemplate };
 
+// The list "新增" leaves behind: the saved record alone (row 1 is it), the
+// kind's whole list newest first (row 1 is it), or the whole list in
+// ascending keys (it is the last row).
+enum class AfterAdd { Alone, NewestFirst, Ascending };
+
 struct Column {
     QString header;
     QString field;      // result column; empty for the tick column
@@ -59,6 +64,7 @@ struct KindDef {
     bool centredHeaders = false;
     QString serialHeader = QStringLiteral("  序号");
     Record add = Record::None;
+    AfterAdd afterAdd = AfterAdd::Alone;
     QString addRight;          // rights function tested before "新增" (empty: none)
 
     const Search* search(const QString& caption) const;
@@ -86,8 +92,11 @@ PagedQuery search(const KindDef& k, const Options& o, const QString& criterion, 
 // first list of the kind with the text in its default fields; the first list
 // itself for an empty text.
 PagedQuery defaultSearch(const KindDef& k, const Options& o, const QString& text);
-// One record by its key (the record just added).
+// One record by its key.
 PagedQuery byKey(const KindDef& k, const Options& o, qint64 key);
+// The list after "新增" saved the record `key` (see AfterAdd); products show
+// their overall stock whatever warehouse the picker was opened for.
+PagedQuery afterAdd(const KindDef& k, const Options& o, qint64 key);
 
 // Show switches of the optional product columns (shezhi group 'shangpin', sid order).
 QStringList productColumnSwitches(CAdoConn& conn);

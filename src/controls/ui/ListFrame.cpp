@@ -3,6 +3,7 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/XlsxExport.h"
+#include "controls/ui/CloseScreen.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ExportRun.h"
 #include "controls/ui/FindPicture.h"
@@ -114,8 +115,10 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     close->SetColor(2, kSky);
     close->setToolTip(QStringLiteral("关闭"));
     close->setFixedWidth(32);
-    connect(close, &QPushButton::clicked, this, &CListFrame::closeRequested);
+    // Every screen built on the frame closes on it, whatever else it holds.
+    connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });
     head->addWidget(close);
+    m_closeButton = close;
     outer->addLayout(head);
 
     m_topBar = new QHBoxLayout;

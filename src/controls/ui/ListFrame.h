@@ -52,6 +52,8 @@ public:
     void setGridHint(const QString& hint);
     QLabel* gridHintLabel() const { return m_gridHint; }
     QLineEdit* searchEdit() const { return m_search; }
+    // "×": closes the screen's child frame.
+    QPushButton* closeButton() const { return m_closeButton; }
 
     QPushButton* addButton(const QString& caption, const std::function<void()>& onClick);
     // A button at `position` of the row under the grid (0: the first).
@@ -114,7 +116,6 @@ public Q_SLOTS:
 Q_SIGNALS:
     // A double click, or Enter on the current row, of a data row (not the totals row).
     void rowActivated(int pageRow);
-    void closeRequested();
     // The count and totals of the set on screen are shown.
     void counted();
 
@@ -146,6 +147,7 @@ private:
     QLabel* m_status = nullptr;
     QLabel* m_gridHint = nullptr;
     QPushButton* m_findButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
     QLineEdit* m_search = nullptr;
     QHBoxLayout* m_topBar = nullptr;
     QHBoxLayout* m_buttons = nullptr;

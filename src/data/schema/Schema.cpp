@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 #include "data/Database.h"
+#include "data/InitDb.h"
 #include "data/KeptDays.h"
 #include "data/schema/Defaults.h"
 #include "data/schema/Migrator.h"
@@ -335,7 +336,8 @@ bool centralFits(AdoConnBase& conn, QString* message)
     if (stored == kCentralVersion)
         return true;
     // The command on a line of its own, so that the message box never breaks it.
-    const QString command = QStringLiteral("\n\nmirl --init-db");
+    // It names the settings file of this run, so that it upgrades this database.
+    const QString command = QStringLiteral("\n\n") + initdb::setUpCommand(Database::settings());
     if (stored > kCentralVersion)
         *message = newerTablesMessage(stored, kCentralVersion);
     else if (stored < 0)

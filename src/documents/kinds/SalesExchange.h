@@ -18,6 +18,8 @@ public:
     bool partnerOptional() const override { return true; }
     bool hasWarehouse2() const override { return true; }
     bool startsWarehouse2() const override { return true; }
+    // The customer stays for the next exchange, as the handler and warehouses do.
+    bool keepsPartner() const override { return true; }
     // 实际差额 follows 合计差额 in a draft while the two were stored alike.
     bool paidFollowsInDraft() const override { return true; }
     // ... and again whenever the two read alike, however it was touched.

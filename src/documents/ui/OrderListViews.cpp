@@ -9,7 +9,6 @@
 #include "documents/ui/OpenDocument.h"
 
 #include <QDesktopServices>
-#include <QMdiSubWindow>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -30,12 +29,6 @@ COrderListView::COrderListView(const QString& orderKind, QWidget* parent)
     m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->setFindKind(m_title, orderlist::findColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnEditDocument(); });
-    connect(m_frame, &CListFrame::closeRequested, this, [this] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
     m_frame->RefreshGrid();
 }
 

@@ -35,7 +35,6 @@ CDlrizhiView::CDlrizhiView(QWidget* parent) : QWidget(parent)
     m_frame->addExportButton();
     m_frame->addButton(QStringLiteral("帮助"), [] { openHelpQuery(QStringLiteral("b=23&id=153")); });
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDetail(); });
-    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreen(this); });
 
     choosePeriod = [this](dialect::Period* p, QString* caption) {
         const auto c = askPeriod(this);

@@ -9,16 +9,6 @@
 #include "masterdata/ui/QckemuViews.h"
 #include "masterdata/ui/ShangpinDlg.h"
 
-#include <QMdiSubWindow>
-
-void closeScreenOf(QWidget* view)
-{
-    QWidget* w = view;
-    while (w->parentWidget() && !qobject_cast<QMdiSubWindow*>(w))
-        w = w->parentWidget();
-    (qobject_cast<QMdiSubWindow*>(w) ? w : view)->close();
-}
-
 void registerOpeningScreens()
 {
     ScreenRegistry::registerView(cmd::OnOpenQcKucun, [] { return new CQcKucunView; });

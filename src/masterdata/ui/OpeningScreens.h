@@ -5,6 +5,3 @@
 class QWidget;
 
 void registerOpeningScreens();
-
-// Closes the child frame that holds `view` (its "×" button).
-void closeScreenOf(QWidget* view);

@@ -30,7 +30,6 @@ CPlaceView::CPlaceView(Kind kind, QWidget* parent)
     m_frame->addButton(wh ? QStringLiteral("删除仓库Del") : QStringLiteral("删除门店Del"), [this] { OnDeleteRecord(); });
     m_frame->addButton(QStringLiteral("帮助"), [this] { OnHelpPage(); });
     connect(m_frame, &CListFrame::rowActivated, this, &CPlaceView::EditCurrentRecord);
-    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreen(this); });
     RefreshGrid();
 }
 

@@ -10,7 +10,6 @@
 #include "masterdata/OpeningLists.h"
 #include "masterdata/OpeningStock.h"
 #include "masterdata/ui/CategoryTree.h"
-#include "masterdata/ui/OpeningScreens.h"
 #include "masterdata/ui/QcKucunDlg.h"
 #include "masterdata/ui/ScreenButtons.h"
 
@@ -46,7 +45,6 @@ CQcKucunView::CQcKucunView(QWidget* parent) : QWidget(parent)
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
     m_frame->setFindKind(kStockFind, stockFindColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });
-    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreenOf(this); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { OnSelchangedTree(item); });
     applyDisplaySwitches();
     m_frame->RefreshGrid();

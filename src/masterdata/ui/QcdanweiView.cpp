@@ -5,7 +5,6 @@
 #include "controls/ui/ListFrame.h"
 #include "masterdata/OpeningBalances.h"
 #include "masterdata/OpeningLists.h"
-#include "masterdata/ui/OpeningScreens.h"
 #include "masterdata/ui/QcdanweiDlg.h"
 #include "masterdata/ui/ScreenButtons.h"
 
@@ -27,7 +26,6 @@ CQcdanweiView::CQcdanweiView(QWidget* parent) : QWidget(parent)
     m_frame->grid()->setToolTip(QStringLiteral("双击选中修改"));
     m_frame->setFindKind(kPartnersFind, partnerFindColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });
-    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreenOf(this); });
     m_frame->RefreshGrid();
 }
 

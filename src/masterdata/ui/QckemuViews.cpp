@@ -3,7 +3,6 @@
 #include "app/Rights.h"
 #include "controls/ui/ListFrame.h"
 #include "masterdata/OpeningBalances.h"
-#include "masterdata/ui/OpeningScreens.h"
 #include "masterdata/ui/QckemuDlg.h"
 #include "masterdata/ui/ScreenButtons.h"
 
@@ -25,7 +24,6 @@ CQckemuView::CQckemuView(const openinglists::AccountScreen& screen, QWidget* par
     m_frame->addButton(QStringLiteral("修改期初"), [this] { OnEditOpening(); });
     addHelpQueryButton(m_frame, QStringLiteral("b=17&id=101"));  // one page for both lists
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });
-    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreenOf(this); });
     m_frame->RefreshGrid();
 }
 

@@ -4,7 +4,6 @@
 #include "app/Rights.h"
 #include "controls/ui/ListFrame.h"
 
-#include <QMdiSubWindow>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,15 +25,6 @@ CRecordListView::CRecordListView(Setup setup, QWidget* parent)
     m_frame->grid()->setToolTip(QStringLiteral("双击选中修改"));
     m_frame->setGridHint(m_setup.gridHint);
     connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedRecord(); });
-    // "×" closes the child frame the screen lives in.
-    connect(m_frame, &CListFrame::closeRequested, this, [this] {
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-                frame->close();
-                return;
-            }
-        close();
-    });
     auto* del = new QShortcut(QKeySequence::Delete, this, this, &CRecordListView::OnDeleteRecord);
     del->setContext(Qt::WidgetWithChildrenShortcut);
     m_frame->RefreshGrid();

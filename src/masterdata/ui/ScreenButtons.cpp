@@ -5,7 +5,6 @@
 #include "controls/ui/ListFrame.h"
 
 #include <QDesktopServices>
-#include <QMdiSubWindow>
 #include <QUrl>
 
 void openHelpQuery(const QString& query)
@@ -17,14 +16,4 @@ void openHelpQuery(const QString& query)
 QPushButton* addHelpQueryButton(CListFrame* frame, const QString& query)
 {
     return frame->addButton(QStringLiteral("帮助"), [query] { openHelpQuery(query); });
-}
-
-void closeScreen(QWidget* view)
-{
-    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-            frame->close();
-            return;
-        }
-    view->close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // What the "帮助" and "×" buttons of the master-data and opening screens do.
+#include "controls/ui/CloseScreen.h"
 #include "controls/ui/HelpPage.h"
 
 #include <QString>
@@ -12,5 +13,3 @@ class QWidget;
 void openHelpQuery(const QString& query);
 // A list's "帮助" button (last in its row) opening the page of `query`.
 QPushButton* addHelpQueryButton(CListFrame* frame, const QString& query);
-// Closes the frame that holds `view` (the view itself when it has none).
-void closeScreen(QWidget* view);

@@ -83,7 +83,6 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
     connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedProduct(); });
     // Every new page, sort or filter clears the ticks.
     connect(m_frame->grid()->model(), &QAbstractItemModel::modelReset, this, [this] { m_ticked.clear(); });
-    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreen(this); });
     connect(m_batch, &QCheckBox::clicked, this, &CShangpinView::OnBatchDeleteMode);
     connect(m_selectAll, &QCheckBox::clicked, this, &CShangpinView::OnSelectAll);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { OnSelchangedTree(item); });

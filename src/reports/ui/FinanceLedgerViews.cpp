@@ -39,7 +39,6 @@ CFinanceLedgerView::CFinanceLedgerView(const ListSpec& spec, const financebooks:
     m_frame->addButton(QStringLiteral("帮助"), [this] { OnHelpPage(); });
     m_frame->setGridHint(QStringLiteral("双击选中..."));
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
-    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreen(this); });
     m_frame->RefreshGrid();
 }
 

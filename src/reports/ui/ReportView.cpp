@@ -31,7 +31,6 @@ CReportView::CReportView(const ListSpec& spec, QWidget* parent) : QWidget(parent
     lay->addWidget(m_frame, 1);
     m_frame->setOneConditionAtATime(true);
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击或右键显示详细信息"));
-    connect(m_frame, &CListFrame::closeRequested, this, [this] { closeScreen(this); });
     choosePeriod = [this] { return askPeriod(this); };
 }
 

@@ -274,8 +274,8 @@ void CXuanzeDlg::OnAdd()
     const qint64 key = add(this);
     if (key <= 0)
         return;  // cancelled or refused: the list stays as it was
-    // The record just saved, by the key its dialog returned; row 1 is it.
-    showList(picker::byKey(*m_kind, options(), key));
+    // The record just saved, by the key its dialog returned, alone or in its kind's whole list.
+    showList(picker::afterAdd(*m_kind, options(), key));
 }
 
 std::optional<PickedWarehouse> pickWarehouse(QWidget* parent)
