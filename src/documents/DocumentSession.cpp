@@ -125,13 +125,13 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
 {
     // The product, its prices and the price the kind remembers for it, in one statement.
     const CRecordset p = m_conn.GetRecordSet(
-        withLastPrice(*this, QStringLiteral("SELECT a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.chandi, "
+        withLastPrice(*this, QStringLiteral("SELECT a.spid, a.spming, a.bianma, a.huohao, a.leiid, a.fguige, a.guige, a.chandi, "
                                             "a.danwei, a.linshou, a.huiyuanjia, a.zhekou, a.chengjiao, %1 AS jiyi "
-                                            "FROM dian.shangpin a LEFT JOIN dian.lei b ON b.leiid=a.leiid AND b.userid=a.userid "
-                                            "WHERE a.spid=:spid AND a.userid=:userid"))
+                                            "FROM dian.shangpin a WHERE a.spid=:spid AND a.userid=:userid"))
             .bind("spid", spid));
     if (p.IsEOF())
         return false;
+    const QString category = categoryPath(p.value("leiid").toLongLong());
     ensureRows(row + 1, list);
     Line& l = m_doc.list(list)[row];
     // A replaced product starts the line again; its note stays.
@@ -140,7 +140,7 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     l.beizhu = note;
     l.spid = spid;
     for (const QString& c : kProductColumns)
-        l.product.insert(c, p.GetCollect(c));
+        l.product.insert(c, c == QLatin1String("quan") ? category : p.GetCollect(c));
     l.product.insert(QStringLiteral("linshou"), p.toDouble("linshou"));
     const std::optional<KindBehaviour::StartPrice> own = m_behaviour.startPrice(*this, p);
     const double price = own ? own->price : qAbs(p.toDouble("jiyi"));
@@ -150,6 +150,23 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     m_bModified = true;
     UpdateTotalsRow();
     return true;
+}
+
+QString DocumentSession::categoryPath(qint64 leiid)
+{
+    // The account's categories, read at the document's first product: a
+    // line's category looked up with its product read the whole table on
+    // PostgreSQL, whose costs rate a scan of a table of a few pages below
+    // any look-up by key (220 rows a line on a store with its statistics).
+    // A category not among them was added since: read again.
+    if (!m_categoryPaths || (leiid > 0 && !m_categoryPaths->contains(leiid))) {
+        m_categoryPaths.emplace();
+        m_conn.ForEach(Sql("SELECT leiid, quan FROM dian.lei WHERE userid=:userid"), [this](const QSqlRecord& r) {
+            m_categoryPaths->insert(r.value(0).toLongLong(), r.value(1).toString());
+            return true;
+        });
+    }
+    return m_categoryPaths->value(leiid);
 }
 
 namespace {
@@ -424,6 +441,7 @@ void DocumentSession::clearForm()
     m_strOpenNumber.clear();
     m_answers.clear();
     m_allowedShortages.clear();
+    m_categoryPaths.reset();
     m_doc.lines.clear();
     m_doc.second.clear();
     ensureRows(m_kind.startRows, 0);
