@@ -262,6 +262,8 @@ private:
     void showPosted(const QString& number);
     void prepareUnchecked();
     void clearForm();
+    // The category paths from the text the first product's read joined them into.
+    void readCategoryPaths(const QString& joined);
     // The path of category `leiid` (empty where there is none).
     QString categoryPath(qint64 leiid);
     bool resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time);
@@ -276,7 +278,7 @@ private:
     QSet<QString> m_options;
     QVariantMap m_answers;
     QSet<QString> m_allowedShortages;
-    // The account's category paths by id, read once a document (categoryPath).
+    // The account's category paths by id, read with a document's first product.
     std::optional<QHash<qint64, QString>> m_categoryPaths;
     // What the warehouses hold of the lines' products, read with the test
     // that the products are still there, for the stock check after it.
