@@ -86,18 +86,20 @@ QStringList tablesReadWhole(const std::function<bool()>& post)
     return read;
 }
 
-// What `post`, a posting committed, reads of the month rows: on PostgreSQL
-// the rows the server read of the summary; on SQLite, which counts no rows,
-// the steps of the connection's statements (its virtual machine's
-// instructions, some tens a row a statement walks). -1 when it failed.
-qint64 monthsCost(const std::function<bool()>& post)
+// What `post`, a posting committed, reads of `tables`: on PostgreSQL the
+// rows the server read of them (by scans and by indexes); on SQLite, which
+// counts no rows, the steps of the connection's statements (its virtual
+// machine's instructions, some tens a row a statement walks). -1 when it
+// failed.
+qint64 readCost(const QStringList& tables, const std::function<bool()>& post)
 {
     if (Database::engine() == Engine::PostgreSQL) {
-        const auto read = [] {
+        const auto read = [&tables] {
             QSqlQuery q(Database::connection(Database::centralName()));
             return q.exec("SELECT pg_stat_force_next_flush()")
-                           && q.exec("SELECT seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_user_tables "
-                                     "WHERE schemaname='dian' AND relname='spmingxiyue'")
+                           && q.exec(QStringLiteral("SELECT COALESCE(SUM(seq_tup_read + COALESCE(idx_tup_fetch, 0)), 0) FROM "
+                                                    "pg_stat_user_tables WHERE schemaname='dian' AND relname IN ('%1')")
+                                         .arg(tables.join(QStringLiteral("', '"))))
                            && q.next()
                        ? q.value(0).toLongLong()
                        : -1;
@@ -117,26 +119,8 @@ qint64 monthsCost(const std::function<bool()>& post)
     return ok ? steps : -1;
 }
 
-// What `post`, a posting committed, reads of `tables`: on PostgreSQL the
-// rows the server read of them (by scans and by indexes); on SQLite the
-// steps of the connection's statements, as monthsCost. -1 when it failed.
-qint64 readCost(const QStringList& tables, const std::function<bool()>& post)
-{
-    if (Database::engine() == Engine::SQLite)
-        return monthsCost(post);
-    const auto read = [&tables] {
-        QSqlQuery q(Database::connection(Database::centralName()));
-        return q.exec("SELECT pg_stat_force_next_flush()")
-                       && q.exec(QStringLiteral("SELECT COALESCE(SUM(seq_tup_read + COALESCE(idx_tup_fetch, 0)), 0) FROM "
-                                                "pg_stat_user_tables WHERE schemaname='dian' AND relname IN ('%1')")
-                                     .arg(tables.join(QStringLiteral("', '"))))
-                       && q.next()
-                   ? q.value(0).toLongLong()
-                   : -1;
-    };
-    const qint64 before = read();
-    return post() ? read() - before : -1;
-}
+// What `post` reads of the month rows.
+qint64 monthsCost(const std::function<bool()>& post) { return readCost({QStringLiteral("spmingxiyue")}, post); }
 
 // A counter return that takes `sale` over and gives back its first line,
 // posted at once; false when it was refused.
