@@ -22,12 +22,15 @@
 // for the runner to set beside the plain SQL of bench/limits/. `--only fresh` posts
 // into a store just made (freshStore below) and prints the rate of each 100;
 // `--only history` posts receipts on a store two years old and on one a
-// week old in turn (oldAndYoung below).
+// week old in turn (oldAndYoung below); `--only returns` gives counter sales
+// back on a store with few counter-sale lines and on one with a hundred
+// times as many (returnsSmallAndLarge below).
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
 //                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,limits]
 //                 [--only fresh [--fresh-docs N] [--fresh-db NAME]]
 //                 [--only history [--products N] [--history N] [--movements N] [--posts N] [--lines N] [--rounds N]
 //                                 [--store-only] [--store week|years]]
+//                 [--only returns [--products N] [--sale-lines N] [--posts N] [--rounds N]]
 //                 [--round N] [--kinds receipt,sale,counter,payment] [--connections 1,4] [--writers engine,screen]
 //   (--connections and --writers narrow a limits round, for profiling one writer on its own)
 #include "BenchEnv.h"
@@ -36,6 +39,7 @@
 #include "app/Prompt.h"
 #include "app/Shezhi.h"
 #include "data/Money.h"
+#include "data/UnitOfWork.h"
 #include "documents/DocumentSession.h"
 #include "documents/KindBehaviours.h"
 #include "documents/SalesStats.h"
@@ -1567,6 +1571,162 @@ int oldAndYoung(bench::Env& env)
     std::fflush(stdout);
     return 0;
 }
+
+// Counter returns on a store with few counter sales against one with a
+// hundred times as many (`--only returns`): a return reads what is left of
+// its sale, and that read must find the sale's lines by its number, not
+// grow with the account's counter-sale lines. Two stores of `--products`
+// (2,000) products, each in a database (PostgreSQL) or folder (SQLite,
+// under `--folder`) of its own, kept for the next run: "mirl_ret_small"
+// with `--sale-lines` (490) counter-sale lines and "mirl_ret_large" with a
+// hundred times as many, in 5-line sales of random products (every tenth
+// sale with a posted return of one line), written straight into the lines'
+// tables, which is all a return reads of them. In each of `--rounds` (5)
+// rounds, the stores in turn (the first swapped from round to round): a
+// till connects, sells `--posts` (20) 3-line counter sales through the
+// counter's checkout, then takes each over as a return and gives all of it
+// back (take-over and F3, the receipt question answered "no"), each sale
+// and return timed. Printed: the median sale and return a round and store
+// (and on PostgreSQL the rows the server read a return), then the medians
+// of the rounds: the large store's return over the small one's (held to
+// 1.1) and each store's return over its sale (held to 2).
+int returnsSmallAndLarge(bench::Env& env)
+{
+    const QString e = env.engineName();
+    storegen::Sizes sizes;
+    sizes.products = env.arg("--products", "2000").toLongLong();
+    sizes.documents = sizes.movements = 0;
+    const qint64 smallLines = env.arg("--sale-lines", "490").toLongLong();
+    const int posts = env.arg("--posts", "20").toInt();
+    const int rounds = env.arg("--rounds", "5").toInt();
+    struct Store {
+        const char* name;
+        qint64 lines;
+        std::vector<double> sale, back, rows;  // by round: median ms of a sale and of a return; rows read a return
+    };
+    Store stores[2] = {{"mirl_ret_small", smallLines, {}, {}, {}}, {"mirl_ret_large", 100 * smallLines, {}, {}, {}}};
+    for (Store& s : stores) {
+        CAdoConn conn;
+        QString error;
+        bool reused = false;
+        if (!env.openStore(QLatin1String(s.name)) || !storegen::prepare(conn, &error)
+            || !storegen::generateOnce(conn, sizes, &reused, &error)) {
+            std::fprintf(stderr, "%s: %s\n", s.name, qPrintable(error));
+            return 1;
+        }
+        // The history's counter sales: sale n of 5 lines "LSH-n", every
+        // tenth returned by "LTH-n" (one line), all posted.
+        const qint64 had = conn.Scalar(Sql("SELECT count(*) FROM dian.djlinshou WHERE userid=:userid AND bianhao LIKE 'LSH-%'")).toLongLong();
+        if (had < s.lines) {
+            const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+            const QString numbers = env.postgres ? QStringLiteral("SELECT generate_series(%1, %2) AS i")
+                                                 : QStringLiteral("WITH RECURSIVE r(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM r "
+                                                                  "WHERE i < %2) SELECT i FROM r");
+            const QString rows = numbers.arg(had + 1).arg(s.lines);
+            // The product of line i: (i * 7919) mod the products, spread over the catalogue.
+            const QString product = QStringLiteral("%1 + (i * 7919) % %2").arg(spid0).arg(sizes.products);
+            UnitOfWork unit(conn);
+            if (!conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO dian.djlinshou (userid, bianhao, spid, shu, jia, jine, ssjine, skjine, "
+                                                    "zhaoling, jyshijian, guozang) SELECT :userid, 'LSH-' || ((i - 1) / 5), %1, 1, 2, 2, "
+                                                    "10, 10, 0, :t, :g FROM (%2) n")
+                                         .arg(product, rows))
+                                     .bind("t", QDateTime::currentDateTime())
+                                     .bind("g", doc::kPosted))
+                || !conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO dian.djlinshoutui (userid, bianhao, spid, shu, jia, jine, sfjine, fkjine, "
+                                                       "zhaoling, jyshijian, guozang, yuandan) SELECT :userid, 'LTH-' || ((i - 1) / 5), %1, 1, "
+                                                       "2, 2, 2, 2, 0, :t, :g, 'LSH-' || ((i - 1) / 5) FROM (%2) n WHERE (i - 1) % 50 = 0")
+                                            .arg(product, rows))
+                                        .bind("t", QDateTime::currentDateTime())
+                                        .bind("g", doc::kPosted))
+                || !unit.commit()) {
+                std::fprintf(stderr, "%s: %s\n", s.name, qPrintable(conn.lastError()));
+                return 1;
+            }
+        }
+        const qint64 lines = conn.Scalar(Sql("SELECT count(*) FROM dian.djlinshou WHERE userid=:userid")).toLongLong();
+        std::printf("%s: %s: %lld products, %lld counter-sale lines (%s)\n", qPrintable(e), s.name, sizes.products, lines,
+                    reused ? "reused" : "made");
+        std::fflush(stdout);
+    }
+    if (bench::storeOnly())
+        return 0;
+    std::printf("%s: %d 3-line counter sales and their returns a store and round; %d rounds\n", qPrintable(e), posts, rounds);
+    Quiet quiet;
+    prompt::install(&quiet);
+    for (int round = 0; round < rounds; ++round) {
+        for (const int i : round % 2 == 0 ? QList<int>{0, 1} : QList<int>{1, 0}) {
+            Store& s = stores[i];
+            if (!env.openStore(QLatin1String(s.name)) || !setDirectPost(true))
+                return 1;
+            CAdoConn conn;
+            storeIds(conn);  // the sales' store and payment method, made once
+            const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+            // Products the first warehouse holds (product i lies in warehouse (i - 1) % W).
+            QList<QList<Line>> sales = makeDocuments(posts + 2, 0, sizes.products / sizes.warehouses, quint32(7000 + round), 3);
+            for (auto& d : sales)
+                for (Line& l : d) {
+                    l.spid = spid0 + l.spid * sizes.warehouses;
+                    l.qty = 1;
+                }
+            std::vector<double> sold, back;
+            qint64 rows = 0;
+            QStringList numbers;
+            // The first two of each warm the connection and are not counted.
+            for (int d = 0; d < sales.size(); ++d) {
+                QElapsedTimer timer;
+                timer.start();
+                if (!sellAll({sales[d]}, &numbers)) {
+                    std::fprintf(stderr, "%s: counter sale failed: %s\n", s.name, qPrintable(quiet.last));
+                    return 1;
+                }
+                if (d >= 2)
+                    sold.push_back(timer.nsecsElapsed() / 1e6);
+            }
+            retail::Counter c(*doc::kindByName(retail::msg::kReturnTitle));
+            if (!c.open())
+                return 1;
+            for (int d = 0; d < numbers.size(); ++d) {
+                const qint64 read = d >= 2 && env.postgres ? serverRowsRead() : 0;
+                QElapsedTimer timer;
+                timer.start();
+                doc::Header& h = c.head();
+                h.warehouse = storegen::warehouseName(0);
+                h.store = kStoreName;
+                h.handler = storegen::employeeName(1);
+                if (!c.takeOverSale(numbers[d]) || !c.checkout()) {
+                    std::fprintf(stderr, "%s: return of %s failed: %s\n", s.name, qPrintable(numbers[d]), qPrintable(quiet.last));
+                    return 1;
+                }
+                if (d >= 2) {
+                    back.push_back(timer.nsecsElapsed() / 1e6);
+                    if (env.postgres)
+                        rows += serverRowsRead() - read;
+                }
+            }
+            s.sale.push_back(medianOf(sold));
+            s.back.push_back(medianOf(back));
+            s.rows.push_back(double(rows) / posts);
+            const QString read = env.postgres ? QStringLiteral(", rows read a return %1").arg(s.rows.back(), 0, 'f', 1) : QString();
+            std::printf("%-9s round %d  %-15s a sale %7.2f ms   a return %7.2f ms%s\n", qPrintable(e), round + 1, s.name,
+                        s.sale.back(), s.back.back(), qPrintable(read));
+            std::fflush(stdout);
+        }
+    }
+    prompt::install(nullptr);
+    Database::closeAll();
+    std::vector<double> growth;
+    for (int round = 0; round < rounds; ++round)
+        growth.push_back(stores[1].back[size_t(round)] / stores[0].back[size_t(round)]);
+    const auto [lo, hi] = std::minmax_element(growth.begin(), growth.end());
+    std::printf("%-9s a return, large / small store: %.2f / %.2f ms (medians), ratio %.2f (rounds %.2f-%.2f)\n", qPrintable(e),
+                medianOf(stores[1].back), medianOf(stores[0].back), medianOf(growth), *lo, *hi);
+    for (const Store& s : stores)
+        std::printf("%-9s %-15s a return / a sale: %.2f / %.2f ms, ratio %.2f%s\n", qPrintable(e), s.name, medianOf(s.back),
+                    medianOf(s.sale), medianOf(s.back) / medianOf(s.sale),
+                    env.postgres ? qPrintable(QStringLiteral("; rows read a return %1").arg(medianOf(s.rows), 0, 'f', 1)) : "");
+    std::fflush(stdout);
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1579,6 +1739,8 @@ int main(int argc, char** argv)
         return freshStore(env);
     if (env.arg("--only", QString()) == QLatin1String("history"))
         return oldAndYoung(env);
+    if (env.arg("--only", QString()) == QLatin1String("returns"))
+        return returnsSmallAndLarge(env);
     storegen::Sizes sizes;
     sizes.products = env.arg("--products", "1000000").toLongLong();
     sizes.documents = env.arg("--history", "1000000").toLongLong();

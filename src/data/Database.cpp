@@ -6,6 +6,7 @@
 #include "data/WriteTrace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -21,6 +22,9 @@ ConnectionSettings g_settings;
 struct ThreadState {
     QHash<QString, Engine> engines;
     QHash<QString, QHash<QString, std::shared_ptr<QSqlQuery>>> cache;
+    // The embedded central connections, with the time since their
+    // statistics were last looked at.
+    QHash<QString, QElapsedTimer> statisticsLooked;
 };
 thread_local ThreadState t_state;
 
@@ -53,6 +57,24 @@ void waitInTurns(QSqlDatabase& db)
         sqlite3_busy_handler(handle, &waitForTurn, nullptr);
 }
 
+// Without statistics SQLite takes any index's first columns to narrow a
+// table to a few rows, so that an index which saves a sort looks as cheap
+// as one that finds the rows: a counter return walked every counter-sale
+// line of the account by product. As SQLite advises for databases that live
+// long, each analysis is held to 400 rows an index (PRAGMA analysis_limit,
+// set on opening) and the connection runs PRAGMA optimize on closing and
+// after a unit an hour after its last look: it analyses the tables whose
+// statements would have used statistics and that have none, or have grown
+// 25 times since, and is a no-op otherwise.
+constexpr qint64 kStatisticsLook = 3600 * 1000;  // ms between two looks of a connection
+
+void lookAtStatistics(const QString& name)
+{
+    sqlite3* handle = sqlitenative::handleOf(Database::connection(name));
+    if (handle && sqlite3_get_autocommit(handle))
+        sqlite3_exec(handle, "PRAGMA optimize", nullptr, nullptr, nullptr);
+}
+
 bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* error)
 {
     const QString folder = s.sqliteFolder.isEmpty() ? s.dataFolder() + QStringLiteral("Server/") : s.sqliteFolder;
@@ -79,7 +101,8 @@ bool openSqliteCentral(QSqlDatabase& db, const ConnectionSettings& s, QString* e
     // rows and the registration make whole again; so it syncs only when its
     // log is copied back, and a posting waits for one sync, not two.
     if (!run(db, QStringLiteral("PRAGMA journal_mode=WAL"), error)
-        || !run(db, QStringLiteral("PRAGMA synchronous=FULL"), error))
+        || !run(db, QStringLiteral("PRAGMA synchronous=FULL"), error)
+        || !run(db, QStringLiteral("PRAGMA analysis_limit=400"), error))
         return false;
     for (const QString& cat : Database::catalogs()) {
         QSqlQuery q(db);
@@ -167,6 +190,8 @@ bool openCentral(const QString& name, QString* error)
                        : openSqliteCentral(db, s, error);
     if (!ok)
         db.close();
+    else if (!pg)
+        t_state.statisticsLooked[name].start();
     return ok;
 }
 
@@ -236,6 +261,8 @@ Engine engineOf(const QString& name) { return t_state.engines.value(name, g_sett
 
 void close(const QString& name)
 {
+    if (t_state.statisticsLooked.remove(name))
+        lookAtStatistics(name);
     t_state.cache.remove(name);
     pgnative::forget(name);
     sqlitenative::forget(name);  // before the close, which kept statements would keep from closing the file
@@ -272,6 +299,15 @@ std::shared_ptr<QSqlQuery> cachedQuery(const QString& name, const QString& text,
     }
     perConn.insert(text, q);
     return q;
+}
+
+void unitCommitted(const QString& name)
+{
+    const auto looked = t_state.statisticsLooked.find(name);
+    if (looked == t_state.statisticsLooked.end() || !looked->hasExpired(kStatisticsLook))
+        return;
+    looked->start();
+    lookAtStatistics(name);
 }
 
 bool isRetryable(const QSqlError& e)

@@ -51,6 +51,10 @@ void closeAll();  // this thread's connections
 // Returns nullptr with *error set when the statement does not prepare.
 std::shared_ptr<QSqlQuery> cachedQuery(const QString& name, const QString& text, QSqlError* error);
 
+// A unit of work committed on `name`: an embedded central connection looks
+// at the store's statistics now and then (Database.cpp says when).
+void unitCommitted(const QString& name);
+
 // True for lock conflicts that a rerun of the whole unit may overcome.
 bool isRetryable(const QSqlError& e);
 

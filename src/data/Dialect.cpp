@@ -35,6 +35,12 @@ QString timeParam(Engine e, const QString& placeholder)
 
 QString likeOp(Engine e) { return e == Engine::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"); }
 
+QString joinedText(Engine e, const QString& expression, const QString& separator)
+{
+    return QStringLiteral("%1(%2, %3)")
+        .arg(e == Engine::PostgreSQL ? QStringLiteral("string_agg") : QStringLiteral("group_concat"), expression, separator);
+}
+
 QString limitOffset(int limit, qint64 offset)
 {
     return QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);

@@ -21,6 +21,9 @@ QString dayOf(Engine e, const QString& column);
 QString timeParam(Engine e, const QString& placeholder);
 // Case-insensitive LIKE as the original server collation compared.
 QString likeOp(Engine e);
+// The texts of `expression` over the rows, joined by `separator` (an SQL
+// expression) into one text: string_agg on PostgreSQL, group_concat on SQLite.
+QString joinedText(Engine e, const QString& expression, const QString& separator);
 // "LIMIT n OFFSET m" is the same text on both engines.
 QString limitOffset(int limit, qint64 offset);
 // An integer parameter written so that PostgreSQL's planner does not see

@@ -97,6 +97,8 @@ bool UnitOfWork::commit()
         ok = exec(m_name, QStringLiteral("COMMIT"), &m_error, &m_retryable);
         if (!ok)
             exec(m_name, QStringLiteral("ROLLBACK"), nullptr, nullptr);
+        else
+            Database::unitCommitted(m_name);
         m_turn.reset();
     } else {
         // The writes still waiting go with the COMMIT, in one round trip.

@@ -1,6 +1,7 @@
 #include "documents/DocumentSession.h"
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
+#include "data/Dialect.h"
 #include "data/Money.h"
 #include "data/ServerTime.h"
 #include "documents/Messages.h"
@@ -121,17 +122,38 @@ void DocumentSession::ensureRows(int n, int list)
         l.append(Line());
 }
 
+namespace {
+// The account's category paths as one text (their ids and paths joined by
+// two control characters no path holds). Joined to every line's product,
+// the category table was read whole for every line on PostgreSQL, whose
+// costs rate a scan of a table of a few pages below a look-up by its key
+// (220 rows a line on a store with its statistics); read so at the
+// document's first product, it is read once a document.
+const QString kCategoryPathsColumn = QStringLiteral(", (SELECT %1 FROM dian.lei WHERE userid=:userid) AS lei_all");
+const QString kCategoryPathText = QStringLiteral("CAST(leiid AS VARCHAR(20)) || :lei_us || COALESCE(quan, '')");
+constexpr QChar kUnitSeparator(0x1f), kRecordSeparator(0x1e);
+}
+
 bool DocumentSession::setProduct(int row, qint64 spid, int list)
 {
-    // The product, its prices and the price the kind remembers for it, in one statement.
-    const CRecordset p = m_conn.GetRecordSet(
-        withLastPrice(*this, QStringLiteral("SELECT a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.chandi, "
-                                            "a.danwei, a.linshou, a.huiyuanjia, a.zhekou, a.chengjiao, %1 AS jiyi "
-                                            "FROM dian.shangpin a LEFT JOIN dian.lei b ON b.leiid=a.leiid AND b.userid=a.userid "
-                                            "WHERE a.spid=:spid AND a.userid=:userid"))
-            .bind("spid", spid));
+    // The product, its prices and the price the kind remembers for it, in
+    // one statement; at the document's first product with the account's
+    // category paths (kCategoryPathsColumn).
+    const bool categories = !m_categoryPaths;
+    Sql read = withLastPrice(*this, QStringLiteral("SELECT a.spid, a.spming, a.bianma, a.huohao, a.leiid, a.fguige, a.guige, a.chandi, "
+                                                   "a.danwei, a.linshou, a.huiyuanjia, a.zhekou, a.chengjiao, %1 AS jiyi%2 "
+                                                   "FROM dian.shangpin a WHERE a.spid=:spid AND a.userid=:userid")
+                                        .arg(QStringLiteral("%1"), categories ? kCategoryPathsColumn.arg(dialect::joinedText(
+                                                                                   m_conn.engine(), kCategoryPathText, QStringLiteral(":lei_rs")))
+                                                                             : QString()));
+    if (categories)
+        read.bind("lei_us", QString(kUnitSeparator)).bind("lei_rs", QString(kRecordSeparator));
+    const CRecordset p = m_conn.GetRecordSet(read.bind("spid", spid));
     if (p.IsEOF())
         return false;
+    if (categories)
+        readCategoryPaths(p.GetCollect(QStringLiteral("lei_all")));
+    const QString category = categoryPath(p.value("leiid").toLongLong());
     ensureRows(row + 1, list);
     Line& l = m_doc.list(list)[row];
     // A replaced product starts the line again; its note stays.
@@ -140,7 +162,7 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     l.beizhu = note;
     l.spid = spid;
     for (const QString& c : kProductColumns)
-        l.product.insert(c, p.GetCollect(c));
+        l.product.insert(c, c == QLatin1String("quan") ? category : p.GetCollect(c));
     l.product.insert(QStringLiteral("linshou"), p.toDouble("linshou"));
     const std::optional<KindBehaviour::StartPrice> own = m_behaviour.startPrice(*this, p);
     const double price = own ? own->price : qAbs(p.toDouble("jiyi"));
@@ -150,6 +172,23 @@ bool DocumentSession::setProduct(int row, qint64 spid, int list)
     m_bModified = true;
     UpdateTotalsRow();
     return true;
+}
+
+void DocumentSession::readCategoryPaths(const QString& joined)
+{
+    m_categoryPaths.emplace();
+    for (const QString& row : joined.split(kRecordSeparator, Qt::SkipEmptyParts))
+        if (const qsizetype at = row.indexOf(kUnitSeparator); at > 0)
+            m_categoryPaths->insert(row.left(at).toLongLong(), row.mid(at + 1));
+}
+
+QString DocumentSession::categoryPath(qint64 leiid)
+{
+    // A category added since the document's first product.
+    if (leiid > 0 && !m_categoryPaths->contains(leiid))
+        m_categoryPaths->insert(leiid, m_conn.Scalar(Sql("SELECT quan FROM dian.lei WHERE leiid=:id AND userid=:userid").bind("id", leiid))
+                                           .toString());
+    return m_categoryPaths->value(leiid);
 }
 
 namespace {
@@ -424,6 +463,7 @@ void DocumentSession::clearForm()
     m_strOpenNumber.clear();
     m_answers.clear();
     m_allowedShortages.clear();
+    m_categoryPaths.reset();
     m_doc.lines.clear();
     m_doc.second.clear();
     ensureRows(m_kind.startRows, 0);

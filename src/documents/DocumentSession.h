@@ -262,6 +262,10 @@ private:
     void showPosted(const QString& number);
     void prepareUnchecked();
     void clearForm();
+    // The category paths from the text the first product's read joined them into.
+    void readCategoryPaths(const QString& joined);
+    // The path of category `leiid` (empty where there is none).
+    QString categoryPath(qint64 leiid);
     bool resolveNumber(bool fresh, QString* number, QString* error, QDateTime* time);
     bool claimNumber(qint64 shown, const QDate& date, bool fresh, QString* number, QString* error, QDateTime* time);
     QString numberTaken(const QString& number, bool* known, bool drafts = false, qint64* counter = nullptr);
@@ -274,6 +278,8 @@ private:
     QSet<QString> m_options;
     QVariantMap m_answers;
     QSet<QString> m_allowedShortages;
+    // The account's category paths by id, read with a document's first product.
+    std::optional<QHash<qint64, QString>> m_categoryPaths;
     // What the warehouses hold of the lines' products, read with the test
     // that the products are still there, for the stock check after it.
     struct StockAhead {

@@ -183,6 +183,7 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
 bool DocumentSession::load(const QString& state, const QString& number, bool memoFromDraft)
 {
     m_strOpenNumber = number;
+    m_categoryPaths.reset();  // another document: its lines read the categories anew
     if (!fillFromRows(number, state)) {
         prompt::warning(m_kind.notFoundText);
         if (closeRequested)

@@ -7,10 +7,13 @@
 // sales totals whole in every posting. And on both engines a posting reads
 // no more for the months of history its products have.
 #include "DocFixture.h"
+#include "RetailReturnFixture.h"
 #include "SaleFixture.h"
 #include "data/Database.h"
 #include "documents/DocKind.h"
 #include "documents/kinds/SalesDocument.h"
+#include "documents/retail/RetailCounter.h"
+#include "documents/retail/RetailTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -83,18 +86,20 @@ QStringList tablesReadWhole(const std::function<bool()>& post)
     return read;
 }
 
-// What `post`, a posting committed, reads of the month rows: on PostgreSQL
-// the rows the server read of the summary; on SQLite, which counts no rows,
-// the steps of the connection's statements (its virtual machine's
-// instructions, some tens a row a statement walks). -1 when it failed.
-qint64 monthsCost(const std::function<bool()>& post)
+// What `post`, a posting committed, reads of `tables`: on PostgreSQL the
+// rows the server read of them (by scans and by indexes); on SQLite, which
+// counts no rows, the steps of the connection's statements (its virtual
+// machine's instructions, some tens a row a statement walks). -1 when it
+// failed.
+qint64 readCost(const QStringList& tables, const std::function<bool()>& post)
 {
     if (Database::engine() == Engine::PostgreSQL) {
-        const auto read = [] {
+        const auto read = [&tables] {
             QSqlQuery q(Database::connection(Database::centralName()));
             return q.exec("SELECT pg_stat_force_next_flush()")
-                           && q.exec("SELECT seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_user_tables "
-                                     "WHERE schemaname='dian' AND relname='spmingxiyue'")
+                           && q.exec(QStringLiteral("SELECT COALESCE(SUM(seq_tup_read + COALESCE(idx_tup_fetch, 0)), 0) FROM "
+                                                    "pg_stat_user_tables WHERE schemaname='dian' AND relname IN ('%1')")
+                                         .arg(tables.join(QStringLiteral("', '"))))
                            && q.next()
                        ? q.value(0).toLongLong()
                        : -1;
@@ -112,6 +117,26 @@ qint64 monthsCost(const std::function<bool()>& post)
     const bool ok = post();
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     return ok ? steps : -1;
+}
+
+// What `post` reads of the month rows.
+qint64 monthsCost(const std::function<bool()>& post) { return readCost({QStringLiteral("spmingxiyue")}, post); }
+
+// A counter return that takes `sale` over and gives back its first line,
+// posted at once; false when it was refused.
+bool returnFirstLine(const QString& sale)
+{
+    ScriptedPrompter answers;
+    retail::Counter c(*doc::kindByName(retail::msg::kReturnTitle));
+    if (!counterreturn::openReturn(c) || !c.takeOverSale(sale))
+        return false;
+    for (int row = int(c.session().document().lines.size()) - 1; row > 0; --row)
+        if (c.session().document().lines[row].isProduct())
+            c.clearRow(row);
+    if (c.checkout())
+        return true;
+    qWarning("%s", qPrintable(answers.messages.join(QLatin1Char('|'))));
+    return false;
 }
 
 // Twenty products of the fixture's kind ("P1" to "P20"), in key order.
@@ -263,6 +288,76 @@ private Q_SLOTS:
             QVERIFY2(old - young < products.size(),
                      qPrintable(QStringLiteral("%1 steps a receipt with two years of months, %2 without").arg(old).arg(young)));
         }
+    }
+
+    // Each product placed on a line is read with its category. On a store
+    // whose statistics are taken the server rated a scan of the small
+    // category table below a look-up by its key, and read all of it for
+    // every line (220 categories: 2,200 of the 2,400 rows a 10-line receipt
+    // read). The categories are read once a document.
+    void categoriesReadOnceADocument()
+    {
+        if (!db.isPostgres())
+            QSKIP("SQLite finds a line's category by its key");
+        QVERIFY(tillOpens());
+        const QList<qint64> products = twentyProducts();
+        QCOMPARE(products.size(), 20);
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.lei (userid, jishu, suoyin, lei, xulie, quan) SELECT 1, 2, %1, 'C' || i, "
+                                    "'0' || i, '食品/C' || i FROM generate_series(1, 219) i")
+                         .arg(ids().category)));
+        QVERIFY(exec("UPDATE dian.shangpin SET leiid=(SELECT leiid FROM dian.lei c WHERE c.lei='C' || substr(spming, 2)) "
+                     "WHERE spming LIKE 'P%'"));
+        QCOMPARE(count("dian.lei"), 220);
+        QVERIFY(exec("ANALYZE"));
+        const auto receipt = [&products] { return receiptOf(products); };
+        // Enough receipts for the server to keep one plan for each statement.
+        for (int i = 0; i <= 6; ++i)
+            QVERIFY(receipt());
+        const qint64 read = readCost({QStringLiteral("lei")}, receipt);
+        QVERIFY(read >= 0);
+        QVERIFY2(read <= 220 + products.size(),
+                 qPrintable(QStringLiteral("%1 category rows a %2-line receipt").arg(read).arg(products.size())));
+    }
+
+    // A counter return reads the sale's lines and its returns' by the
+    // sale's number, however many the account has sold at the counter.
+    // SQLite, keeping no statistics, read them grouped by product through
+    // the (userid, spid) index: every counter-sale line of the account,
+    // three times a return (352-375 ms with 49,000 lines, 4-7 ms before).
+    void counterReturnReadsItsSale()
+    {
+        counterreturn::seed();
+        // The sale is given back a line at a time, before and after.
+        const QString sale = counterreturn::postThreeLineSale();
+        QVERIFY(!sale.isEmpty());
+        const QStringList lines{QStringLiteral("djlinshou"), QStringLiteral("djlinshoutui")};
+        const qint64 fresh = readCost(lines, [&] { return returnFirstLine(sale); });
+        QVERIFY(fresh >= 0);
+        // The account's other counter sales: 20,000 lines of 5,000 sales
+        // of a thousand other products, and a return of every tenth sale.
+        const bool postgres = Database::engine() == Engine::PostgreSQL;
+        const QString numbers = postgres ? QStringLiteral("SELECT generate_series(1, 20000) AS i")
+                                         : QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                                                          "WHERE i < 20000) SELECT i FROM r");
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.djlinshou (userid, bianhao, spid, shu, jia, jine, ssjine, guozang) "
+                                    "SELECT 1, 'LS-' || (i / 4), 1000000 + i % 1000, 1, 2, 2, 8, '%1' FROM (%2) n")
+                         .arg(doc::kPosted, numbers)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.djlinshoutui (userid, bianhao, spid, shu, jia, jine, sfjine, guozang, yuandan) "
+                                    "SELECT 1, 'LT-' || i, 1000000 + i % 1000, 1, 2, 2, 2, '%1', 'LS-' || (i / 4) FROM (%2) n "
+                                    "WHERE i % 40 = 0")
+                         .arg(doc::kPosted, numbers)));
+        if (postgres)
+            QVERIFY(exec(QStringLiteral("ANALYZE dian.djlinshou, dian.djlinshoutui")));
+        const qint64 grown = readCost(lines, [&] { return returnFirstLine(sale); });
+        QVERIFY(grown >= 0);
+        // On PostgreSQL the sale's lines and its returns', a few times over; on SQLite no more than a few steps a line of
+        // the filled 22,000 more than on the young store.
+        const qint64 bound = postgres ? 60 : 2000;
+        QVERIFY2(postgres ? grown <= bound : grown - fresh < bound,
+                 qPrintable(QStringLiteral("%1 %2 a return with 20,000 other counter-sale lines, %3 without")
+                                .arg(grown)
+                                .arg(postgres ? QStringLiteral("rows") : QStringLiteral("steps"))
+                                .arg(fresh)));
     }
 };
 

@@ -52,18 +52,15 @@ bool saleCredit(CAdoConn& conn, const QString& sale, SaleCredit* out)
 // back in full.
 bool readShare(CAdoConn& conn, const QString& sale, const QString& number, qint64 hyid, qint64 earned, members::SaleShare* share)
 {
-    const QVariant taken = conn.Scalar(
-        Sql("SELECT COALESCE(SUM(t.j), 0) FROM (SELECT MAX(jifen) AS j FROM dian.djlinshoutui WHERE yuandan=:s AND hyid=:id "
-            "AND guozang=:posted AND bianhao<>:b AND userid=:userid GROUP BY bianhao) t")
-            .bind("s", sale)
-            .bind("id", hyid)
-            .bind("posted", doc::kPosted)
-            .bind("b", number));
     // This return's lines are written: what is left is left after it.
     SaleLeft left;
-    if (!taken.isValid() || !readSaleLeft(conn, sale, &left))
+    if (!readSaleLeft(conn, sale, &left))
         return false;
-    share->pointsLeft = earned - taken.toLongLong();
+    qint64 taken = 0;
+    for (auto r = left.returns.cbegin(); r != left.returns.cend(); ++r)
+        if (r.key() != number && r->hyid == hyid)
+            taken += r->points.value_or(0);
+    share->pointsLeft = earned - taken;
     share->completes = !left.anyGoods();
     return true;
 }

@@ -25,25 +25,29 @@ bool SaleLeft::anyGoods() const
 
 bool readSaleLeft(CAdoConn& conn, const QString& sale, SaleLeft* out)
 {
+    // The sale's lines and its returns' found by the sale's number and added
+    // up here: grouped by product in the statement, SQLite (which keeps no
+    // statistics until the store has run a while) walked every counter-sale
+    // line of the account in product order by the (userid, spid) index, in
+    // place of the few found by the number.
     SaleLeft left;
     double sold = 0;
-    if (!conn.ForEach(Sql("SELECT spid, SUM(shu) AS shu, SUM(jine) AS jine, MAX(ssjine) AS ssjine FROM dian.djlinshou "
-                          "WHERE bianhao=:s AND guozang=:posted AND userid=:userid GROUP BY spid")
+    if (!conn.ForEach(Sql("SELECT spid, shu, jine, ssjine FROM dian.djlinshou "
+                          "WHERE userid=:userid AND bianhao=:s AND guozang=:posted")
                           .bind("s", sale)
                           .bind("posted", doc::kPosted),
                       [&](const QSqlRecord& r) {
                           const qint64 spid = r.value("spid").toLongLong();
-                          left.quantity[spid] = r.value("shu").toDouble();
-                          left.amount[spid] = r.value("jine").toDouble();
-                          sold = r.value("ssjine").toDouble();
+                          left.quantity[spid] += r.value("shu").toDouble();
+                          left.amount[spid] += r.value("jine").toDouble();
+                          sold = qMax(sold, r.value("ssjine").toDouble());
                           left.posted = true;
                           return true;
                       }))
         return false;
-    // Each return keeps its 实付 on every line.
-    QHash<QString, double> paid;
-    if (!conn.ForEach(Sql("SELECT bianhao, spid, SUM(shu) AS shu, SUM(jine) AS jine, MAX(sfjine) AS sfjine FROM dian.djlinshoutui "
-                          "WHERE yuandan=:s AND guozang=:posted AND userid=:userid GROUP BY bianhao, spid")
+    // Each return keeps its 实付, its member and its points on every line.
+    if (!conn.ForEach(Sql("SELECT bianhao, spid, shu, jine, sfjine, hyid, jifen FROM dian.djlinshoutui "
+                          "WHERE userid=:userid AND yuandan=:s AND guozang=:posted")
                           .bind("s", sale)
                           .bind("posted", doc::kPosted),
                       [&](const QSqlRecord& r) {
@@ -51,13 +55,17 @@ bool readSaleLeft(CAdoConn& conn, const QString& sale, SaleLeft* out)
                           left.quantity[spid] -= r.value("shu").toDouble();
                           left.amount[spid] -= r.value("jine").toDouble();
                           left.returned[spid] += r.value("shu").toDouble();
-                          paid[r.value("bianhao").toString()] = r.value("sfjine").toDouble();
+                          SaleLeft::Return& back = left.returns[r.value("bianhao").toString()];
+                          back.paid = r.value("sfjine").toDouble();
+                          back.hyid = r.value("hyid").toLongLong();
+                          if (const QVariant j = r.value("jifen"); !j.isNull())
+                              back.points = qMax(back.points.value_or(j.toLongLong()), j.toLongLong());
                           return true;
                       }))
         return false;
-    left.untouched = paid.isEmpty();
-    for (const double p : std::as_const(paid))
-        sold -= p;
+    left.untouched = left.returns.isEmpty();
+    for (const SaleLeft::Return& r : std::as_const(left.returns))
+        sold -= r.paid;
     left.money = money::round2(sold);
     for (auto i = left.quantity.begin(); i != left.quantity.end(); ++i)
         i.value() = money::round4(i.value());

@@ -24,6 +24,14 @@ struct SaleLeft {
     QHash<qint64, double> quantity, amount;
     // By product: the quantity the returns took back.
     QHash<qint64, double> returned;
+    // By number, the sale's posted returns: the 实付, the member and the
+    // points each took back (none kept where it took none).
+    struct Return {
+        double paid = 0;
+        qint64 hyid = 0;
+        std::optional<qint64> points;
+    };
+    QHash<QString, Return> returns;
     bool anyGoods() const;
     double quantityOf(qint64 spid) const { return quantity.value(spid, 0); }
 };
