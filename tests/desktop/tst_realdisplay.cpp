@@ -625,6 +625,78 @@ private Q_SLOTS:
         QCOMPARE(printed.contains(QStringLiteral("实退:34")), cardVoid);
         QCOMPARE(invariantFault(), QString());
     }
+    // A cashier gives back a money sale of 15.73 (可乐 12.4, 雪碧 3.33)
+    // through the X server with 抹零 ticked: F3 is refused, 16 passing the
+    // 15.73 left of the sale, and the lines and the money panel stay as they
+    // were; 抹零 unticked shows 15.73 on the same lines, and F3 gives back
+    // exactly that in every row it writes.
+    void counterReturnRefusedWithRoundOffThenExact()
+    {
+        counterreturn::seed();
+        counterreturn::priceCents();
+        const QString sale = counterreturn::postCentsSale();
+        QVERIFY(!sale.isEmpty());
+        grantRights({{retail::msg::kReturnTitle, 3}});
+        ScriptedPrompter p;
+        CDanlinshouTuiDlg dlg(frame);
+        QVERIFY(dlg.OnInitDialog());
+        const auto shown = [&dlg] {
+            QStringList out;
+            for (int row = 0; row < 2; ++row)
+                for (const char* field : {"spming", "shu", "zhekou", "jia", "jine"})
+                    out << screendriver::cell(dlg, row, field);
+            return out << dlg.receivedLabel()->text() << dlg.tenderedEdit()->text() << dlg.changeLabel()->text();
+        };
+        // The box's indicator, at its left: the box reaches well past its text.
+        const auto clickRoundOff = [&dlg] {
+            return xinput::click(dlg.roundOffBox(), 1, QPoint(8, dlg.roundOffBox()->height() / 2));
+        };
+        QStringList ticked, refused, unticked;
+        QString message;
+        bool posted = false;
+        QTimer::singleShot(0, this, [&] {
+            auto finish = qScopeGuard([&] { dlg.reject(); });
+            QVERIFY(activeModal<CDanlinshouTuiDlg>());
+            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
+                QVERIFY(xinput::type(sale));
+                QVERIFY(xinput::keys("Return"));
+            });
+            QVERIFY(xinput::click(dlg.loadSaleButton()));
+            QTRY_COMPARE(dlg.counter().lineCount(), 2);
+            QVERIFY(clickRoundOff());
+            QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("16"));
+            ticked = shown();
+            QVERIFY(xinput::click(dlg.entryEdit()));
+            QVERIFY(xinput::keys("F3"));
+            QTRY_VERIFY(!p.messages.isEmpty());
+            message = p.messages.last();
+            refused = shown();
+            QVERIFY(clickRoundOff());
+            QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("15.73"));
+            unticked = shown();
+            QVERIFY(xinput::click(dlg.entryEdit()));
+            QVERIFY(xinput::keys("F3"));
+            QTRY_COMPARE(count("dian.djlinshoutui"), 2LL);
+            QTRY_VERIFY(dlg.counter().lineCount() == 0);
+            posted = true;
+        });
+        dlg.DoModal();
+        QVERIFY2(posted, qPrintable(p.shown.join('|')));
+        QCOMPARE(ticked.mid(10), (QStringList{"16", "16", "0"}));
+        QCOMPARE(message, retail::msg::refundAboveSale(sale, QStringLiteral("15.73")));
+        QCOMPARE(refused, ticked);
+        QCOMPARE(unticked.mid(0, 10), ticked.mid(0, 10));
+        QCOMPARE(unticked.mid(10), (QStringList{"15.73", "15.73", "0"}));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
+        // What the database holds: the two lines as shown, 15.73 refunded everywhere.
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"count(*)", "sum(jine)", "max(sfjine)", "max(fkjine)", "max(zhaoling)"}),
+                 QStringLiteral("2/15.73/15.73/15.73/0"));
+        for (const auto& [spid, amount] : {std::pair{ids().product, 12.4}, std::pair{ids().product2, 3.33}})
+            QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.djlinshoutui WHERE spid=%1").arg(spid)), amount);
+        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE lei='零售退货单'"), 15.73);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), 15.73);
+        QCOMPARE(invariantFault(), QString());
+    }
     // A member's sale of 71.25 (50 of it by card), given back in part
     // already, taken over again by a cashier through the X server: only what
     // is left comes onto the form (绿茶 with its last cent), the card's part
@@ -689,74 +761,6 @@ private Q_SLOTS:
         const QString printed = fixture::pdfText(dir.filePath("return.pdf"));
         for (const QString part : {"现金应退:21.25", "现金实退:21.25", "退卡金额:28.62"})
             QVERIFY2(printed.contains(part), qPrintable(part + QStringLiteral(" not in ") + printed));
-        QCOMPARE(invariantFault(), QString());
-    }
-    // A cashier gives back a money sale of 15.73 (可乐 12.4, 雪碧 3.33)
-    // through the X server with 抹零 ticked: F3 is refused, 16 passing the
-    // 15.73 left of the sale, and the lines and the money panel stay as they
-    // were; 抹零 unticked shows 15.73 on the same lines, and F3 gives back
-    // exactly that in every row it writes.
-    void counterReturnRefusedWithRoundOffThenExact()
-    {
-        counterreturn::seed();
-        counterreturn::priceCents();
-        const QString sale = counterreturn::postCentsSale();
-        QVERIFY(!sale.isEmpty());
-        grantRights({{retail::msg::kReturnTitle, 3}});
-        ScriptedPrompter p;
-        CDanlinshouTuiDlg dlg(frame);
-        QVERIFY(dlg.OnInitDialog());
-        const auto shown = [&dlg] {
-            QStringList out;
-            for (int row = 0; row < 2; ++row)
-                for (const char* field : {"spming", "shu", "zhekou", "jia", "jine"})
-                    out << screendriver::cell(dlg, row, field);
-            return out << dlg.receivedLabel()->text() << dlg.tenderedEdit()->text() << dlg.changeLabel()->text();
-        };
-        QStringList ticked, refused, unticked;
-        QString message;
-        bool posted = false;
-        QTimer::singleShot(0, this, [&] {
-            auto finish = qScopeGuard([&] { dlg.reject(); });
-            QVERIFY(activeModal<CDanlinshouTuiDlg>());
-            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
-                QVERIFY(xinput::type(sale));
-                QVERIFY(xinput::keys("Return"));
-            });
-            QVERIFY(xinput::click(dlg.loadSaleButton()));
-            QTRY_COMPARE(dlg.counter().lineCount(), 2);
-            QVERIFY(xinput::click(dlg.roundOffBox()));
-            QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("16"));
-            ticked = shown();
-            QVERIFY(xinput::click(dlg.entryEdit()));
-            QVERIFY(xinput::keys("F3"));
-            QTRY_VERIFY(!p.messages.isEmpty());
-            message = p.messages.last();
-            refused = shown();
-            QVERIFY(xinput::click(dlg.roundOffBox()));
-            QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("15.73"));
-            unticked = shown();
-            QVERIFY(xinput::click(dlg.entryEdit()));
-            QVERIFY(xinput::keys("F3"));
-            QTRY_COMPARE(count("dian.djlinshoutui"), 2LL);
-            QTRY_VERIFY(dlg.counter().lineCount() == 0);
-            posted = true;
-        });
-        dlg.DoModal();
-        QVERIFY2(posted, qPrintable(p.shown.join('|')));
-        QCOMPARE(ticked.mid(10), (QStringList{"16", "16", "0"}));
-        QCOMPARE(message, retail::msg::refundAboveSale(sale, QStringLiteral("15.73")));
-        QCOMPARE(refused, ticked);
-        QCOMPARE(unticked.mid(0, 10), ticked.mid(0, 10));
-        QCOMPARE(unticked.mid(10), (QStringList{"15.73", "15.73", "0"}));
-        QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
-        // What the database holds: the two lines as shown, 15.73 refunded everywhere.
-        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"count(*)", "sum(jine)", "max(sfjine)", "max(fkjine)", "max(zhaoling)"}),
-                 QStringLiteral("2/15.73/15.73/15.73/0"));
-        for (const auto& [spid, amount] : {std::pair{ids().product, 12.4}, std::pair{ids().product2, 3.33}})
-            QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.djlinshoutui WHERE spid=%1").arg(spid)), amount);
-        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE lei='零售退货单'"), 15.73);
-        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), 15.73);
         QCOMPARE(invariantFault(), QString());
     }
     // The current stock opens with its count held back (a big store's): the
