@@ -79,6 +79,17 @@ QLineEdit* cellEditor(QTableWidget* g)
     return e && e->parentWidget() == g->viewport() ? e : nullptr;
 }
 
+// The posted counter sale `sale` taken over into the return: its number
+// typed into the dialog that 零售单 opens.
+void takeOverByKeys(CDanlinshouTuiDlg& dlg, const QString& sale)
+{
+    screendriver::onNext<CDjksczDlg>([sale](CDjksczDlg*) {
+        QVERIFY(xinput::type(sale));
+        QVERIFY(xinput::keys("Return"));
+    });
+    QVERIFY(xinput::click(dlg.loadSaleButton()));
+}
+
 // The frame whose screen is painted in the middle of the main window's
 // screen area: the one the user sees.
 QMdiSubWindow* frameShown(QMdiArea* area)
@@ -594,11 +605,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [&] {
             auto finish = qScopeGuard([&] { dlg.reject(); });
             QVERIFY(activeModal<CDanlinshouTuiDlg>());
-            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
-                QVERIFY(xinput::type(sale));
-                QVERIFY(xinput::keys("Return"));
-            });
-            QVERIFY(xinput::click(dlg.loadSaleButton()));
+            takeOverByKeys(dlg, sale);
             QTRY_COMPARE(dlg.counter().lineCount(), 1);
             method = dlg.payMethodBox()->currentText();
             refundShown = dlg.cardRefundLabel()->isVisible() ? dlg.cardRefundLabel()->text() : QString();
@@ -657,11 +664,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [&] {
             auto finish = qScopeGuard([&] { dlg.reject(); });
             QVERIFY(activeModal<CDanlinshouTuiDlg>());
-            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
-                QVERIFY(xinput::type(sale));
-                QVERIFY(xinput::keys("Return"));
-            });
-            QVERIFY(xinput::click(dlg.loadSaleButton()));
+            takeOverByKeys(dlg, sale);
             QTRY_COMPARE(dlg.counter().lineCount(), 2);
             QVERIFY(clickRoundOff());
             QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("16"));
@@ -718,17 +721,10 @@ private Q_SLOTS:
         QVERIFY(dlg.OnInitDialog());
         QStringList lines;
         QString refundShown, tendered, refused;
-        const auto typeSale = [&] {
-            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
-                QVERIFY(xinput::type(drinks.sale));
-                QVERIFY(xinput::keys("Return"));
-            });
-            QVERIFY(xinput::click(dlg.loadSaleButton()));
-        };
         QTimer::singleShot(0, this, [&] {
             auto finish = qScopeGuard([&] { dlg.reject(); });
             QVERIFY(activeModal<CDanlinshouTuiDlg>());
-            typeSale();
+            takeOverByKeys(dlg, drinks.sale);
             QTRY_COMPARE(dlg.counter().lineCount(), 3);
             for (int row = 0; row < 3; ++row)
                 lines << screendriver::cell(dlg, row, "spming") + QLatin1Char(' ') + screendriver::cell(dlg, row, "shu") + QLatin1Char('/')
@@ -739,7 +735,7 @@ private Q_SLOTS:
             QVERIFY(xinput::keys("F3"));
             QTRY_COMPARE(count("dian.liushui", "lei='零售退货单'"), 2LL);
             QTRY_VERIFY(dlg.counter().lineCount() == 0);
-            typeSale();
+            takeOverByKeys(dlg, drinks.sale);
             QTRY_VERIFY(!p.messages.isEmpty());
             refused = p.messages.last();
         });
