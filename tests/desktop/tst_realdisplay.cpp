@@ -4,7 +4,8 @@
 // and a grid cell land where the focus is; the print view of a posting is the
 // active screen; a card-paid sale taken back at the counter, its card valid
 // or made void, and taken over again for what is left after a return of
-// part. Keys and clicks go through the X server (xdotool).
+// part; a return refused with 抹零 ticked, then posted exact once it is
+// unticked. Keys and clicks go through the X server (xdotool).
 #include "XInput.h"
 #include "documents/ScreenDriver.h"
 #include "documents/DocFixture.h"
@@ -76,6 +77,17 @@ QLineEdit* cellEditor(QTableWidget* g)
 {
     auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     return e && e->parentWidget() == g->viewport() ? e : nullptr;
+}
+
+// The posted counter sale `sale` taken over into the return: its number
+// typed into the dialog that 零售单 opens.
+void takeOverByKeys(CDanlinshouTuiDlg& dlg, const QString& sale)
+{
+    screendriver::onNext<CDjksczDlg>([sale](CDjksczDlg*) {
+        QVERIFY(xinput::type(sale));
+        QVERIFY(xinput::keys("Return"));
+    });
+    QVERIFY(xinput::click(dlg.loadSaleButton()));
 }
 
 // The frame whose screen is painted in the middle of the main window's
@@ -593,11 +605,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [&] {
             auto finish = qScopeGuard([&] { dlg.reject(); });
             QVERIFY(activeModal<CDanlinshouTuiDlg>());
-            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
-                QVERIFY(xinput::type(sale));
-                QVERIFY(xinput::keys("Return"));
-            });
-            QVERIFY(xinput::click(dlg.loadSaleButton()));
+            takeOverByKeys(dlg, sale);
             QTRY_COMPARE(dlg.counter().lineCount(), 1);
             method = dlg.payMethodBox()->currentText();
             refundShown = dlg.cardRefundLabel()->isVisible() ? dlg.cardRefundLabel()->text() : QString();
@@ -624,6 +632,74 @@ private Q_SLOTS:
         QCOMPARE(printed.contains(QStringLiteral("实退:34")), cardVoid);
         QCOMPARE(invariantFault(), QString());
     }
+    // A cashier gives back a money sale of 15.73 (可乐 12.4, 雪碧 3.33)
+    // through the X server with 抹零 ticked: F3 is refused, 16 passing the
+    // 15.73 left of the sale, and the lines and the money panel stay as they
+    // were; 抹零 unticked shows 15.73 on the same lines, and F3 gives back
+    // exactly that in every row it writes.
+    void counterReturnRefusedWithRoundOffThenExact()
+    {
+        counterreturn::seed();
+        counterreturn::priceCents();
+        const QString sale = counterreturn::postCentsSale();
+        QVERIFY(!sale.isEmpty());
+        grantRights({{retail::msg::kReturnTitle, 3}});
+        ScriptedPrompter p;
+        CDanlinshouTuiDlg dlg(frame);
+        QVERIFY(dlg.OnInitDialog());
+        const auto shown = [&dlg] {
+            QStringList out;
+            for (int row = 0; row < 2; ++row)
+                for (const char* field : {"spming", "shu", "zhekou", "jia", "jine"})
+                    out << screendriver::cell(dlg, row, field);
+            return out << dlg.receivedLabel()->text() << dlg.tenderedEdit()->text() << dlg.changeLabel()->text();
+        };
+        // The box's indicator, at its left: the box reaches well past its text.
+        const auto clickRoundOff = [&dlg] {
+            return xinput::click(dlg.roundOffBox(), 1, QPoint(8, dlg.roundOffBox()->height() / 2));
+        };
+        QStringList ticked, refused, unticked;
+        QString message;
+        bool posted = false;
+        QTimer::singleShot(0, this, [&] {
+            auto finish = qScopeGuard([&] { dlg.reject(); });
+            QVERIFY(activeModal<CDanlinshouTuiDlg>());
+            takeOverByKeys(dlg, sale);
+            QTRY_COMPARE(dlg.counter().lineCount(), 2);
+            QVERIFY(clickRoundOff());
+            QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("16"));
+            ticked = shown();
+            QVERIFY(xinput::click(dlg.entryEdit()));
+            QVERIFY(xinput::keys("F3"));
+            QTRY_VERIFY(!p.messages.isEmpty());
+            message = p.messages.last();
+            refused = shown();
+            QVERIFY(clickRoundOff());
+            QTRY_COMPARE(dlg.receivedLabel()->text(), QStringLiteral("15.73"));
+            unticked = shown();
+            QVERIFY(xinput::click(dlg.entryEdit()));
+            QVERIFY(xinput::keys("F3"));
+            QTRY_COMPARE(count("dian.djlinshoutui"), 2LL);
+            QTRY_VERIFY(dlg.counter().lineCount() == 0);
+            posted = true;
+        });
+        dlg.DoModal();
+        QVERIFY2(posted, qPrintable(p.shown.join('|')));
+        QCOMPARE(ticked.mid(10), (QStringList{"16", "16", "0"}));
+        QCOMPARE(message, retail::msg::refundAboveSale(sale, QStringLiteral("15.73")));
+        QCOMPARE(refused, ticked);
+        QCOMPARE(unticked.mid(0, 10), ticked.mid(0, 10));
+        QCOMPARE(unticked.mid(10), (QStringList{"15.73", "15.73", "0"}));
+        QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
+        // What the database holds: the two lines as shown, 15.73 refunded everywhere.
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"count(*)", "sum(jine)", "max(sfjine)", "max(fkjine)", "max(zhaoling)"}),
+                 QStringLiteral("2/15.73/15.73/15.73/0"));
+        for (const auto& [spid, amount] : {std::pair{ids().product, 12.4}, std::pair{ids().product2, 3.33}})
+            QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.djlinshoutui WHERE spid=%1").arg(spid)), amount);
+        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE lei='零售退货单'"), 15.73);
+        QCOMPARE(value("SELECT jine FROM dian.mingxi WHERE lei='零售退货单'"), 15.73);
+        QCOMPARE(invariantFault(), QString());
+    }
     // A member's sale of 71.25 (50 of it by card), given back in part
     // already, taken over again by a cashier through the X server: only what
     // is left comes onto the form (绿茶 with its last cent), the card's part
@@ -645,17 +721,10 @@ private Q_SLOTS:
         QVERIFY(dlg.OnInitDialog());
         QStringList lines;
         QString refundShown, tendered, refused;
-        const auto typeSale = [&] {
-            screendriver::onNext<CDjksczDlg>([&](CDjksczDlg*) {
-                QVERIFY(xinput::type(drinks.sale));
-                QVERIFY(xinput::keys("Return"));
-            });
-            QVERIFY(xinput::click(dlg.loadSaleButton()));
-        };
         QTimer::singleShot(0, this, [&] {
             auto finish = qScopeGuard([&] { dlg.reject(); });
             QVERIFY(activeModal<CDanlinshouTuiDlg>());
-            typeSale();
+            takeOverByKeys(dlg, drinks.sale);
             QTRY_COMPARE(dlg.counter().lineCount(), 3);
             for (int row = 0; row < 3; ++row)
                 lines << screendriver::cell(dlg, row, "spming") + QLatin1Char(' ') + screendriver::cell(dlg, row, "shu") + QLatin1Char('/')
@@ -666,7 +735,7 @@ private Q_SLOTS:
             QVERIFY(xinput::keys("F3"));
             QTRY_COMPARE(count("dian.liushui", "lei='零售退货单'"), 2LL);
             QTRY_VERIFY(dlg.counter().lineCount() == 0);
-            typeSale();
+            takeOverByKeys(dlg, drinks.sale);
             QTRY_VERIFY(!p.messages.isEmpty());
             refused = p.messages.last();
         });

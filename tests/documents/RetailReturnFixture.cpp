@@ -92,6 +92,29 @@ QString postThreeLineSale()
     return sale.session().m_strPostingNumber;
 }
 
+void priceCents(double spriteStock)
+{
+    retailfixture::setOption(retail::msg::kRoundDealPrice, false);
+    retailfixture::setOption(retail::msg::kDirectPost, true);
+    retailfixture::setPrices(ids().product, 12.4, 0, 100, 12.4);
+    retailfixture::setPrices(ids().product2, 3.33, 0, 100, 3.33);
+    putStock(ids().product2, ids().warehouse, spriteStock, 1);
+}
+
+QString postCentsSale()
+{
+    ScriptedPrompter p;
+    retail::Counter sale;
+    if (!retailfixture::openSale(sale) || !sale.addProduct(ids().product) || !sale.addProduct(ids().product2))
+        return QString();
+    sale.setTendered(QStringLiteral("20"));
+    if (sale.received() != QLatin1String("15.73") || !sale.checkout()) {
+        qWarning("%s %s", qPrintable(sale.received()), qPrintable(p.messages.join(QLatin1Char('|'))));
+        return QString();
+    }
+    return sale.session().m_strPostingNumber;
+}
+
 QString postCardSale(double card, const QString& quantity)
 {
     retailfixture::setOption(QStringLiteral("直接结存过账"), true);

@@ -29,6 +29,12 @@ QString postReturn(const QString& member, const QString& quantity);
 // A counter sale of three lines (P 20, 雪碧 6, P 20) into 总仓, posted at once
 // with 50 handed over (change 4) and the note 三件; its number.
 QString postThreeLineSale();
+// 可乐 at 12.4 and 雪碧 at 3.33, 15.73 together, priced as they are (成交价抹零
+// off), with `spriteStock` of 雪碧 in 总仓; 直接结存过账 on.
+void priceCents(double spriteStock = 10);
+// A sale of one 可乐 and one 雪碧 at those prices from 总仓, posted at once
+// with 20 handed over (change 4.27); its number.
+QString postCentsSale();
 // A sale of P × `quantity` (17 each at the member's price) to V001 with 100
 // on the card, `card` of it paid by card (none when 0) and the rest in
 // money, posted at once; its number.

@@ -1,7 +1,7 @@
 // The counter without its dialog, on both engines: member prices fixed when
 // a line is added, the money panel (totals, discount, change), the amount
 // received taken off one line, the round-off kept as a state and booked onto
-// a line, and the number of a first sale.
+// a line of the lines F3 posts, and the number of a first sale.
 #include "RetailFixture.h"
 #include "data/ServerTime.h"
 #include "documents/Numbering.h"
@@ -25,10 +25,10 @@ void linesOf(retail::Counter& c, const QStringList& amounts)
     }
 }
 
-QStringList amounts(const retail::Counter& c)
+QStringList amounts(const QList<doc::Line>& lines)
 {
     QStringList out;
-    for (const doc::Line& l : c.lines())
+    for (const doc::Line& l : lines)
         if (l.isProduct())
             out << l.jine;
     return out;
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(c.received(), QStringLiteral("100"));
         // The first line cannot take 5; the second does, its price and discount follow.
         QVERIFY(c.applyReceivedAmount(QStringLiteral("95")));
-        QCOMPARE(amounts(c), (QStringList{"3", "45", "47"}));
+        QCOMPARE(amounts(c.lines()), (QStringList{"3", "45", "47"}));
         QCOMPARE(c.lines()[1].jia, QStringLiteral("45"));
         QCOMPARE(c.lines()[1].zhekou, QStringLiteral("225"));
         QCOMPARE(c.received(), QStringLiteral("95"));
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
         // Equal to the total: nothing changes.
         QVERIFY(c.applyReceivedAmount(QStringLiteral("95")));
-        QCOMPARE(amounts(c), (QStringList{"3", "45", "47"}));
+        QCOMPARE(amounts(c.lines()), (QStringList{"3", "45", "47"}));
     }
 
     void receivedAmountRefused_data()
@@ -161,7 +161,7 @@ private Q_SLOTS:
         linesOf(c, {"3", "50", "47"});
         QVERIFY(!c.applyReceivedAmount(received));
         QCOMPARE(p.messages, QStringList{message});
-        QCOMPARE(amounts(c), (QStringList{"3", "50", "47"}));
+        QCOMPARE(amounts(c.lines()), (QStringList{"3", "50", "47"}));
         QCOMPARE(c.received(), QStringLiteral("100"));
     }
 
@@ -202,14 +202,19 @@ private Q_SLOTS:
         // It stays after a line edit: 90.4 shows 90.
         QVERIFY(c.editCell(1, QStringLiteral("jine"), QStringLiteral("50.4")));
         QCOMPARE(c.received(), QStringLiteral("90"));
-        // Booked onto the line ApplyReceivedAmount would choose: the lines add up to the amount shown.
+        // Booked onto the line ApplyReceivedAmount would choose, on the lines
+        // F3 posts: they add up to the amount shown.
         QString refusal;
-        QVERIFY(c.foldRoundOff(&refusal));
-        QCOMPARE(amounts(c), (QStringList{"39.6", "50.4"}));
-        QCOMPARE(c.head().payable, QStringLiteral("90"));
+        const std::optional<QList<doc::Line>> folded = c.foldedLines(&refusal);
+        QVERIFY(folded);
+        QCOMPARE(amounts(*folded), (QStringList{"39.6", "50.4"}));
+        // The form keeps its own lines: unticked, the exact total again.
+        QCOMPARE(amounts(c.lines()), (QStringList{"40", "50.4"}));
+        QCOMPARE(c.head().payable, QStringLiteral("90.4"));
         QCOMPARE(c.received(), QStringLiteral("90"));
         c.setRoundOff(false);
-        QCOMPARE(c.received(), QStringLiteral("90"));
+        QCOMPARE(c.received(), QStringLiteral("90.4"));
+        QCOMPARE(amounts(*c.foldedLines(&refusal)), amounts(c.lines()));
     }
 
     void roundOffRaisesTheFirstLine()
@@ -219,10 +224,11 @@ private Q_SLOTS:
         linesOf(c, {"40", "47.6"});
         c.setRoundOff(true);
         QString refusal;
-        QVERIFY(c.foldRoundOff(&refusal));
-        QCOMPARE(amounts(c), (QStringList{"40.4", "47.6"}));
+        const std::optional<QList<doc::Line>> folded = c.foldedLines(&refusal);
+        QVERIFY(folded);
+        QCOMPARE(amounts(*folded), (QStringList{"40.4", "47.6"}));
         QCOMPARE(c.received(), QStringLiteral("88"));
-        QCOMPARE(c.lines().first().jia, QStringLiteral("40.40"));
+        QCOMPARE(folded->first().jia, QStringLiteral("40.40"));
     }
 
     void totalDiscount_data()

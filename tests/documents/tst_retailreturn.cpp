@@ -7,8 +7,9 @@
 // return refunding its last cent, the points
 // a sale's returns take back (never more than it earned), a sale not reversed while its
 // return stands and a return of a sale reversed meanwhile refused, goods
-// returned into a warehouse that never held them, and a posting whose last
-// statement fails.
+// returned into a warehouse that never held them, a refused F3 with 抹零
+// ticked (on a sale as well) that leaves the form as it was, and a posting
+// whose last statement fails.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
 #include "app/Rights.h"
@@ -24,6 +25,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 #include <QtTest>
+#include <optional>
 
 using namespace docfixture;
 
@@ -897,6 +899,130 @@ private Q_SLOTS:
         QCOMPARE(stockRow(ids().product, ids().warehouse2), QStringLiteral("3/30/10"));
         QCOMPARE(stockRow(ids().product, ids().warehouse), QStringLiteral("5/50/10"));
         QCOMPARE(stockRow(ids().product), QStringLiteral("8/80/10"));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // 抹零 ticked on a sale or a return of 可乐 12.4 and 雪碧 3.33 (15.73,
+    // shown as 16): F3 refused, by a check, a question answered No or the
+    // posting itself, changes no line and no figure of the form and writes
+    // nothing; unticking shows 15.73 again; the F3 that posts, with 抹零
+    // ticked again or not, stores what the form then shows: the total, the
+    // money handed over and the change, and lines that add up to the total.
+    void refusedCheckoutLeavesTheFormAsItWas_data()
+    {
+        QTest::addColumn<bool>("sale");        // else a return
+        QTest::addColumn<bool>("takeOver");    // a return of the posted sale of both
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("message");  // shown by the refusal; empty: the sale's money left
+        QTest::addColumn<bool>("postTicked");  // 抹零 ticked again for the F3 that posts
+        QTest::addColumn<QStringList>("posted");  // the stored line amounts
+
+        const QStringList exact{"12.4", "3.33"}, folded{"12.67", "3.33"};
+        QTest::newRow("sale without a warehouse") << true << false << "warehouse" << doc::msg::kFillOutWarehouse << true << folded;
+        QTest::newRow("sale to an unknown card") << true << false << "member" << retail::msg::kMemberUnknown << true << folded;
+        QTest::newRow("sale paid short") << true << false << "tendered" << retail::msg::kTenderedShort << false << exact;
+        QTest::newRow("sale short of stock, No") << true << false << "stock" << retail::msg::stockShort("2", QStringLiteral("雪碧"))
+                                                  << true << folded;
+        QTest::newRow("sale whose posting fails") << true << false << "posting" << "refused" << false << exact;
+        QTest::newRow("return without a warehouse") << false << false << "warehouse" << retail::msg::kFillInWarehouse << true << folded;
+        QTest::newRow("return never sold, No") << false << false << "neverSold"
+                                               << doc::msg::returnNeverSold("2", QStringLiteral("雪碧")) << true << folded;
+        QTest::newRow("return whose posting fails") << false << false << "posting" << "refused" << true << folded;
+        QTest::newRow("return of the sale without a warehouse") << false << true << "warehouse" << retail::msg::kFillInWarehouse
+                                                                << false << exact;
+        QTest::newRow("return of the sale above its money") << false << true << "saleLeft" << QString() << false << exact;
+    }
+    void refusedCheckoutLeavesTheFormAsItWas()
+    {
+        QFETCH(bool, sale);
+        QFETCH(bool, takeOver);
+        QFETCH(QString, cause);
+        QFETCH(QString, message);
+        QFETCH(bool, postTicked);
+        QFETCH(QStringList, posted);
+        counterreturn::priceCents(cause == QLatin1String("stock") ? 0 : 10);
+        const QString from = takeOver ? counterreturn::postCentsSale() : QString();
+        QVERIFY(takeOver != from.isEmpty());
+        const QString table = sale ? QStringLiteral("dian.djlinshou") : QStringLiteral("dian.djlinshoutui");
+        const QStringList tables{table.mid(5)};
+        ScriptedPrompter p;
+        retail::Counter c(sale ? *doc::kindByName(retail::msg::kTitle) : returnKind());
+        QVERIFY(sale ? retailfixture::openSale(c) : counterreturn::openReturn(c));
+        QVERIFY(takeOver ? c.takeOverSale(from) : c.addProduct(ids().product) && c.addProduct(ids().product2));
+        const QString warehouse = c.head().warehouse;
+        // A typed return's 雪碧 was never sold, nor in the store: asked
+        // about twice, Yes but in its own row.
+        const bool asksNeverSold = !sale && !takeOver;
+        const auto yesToNeverSold = [&p] {
+            p.answerYes();
+            p.answerYes();
+        };
+        if (asksNeverSold && cause != QLatin1String("neverSold"))
+            yesToNeverSold();
+        if (cause == QLatin1String("warehouse"))
+            c.head().warehouse.clear();
+        else if (cause == QLatin1String("member"))
+            c.head().member = QStringLiteral("9999");
+        else if (cause == QLatin1String("tendered"))
+            c.setTendered(QStringLiteral("15"));
+        if (message.isEmpty())
+            message = retail::msg::refundAboveSale(from, QStringLiteral("15.73"));
+        c.setRoundOff(true);
+        QCOMPARE(c.received(), QStringLiteral("16"));
+
+        // The form as the cashier sees it: each line, then the money panel.
+        const auto form = [&c] {
+            QStringList out;
+            for (const doc::Line& l : c.lines())
+                if (l.isProduct())
+                    out << QStringList{l.name(), l.shu, l.zhekou, l.jia, l.jine}.join(QLatin1Char('/'));
+            out << QStringList{c.head().payable, c.received(), c.tendered(), c.change(), c.totalDiscount()}.join(QLatin1Char('/'));
+            return out;
+        };
+        const QStringList before = form();
+        const QString books0 = books(tables);
+        {
+            std::optional<RefusingTable> refusing;
+            if (cause == QLatin1String("posting"))
+                refusing.emplace(QStringLiteral("dian"), QStringLiteral("liushui"), QStringLiteral("INSERT"));
+            QVERIFY(!c.checkout());
+        }
+        QVERIFY(!p.shown.isEmpty());
+        QVERIFY2(p.shown.last().contains(message), qPrintable(p.shown.join('|')));
+        QCOMPARE(form(), before);
+        QCOMPARE(books(tables), books0);
+
+        // Unticked: the exact total again, on the same lines.
+        c.setRoundOff(false);
+        QCOMPARE(c.received(), QStringLiteral("15.73"));
+        QCOMPARE(c.head().payable, QStringLiteral("15.73"));
+        QCOMPARE(form().mid(0, 2), before.mid(0, 2));
+
+        // The cause mended, F3 posts what the form shows.
+        p.clear();
+        if (asksNeverSold)
+            yesToNeverSold();
+        if (cause == QLatin1String("stock"))
+            p.answerYes();
+        if (cause == QLatin1String("warehouse"))
+            c.head().warehouse = warehouse;
+        else if (cause == QLatin1String("member"))
+            c.head().member.clear();
+        else if (cause == QLatin1String("tendered"))
+            c.setTendered(QStringLiteral("20"));
+        c.setRoundOff(postTicked);
+        const QString received = c.received(), tendered = c.tendered(), change = c.change();
+        QCOMPARE(received, postTicked ? QStringLiteral("16") : QStringLiteral("15.73"));
+        QVERIFY2(c.checkout(), qPrintable(p.messages.join('|')));
+        const QString number = c.session().m_strPostingNumber;
+        const QString where = QStringLiteral("bianhao='%1'").arg(number);
+        QStringList stored;
+        for (const QString& spid : {QString::number(ids().product), QString::number(ids().product2)})
+            stored << QString::number(value(QStringLiteral("SELECT jine FROM %1 WHERE %2 AND spid=%3").arg(table, where, spid)));
+        QCOMPARE(stored, posted);
+        const QStringList money = sale ? QStringList{"ssjine", "skjine", "zhaoling"} : QStringList{"sfjine", "fkjine", "zhaoling"};
+        QCOMPARE(counterreturn::figures(table, money, where), QStringList({received, tendered, change}).join(QLatin1Char('/')));
+        QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.liushui WHERE %1").arg(where)), money::amount(received));
         QCOMPARE(invariantFault(), QString());
     }
 

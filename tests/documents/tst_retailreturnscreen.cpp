@@ -5,6 +5,8 @@
 // refund onto its card on the form and the receipt (a void card's in money,
 // the money beside a card's part named as such); a sale given back in part
 // taken over again for what is left, and refused once all of it is back;
+// a money sale's 付款金额 and 找零 stored and printed as the form shows
+// them; a refusal with 抹零 ticked that leaves the form as it was;
 // a posted return opened from the journal, its receipt printed again and
 // the one before shown.
 #include "RetailFixture.h"
@@ -301,6 +303,75 @@ private Q_SLOTS:
         click(d.loadSaleButton());
         QCOMPARE(p.last(), retail::msg::kSaleAllReturned);
         QCOMPARE(cell(d, 0, "spming"), QString());
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // A money sale of 15.73, 20 handed over, taken over untouched: the
+    // form's 付款金额 20 and 找零 4.27 are what the return stores and prints.
+    void takenOverMoneyStoredAndPrintedAsShown()
+    {
+        receiptLayouts();
+        counterreturn::priceCents();
+        const QString sale = counterreturn::postCentsSale();
+        QVERIFY(!sale.isEmpty());
+        ScriptedPrompter p;
+        QTemporaryDir dir;
+        receiptoutput::redirectToPdf(dir.filePath("return.pdf"));
+        p.answerYes();  // the receipt
+        CDanlinshouTuiDlg d;
+        QVERIFY(opened(d));
+        answerNumber(sale);
+        click(d.loadSaleButton());
+        QCOMPARE(d.receivedLabel()->text(), QStringLiteral("15.73"));
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("20"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("4.27"));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        receiptoutput::redirectToPdf(QString());
+        QVERIFY2(p.questions == QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")}, qPrintable(p.shown.join('|')));
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"count(*)", "sum(jine)", "max(sfjine)", "max(fkjine)", "max(zhaoling)"}),
+                 QStringLiteral("2/15.73/15.73/20/4.27"));
+        const QString missing = missingInOrder(fixture::pdfText(dir.filePath("return.pdf")), {"应退:15.73", "实退:20", "找零:4.27"});
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // The same sale taken over with 抹零 ticked: 16 passes the 15.73 left of
+    // it, F3 is refused and the lines and the panel stay as they were;
+    // unticked, 15.73 shows again and F3 gives back exactly that.
+    void roundOffRefusedThenExact()
+    {
+        counterreturn::priceCents();
+        const QString sale = counterreturn::postCentsSale();
+        QVERIFY(!sale.isEmpty());
+        ScriptedPrompter p;
+        CDanlinshouTuiDlg d;
+        QVERIFY(opened(d));
+        answerNumber(sale);
+        click(d.loadSaleButton());
+        click(d.roundOffBox());
+        QVERIFY(d.roundOffBox()->isChecked());
+        const auto shown = [&d] {
+            QStringList out;
+            for (int row = 0; row < 2; ++row)
+                for (const char* field : {"spming", "shu", "zhekou", "jia", "jine"})
+                    out << cell(d, row, field);
+            return out << d.receivedLabel()->text() << d.tenderedEdit()->text() << d.changeLabel()->text();
+        };
+        const QStringList before = shown();
+        QCOMPARE(before.mid(10), (QStringList{"16", "16", "0"}));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        QCOMPARE(p.last(), retail::msg::refundAboveSale(sale, QStringLiteral("15.73")));
+        QCOMPARE(count("dian.djlinshoutui"), 0);
+        QCOMPARE(shown(), before);
+        QVERIFY(d.roundOffBox()->isChecked());
+
+        click(d.roundOffBox());
+        QCOMPARE(shown().mid(0, 10), before.mid(0, 10));
+        QCOMPARE(d.receivedLabel()->text(), QStringLiteral("15.73"));
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"count(*)", "sum(jine)", "max(sfjine)", "max(fkjine)", "max(zhaoling)"}),
+                 QStringLiteral("2/15.73/15.73/15.73/0"));
+        QCOMPARE(value("SELECT jine FROM dian.liushui WHERE lei='零售退货单'"), 15.73);
         QCOMPARE(invariantFault(), QString());
     }
 

@@ -12,6 +12,8 @@
 #include "documents/retail/RetailTexts.h"
 #include "documents/retail/SaleLeft.h"
 
+#include <utility>
+
 namespace retail {
 
 QString changeText(double tendered, double received)
@@ -215,13 +217,12 @@ void Counter::setLineAmount(doc::Line& l, double amount)
         l.zhekou = n.discount;
     }
     l.jine = n.amount;
-    m_session->m_bModified = true;
 }
 
-bool Counter::reduceLine(double gap, QString* refusal)
+bool Counter::reduceLine(QList<doc::Line>& lines, double gap, QString* refusal)
 {
     // The first line that covers the gap takes it, even when a later one is larger.
-    for (doc::Line& l : m_session->document().lines)
+    for (doc::Line& l : lines)
         if (l.isProduct() && money::amount(l.jine) >= gap) {
             setLineAmount(l, money::amount(l.jine) - gap);
             return true;
@@ -240,34 +241,29 @@ bool Counter::applyReceivedAmount(const QString& text)
     if (gap == 0)
         return true;
     QString refusal;
-    if (!reduceLine(gap, &refusal)) {
+    if (!reduceLine(m_session->document().lines, gap, &refusal)) {
         prompt::warning(refusal);
         return false;
     }
+    m_session->m_bModified = true;
     linesChanged();
     return true;
 }
 
-bool Counter::foldRoundOff(QString* refusal)
+std::optional<QList<doc::Line>> Counter::foldedLines(QString* refusal) const
 {
-    if (!m_roundOff)
-        return true;
+    QList<doc::Line> out = lines();
     const double total = linesTotal();
-    const double gap = money::round2(total - double(money::roundWhole(total)));
-    if (gap == 0)
-        return true;
-    if (gap > 0) {
-        if (!reduceLine(gap, refusal))
-            return false;
-    } else {
-        for (doc::Line& l : m_session->document().lines)
+    const double gap = m_roundOff ? money::round2(total - double(money::roundWhole(total))) : 0;
+    if (gap > 0 && !reduceLine(out, gap, refusal))
+        return std::nullopt;
+    if (gap < 0)
+        for (doc::Line& l : out)
             if (l.isProduct()) {
                 setLineAmount(l, money::amount(l.jine) - gap);
                 break;
             }
-    }
-    updateTotals();
-    return true;
+    return out;
 }
 
 // ------------------------------------------------------------------ card and checkout
@@ -330,19 +326,30 @@ bool Counter::checkout()
     if (!rights::check(s.kind().rightName(), rights::Operate))
         return false;
     QString refusal;
-    if (!foldRoundOff(&refusal)) {
+    std::optional<QList<doc::Line>> posted = foldedLines(&refusal);
+    if (!posted) {
         prompt::warning(refusal);
         return false;
     }
-    updateTotals();
+    // The money as the form shows it, not counted again: a sale's money
+    // handed over and change that a return took over stay as shown.
     doc::Header& h = head();
     h.extra.insert(kTendered, m_tendered);
     h.extra.insert(kChange, m_change);
     h.extra.insert(kCardAmount, doc::numberText(m_cardAmount));
     h.extra.insert(kCardHyid, m_cardHyid);
     h.extra.insert(doc::kTakenFrom, m_fromSale);
-    if (!s.OnConfirm())
+    // The confirm checks and posts the folded lines; a refusal gives the
+    // form back its own lines and totals.
+    QList<doc::Line>& formLines = s.document().lines;
+    const QList<doc::Line> shown = std::exchange(formLines, *std::move(posted));
+    const QString payable = h.payable, paid = h.paid;
+    if (!s.OnConfirm()) {
+        formLines = shown;
+        h.payable = payable;
+        h.paid = paid;
         return false;
+    }
     // The session cleared the form for the next sale; the counter's money goes too.
     resetMoney();
     m_saleTakenOver = false;

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace retail {
 
@@ -145,10 +146,12 @@ public:
     // the receipt printer, tests through its PDF seam.
     std::function<bool()> printReceipt;
 
-    // The round-off of a ticked 抹零 booked onto one line (a reduction on the
-    // line ApplyReceivedAmount would choose, a raise on the first line), so
-    // that the lines add up to 实收金额; the refusal when no line can take it.
-    bool foldRoundOff(QString* refusal);
+    // The form's lines as F3 posts them: with 抹零 ticked, the round-off
+    // booked onto one line of a copy (a reduction on the line
+    // ApplyReceivedAmount would choose, a raise on the first line), so that
+    // they add up to 实收金额; nullopt with the refusal when no line can
+    // take it. The form keeps its own lines until a posting succeeds.
+    std::optional<QList<doc::Line>> foldedLines(QString* refusal) const;
 
 private:
     void afterSale(doc::DocumentSession& s);
@@ -164,8 +167,8 @@ private:
     void resetMoney();
     // The line amounts' total and their retail value.
     double linesTotal() const;
-    bool reduceLine(double gap, QString* refusal);
-    void setLineAmount(doc::Line& l, double amount);
+    static bool reduceLine(QList<doc::Line>& lines, double gap, QString* refusal);
+    static void setLineAmount(doc::Line& l, double amount);
 
     std::unique_ptr<RetailSale> m_behaviour;
     std::unique_ptr<doc::DocumentSession> m_session;
