@@ -207,7 +207,7 @@ private Q_SLOTS:
                 d->saveButton()->click();
             });
             x->addButton()->click();
-            QCOMPARE(x->model()->rowCount(), 1);
+            QCOMPARE(x->model()->rowCount(), 2);  // the whole list, the new template first
             x->OnOK();
         });
         QCOMPARE(picker.DoModal(), int(QDialog::Accepted));
