@@ -1597,8 +1597,8 @@ int returnsSmallAndLarge(bench::Env& env)
     sizes.products = env.arg("--products", "2000").toLongLong();
     sizes.documents = sizes.movements = 0;
     const qint64 smallLines = env.arg("--sale-lines", "490").toLongLong();
-    const int posts = env.arg("--posts", "20").toInt();
-    const int rounds = env.arg("--rounds", "5").toInt();
+    const int posts = env.arg("--posts", "100").toInt();
+    const int rounds = env.arg("--rounds", "9").toInt();
     struct Store {
         const char* name;
         qint64 lines;
