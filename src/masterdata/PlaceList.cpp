@@ -37,7 +37,7 @@ ListSpec stores()
                          QStringLiteral("a.did, a.ming, a.tel, a.dizhi"));
     s.columns = {{"did", "", 0},
                  {"ming", QStringLiteral("门店名称"), 180},
-                 {"tel", QStringLiteral("联系电话"), 120},
+                 {"tel", QStringLiteral("联系电话"), twips::pixels(1200)},
                  {"dizhi", QStringLiteral("地址"), 180}};
     s.centreOnly({});
     return s;

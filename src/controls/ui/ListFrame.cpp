@@ -6,6 +6,7 @@
 #include "controls/ui/CloseScreen.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ExportRun.h"
+#include "controls/ui/Faces.h"
 #include "controls/ui/FindPicture.h"
 #include "controls/ui/HelpPage.h"
 #include "controls/ui/IconButton.h"
@@ -31,7 +32,7 @@ const QColor kSky(135, 206, 235);
 
 QFont titleFont()
 {
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    QFont f(faces::kHei);
     f.setPointSize(14);
     f.setBold(true);
     return f;
@@ -129,9 +130,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_topBar->addWidget(m_findButton);
     if (!m_spec.searchFields.isEmpty()) {
         m_search = new QLineEdit(this);
-        QFont song(QStringLiteral("Noto Serif CJK SC"));  // 宋体, as every list's search box
-        song.setPointSize(14);
-        m_search->setFont(song);
+        faces::setLook(m_search, faces::kSong, 14);  // as every list's search box
         m_search->setPlaceholderText(m_spec.searchPrompt);
         m_search->setClearButtonEnabled(true);
         m_search->setToolTip(m_spec.searchTip);

@@ -4,11 +4,8 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPalette>
-#include <QWidget>
 
 namespace docedit {
 
@@ -71,23 +68,6 @@ QStringList pick(QWidget* parent, const PickerSpec& spec, const QString& search,
     QStringList ids = dlg.m_arrIds.isEmpty() ? QStringList{dlg.m_strId} : dlg.m_arrIds;
     ids.removeAll(QString());
     return ids;
-}
-
-const QString kSong = QStringLiteral("Noto Serif CJK SC");
-const QString kHei = QStringLiteral("Noto Sans CJK SC");
-
-void setLook(QWidget* w, const QString& family, int points, const QColor& colour)
-{
-    QFont f(family);
-    f.setPointSize(points);
-    w->setFont(f);
-    if (colour.isValid()) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::WindowText, colour);
-        p.setColor(QPalette::Text, colour);
-        p.setColor(QPalette::ButtonText, colour);  // a drop-down list's text
-        w->setPalette(p);
-    }
 }
 
 QString wildcards(const QString& text)

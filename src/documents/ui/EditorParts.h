@@ -2,9 +2,9 @@
 // Pieces the document editor's files share: the header-field event filter,
 // the shared pick lists, the display switches by field and the wildcard rule.
 #include "app/ui/NavArt.h"
+#include "controls/ui/Faces.h"
 #include "documents/ui/DocumentEditor.h"
 
-#include <QColor>
 #include <QObject>
 #include <functional>
 
@@ -54,11 +54,10 @@ QStringList pick(QWidget* parent, const PickerSpec& spec, const QString& search,
 // 关闭): 22 pixels square, a glyph and a tip, no caption; Enter never presses one.
 CIconButton* iconButton(QWidget* parent, navart::Glyph glyph, const QString& tip, const char* name);
 
-// The faces the forms name: 宋体 and 黑体 are the installed CJK faces.
-extern const QString kSong;
-extern const QString kHei;
-// A control's face, size in points and, when given, its text colour.
-void setLook(QWidget* w, const QString& family, int points, const QColor& colour = QColor());
+// The faces the forms name and a control's look in them (controls/ui/Faces.h).
+using faces::kHei;
+using faces::kSong;
+using faces::setLook;
 
 // Spaces in a typed name search for the words in order with anything between.
 QString wildcards(const QString& text);

@@ -1,5 +1,6 @@
 #include "documents/ui/HyczkDlg.h"
 #include "app/Prompt.h"
+#include "controls/ui/Faces.h"
 #include "data/AdoConn.h"
 #include "data/Money.h"
 #include "documents/LineEntry.h"
@@ -35,7 +36,7 @@ std::function<bool(QWidget*, qint64, double, double)>& CHyczkDlg::topUp()
 CHyczkDlg::CHyczkDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("会员充值卡信息"));
-    QFont song(QStringLiteral("Noto Serif CJK SC"));  // 宋体
+    QFont song(faces::kSong);
     setFont(song);
     m_card = new QLineEdit(this);
     m_card->setObjectName(QStringLiteral("card"));
@@ -47,7 +48,7 @@ CHyczkDlg::CHyczkDlg(QWidget* parent) : QDialog(parent)
     m_pay = shown(this);
     m_balance = shown(this);
     // The three amounts in large 黑体, brown.
-    QFont large(QStringLiteral("Noto Sans CJK SC"));  // 黑体
+    QFont large(faces::kHei);
     large.setPointSize(18);
     for (QLineEdit* e : {m_total, m_pay, m_balance}) {
         e->setFont(large);

@@ -1,4 +1,5 @@
 #include "masterdata/ui/RecordDialog.h"
+#include "controls/ui/Faces.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -11,7 +12,7 @@ namespace recorddialog {
 QLabel* title(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    QFont f(faces::kHei);
     f.setPointSize(14);
     f.setBold(true);
     l->setFont(f);

@@ -4,6 +4,7 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "app/Shezhi.h"
+#include "controls/ui/Faces.h"
 #include "controls/ui/FilteredEdits.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "data/Dialect.h"
@@ -31,7 +32,7 @@
 namespace {
 QFont amountFont()
 {
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    QFont f(faces::kHei);
     f.setPointSize(18);
     f.setBold(true);
     return f;

@@ -1,5 +1,6 @@
 #include "sms/ui/SmsTextFrame.h"
 
+#include "controls/ui/Faces.h"
 #include "sms/SmsTexts.h"
 #include "sms/TextLength.h"
 
@@ -20,7 +21,7 @@ SmsTextFrame::SmsTextFrame(QWidget* parent) : QGroupBox(kTextFrame, parent)
 {
     auto* inFrame = new QVBoxLayout(this);
     m_neirong = new QPlainTextEdit(this);
-    QFont f(QStringLiteral("Noto Serif CJK SC"));
+    QFont f(faces::kSong);
     f.setPointSize(14);
     m_neirong->setFont(f);
     m_neirong->setStyleSheet(QStringLiteral("color: rgb(158, 48, 1);"));
