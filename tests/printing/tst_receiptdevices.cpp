@@ -2,7 +2,8 @@
 // resolutions: a till printer's 203 dots an inch and a laser queue's 1200,
 // each on an 80 mm roll. Read back from the PDF, the store name and title
 // stand whole on one line above the others, every line is whole, and every
-// text stands at the same place in millimetres on both.
+// text stands at the same place in millimetres on both; goods names, long
+// and short, stay clear of their quantities and amounts.
 #include "ReceiptFixtures.h"
 #include "printing/PdfTextMap.h"
 #include "printing/PrintFixtures.h"
@@ -110,11 +111,34 @@ QList<QRectF> find(QList<fixture::TextLine> lines, const QStringList& texts)
     return boxes;
 }
 
+// A receipt of long names (one with its code, as 商品标题显示编码 prints it)
+// and short ones, a name of twelve bytes among them, in `columns`. The
+// quantities and amounts are texts that no name holds as a word.
+const QList<receipt::Item> kMixedItems{{QStringLiteral("康师傅红烧牛肉面五连包"), "5", "23.5"},
+                                      {QStringLiteral("可乐"), "7", "7.9"},
+                                      {QStringLiteral("农夫山泉天然饮用水大瓶装4012340"), "8", "98"},
+                                      {QStringLiteral("百事可乐罐装"), "9", "55.8"},
+                                      {QStringLiteral("矿泉水"), "6", "2.5"}};
+
+bool printMixed(const receipt::Columns& columns, int dpi, const QString& path)
+{
+    bool painted = false;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(dpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+        receipt::Values v = values();
+        v.items = kMixedItems;
+        painted = receipt::paint(&writer, layout(QStringLiteral("欢迎光临")), v, columns);
+    }
+    return painted && pdftext::repair(path, {QFont(report::resolveFamily(QStringLiteral("Noto Sans CJK SC")))});
+}
+
 QString listing(const QList<fixture::TextLine>& lines)
 {
     QString out;
     for (const auto& l : lines)
-        out += QStringLiteral("\n  [%1, %2] %3").arg(l.box.left(), 0, 'f', 1).arg(l.box.top(), 0, 'f', 1).arg(l.text);
+        out += QStringLiteral("\n  [%1-%2, %3] %4").arg(l.box.left(), 0, 'f', 1).arg(l.box.right(), 0, 'f', 1).arg(l.box.top(), 0, 'f', 1).arg(l.text);
     return out;
 }
 }
@@ -122,6 +146,12 @@ QString listing(const QList<fixture::TextLine>& lines)
 class TestReceiptDevices : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Long goods names wrap left of the quantity column and short ones stay
+    // there, whatever the receipt's columns: on both resolutions no text
+    // overlaps another, and each item starts below the name before it.
+    void namesStayClearOfTheFigures_data();
+    void namesStayClearOfTheFigures();
+
     void sameOnEveryResolution_data()
     {
         QTest::addColumn<QString>("kind");
@@ -185,6 +215,69 @@ private Q_SLOTS:
         }
     }
 };
+
+void TestReceiptDevices::namesStayClearOfTheFigures_data()
+{
+    QTest::addColumn<receipt::Columns>("columns");
+    QTest::newRow("sale") << receipt::kSaleColumns;
+    QTest::newRow("return") << receipt::kReturnColumns;
+    QTest::newRow("settings sample") << receipt::kSampleColumns;
+}
+
+void TestReceiptDevices::namesStayClearOfTheFigures()
+{
+    QFETCH(receipt::Columns, columns);
+    QTemporaryDir dir;
+    for (const int dpi : {203, 1200}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        QVERIFY(printMixed(columns, dpi, pdf));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QCOMPARE(pages.size(), 1);
+        QList<fixture::TextLine> words = pages.first().words;
+        const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(words);
+        std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.box.top() < b.box.top(); });
+        // No two texts print over each other. A word's box is its font's
+        // whole height, more than a receipt row: two words overlap where
+        // they share columns and stand less than half a box apart.
+        for (int i = 0; i < words.size(); ++i)
+            for (int j = i + 1; j < words.size(); ++j) {
+                const QRectF &a = words[i].box, &b = words[j].box;
+                const bool sameColumns = qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.1;
+                const bool sameRow = qAbs(a.center().y() - b.center().y()) < qMin(a.height(), b.height()) / 2;
+                QVERIFY2(!sameColumns || !sameRow, qPrintable(words[i].text + QStringLiteral(" over ") + words[j].text + where));
+            }
+        // Each name whole, in its words in reading order; its quantity and
+        // amount on its first row, right of every word of it; the next name
+        // below its last line.
+        int from = 0;
+        double lastBottom = 0;
+        for (const receipt::Item& it : kMixedItems) {
+            QString rest = it.name;
+            QList<QRectF> name;
+            for (int i = from; i < words.size() && !rest.isEmpty(); ++i)
+                if (!words[i].text.isEmpty() && rest.startsWith(words[i].text)) {
+                    rest.remove(0, words[i].text.size());
+                    name << words[i].box;
+                    from = i + 1;
+                }
+            QVERIFY2(rest.isEmpty(), qPrintable(it.name + QStringLiteral(" is not whole") + where));
+            QVERIFY2(name.first().top() >= lastBottom - 0.1, qPrintable(it.name + QStringLiteral(" starts above the name before it") + where));
+            const auto figure = [&](const QString& text) {
+                for (const auto& w : words)
+                    if (w.text == text && qAbs(w.box.center().y() - name.first().center().y()) < name.first().height() / 2)
+                        return w.box;
+                return QRectF();
+            };
+            const QRectF quantity = figure(it.quantity), amount = figure(it.amount);
+            QVERIFY2(!quantity.isNull() && !amount.isNull(), qPrintable(it.name + QStringLiteral(": no figures on its first row") + where));
+            for (const QRectF& w : name)
+                QVERIFY2(w.right() <= quantity.left(), qPrintable(it.name + QStringLiteral(" reaches the quantity") + where));
+            QVERIFY2(quantity.right() <= amount.left(), qPrintable(it.name + where));
+            for (const QRectF& w : name)
+                lastBottom = qMax(lastBottom, w.bottom());
+        }
+    }
+}
 
 MIRL_TEST_MAIN(TestReceiptDevices)
 #include "tst_receiptdevices.moc"
