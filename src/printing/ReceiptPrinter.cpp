@@ -197,9 +197,11 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
     const QFont title = fontOf(l.titleFace, l.titleSize), body = fontOf(l.bodyFace, l.bodySize);
     const QFontMetrics bodyMetrics(body, device);
     const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), tillHeight(device), bodyMetrics.height()};
+    // The wrapped box's height in lines, to the nearest: a line's box can be
+    // a pixel taller than the font's height, which is no second line.
     const LineCount lines = [&](const QString& text, int width) {
         const QRect r = bodyMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWrapAnywhere, text);
-        return (r.height() + bodyMetrics.height() - 1) / qMax(1, bodyMetrics.height());
+        return qMax(1, qRound(r.height() / double(qMax(1, bodyMetrics.height()))));
     };
     const TextWidth textWidth = [&](const QString& text) { return bodyMetrics.horizontalAdvance(text); };
     int page = 0;

@@ -248,9 +248,12 @@ void TestReceiptDevices::namesStayClearOfTheFigures()
             }
         // Each name whole, in its words in reading order; its quantity and
         // amount on its first row, right of every word of it; the next name
-        // below its last line.
+        // on the row below its last line, no empty row between.
+        const QList<QRectF> head = find(pages.first().lines, {QStringLiteral("单号:"), QStringLiteral("收银:")});
+        const double row = head[1].top() - head[0].top();
+        QVERIFY2(row > 2, qPrintable(where));
         int from = 0;
-        double lastBottom = 0;
+        double lastTop = -1;
         for (const receipt::Item& it : kMixedItems) {
             QString rest = it.name;
             QList<QRectF> name;
@@ -261,7 +264,11 @@ void TestReceiptDevices::namesStayClearOfTheFigures()
                     from = i + 1;
                 }
             QVERIFY2(rest.isEmpty(), qPrintable(it.name + QStringLiteral(" is not whole") + where));
-            QVERIFY2(name.first().top() >= lastBottom - 0.1, qPrintable(it.name + QStringLiteral(" starts above the name before it") + where));
+            if (lastTop >= 0) {
+                const double below = name.first().top() - lastTop;
+                QVERIFY2(below > row - 0.2 && below < 2 * row,
+                         qPrintable(it.name + QStringLiteral(" starts %1 mm below the line before it").arg(below) + where));
+            }
             const auto figure = [&](const QString& text) {
                 for (const auto& w : words)
                     if (w.text == text && qAbs(w.box.center().y() - name.first().center().y()) < name.first().height() / 2)
@@ -274,7 +281,7 @@ void TestReceiptDevices::namesStayClearOfTheFigures()
                 QVERIFY2(w.right() <= quantity.left(), qPrintable(it.name + QStringLiteral(" reaches the quantity") + where));
             QVERIFY2(quantity.right() <= amount.left(), qPrintable(it.name + where));
             for (const QRectF& w : name)
-                lastBottom = qMax(lastBottom, w.bottom());
+                lastTop = qMax(lastTop, w.top());
         }
     }
 }
