@@ -438,8 +438,11 @@ private Q_SLOTS:
             return QStringList{d.receivedLabel()->text(), d.tenderedEdit()->text(), d.changeLabel()->text()}.join(QLatin1Char('/'));
         };
         QStringList seen;
+        const QString total = d.receivedEdit()->text();
         click(d.roundOffBox());
         seen << panel();
+        // The amount typed with F8 stays the lines' total.
+        QCOMPARE(d.receivedEdit()->text(), total);
         if (untick) {
             click(d.roundOffBox());
             seen << panel();

@@ -2,7 +2,8 @@
 // entry, the member by F2 and its picker, 查询 for the header field tabbed
 // into, a quantity typed into the grid, the amount received (F8) taken off a
 // line, the money tendered (F12) and its change, a line cleared with Delete;
-// Enter never closes the dialog and Esc does.
+// Enter never closes the dialog and Esc does; the product entry's hint and
+// faces; 抹零 that keeps a 收款金额 typed and the F8 amount.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
 #include "app/MirlApp.h"
@@ -423,8 +424,8 @@ private Q_SLOTS:
 
     // 抹零 clicked, and clicked again, with 收款金额 typed after F12 or left
     // alone, on a sale of 可乐 12.4 and 雪碧 3.33: a typed 20 stays and 找零
-    // is counted from it, an untouched one follows 实收金额; F3 stores what
-    // the form shows.
+    // is counted from it, an untouched one follows 实收金额, and 实收金额(F8)
+    // keeps the lines' total; F3 stores what the form shows.
     void roundOffOnTheFormKeepsTheMoneyHandedOver_data()
     {
         QTest::addColumn<bool>("typed");
@@ -460,8 +461,11 @@ private Q_SLOTS:
             return QStringList{d.receivedLabel()->text(), d.tenderedEdit()->text(), d.changeLabel()->text()}.join(QLatin1Char('/'));
         };
         QStringList seen;
+        const QString total = d.receivedEdit()->text();
         click(d.roundOffBox());
         seen << panel();
+        // The amount typed with F8 stays the lines' total.
+        QCOMPARE(d.receivedEdit()->text(), total);
         if (untick) {
             click(d.roundOffBox());
             seen << panel();

@@ -75,6 +75,8 @@ public:
     QString receivable() const { return m_receivable; }
     QString totalDiscount() const { return m_totalDiscount; }
     QString received() const { return head().paid; }
+    // 实收金额(F8)'s text: the lines' total, which 抹零 leaves as it is.
+    QString receivedEntry() const { return head().payable; }
     QString tendered() const { return m_tendered; }
     QString change() const { return m_change; }
     bool roundOff() const { return m_roundOff; }

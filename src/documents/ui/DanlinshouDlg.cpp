@@ -405,7 +405,7 @@ void CDanlinshouDlg::refreshPanel()
     m_receivable->setText(m_counter.receivable());
     m_totalDiscount->setText(m_counter.totalDiscount());
     m_receivedShow->setText(m_counter.received());
-    m_received->setText(m_counter.received());
+    m_received->setText(m_counter.receivedEntry());
     if (m_tendered->text() != m_counter.tendered())
         m_tendered->setText(m_counter.tendered());
     m_change->setText(m_counter.change());
