@@ -13,7 +13,7 @@
 // longer than the column, or wider than the room left of the quantities,
 // wraps in its box there, its quantity and amount on its first row, and
 // moves the rows after it down below its last line),
-// two empty rows (one on the return receipt), the rule, the discount, the three cash lines (or the three
+// two empty rows (one on the return receipt and the settings' sample), the rule, the discount, the three cash lines (or the three
 // card lines of a sale paid by card), the three lines of a return's refund onto a card (in place of the cash
 // lines when the card took all of it), the member lines, and the note, wrapped, last. A receipt
 // longer than a page goes on on the next page.
@@ -44,8 +44,8 @@ struct Columns {
 inline constexpr Columns kSaleColumns{13, 14, 18, 12};
 // The return receipt: the figures stand left of their captions, one empty row.
 inline constexpr Columns kReturnColumns{13, 11, 17, 12, 18, 1};
-// The settings dialog's sample receipt.
-inline constexpr Columns kSampleColumns{11, 11, 17, 10};
+// The settings dialog's sample receipt: one empty row, as the return's.
+inline constexpr Columns kSampleColumns{11, 11, 17, 10, -1, 1};
 
 struct Metrics {
     int lineHeight = 0;  // H

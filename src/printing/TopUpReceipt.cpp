@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace topupreceipt {
 
@@ -14,6 +15,29 @@ QFont receiptFont()
     f.setPointSizeF(9.6);
     f.setStyleStrategy(QFont::PreferNoShaping);
     return receipt::tillFont(f);
+}
+// The lines of `text`, wrapped in `box`, that fit in it whole; the rest is
+// left off, not cut through.
+void drawWholeLines(QPainter& p, const QRect& box, const QString& text)
+{
+    QTextLayout layout(text, p.font(), p.device());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (line.y() + line.height() > box.height())
+            break;
+        line.draw(&p, box.topLeft());
+    }
 }
 }  // namespace
 
@@ -46,13 +70,7 @@ bool paint(QPagedPaintDevice* device, const Values& v, QString* error)
         switch (r.kind) {
         case receipt::Row::Title: p.drawText(r.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, r.text); break;
         case receipt::Row::Text: receipt::drawLine(p, r); break;
-        case receipt::Row::Wrapped:
-            // Only the lines that fit whole.
-            p.save();
-            p.setClipRect(r.box);
-            p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, r.text);
-            p.restore();
-            break;
+        case receipt::Row::Wrapped: drawWholeLines(p, r.box, r.text); break;
         }
     }
     return p.end();

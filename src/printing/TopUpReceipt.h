@@ -3,7 +3,7 @@
 // and wrapped at the top, ten lines (serial, cashier, card, holder, time,
 // a rule, the four amounts) on rows 3 to 12 of the receipt font's line
 // height h (y = row·h + 2), and the account's receipt footer wrapped in the
-// box from row 17 to row 38.
+// box from row 17 to row 38, as many of its lines as fit there whole.
 #include "printing/ReceiptPrinter.h"
 
 namespace topupreceipt {

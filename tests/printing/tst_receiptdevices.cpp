@@ -151,6 +151,9 @@ private Q_SLOTS:
     // overlaps another, and each item starts below the name before it.
     void namesStayClearOfTheFigures_data();
     void namesStayClearOfTheFigures();
+    // A top-up footer longer than its box prints the lines that fit there
+    // whole, from its start, and nothing below.
+    void topUpFooterPrintsWholeLines();
 
     void sameOnEveryResolution_data()
     {
@@ -283,6 +286,38 @@ void TestReceiptDevices::namesStayClearOfTheFigures()
             for (const QRectF& w : name)
                 lastTop = qMax(lastTop, w.top());
         }
+    }
+}
+
+void TestReceiptDevices::topUpFooterPrintsWholeLines()
+{
+    topupreceipt::Values v = topUp();
+    v.footer = kNote.repeated(40);
+    QTemporaryDir dir;
+    for (const int dpi : {203, 1200}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            QVERIFY(topupreceipt::paint(&writer, v));
+        }
+        QVERIFY(pdftext::repair(pdf, {QFont(report::resolveFamily(QStringLiteral("宋体")))}));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QCOMPARE(pages.size(), 1);
+        const auto& lines = pages.first().lines;
+        const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(lines);
+        // Rows of h: the footer's box ends at 38h + 4 dots.
+        const QList<QRectF> rows = find(lines, {QStringLiteral("流 水 号:"), QStringLiteral("收 银 员:")});
+        const double h = rows[1].top() - rows[0].top();
+        const double bottom = 38 * h + 4 * 25.4 / receipt::kTillDpi;
+        QString printed;
+        for (const auto& l : lines)
+            if (l.box.top() > rows[0].top() + 11 * h) {  // below 收取现金 on row 12
+                QVERIFY2(l.box.bottom() <= bottom + 0.5, qPrintable(l.text + QStringLiteral(" below the footer's box") + where));
+                printed += bare(l.text);
+            }
+        QVERIFY2(printed.size() > 2 * kNote.size() && v.footer.startsWith(printed), qPrintable(printed + where));
     }
 }
 

@@ -152,6 +152,45 @@ private Q_SLOTS:
         QCOMPARE(lineOf(rows, QStringLiteral("折让:")), 16);
     }
 
+    // The settings dialog's test print: two sample goods lines, one empty
+    // row before the rule, the captions and figures in columns 11 and 17;
+    // the member lines (with the option) before the note.
+    void sampleReceiptRows_data()
+    {
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<int>("note");
+        QTest::newRow("without member lines") << false << 17;
+        QTest::newRow("with member lines") << true << 21;
+    }
+    void sampleReceiptRows()
+    {
+        QFETCH(bool, member);
+        QFETCH(int, note);
+        Options o;
+        o.member = member;
+        const QList<Row> rows = layoutRows(layout(), sample(o, QStringLiteral("总店")), kMetrics, kSampleColumns, kTenPerLine);
+        QList<int> goods, rules;
+        for (const Row& r : rows) {
+            if (r.text == QLatin1String("XXXX"))
+                goods << r.line;
+            if (r.text.startsWith(QStringLiteral("----")))
+                rules << r.line;
+            if (r.line == 8 && r.text == QStringLiteral("数量"))
+                QCOMPARE(r.box.left(), 11 * 10 + 2);
+            if (r.line >= 8 && r.line <= 10 && (r.text == QStringLiteral("金额") || r.text == QLatin1String("XXX")))
+                QCOMPARE(r.box.left(), 17 * 10 + 2);
+            if (r.line >= 9 && r.line <= 10 && r.text == QLatin1String("X"))
+                QCOMPARE(r.box.left(), 11 * 10 + 2);
+        }
+        QCOMPARE(goods, (QList<int>{9, 10}));
+        QCOMPARE(rules, (QList<int>{7, 12}));
+        QCOMPARE((QList<int>{lineOf(rows, QStringLiteral("折让:")), lineOf(rows, QStringLiteral("应收:")), lineOf(rows, QStringLiteral("实收:")),
+                             lineOf(rows, QStringLiteral("找零:"))}),
+                 (QList<int>{13, 14, 15, 16}));
+        QCOMPARE(lineOf(rows, QStringLiteral("会员卡号:")), member ? 17 : -2);
+        QCOMPARE(lineOf(rows, QStringLiteral("谢谢惠顾")), note);
+    }
+
     // A name wraps where it is longer than twelve bytes or wider than the
     // room left of its quantity, in a box that ends half a character before
     // the quantity; its figures stand on its first row and the next item
