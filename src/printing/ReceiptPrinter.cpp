@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 namespace receipt {
 
@@ -157,6 +158,34 @@ int tillHeight(const QPaintDevice* device)
     return qRound(device->height() * double(kTillDpi) / qMax(1, device->logicalDpiY()));
 }
 
+int drawWrapped(QPainter* p, const QFont& font, const QPaintDevice* device, const QRect& box, const QString& text, bool centred,
+                bool wholeLines)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font, device);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(centred ? (box.width() - line.naturalTextWidth()) / 2 : 0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    if (p) {
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (wholeLines && line.y() + line.height() > box.height())
+                break;
+            line.draw(p, box.topLeft());
+        }
+    }
+    return layout.lineCount();
+}
+
 void drawLine(QPainter& p, const Row& r)
 {
     p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, r.text);
@@ -197,11 +226,8 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
     const QFont title = fontOf(l.titleFace, l.titleSize), body = fontOf(l.bodyFace, l.bodySize);
     const QFontMetrics bodyMetrics(body, device);
     const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), tillHeight(device), bodyMetrics.height()};
-    // The wrapped box's height in lines, to the nearest: a line's box can be
-    // a pixel taller than the font's height, which is no second line.
     const LineCount lines = [&](const QString& text, int width) {
-        const QRect r = bodyMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWrapAnywhere, text);
-        return qMax(1, qRound(r.height() / double(qMax(1, bodyMetrics.height()))));
+        return qMax(1, drawWrapped(nullptr, body, device, QRect(0, 0, width, 1 << 20), text));
     };
     const TextWidth textWidth = [&](const QString& text) { return bodyMetrics.horizontalAdvance(text); };
     int page = 0;
@@ -212,9 +238,9 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
         }
         p.setFont(r.kind == Row::Title ? title : body);
         switch (r.kind) {
-        case Row::Title: p.drawText(r.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, r.text); break;
+        case Row::Title: drawWrapped(&p, title, device, r.box, r.text, true); break;
         case Row::Text: drawLine(p, r); break;
-        case Row::Wrapped: p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, r.text); break;
+        case Row::Wrapped: drawWrapped(&p, body, device, r.box, r.text); break;
         }
     }
     return p.end();

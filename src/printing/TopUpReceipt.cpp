@@ -4,7 +4,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace topupreceipt {
 
@@ -15,29 +14,6 @@ QFont receiptFont()
     f.setPointSizeF(9.6);
     f.setStyleStrategy(QFont::PreferNoShaping);
     return receipt::tillFont(f);
-}
-// The lines of `text`, wrapped in `box`, that fit in it whole; the rest is
-// left off, not cut through.
-void drawWholeLines(QPainter& p, const QRect& box, const QString& text)
-{
-    QTextLayout layout(text, p.font(), p.device());
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrap);
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (line.y() + line.height() > box.height())
-            break;
-        line.draw(&p, box.topLeft());
-    }
 }
 }  // namespace
 
@@ -68,9 +44,10 @@ bool paint(QPagedPaintDevice* device, const Values& v, QString* error)
     const int h = QFontMetrics(font, device).height();
     for (const receipt::Row& r : rows(v, h)) {
         switch (r.kind) {
-        case receipt::Row::Title: p.drawText(r.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, r.text); break;
+        // A line that does not fit its box whole is left off, not cut through.
+        case receipt::Row::Title: receipt::drawWrapped(&p, font, device, r.box, r.text, true, true); break;
         case receipt::Row::Text: receipt::drawLine(p, r); break;
-        case receipt::Row::Wrapped: drawWholeLines(p, r.box, r.text); break;
+        case receipt::Row::Wrapped: receipt::drawWrapped(&p, font, device, r.box, r.text, false, true); break;
         }
     }
     return p.end();

@@ -154,6 +154,11 @@ private Q_SLOTS:
     // A top-up footer longer than its box prints the lines that fit there
     // whole, from its start, and nothing below.
     void topUpFooterPrintsWholeLines();
+    // The store name and title, the note and a goods name wrap as a
+    // multi-line edit wraps them: at word boundaries and at the text's own
+    // line breaks, never inside a word that fits a line.
+    void wrappedTextsKeepTheirWords_data();
+    void wrappedTextsKeepTheirWords();
 
     void sameOnEveryResolution_data()
     {
@@ -318,6 +323,62 @@ void TestReceiptDevices::topUpFooterPrintsWholeLines()
                 printed += bare(l.text);
             }
         QVERIFY2(printed.size() > 2 * kNote.size() && v.footer.startsWith(printed), qPrintable(printed + where));
+    }
+}
+
+void TestReceiptDevices::wrappedTextsKeepTheirWords_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sale") << "sale";
+    QTest::newRow("return") << "return";
+    QTest::newRow("top-up") << "topup";
+}
+
+void TestReceiptDevices::wrappedTextsKeepTheirWords()
+{
+    QFETCH(QString, kind);
+    const QString store = QStringLiteral("Sunshine Supermarket of the West Lake District, Hangzhou");
+    const QString note = QStringLiteral("Thank you for shopping with us. Goods may be returned within seven days "
+                                        "with this receipt; please keep it safe.\n欢迎再次光临");
+    const QString name = QStringLiteral("Nongfu Spring natural mineral water");
+    QTemporaryDir dir;
+    for (const int dpi : {203, 1200}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            if (kind == QLatin1String("topup")) {
+                topupreceipt::Values t = topUp();
+                t.store = store;
+                t.footer = note;
+                QVERIFY(topupreceipt::paint(&writer, t));
+            } else {
+                receipt::Values v = values();
+                v.store = store;
+                v.items.append({name, "1", "2"});
+                receipt::Layout l = layout(QStringLiteral("欢迎光临"));
+                l.note = note;
+                QVERIFY(receipt::paint(&writer, l, v, kind == QLatin1String("sale") ? receipt::kSaleColumns : receipt::kReturnColumns));
+            }
+        }
+        QFont sans(report::resolveFamily(QStringLiteral("Noto Sans CJK SC"))), song(report::resolveFamily(QStringLiteral("宋体")));
+        QVERIFY(pdftext::repair(pdf, {sans, song}));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(pages.first().lines);
+        // Each word of the store name, the note and the goods name stands whole in one word of the print.
+        QStringList words = (store + QLatin1Char(' ') + QString(note).replace(QLatin1Char('\n'), QLatin1Char(' '))).split(QLatin1Char(' '));
+        if (kind != QLatin1String("topup"))
+            words += name.split(QLatin1Char(' '));
+        for (const QString& w : std::as_const(words)) {
+            const auto whole = std::find_if(pages.first().words.begin(), pages.first().words.end(),
+                                            [&](const fixture::TextLine& printed) { return printed.text.contains(w); });
+            QVERIFY2(whole != pages.first().words.end(), qPrintable(w + QStringLiteral(" is broken") + where));
+        }
+        // The note's own line break holds: its last line starts a line.
+        const QList<QRectF> last = find(pages.first().lines, {QStringLiteral("欢迎再次光临")});
+        QVERIFY2(!last.first().isNull() && last.first().left() < 1, qPrintable(where));
     }
 }
 
