@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -213,6 +214,17 @@ private Q_SLOTS:
             QVERIFY(at(goods).right() < at(figure).left());
             QVERIFY(at(figure).top() >= at(name).bottom());
         }
+        // A long note wraps in the preview, which keeps its width and asks
+        // for no more: it does not grow over the settings in a wider dialog.
+        auto* note = d.findChild<QLabel*>(QStringLiteral("notePreview"));
+        QWidget* preview = note->parentWidget();
+        const int width = preview->width(), wanted = preview->sizeHint().width();
+        d.findChild<QPlainTextEdit*>(QStringLiteral("beizhu"))
+            ->setPlainText(QStringLiteral("Thank you for shopping with us, see you again soon at the West Lake."));
+        QTRY_VERIFY(note->height() >= 2 * note->fontMetrics().height());
+        QCOMPARE(preview->width(), width);
+        QCOMPARE(preview->sizeHint().width(), wanted);
+        QVERIFY(at(note).right() <= at(preview).right());
     }
 
     // With the logo's picture and hints shown the dialog still fits a screen

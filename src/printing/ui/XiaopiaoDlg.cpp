@@ -218,6 +218,10 @@ void CXiaopiaoDlg::buildLayout()
     m_notePreview = new QLabel(this);
     m_notePreview->setObjectName(QStringLiteral("notePreview"));
     m_notePreview->setWordWrap(true);
+    // The wrapped texts take the preview's width, not the other way round:
+    // a long note wraps there instead of widening the preview over the settings.
+    for (QLabel* wrapped : {m_titlePreview, m_goodsPreview, m_notePreview})
+        wrapped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bodyPreviews << m_notePreview;
     preview->addWidget(m_notePreview);
     preview->addStretch();
