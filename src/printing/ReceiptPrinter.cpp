@@ -1,6 +1,7 @@
 #include "printing/ReceiptPrinter.h"
 #include "app/Gbk.h"
 #include "printing/PdfTextMap.h"
+#include "printing/WrappedText.h"
 #include "printing/ReportTemplate.h"
 
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
 
 namespace receipt {
 
@@ -158,34 +158,6 @@ int tillHeight(const QPaintDevice* device)
     return qRound(device->height() * double(kTillDpi) / qMax(1, device->logicalDpiY()));
 }
 
-int drawWrapped(QPainter* p, const QFont& font, const QPaintDevice* device, const QRect& box, const QString& text, bool centred,
-                bool wholeLines)
-{
-    QString lines = text;
-    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(lines, font, device);
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrap);
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        line.setPosition(QPointF(centred ? (box.width() - line.naturalTextWidth()) / 2 : 0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    if (p) {
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            if (wholeLines && line.y() + line.height() > box.height())
-                break;
-            line.draw(p, box.topLeft());
-        }
-    }
-    return layout.lineCount();
-}
-
 void drawLine(QPainter& p, const Row& r)
 {
     p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, r.text);
@@ -227,7 +199,7 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
     const QFontMetrics bodyMetrics(body, device);
     const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), tillHeight(device), bodyMetrics.height()};
     const LineCount lines = [&](const QString& text, int width) {
-        return qMax(1, drawWrapped(nullptr, body, device, QRect(0, 0, width, 1 << 20), text));
+        return qMax(1, wrappedtext::lines(body, device, width, text));
     };
     const TextWidth textWidth = [&](const QString& text) { return bodyMetrics.horizontalAdvance(text); };
     int page = 0;
@@ -238,9 +210,9 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
         }
         p.setFont(r.kind == Row::Title ? title : body);
         switch (r.kind) {
-        case Row::Title: drawWrapped(&p, title, device, r.box, r.text, true); break;
+        case Row::Title: wrappedtext::draw(&p, title, device, r.box, r.text, true); break;
         case Row::Text: drawLine(p, r); break;
-        case Row::Wrapped: drawWrapped(&p, body, device, r.box, r.text); break;
+        case Row::Wrapped: wrappedtext::draw(&p, body, device, r.box, r.text); break;
         }
     }
     return p.end();

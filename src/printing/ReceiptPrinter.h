@@ -99,14 +99,6 @@ inline constexpr int kTillDpi = 203;
 // on 80 mm paper at a receipt printer's resolution painted by `paint`, its
 // text then repaired for `fonts`.
 bool beginPainting(QPainter& p, QPagedPaintDevice* device, QString* error);
-// `text` in `font` wrapped in `box` as a multi-line edit wraps it: at word
-// boundaries (between any two Chinese characters), a word longer than the
-// line wherever it must, and at each line break of the text; each line
-// centred when `centred`, only the lines that fit in the box whole when
-// `wholeLines`. Without a painter it only counts. Returns the lines the
-// text takes.
-int drawWrapped(QPainter* p, const QFont& font, const QPaintDevice* device, const QRect& box, const QString& text,
-                bool centred = false, bool wholeLines = false);
 QFont tillFont(QFont font);
 int tillHeight(const QPaintDevice* device);
 void drawLine(QPainter& p, const Row& r);

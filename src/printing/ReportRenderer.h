@@ -8,6 +8,7 @@
 //
 // Every page repeats the title, the header fields and the table's caption
 // row; the sums and the footer fields follow the last line on the last page.
+// A text longer than its cell wraps in it, and its line of the table grows.
 #include "printing/PrintData.h"
 #include "printing/ReportTemplate.h"
 
@@ -81,7 +82,11 @@ private:
     double paintFields(QPainter& p, const QList<report::Field>& fields, int columns, double y) const;
     double paintTop(QPainter& p, int page) const;  // returns the y below the header block
     void paintStamp(QPainter& p, double y) const;  // the template's stamp at the title's height
-    void paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum) const;
+    void paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum, double height) const;
+    QStringList rowCells(int row) const;
+    // Whether column `i` wraps a text too long for its cell (a text column
+    // does; a figure stays on one line).
+    bool wraps(int i) const;
     void paintChart(QPainter& p, const QRectF& box) const;
     static ChartPainter& chartPainter();
     QVector<double> columnWidths() const;
@@ -96,5 +101,8 @@ private:
     double m_topHeight = 0;
     double m_bottomHeight = 0;
     QVector<double> m_widths;
+    // The height of each line of the table: a text that does not fit its
+    // cell wraps there, and its line grows to hold it.
+    QVector<double> m_lineHeights;
     QList<Page> m_pages;
 };

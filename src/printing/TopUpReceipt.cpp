@@ -1,6 +1,7 @@
 #include "printing/TopUpReceipt.h"
 
 #include "printing/ReportTemplate.h"
+#include "printing/WrappedText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -45,9 +46,9 @@ bool paint(QPagedPaintDevice* device, const Values& v, QString* error)
     for (const receipt::Row& r : rows(v, h)) {
         switch (r.kind) {
         // A line that does not fit its box whole is left off, not cut through.
-        case receipt::Row::Title: receipt::drawWrapped(&p, font, device, r.box, r.text, true, true); break;
+        case receipt::Row::Title: wrappedtext::draw(&p, font, device, r.box, r.text, true, true); break;
         case receipt::Row::Text: receipt::drawLine(p, r); break;
-        case receipt::Row::Wrapped: receipt::drawWrapped(&p, font, device, r.box, r.text, false, true); break;
+        case receipt::Row::Wrapped: wrappedtext::draw(&p, font, device, r.box, r.text, false, true); break;
         }
     }
     return p.end();

@@ -186,6 +186,59 @@ private Q_SLOTS:
         QVERIFY(fixture::pdfText(pdf).contains(QStringLiteral("商品120号")));
     }
 
+    // A goods name longer than its cell wraps there, whole, and its line of
+    // the table grows: nothing is cut off with "…", no text stands over
+    // another, and the next line starts below the name's last line.
+    void longTextsWrapInTheirCells_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const QString& k : fixture::shippedKeys()) {
+            report::ReportTemplate t;
+            QVERIFY(report::load(printstyle::shareFolder() + "rpt/" + k + ".json", &t, nullptr));
+            if (std::any_of(t.columns.begin(), t.columns.end(), [](const report::Column& c) { return c.field == "sp_spming"; }))
+                QTest::newRow(qPrintable(k)) << k;
+        }
+    }
+    void longTextsWrapInTheirCells()
+    {
+        QFETCH(QString, key);
+        report::ReportTemplate t;
+        QVERIFY(report::load(printstyle::shareFolder() + "rpt/" + key + ".json", &t, nullptr));
+        fixture::Table lines = fixture::linesFor(t, key);
+        const QString name = QStringLiteral("康师傅红烧牛肉面五连包家庭装特惠组合装");
+        lines.rows[0][lines.columns.indexOf("sp_spming")] = name;
+        const PrintData data = handOver(t.sourceTable.isEmpty() ? key : t.sourceTable, lines);
+        const QString pdf = render(t, data, QStringLiteral("测试标题"), key + "-long");
+        QVERIFY(!fixture::pdfText(pdf).contains(QChar(0x2026)));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QVERIFY(!pages.isEmpty());
+        QList<fixture::TextLine> words = pages.first().words;
+        std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+            return qAbs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+        });
+        QString listing;
+        for (const auto& w : words)
+            listing += QStringLiteral("\n  [%1-%2, %3] %4").arg(w.box.left(), 0, 'f', 1).arg(w.box.right(), 0, 'f', 1).arg(w.box.top(), 0, 'f', 1).arg(w.text);
+        // The name whole, in its words in reading order.
+        QString rest = name;
+        double bottom = 0;
+        for (const auto& w : words)
+            if (!rest.isEmpty() && rest.startsWith(w.text)) {
+                rest.remove(0, w.text.size());
+                bottom = qMax(bottom, w.box.bottom());
+            }
+        QVERIFY2(rest.isEmpty(), qPrintable(rest + QStringLiteral(" missing") + listing));
+        for (int i = 0; i < words.size(); ++i)
+            for (int j = i + 1; j < words.size(); ++j) {
+                const QRectF &a = words[i].box, &b = words[j].box;
+                const bool sameColumns = qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.1;
+                const bool sameRow = qAbs(a.center().y() - b.center().y()) < qMin(a.height(), b.height()) / 2;
+                QVERIFY2(!sameColumns || !sameRow, qPrintable(words[i].text + QStringLiteral(" over ") + words[j].text + listing));
+            }
+        const auto next = std::find_if(words.begin(), words.end(), [](const auto& w) { return w.text.contains(QStringLiteral("商品2号")); });
+        QVERIFY2(next != words.end() && next->box.top() >= bottom - 0.2, qPrintable(listing));
+    }
+
     void formats_data()
     {
         QTest::addColumn<QString>("raw");
