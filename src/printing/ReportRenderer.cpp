@@ -91,9 +91,13 @@ void ReportRenderer::layout(QPaintDevice* device, const QRectF& area)
     const QFontMetricsF title(m_tmpl.titleFont.font(), device);
     const QFontMetricsF small(m_tmpl.smallFont.font(), device);
     m_rowHeight = body.height() + mm(2.0);
-    const double fieldLine = body.height() + mm(1.5);
     auto fieldsH = [&](const QList<Field>& fields, int columns) {
-        return fields.isEmpty() ? 0.0 : ((fields.size() + columns - 1) / columns) * fieldLine + mm(2);
+        if (fields.isEmpty())
+            return 0.0;
+        double h = mm(2);
+        for (const double row : fieldRows(fields, columns, device))
+            h += row;
+        return h;
     };
     m_topHeight = (titleText().isEmpty() ? 0 : title.height() + mm(4)) + fieldsH(m_tmpl.header, m_tmpl.headerColumns);
     m_bottomHeight = m_tmpl.pageNumber.isEmpty() ? 0 : small.height() + mm(2);
@@ -150,20 +154,45 @@ void ReportRenderer::layout(QPaintDevice* device, const QRectF& area)
     }
 }
 
+QString ReportRenderer::fieldLine(const Field& f) const { return withColon(f.caption) + fieldText(f); }
+
+QVector<double> ReportRenderer::fieldRows(const QList<Field>& fields, int columns, const QPaintDevice* device) const
+{
+    const QFont font = m_tmpl.bodyFont.font();
+    const QFontMetricsF fm(font, device);
+    const double width = m_area.width() / columns - mm(2);
+    QVector<double> rows((fields.size() + columns - 1) / columns, fm.height() + mm(1.5));
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString text = fieldLine(fields.at(i));
+        if (fm.horizontalAdvance(text) > width)
+            rows[i / columns] = qMax(rows[i / columns], wrappedtext::lines(font, device, width, text) * fm.height() + mm(1.5));
+    }
+    return rows;
+}
+
 double ReportRenderer::paintFields(QPainter& p, const QList<Field>& fields, int columns, double y) const
 {
     if (fields.isEmpty())
         return y;
     p.setFont(m_tmpl.bodyFont.font());
     const QFontMetricsF fm(p.font(), p.device());
-    const double line = fm.height() + mm(1.5);
+    const QVector<double> rows = fieldRows(fields, columns, p.device());
     const double w = m_area.width() / columns;
+    double top = y;
     for (int i = 0; i < fields.size(); ++i) {
-        const QRectF cell(m_area.left() + (i % columns) * w, y + (i / columns) * line, w - mm(2), line);
-        const QString text = withColon(fields.at(i).caption) + fieldText(fields.at(i));
-        p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, cell.width()));
+        const double line = rows.at(i / columns);
+        const QRectF cell(m_area.left() + (i % columns) * w, top, w - mm(2), line);
+        const QString text = fieldLine(fields.at(i));
+        if (fm.horizontalAdvance(text) <= cell.width()) {
+            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+        } else {
+            const double block = wrappedtext::lines(p.font(), p.device(), cell.width(), text) * fm.height();
+            wrappedtext::draw(&p, p.font(), p.device(), QRectF(cell.left(), top + (line - block) / 2, cell.width(), block), text);
+        }
+        if (i % columns == columns - 1 || i == fields.size() - 1)
+            top += line;
     }
-    return y + ((fields.size() + columns - 1) / columns) * line + mm(2);
+    return top + mm(2);
 }
 
 double ReportRenderer::paintTop(QPainter& p, int) const

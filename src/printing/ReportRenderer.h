@@ -8,7 +8,8 @@
 //
 // Every page repeats the title, the header fields and the table's caption
 // row; the sums and the footer fields follow the last line on the last page.
-// A text longer than its cell wraps in it, and its line of the table grows.
+// A text longer than its cell (a goods name, a partner's address) wraps in
+// it, and its line of the table or row of fields grows.
 #include "printing/PrintData.h"
 #include "printing/ReportTemplate.h"
 
@@ -80,6 +81,10 @@ private:
 
     double mm(double v) const { return v * m_dpi / 25.4; }
     double paintFields(QPainter& p, const QList<report::Field>& fields, int columns, double y) const;
+    // The height of each row of `fields` set `columns` to a row: a field
+    // too long for its cell wraps there, and its row grows.
+    QVector<double> fieldRows(const QList<report::Field>& fields, int columns, const QPaintDevice* device) const;
+    QString fieldLine(const report::Field& f) const;  // caption and value
     double paintTop(QPainter& p, int page) const;  // returns the y below the header block
     void paintStamp(QPainter& p, double y) const;  // the template's stamp at the title's height
     void paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum, double height) const;

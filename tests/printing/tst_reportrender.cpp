@@ -187,7 +187,8 @@ private Q_SLOTS:
     }
 
     // A goods name longer than its cell wraps there, whole, and its line of
-    // the table grows: nothing is cut off with "…", no text stands over
+    // the table grows, as do a long partner name and address in the header's
+    // row of fields: nothing is cut off with "…", no text stands over
     // another, and the next line starts below the name's last line.
     void longTextsWrapInTheirCells_data()
     {
@@ -207,6 +208,19 @@ private Q_SLOTS:
         fixture::Table lines = fixture::linesFor(t, key);
         const QString name = QStringLiteral("康师傅红烧牛肉面五连包家庭装特惠组合装");
         lines.rows[0][lines.columns.indexOf("sp_spming")] = name;
+        // The partner's name and address in the header, where the template shows them.
+        QStringList wrapped{name};
+        const QStringList partner{QStringLiteral("杭州市西湖区茶叶批发有限责任公司第二分公司"),
+                                  QStringLiteral("浙江省杭州市西湖区文三路一百二十八号华星时代广场")};
+        for (const report::Field& f : t.header)
+            if (f.field == QLatin1String("dw_danwei") || f.field == QLatin1String("dw_dizhi")) {
+                const QString text = partner.at(f.field == QLatin1String("dw_dizhi"));
+                for (QStringList& row : lines.rows)
+                    row[lines.columns.indexOf(f.field)] = text;
+                // Printed after its caption and colon.
+                const bool colon = f.caption.endsWith(QLatin1Char(':')) || f.caption.endsWith(QChar(0xFF1A));
+                wrapped << f.caption + (colon ? QString() : QString(QChar(0xFF1A))) + text;
+            }
         const PrintData data = handOver(t.sourceTable.isEmpty() ? key : t.sourceTable, lines);
         const QString pdf = render(t, data, QStringLiteral("测试标题"), key + "-long");
         QVERIFY(!fixture::pdfText(pdf).contains(QChar(0x2026)));
@@ -219,15 +233,19 @@ private Q_SLOTS:
         QString listing;
         for (const auto& w : words)
             listing += QStringLiteral("\n  [%1-%2, %3] %4").arg(w.box.left(), 0, 'f', 1).arg(w.box.right(), 0, 'f', 1).arg(w.box.top(), 0, 'f', 1).arg(w.text);
-        // The name whole, in its words in reading order.
-        QString rest = name;
+        // Each long text whole, in its words in reading order; `bottom` is
+        // the lowest of the goods name's.
         double bottom = 0;
-        for (const auto& w : words)
-            if (!rest.isEmpty() && rest.startsWith(w.text)) {
-                rest.remove(0, w.text.size());
-                bottom = qMax(bottom, w.box.bottom());
-            }
-        QVERIFY2(rest.isEmpty(), qPrintable(rest + QStringLiteral(" missing") + listing));
+        for (const QString& text : wrapped) {
+            QString rest = text;
+            for (const auto& w : words)
+                if (!rest.isEmpty() && !w.text.isEmpty() && rest.startsWith(w.text)) {
+                    rest.remove(0, w.text.size());
+                    if (text == name)
+                        bottom = qMax(bottom, w.box.bottom());
+                }
+            QVERIFY2(rest.isEmpty(), qPrintable(rest + QStringLiteral(" missing") + listing));
+        }
         for (int i = 0; i < words.size(); ++i)
             for (int j = i + 1; j < words.size(); ++j) {
                 const QRectF &a = words[i].box, &b = words[j].box;
