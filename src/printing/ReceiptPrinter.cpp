@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -35,11 +36,14 @@ QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const 
 {
     const int h = qMax(1, m.lineHeight), w = m.charWidth;
     const int textH = m.textLineHeight > 0 ? m.textLineHeight : h;
-    const int y0 = l.logo == 1 ? 155 : 2;
-    // Lines per page.
-    const int perPage = qMax(8, m.pageHeight / h - 3);
-    QList<Row> rows;
     const int titleTop = l.logo == 1 ? 200 : 0;
+    // The header's row 3 stands below the title, however many lines it takes.
+    const int top = l.logo == 1 ? 155 : 2;
+    const int below = titleTop + m.titleHeight - (top + 3 * h);
+    const int y0 = top + (below > 0 ? (below + h - 1) / h * h : 0);
+    // Lines per page.
+    const int perPage = qMax(8, (m.pageHeight - (y0 - top)) / h - 3);
+    QList<Row> rows;
     rows.append({Row::Title, -1, 0, QRect(QPoint(kTitleLeft, titleTop), QPoint(kTitleRight, kTitleBottom)), v.store + l.title});
 
     const auto y = [&](int line) { return y0 + (line % perPage) * h; };
@@ -197,7 +201,9 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
     }
     const QFont title = fontOf(l.titleFace, l.titleSize), body = fontOf(l.bodyFace, l.bodySize);
     const QFontMetrics bodyMetrics(body, device);
-    const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), tillHeight(device), bodyMetrics.height()};
+    const int titleLines = wrappedtext::lines(title, device, kTitleRight - kTitleLeft + 1, v.store + l.title);
+    const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), tillHeight(device), bodyMetrics.height(),
+                    qCeil(titleLines * QFontMetricsF(title, device).height())};
     const LineCount lines = [&](const QString& text, int width) {
         return qMax(1, wrappedtext::lines(body, device, width, text));
     };

@@ -8,6 +8,8 @@
 // row r stands at y0 + r·H, y0 being 155 when the logo switch is on and 2
 // otherwise. The store name and title, in the title font, are centred and
 // wrapped in the box from x 2 to 400 (top 200 with the logo, 0 without);
+// a title taller than the rows left to it moves every row down by whole rows
+// until the header stands below it;
 // everything else is in the body font: rows 3 to 6 the header lines, 7 the
 // rule of 36 dashes, 8 the column captions, the goods from row 9 (a name
 // longer than the column, or wider than the room left of the quantities,
@@ -54,6 +56,9 @@ struct Metrics {
     // The body font's own line height, at which a wrapped text's lines
     // follow each other (0: H).
     int textLineHeight = 0;
+    // How high the store name and title stand, wrapped in their box (0: no
+    // higher than the three rows left to them).
+    int titleHeight = 0;
 };
 
 // One text of the receipt.

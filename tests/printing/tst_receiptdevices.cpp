@@ -159,6 +159,10 @@ private Q_SLOTS:
     // line breaks, never inside a word that fits a line.
     void wrappedTextsKeepTheirWords_data();
     void wrappedTextsKeepTheirWords();
+    // A store name and title of several lines, in a large title font or
+    // below the logo, stand above every other line: those move down.
+    void longTitleStandsAboveTheLines_data();
+    void longTitleStandsAboveTheLines();
 
     void sameOnEveryResolution_data()
     {
@@ -379,6 +383,77 @@ void TestReceiptDevices::wrappedTextsKeepTheirWords()
         // The note's own line break holds: its last line starts a line.
         const QList<QRectF> last = find(pages.first().lines, {QStringLiteral("欢迎再次光临")});
         QVERIFY2(!last.first().isNull() && last.first().left() < 1, qPrintable(where));
+    }
+}
+
+void TestReceiptDevices::longTitleStandsAboveTheLines_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("titleSize");  // tenths of a point
+    QTest::addColumn<int>("logo");
+    QTest::newRow("sale, 22 points") << "sale" << 220 << 0;
+    QTest::newRow("sale with the logo, 12 points") << "sale" << 120 << 1;
+    QTest::newRow("return, 16 points") << "return" << 160 << 0;
+    QTest::newRow("top-up") << "topup" << 0 << 0;
+}
+
+void TestReceiptDevices::longTitleStandsAboveTheLines()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, titleSize);
+    QFETCH(int, logo);
+    const QString store = QStringLiteral("杭州市西湖区文三路阳光超市连锁有限公司第二十八分店");
+    QTemporaryDir dir;
+    for (const int dpi : {203, 1200}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        QString title;
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            if (kind == QLatin1String("topup")) {
+                topupreceipt::Values t = topUp();
+                // Four lines in its small font.
+                t.store = store + store;
+                title = t.store + QStringLiteral("充值收据");
+                QVERIFY(topupreceipt::paint(&writer, t));
+            } else {
+                receipt::Values v = values();
+                v.store = store;
+                receipt::Layout l = layout(QStringLiteral("欢迎光临"));
+                l.titleSize = titleSize;
+                l.logo = logo;
+                title = store + l.title;
+                QVERIFY(receipt::paint(&writer, l, v, kind == QLatin1String("sale") ? receipt::kSaleColumns : receipt::kReturnColumns));
+            }
+        }
+        QFont sans(report::resolveFamily(QStringLiteral("Noto Sans CJK SC"))), song(report::resolveFamily(QStringLiteral("宋体")));
+        QVERIFY(pdftext::repair(pdf, {sans, song}));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QCOMPARE(pages.size(), 1);
+        const auto& lines = pages.first().lines;
+        const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(lines);
+        // The title's lines, whole, and below the last of them every other line.
+        QString titleText;
+        double titleCentre = -1;
+        for (const auto& l : lines)
+            if (bare(title).contains(bare(l.text))) {
+                titleText += bare(l.text);
+                titleCentre = qMax(titleCentre, l.box.center().y());
+            }
+        QCOMPARE(titleText, bare(title));
+        for (const auto& l : lines)
+            if (!bare(title).contains(bare(l.text)))
+                QVERIFY2(l.box.center().y() > titleCentre, qPrintable(l.text + QStringLiteral(" above the title's last line") + where));
+        // And no two texts over each other.
+        const auto& words = pages.first().words;
+        for (int i = 0; i < words.size(); ++i)
+            for (int j = i + 1; j < words.size(); ++j) {
+                const QRectF &a = words[i].box, &b = words[j].box;
+                const bool sameColumns = qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.1;
+                const bool sameRow = qAbs(a.center().y() - b.center().y()) < qMin(a.height(), b.height()) / 2;
+                QVERIFY2(!sameColumns || !sameRow, qPrintable(words[i].text + QStringLiteral(" over ") + words[j].text + where));
+            }
     }
 }
 

@@ -152,6 +152,35 @@ private Q_SLOTS:
         QCOMPARE(lineOf(rows, QStringLiteral("折让:")), 16);
     }
 
+    // A title taller than the three rows left to it moves every row down by
+    // whole rows, until the header's first line stands below it.
+    void tallTitleMovesTheRowsDown_data()
+    {
+        QTest::addColumn<int>("logo");
+        QTest::addColumn<int>("titleHeight");
+        QTest::addColumn<int>("numberY");  // 单号's top
+        QTest::newRow("fits its three rows") << 0 << 60 << 2 + 3 * 20;
+        QTest::newRow("two rows more") << 0 << 100 << 2 + 2 * 20 + 3 * 20;
+        QTest::newRow("one line under the logo") << 1 << 49 << 155 + 2 * 20 + 3 * 20;
+    }
+    void tallTitleMovesTheRowsDown()
+    {
+        QFETCH(int, logo);
+        QFETCH(int, titleHeight);
+        QFETCH(int, numberY);
+        const QList<Row> plain = layoutRows(layout(logo), threeItems(false), kMetrics, kSaleColumns, kTenPerLine);
+        const QList<Row> rows = layoutRows(layout(logo), threeItems(false), Metrics{20, 10, 4000, 0, titleHeight}, kSaleColumns, kTenPerLine);
+        QCOMPARE(rows.size(), plain.size());
+        QCOMPARE(rows.first().box, plain.first().box);  // the title stays
+        const int shift = numberY - (2 + (logo == 1 ? 153 : 0) + 3 * 20);
+        for (int i = 1; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].line, plain[i].line);
+            QCOMPARE(rows[i].box.top() - plain[i].box.top(), shift);
+        }
+        QCOMPARE(rows[1].text, QStringLiteral("单号:LS-1"));
+        QCOMPARE(rows[1].box.top(), numberY);
+    }
+
     // The settings dialog's test print: two sample goods lines, one empty
     // row before the rule, the captions and figures in columns 11 and 17;
     // the member lines (with the option) before the note.
