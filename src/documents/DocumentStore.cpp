@@ -162,7 +162,7 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
             if (has(rs, "jia"))
                 l.jia = numberText(rs.toDouble("jia"));
             if (has(rs, "jine"))
-                l.jine = money::fmt(rs.toDouble("jine"));
+                l.jine = storedAmount(rs.toDouble("jine"));
             if (has(rs, "zhekou"))
                 l.zhekou = numberText(rs.toDouble("zhekou"));
             if (has(rs, "beizhu"))

@@ -5,6 +5,8 @@
 // to four decimals, prices to six, amounts to the cent. One function serves
 // every kind: plain lines (quantity, price, amount) and the sales family's
 // lines priced from the retail price with a discount.
+#include "data/Money.h"
+
 #include <QString>
 
 namespace doc {
@@ -43,4 +45,7 @@ int discountOf(double deal, double retail);
 
 // A number as the grid shows it: up to six decimals, no trailing zeros.
 QString numberText(double v);
+// A stored amount as a loaded document shows it: to the cent, in plain
+// number text ("1.5", not "1.50").
+inline QString storedAmount(double v) { return numberText(money::round2(v)); }
 }

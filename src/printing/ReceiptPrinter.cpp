@@ -1,10 +1,12 @@
 #include "printing/ReceiptPrinter.h"
 #include "app/Gbk.h"
 #include "printing/PdfTextMap.h"
+#include "printing/WrappedText.h"
 #include "printing/ReportTemplate.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -29,14 +31,19 @@ QFont fontOf(const QString& face, int tenths)
 }
 }
 
-QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const Columns& c, const LineCount& lines)
+QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const Columns& c, const LineCount& lines,
+                      const TextWidth& width)
 {
     const int h = qMax(1, m.lineHeight), w = m.charWidth;
-    const int y0 = l.logo == 1 ? 155 : 2;
-    // Lines per page.
-    const int perPage = qMax(8, m.pageHeight / h - 3);
-    QList<Row> rows;
+    const int textH = m.textLineHeight > 0 ? m.textLineHeight : h;
     const int titleTop = l.logo == 1 ? 200 : 0;
+    // The header's row 3 stands below the title, however many lines it takes.
+    const int top = l.logo == 1 ? 155 : 2;
+    const int below = titleTop + m.titleHeight - (top + 3 * h);
+    const int y0 = top + (below > 0 ? (below + h - 1) / h * h : 0);
+    // Lines per page.
+    const int perPage = qMax(8, (m.pageHeight - (y0 - top)) / h - 3);
+    QList<Row> rows;
     rows.append({Row::Title, -1, 0, QRect(QPoint(kTitleLeft, titleTop), QPoint(kTitleRight, kTitleBottom)), v.store + l.title});
 
     const auto y = [&](int line) { return y0 + (line % perPage) * h; };
@@ -48,8 +55,12 @@ QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const 
         const int left = perPage - line % perPage;
         return count > left && count <= perPage ? line + left : line;
     };
-    const auto wrapped = [&](int line, int width, int count, const QString& t) {
-        rows.append({Row::Wrapped, line, line / perPage, QRect(2, y(line), width, count * h), t});
+    // The receipt rows that `count` wrapped lines take: the first on its
+    // row, the others at the body font's line height below it.
+    const auto rowsOf = [&](int count) { return 1 + ((count - 1) * textH + h - 1) / h; };
+    // Its box holds every line whole: the painting cuts nothing.
+    const auto wrapped = [&](int line, int boxWidth, int count, const QString& t) {
+        rows.append({Row::Wrapped, line, line / perPage, QRect(2, y(line), boxWidth, count * textH), t});
     };
 
     text(3, 2, l.number + v.number);
@@ -61,18 +72,24 @@ QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const 
     text(8, c.quantityCaption * w + 2, l.quantityColumn);
     text(8, (c.amountCaption < 0 ? c.amount : c.amountCaption) * w + 2, l.amountColumn);
 
+    // A name keeps half a character clear of its quantity, within the
+    // long names' box.
+    const int quantityX = c.quantity * w + 2;
+    const int nameRoom = qBound(w, quantityX - 2 - w / 2, kNameWidth);
     int line = 9;
     for (const Item& it : v.items) {
-        const bool shortName = gbk::encode(it.name).size() <= c.nameBytes;
-        const int count = shortName ? 1 : qMax(1, lines(it.name, kNameWidth));
-        line = fit(line, count);
+        const int count = qMax(1, lines(it.name, nameRoom));
+        const bool shortName = gbk::encode(it.name).size() <= c.nameBytes && count == 1;
+        const int taken = shortName ? 1 : rowsOf(count);
+        line = fit(line, taken);
         if (shortName)
             text(line, 2, it.name);
         else
-            wrapped(line, kNameWidth, count, it.name);
-        text(line, c.quantity * w + 2, it.quantity);
-        text(line, c.amount * w + 2, it.amount);
-        line += count;
+            wrapped(line, nameRoom, count, it.name);
+        text(line, quantityX, it.quantity);
+        const int amountX = c.amount * w + 2;
+        text(line, width ? qMax(amountX, quantityX + width(it.quantity) + w / 2) : amountX, it.amount);
+        line += taken;
     }
     // The empty rows, then the rule and the totals.
     line += c.gap;
@@ -104,7 +121,7 @@ QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const 
     }
     if (!l.note.isEmpty()) {
         const int count = qMax(1, lines(l.note, kNoteRight - 2));
-        line = fit(line, count);
+        line = fit(line, rowsOf(count));
         wrapped(line, kNoteRight - 2, count, l.note);
     }
     return rows;
@@ -177,7 +194,6 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
         return false;
     // H and W of the device's own font, before the receipt's fonts.
     const QFontMetrics deviceFont(tillFont(p.font()), device);
-    const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), tillHeight(device)};
     if (l.logo == 1) {
         const QImage picture = QImage::fromData(l.picture);
         if (!picture.isNull())
@@ -185,21 +201,24 @@ bool paint(QPagedPaintDevice* device, const Layout& l, const Values& v, const Co
     }
     const QFont title = fontOf(l.titleFace, l.titleSize), body = fontOf(l.bodyFace, l.bodySize);
     const QFontMetrics bodyMetrics(body, device);
+    const int titleLines = wrappedtext::lines(title, device, kTitleRight - kTitleLeft + 1, v.store + l.title);
+    const Metrics m{deviceFont.height(), deviceFont.averageCharWidth(), tillHeight(device), bodyMetrics.height(),
+                    qCeil(titleLines * QFontMetricsF(title, device).height())};
     const LineCount lines = [&](const QString& text, int width) {
-        const QRect r = bodyMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWrapAnywhere, text);
-        return (r.height() + bodyMetrics.height() - 1) / qMax(1, bodyMetrics.height());
+        return qMax(1, wrappedtext::lines(body, device, width, text));
     };
+    const TextWidth textWidth = [&](const QString& text) { return bodyMetrics.horizontalAdvance(text); };
     int page = 0;
-    for (const Row& r : layoutRows(l, v, m, c, lines)) {
+    for (const Row& r : layoutRows(l, v, m, c, lines, textWidth)) {
         while (r.page > page) {
             device->newPage();
             ++page;
         }
         p.setFont(r.kind == Row::Title ? title : body);
         switch (r.kind) {
-        case Row::Title: p.drawText(r.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, r.text); break;
+        case Row::Title: wrappedtext::draw(&p, title, device, r.box, r.text, true); break;
         case Row::Text: drawLine(p, r); break;
-        case Row::Wrapped: p.drawText(r.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, r.text); break;
+        case Row::Wrapped: wrappedtext::draw(&p, body, device, r.box, r.text); break;
         }
     }
     return p.end();

@@ -8,10 +8,14 @@
 // row r stands at y0 + r·H, y0 being 155 when the logo switch is on and 2
 // otherwise. The store name and title, in the title font, are centred and
 // wrapped in the box from x 2 to 400 (top 200 with the logo, 0 without);
+// a title taller than the rows left to it moves every row down by whole rows
+// until the header stands below it;
 // everything else is in the body font: rows 3 to 6 the header lines, 7 the
 // rule of 36 dashes, 8 the column captions, the goods from row 9 (a name
-// longer than the column wraps in its box and moves the rows after it down),
-// two empty rows (one on the return receipt), the rule, the discount, the three cash lines (or the three
+// longer than the column, or wider than the room left of the quantities,
+// wraps in its box there, its quantity and amount on its first row, and
+// moves the rows after it down below its last line),
+// two empty rows (one on the return receipt and the settings' sample), the rule, the discount, the three cash lines (or the three
 // card lines of a sale paid by card), the three lines of a return's refund onto a card (in place of the cash
 // lines when the card took all of it), the member lines, and the note, wrapped, last. A receipt
 // longer than a page goes on on the next page.
@@ -42,13 +46,19 @@ struct Columns {
 inline constexpr Columns kSaleColumns{13, 14, 18, 12};
 // The return receipt: the figures stand left of their captions, one empty row.
 inline constexpr Columns kReturnColumns{13, 11, 17, 12, 18, 1};
-// The settings dialog's sample receipt.
-inline constexpr Columns kSampleColumns{11, 11, 17, 10};
+// The settings dialog's sample receipt: one empty row, as the return's.
+inline constexpr Columns kSampleColumns{11, 11, 17, 10, -1, 1};
 
 struct Metrics {
     int lineHeight = 0;  // H
     int charWidth = 0;   // W
     int pageHeight = 0;  // device pixels
+    // The body font's own line height, at which a wrapped text's lines
+    // follow each other (0: H).
+    int textLineHeight = 0;
+    // How high the store name and title stand, wrapped in their box (0: no
+    // higher than the three rows left to them).
+    int titleHeight = 0;
 };
 
 // One text of the receipt.
@@ -63,9 +73,13 @@ struct Row {
 
 // How many lines `text` takes in the body font within `width` pixels.
 using LineCount = std::function<int(const QString& text, int width)>;
+// How wide `text` is in the body font, in pixels.
+using TextWidth = std::function<int(const QString& text)>;
 
-// The rows of a receipt, in drawing order.
-QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const Columns& c, const LineCount& lines);
+// The rows of a receipt, in drawing order. With `width`, an amount stands
+// clear of a quantity wider than the room between their columns.
+QList<Row> layoutRows(const Layout& l, const Values& v, const Metrics& m, const Columns& c, const LineCount& lines,
+                      const TextWidth& width = {});
 
 // Where the logo of a picture `width` × `height` pixels is drawn (at y 0):
 // x 48 for a picture at most 100 wide, else 30; as it is up to 200 wide, at

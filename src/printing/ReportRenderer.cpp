@@ -2,6 +2,7 @@
 #include "data/Money.h"
 #include "printing/PaperSize.h"
 #include "printing/PdfTextMap.h"
+#include "printing/WrappedText.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -90,13 +91,30 @@ void ReportRenderer::layout(QPaintDevice* device, const QRectF& area)
     const QFontMetricsF title(m_tmpl.titleFont.font(), device);
     const QFontMetricsF small(m_tmpl.smallFont.font(), device);
     m_rowHeight = body.height() + mm(2.0);
-    const double fieldLine = body.height() + mm(1.5);
     auto fieldsH = [&](const QList<Field>& fields, int columns) {
-        return fields.isEmpty() ? 0.0 : ((fields.size() + columns - 1) / columns) * fieldLine + mm(2);
+        if (fields.isEmpty())
+            return 0.0;
+        double h = mm(2);
+        for (const double row : fieldRows(fields, columns, device))
+            h += row;
+        return h;
     };
     m_topHeight = (titleText().isEmpty() ? 0 : title.height() + mm(4)) + fieldsH(m_tmpl.header, m_tmpl.headerColumns);
     m_bottomHeight = m_tmpl.pageNumber.isEmpty() ? 0 : small.height() + mm(2);
     m_widths = columnWidths();
+    const int rows = m_tmpl.columns.isEmpty() ? 0 : m_data.rows.size();
+    m_lineHeights.clear();
+    for (int r = 0; r < rows; ++r) {
+        const QStringList cells = rowCells(r);
+        int most = 1;
+        for (int i = 0; i < cells.size(); ++i) {
+            const double width = m_widths.value(i) - 2 * mm(1.0);
+            // Laid out only where it does not fit on one line.
+            if (wraps(i) && body.horizontalAdvance(cells.at(i)) > width)
+                most = qMax(most, wrappedtext::lines(m_tmpl.bodyFont.font(), device, width, cells.at(i)));
+        }
+        m_lineHeights << (most == 1 ? m_rowHeight : most * body.height() + mm(2.0));
+    }
 
     const bool table = !m_tmpl.columns.isEmpty();
     const double chartH = m_tmpl.chart.enabled ? mm(m_tmpl.chart.heightMm) + mm(4) : 0;
@@ -113,13 +131,16 @@ void ReportRenderer::layout(QPaintDevice* device, const QRectF& area)
         pg.firstRow = row;
         pg.chart = m_pages.isEmpty() && m_tmpl.chart.enabled;
         const double free = avail - (pg.chart ? chartH : 0) - captionH;
-        const int fit = qMax(0, int(std::floor(free / m_rowHeight)));
+        int fit = 0;
+        double used = 0;
+        while (row + fit < n && used + m_lineHeights.at(row + fit) <= free)
+            used += m_lineHeights.at(row + fit++);
         const int remaining = n - row;
         if (remaining <= fit) {
             // The rest fits; the sums and footer go with it when there is
             // room, else onto a page of their own (with the caption row).
             pg.rowCount = remaining;
-            const bool endFits = free - remaining * m_rowHeight >= endH;
+            const bool endFits = free - used >= endH;
             pg.last = endFits || remaining == 0;
             m_pages.append(pg);
             row += remaining;
@@ -133,20 +154,45 @@ void ReportRenderer::layout(QPaintDevice* device, const QRectF& area)
     }
 }
 
+QString ReportRenderer::fieldLine(const Field& f) const { return withColon(f.caption) + fieldText(f); }
+
+QVector<double> ReportRenderer::fieldRows(const QList<Field>& fields, int columns, const QPaintDevice* device) const
+{
+    const QFont font = m_tmpl.bodyFont.font();
+    const QFontMetricsF fm(font, device);
+    const double width = m_area.width() / columns - mm(2);
+    QVector<double> rows((fields.size() + columns - 1) / columns, fm.height() + mm(1.5));
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString text = fieldLine(fields.at(i));
+        if (fm.horizontalAdvance(text) > width)
+            rows[i / columns] = qMax(rows[i / columns], wrappedtext::lines(font, device, width, text) * fm.height() + mm(1.5));
+    }
+    return rows;
+}
+
 double ReportRenderer::paintFields(QPainter& p, const QList<Field>& fields, int columns, double y) const
 {
     if (fields.isEmpty())
         return y;
     p.setFont(m_tmpl.bodyFont.font());
     const QFontMetricsF fm(p.font(), p.device());
-    const double line = fm.height() + mm(1.5);
+    const QVector<double> rows = fieldRows(fields, columns, p.device());
     const double w = m_area.width() / columns;
+    double top = y;
     for (int i = 0; i < fields.size(); ++i) {
-        const QRectF cell(m_area.left() + (i % columns) * w, y + (i / columns) * line, w - mm(2), line);
-        const QString text = withColon(fields.at(i).caption) + fieldText(fields.at(i));
-        p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, cell.width()));
+        const double line = rows.at(i / columns);
+        const QRectF cell(m_area.left() + (i % columns) * w, top, w - mm(2), line);
+        const QString text = fieldLine(fields.at(i));
+        if (fm.horizontalAdvance(text) <= cell.width()) {
+            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+        } else {
+            const double block = wrappedtext::lines(p.font(), p.device(), cell.width(), text) * fm.height();
+            wrappedtext::draw(&p, p.font(), p.device(), QRectF(cell.left(), top + (line - block) / 2, cell.width(), block), text);
+        }
+        if (i % columns == columns - 1 || i == fields.size() - 1)
+            top += line;
     }
-    return y + ((fields.size() + columns - 1) / columns) * line + mm(2);
+    return top + mm(2);
 }
 
 double ReportRenderer::paintTop(QPainter& p, int) const
@@ -183,7 +229,17 @@ void ReportRenderer::paintStamp(QPainter& p, double y) const
     p.restore();
 }
 
-void ReportRenderer::paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum) const
+QStringList ReportRenderer::rowCells(int row) const
+{
+    QStringList cells;
+    for (const Column& c : m_tmpl.columns)
+        cells << formatValue(m_data.value(row, c.field), c.format);
+    return cells;
+}
+
+bool ReportRenderer::wraps(int i) const { return m_tmpl.columns.at(i).format == Format::Text; }
+
+void ReportRenderer::paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum, double height) const
 {
     QFont f = m_tmpl.bodyFont.font();
     f.setBold(f.bold() || caption || sum);
@@ -192,13 +248,22 @@ void ReportRenderer::paintTableRow(QPainter& p, double y, const QStringList& cel
     const double pad = mm(1.0);
     double x = m_area.left();
     for (int i = 0; i < m_tmpl.columns.size(); ++i) {
-        const QRectF cell(x, y, m_widths.value(i), m_rowHeight);
+        const QRectF cell(x, y, m_widths.value(i), height);
         if (caption)
             p.fillRect(cell, QColor(235, 235, 235));
         p.drawRect(cell);
         const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
         const Qt::Alignment align = caption ? Qt::AlignCenter : qtAlign(m_tmpl.columns.at(i).align);
-        p.drawText(inner, align, fm.elidedText(cells.value(i), Qt::ElideRight, inner.width()));
+        const bool oneLine = caption || sum || !wraps(i) || fm.horizontalAdvance(cells.value(i)) <= inner.width();
+        const int lines = oneLine ? 1 : wrappedtext::lines(f, p.device(), inner.width(), cells.value(i));
+        if (lines > 1) {
+            // Its lines as a block in the middle of the cell, like a one-line text.
+            const double block = lines * fm.height();
+            wrappedtext::draw(&p, f, p.device(), QRectF(inner.left(), y + (height - block) / 2, inner.width(), block),
+                              cells.value(i), align.testFlag(Qt::AlignHCenter));
+        } else {
+            p.drawText(inner, align, fm.elidedText(cells.value(i), Qt::ElideRight, inner.width()));
+        }
         x += cell.width();
     }
 }
@@ -252,14 +317,11 @@ void ReportRenderer::paintPage(QPainter& p, int page) const
         QStringList captions;
         for (const Column& c : m_tmpl.columns)
             captions << c.caption;
-        paintTableRow(p, y, captions, true, false);
+        paintTableRow(p, y, captions, true, false, m_rowHeight);
         y += m_rowHeight;
         for (int r = pg.firstRow; r < pg.firstRow + pg.rowCount; ++r) {
-            QStringList cells;
-            for (const Column& c : m_tmpl.columns)
-                cells << formatValue(m_data.value(r, c.field), c.format);
-            paintTableRow(p, y, cells, false, false);
-            y += m_rowHeight;
+            paintTableRow(p, y, rowCells(r), false, false, m_lineHeights.value(r, m_rowHeight));
+            y += m_lineHeights.value(r, m_rowHeight);
         }
         if (pg.last && m_tmpl.hasSums()) {
             QStringList cells;
@@ -267,7 +329,7 @@ void ReportRenderer::paintPage(QPainter& p, int page) const
                 const Column& c = m_tmpl.columns.at(i);
                 cells << (c.sum ? sumText(c) : i == 0 ? m_tmpl.sumCaption : QString());
             }
-            paintTableRow(p, y, cells, false, true);
+            paintTableRow(p, y, cells, false, true, m_rowHeight);
             y += m_rowHeight;
         }
     }

@@ -8,6 +8,8 @@
 //
 // Every page repeats the title, the header fields and the table's caption
 // row; the sums and the footer fields follow the last line on the last page.
+// A text longer than its cell (a goods name, a partner's address) wraps in
+// it, and its line of the table or row of fields grows.
 #include "printing/PrintData.h"
 #include "printing/ReportTemplate.h"
 
@@ -79,9 +81,17 @@ private:
 
     double mm(double v) const { return v * m_dpi / 25.4; }
     double paintFields(QPainter& p, const QList<report::Field>& fields, int columns, double y) const;
+    // The height of each row of `fields` set `columns` to a row: a field
+    // too long for its cell wraps there, and its row grows.
+    QVector<double> fieldRows(const QList<report::Field>& fields, int columns, const QPaintDevice* device) const;
+    QString fieldLine(const report::Field& f) const;  // caption and value
     double paintTop(QPainter& p, int page) const;  // returns the y below the header block
     void paintStamp(QPainter& p, double y) const;  // the template's stamp at the title's height
-    void paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum) const;
+    void paintTableRow(QPainter& p, double y, const QStringList& cells, bool caption, bool sum, double height) const;
+    QStringList rowCells(int row) const;
+    // Whether column `i` wraps a text too long for its cell (a text column
+    // does; a figure stays on one line).
+    bool wraps(int i) const;
     void paintChart(QPainter& p, const QRectF& box) const;
     static ChartPainter& chartPainter();
     QVector<double> columnWidths() const;
@@ -96,5 +106,8 @@ private:
     double m_topHeight = 0;
     double m_bottomHeight = 0;
     QVector<double> m_widths;
+    // The height of each line of the table: a text that does not fit its
+    // cell wraps there, and its line grows to hold it.
+    QVector<double> m_lineHeights;
     QList<Page> m_pages;
 };

@@ -3,7 +3,8 @@
 // the store of this computer are answered the way
 // a user would, and the program reaches the main window with its navigation
 // page and the session in the status bar. A second start of the same
-// computer asks only for the sign-in.
+// computer asks only for the sign-in; a run's end through 退出系统 closes its
+// connections and leaves the embedded store statistics of what it read.
 #include "app/MirlApp.h"
 #include "app/Passwords.h"
 #include "app/Rights.h"
@@ -12,17 +13,20 @@
 #include "app/ui/ChildFrame.h"
 #include "app/ui/DaohangView.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/Program.h"
 #include "app/ui/ShengjiDlg.h"
 #include "app/ui/SignInDlgs.h"
 #include "app/ui/WindowStartupUi.h"
 #include "app/ui/ZhuceDlg.h"
 #include "data/AdoConn.h"
+#include "data/Database.h"
 #include "masterdata/ui/PlaceDlgs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 #include <QtWidgets>
 #include <functional>
@@ -179,6 +183,59 @@ private Q_SLOTS:
         QCOMPARE(start(driver, &code), Startup::Outcome::Ready);
         QCOMPARE(driver.seen, (QStringList{QStringLiteral("绑定"), QStringLiteral("登录")}));
         QCOMPARE(theApp.m_strDianMing, QStringLiteral("新开小店"));
+    }
+
+    // A run of the program ends through its own exit (the menu's 退出系统,
+    // answered yes, then the program's end): its connections are closed, and
+    // the embedded store then holds statistics of the tables its sign-in
+    // read, though it was used for a few seconds only.
+    void theEndOfARunLeavesTheStoreItsStatistics()
+    {
+        // The store's tables with statistics, read from its file as another
+        // program would; `forget` removes them first.
+        const auto analysed = [this](bool forget = false) {
+            QStringList tables;
+            {
+                QSqlDatabase store = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("statistics"));
+                store.setDatabaseName(db.settings().sqliteFolder + QStringLiteral("dian.db"));
+                QSqlQuery q(store);
+                if (store.open() && (!forget || q.exec(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1")))
+                    && q.exec(QStringLiteral("SELECT DISTINCT tbl FROM sqlite_stat1 ORDER BY tbl")))
+                    while (q.next())
+                        tables << q.value(0).toString();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("statistics"));
+            return tables;
+        };
+        ScriptedPrompter prompts;
+        prompts.answerYes();
+        // The window of the runs before goes, with their connections and the
+        // statistics they left.
+        if (CMainFrame* before = CMainFrame::instance())
+            before->close();
+        QTRY_VERIFY(!CMainFrame::instance());
+        Database::closeAll();
+        if (!db.isPostgres())
+            QCOMPARE(analysed(true), QStringList());
+        // A run: the sign-in, the main window, 退出系统 answered yes, the program's end.
+        DialogDriver driver;
+        driver.password = DialogDriver::kNewPassword;
+        int code = -1;
+        QCOMPARE(start(driver, &code), Startup::Outcome::Ready);
+        CMainFrame* frame = showMainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        if (!db.isPostgres())
+            QCOMPARE(analysed(), QStringList());
+        prompts.answerYes();
+        frame->exitSystem();
+        QTRY_VERIFY(!CMainFrame::instance());
+        endProgram();
+        QVERIFY(!Database::isOpen(Database::centralName()));
+        if (db.isPostgres())
+            return;
+        // The employees and stores that the sign-in looked up.
+        const QStringList after = analysed();
+        QVERIFY2(after.contains(QStringLiteral("yuangong")) && after.contains(QStringLiteral("dian")), qPrintable(after.join(QLatin1Char(','))));
     }
 
     // Cancelling the change of the first password ends the sign-in: no main window.

@@ -5,8 +5,9 @@
 // active screen; a card-paid sale taken back at the counter, its card valid
 // or made void, and taken over again for what is left after a return of
 // part; a return refused with 抹零 ticked, then posted exact once it is
-// unticked. Keys and clicks go through the X server (xdotool).
+// unticked; F3 at the counter before the books are opened opens them. Keys and clicks go through the X server (xdotool).
 #include "XInput.h"
+#include "ModalSteps.h"
 #include "documents/ScreenDriver.h"
 #include "documents/DocFixture.h"
 #include "app/Commands.h"
@@ -29,6 +30,9 @@
 #include "documents/ui/DocumentEditor.h"
 #include "documents/ui/DanlinshouTuiDlg.h"
 #include "documents/ui/DocumentGrid.h"
+#include "masterdata/Books.h"
+#include "masterdata/OpeningBalances.h"
+#include "masterdata/ui/KaizhangDlg.h"
 #include "masterdata/ui/ShangpinDlg.h"
 #include "printing/PrintFixtures.h"
 #include "printing/ui/PrintView.h"
@@ -573,6 +577,66 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT max(fkjine) FROM dian.djlinshoutui"), 100.0);
         QCOMPARE(invariantFault(), QString());
     }
+    // A new store whose books are not opened yet: F3 at the counter, sale or
+    // return, says so and then runs the open-the-books dialog, which Enter
+    // answers; nothing is posted. F3 again posts the same form.
+    void counterOpensTheBooks_data()
+    {
+        QTest::addColumn<bool>("counterReturn");
+        QTest::newRow("counter sale") << false;
+        QTest::newRow("counter return") << true;
+    }
+    void counterOpensTheBooks()
+    {
+        QFETCH(bool, counterReturn);
+        if (counterReturn)
+            counterreturn::seed();
+        else
+            retailfixture::seedCounter(true);
+        counterreturn::setOption(retail::msg::kReceiptRequired, false);
+        // A new store: its stock entered as opening stock, the books not opened.
+        QVERIFY(exec("INSERT INTO dian.qckucun (userid, spid, kucun, jia, zonge) SELECT userid, spid, kucun, jia, zonge FROM dian.kucun"));
+        QVERIFY(exec("INSERT INTO dian.qcckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                     "SELECT userid, spid, ckid, kucun, jia, zonge FROM dian.ckkucun"));
+        QVERIFY(exec("DELETE FROM dian.kaizhang"));
+        // The main warehouse is this computer's.
+        QVERIFY(exec(QStringLiteral("UPDATE dian.cangku SET shibie='%1' WHERE ckid=%2").arg(kThisComputer).arg(ids().warehouse)));
+        const QString table = counterReturn ? QStringLiteral("dian.djlinshoutui") : QStringLiteral("dian.djlinshou");
+        ScriptedPrompter p;
+        QStringList beforeTheDialog, afterIt;
+        qint64 postedAfterIt = -1;
+        bool ran = false;
+        atCounter(counterReturn, [&](CDanlinshouDlg* dlg) {
+            QVERIFY(xinput::click(dlg->entryEdit()));
+            QVERIFY(xinput::type(QStringLiteral("可乐")));
+            QVERIFY(xinput::keys("Return"));
+            QTRY_COMPARE(dlg->counter().lineCount(), 1);
+            ModalSteps open;
+            open.then<CKaizhangDlg>([&](CKaizhangDlg*) {
+                beforeTheDialog = p.messages;
+                QVERIFY(xinput::keys("Return"));
+            });
+            QVERIFY2(open.run([] { QVERIFY(xinput::keys("F3")); }), qPrintable(open.failure()));
+            afterIt = p.messages;
+            postedAfterIt = count(table);
+            QCOMPARE(dlg->counter().lineCount(), 1);
+            p.clear();
+            p.answerNo();  // no receipt
+            QVERIFY(xinput::keys("F3"));
+            QTRY_COMPARE(count(table), 1LL);
+            QTRY_COMPARE(dlg->counter().lineCount(), 0);
+            ran = true;
+        });
+        QVERIFY2(ran, qPrintable(p.shown.join('|')));
+        QCOMPARE(beforeTheDialog, QStringList{books::kNotOpen});
+        QCOMPARE(afterIt, (QStringList{books::kNotOpen, opening::kOpened}));
+        QCOMPARE(postedAfterIt, 0LL);
+        QCOMPARE(count("dian.kaizhang", "kai='开'"), 1LL);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.shown.join('|')));
+        QCOMPARE(count("dian.liushui", QStringLiteral("lei='%1'").arg(counterReturn ? retail::msg::kReturnTitle : retail::msg::kTitle)), 1LL);
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // A card-paid sale taken back at the counter by a cashier, keys and
     // clicks through the X server: the sale's number into 零售单, F3 and
     // the receipt. With the card valid the refund goes onto it and the
@@ -635,8 +699,9 @@ private Q_SLOTS:
     // A cashier gives back a money sale of 15.73 (可乐 12.4, 雪碧 3.33)
     // through the X server with 抹零 ticked: F3 is refused, 16 passing the
     // 15.73 left of the sale, and the lines and the money panel stay as they
-    // were; 抹零 unticked shows 15.73 on the same lines, and F3 gives back
-    // exactly that in every row it writes.
+    // were, the 20 handed over with the sale kept and 找零 4; 抹零 unticked
+    // shows 15.73 on the same lines, and F3 gives back exactly that in every
+    // row it writes, with the 20 and its change.
     void counterReturnRefusedWithRoundOffThenExact()
     {
         counterreturn::seed();
@@ -685,15 +750,15 @@ private Q_SLOTS:
         });
         dlg.DoModal();
         QVERIFY2(posted, qPrintable(p.shown.join('|')));
-        QCOMPARE(ticked.mid(10), (QStringList{"16", "16", "0"}));
+        QCOMPARE(ticked.mid(10), (QStringList{"16", "20", "4"}));
         QCOMPARE(message, retail::msg::refundAboveSale(sale, QStringLiteral("15.73")));
         QCOMPARE(refused, ticked);
         QCOMPARE(unticked.mid(0, 10), ticked.mid(0, 10));
-        QCOMPARE(unticked.mid(10), (QStringList{"15.73", "15.73", "0"}));
+        QCOMPARE(unticked.mid(10), (QStringList{"15.73", "20", "4.27"}));
         QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});
         // What the database holds: the two lines as shown, 15.73 refunded everywhere.
         QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"count(*)", "sum(jine)", "max(sfjine)", "max(fkjine)", "max(zhaoling)"}),
-                 QStringLiteral("2/15.73/15.73/15.73/0"));
+                 QStringLiteral("2/15.73/15.73/20/4.27"));
         for (const auto& [spid, amount] : {std::pair{ids().product, 12.4}, std::pair{ids().product2, 3.33}})
             QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.djlinshoutui WHERE spid=%1").arg(spid)), amount);
         QCOMPARE(value("SELECT jine FROM dian.liushui WHERE lei='零售退货单'"), 15.73);
@@ -740,7 +805,7 @@ private Q_SLOTS:
             refused = p.messages.last();
         });
         dlg.DoModal();
-        QCOMPARE(lines, (QStringList{"橙汁 2/11.40", "绿茶 3/9.97", "矿泉水 10/28.50"}));
+        QCOMPARE(lines, (QStringList{"橙汁 2/11.4", "绿茶 3/9.97", "矿泉水 10/28.5"}));
         QCOMPARE(refundShown, QStringLiteral("退回充值卡 V001: 28.62  退后余额: 100\n另退现金: 21.25"));
         QCOMPARE(tendered, QStringLiteral("21.25"));
         QCOMPARE(p.questions, QStringList{QStringLiteral("零售退货交易完成,是否打印小票?")});

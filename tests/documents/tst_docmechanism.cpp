@@ -1,5 +1,6 @@
 // The one document mechanism on every kind's real tables: drafts, templates,
 // posting, loading, printing and the reversal flag through the kind's layout;
+// the amounts of a loaded document as stored, on every kind and state;
 // and each family of kind hooks (stock of goods that leave, questions before
 // the unit, per-line ledger rows, two-warehouse movements, performance) with
 // a small behaviour of the test's own.
@@ -19,6 +20,7 @@
 #include <functional>
 #include <tuple>
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace docfixture;
@@ -287,6 +289,82 @@ private Q_SLOTS:
             QVERIFY(doc::DocumentSession(k, b).readStored(number, doc::kReversed));
         }
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // A stored document of every kind, posted, draft or template, opened
+    // through its own behaviour: its amounts show as stored, in plain number
+    // text (a line of 2 × 0.75 shows 1.5, the money columns of its rows 2.5,
+    // a stocktaking's counted value 2.5),
+    // never with the two fixed decimals of a computed price.
+    void loadedAmountsShowAsStored_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("state");
+        for (const doc::DocKind& k : doc::allKinds()) {
+            if (k.tables.isEmpty())
+                continue;
+            QTest::addRow("%s, posted", qPrintable(k.name)) << k.name << doc::kPosted;
+            if (k.drafts)
+                QTest::addRow("%s, draft", qPrintable(k.name)) << k.name << doc::kDraft;
+            if (k.templates)
+                QTest::addRow("%s, template", qPrintable(k.name)) << k.name << doc::kTemplate;
+        }
+    }
+    void loadedAmountsShowAsStored()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, state);
+        const doc::DocKind& k = *doc::kindByName(name);
+        PlainKind b(k);
+        ScriptedPrompter p;
+        CAdoConn conn;
+        doc::DocumentSession s(k, b);
+        s.open();
+        fill(s, b);
+        for (const doc::LineTable& t : k.tables) {
+            doc::Line& l = s.document().list(t.list)[0];
+            if (l.isProduct())
+                QVERIFY(s.editCell(t.list, 0, QStringLiteral("jia"), QStringLiteral("0.75")));
+            else
+                l.jine = QStringLiteral("1.5");
+        }
+        s.UpdateTotalsRow();
+        QString number = s.head().number;
+        if (state == doc::kDraft) {
+            QVERIFY2(s.SaveAsDraft(), qPrintable(p.last()));
+        } else if (state == doc::kTemplate) {
+            number = QStringLiteral("模板") + k.name;
+            QVERIFY2(s.SaveAsTemplate(number), qPrintable(p.last()));
+        } else {
+            QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+            number = s.m_strPostingNumber;
+        }
+        // The money its rows keep beside the lines, as the kind's screen posts them.
+        QStringList tables{k.headerTable};
+        for (const doc::LineTable& t : k.tables)
+            tables << t.table;
+        for (const QString& table : tables)
+            for (const char* column : {"yfu", "yfud", "sjine", "sjined", "fjine", "fjined", "cha1", "cha2", "ssjine", "skjine",
+                                       "sfjine", "fkjine", "zhaoling", "chongzhi", "jine2"})
+                if (!table.isEmpty() && doc::tableHas(table, QLatin1String(column)))
+                    QVERIFY(exec(QStringLiteral("UPDATE dian.%1 SET %2=2.5 WHERE bianhao='%3'").arg(table, QLatin1String(column), number)));
+
+        const std::unique_ptr<doc::KindBehaviour> own = doc::behaviourFor(name);
+        doc::DocumentSession back(k, own ? *own : static_cast<doc::KindBehaviour&>(b));
+        QVERIFY2(back.readStored(number, state), qPrintable(p.last()));
+        QStringList shown;
+        for (const doc::LineTable& t : k.tables)
+            shown << back.document().list(t.list).value(0).jine;
+        const doc::Header& h = back.head();
+        shown << h.paid << h.payable;
+        for (auto it = h.extra.cbegin(); it != h.extra.cend(); ++it)
+            if (it.value().typeId() == QMetaType::QString)
+                shown << it.value().toString();
+        for (const QString& figure : shown)
+            QVERIFY2(!QRegularExpression(QStringLiteral("^-?\\d+\\.\\d*0$")).match(figure).hasMatch(), qPrintable(shown.join('|')));
+        for (const doc::LineTable& t : k.tables)
+            if (doc::tableHas(t.table, QStringLiteral("jine")))
+                QCOMPARE(back.document().list(t.list).value(0).jine, QStringLiteral("1.5"));
     }
 
     // Numbers on every journal kind: a typed free number posts and drafts as

@@ -117,7 +117,7 @@ private Q_SLOTS:
         else
             shown = std::make_unique<CDanskView>();
         shown->OnInitialUpdate();
-        QCOMPARE(shown->grid()->item(1, shown->columnOf("jine"))->text(), QStringLiteral("-12.50"));
+        QCOMPARE(shown->grid()->item(1, shown->columnOf("jine"))->text(), QStringLiteral("-12.5"));
         p.clear();
         QTest::keyClick(shown->searchEdit(), Qt::Key_Return);
         shown->OnDblClickGrid(0, shown->columnOf("accountName"));

@@ -1,6 +1,7 @@
 // Till receipts on both engines: a stored counter sale printed to PDF (cash
 // lines, or the three card lines), the receipt settings dialog (live
-// preview, OK with its log row and test print, a size not in the list, the
+// preview, the column captions on one row above the sample goods line, OK
+// with its log row and test print, a size not in the list, the
 // logo's size limit), restoring the default layouts in one unit, and a
 // receipt without a default printer.
 #include "RetailFixture.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -180,6 +182,49 @@ private Q_SLOTS:
         const QString text = fixture::pdfText(dir.filePath("sample.pdf"));
         inOrder(text, {QStringLiteral("总店多谢光临"), QStringLiteral("小票号:XX-XXXX-XX-XX-XXX"), QStringLiteral("XXXX"),
                        QStringLiteral("折让:XXX")});
+    }
+
+    // The preview shows the column captions on one row, as the receipt
+    // prints them, with the sample goods line's name, quantity and amount
+    // under them; a long name wraps in its column.
+    void settingsPreviewHasTheReceiptsColumns()
+    {
+        retailfixture::setOption(QStringLiteral("商品标题显示编码"), true, receipt::kOptionGroup);
+        retailfixture::setOption(QStringLiteral("商品标题显示辅助类别"), true, receipt::kOptionGroup);
+        CXiaopiaoDlg d(receipt::kSale, QStringLiteral("总店"));
+        QVERIFY(d.OnInitDialog());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const auto at = [&](QWidget* w) { return QRect(w->mapTo(&d, QPoint(0, 0)), w->size()); };
+        QLabel *name = d.preview("ming"), *quantity = d.preview("shu"), *amount = d.preview("jine");
+        QCOMPARE(at(quantity).top(), at(name).top());
+        QCOMPARE(at(amount).top(), at(name).top());
+        QVERIFY(at(name).right() < at(quantity).left() && at(quantity).right() < at(amount).left());
+        QLabel* goods = d.goodsPreview();
+        auto* x = d.findChild<QLabel*>(QStringLiteral("goodsPreview_shu"));
+        auto* xxx = d.findChild<QLabel*>(QStringLiteral("goodsPreview_jine"));
+        QVERIFY(x && xxx);
+        QCOMPARE(goods->text(), QStringLiteral("XXXX/编码/辅助类别"));
+        QCOMPARE((QStringList{x->text(), xxx->text()}), (QStringList{"X", "XXX"}));
+        QCOMPARE(at(goods).left(), at(name).left());
+        QCOMPARE(at(x).left(), at(quantity).left());
+        QCOMPARE(at(xxx).left(), at(amount).left());
+        for (QLabel* figure : {x, xxx}) {
+            QCOMPARE(at(figure).top(), at(goods).top());
+            QVERIFY(at(goods).right() < at(figure).left());
+            QVERIFY(at(figure).top() >= at(name).bottom());
+        }
+        // A long note wraps in the preview, which keeps its width and asks
+        // for no more: it does not grow over the settings in a wider dialog.
+        auto* note = d.findChild<QLabel*>(QStringLiteral("notePreview"));
+        QWidget* preview = note->parentWidget();
+        const int width = preview->width(), wanted = preview->sizeHint().width();
+        d.findChild<QPlainTextEdit*>(QStringLiteral("beizhu"))
+            ->setPlainText(QStringLiteral("Thank you for shopping with us, see you again soon at the West Lake."));
+        QTRY_VERIFY(note->height() >= 2 * note->fontMetrics().height());
+        QCOMPARE(preview->width(), width);
+        QCOMPARE(preview->sizeHint().width(), wanted);
+        QVERIFY(at(note).right() <= at(preview).right());
     }
 
     // With the logo's picture and hints shown the dialog still fits a screen

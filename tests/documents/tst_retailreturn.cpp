@@ -8,8 +8,8 @@
 // a sale's returns take back (never more than it earned), a sale not reversed while its
 // return stands and a return of a sale reversed meanwhile refused, goods
 // returned into a warehouse that never held them, a refused F3 with 抹零
-// ticked (on a sale as well) that leaves the form as it was, and a posting
-// whose last statement fails.
+// ticked (on a sale as well) that leaves the form as it was, 抹零 that keeps
+// a 付款金额 typed or taken over, and a posting whose last statement fails.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
 #include "app/Rights.h"
@@ -640,7 +640,7 @@ private Q_SLOTS:
         // 橙汁 2 and 绿茶 3 back.
         retail::Counter first(returnKind());
         QVERIFY(takeOver(first));
-        QCOMPARE(linesShown(first), QStringLiteral("橙汁 4/22.80, 绿茶 6/19.95, 矿泉水 10/28.50"));
+        QCOMPARE(linesShown(first), QStringLiteral("橙汁 4/22.8, 绿茶 6/19.95, 矿泉水 10/28.5"));
         QVERIFY(first.editCell(0, QStringLiteral("shu"), QStringLiteral("2")));
         QVERIFY(first.editCell(1, QStringLiteral("shu"), QStringLiteral("3")));
         first.clearRow(2);
@@ -650,7 +650,7 @@ private Q_SLOTS:
         // Taken over again: what is left, 绿茶 with the cent 19.95 − 9.98 leaves.
         retail::Counter second(returnKind());
         QVERIFY(takeOver(second));
-        QCOMPARE(linesShown(second), QStringLiteral("橙汁 2/11.40, 绿茶 3/9.97, 矿泉水 10/28.50"));
+        QCOMPARE(linesShown(second), QStringLiteral("橙汁 2/11.4, 绿茶 3/9.97, 矿泉水 10/28.5"));
         QCOMPARE(second.received(), QStringLiteral("49.87"));
         QCOMPARE(second.cardRefundLine(), retail::msg::cardRefundLine(QStringLiteral("V001"), QStringLiteral("49.87"), QStringLiteral("100")));
         const QString before = books(kReturnTables) + memberFigures();
@@ -672,7 +672,7 @@ private Q_SLOTS:
         // Their lines given back whole, only 矿泉水 is left.
         retail::Counter third(returnKind());
         QVERIFY(takeOver(third));
-        QCOMPARE(linesShown(third), QStringLiteral("矿泉水 10/28.50"));
+        QCOMPARE(linesShown(third), QStringLiteral("矿泉水 10/28.5"));
         QVERIFY2(third.checkout(), qPrintable(p.messages.join('|')));
         const QString last = third.session().m_strPostingNumber;
 
@@ -698,7 +698,7 @@ private Q_SLOTS:
         // A reversed return gives its goods back to the sale.
         QCOMPARE(doc::reversal::reverse(last, retail::msg::kReturnTitle), doc::reversal::Outcome::Reversed);
         QVERIFY(fourth.takeOverSale(d.sale));
-        QCOMPARE(linesShown(fourth), QStringLiteral("矿泉水 10/28.50"));
+        QCOMPARE(linesShown(fourth), QStringLiteral("矿泉水 10/28.5"));
     }
 
     // The return that brings back the last of a sale's goods refunds
@@ -1023,6 +1023,84 @@ private Q_SLOTS:
         const QStringList money = sale ? QStringList{"ssjine", "skjine", "zhaoling"} : QStringList{"sfjine", "fkjine", "zhaoling"};
         QCOMPARE(counterreturn::figures(table, money, where), QStringList({received, tendered, change}).join(QLatin1Char('/')));
         QCOMPARE(value(QStringLiteral("SELECT jine FROM dian.liushui WHERE %1").arg(where)), money::amount(received));
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // 抹零 ticked, and unticked again, on a sale or a return of 可乐 12.4 and
+    // 雪碧 (3.33: 15.73, or 3.03: 15.43) whose 收款金额/付款金额 the cashier
+    // typed, a take-over brought (20 for the sale's 15.73 or 15.43), or
+    // nobody touched: only 实收金额 and 找零 change, a 付款金额 typed or
+    // taken over keeps its 20 and 找零 is counted from it; one untouched
+    // follows the total. F3 posts the figures the form shows.
+    void roundOffKeepsTheMoneyHandedOver_data()
+    {
+        QTest::addColumn<bool>("sale");  // else a return
+        QTest::addColumn<QString>("tendered");  // "typed", "takenOver" or "untouched"
+        QTest::addColumn<double>("sprite");
+        QTest::addColumn<bool>("untick");
+        QTest::addColumn<QString>("ticked");    // 实收金额/收款金额/找零 shown once ticked
+        QTest::addColumn<QString>("unticked");  // and once unticked again
+        for (const bool sale : {true, false}) {
+            const char* counter = sale ? "sale" : "return";
+            QTest::addRow("%s, typed, ticked", counter) << sale << "typed" << 3.33 << false << "16/20/4" << "";
+            QTest::addRow("%s, typed, unticked", counter) << sale << "typed" << 3.33 << true << "16/20/4" << "15.73/20/4.27";
+            QTest::addRow("%s, untouched, ticked", counter) << sale << "untouched" << 3.33 << false << "16/16/0" << "";
+            QTest::addRow("%s, untouched, unticked", counter) << sale << "untouched" << 3.33 << true << "16/16/0" << "15.73/15.73/0";
+        }
+        // A take-over refunds no more than is left of the sale: ticked, it posts 15.43 rounded down.
+        QTest::newRow("return, taken over, ticked") << false << "takenOver" << 3.03 << false << "15/20/5" << "";
+        QTest::newRow("return, taken over, unticked") << false << "takenOver" << 3.33 << true << "16/20/4" << "15.73/20/4.27";
+    }
+    void roundOffKeepsTheMoneyHandedOver()
+    {
+        QFETCH(bool, sale);
+        QFETCH(QString, tendered);
+        QFETCH(double, sprite);
+        QFETCH(bool, untick);
+        QFETCH(QString, ticked);
+        QFETCH(QString, unticked);
+        counterreturn::priceCents();
+        retailfixture::setPrices(ids().product2, sprite, 0, 100, sprite);
+        counterreturn::setOption(retail::msg::kReceiptRequired, false);
+        ScriptedPrompter p;
+        QString from;
+        if (tendered == QLatin1String("takenOver")) {
+            retail::Counter first;
+            QVERIFY(retailfixture::openSale(first));
+            QVERIFY(first.addProduct(ids().product) && first.addProduct(ids().product2));
+            first.setTendered(QStringLiteral("20"));
+            QVERIFY2(first.checkout(), qPrintable(p.shown.join('|')));
+            from = first.session().m_strPostingNumber;
+        }
+        retail::Counter c(sale ? *doc::kindByName(retail::msg::kTitle) : returnKind());
+        QVERIFY(sale ? retailfixture::openSale(c) : counterreturn::openReturn(c));
+        if (!from.isEmpty())
+            QVERIFY(c.takeOverSale(from));
+        else
+            QVERIFY(c.addProduct(ids().product) && c.addProduct(ids().product2));
+        if (tendered == QLatin1String("typed"))
+            c.setTendered(QStringLiteral("20"));
+        const auto money = [&c] { return QStringList{c.received(), c.tendered(), c.change()}.join(QLatin1Char('/')); };
+        c.setRoundOff(true);
+        QCOMPARE(money(), ticked);
+        if (untick) {
+            c.setRoundOff(false);
+            QCOMPARE(money(), unticked);
+        }
+        const QString shown = money();
+
+        p.clear();
+        // A typed return's 雪碧 was never sold, nor in the store.
+        if (!sale && from.isEmpty()) {
+            p.answerYes();
+            p.answerYes();
+        }
+        QVERIFY2(c.checkout(), qPrintable(p.shown.join('|')));
+        const QString table = sale ? QStringLiteral("dian.djlinshou") : QStringLiteral("dian.djlinshoutui");
+        const QString where = QStringLiteral("bianhao='%1'").arg(c.session().m_strPostingNumber);
+        const QStringList columns = sale ? QStringList{"ssjine", "skjine", "zhaoling"} : QStringList{"sfjine", "fkjine", "zhaoling"};
+        QCOMPARE(counterreturn::figures(table, columns, where), shown);
+        QCOMPARE(value(QStringLiteral("SELECT sum(jine) FROM %1 WHERE %2").arg(table, where)), money::amount(shown.section('/', 0, 0)));
         QCOMPARE(invariantFault(), QString());
     }
 

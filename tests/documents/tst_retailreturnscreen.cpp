@@ -6,12 +6,14 @@
 // the money beside a card's part named as such); a sale given back in part
 // taken over again for what is left, and refused once all of it is back;
 // a money sale's 付款金额 and 找零 stored and printed as the form shows
-// them; a refusal with 抹零 ticked that leaves the form as it was;
+// them; a refusal with 抹零 ticked that leaves the form as it was; 抹零
+// that keeps a 付款金额 typed or taken over;
 // a posted return opened from the journal, its receipt printed again and
 // the one before shown.
 #include "RetailFixture.h"
 #include "RetailReturnFixture.h"
 #include "app/MirlApp.h"
+#include "data/Money.h"
 #include "ScreenDriver.h"
 #include "controls/ui/picker/DjksczDlg.h"
 #include "documents/Messages.h"
@@ -279,7 +281,7 @@ private Q_SLOTS:
         QStringList lines;
         for (int row = 0; row < 3; ++row)
             lines << cell(d, row, "spming") + QLatin1Char(' ') + cell(d, row, "shu") + QLatin1Char('/') + cell(d, row, "jine");
-        QCOMPARE(lines, (QStringList{"橙汁 2/11.40", "绿茶 3/9.97", "矿泉水 10/28.50"}));
+        QCOMPARE(lines, (QStringList{"橙汁 2/11.4", "绿茶 3/9.97", "矿泉水 10/28.5"}));
         QCOMPARE(d.counter().lineCount(), 3);
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("49.87"));
         // The card takes the 28.62 left of its 50, the money the rest.
@@ -336,8 +338,9 @@ private Q_SLOTS:
     }
 
     // The same sale taken over with 抹零 ticked: 16 passes the 15.73 left of
-    // it, F3 is refused and the lines and the panel stay as they were;
-    // unticked, 15.73 shows again and F3 gives back exactly that.
+    // it, F3 is refused and the lines and the panel stay as they were (the
+    // 20 handed over with the sale, 找零 4); unticked, 15.73 shows again and
+    // F3 gives back exactly that, with the 20 and its change.
     void roundOffRefusedThenExact()
     {
         counterreturn::priceCents();
@@ -358,7 +361,7 @@ private Q_SLOTS:
             return out << d.receivedLabel()->text() << d.tenderedEdit()->text() << d.changeLabel()->text();
         };
         const QStringList before = shown();
-        QCOMPARE(before.mid(10), (QStringList{"16", "16", "0"}));
+        QCOMPARE(before.mid(10), (QStringList{"16", "20", "4"}));
         QTest::keyClick(d.entryEdit(), Qt::Key_F3);
         QCOMPARE(p.last(), retail::msg::refundAboveSale(sale, QStringLiteral("15.73")));
         QCOMPARE(count("dian.djlinshoutui"), 0);
@@ -368,10 +371,93 @@ private Q_SLOTS:
         click(d.roundOffBox());
         QCOMPARE(shown().mid(0, 10), before.mid(0, 10));
         QCOMPARE(d.receivedLabel()->text(), QStringLiteral("15.73"));
+        QCOMPARE(d.tenderedEdit()->text(), QStringLiteral("20"));
+        QCOMPARE(d.changeLabel()->text(), QStringLiteral("4.27"));
         QTest::keyClick(d.entryEdit(), Qt::Key_F3);
         QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"count(*)", "sum(jine)", "max(sfjine)", "max(fkjine)", "max(zhaoling)"}),
-                 QStringLiteral("2/15.73/15.73/15.73/0"));
+                 QStringLiteral("2/15.73/15.73/20/4.27"));
         QCOMPARE(value("SELECT jine FROM dian.liushui WHERE lei='零售退货单'"), 15.73);
+        QCOMPARE(invariantFault(), QString());
+    }
+
+    // 抹零 clicked on the return's form, and clicked again, with 付款金额
+    // typed after F12, brought by a take-over of a sale paid 20, or left
+    // alone: the typed or taken-over 20 stays and 找零 is counted from it,
+    // an untouched one follows 实付金额; F3 stores what the form shows.
+    void roundOffOnTheFormKeepsTheMoneyHandedOver_data()
+    {
+        QTest::addColumn<QString>("tendered");
+        QTest::addColumn<double>("sprite");
+        QTest::addColumn<bool>("untick");
+        QTest::addColumn<QStringList>("shown");  // 实付金额/付款金额/找零, ticked then unticked
+        QTest::newRow("typed, ticked") << "typed" << 3.33 << false << QStringList{"16/20/4"};
+        QTest::newRow("typed, unticked") << "typed" << 3.33 << true << QStringList{"16/20/4", "15.73/20/4.27"};
+        QTest::newRow("taken over, ticked") << "takenOver" << 3.03 << false << QStringList{"15/20/5"};
+        QTest::newRow("taken over, unticked") << "takenOver" << 3.33 << true << QStringList{"16/20/4", "15.73/20/4.27"};
+        QTest::newRow("untouched, ticked") << "untouched" << 3.33 << false << QStringList{"16/16/0"};
+        QTest::newRow("untouched, unticked") << "untouched" << 3.33 << true << QStringList{"16/16/0", "15.73/15.73/0"};
+    }
+    void roundOffOnTheFormKeepsTheMoneyHandedOver()
+    {
+        QFETCH(QString, tendered);
+        QFETCH(double, sprite);
+        QFETCH(bool, untick);
+        QFETCH(QStringList, shown);
+        counterreturn::priceCents();
+        retailfixture::setPrices(ids().product2, sprite, 0, 100, sprite);
+        counterreturn::setOption(retail::msg::kReceiptRequired, false);
+        ScriptedPrompter p;
+        QString sale;
+        if (tendered == QLatin1String("takenOver")) {
+            retail::Counter first;
+            QVERIFY(retailfixture::openSale(first));
+            QVERIFY(first.addProduct(ids().product) && first.addProduct(ids().product2));
+            first.setTendered(QStringLiteral("20"));
+            QVERIFY2(first.checkout(), qPrintable(p.shown.join('|')));
+            sale = first.session().m_strPostingNumber;
+        }
+        p.clear();
+        CDanlinshouTuiDlg d;
+        QVERIFY(opened(d));
+        if (!sale.isEmpty()) {
+            answerNumber(sale);
+            click(d.loadSaleButton());
+        } else {
+            d.warehouseEdit()->setText(QStringLiteral("总仓"));
+            for (const QString& name : {QStringLiteral("可乐"), QStringLiteral("雪碧")}) {
+                d.entryEdit()->setText(name);
+                QTest::keyClick(d.entryEdit(), Qt::Key_Return);
+            }
+        }
+        QCOMPARE(d.counter().lineCount(), 2);
+        if (tendered == QLatin1String("typed")) {
+            QTest::keyClick(d.entryEdit(), Qt::Key_F12);
+            QTest::keyClicks(d.tenderedEdit(), QStringLiteral("20"));
+        }
+        const auto panel = [&d] {
+            return QStringList{d.receivedLabel()->text(), d.tenderedEdit()->text(), d.changeLabel()->text()}.join(QLatin1Char('/'));
+        };
+        QStringList seen;
+        const QString total = d.receivedEdit()->text();
+        click(d.roundOffBox());
+        seen << panel();
+        // The amount typed with F8 stays the lines' total.
+        QCOMPARE(d.receivedEdit()->text(), total);
+        if (untick) {
+            click(d.roundOffBox());
+            seen << panel();
+        }
+        QCOMPARE(seen, shown);
+
+        p.clear();
+        if (sale.isEmpty()) {  // 雪碧 was never sold, nor in the store
+            p.answerYes();
+            p.answerYes();
+        }
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        QVERIFY2(count("dian.djlinshoutui") == 2, qPrintable(p.shown.join('|')));
+        QCOMPARE(counterreturn::figures("dian.djlinshoutui", {"sfjine", "fkjine", "zhaoling"}), shown.last());
+        QCOMPARE(value("SELECT sum(jine) FROM dian.djlinshoutui"), money::amount(shown.last().section('/', 0, 0)));
         QCOMPARE(invariantFault(), QString());
     }
 

@@ -2,9 +2,14 @@
 // entry, the member by F2 and its picker, 查询 for the header field tabbed
 // into, a quantity typed into the grid, the amount received (F8) taken off a
 // line, the money tendered (F12) and its change, a line cleared with Delete;
-// Enter never closes the dialog and Esc does.
+// Enter never closes the dialog and Esc does; the product entry's hint and
+// faces; 抹零 that keeps a 收款金额 typed and the F8 amount.
 #include "RetailFixture.h"
+#include "RetailReturnFixture.h"
 #include "app/MirlApp.h"
+#include "documents/Messages.h"
+#include "data/Money.h"
+#include "controls/ui/Faces.h"
 #include "ScreenDriver.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
@@ -379,6 +384,102 @@ private Q_SLOTS:
                                               "tendered", "rule", "change", "rule"}));
     }
 
+    // The product entry of a new sale shows its hint in light grey and types
+    // in 16-point 宋体 until the first click or key in it; from then on the
+    // hint is gone and text shows in 16-point 黑体. The return's entry has no
+    // hint and is 黑体 from the start.
+    void entryTakesItsTypedFace_data()
+    {
+        QTest::addColumn<bool>("giveBack");
+        QTest::addColumn<QString>("act");  // "click" or "key"
+        QTest::addColumn<QString>("hintBefore");
+        QTest::addColumn<QString>("faceBefore");
+        QTest::newRow("sale, clicked") << false << "click" << QString(doc::msg::kProductHint) << QString(faces::kSong);
+        QTest::newRow("sale, typed into") << false << "key" << QString(doc::msg::kProductHint) << QString(faces::kSong);
+        QTest::newRow("return, clicked") << true << "click" << QString() << QString(faces::kHei);
+    }
+    void entryTakesItsTypedFace()
+    {
+        QFETCH(bool, giveBack);
+        QFETCH(QString, act);
+        QFETCH(QString, hintBefore);
+        QFETCH(QString, faceBefore);
+        ScriptedPrompter p;
+        std::unique_ptr<CDanlinshouDlg> d(giveBack ? new CDanlinshouTuiDlg : new CDanlinshouDlg);
+        QVERIFY(showCounter(*d));
+        QLineEdit* entry = d->entryEdit();
+        const auto look = [entry] {
+            return QStringList{entry->placeholderText(), entry->font().family(), QString::number(entry->font().pointSize()),
+                               entry->palette().color(QPalette::Text).name()};
+        };
+        QCOMPARE(look(), (QStringList{hintBefore, faceBefore, "16", "#9e3001"}));
+        if (!hintBefore.isEmpty())
+            QCOMPARE(entry->palette().color(QPalette::PlaceholderText), QColor(212, 212, 212));
+        if (act == QLatin1String("click"))
+            click(entry);
+        else
+            QTest::keyClicks(entry, QStringLiteral("K"));
+        QCOMPARE(look(), (QStringList{QString(), faces::kHei, "16", "#9e3001"}));
+    }
+
+    // 抹零 clicked, and clicked again, with 收款金额 typed after F12 or left
+    // alone, on a sale of 可乐 12.4 and 雪碧 3.33: a typed 20 stays and 找零
+    // is counted from it, an untouched one follows 实收金额, and 实收金额(F8)
+    // keeps the lines' total; F3 stores what the form shows.
+    void roundOffOnTheFormKeepsTheMoneyHandedOver_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("untick");
+        QTest::addColumn<QStringList>("shown");  // 实收金额/收款金额/找零, ticked then unticked
+        QTest::newRow("typed, ticked") << true << false << QStringList{"16/20/4"};
+        QTest::newRow("typed, unticked") << true << true << QStringList{"16/20/4", "15.73/20/4.27"};
+        QTest::newRow("untouched, ticked") << false << false << QStringList{"16/16/0"};
+        QTest::newRow("untouched, unticked") << false << true << QStringList{"16/16/0", "15.73/15.73/0"};
+    }
+    void roundOffOnTheFormKeepsTheMoneyHandedOver()
+    {
+        QFETCH(bool, typed);
+        QFETCH(bool, untick);
+        QFETCH(QStringList, shown);
+        retailfixture::setOption(retail::msg::kDirectPost, true);
+        retailfixture::setOption(retail::msg::kRoundDealPrice, false);
+        retailfixture::setPrices(ids().product, 12.4, 0, 100, 12.4);
+        retailfixture::setPrices(ids().product2, 3.33, 0, 100, 3.33);
+        putStock(ids().product2, ids().warehouse, 10, 1);
+        ScriptedPrompter p;
+        CDanlinshouDlg d;
+        QVERIFY(showCounter(d));
+        d.warehouseEdit()->setText(text(QStringLiteral("SELECT cangku FROM dian.cangku WHERE ckid=%1").arg(ids().warehouse)));
+        enterText(d.entryEdit(), QStringLiteral("可乐"));
+        enterText(d.entryEdit(), QStringLiteral("雪碧"));
+        QCOMPARE(d.counter().lineCount(), 2);
+        if (typed) {
+            QTest::keyClick(d.entryEdit(), Qt::Key_F12);
+            QTest::keyClicks(d.tenderedEdit(), QStringLiteral("20"));
+        }
+        const auto panel = [&d] {
+            return QStringList{d.receivedLabel()->text(), d.tenderedEdit()->text(), d.changeLabel()->text()}.join(QLatin1Char('/'));
+        };
+        QStringList seen;
+        const QString total = d.receivedEdit()->text();
+        click(d.roundOffBox());
+        seen << panel();
+        // The amount typed with F8 stays the lines' total.
+        QCOMPARE(d.receivedEdit()->text(), total);
+        if (untick) {
+            click(d.roundOffBox());
+            seen << panel();
+        }
+        QCOMPARE(seen, shown);
+
+        p.clear();
+        QTest::keyClick(d.entryEdit(), Qt::Key_F3);
+        QVERIFY2(count("dian.djlinshou") == 2, qPrintable(p.shown.join('|')));
+        QCOMPARE(counterreturn::figures("dian.djlinshou", {"ssjine", "skjine", "zhaoling"}), shown.last());
+        QCOMPARE(value("SELECT sum(jine) FROM dian.djlinshou"), money::amount(shown.last().section('/', 0, 0)));
+        QCOMPARE(invariantFault(), QString());
+    }
+
     // The counters' lines grids as their forms give them: twelve empty lines
     // on a new sale or return, the titles, row numbers, categories,
     // specifications, units and figures centred, the totals row centred;
@@ -412,6 +513,16 @@ private Q_SLOTS:
         QCOMPARE(gridLook(g->lines(), g->totals()), look);
         QCOMPARE(gridWidths(g->lines(), g->totals()), uitest::titledWidths(look, twips));
         QCOMPARE(d->counter().lines().size(), 12);
+        // A line's figure is typed in 12-point 黑体.
+        enterText(d->entryEdit(), QStringLiteral("可乐"));
+        QCOMPARE(d->counter().lineCount(), 1);
+        QTableWidget* lines = g->lines();
+        lines->setCurrentCell(0, d->columnOf(QStringLiteral("shu")));
+        lines->editItem(lines->item(0, d->columnOf(QStringLiteral("shu"))));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && editor->parentWidget() == lines->viewport());
+        QCOMPARE(QStringList({editor->font().family(), QString::number(editor->font().pointSize())}),
+                 QStringList({faces::kHei, "12"}));
     }
 
     // F6 paid by card, then a line changed: the card payment goes and the

@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(d->head().number, number);
         QCOMPARE((QStringList{d->head().partner, d->head().warehouse, d->head().store, d->head().memo, d->head().payable}),
                  (QStringList{"客户甲", "分仓", "总店", "草稿备注", "34"}));
-        QCOMPARE(linesOf(*d), QStringLiteral("1/10/85/8.5/8.50/ 2/10/85/8.5/17/ 1/10/85/8.5/8.50/"));
+        QCOMPARE(linesOf(*d), QStringLiteral("1/10/85/8.5/8.5/ 2/10/85/8.5/17/ 1/10/85/8.5/8.5/"));
         QCOMPARE(post(*d), number);
         QCOMPARE(count("dian.caogao"), 0);
         QCOMPARE(count("dian.djxiaoshoutui", "guozang='草'"), 0);
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE((QStringList{v->head().payable, v->head().paid, v->head().store}), (QStringList{"8.5", "7", "总店"}));
         QVERIFY(v->OnPrevDocument());
         QCOMPARE((QStringList{v->head().number, v->head().paid, v->head().payMethod}), (QStringList{r[0], "5", "现金付款"}));
-        QCOMPARE(linesOf(*v), QStringLiteral("1/10/85/8.5/8.50/"));
+        QCOMPARE(linesOf(*v), QStringLiteral("1/10/85/8.5/8.5/"));
         QVERIFY(!v->OnPrevDocument());
         QCOMPARE(p.messages, QStringList{doc::msg::kNoPrevious});
         QVERIFY(!v->OnQuickLocate(r[1]));

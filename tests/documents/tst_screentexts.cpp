@@ -13,6 +13,7 @@
 #include "controls/ui/ListFrame.h"
 #include "documents/DocKind.h"
 #include "documents/DraftLists.h"
+#include "documents/Messages.h"
 #include "documents/ui/DanJinView.h"
 #include "documents/ui/DanLiushuiView.h"
 #include "documents/ui/DanTuiView.h"
@@ -298,15 +299,20 @@ private Q_SLOTS:
         QCOMPARE(screendriver::gridWidths(screen->grid(list), screen->totals(list)), uitest::titledWidths(look, twips));
         QCOMPARE(screendriver::iconButtons(w.get()), icons);
         QCOMPARE(screen->searchLabel(list)->text(), entry);
-        // The title in 14-point 黑体, blue; the product entry's caption in
-        // 10-point 宋体 and what is typed into it in 14-point 宋体.
-        const QStringList fonts{screen->titleLabel()->font().family() + QLatin1Char(' ')
-                                    + QString::number(screen->titleLabel()->font().pointSize()),
-                                screen->searchLabel(list)->font().family() + QLatin1Char(' ')
-                                    + QString::number(screen->searchLabel(list)->font().pointSize()),
-                                screen->searchEdit(list)->font().family() + QLatin1Char(' ')
-                                    + QString::number(screen->searchEdit(list)->font().pointSize())};
-        QCOMPARE(fonts, (QStringList{"Noto Sans CJK SC 14", "Noto Serif CJK SC 10", "Noto Serif CJK SC 14"}));
+        // The title in 14-point 黑体, blue; the product entry and its caption
+        // in 10-point 宋体, its hint light grey, and what is typed into it
+        // after the first click in 14-point 宋体 (the account entry of a
+        // payment or receipt keeps 14 points).
+        const auto face = [](const QWidget* c) { return c->font().family() + QLatin1Char(' ') + QString::number(c->font().pointSize()); };
+        QLineEdit* search = screen->searchEdit(list);
+        const bool accounts = entry.endsWith(QStringLiteral("科目:"));
+        const QStringList fonts{face(screen->titleLabel()), face(screen->searchLabel(list)), face(search)};
+        QCOMPARE(fonts, (QStringList{"Noto Sans CJK SC 14", "Noto Serif CJK SC 10",
+                                     accounts ? "Noto Serif CJK SC 14" : "Noto Serif CJK SC 10"}));
+        QCOMPARE(search->placeholderText(), accounts ? doc::msg::kAccountHint : doc::msg::kProductHint);
+        QCOMPARE(search->palette().color(QPalette::PlaceholderText), QColor(212, 212, 212));
+        QTest::mouseClick(search, Qt::LeftButton);
+        QCOMPARE(QStringList({face(search), search->placeholderText()}), QStringList({"Noto Serif CJK SC 14", QString()}));
         QCOMPARE(screen->titleLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         // 清空行 shows a minus bar, unlike the red × of 关闭.
         for (QPushButton* b : w->findChildren<QPushButton*>())

@@ -111,6 +111,7 @@ struct TextLine {
 struct TextPage {
     QSizeF size;  // millimetres
     QList<TextLine> lines;
+    QList<TextLine> words;  // each word alone, in the order of the lines
 };
 
 // The lines of each page of a PDF, top to bottom; fails the test like pdfText.
@@ -136,12 +137,15 @@ inline QList<TextPage> pdfLines(const QString& pdf)
             continue;
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("page"))
-            pages.append({QSizeF(at(a, "width"), at(a, "height")), {}});
+            pages.append({QSizeF(at(a, "width"), at(a, "height")), {}, {}});
         else if (xml.name() == QLatin1String("line") && !pages.isEmpty())
             pages.last().lines.append({QString(), QRectF(QPointF(at(a, "xMin"), at(a, "yMin")), QPointF(at(a, "xMax"), at(a, "yMax")))});
         else if (xml.name() == QLatin1String("word") && !pages.isEmpty() && !pages.last().lines.isEmpty()) {
+            const QRectF box(QPointF(at(a, "xMin"), at(a, "yMin")), QPointF(at(a, "xMax"), at(a, "yMax")));
+            const QString word = xml.readElementText();
             QString& text = pages.last().lines.last().text;
-            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            pages.last().words.append({word, box});
         }
     }
     if (xml.hasError())

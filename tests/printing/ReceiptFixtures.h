@@ -1,6 +1,9 @@
 #pragma once
 // A receipt layout with the shipped sale layout's captions and fonts.
 #include "printing/ReceiptData.h"
+#include "printing/ReceiptPrinter.h"
+
+#include <QMetaType>
 
 namespace fixture {
 
@@ -31,3 +34,6 @@ inline receipt::Layout receiptLayout(const QString& title = QStringLiteral("æ¬¢è
     return l;
 }
 }
+
+// Columns in a test's table of cases.
+Q_DECLARE_METATYPE(receipt::Columns)

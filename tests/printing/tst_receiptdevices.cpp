@@ -2,7 +2,8 @@
 // resolutions: a till printer's 203 dots an inch and a laser queue's 1200,
 // each on an 80 mm roll. Read back from the PDF, the store name and title
 // stand whole on one line above the others, every line is whole, and every
-// text stands at the same place in millimetres on both.
+// text stands at the same place in millimetres on both; goods names, long
+// and short, stay clear of their quantities and amounts.
 #include "ReceiptFixtures.h"
 #include "printing/PdfTextMap.h"
 #include "printing/PrintFixtures.h"
@@ -110,11 +111,34 @@ QList<QRectF> find(QList<fixture::TextLine> lines, const QStringList& texts)
     return boxes;
 }
 
+// A receipt of long names (one with its code, as 商品标题显示编码 prints it)
+// and short ones, a name of twelve bytes among them, in `columns`. The
+// quantities and amounts are texts that no name holds as a word.
+const QList<receipt::Item> kMixedItems{{QStringLiteral("康师傅红烧牛肉面五连包"), "5", "23.5"},
+                                      {QStringLiteral("可乐"), "7", "7.9"},
+                                      {QStringLiteral("农夫山泉天然饮用水大瓶装4012340"), "8", "98"},
+                                      {QStringLiteral("百事可乐罐装"), "9", "55.8"},
+                                      {QStringLiteral("矿泉水"), "6", "2.5"}};
+
+bool printMixed(const receipt::Columns& columns, int dpi, const QString& path)
+{
+    bool painted = false;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(dpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+        receipt::Values v = values();
+        v.items = kMixedItems;
+        painted = receipt::paint(&writer, layout(QStringLiteral("欢迎光临")), v, columns);
+    }
+    return painted && pdftext::repair(path, {QFont(report::resolveFamily(QStringLiteral("Noto Sans CJK SC")))});
+}
+
 QString listing(const QList<fixture::TextLine>& lines)
 {
     QString out;
     for (const auto& l : lines)
-        out += QStringLiteral("\n  [%1, %2] %3").arg(l.box.left(), 0, 'f', 1).arg(l.box.top(), 0, 'f', 1).arg(l.text);
+        out += QStringLiteral("\n  [%1-%2, %3] %4").arg(l.box.left(), 0, 'f', 1).arg(l.box.right(), 0, 'f', 1).arg(l.box.top(), 0, 'f', 1).arg(l.text);
     return out;
 }
 }
@@ -122,6 +146,24 @@ QString listing(const QList<fixture::TextLine>& lines)
 class TestReceiptDevices : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Long goods names wrap left of the quantity column and short ones stay
+    // there, whatever the receipt's columns: on both resolutions no text
+    // overlaps another, and each item starts below the name before it.
+    void namesStayClearOfTheFigures_data();
+    void namesStayClearOfTheFigures();
+    // A top-up footer longer than its box prints the lines that fit there
+    // whole, from its start, and nothing below.
+    void topUpFooterPrintsWholeLines();
+    // The store name and title, the note and a goods name wrap as a
+    // multi-line edit wraps them: at word boundaries and at the text's own
+    // line breaks, never inside a word that fits a line.
+    void wrappedTextsKeepTheirWords_data();
+    void wrappedTextsKeepTheirWords();
+    // A store name and title of several lines, in a large title font or
+    // below the logo, stand above every other line: those move down.
+    void longTitleStandsAboveTheLines_data();
+    void longTitleStandsAboveTheLines();
+
     void sameOnEveryResolution_data()
     {
         QTest::addColumn<QString>("kind");
@@ -185,6 +227,235 @@ private Q_SLOTS:
         }
     }
 };
+
+void TestReceiptDevices::namesStayClearOfTheFigures_data()
+{
+    QTest::addColumn<receipt::Columns>("columns");
+    QTest::newRow("sale") << receipt::kSaleColumns;
+    QTest::newRow("return") << receipt::kReturnColumns;
+    QTest::newRow("settings sample") << receipt::kSampleColumns;
+}
+
+void TestReceiptDevices::namesStayClearOfTheFigures()
+{
+    QFETCH(receipt::Columns, columns);
+    QTemporaryDir dir;
+    for (const int dpi : {203, 1200}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        QVERIFY(printMixed(columns, dpi, pdf));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QCOMPARE(pages.size(), 1);
+        QList<fixture::TextLine> words = pages.first().words;
+        const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(words);
+        std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.box.top() < b.box.top(); });
+        // No two texts print over each other. A word's box is its font's
+        // whole height, more than a receipt row: two words overlap where
+        // they share columns and stand less than half a box apart.
+        for (int i = 0; i < words.size(); ++i)
+            for (int j = i + 1; j < words.size(); ++j) {
+                const QRectF &a = words[i].box, &b = words[j].box;
+                const bool sameColumns = qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.1;
+                const bool sameRow = qAbs(a.center().y() - b.center().y()) < qMin(a.height(), b.height()) / 2;
+                QVERIFY2(!sameColumns || !sameRow, qPrintable(words[i].text + QStringLiteral(" over ") + words[j].text + where));
+            }
+        // Each name whole, in its words in reading order; its quantity and
+        // amount on its first row, right of every word of it; the next name
+        // on the row below its last line, no empty row between.
+        const QList<QRectF> head = find(pages.first().lines, {QStringLiteral("单号:"), QStringLiteral("收银:")});
+        const double row = head[1].top() - head[0].top();
+        QVERIFY2(row > 2, qPrintable(where));
+        int from = 0;
+        double lastTop = -1;
+        for (const receipt::Item& it : kMixedItems) {
+            QString rest = it.name;
+            QList<QRectF> name;
+            for (int i = from; i < words.size() && !rest.isEmpty(); ++i)
+                if (!words[i].text.isEmpty() && rest.startsWith(words[i].text)) {
+                    rest.remove(0, words[i].text.size());
+                    name << words[i].box;
+                    from = i + 1;
+                }
+            QVERIFY2(rest.isEmpty(), qPrintable(it.name + QStringLiteral(" is not whole") + where));
+            if (lastTop >= 0) {
+                const double below = name.first().top() - lastTop;
+                QVERIFY2(below > row - 0.2 && below < 2 * row,
+                         qPrintable(it.name + QStringLiteral(" starts %1 mm below the line before it").arg(below) + where));
+            }
+            const auto figure = [&](const QString& text) {
+                for (const auto& w : words)
+                    if (w.text == text && qAbs(w.box.center().y() - name.first().center().y()) < name.first().height() / 2)
+                        return w.box;
+                return QRectF();
+            };
+            const QRectF quantity = figure(it.quantity), amount = figure(it.amount);
+            QVERIFY2(!quantity.isNull() && !amount.isNull(), qPrintable(it.name + QStringLiteral(": no figures on its first row") + where));
+            for (const QRectF& w : name)
+                QVERIFY2(w.right() <= quantity.left(), qPrintable(it.name + QStringLiteral(" reaches the quantity") + where));
+            QVERIFY2(quantity.right() <= amount.left(), qPrintable(it.name + where));
+            for (const QRectF& w : name)
+                lastTop = qMax(lastTop, w.top());
+        }
+    }
+}
+
+void TestReceiptDevices::topUpFooterPrintsWholeLines()
+{
+    topupreceipt::Values v = topUp();
+    v.footer = kNote.repeated(40);
+    QTemporaryDir dir;
+    for (const int dpi : {203, 1200}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            QVERIFY(topupreceipt::paint(&writer, v));
+        }
+        QVERIFY(pdftext::repair(pdf, {QFont(report::resolveFamily(QStringLiteral("宋体")))}));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QCOMPARE(pages.size(), 1);
+        const auto& lines = pages.first().lines;
+        const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(lines);
+        // Rows of h: the footer's box ends at 38h + 4 dots.
+        const QList<QRectF> rows = find(lines, {QStringLiteral("流 水 号:"), QStringLiteral("收 银 员:")});
+        const double h = rows[1].top() - rows[0].top();
+        const double bottom = 38 * h + 4 * 25.4 / receipt::kTillDpi;
+        QString printed;
+        for (const auto& l : lines)
+            if (l.box.top() > rows[0].top() + 11 * h) {  // below 收取现金 on row 12
+                QVERIFY2(l.box.bottom() <= bottom + 0.5, qPrintable(l.text + QStringLiteral(" below the footer's box") + where));
+                printed += bare(l.text);
+            }
+        QVERIFY2(printed.size() > 2 * kNote.size() && v.footer.startsWith(printed), qPrintable(printed + where));
+    }
+}
+
+void TestReceiptDevices::wrappedTextsKeepTheirWords_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sale") << "sale";
+    QTest::newRow("return") << "return";
+    QTest::newRow("top-up") << "topup";
+}
+
+void TestReceiptDevices::wrappedTextsKeepTheirWords()
+{
+    QFETCH(QString, kind);
+    const QString store = QStringLiteral("Sunshine Supermarket of the West Lake District, Hangzhou");
+    const QString note = QStringLiteral("Thank you for shopping with us. Goods may be returned within seven days "
+                                        "with this receipt; please keep it safe.\n欢迎再次光临");
+    const QString name = QStringLiteral("Nongfu Spring natural mineral water");
+    QTemporaryDir dir;
+    for (const int dpi : {203, 1200}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            if (kind == QLatin1String("topup")) {
+                topupreceipt::Values t = topUp();
+                t.store = store;
+                t.footer = note;
+                QVERIFY(topupreceipt::paint(&writer, t));
+            } else {
+                receipt::Values v = values();
+                v.store = store;
+                v.items.append({name, "1", "2"});
+                receipt::Layout l = layout(QStringLiteral("欢迎光临"));
+                l.note = note;
+                QVERIFY(receipt::paint(&writer, l, v, kind == QLatin1String("sale") ? receipt::kSaleColumns : receipt::kReturnColumns));
+            }
+        }
+        QFont sans(report::resolveFamily(QStringLiteral("Noto Sans CJK SC"))), song(report::resolveFamily(QStringLiteral("宋体")));
+        QVERIFY(pdftext::repair(pdf, {sans, song}));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(pages.first().lines);
+        // Each word of the store name, the note and the goods name stands whole in one word of the print.
+        QStringList words = (store + QLatin1Char(' ') + QString(note).replace(QLatin1Char('\n'), QLatin1Char(' '))).split(QLatin1Char(' '));
+        if (kind != QLatin1String("topup"))
+            words += name.split(QLatin1Char(' '));
+        for (const QString& w : std::as_const(words)) {
+            const auto whole = std::find_if(pages.first().words.begin(), pages.first().words.end(),
+                                            [&](const fixture::TextLine& printed) { return printed.text.contains(w); });
+            QVERIFY2(whole != pages.first().words.end(), qPrintable(w + QStringLiteral(" is broken") + where));
+        }
+        // The note's own line break holds: its last line starts a line.
+        const QList<QRectF> last = find(pages.first().lines, {QStringLiteral("欢迎再次光临")});
+        QVERIFY2(!last.first().isNull() && last.first().left() < 1, qPrintable(where));
+    }
+}
+
+void TestReceiptDevices::longTitleStandsAboveTheLines_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("titleSize");  // tenths of a point
+    QTest::addColumn<int>("logo");
+    QTest::newRow("sale, 22 points") << "sale" << 220 << 0;
+    QTest::newRow("sale with the logo, 12 points") << "sale" << 120 << 1;
+    QTest::newRow("return, 16 points") << "return" << 160 << 0;
+    QTest::newRow("top-up") << "topup" << 0 << 0;
+}
+
+void TestReceiptDevices::longTitleStandsAboveTheLines()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, titleSize);
+    QFETCH(int, logo);
+    const QString store = QStringLiteral("杭州市西湖区文三路阳光超市连锁有限公司第二十八分店");
+    QTemporaryDir dir;
+    for (const int dpi : {203, 1200}) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        QString title;
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            if (kind == QLatin1String("topup")) {
+                topupreceipt::Values t = topUp();
+                // Four lines in its small font.
+                t.store = store + store;
+                title = t.store + QStringLiteral("充值收据");
+                QVERIFY(topupreceipt::paint(&writer, t));
+            } else {
+                receipt::Values v = values();
+                v.store = store;
+                receipt::Layout l = layout(QStringLiteral("欢迎光临"));
+                l.titleSize = titleSize;
+                l.logo = logo;
+                title = store + l.title;
+                QVERIFY(receipt::paint(&writer, l, v, kind == QLatin1String("sale") ? receipt::kSaleColumns : receipt::kReturnColumns));
+            }
+        }
+        QFont sans(report::resolveFamily(QStringLiteral("Noto Sans CJK SC"))), song(report::resolveFamily(QStringLiteral("宋体")));
+        QVERIFY(pdftext::repair(pdf, {sans, song}));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QCOMPARE(pages.size(), 1);
+        const auto& lines = pages.first().lines;
+        const QString where = QStringLiteral(" at %1 dpi:").arg(dpi) + listing(lines);
+        // The title's lines, whole, and below the last of them every other line.
+        QString titleText;
+        double titleCentre = -1;
+        for (const auto& l : lines)
+            if (bare(title).contains(bare(l.text))) {
+                titleText += bare(l.text);
+                titleCentre = qMax(titleCentre, l.box.center().y());
+            }
+        QCOMPARE(titleText, bare(title));
+        for (const auto& l : lines)
+            if (!bare(title).contains(bare(l.text)))
+                QVERIFY2(l.box.center().y() > titleCentre, qPrintable(l.text + QStringLiteral(" above the title's last line") + where));
+        // And no two texts over each other.
+        const auto& words = pages.first().words;
+        for (int i = 0; i < words.size(); ++i)
+            for (int j = i + 1; j < words.size(); ++j) {
+                const QRectF &a = words[i].box, &b = words[j].box;
+                const bool sameColumns = qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.1;
+                const bool sameRow = qAbs(a.center().y() - b.center().y()) < qMin(a.height(), b.height()) / 2;
+                QVERIFY2(!sameColumns || !sameRow, qPrintable(words[i].text + QStringLiteral(" over ") + words[j].text + where));
+            }
+    }
+}
 
 MIRL_TEST_MAIN(TestReceiptDevices)
 #include "tst_receiptdevices.moc"

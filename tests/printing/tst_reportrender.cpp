@@ -186,6 +186,77 @@ private Q_SLOTS:
         QVERIFY(fixture::pdfText(pdf).contains(QStringLiteral("商品120号")));
     }
 
+    // A goods name longer than its cell wraps there, whole, and its line of
+    // the table grows, as do a long partner name and address in the header's
+    // row of fields: nothing is cut off with "…", no text stands over
+    // another, and the next line starts below the name's last line.
+    void longTextsWrapInTheirCells_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const QString& k : fixture::shippedKeys()) {
+            report::ReportTemplate t;
+            QVERIFY(report::load(printstyle::shareFolder() + "rpt/" + k + ".json", &t, nullptr));
+            if (std::any_of(t.columns.begin(), t.columns.end(), [](const report::Column& c) { return c.field == "sp_spming"; }))
+                QTest::newRow(qPrintable(k)) << k;
+        }
+    }
+    void longTextsWrapInTheirCells()
+    {
+        QFETCH(QString, key);
+        report::ReportTemplate t;
+        QVERIFY(report::load(printstyle::shareFolder() + "rpt/" + key + ".json", &t, nullptr));
+        fixture::Table lines = fixture::linesFor(t, key);
+        const QString name = QStringLiteral("康师傅红烧牛肉面五连包家庭装特惠组合装");
+        lines.rows[0][lines.columns.indexOf("sp_spming")] = name;
+        // The partner's name and address in the header, where the template shows them.
+        QStringList wrapped{name};
+        const QStringList partner{QStringLiteral("杭州市西湖区茶叶批发有限责任公司第二分公司"),
+                                  QStringLiteral("浙江省杭州市西湖区文三路一百二十八号华星时代广场")};
+        for (const report::Field& f : t.header)
+            if (f.field == QLatin1String("dw_danwei") || f.field == QLatin1String("dw_dizhi")) {
+                const QString text = partner.at(f.field == QLatin1String("dw_dizhi"));
+                for (QStringList& row : lines.rows)
+                    row[lines.columns.indexOf(f.field)] = text;
+                // Printed after its caption and colon.
+                const bool colon = f.caption.endsWith(QLatin1Char(':')) || f.caption.endsWith(QChar(0xFF1A));
+                wrapped << f.caption + (colon ? QString() : QString(QChar(0xFF1A))) + text;
+            }
+        const PrintData data = handOver(t.sourceTable.isEmpty() ? key : t.sourceTable, lines);
+        const QString pdf = render(t, data, QStringLiteral("测试标题"), key + "-long");
+        QVERIFY(!fixture::pdfText(pdf).contains(QChar(0x2026)));
+        const QList<fixture::TextPage> pages = fixture::pdfLines(pdf);
+        QVERIFY(!pages.isEmpty());
+        QList<fixture::TextLine> words = pages.first().words;
+        std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+            return qAbs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+        });
+        QString listing;
+        for (const auto& w : words)
+            listing += QStringLiteral("\n  [%1-%2, %3] %4").arg(w.box.left(), 0, 'f', 1).arg(w.box.right(), 0, 'f', 1).arg(w.box.top(), 0, 'f', 1).arg(w.text);
+        // Each long text whole, in its words in reading order; `bottom` is
+        // the lowest of the goods name's.
+        double bottom = 0;
+        for (const QString& text : wrapped) {
+            QString rest = text;
+            for (const auto& w : words)
+                if (!rest.isEmpty() && !w.text.isEmpty() && rest.startsWith(w.text)) {
+                    rest.remove(0, w.text.size());
+                    if (text == name)
+                        bottom = qMax(bottom, w.box.bottom());
+                }
+            QVERIFY2(rest.isEmpty(), qPrintable(rest + QStringLiteral(" missing") + listing));
+        }
+        for (int i = 0; i < words.size(); ++i)
+            for (int j = i + 1; j < words.size(); ++j) {
+                const QRectF &a = words[i].box, &b = words[j].box;
+                const bool sameColumns = qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > 0.1;
+                const bool sameRow = qAbs(a.center().y() - b.center().y()) < qMin(a.height(), b.height()) / 2;
+                QVERIFY2(!sameColumns || !sameRow, qPrintable(words[i].text + QStringLiteral(" over ") + words[j].text + listing));
+            }
+        const auto next = std::find_if(words.begin(), words.end(), [](const auto& w) { return w.text.contains(QStringLiteral("商品2号")); });
+        QVERIFY2(next != words.end() && next->box.top() >= bottom - 0.2, qPrintable(listing));
+    }
+
     void formats_data()
     {
         QTest::addColumn<QString>("raw");

@@ -9,6 +9,7 @@
 #include "app/ui/WindowTitles.h"
 #include "controls/ListCounter.h"
 #include "data/ConnectionSettings.h"
+#include "data/Database.h"
 #include "data/InitDb.h"
 
 #include <QApplication>
@@ -57,12 +58,17 @@ int runProgram(int argc, char** argv)
     // The lock of the single instance lives as long as `startup`.
     Startup startup;
     int code = 0;
-    if (!startWithWindows(startup, &code))
-        return code;
-    code = app.exec();
+    if (startWithWindows(startup, &code))
+        code = app.exec();
+    endProgram();
+    return code;
+}
+
+void endProgram()
+{
     // A list's count still under way ends before its settings and drivers go.
     ListCounter::waitForAll();
-    return code;
+    Database::closeAll();
 }
 
 CMainFrame* startWithWindows(Startup& startup, int* exitCode)

@@ -44,7 +44,7 @@ QVariantMap CustomerDocument::lineColumns(const DocumentSession& s, const Line& 
 
 void CustomerDocument::headerFromRow(DocumentSession& s, const CRecordset& rs)
 {
-    s.head().paid = money::fmt(rs.toDouble(m_amounts.settled));
+    s.head().paid = storedAmount(rs.toDouble(m_amounts.settled));
     if (!s.isReadOnly())
         return;
     const QString method = s.conn()

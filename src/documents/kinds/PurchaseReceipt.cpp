@@ -99,8 +99,8 @@ Sql PurchaseReceipt::lastPriceValue(DocumentSession& s)
 
 void PurchaseReceipt::headerFromRow(DocumentSession& s, const CRecordset& rs)
 {
-    s.head().paid = money::fmt(rs.toDouble("yfud"));
-    s.head().payable = money::fmt(rs.toDouble("yfu"));
+    s.head().paid = storedAmount(rs.toDouble("yfud"));
+    s.head().payable = storedAmount(rs.toDouble("yfu"));
 }
 
 bool PurchaseReceipt::booksBeforeNames(const DocumentSession& s) const { return s.kind().name == purchaseReturn().name; }

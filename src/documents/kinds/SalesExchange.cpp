@@ -132,7 +132,7 @@ Performance SalesExchange::performance(const DocumentSession& s) const
 
 void SalesExchange::headerFromRow(DocumentSession& s, const CRecordset& rs)
 {
-    s.head().paid = money::fmt(rs.toDouble("cha2"));
+    s.head().paid = storedAmount(rs.toDouble("cha2"));
     s.m_bPaidTouched = money::round2(rs.toDouble("cha1")) != money::round2(rs.toDouble("cha2"));
 }
 

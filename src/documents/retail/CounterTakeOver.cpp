@@ -63,15 +63,15 @@ bool Counter::takeOverSale(const QString& number)
         h.member = from.member;
     m_session->document().lines = linesLeft(sale.document().lines, left);
     m_session->m_bModified = true;
-    // The money handed over and the change as the sale had them while the
-    // whole sale comes back in money, until the lines change: 付款金额 and
-    // 找零 then follow the money that goes out of the till.
+    // The money handed over as the sale had it while the whole sale comes
+    // back in money, 找零 counted from it (抹零 changes only 实付金额 and
+    // 找零), until the lines change: 付款金额 then follows the money that
+    // goes out of the till.
     m_tenderedByHand = false;
-    updateTotals();
-    if (left.untouched && m_cardRefundable == 0) {
+    m_tenderedTakenOver = left.untouched && m_cardRefundable == 0;
+    if (m_tenderedTakenOver)
         m_tendered = from.extra.value(kTendered, QStringLiteral("0")).toString();
-        m_change = from.extra.value(kChange, QStringLiteral("0")).toString();
-    }
+    updateTotals();
     m_saleTakenOver = true;
     return true;
 }

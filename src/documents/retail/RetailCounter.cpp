@@ -100,6 +100,12 @@ QList<qint64> Counter::search(const QString& typed, SearchBy by)
 
 void Counter::linesChanged()
 {
+    m_tenderedTakenOver = false;
+    moneyChanged();
+}
+
+void Counter::moneyChanged()
+{
     updateTotals();
     // The card pays 实收金额 as F6 fixed it: once the lines make it another
     // amount, the card payment is taken off as a second F6 takes it off.
@@ -180,7 +186,7 @@ void Counter::updateTotals()
     // A return's refund goes onto the sale's card first.
     if (m_cardRefundable > 0)
         m_cardAmount = qMin(money::round2(received), m_cardRefundable);
-    if (!m_tenderedByHand)
+    if (!m_tenderedByHand && !m_tenderedTakenOver)
         m_tendered = doc::numberText(moneyDue());
     // A stored sale shows the change it was given.
     if (!m_loaded)
@@ -195,8 +201,9 @@ double Counter::moneyDue() const
 
 void Counter::setRoundOff(bool on)
 {
+    // 实收金额 and 找零 change; a 付款金额 typed or taken over keeps its text.
     m_roundOff = on;
-    linesChanged();
+    moneyChanged();
 }
 
 void Counter::setTendered(const QString& text)
@@ -397,6 +404,7 @@ void Counter::resetMoney()
     m_cardBalance = 0;
     m_cardRefundable = 0;
     m_tenderedByHand = false;
+    m_tenderedTakenOver = false;
     m_roundOff = false;
     m_tendered = QStringLiteral("0");
     m_change = QStringLiteral("0");

@@ -75,6 +75,8 @@ public:
     QString receivable() const { return m_receivable; }
     QString totalDiscount() const { return m_totalDiscount; }
     QString received() const { return head().paid; }
+    // 实收金额(F8)'s text: the lines' total, which 抹零 leaves as it is.
+    QString receivedEntry() const { return head().payable; }
     QString tendered() const { return m_tendered; }
     QString change() const { return m_change; }
     bool roundOff() const { return m_roundOff; }
@@ -158,9 +160,12 @@ private:
     // A stored sale: 收款金额, 找零 and the card amount as it was given.
     void showStoredMoney();
     bool shown(bool loaded);
-    // The totals after a change of the lines; a card payment that no longer
-    // pays 实收金额 is taken off.
+    // The totals after a change of the lines: a 付款金额 a take-over brought
+    // follows the money out again; then moneyChanged().
     void linesChanged();
+    // The totals after a change of 实收金额 (the lines, 抹零); a card
+    // payment that no longer pays it is taken off.
+    void moneyChanged();
     // The card payment taken off for `method`, with its message; the money
     // tendered follows the total again.
     void dropCardPayment(const QString& method);
@@ -176,6 +181,9 @@ private:
     bool m_saleTakenOver = false;
     bool m_roundOff = false;
     bool m_tenderedByHand = false;
+    // 付款金额 and 找零 as the sale taken over had them: kept while 抹零 is
+    // ticked or unticked, until the lines change.
+    bool m_tenderedTakenOver = false;
     double m_cardAmount = 0;
     qint64 m_cardHyid = 0;
     // A return's: the sale taken over, the card it was paid from (its number

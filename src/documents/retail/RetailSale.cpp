@@ -317,11 +317,11 @@ void RetailSale::headerFromRow(doc::DocumentSession& s, const CRecordset& rs)
     if (rs.columnIndex(m_rules.paidColumn) < 0)
         return;
     doc::Header& h = s.head();
-    h.paid = money::fmt(rs.toDouble(m_rules.paidColumn));
-    h.extra.insert(kTendered, money::fmt(rs.toDouble(m_rules.tenderedColumn)));
-    h.extra.insert(kChange, doc::numberText(money::round2(rs.toDouble("zhaoling"))));
+    h.paid = doc::storedAmount(rs.toDouble(m_rules.paidColumn));
+    h.extra.insert(kTendered, doc::storedAmount(rs.toDouble(m_rules.tenderedColumn)));
+    h.extra.insert(kChange, doc::storedAmount(rs.toDouble("zhaoling")));
     if (m_rules.keepsAndCards)
-        h.extra.insert(kCardAmount, money::fmt(rs.toDouble("chongzhi")));
+        h.extra.insert(kCardAmount, doc::storedAmount(rs.toDouble("chongzhi")));
     else
         showCardRefund(s, rs.GetCollect("bianhao"));
     h.memo = rs.GetCollect("beizhu");
@@ -339,7 +339,7 @@ void RetailSale::showCardRefund(doc::DocumentSession& s, const QString& number)
     h.extra.remove(kCardAmount);
     h.extra.remove(kCardBalance);
     if (const std::optional<members::CardRefund> r = members::cardRefundOf(s.conn(), number)) {
-        h.extra.insert(kCardAmount, money::fmt(r->amount));
+        h.extra.insert(kCardAmount, doc::storedAmount(r->amount));
         h.extra.insert(kCardBalance, r->balance);
         h.extra.insert(kCardHyid, r->hyid);
     }

@@ -105,7 +105,7 @@ QList<doc::Line> linesLeft(const QList<doc::Line>& saleLines, const SaleLeft& le
         for (int i = 0; i < out.size(); ++i)
             if (i != p.value() && out[i].spid == p.key())
                 others += money::amount(out[i].jine);
-        out[p.value()].jine = money::fmt(qMax(0.0, money::round2(left.amount.value(p.key()) - others)));
+        out[p.value()].jine = doc::storedAmount(qMax(0.0, left.amount.value(p.key()) - others));
     }
     for (doc::Line& l : out) {
         l.extra.insert(kLeftQuantity, money::quantity(l.shu));

@@ -139,7 +139,7 @@ void CKuaisuJinhuoDlg::loadLastPurchase(bool amounts)
     if (amounts) {
         m_quantity->setText(doc::numberText(last.toDouble("shu")));
         m_price->setText(doc::numberText(last.toDouble("jia")));
-        m_total->setText(money::fmt(last.toDouble("jine")));
+        m_total->setText(doc::storedAmount(last.toDouble("jine")));
     }
 }
 

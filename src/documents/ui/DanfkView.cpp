@@ -21,7 +21,8 @@ CPaymentScreen::CPaymentScreen(const doc::DocKind& kind, QWidget* parent)
     setLabels(pay ? QStringLiteral("收款单位:") : QStringLiteral("付款单位:"), QString(),
               QStringLiteral("***小提示,选中列表数据,对金额进行修改,并可按\"Delete\"键删除"));
     setSearchLabels(pay ? QStringLiteral("付款科目:") : QStringLiteral("收款科目:"), QString());
-    m_search->setPlaceholderText(doc::msg::kAccountHint);
+    // The account entry keeps its size when the hint goes.
+    docedit::entryWithHint(m_search, doc::msg::kAccountHint, 14, 14);
     // Money moves with partners of every kind.
     m_partnerPicker = docedit::kSupplierPicker;
     m_partnerPicker.mode = QStringLiteral("shouzhi");

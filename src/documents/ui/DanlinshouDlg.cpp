@@ -8,6 +8,7 @@
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/EditorParts.h"
 #include "documents/Messages.h"
+#include "masterdata/ui/KaizhangDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,10 +78,19 @@ void CDanlinshouDlg::buildLayout()
     m_title->setObjectName(QStringLiteral("title"));
     setLook(m_title, kHei, 18, QColor(0, 0, 255));
     m_entry = edit("entry");
-    m_entry->setPlaceholderText(doc::msg::kProductHint);
     m_entry->setToolTip(sale ? QStringLiteral("此处输入商品名、编码、规格或货号按回车键继续..")
                              : QStringLiteral("此处输入商品名或编码按回车键继续.."));
+    // The sale's entry shows its hint in light grey and 宋体 until it is
+    // first clicked or typed into; the return's has no hint and is 黑体 throughout.
     setLook(m_entry, sale ? kSong : kHei, 16, QColor(158, 48, 1));
+    if (sale) {
+        m_entry->setPlaceholderText(doc::msg::kProductHint);
+        QPalette hint = m_entry->palette();
+        hint.setColor(QPalette::PlaceholderText, QColor(212, 212, 212));
+        m_entry->setPalette(hint);
+    } else {
+        m_entryActive = true;
+    }
     m_received = new CShuliangEdit(this);
     m_received->setObjectName(QStringLiteral("received"));
     m_received->setToolTip(sale ? QStringLiteral("此处输入实收金额按回车键继续..") : QStringLiteral("此处输入实付金额按回车键继续.."));
@@ -148,6 +158,9 @@ void CDanlinshouDlg::buildLayout()
     m_btnSum = iconButton(this, navart::Glyph::Sum, QStringLiteral("点此合计"), "sumRows");
 
     m_grid = new CDocumentGrid(m_counter.session().kind().grid, this);
+    QFont cellFace(kHei);
+    cellFace.setPointSize(12);
+    m_grid->setEditorFont(cellFace);
     for (const doc::GridColumn& c : m_counter.session().kind().grid)
         if (c.editable)
             m_grid->setCellRule(c.field, m_counter.session().figureDecimals(0, c.field), m_counter.session().lineTextWidth(0, c.field));
@@ -298,6 +311,8 @@ void CDanlinshouDlg::buildLayout()
     m_counter.printReceipt = [this] { return PrintReceipt(); };
     auto& s = m_counter.session();
     s.focusField = [this](doc::Field f) { focusField(f); };
+    // Books not opened yet: the refusal, then the open-the-books dialog, as on every document screen.
+    s.openBooksDialog = [this] { runKaizhangDlg(this); };
     s.showBanner = [this](const QString& mode) {
         CDanjuTishiDlg dlg(this);
         dlg.m_strKind = mode;
@@ -390,7 +405,7 @@ void CDanlinshouDlg::refreshPanel()
     m_receivable->setText(m_counter.receivable());
     m_totalDiscount->setText(m_counter.totalDiscount());
     m_receivedShow->setText(m_counter.received());
-    m_received->setText(m_counter.received());
+    m_received->setText(m_counter.receivedEntry());
     if (m_tendered->text() != m_counter.tendered())
         m_tendered->setText(m_counter.tendered());
     m_change->setText(m_counter.change());

@@ -144,6 +144,9 @@ private:
     QLineEdit* fieldOf(Query q) const;
     void activateField(QObject* field);
     void placeProducts(const QList<qint64>& spids);
+    // The first click or key in the product entry of a new sale: the hint
+    // goes and typed text shows in 黑体.
+    void activateEntry();
 
 protected:
     retail::Counter m_counter;
@@ -155,6 +158,7 @@ private:
     QHash<QLineEdit*, QHBoxLayout*> m_boxes;  // each header field's row, where 查询 goes
     Query m_query = Query::Member;
     bool m_filterInstalled = false;
+    bool m_entryActive = false;
 
     QLabel *m_title, *m_stamp;
     QLabel *m_totalQty, *m_receivable, *m_totalDiscount, *m_receivedShow, *m_change, *m_cardRefund;

@@ -352,6 +352,9 @@ bool CDanlinshouDlg::eventFilter(QObject* o, QEvent* e)
     // Only the counter's own widgets, while no dialog of its own is open over it.
     if (!w || (w != this && !isAncestorOf(w)) || QApplication::activeModalWidget() != this)
         return QDialog::eventFilter(o, e);
+    if (o == m_entry && (e->type() == QEvent::KeyPress || e->type() == QEvent::InputMethod
+                         || (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)))
+        activateEntry();
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool fkey = key == Qt::Key_F1 || key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_F8
@@ -371,6 +374,15 @@ bool CDanlinshouDlg::eventFilter(QObject* o, QEvent* e)
             m_counter.takeTenderedByHand();
     }
     return QDialog::eventFilter(o, e);
+}
+
+void CDanlinshouDlg::activateEntry()
+{
+    if (m_entryActive || m_counter.mode() != doc::kModeNew)
+        return;
+    m_entryActive = true;
+    m_entry->setPlaceholderText(QString());
+    setLook(m_entry, kHei, 16, QColor(158, 48, 1));
 }
 
 // ------------------------------------------------------------------ checkout

@@ -63,10 +63,8 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_number = edit("number");
     m_search = edit("search");
     m_search->setMaxLength(200);
-    m_search->setPlaceholderText(doc::msg::kProductHint);
     m_search2 = edit("search2");
     m_search2->setMaxLength(200);
-    m_search2->setPlaceholderText(doc::msg::kProductHint);
     m_payable = edit("payable");
     m_payable->setReadOnly(true);
     m_paid = edit("paid");
@@ -90,11 +88,12 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_hint = new QLabel(this);
     m_searchLabel = new QLabel(QStringLiteral("商品信息:"), this);
     m_search2Label = new QLabel(this);
-    // The product entries' captions in 10-point 宋体, what is typed into them in 14-point.
+    // The product entries and their captions in 10-point 宋体, the hint light
+    // grey; what is typed after the first click or key in 14-point.
     for (QLabel* l : {m_searchLabel, m_search2Label})
         setLook(l, kSong, 10);
     for (QLineEdit* e : {m_search, m_search2})
-        setLook(e, kSong, 14);
+        entryWithHint(e, doc::msg::kProductHint, 10, 14);
     m_stamp = makeStamp(this);
     m_stamp->hide();
 

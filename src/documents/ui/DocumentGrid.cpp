@@ -11,7 +11,9 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QFont>
 #include <QStyledItemDelegate>
+#include <optional>
 #include <QTableWidget>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -28,10 +30,13 @@ public:
     };
     using QStyledItemDelegate::QStyledItemDelegate;
     QHash<int, Rule> rules;  // by grid column
+    std::optional<QFont> font;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (w && font)
+            w->setFont(*font);
         auto* edit = qobject_cast<QLineEdit*>(w);
         const auto it = rules.constFind(index.column());
         if (!edit || it == rules.cend())
@@ -253,6 +258,8 @@ void CDocumentGrid::setCellRule(const QString& field, int decimals, int maxLengt
     if (const int c = columnOf(field); c >= 0)
         static_cast<CellEditorDelegate*>(m_cells)->rules.insert(c, {decimals, maxLength, false});
 }
+
+void CDocumentGrid::setEditorFont(const QFont& font) { static_cast<CellEditorDelegate*>(m_cells)->font = font; }
 
 void CDocumentGrid::setFieldHidden(const QString& field, bool hidden)
 {

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QAbstractItemDelegate;
+class QFont;
 class QModelIndex;
 class QTableWidget;
 
@@ -42,6 +43,8 @@ public:
     // What a cell of the field takes as it is typed or pasted: a figure of
     // `decimals` decimals (-1: any text), at most `maxLength` characters (0: no limit).
     void setCellRule(const QString& field, int decimals, int maxLength);
+    // The face of the cells' editors, where the screen gives them one of their own.
+    void setEditorFont(const QFont& font);
     // Hides or shows the field's column in the lines and the totals.
     void setFieldHidden(const QString& field, bool hidden);
     // Shows list `list` of the session's document: the lines as the session

@@ -3,11 +3,47 @@
 #include "controls/ui/picker/XuanzeDlg.h"
 
 #include <QEvent>
+#include <QLineEdit>
+#include <utility>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace docedit {
+
+namespace {
+// Runs its action once, at the first left click or key in the entry it watches.
+class FirstTouch : public QObject {
+public:
+    FirstTouch(QLineEdit* e, std::function<void()> act) : QObject(e), m_act(std::move(act)) { e->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const bool touched = e->type() == QEvent::KeyPress || e->type() == QEvent::InputMethod
+                             || (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton);
+        if (touched && m_act) {
+            o->removeEventFilter(this);
+            std::exchange(m_act, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+}
+
+void entryWithHint(QLineEdit* e, const QString& hint, int hintPoints, int typedPoints)
+{
+    setLook(e, kSong, hintPoints);
+    e->setPlaceholderText(hint);
+    QPalette grey = e->palette();
+    grey.setColor(QPalette::PlaceholderText, QColor(212, 212, 212));
+    e->setPalette(grey);
+    new FirstTouch(e, [e, typedPoints] {
+        e->setPlaceholderText(QString());
+        setLook(e, kSong, typedPoints);
+    });
+}
 
 FieldFilter::FieldFilter(QObject* parent, std::function<void(QObject*)> onEnter, std::function<void(QObject*)> onClick,
                          std::function<void(QObject*)> onFocus)

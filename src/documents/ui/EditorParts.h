@@ -9,6 +9,7 @@
 #include <functional>
 
 class CIconButton;
+class QLineEdit;
 
 namespace docedit {
 
@@ -25,6 +26,11 @@ public:
 private:
     std::function<void(QObject*)> m_onEnter, m_onClick, m_onFocus;
 };
+
+// An entry that shows its hint in light grey, in `hintPoints` 宋体, until
+// it is first clicked or typed into: from then on the hint is gone and text
+// shows in `typedPoints` 宋体.
+void entryWithHint(QLineEdit* e, const QString& hint, int hintPoints, int typedPoints);
 
 // The partner pick lists: suppliers (every partner) and customers.
 extern const PickerSpec kSupplierPicker;

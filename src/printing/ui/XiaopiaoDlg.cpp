@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -130,7 +131,12 @@ void CXiaopiaoDlg::buildLayout()
         into->addWidget(l);
         return l;
     };
-    auto group = [&](const QString& title, const CaptionEdit* begin, const CaptionEdit* end) {
+    // The column captions stand on one row of the preview, as on the
+    // receipt, above the sample goods line's name, quantity and amount.
+    auto* goodsTable = new QGridLayout;
+    goodsTable->setColumnStretch(0, 1);
+    goodsTable->setHorizontalSpacing(12);
+    auto group = [&](const QString& title, const CaptionEdit* begin, const CaptionEdit* end, bool columns = false) {
         auto* box = new QGroupBox(title, this);
         auto* form = new QFormLayout(box);
         for (const CaptionEdit* c = begin; c != end; ++c) {
@@ -138,7 +144,15 @@ void CXiaopiaoDlg::buildLayout()
             e->setObjectName(QLatin1String(c->column));
             m_edits.insert(QLatin1String(c->column), e);
             form->addRow(QString::fromUtf8(c->label), e);
-            addPreview(QLatin1String(c->column), preview);
+            if (!columns) {
+                addPreview(QLatin1String(c->column), preview);
+                continue;
+            }
+            auto* l = new QLabel(this);
+            l->setObjectName(QStringLiteral("preview_") + QLatin1String(c->column));
+            m_previews.insert(QLatin1String(c->column), l);
+            m_bodyPreviews << l;
+            goodsTable->addWidget(l, 0, int(c - begin), Qt::AlignLeft | Qt::AlignTop);
         }
         column->addWidget(box);
     };
@@ -176,11 +190,21 @@ void CXiaopiaoDlg::buildLayout()
     left->addWidget(fonts);
 
     group(QStringLiteral("上栏列表"), std::begin(kHeader), std::end(kHeader));
-    group(QStringLiteral("中栏列表"), std::begin(kColumns), std::end(kColumns));
+    group(QStringLiteral("中栏列表"), std::begin(kColumns), std::end(kColumns), true);
+    // The name wraps in its column: the figures stay under their captions.
     m_goodsPreview = new QLabel(this);
     m_goodsPreview->setObjectName(QStringLiteral("goodsPreview"));
+    m_goodsPreview->setWordWrap(true);
+    goodsTable->addWidget(m_goodsPreview, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    int at = 1;
+    for (const char* figure : {"X", "XXX"}) {
+        auto* l = new QLabel(QLatin1String(figure), this);
+        l->setObjectName(QStringLiteral("goodsPreview_") + QLatin1String(kColumns[at].column));
+        goodsTable->addWidget(l, 1, at++, Qt::AlignLeft | Qt::AlignTop);
+        m_bodyPreviews << l;
+    }
     m_bodyPreviews << m_goodsPreview;
-    preview->addWidget(m_goodsPreview);
+    preview->addLayout(goodsTable);
     column = right;
     group(QStringLiteral("尾栏"), std::begin(kTotals), std::end(kTotals));
     group(QStringLiteral("会员栏"), std::begin(kMember), std::end(kMember));
@@ -194,6 +218,10 @@ void CXiaopiaoDlg::buildLayout()
     m_notePreview = new QLabel(this);
     m_notePreview->setObjectName(QStringLiteral("notePreview"));
     m_notePreview->setWordWrap(true);
+    // The wrapped texts take the preview's width, not the other way round:
+    // a long note wraps there instead of widening the preview over the settings.
+    for (QLabel* wrapped : {m_titlePreview, m_goodsPreview, m_notePreview})
+        wrapped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bodyPreviews << m_notePreview;
     preview->addWidget(m_notePreview);
     preview->addStretch();
@@ -340,8 +368,7 @@ void CXiaopiaoDlg::refreshPreview()
     show(std::begin(kTotals), std::end(kTotals));
     show(std::begin(kMember), std::end(kMember));
     m_goodsPreview->setText(receipt::itemName(m_options, QStringLiteral("XXXX"), QStringLiteral("/编码"), QStringLiteral("/货号"),
-                                              QStringLiteral("/辅助类别"))
-                            + QStringLiteral("   X   XXX"));
+                                              QStringLiteral("/辅助类别")));
     m_notePreview->setText(m_note->toPlainText());
 }
 
