@@ -295,7 +295,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
 
     s.columns = {{"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
-    s.columns += {{"cangku", QStringLiteral("所属仓库"), 120},
+    s.columns += {{"cangku", QStringLiteral("所属仓库"), twips::pixels(1200)},
                   summedFigure("kucun1", "起始库存", ListColumn::Number, opening),
                   summedFigure("jine1", "起始总价", ListColumn::Money, openingValue),
                   summedFigure("ruku", "入库", ListColumn::Number, in),
