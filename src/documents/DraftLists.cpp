@@ -66,7 +66,9 @@ ListSpec draftSpec(int pageSize)
 
 ListSpec templateSpec(int pageSize)
 {
-    return common(kTemplateTitle, "ming", QStringLiteral("模板名称"), QStringLiteral("建立时间"), QStringLiteral("建立时间"), "moban", "mbid", pageSize);
+    ListSpec s = common(kTemplateTitle, "ming", QStringLiteral("模板名称"), QStringLiteral("建立时间"), QStringLiteral("建立时间"), "moban", "mbid", pageSize);
+    s.showAllKeepsOrder = false;  // "显示全部" lists the templates oldest first again
+    return s;
 }
 
 find::ColumnMap draftFindColumns() { return columns("bianhao"); }

@@ -44,6 +44,7 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     s.align({"bianma"}, Qt::AlignLeft);
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = productlist::kSearchPrompt;
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
@@ -93,6 +94,7 @@ ListSpec partnerSpec(int pageSize)
     s.align({"tel"}, Qt::AlignLeft);
     s.searchFields = {"b.danwei", "b.pinyin", "b.lianxiren"};
     s.searchPrompt = QStringLiteral("客户(单位)\\联系人\\按回车查询");
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
@@ -130,8 +132,7 @@ ListSpec accountSpec(const AccountScreen& screen)
                  {"jine", QStringLiteral("金额"), twips::pixels(1000), ListColumn::Number, "a.jine", true},
                  {"beizhu", QStringLiteral("备注"), twips::pixels(1200)}};
     s.centreOnly({"shuxing", "bianhao", "jine"});
-    // Every account on one page: the list is short and has no page buttons of its own.
-    s.pageSize = 100000;
+    s.setUnpaged();
     s.totalsRow = true;
     return s;
 }

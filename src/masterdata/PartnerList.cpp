@@ -45,6 +45,7 @@ ListSpec spec(const QString& kind, int pageSize)
     s.centreOnly({"lei", "lianxiren", "yshou", "yfu", "yshoud", "yfud", "cha1", "cha2"});
     s.searchFields = {"a.danwei", "a.pinyin", "a.lianxiren"};
     s.searchPrompt = customers ? QStringLiteral("客户\\联系人\\按回车查询") : QStringLiteral("单位\\联系人\\按回车查询");
+    s.searchBox = true;
     s.setPageSize(pageSize);
     // The page's sums, then the whole list's, in all six amount columns.
     s.totalsRow = true;
@@ -70,7 +71,7 @@ ListSpec spec(const QString& kind, int pageSize)
     return s;
 }
 
-ListSpec employeeSpec(int pageSize)
+ListSpec employeeSpec()
 {
     ListSpec s;
     s.title = kFnEmployees;
@@ -92,7 +93,7 @@ ListSpec employeeSpec(int pageSize)
     s.centreOnly({"bangding"});
     s.blankRowWhenEmpty = true;
     s.searchFields = {"a.bianhao", "a.ming", "a.pinyin"};
-    s.setPageSize(pageSize);
+    s.setUnpaged();
     s.exportRight = kFnEmployees;
     s.exportFolderName = QStringLiteral("导出员工信息");
     s.exportColumns = {{"bianhao", QStringLiteral("工号")}, {"dian", QStringLiteral("门店名称")},
@@ -102,7 +103,7 @@ ListSpec employeeSpec(int pageSize)
     return s;
 }
 
-ListSpec accountSpec(const QString& lei, int pageSize)
+ListSpec accountSpec(const QString& lei)
 {
     ListSpec s;
     s.title = lei == kLeiExpense ? kFnExpense : kFnIncome;
@@ -121,7 +122,7 @@ ListSpec accountSpec(const QString& lei, int pageSize)
     s.centreOnly({"shuxing"});
     s.blankRowWhenEmpty = true;
     s.searchFields = {"a.bianhao", "a.kemu"};
-    s.setPageSize(pageSize);
+    s.setUnpaged();
     return s;
 }
 

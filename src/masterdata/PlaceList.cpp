@@ -11,6 +11,7 @@ ListSpec allRows(const QString& title, const QString& table, const QString& key,
     s.query.from = QStringLiteral("dian.%1 a").arg(table);
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = s.query.key = QStringLiteral("a.") + key;
+    s.setUnpaged();
     return s;
 }
 }

@@ -46,6 +46,7 @@ ListSpec spec(int pageSize)
     s.blankRowWhenEmpty = true;
     s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
     s.searchPrompt = kSearchPrompt;
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.exportRight = kFnProducts;
     s.exportFolderName = QStringLiteral("导出商品信息");

@@ -186,7 +186,7 @@ ListSpec listSpec()
                  {"zhekou", QStringLiteral("折扣"), twips::pixels(1000)},
                  {"jifen", QStringLiteral("积分"), twips::pixels(1000)},
                  {"beizhu", QStringLiteral("备注"), twips::pixels(2000)}};
-    s.pageSize = 100000;  // every type at once
+    s.setUnpaged();
     s.align({"lei", "beizhu"}, ListColumn::kGeneral);
     s.blankRowWhenEmpty = true;
     return s;

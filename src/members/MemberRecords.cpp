@@ -194,6 +194,7 @@ ListSpec listSpec(int pageSize)
                  {"beizhu", QStringLiteral("备注"), twips::pixels(1500)}};
     s.searchFields = {"a.ming", "a.pinyin", "a.bianhao", "a.dianhua"};
     s.searchPrompt = membertexts::kSearchPrompt;
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;

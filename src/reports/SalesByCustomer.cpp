@@ -49,6 +49,7 @@ ListSpec spec(int pageSize)
                  {"hjjine", QStringLiteral("销(退)售金额"), twips::pixels(1000), ListColumn::Money, "t.jine", true, -1, false}};
     s.searchFields = {QStringLiteral("b.danwei"), QStringLiteral("b.pinyin"), QStringLiteral("b.lianxiren")};
     s.searchPrompt = kSearchPrompt;
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;

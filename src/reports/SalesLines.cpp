@@ -113,6 +113,7 @@ ListSpec spec(int pageSize, const Scope& scope)
                  {"jine_stored", QString(), 0, ListColumn::Number},
                  {"jine2_stored", QString(), 0, ListColumn::Number}};
     s.searchFields = productlist::kStockSearch;
+    s.searchBox = true;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);
     s.totalsRow = true;

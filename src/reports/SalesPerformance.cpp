@@ -27,6 +27,7 @@ ListSpec spec()
     s.exportColumns = {{"bianhao", "员工编号"}, {"ming", "员工名称"}, {"dian", "所属门店"},
                        {"shu", "销售数量"},     {"jine", "销售金额"}};
     s.align({"bianhao", "dian"}, ListColumn::kGeneral);
+    s.showAllKeepsOrder = false;  // "显示全部" lists by employee again
     return s;
 }
 

@@ -71,6 +71,7 @@ ListSpec spec(int pageSize, const Scope& scope)
                  {"hong", QString(), 0, ListColumn::Integer}};
     s.searchFields = {QStringLiteral("c.spming"), QStringLiteral("c.pinyin"), QStringLiteral("c.bianma"),
                       QStringLiteral("c.huohao"), QStringLiteral("c.guige")};
+    s.searchBox = true;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);
     s.totalsRow = true;

@@ -32,6 +32,7 @@ ListSpec spec(int pageSize, qint64 did)
                   {"junjia", QStringLiteral("销售均价"), twips::pixels(1000), ListColumn::Number},
                   summedFigure("jine", "销售金额", ListColumn::Money, QStringLiteral("a.jine"))};
     s.searchFields = productlist::kStockSearch;
+    s.searchBox = true;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);
     s.totalsRow = true;

@@ -51,6 +51,7 @@ ListSpec spec(int pageSize, qint64 ckid)
                   {"jia", QStringLiteral("均价"), twips::pixels(1000), ListColumn::Number},
                   {"zonge", QStringLiteral("商品总价"), twips::pixels(1000), ListColumn::Money, value, true}};
     s.searchFields = productlist::kStockSearch;
+    s.searchBox = true;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);
     s.totalsRow = true;

@@ -86,6 +86,7 @@ ListSpec linesSpec(int pageSize, const QString& number)
                  {"zzshijian", QStringLiteral("入帐时间"), twips::pixels(1800), ListColumn::Date},
                  {"beizhu", QStringLiteral("备注"), twips::pixels(1400)}};
     s.searchFields = productlist::kStockSearch;
+    s.searchBox = true;
     s.searchPrompt = kLinesSearchPrompt;
     s.searchTip = QStringLiteral("此处输入商品名、编码、货号或规格按回车键查询..");
     s.setPageSize(pageSize);

@@ -168,6 +168,7 @@ ListSpec templateListSpec()
     s.exportColumns = {{"ming", kTemplateColumnName}, {"neirong", kTemplateExportText}, {"xitong", kTemplateColumnSystem}};
     s.align({"neirong"}, ListColumn::kGeneral);
     s.blankRowWhenEmpty = true;
+    s.setUnpaged();
     return s;
 }
 }

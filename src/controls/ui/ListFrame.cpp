@@ -128,13 +128,19 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_findButton->hide();
     connect(m_findButton, &QPushButton::clicked, this, &CListFrame::OnFind);
     m_topBar->addWidget(m_findButton);
-    if (!m_spec.searchFields.isEmpty()) {
+    if (m_spec.searchBox) {
         m_search = new QLineEdit(this);
         faces::setLook(m_search, faces::kSong, 14);  // as every list's search box
         m_search->setPlaceholderText(m_spec.searchPrompt);
         m_search->setClearButtonEnabled(true);
         m_search->setToolTip(m_spec.searchTip);
         connect(m_search, &QLineEdit::returnPressed, this, &CListFrame::ApplySearchText);
+        // The box emptied (its clear button, or the text deleted) lists
+        // what an empty box lists, so that the rows match the box.
+        connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (text.isEmpty() && !m_searchShown.isEmpty())
+                ApplySearchText();
+        });
         m_topBar->addWidget(m_search, 1);
     }
     m_topBar->addStretch();
@@ -179,6 +185,11 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
         pages->addWidget(m_pageButtons[i]);
     }
     outer->addLayout(pages);
+    if (!m_spec.pageStatus) {
+        m_status->hide();
+        for (CIconButton* b : m_pageButtons)
+            b->hide();
+    }
 
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch();
@@ -261,6 +272,12 @@ QPushButton* CListFrame::addHelpButton(const QString& page)
     return addButton(QStringLiteral("帮助"), [page] { openHelpPage(page); });
 }
 
+void CListFrame::setShowAll(const std::function<void()>& reset, const std::function<bool()>& refresh)
+{
+    m_showAllReset = reset;
+    m_showAllRefresh = refresh;
+}
+
 void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find)
 {
     m_find = find;
@@ -340,7 +357,8 @@ ListFilter CListFrame::combined(const ListFilter& extra) const
 void CListFrame::applyFilters()
 {
     m_pager.setFilter(combined(m_extraFilter));
-    m_pager.setSearch(m_spec.searchFields, m_search ? m_search->text() : QString());
+    m_searchShown = m_search ? m_search->text() : QString();
+    m_pager.setSearch(m_spec.searchFields, m_searchShown);
 }
 
 qint64 CListFrame::countWith(const ListFilter& extra)
@@ -436,9 +454,16 @@ void CListFrame::showPageState()
 void CListFrame::OnShowAll()
 {
     clearConditions();
-    m_sortSection = -1;
-    m_pager.clearSort();
-    RefreshGrid();
+    if (!m_spec.showAllKeepsOrder) {
+        m_sortSection = -1;
+        m_pager.clearSort();
+    }
+    if (m_showAllReset)
+        m_showAllReset();
+    if (m_showAllRefresh)
+        m_showAllRefresh();
+    else
+        RefreshGrid();
 }
 
 void CListFrame::OnFirstPage() { turnPage(&ListPager::firstPage); }

@@ -22,7 +22,7 @@ CSpxslrView::CSpxslrView(QWidget* parent) : CReportView(salesprofit::spec(theApp
     f->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     f->addButton(QStringLiteral("选择门店"), [this] { OnSelectStore(); });
     f->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxslr")); });
     f->setGridHint(QStringLiteral("双击选中..."));

@@ -45,7 +45,7 @@ CSpxsmxView::CSpxsmxView(QWidget* parent) : CReportView(saleslines::spec(theApp.
         f->topBar()->insertWidget(at++, l);
     f->addButton(QStringLiteral("查询条件"), [this] { OnQueryCondition(); });
     f->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxsmx")); });
     f->setGridHint(QStringLiteral("双击选中..."));
