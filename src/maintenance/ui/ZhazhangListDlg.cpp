@@ -1,6 +1,6 @@
 #include "maintenance/ui/ZhazhangListDlg.h"
 #include "maintenance/ui/ZhazhangDlg.h"
-#include "controls/Twips.h"
+#include "controls/ListSpec.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,9 +50,9 @@ void CZhazhangListDlg::RefreshList()
     m_rows = closinglist::rows().value_or(QList<closinglist::Row>());
     m_grid->setRowCount(int(m_rows.size()));
     const auto cell = [this](int r, int c, const QString& text, bool centred) {
+        // The others as a plain grid puts them: a name such as "202405" at the right.
         auto* item = new QTableWidgetItem(text);
-        if (centred)
-            item->setTextAlignment(Qt::AlignCenter);
+        item->setTextAlignment(centred ? Qt::Alignment(Qt::AlignCenter) : ListColumn::general(text) | Qt::AlignVCenter);
         m_grid->setItem(r, c, item);
     };
     for (int r = 0; r < m_rows.size(); ++r) {
