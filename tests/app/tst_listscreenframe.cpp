@@ -1,7 +1,8 @@
 // What the list frame shows on every list screen, opened from its command
 // in the main window as a person opens it: the typed search box only where
 // the screen searches by typed text, the page line and its buttons only on
-// the paged lists, and "显示全部" keeping the order a click on a title gave
+// the paged lists, the blue hint under the grid and the grid's tip where the
+// screen has them, and "显示全部" keeping the order a click on a title gave
 // (a screen whose "显示全部" puts its own order back excepted).
 #include "app/Commands.h"
 #include "app/MirlApp.h"
@@ -127,46 +128,55 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("searchBox");
         QTest::addColumn<bool>("pageLine");
+        QTest::addColumn<QString>("hint");  // the blue line under the grid (empty: none)
+        QTest::addColumn<QString>("tip");   // the grid's hover tip (empty: none)
         QTest::addColumn<bool>("keepsOrder");
-        const auto row = [](const char* name, const char* command, bool box, bool pages, bool keeps = true) {
-            QTest::newRow(name) << QString::fromLatin1(command) << box << pages << keeps;
+        const QString choose = QStringLiteral("双击选中...");
+        const QString edit = QStringLiteral("双击选中修改");
+        const QString sortEdit = QStringLiteral("单击列表标题排序,双击选中修改");
+        const QString sortDetail = QStringLiteral("单击列表标题排序,双击或右键显示详细信息");
+        const auto row = [](const char* name, const char* command, bool box, bool pages, const QString& hint,
+                            const QString& tip, bool keeps = true) {
+            QTest::newRow(name) << QString::fromLatin1(command) << box << pages << hint << tip << keeps;
         };
-        row("商品信息", cmd::OnOpenShangpin, true, true);
-        row("单位信息", cmd::OnOpenDanwei, true, true);
-        row("客户信息", cmd::OnOpenKehu, true, true);
-        row("员工信息", cmd::OnOpenYuangong, false, false);
-        row("收入科目", cmd::OnOpenKemuShouru, false, false);
-        row("支出科目", cmd::OnOpenKemuZhichu, false, false);
-        row("仓库信息", cmd::OnOpenCangku, false, false);
-        row("门店信息", cmd::OnOpenShangdian, false, false);
-        row("期初库存", cmd::OnOpenQcKucun, true, true);
-        row("期初应收应付", cmd::OnOpenQcdanwei, true, true);
-        row("期初收入信息", cmd::OnOpenQcshoukemu, false, false);
-        row("期初支出信息", cmd::OnOpenQcfukemu, false, false);
-        row("单据流水", cmd::OnOpenDanLiushui, false, true);
-        row("单据草稿", cmd::OnOpenDanjuCaogao, false, true);
-        row("单据模板", cmd::OnOpenDanjuMoban, false, true, false);
-        row("零售单据结存", cmd::OnOpenDanlinshouJc, false, true);
-        row("进货订单查询", cmd::OnOpenDingdanJin, false, true);
-        row("销售订单查询", cmd::OnOpenDingdanXs, false, true);
-        row("库存状况", cmd::OnOpenKucun, true, true);
-        row("库存分类汇总", cmd::OnOpenKucunfenleiHz, true, true);
-        row("库存报警", cmd::OnOpenKucunbj, false, true);
-        row("库存盘点", cmd::OnOpenPandian, false, true);
-        row("商品销售状况", cmd::OnOpenSpxs, true, true);
-        row("商品销售明细", cmd::OnOpenSpxsmx, true, true);
-        row("客户销售统计", cmd::OnOpenSpxsdw, true, true);
-        row("销售利润分析", cmd::OnOpenSpxslr, true, true);
-        row("销售业绩", cmd::OnOpenSpxsyeji, false, true, false);
-        row("会员信息管理", cmd::OnOpenHyxinxi, true, true);
-        row("会员类别", cmd::OnOpenHylei, false, false);
-        row("短信模板", cmd::OnOpenDxmoban, false, false);
+        row("商品信息", cmd::OnOpenShangpin, true, true, {}, sortEdit);
+        row("单位信息", cmd::OnOpenDanwei, true, true, {}, edit);
+        row("客户信息", cmd::OnOpenKehu, true, true, {}, edit);
+        row("员工信息", cmd::OnOpenYuangong, false, false, choose, {});
+        row("收入科目", cmd::OnOpenKemuShouru, false, false, choose, {});
+        row("支出科目", cmd::OnOpenKemuZhichu, false, false, choose, {});
+        row("仓库信息", cmd::OnOpenCangku, false, false, choose, {});
+        row("门店信息", cmd::OnOpenShangdian, false, false, choose, {});
+        row("期初库存", cmd::OnOpenQcKucun, true, true, {}, sortEdit);
+        row("期初应收应付", cmd::OnOpenQcdanwei, true, true, {}, edit);
+        row("期初收入信息", cmd::OnOpenQcshoukemu, false, false, choose, {});
+        row("期初支出信息", cmd::OnOpenQcfukemu, false, false, choose, {});
+        row("单据流水", cmd::OnOpenDanLiushui, false, true, choose, {});
+        row("单据草稿", cmd::OnOpenDanjuCaogao, false, true, choose, {});
+        row("单据模板", cmd::OnOpenDanjuMoban, false, true, choose, {}, false);
+        row("零售单据结存", cmd::OnOpenDanlinshouJc, false, true, choose, {});
+        row("进货订单查询", cmd::OnOpenDingdanJin, false, true, choose, {});
+        row("销售订单查询", cmd::OnOpenDingdanXs, false, true, choose, {});
+        row("库存状况", cmd::OnOpenKucun, true, true, {}, sortDetail);
+        row("库存分类汇总", cmd::OnOpenKucunfenleiHz, true, true, {}, sortDetail);
+        row("库存报警", cmd::OnOpenKucunbj, false, true, {}, QStringLiteral("双击显示明细"));
+        row("库存盘点", cmd::OnOpenPandian, false, true, choose, {});
+        row("商品销售状况", cmd::OnOpenSpxs, true, true, {}, sortDetail);
+        row("商品销售明细", cmd::OnOpenSpxsmx, true, true, choose, sortDetail);
+        row("客户销售统计", cmd::OnOpenSpxsdw, true, true, {}, QStringLiteral("双击查看明细"));
+        row("销售利润分析", cmd::OnOpenSpxslr, true, true, choose, sortDetail);
+        row("销售业绩", cmd::OnOpenSpxsyeji, false, true, QStringLiteral("双击显示明细..."), QStringLiteral("单击列表标题排序"), false);
+        row("会员信息管理", cmd::OnOpenHyxinxi, true, true, {}, QStringLiteral("双击修改,右键操作会员功能"));
+        row("会员卡类型", cmd::OnOpenHylei, false, false, choose, {});
+        row("短信模板", cmd::OnOpenDxmoban, false, false, choose, {});
     }
     void searchBoxPageLineAndShowAll()
     {
         QFETCH(QString, command);
         QFETCH(bool, searchBox);
         QFETCH(bool, pageLine);
+        QFETCH(QString, hint);
+        QFETCH(QString, tip);
         QFETCH(bool, keepsOrder);
         ScriptedPrompter prompts;
         QPointer<QWidget> view = openScreen(command);
@@ -175,6 +185,8 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->searchEdit() != nullptr, searchBox);
         QCOMPARE(list->statusLabel()->isVisible(), pageLine);
+        QCOMPARE(list->gridHintLabel()->isVisible() ? list->gridHintLabel()->text() : QString(), hint);
+        QCOMPARE(list->grid()->toolTip(), tip);
 
         QPushButton* showAll = buttonOf(view, QStringLiteral("显示全部"));
         const int section = sortableSection(list);
