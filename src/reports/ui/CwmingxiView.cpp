@@ -7,6 +7,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "controls/Twips.h"
 #include "controls/XlsxExport.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "data/ServerTime.h"
 #include "masterdata/Books.h"
@@ -66,7 +67,7 @@ CCwmingxiView::CCwmingxiView(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(m_grid, 1);
-    v->addWidget(new QLabel(QStringLiteral("双击选中..."), this));
+    v->addWidget(blueLabel(QStringLiteral("双击选中..."), this));
     v->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { OnViewDetail(); });
