@@ -162,13 +162,23 @@ private Q_SLOTS:
         row("库存报警", cmd::OnOpenKucunbj, false, true, {}, QStringLiteral("双击显示明细"));
         row("库存盘点", cmd::OnOpenPandian, false, true, choose, {});
         row("商品销售状况", cmd::OnOpenSpxs, true, true, {}, sortDetail);
-        row("商品销售明细", cmd::OnOpenSpxsmx, true, true, choose, sortDetail);
+        row("商品销售明细", cmd::OnOpenSpxsmx, true, true, choose, {});
         row("客户销售统计", cmd::OnOpenSpxsdw, true, true, {}, QStringLiteral("双击查看明细"));
-        row("销售利润分析", cmd::OnOpenSpxslr, true, true, choose, sortDetail);
+        row("销售利润分析", cmd::OnOpenSpxslr, true, true, choose, {});
         row("销售业绩", cmd::OnOpenSpxsyeji, false, true, QStringLiteral("双击显示明细..."), QStringLiteral("单击列表标题排序"), false);
         row("会员信息管理", cmd::OnOpenHyxinxi, true, true, {}, QStringLiteral("双击修改,右键操作会员功能"));
         row("会员卡类型", cmd::OnOpenHylei, false, false, choose, {});
         row("短信模板", cmd::OnOpenDxmoban, false, false, choose, {});
+        // The lists a period or a query of their own narrows.
+        row("商品明细", cmd::OnOpenSpMingxi, false, true, choose, {});
+        row("库存盘点明细", cmd::OnOpenPandianMx, true, true, choose, QStringLiteral("单击列表标题排序"));
+        row("商品销售按月分析", cmd::OnOpenSpxsyue, false, true, {}, QStringLiteral("双击显示详细信息"));
+        row("会员消费明细", cmd::OnOpenHyxfmx, false, true, choose, {});
+        row("会员充值消费明细", cmd::OnOpenHyczMx, false, true, choose, {});
+        row("会员积分处理明细", cmd::OpenHyjifenChuliMxView, false, true, choose, {});
+        row("用户登录(做帐)日志", cmd::OnOpenDlrizhi, false, true, choose, {});
+        row("财务明细账本", cmd::OnOpenCwMingxiList, false, true, choose, {});
+        row("财务往来明细", cmd::OnOpenCwwlmx, false, true, choose, {});
     }
     void searchBoxPageLineAndShowAll()
     {

@@ -10,12 +10,14 @@
 #include "reports/ui/SpxsmxView.h"
 
 #include <QLabel>
+#include <QTableView>
 
 CSpxslrView::CSpxslrView(QWidget* parent) : CReportView(salesprofit::spec(theApp.m_nPageShangpin), parent)
 {
     setSwitchedColumns({{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
                         {4, QStringLiteral("guige")}});
     CListFrame* f = frame();
+    f->grid()->setToolTip(QString());  // its grid has no tip
     m_period = blueLabel(saleslines::kAllTimes, this);
     f->topBar()->insertWidget(0, m_period);
     f->setFindKind(salesprofit::kFindKind, salesprofit::findColumns());

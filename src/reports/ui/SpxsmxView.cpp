@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTableView>
 
 namespace {
 // The dialog's own words for a field left empty.
@@ -36,6 +37,7 @@ CSpxsmxView::CSpxsmxView(QWidget* parent) : CReportView(saleslines::spec(theApp.
     setSwitchedColumns({{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
                         {4, QStringLiteral("guige")}});
     CListFrame* f = frame();
+    f->grid()->setToolTip(QString());  // its grid has no tip
     m_product = blueLabel(saleslines::kAllProducts, this);
     m_store = blueLabel(saleslines::kAllStores, this);
     m_handler = blueLabel(saleslines::kAllHandlers, this);
