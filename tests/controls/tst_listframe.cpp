@@ -277,8 +277,9 @@ private Q_SLOTS:
     // "显示全部" clears the search, the find dialog's and the screen's own
     // conditions and returns to the first page; the order the list was
     // sorted in by a click on a title stays, unless the list puts its own
-    // order back. What the screen resets with it (a period, a warehouse) is
-    // in place before the list is read again.
+    // order back, and so does the text typed in the search box. What the
+    // screen resets with it (a period, a warehouse) is in place before the
+    // list is read again.
     void showAllKeepsTheOrder_data()
     {
         QTest::addColumn<int>("sortBy");          // the title clicked: 2 名称, 3 金额
@@ -343,12 +344,15 @@ private Q_SLOTS:
         QVERIFY(f.waitForCount());
         QCOMPARE(f.pager().rowCount(), rows);
         QCOMPARE(f.pager().page(), 0);
-        QCOMPARE(f.searchEdit()->text(), QString());
+        // The typed text stays in the box and narrows nothing until Enter.
+        QCOMPARE(f.searchEdit()->text(), narrowedBy == "search" ? QStringLiteral("商品1") : QString());
         const QAbstractItemModel* m = f.grid()->model();
         QCOMPARE(m->index(0, 2).data().toString(), page.first());
         QCOMPARE(m->index(9, 2).data().toString(), page.last());
-        // A later refresh keeps it too.
+        // A later refresh keeps it so.
         QVERIFY(f.RefreshGrid());
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), rows);
         QCOMPARE(m->index(0, 2).data().toString(), page.first());
         QVERIFY(prompter.messages.isEmpty());
     }

@@ -135,10 +135,10 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
         m_search->setClearButtonEnabled(true);
         m_search->setToolTip(m_spec.searchTip);
         connect(m_search, &QLineEdit::returnPressed, this, &CListFrame::ApplySearchText);
-        // The box emptied (its clear button, or the text deleted) lists
-        // what an empty box lists, so that the rows match the box.
+        // The box emptied (its clear button, or the text deleted) while its
+        // text narrows the list lists what Enter on an empty box lists.
         connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (text.isEmpty() && !m_searchShown.isEmpty())
+            if (text.isEmpty() && !m_searchApplied.isEmpty())
                 ApplySearchText();
         });
         m_topBar->addWidget(m_search, 1);
@@ -313,8 +313,8 @@ void CListFrame::clearConditions()
 {
     m_findFilter = ListFilter();
     m_extraFilter = ListFilter();
-    if (m_search)
-        m_search->clear();
+    // The box keeps what was typed; it narrows the list again on Enter.
+    m_searchApplied.clear();
 }
 
 void CListFrame::setColumnVisible(const QString& field, bool visible)
@@ -357,8 +357,7 @@ ListFilter CListFrame::combined(const ListFilter& extra) const
 void CListFrame::applyFilters()
 {
     m_pager.setFilter(combined(m_extraFilter));
-    m_searchShown = m_search ? m_search->text() : QString();
-    m_pager.setSearch(m_spec.searchFields, m_searchShown);
+    m_pager.setSearch(m_spec.searchFields, m_searchApplied);
 }
 
 qint64 CListFrame::countWith(const ListFilter& extra)
@@ -367,7 +366,7 @@ qint64 CListFrame::countWith(const ListFilter& extra)
     p.setSpec(m_spec);
     p.setPageSize(1);
     p.setFilter(combined(extra));
-    p.setSearch(m_spec.searchFields, m_search ? m_search->text() : QString());
+    p.setSearch(m_spec.searchFields, m_searchApplied);
     return p.refresh() ? p.rowCount() : -1;
 }
 
@@ -483,6 +482,7 @@ void CListFrame::turnPage(bool (ListPager::*turn)())
 
 void CListFrame::ApplySearchText()
 {
+    m_searchApplied = m_search ? m_search->text() : QString();
     if (m_oneCondition) {
         m_findFilter = ListFilter();
         m_extraFilter = ListFilter();

@@ -83,7 +83,8 @@ public:
     // How many rows the list would hold with `extra` in place of its extra
     // condition (the search text and the find dialog's stay); -1 on failure.
     qint64 countWith(const ListFilter& extra);
-    // Forgets the search text, the find dialog's and the extra condition; the sort stays.
+    // Forgets the search, the find dialog's and the extra condition; the
+    // sort and the text typed in the search box stay.
     void clearConditions();
     void setColumnVisible(const QString& field, bool visible);
     // The grid column that shows `field` (after "序号" where the list has it); -1 for none.
@@ -107,12 +108,14 @@ public Q_SLOTS:
     bool RefreshGrid();  // shows the first page and counts again
     bool RefreshPage();  // counts again and stays on the page shown (after an edit)
     // Clears the search, the find dialog's and the extra condition and what
-    // setShowAll() names, and shows the first page; the order stays.
+    // setShowAll() names, and shows the first page; the order and the text
+    // in the search box stay.
     void OnShowAll();
     void OnFirstPage();
     void OnPrevPage();
     void OnNextPage();
     void OnLastPage();
+    // Enter in the search box: its text narrows the list from now on.
     void ApplySearchText();
     void OnFind();
     // Writes the whole filtered list into a new workbook under the spec's export folder.
@@ -162,7 +165,7 @@ private:
     std::function<bool(ListFilter*)> m_find;
     std::function<void()> m_showAllReset;
     std::function<bool()> m_showAllRefresh;
-    QString m_searchShown;  // the search text of the rows on screen
+    QString m_searchApplied;  // the search box's text in force since its Enter
     ListFilter m_findFilter, m_extraFilter;
     bool m_oneCondition = false;
     int m_shownPage = 0;
