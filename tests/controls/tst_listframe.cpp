@@ -401,6 +401,26 @@ private Q_SLOTS:
         QVERIFY(prompter.messages.isEmpty());
     }
 
+    // Text typed into the search box narrows the list from its Enter on: a
+    // sort, a page turn or an export before it lists every row.
+    void typedTextWaitsForEnter()
+    {
+        ScriptedPrompter prompter;
+        CListFrame f(spec());
+        QVERIFY(f.RefreshGrid());
+        f.searchEdit()->setText(QStringLiteral("商品1"));
+        QHeaderView* titles = f.grid()->horizontalHeader();
+        Q_EMIT titles->sectionClicked(3);  // by 金额
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), 25);
+        f.OnNextPage();
+        QCOMPARE(f.grid()->model()->index(0, 2).data().toString(), QStringLiteral("商品10"));
+        QTest::keyClick(f.searchEdit(), Qt::Key_Return);
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), 10);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
     // A list has the search box and the page line with its buttons only
     // where it asks for them; a list without page line shows every row.
     void searchBoxAndPageLineAsTheListAsks_data()
