@@ -2,8 +2,9 @@
 // in the main window as a person opens it: the typed search box only where
 // the screen searches by typed text, the page line and its buttons only on
 // the paged lists, the blue hint under the grid and the grid's tip where the
-// screen has them, and "显示全部" keeping the order a click on a title gave
-// (a screen whose "显示全部" puts its own order back excepted).
+// screen has them, the captions over the grid at its left, and "显示全部"
+// keeping the order a click on a title gave (a screen whose "显示全部" puts
+// its own order back excepted).
 #include "app/Commands.h"
 #include "app/MirlApp.h"
 #include "app/Rights.h"
@@ -18,6 +19,7 @@
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -197,6 +199,10 @@ private Q_SLOTS:
         QCOMPARE(list->statusLabel()->isVisible(), pageLine);
         QCOMPARE(list->gridHintLabel()->isVisible() ? list->gridHintLabel()->text() : QString(), hint);
         QCOMPARE(list->grid()->toolTip(), tip);
+        // The captions over the grid (warehouse, period, member) stand at its left.
+        for (int i = 0; i < list->topBar()->count(); ++i)
+            if (auto* caption = qobject_cast<QLabel*>(list->topBar()->itemAt(i)->widget()); caption && caption->isVisible())
+                QVERIFY2(caption->mapTo(list, QPoint()).x() < list->width() / 3, qPrintable(caption->text()));
 
         QPushButton* showAll = buttonOf(view, QStringLiteral("显示全部"));
         const int section = sortableSection(list);

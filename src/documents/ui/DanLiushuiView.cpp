@@ -28,7 +28,7 @@ CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
     lay->addWidget(m_frame);
     m_periodLabel = new QLabel(m_strPeriodText, this);
     m_periodLabel->setStyleSheet(QStringLiteral("color: blue"));
-    m_frame->topBar()->addWidget(m_periodLabel);
+    m_frame->topBar()->insertWidget(0, m_periodLabel);  // at the left, as every list's captions
 
     m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });

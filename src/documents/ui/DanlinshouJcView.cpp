@@ -31,7 +31,7 @@ CDanlinshouJcView::CDanlinshouJcView(QWidget* parent) : QWidget(parent), m_strPe
     QPalette pal = m_periodLabel->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_periodLabel->setPalette(pal);
-    m_frame->topBar()->addWidget(m_periodLabel);
+    m_frame->topBar()->insertWidget(0, m_periodLabel);  // at the left, as every list's captions
 
     m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
