@@ -321,9 +321,12 @@ private Q_SLOTS:
         f.show();
         QVERIFY(f.RefreshGrid());
         QHeaderView* titles = f.grid()->horizontalHeader();
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                          QPoint(titles->sectionViewportPosition(sortBy) + 5, titles->height() / 2));
+        // Ascending, the second click as the first.
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                              QPoint(titles->sectionViewportPosition(sortBy) + 5, titles->height() / 2));
         QCOMPARE(f.pager().order().first().expr, s.columns[sortBy - 1].expr);
+        QVERIFY(!f.pager().order().first().descending);
         if (narrowedBy == "search") {
             f.searchEdit()->setText(QStringLiteral("商品1"));
             QTest::keyClick(f.searchEdit(), Qt::Key_Return);

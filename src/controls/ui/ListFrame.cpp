@@ -241,7 +241,7 @@ void CListFrame::setSpec(const ListSpec& spec)
     applySpec();
     const int c = m_sortSection >= 0 ? m_model->specColumn(m_sortSection) : -1;
     if (c >= 0 && c < m_spec.columns.size() && !m_spec.columns[c].expr.isEmpty())
-        m_pager.setSort(m_spec.columns[c].expr, m_sortDesc);
+        m_pager.setSort(m_spec.columns[c].expr, false);
 }
 
 QPushButton* CListFrame::addButton(const QString& caption, const std::function<void()>& onClick)
@@ -506,9 +506,9 @@ void CListFrame::sortByColumn(int section)
     const int c = m_model->specColumn(section);
     if (c < 0 || m_spec.columns[c].expr.isEmpty() || !m_spec.columns[c].sortable)
         return;
-    m_sortDesc = section == m_sortSection ? !m_sortDesc : false;
+    // A click on a title sorts by it ascending, the second click as the first.
     m_sortSection = section;
-    m_pager.setSort(m_spec.columns[c].expr, m_sortDesc);
+    m_pager.setSort(m_spec.columns[c].expr, false);
     RefreshGrid();
 }
 

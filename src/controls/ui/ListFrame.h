@@ -170,5 +170,4 @@ private:
     bool m_oneCondition = false;
     int m_shownPage = 0;
     int m_sortSection = -1;
-    bool m_sortDesc = false;
 };
