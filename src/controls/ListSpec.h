@@ -53,7 +53,10 @@ struct ListSpec {
     QString title;
     PagedQuery query;            // the whole list: base filter, order, key
     QList<ListColumn> columns;   // in display order
-    QStringList searchFields;    // SQL expressions the search box matches ("contains")
+    QStringList searchFields;    // SQL expressions a typed search matches ("contains")
+    // The typed search box over the grid, matching searchFields; a screen
+    // whose search is only the "快速查询" picture has none.
+    bool searchBox = false;
     QStringList notNullOrder;    // sortable expressions that never hold NULL (faster paging)
     QString searchPrompt;        // grey text of the empty search box
     QString searchTip;           // hover tip of the search box (empty: none)
@@ -65,6 +68,19 @@ struct ListSpec {
         if (n > 0)
             pageSize = n;
     }
+    // The page line and the page buttons under the grid (setUnpaged: none).
+    bool pageStatus = true;
+    // A short list of the account's own records (its accounts, warehouses,
+    // card types) without page line and page buttons: every row on one page.
+    void setUnpaged()
+    {
+        pageStatus = false;
+        pageSize = kUnpagedRows;
+    }
+    static constexpr int kUnpagedRows = 100000;
+    // "显示全部" keeps the order the list was sorted in; false: back to the
+    // query's own order.
+    bool showAllKeepsOrder = true;
     bool totalsRow = false;      // a last row "  合计:" with the sums
     // With totalsRow: a row "  小计:" with the sums of the page, and the
     // whole filter's row reading "  总计:".

@@ -29,14 +29,14 @@ ListSpec common(const QString& title, const QString& nameField, const QString& n
     s.totalsRow = true;
     s.columns = {
         {key, QString(), 0, ListColumn::Integer, "a." + key},
-        {nameField, nameCaption, 150, ListColumn::Text, "a." + nameField},
-        {"lei", QStringLiteral("单据类别"), 80, ListColumn::Text, "a.lei"},
-        {"danwei", QStringLiteral("往来单位"), 150, ListColumn::Text, "b.danwei"},
-        {"cangku", QStringLiteral("仓库"), 120, ListColumn::Text, "c.cangku"},
-        {"jine", QStringLiteral("金额"), 80, ListColumn::Money, "a.jine", true},
-        {"ludan", QStringLiteral("录单人"), 80, ListColumn::Text, "d.ming"},
-        {"shijian", timeCaption, 150, ListColumn::Time, "a.shijian"},
-        {"beizhu", QStringLiteral("备注"), 80, ListColumn::Text, "a.beizhu"},
+        {nameField, nameCaption, twips::pixels(1800), ListColumn::Text, "a." + nameField},
+        {"lei", QStringLiteral("单据类别"), twips::pixels(1000), ListColumn::Text, "a.lei"},
+        {"danwei", QStringLiteral("往来单位"), twips::pixels(1800), ListColumn::Text, "b.danwei"},
+        {"cangku", QStringLiteral("仓库"), twips::pixels(1500), ListColumn::Text, "c.cangku"},
+        {"jine", QStringLiteral("金额"), twips::pixels(1000), ListColumn::Money, "a.jine", true},
+        {"ludan", QStringLiteral("录单人"), twips::pixels(1000), ListColumn::Text, "d.ming"},
+        {"shijian", timeCaption, twips::pixels(1800), ListColumn::Time, "a.shijian"},
+        {"beizhu", QStringLiteral("备注"), twips::pixels(1000), ListColumn::Text, "a.beizhu"},
     };
     s.centreOnly({"jine", "ludan", "shijian"});
     s.searchFields = {"a." + nameField, QStringLiteral("b.danwei")};
@@ -66,7 +66,9 @@ ListSpec draftSpec(int pageSize)
 
 ListSpec templateSpec(int pageSize)
 {
-    return common(kTemplateTitle, "ming", QStringLiteral("模板名称"), QStringLiteral("建立时间"), QStringLiteral("建立时间"), "moban", "mbid", pageSize);
+    ListSpec s = common(kTemplateTitle, "ming", QStringLiteral("模板名称"), QStringLiteral("建立时间"), QStringLiteral("建立时间"), "moban", "mbid", pageSize);
+    s.showAllKeepsOrder = false;  // "显示全部" lists the templates oldest first again
+    return s;
 }
 
 find::ColumnMap draftFindColumns() { return columns("bianhao"); }

@@ -42,17 +42,17 @@ ListSpec spec(const QString& kind, int pageSize)
     // Reversed documents add nothing to either total.
     s.columns = {
         {"lsid", QString(), 0, ListColumn::Integer, "a.lsid"},
-        {"bianhao", QStringLiteral("单据编号"), 150, ListColumn::Text, "a.bianhao"},
-        {"danwei", QStringLiteral("往来单位"), 160, ListColumn::Text, "e.danwei"},
-        {"lei", QStringLiteral("单据类别"), 80, ListColumn::Text, "a.lei"},
-        {"jingshou", QStringLiteral("经手人"), 80, ListColumn::Text, "b.ming"},
-        {"ludan", QStringLiteral("录单人"), 80, ListColumn::Text, "c.ming"},
+        {"bianhao", QStringLiteral("单据编号"), twips::pixels(1800), ListColumn::Text, "a.bianhao"},
+        {"danwei", QStringLiteral("往来单位"), twips::pixels(2000), ListColumn::Text, "e.danwei"},
+        {"lei", QStringLiteral("单据类别"), twips::pixels(1000), ListColumn::Text, "a.lei"},
+        {"jingshou", QStringLiteral("经手人"), twips::pixels(1000), ListColumn::Text, "b.ming"},
+        {"ludan", QStringLiteral("录单人"), twips::pixels(1000), ListColumn::Text, "c.ming"},
         {"shenhe", QStringLiteral("审核人"), 0, ListColumn::Text, "d.ming"},
-        {"jine", QStringLiteral("入账金额"), 90, ListColumn::Money, "CASE WHEN a.hong=1 THEN 0 ELSE a.jine END", true},
-        {"jine2", QStringLiteral("发生现金"), 90, ListColumn::Money, "CASE WHEN a.hong=1 THEN 0 ELSE a.jine2 END", true},
+        {"jine", QStringLiteral("入账金额"), twips::pixels(1000), ListColumn::Money, "CASE WHEN a.hong=1 THEN 0 ELSE a.jine END", true},
+        {"jine2", QStringLiteral("发生现金"), twips::pixels(1000), ListColumn::Money, "CASE WHEN a.hong=1 THEN 0 ELSE a.jine2 END", true},
         {"hong", QString(), 0, ListColumn::Integer, "a.hong"},
-        {"shijian", QStringLiteral("做账时间"), 150, ListColumn::Time, "a.shijian"},
-        {"beizhu", QStringLiteral("备注"), 120, ListColumn::Text, "a.beizhu"},
+        {"shijian", QStringLiteral("做账时间"), twips::pixels(1800), ListColumn::Time, "a.shijian"},
+        {"beizhu", QStringLiteral("备注"), twips::pixels(1200), ListColumn::Text, "a.beizhu"},
     };
     // The number, the partner and the note stand as a plain grid has them.
     s.centreOnly({"lei", "jingshou", "ludan", "shenhe", "jine", "jine2", "shijian"});

@@ -30,14 +30,14 @@ ListSpec spec(const QString& orderKind, int pageSize)
     s.columns = {
         {"ddid", QString(), 0, ListColumn::Integer, "a.ddid"},
         {"lei", QString(), 0, ListColumn::Text, "a.lei"},
-        {"bianhao", QStringLiteral("订单编号"), 150, ListColumn::Text, "a.bianhao"},
-        {"danwei", QStringLiteral("供货单位"), 150, ListColumn::Text, "b.danwei"},
-        {"cangku", QStringLiteral("仓库"), 110, ListColumn::Text, "c.cangku"},
-        {"jingshou", QStringLiteral("经手人"), 80, ListColumn::Text, "d.ming"},
-        {"jine", QStringLiteral("金额"), 90, ListColumn::Money, "a.jine", true},
-        {"wancheng", QStringLiteral("是否完成"), 80, ListColumn::Text, "a.wancheng"},
-        {"beizhu", QStringLiteral("备注"), 110, ListColumn::Text, "a.beizhu"},
-        {"shijian", QStringLiteral("录入时间"), 90, ListColumn::Date, "a.shijian"},
+        {"bianhao", QStringLiteral("订单编号"), twips::pixels(1800), ListColumn::Text, "a.bianhao"},
+        {"danwei", QStringLiteral("供货单位"), twips::pixels(1800), ListColumn::Text, "b.danwei"},
+        {"cangku", QStringLiteral("仓库"), twips::pixels(1400), ListColumn::Text, "c.cangku"},
+        {"jingshou", QStringLiteral("经手人"), twips::pixels(1000), ListColumn::Text, "d.ming"},
+        {"jine", QStringLiteral("金额"), twips::pixels(1200), ListColumn::Money, "a.jine", true},
+        {"wancheng", QStringLiteral("是否完成"), twips::pixels(1000), ListColumn::Text, "a.wancheng"},
+        {"beizhu", QStringLiteral("备注"), twips::pixels(1400), ListColumn::Text, "a.beizhu"},
+        {"shijian", QStringLiteral("录入时间"), twips::pixels(1000), ListColumn::Date, "a.shijian"},
     };
     // Handler, amount and state stand centred; the rest as a plain grid has them.
     s.align({QStringLiteral("bianhao"), QStringLiteral("danwei"), QStringLiteral("cangku"), QStringLiteral("beizhu"),

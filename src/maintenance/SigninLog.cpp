@@ -14,9 +14,9 @@ ListSpec spec(int pageSize)
     s.query.orderBy = QStringLiteral("a.rzid");
     s.query.key = QStringLiteral("a.rzid");
     s.columns = {{"rzid", QString(), 0},
-                 {"bianhao", QStringLiteral("工号(编号)"), 120, ListColumn::Text, "b.bianhao"},
-                 {"ming", QStringLiteral("姓名"), 120, ListColumn::Text, "b.ming"},
-                 {"shijian", QStringLiteral("登录时间"), 180, ListColumn::Time, "a.shijian"},
+                 {"bianhao", QStringLiteral("工号(编号)"), twips::pixels(1200), ListColumn::Text, "b.bianhao"},
+                 {"ming", QStringLiteral("姓名"), twips::pixels(1200), ListColumn::Text, "b.ming"},
+                 {"shijian", QStringLiteral("登录时间"), twips::pixels(1800), ListColumn::Time, "a.shijian"},
                  {"wenjian", QString(), 0}};
     s.pageSize = pageSize;
     s.exportRight = kRight;

@@ -33,10 +33,10 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("a.qckcid");
-    const int cost = showCosts ? 100 : 0;
+    const int cost = showCosts ? twips::pixels(1000) : 0;
     s.columns = {{"qckcid", "", 0}, {"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
-    s.columns += {{"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, kucun, true},
+    s.columns += {{"kucun", QStringLiteral("商品库存"), twips::pixels(1000), ListColumn::Number, kucun, true},
                   {"jia", QStringLiteral("进货均价"), cost, ListColumn::Number},
                   {"zonge", QStringLiteral("商品总价"), cost, ListColumn::Money, zonge, true}};
     // The code stands at the left; the name and the item number as a plain grid has them.
@@ -44,6 +44,7 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     s.align({"bianma"}, Qt::AlignLeft);
     s.searchFields = productlist::kStockSearch;
     s.searchPrompt = productlist::kSearchPrompt;
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
@@ -81,17 +82,19 @@ ListSpec partnerSpec(int pageSize)
     s.query.key = QStringLiteral("a.qcysfid");
     s.columns = {{"qcysfid", "", 0},
                  {"dwid", "", 0},
-                 {"danwei", QStringLiteral("名称"), 180},
-                 {"lei", QStringLiteral("类别"), 80},
-                 {"tel", QStringLiteral("联系电话"), 120},
-                 {"dizhi", QStringLiteral("联系地址"), 180},
-                 {"yshou", QStringLiteral("期初应收"), 100, ListColumn::Money, "a.yshou", true},
-                 {"yfu", QStringLiteral("期初应付"), 100, ListColumn::Money, "a.yfu", true},
-                 {"yshoud", QStringLiteral("期初应收到账"), 120, ListColumn::Money, "a.yshoud", true},
-                 {"yfud", QStringLiteral("期初应付到账"), 120, ListColumn::Money, "a.yfud", true}};
+                 {"danwei", QStringLiteral("名称"), twips::pixels(1800)},
+                 {"lei", QStringLiteral("类别"), twips::pixels(1200)},
+                 {"tel", QStringLiteral("联系电话"), twips::pixels(1200)},
+                 {"dizhi", QStringLiteral("联系地址"), twips::pixels(1800)},
+                 {"yshou", QStringLiteral("期初应收"), twips::pixels(1000), ListColumn::Money, "a.yshou", true},
+                 {"yfu", QStringLiteral("期初应付"), twips::pixels(1000), ListColumn::Money, "a.yfu", true},
+                 {"yshoud", QStringLiteral("期初应收到账"), twips::pixels(1200), ListColumn::Money, "a.yshoud", true},
+                 {"yfud", QStringLiteral("期初应付到账"), twips::pixels(1200), ListColumn::Money, "a.yfud", true}};
     s.centreOnly({"lei", "yshou", "yfu", "yshoud", "yfud"});
+    s.align({"tel"}, Qt::AlignLeft);
     s.searchFields = {"b.danwei", "b.pinyin", "b.lianxiren"};
     s.searchPrompt = QStringLiteral("客户(单位)\\联系人\\按回车查询");
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;
@@ -123,14 +126,13 @@ ListSpec accountSpec(const AccountScreen& screen)
     s.query.key = QStringLiteral("a.qckmid");
     s.columns = {{"qckmid", "", 0},
                  {"kmid", "", 0},
-                 {"shuxing", screen.column3, 100},
-                 {"bianhao", QStringLiteral("编号"), 100},
-                 {"kemu", QStringLiteral("科目"), 180},
-                 {"jine", QStringLiteral("金额"), 100, ListColumn::Number, "a.jine", true},
-                 {"beizhu", QStringLiteral("备注"), 120}};
+                 {"shuxing", screen.column3, twips::pixels(1000)},
+                 {"bianhao", QStringLiteral("编号"), twips::pixels(1000)},
+                 {"kemu", QStringLiteral("科目"), twips::pixels(1800)},
+                 {"jine", QStringLiteral("金额"), twips::pixels(1000), ListColumn::Number, "a.jine", true},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1200)}};
     s.centreOnly({"shuxing", "bianhao", "jine"});
-    // Every account on one page: the list is short and has no page buttons of its own.
-    s.pageSize = 100000;
+    s.setUnpaged();
     s.totalsRow = true;
     return s;
 }

@@ -9,8 +9,8 @@ namespace partnerlist {
 ListSpec spec(const QString& kind, int pageSize)
 {
     const bool customers = kind == kKindCustomer;
-    const int receivable = customers ? 100 : 0;
-    const int payable = customers ? 0 : 100;
+    const int receivable = customers ? twips::pixels(1000) : 0;
+    const int payable = customers ? 0 : twips::pixels(1000);
     ListSpec s;
     s.title = kind;
     s.query.columns = QStringLiteral("a.dwid, a.danwei, a.lei, a.pinyin, a.dizhi, a.tel, a.fax, a.youbian, a.youjian, "
@@ -23,28 +23,29 @@ ListSpec spec(const QString& kind, int pageSize)
     s.query.orderBy = QStringLiteral("a.dwid");
     s.query.key = QStringLiteral("a.dwid");
     s.columns = {{"dwid", "", 0},
-                 {"danwei", customers ? QStringLiteral("客户全称") : QStringLiteral("单位全称"), 180, ListColumn::Text, "a.danwei"},
-                 {"lei", QStringLiteral("类别"), 80},
+                 {"danwei", customers ? QStringLiteral("客户全称") : QStringLiteral("单位全称"), twips::pixels(1800), ListColumn::Text, "a.danwei"},
+                 {"lei", QStringLiteral("类别"), twips::pixels(800)},
                  {"pinyin", "", 0},
-                 {"dizhi", QStringLiteral("地址"), 180},
-                 {"tel", QStringLiteral("联系电话"), 120},
-                 {"fax", QStringLiteral("传真"), 100},
-                 {"youbian", QStringLiteral("邮编"), 100},
-                 {"youjian", QStringLiteral("电子邮件"), 120},
-                 {"lianxiren", QStringLiteral("联系人"), 100},
-                 {"kaihu", QStringLiteral("开户行"), 120},
-                 {"zhanghao", QStringLiteral("账号"), 120},
-                 {"shuihao", QStringLiteral("税号"), 120},
+                 {"dizhi", QStringLiteral("地址"), twips::pixels(1800)},
+                 {"tel", QStringLiteral("联系电话"), twips::pixels(1200)},
+                 {"fax", QStringLiteral("传真"), twips::pixels(1000)},
+                 {"youbian", QStringLiteral("邮编"), twips::pixels(1000)},
+                 {"youjian", QStringLiteral("电子邮件"), twips::pixels(1200)},
+                 {"lianxiren", QStringLiteral("联系人"), twips::pixels(1000)},
+                 {"kaihu", QStringLiteral("开户行"), twips::pixels(1200)},
+                 {"zhanghao", QStringLiteral("账号"), twips::pixels(1200)},
+                 {"shuihao", QStringLiteral("税号"), twips::pixels(1200)},
                  {"yshou", QStringLiteral("应收金额"), receivable, ListColumn::Money, "a.yshou", true},
                  {"yfu", QStringLiteral("应付金额"), payable, ListColumn::Money, "a.yfu", true},
                  {"yshoud", QStringLiteral("应收到账"), receivable, ListColumn::Money, "a.yshoud", true},
                  {"yfud", QStringLiteral("应付到账"), payable, ListColumn::Money, "a.yfud", true},
                  {"cha1", QStringLiteral("应收欠款"), receivable, ListColumn::Money, "(a.yshou-a.yshoud)", true},
                  {"cha2", QStringLiteral("应付欠款"), payable, ListColumn::Money, "(a.yfu-a.yfud)", true},
-                 {"beizhu", QStringLiteral("备注"), 100}};
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1000)}};
     s.centreOnly({"lei", "lianxiren", "yshou", "yfu", "yshoud", "yfud", "cha1", "cha2"});
     s.searchFields = {"a.danwei", "a.pinyin", "a.lianxiren"};
     s.searchPrompt = customers ? QStringLiteral("客户\\联系人\\按回车查询") : QStringLiteral("单位\\联系人\\按回车查询");
+    s.searchBox = true;
     s.setPageSize(pageSize);
     // The page's sums, then the whole list's, in all six amount columns.
     s.totalsRow = true;
@@ -70,7 +71,7 @@ ListSpec spec(const QString& kind, int pageSize)
     return s;
 }
 
-ListSpec employeeSpec(int pageSize)
+ListSpec employeeSpec()
 {
     ListSpec s;
     s.title = kFnEmployees;
@@ -88,11 +89,11 @@ ListSpec employeeSpec(int pageSize)
                  {"tel", QStringLiteral("电话"), twips::pixels(1200)},
                  {"dizhi", QStringLiteral("地址"), twips::pixels(1200)},
                  {"jibie", QStringLiteral("级别"), twips::pixels(1000)},
-                 {"bangding", QStringLiteral("绑定"), 80}};
+                 {"bangding", QStringLiteral("绑定"), twips::pixels(800)}};
     s.centreOnly({"bangding"});
     s.blankRowWhenEmpty = true;
     s.searchFields = {"a.bianhao", "a.ming", "a.pinyin"};
-    s.setPageSize(pageSize);
+    s.setUnpaged();
     s.exportRight = kFnEmployees;
     s.exportFolderName = QStringLiteral("导出员工信息");
     s.exportColumns = {{"bianhao", QStringLiteral("工号")}, {"dian", QStringLiteral("门店名称")},
@@ -102,7 +103,7 @@ ListSpec employeeSpec(int pageSize)
     return s;
 }
 
-ListSpec accountSpec(const QString& lei, int pageSize)
+ListSpec accountSpec(const QString& lei)
 {
     ListSpec s;
     s.title = lei == kLeiExpense ? kFnExpense : kFnIncome;
@@ -121,7 +122,7 @@ ListSpec accountSpec(const QString& lei, int pageSize)
     s.centreOnly({"shuxing"});
     s.blankRowWhenEmpty = true;
     s.searchFields = {"a.bianhao", "a.kemu"};
-    s.setPageSize(pageSize);
+    s.setUnpaged();
     return s;
 }
 

@@ -6,7 +6,8 @@
 namespace partnerlist {
 // kind: "单位信息" or "客户信息".
 ListSpec spec(const QString& kind, int pageSize);
-// The employee list and the income or expense account list ("收入"/"支出").
-ListSpec employeeSpec(int pageSize);
-ListSpec accountSpec(const QString& lei, int pageSize);
+// The employee list and the income or expense account list ("收入"/"支出"):
+// every row on one page.
+ListSpec employeeSpec();
+ListSpec accountSpec(const QString& lei);
 }

@@ -11,6 +11,7 @@ ListSpec allRows(const QString& title, const QString& table, const QString& key,
     s.query.from = QStringLiteral("dian.%1 a").arg(table);
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = s.query.key = QStringLiteral("a.") + key;
+    s.setUnpaged();
     return s;
 }
 }
@@ -23,10 +24,10 @@ ListSpec warehouses(const QString& shibie)
                                         "CASE WHEN a.shibie=:wh_shibie AND a.shibie<>'' THEN '√' ELSE '×' END AS bangding"));
     s.query.bind(QStringLiteral("wh_shibie"), shibie);
     s.columns = {{"ckid", "", 0},
-                 {"cangku", QStringLiteral("仓库"), 180},
-                 {"tel", QStringLiteral("电话"), 100},
-                 {"dizhi", QStringLiteral("地址"), 180},
-                 {"bangding", QStringLiteral("绑定本机"), 80}};
+                 {"cangku", QStringLiteral("仓库"), twips::pixels(1800)},
+                 {"tel", QStringLiteral("电话"), twips::pixels(1000)},
+                 {"dizhi", QStringLiteral("地址"), twips::pixels(1800)},
+                 {"bangding", QStringLiteral("绑定本机"), twips::pixels(800)}};
     s.centreOnly({"bangding"});
     return s;
 }
@@ -36,9 +37,9 @@ ListSpec stores()
     ListSpec s = allRows(QStringLiteral("门店(公司)信息"), QStringLiteral("dian"), QStringLiteral("did"),
                          QStringLiteral("a.did, a.ming, a.tel, a.dizhi"));
     s.columns = {{"did", "", 0},
-                 {"ming", QStringLiteral("门店名称"), 180},
+                 {"ming", QStringLiteral("门店名称"), twips::pixels(1800)},
                  {"tel", QStringLiteral("联系电话"), twips::pixels(1200)},
-                 {"dizhi", QStringLiteral("地址"), 180}};
+                 {"dizhi", QStringLiteral("地址"), twips::pixels(1800)}};
     s.centreOnly({});
     return s;
 }

@@ -23,21 +23,21 @@ ListSpec spec(int pageSize)
     s.query.orderBy = QStringLiteral("a.spid");
     s.query.key = QStringLiteral("a.spid");
     // "选中" holds the ticks of the batch delete and shows in that mode only.
-    s.columns = {{kTickField, QStringLiteral("选中"), 60},
+    s.columns = {{kTickField, QStringLiteral("选中"), twips::pixels(600)},
                  {"spid", "", 0},
-                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "a.spming"},
-                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "a.bianma"},
-                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "a.huohao"},
-                 {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "a.leiid"},
-                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "a.fguige"},
-                 {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "a.guige"},
-                 {"danwei", QStringLiteral("计量单位"), 80},
-                 {"chandi", QStringLiteral("产地"), 100, ListColumn::Text, "a.chandi"},
-                 {"linshou", QStringLiteral("零售价"), 100},
-                 {"zhekou", QStringLiteral("折扣"), 100},
-                 {"chengjiao", QStringLiteral("成交价"), 100},
-                 {"huiyuanjia", QStringLiteral("会员价"), 100},
-                 {"pifajia", QStringLiteral("批发价"), 100}};
+                 {"spming", QStringLiteral("商品名称"), twips::pixels(1800), ListColumn::Text, "a.spming"},
+                 {"bianma", QStringLiteral("商品编码"), twips::pixels(1500), ListColumn::Text, "a.bianma"},
+                 {"huohao", QStringLiteral("货号"), twips::pixels(1200), ListColumn::Text, "a.huohao"},
+                 {"quan", QStringLiteral("类别"), twips::pixels(1600), ListColumn::Text, "a.leiid"},
+                 {"fguige", QStringLiteral("辅助类别"), twips::pixels(1200), ListColumn::Text, "a.fguige"},
+                 {"guige", QStringLiteral("规格"), twips::pixels(1200), ListColumn::Text, "a.guige"},
+                 {"danwei", QStringLiteral("计量单位"), twips::pixels(800)},
+                 {"chandi", QStringLiteral("产地"), twips::pixels(1000), ListColumn::Text, "a.chandi"},
+                 {"linshou", QStringLiteral("零售价"), twips::pixels(1000)},
+                 {"zhekou", QStringLiteral("折扣"), twips::pixels(1000)},
+                 {"chengjiao", QStringLiteral("成交价"), twips::pixels(1000)},
+                 {"huiyuanjia", QStringLiteral("会员价"), twips::pixels(1000)},
+                 {"pifajia", QStringLiteral("批发价"), twips::pixels(1000)}};
     // The code stands at the left; the name, the item number and the origin
     // as a plain grid has them (an item number 10023 at the right).
     s.centreOnly({kTickField, "quan", "fguige", "guige", "danwei", "linshou", "zhekou", "chengjiao", "huiyuanjia",
@@ -46,6 +46,7 @@ ListSpec spec(int pageSize)
     s.blankRowWhenEmpty = true;
     s.searchFields = {"a.spming", "a.pinyin", "a.bianma", "a.huohao", "a.guige"};
     s.searchPrompt = kSearchPrompt;
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.exportRight = kFnProducts;
     s.exportFolderName = QStringLiteral("导出商品信息");
@@ -58,14 +59,14 @@ ListSpec spec(int pageSize)
 
 QList<ListColumn> stockProductColumns()
 {
-    return {{"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "b.spming"},
-            {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "b.bianma"},
-            {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "b.huohao"},
-            {"quan", QStringLiteral("类别"), 160, ListColumn::Text, "b.leiid"},
-            {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "b.fguige"},
-            {"guige", QStringLiteral("规格"), 120, ListColumn::Text, "b.guige"},
-            {"chandi", QStringLiteral("产地"), 100},
-            {"danwei", QStringLiteral("单位"), 80}};
+    return {{"spming", QStringLiteral("商品名称"), twips::pixels(1800), ListColumn::Text, "b.spming"},
+            {"bianma", QStringLiteral("商品编码"), twips::pixels(1500), ListColumn::Text, "b.bianma"},
+            {"huohao", QStringLiteral("货号"), twips::pixels(1200), ListColumn::Text, "b.huohao"},
+            {"quan", QStringLiteral("类别"), twips::pixels(1600), ListColumn::Text, "b.leiid"},
+            {"fguige", QStringLiteral("辅助类别"), twips::pixels(1200), ListColumn::Text, "b.fguige"},
+            {"guige", QStringLiteral("规格"), twips::pixels(1200), ListColumn::Text, "b.guige"},
+            {"chandi", QStringLiteral("产地"), twips::pixels(1000)},
+            {"danwei", QStringLiteral("单位"), twips::pixels(800)}};
 }
 
 ListFilter categoryFilter(const QString& quan, const QString& leiidColumn)

@@ -182,11 +182,11 @@ ListSpec listSpec()
     s.query.orderBy = QStringLiteral("a.hylid");
     s.query.key = QStringLiteral("a.hylid");
     s.columns = {{"hylid", "", 0},
-                 {"lei", QStringLiteral("会员类别"), 150},
-                 {"zhekou", QStringLiteral("折扣"), 100},
-                 {"jifen", QStringLiteral("积分"), 100},
-                 {"beizhu", QStringLiteral("备注"), 200}};
-    s.pageSize = 100000;  // every type at once
+                 {"lei", QStringLiteral("会员类别"), twips::pixels(1500)},
+                 {"zhekou", QStringLiteral("折扣"), twips::pixels(1000)},
+                 {"jifen", QStringLiteral("积分"), twips::pixels(1000)},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(2000)}};
+    s.setUnpaged();
     s.align({"lei", "beizhu"}, ListColumn::kGeneral);
     s.blankRowWhenEmpty = true;
     return s;

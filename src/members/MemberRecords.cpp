@@ -180,20 +180,21 @@ ListSpec listSpec(int pageSize)
     s.query.orderBy = QStringLiteral("a.hyid");
     s.query.key = QStringLiteral("a.hyid");
     s.columns = {{"hyid", "", 0},
-                 {"bianhao", QStringLiteral("会员编号"), 100},
-                 {"lei", QStringLiteral("会员类别"), 150},
-                 {"ming", QStringLiteral("持卡人"), 120},
-                 {"dianhua", QStringLiteral("联系电话"), 120},
-                 {"dizhi", QStringLiteral("地址"), 180},
-                 {"zheng", QStringLiteral("证件号"), 120},
-                 {"chusheng", QStringLiteral("出生日期"), 100},
-                 {"jine", QStringLiteral("消费金额"), 100, ListColumn::Money, "a.jine", true},
-                 {"yfjine", QStringLiteral("预付金额"), 100, ListColumn::Money, "a.yfjine", true},
-                 {"jifen", QStringLiteral("积分"), 100, ListColumn::Number},
-                 {"zuofei", QStringLiteral("作废"), 50},
-                 {"beizhu", QStringLiteral("备注"), 150}};
+                 {"bianhao", QStringLiteral("会员编号"), twips::pixels(1000)},
+                 {"lei", QStringLiteral("会员类别"), twips::pixels(1500)},
+                 {"ming", QStringLiteral("持卡人"), twips::pixels(1200)},
+                 {"dianhua", QStringLiteral("联系电话"), twips::pixels(1200)},
+                 {"dizhi", QStringLiteral("地址"), twips::pixels(1800)},
+                 {"zheng", QStringLiteral("证件号"), twips::pixels(1200)},
+                 {"chusheng", QStringLiteral("出生日期"), twips::pixels(1000)},
+                 {"jine", QStringLiteral("消费金额"), twips::pixels(1000), ListColumn::Money, "a.jine", true},
+                 {"yfjine", QStringLiteral("预付金额"), twips::pixels(1000), ListColumn::Money, "a.yfjine", true},
+                 {"jifen", QStringLiteral("积分"), twips::pixels(1000), ListColumn::Number},
+                 {"zuofei", QStringLiteral("作废"), twips::pixels(500)},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1500)}};
     s.searchFields = {"a.ming", "a.pinyin", "a.bianhao", "a.dianhua"};
     s.searchPrompt = membertexts::kSearchPrompt;
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;

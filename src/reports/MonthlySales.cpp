@@ -42,12 +42,12 @@ ListSpec spec(int pageSize)
         c.expr.clear();
         s.columns << c;
     }
-    s.columns += {{"nshu", QStringLiteral("销售数量"), 100, ListColumn::Number, QString(), true},
-                  {"njine", QStringLiteral("销售金额"), 100, ListColumn::Money, QString(), true},
-                  {"nian", QStringLiteral("统计年份"), 80}};
+    s.columns += {{"nshu", QStringLiteral("销售数量"), twips::pixels(1000), ListColumn::Number, QString(), true},
+                  {"njine", QStringLiteral("销售金额"), twips::pixels(1000), ListColumn::Money, QString(), true},
+                  {"nian", QStringLiteral("统计年份"), twips::pixels(800)}};
     for (int m = 1; m <= 12; ++m)
-        s.columns += {{quantityField(m), QStringLiteral("数量"), 80, ListColumn::Number, QString(), true},
-                      {amountField(m), QStringLiteral("金额"), 80, ListColumn::Money, QString(), true}};
+        s.columns += {{quantityField(m), QStringLiteral("数量"), twips::pixels(800), ListColumn::Number, QString(), true},
+                      {amountField(m), QStringLiteral("金额"), twips::pixels(800), ListColumn::Money, QString(), true}};
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;

@@ -40,15 +40,16 @@ ListSpec spec(int pageSize)
         s.query.key = QStringLiteral("t.dwid");
     }
     s.columns = {{"dwid", "", 0},
-                 {"danwei", QStringLiteral("客户名称"), 200},
-                 {"lianxiren", QStringLiteral("联系人"), 120},
-                 {"tel", QStringLiteral("联系电话"), 120},
-                 {"dizhi", QStringLiteral("联系地址"), 200},
-                 {"hjxs", QStringLiteral("销售数量"), 100, ListColumn::Number, "t.xiaoshou", true, -1, false},
-                 {"hjtui", QStringLiteral("退货数量"), 100, ListColumn::Number, "t.tuihuo", true, -1, false},
-                 {"hjjine", QStringLiteral("销(退)售金额"), 100, ListColumn::Money, "t.jine", true, -1, false}};
+                 {"danwei", QStringLiteral("客户名称"), twips::pixels(2000)},
+                 {"lianxiren", QStringLiteral("联系人"), twips::pixels(1200)},
+                 {"tel", QStringLiteral("联系电话"), twips::pixels(1200)},
+                 {"dizhi", QStringLiteral("联系地址"), twips::pixels(2000)},
+                 {"hjxs", QStringLiteral("销售数量"), twips::pixels(1000), ListColumn::Number, "t.xiaoshou", true, -1, false},
+                 {"hjtui", QStringLiteral("退货数量"), twips::pixels(1000), ListColumn::Number, "t.tuihuo", true, -1, false},
+                 {"hjjine", QStringLiteral("销(退)售金额"), twips::pixels(1000), ListColumn::Money, "t.jine", true, -1, false}};
     s.searchFields = {QStringLiteral("b.danwei"), QStringLiteral("b.pinyin"), QStringLiteral("b.lianxiren")};
     s.searchPrompt = kSearchPrompt;
+    s.searchBox = true;
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.pageSubtotalRow = true;

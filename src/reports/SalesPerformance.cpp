@@ -14,11 +14,11 @@ ListSpec spec()
     s.query.orderBy = QStringLiteral("b.ygid");
     s.query.key = QStringLiteral("b.ygid");
     s.columns = {{"ygid", "", 0},
-                 {"bianhao", QStringLiteral("员工编号"), 120, ListColumn::Text, "b.bianhao"},
-                 {"ming", QStringLiteral("员工名称"), 120, ListColumn::Text, "b.ming"},
-                 {"dian", QStringLiteral("所属门店"), 150, ListColumn::Text, "c.ming"},
-                 {"shu", QStringLiteral("销售数量"), 100, ListColumn::Number, "a.shu", true},
-                 {"jine", QStringLiteral("销售金额"), 100, ListColumn::Money, "a.jine", true}};
+                 {"bianhao", QStringLiteral("员工编号"), twips::pixels(1200), ListColumn::Text, "b.bianhao"},
+                 {"ming", QStringLiteral("员工名称"), twips::pixels(1200), ListColumn::Text, "b.ming"},
+                 {"dian", QStringLiteral("所属门店"), twips::pixels(1500), ListColumn::Text, "c.ming"},
+                 {"shu", QStringLiteral("销售数量"), twips::pixels(1000), ListColumn::Number, "a.shu", true},
+                 {"jine", QStringLiteral("销售金额"), twips::pixels(1000), ListColumn::Money, "a.jine", true}};
     s.notNullOrder = {QStringLiteral("a.shu"), QStringLiteral("a.jine")};
     s.totalsRow = true;
     s.exportRight = kFunction;
@@ -27,6 +27,7 @@ ListSpec spec()
     s.exportColumns = {{"bianhao", "员工编号"}, {"ming", "员工名称"}, {"dian", "所属门店"},
                        {"shu", "销售数量"},     {"jine", "销售金额"}};
     s.align({"bianhao", "dian"}, ListColumn::kGeneral);
+    s.showAllKeepsOrder = false;  // "显示全部" lists by employee again
     return s;
 }
 

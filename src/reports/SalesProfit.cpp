@@ -50,27 +50,28 @@ ListSpec spec(int pageSize, const Scope& scope)
     s.query.key = QStringLiteral("a.xscbid");
     // Not sortable: the rows stay in the order they were written.
     s.columns = {{"xscbid", "", 0},
-                 {"bianhao", QStringLiteral("单据编号"), 180},
-                 {"lei", QStringLiteral("单据类别"), 120},
-                 {"dian", QStringLiteral("销售门店"), 160},
-                 {"spming", QStringLiteral("商品名称"), 180},
-                 {"bianma", QStringLiteral("商品编码"), 150},
-                 {"huohao", QStringLiteral("货号"), 120},
-                 {"quan", QStringLiteral("类别"), 160},
-                 {"fguige", QStringLiteral("辅助类别"), 120},
-                 {"guige", QStringLiteral("规格"), 120},
-                 {"chandi", QStringLiteral("产地"), 100},
-                 {"jldanwei", QStringLiteral("单位"), 80},
-                 {"jine", QStringLiteral("销售金额"), 100, ListColumn::Money, QString(), true},
-                 {"jinjia", QStringLiteral("进价成本"), 100, ListColumn::Money, QString(), true},
-                 {"maoli", QStringLiteral("销售毛利"), 100, ListColumn::Money, QString(), true},
-                 {"maolilv", QStringLiteral("销售毛利率"), 100, ListColumn::Number, QString(), true, 1},
-                 {"jingshou", QStringLiteral("经手人"), 120},
-                 {"shijian", QStringLiteral("交易时间"), 180, ListColumn::Time},
-                 {"beizhu", QStringLiteral("备注"), 150},
+                 {"bianhao", QStringLiteral("单据编号"), twips::pixels(1800)},
+                 {"lei", QStringLiteral("单据类别"), twips::pixels(1200)},
+                 {"dian", QStringLiteral("销售门店"), twips::pixels(1600)},
+                 {"spming", QStringLiteral("商品名称"), twips::pixels(1800)},
+                 {"bianma", QStringLiteral("商品编码"), twips::pixels(1500)},
+                 {"huohao", QStringLiteral("货号"), twips::pixels(1200)},
+                 {"quan", QStringLiteral("类别"), twips::pixels(1600)},
+                 {"fguige", QStringLiteral("辅助类别"), twips::pixels(1200)},
+                 {"guige", QStringLiteral("规格"), twips::pixels(1200)},
+                 {"chandi", QStringLiteral("产地"), twips::pixels(1000)},
+                 {"jldanwei", QStringLiteral("单位"), twips::pixels(800)},
+                 {"jine", QStringLiteral("销售金额"), twips::pixels(1000), ListColumn::Money, QString(), true},
+                 {"jinjia", QStringLiteral("进价成本"), twips::pixels(1000), ListColumn::Money, QString(), true},
+                 {"maoli", QStringLiteral("销售毛利"), twips::pixels(1000), ListColumn::Money, QString(), true},
+                 {"maolilv", QStringLiteral("销售毛利率"), twips::pixels(1000), ListColumn::Number, QString(), true, 1},
+                 {"jingshou", QStringLiteral("经手人"), twips::pixels(1200)},
+                 {"shijian", QStringLiteral("交易时间"), twips::pixels(1800), ListColumn::Time},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1500)},
                  {"hong", QString(), 0, ListColumn::Integer}};
     s.searchFields = {QStringLiteral("c.spming"), QStringLiteral("c.pinyin"), QStringLiteral("c.bianma"),
                       QStringLiteral("c.huohao"), QStringLiteral("c.guige")};
+    s.searchBox = true;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);
     s.totalsRow = true;

@@ -29,9 +29,10 @@ ListSpec spec(int pageSize, qint64 did)
     s.columns += productlist::stockProductColumns();
     // Only the product's titles sort.
     s.columns += {summedFigure("shu", "销售数量", ListColumn::Number, QStringLiteral("a.shu")),
-                  {"junjia", QStringLiteral("销售均价"), 100, ListColumn::Number},
+                  {"junjia", QStringLiteral("销售均价"), twips::pixels(1000), ListColumn::Number},
                   summedFigure("jine", "销售金额", ListColumn::Money, QStringLiteral("a.jine"))};
     s.searchFields = productlist::kStockSearch;
+    s.searchBox = true;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);
     s.totalsRow = true;

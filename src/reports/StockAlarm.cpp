@@ -18,6 +18,7 @@ ListSpec spec(int pageSize, qint64 ckid, int baojing)
         if (c.field == QLatin1String("kucun"))
             s.query.where += QStringLiteral(" AND %1<=:baojing").arg(c.expr);
     s.query.bind(QStringLiteral("baojing"), baojing);
+    s.searchBox = false;
     s.searchFields.clear();
     s.searchPrompt.clear();
     s.pageSubtotalRow = false;

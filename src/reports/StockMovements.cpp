@@ -48,22 +48,22 @@ ListSpec spec(int pageSize, Amount amount)
     s.query.where = QStringLiteral("a.userid=:userid AND ") + s.query.rowTest;
     s.query.orderBy = QStringLiteral("a.spmxid");
     s.query.key = QStringLiteral("a.spmxid");
-    s.columns = {{"spmxid", "", 0}, {"bianhao", QStringLiteral("单据编号"), 180}};
+    s.columns = {{"spmxid", "", 0}, {"bianhao", QStringLiteral("单据编号"), twips::pixels(1800)}};
     // Not sortable: the movements stay in the order they were written.
     for (ListColumn c : productlist::stockProductColumns()) {
         c.expr.clear();
         s.columns.append(c);
     }
-    s.columns += {{"lei", QStringLiteral("单据类别"), 120},
-                  {"cangku", QStringLiteral("仓库"), 180},
-                  {"ruku", QStringLiteral("入库"), 100, ListColumn::Number, "CASE WHEN a.hong=1 THEN 0 ELSE a.ruku END", true},
-                  {"chuku", QStringLiteral("出库"), 100, ListColumn::Number, "CASE WHEN a.hong=1 THEN 0 ELSE a.chuku END", true},
+    s.columns += {{"lei", QStringLiteral("单据类别"), twips::pixels(1200)},
+                  {"cangku", QStringLiteral("仓库"), twips::pixels(1800)},
+                  {"ruku", QStringLiteral("入库"), twips::pixels(1000), ListColumn::Number, "CASE WHEN a.hong=1 THEN 0 ELSE a.ruku END", true},
+                  {"chuku", QStringLiteral("出库"), twips::pixels(1000), ListColumn::Number, "CASE WHEN a.hong=1 THEN 0 ELSE a.chuku END", true},
                   {"kucun", QStringLiteral("当前库存"), 0, ListColumn::Number},
-                  {"jia", QStringLiteral("单价"), 100, ListColumn::Number},
-                  {"jine", QStringLiteral("金额"), 100, ListColumn::Number},
-                  {"shijian", QStringLiteral("入账时间"), 180, ListColumn::Time},
+                  {"jia", QStringLiteral("单价"), twips::pixels(1000), ListColumn::Number},
+                  {"jine", QStringLiteral("金额"), twips::pixels(1000), ListColumn::Number},
+                  {"shijian", QStringLiteral("入账时间"), twips::pixels(1800), ListColumn::Time},
                   {"hong", QString(), 0, ListColumn::Integer},
-                  {"beizhu", QStringLiteral("备注"), 180}};
+                  {"beizhu", QStringLiteral("备注"), twips::pixels(1800)}};
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.reversedField = QStringLiteral("hong");

@@ -295,7 +295,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
 
     s.columns = {{"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
-    s.columns += {{"cangku", QStringLiteral("所属仓库"), 120},
+    s.columns += {{"cangku", QStringLiteral("所属仓库"), twips::pixels(1200)},
                   summedFigure("kucun1", "起始库存", ListColumn::Number, opening),
                   summedFigure("jine1", "起始总价", ListColumn::Money, openingValue),
                   summedFigure("ruku", "入库", ListColumn::Number, in),
@@ -303,6 +303,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
                   summedFigure("kucun2", "期终库存", ListColumn::Number, closing),
                   summedFigure("jine2", "期终总价", ListColumn::Money, closingValue)};
     s.searchFields = productlist::kStockSearch;
+    s.searchBox = true;
     s.searchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
     s.setPageSize(pageSize);
     s.totalsRow = true;

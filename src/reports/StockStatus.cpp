@@ -47,10 +47,11 @@ ListSpec spec(int pageSize, qint64 ckid)
     s.query.key = QStringLiteral("b.spid");
     s.columns = {{"kcid", "", 0}, {"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
-    s.columns += {{"kucun", QStringLiteral("商品库存"), 100, ListColumn::Number, qty, true},
-                  {"jia", QStringLiteral("均价"), 100, ListColumn::Number},
-                  {"zonge", QStringLiteral("商品总价"), 100, ListColumn::Money, value, true}};
+    s.columns += {{"kucun", QStringLiteral("商品库存"), twips::pixels(1000), ListColumn::Number, qty, true},
+                  {"jia", QStringLiteral("均价"), twips::pixels(1000), ListColumn::Number},
+                  {"zonge", QStringLiteral("商品总价"), twips::pixels(1000), ListColumn::Money, value, true}};
     s.searchFields = productlist::kStockSearch;
+    s.searchBox = true;
     s.searchPrompt = productlist::kSearchPrompt;
     s.setPageSize(pageSize);
     s.totalsRow = true;

@@ -18,17 +18,17 @@ ListSpec listSpec(int pageSize)
     s.query.orderBy = QStringLiteral("a.pdid");
     s.query.key = QStringLiteral("a.pdid");
     s.columns = {{"pdid", "", 0},
-                 {"bianhao", QStringLiteral("单据编号"), 180},
-                 {"cangku", QStringLiteral("盘点仓库"), 140},
-                 {"jingshou", QStringLiteral("经手人"), 100},
+                 {"bianhao", QStringLiteral("单据编号"), twips::pixels(1800)},
+                 {"cangku", QStringLiteral("盘点仓库"), twips::pixels(1400)},
+                 {"jingshou", QStringLiteral("经手人"), twips::pixels(1000)},
                  summedFigure("shu1", "库存总数", ListColumn::Number, "a.shu1"),
                  summedFigure("shu2", "盘点总数", ListColumn::Number, "a.shu2"),
                  summedFigure("shu3", "盈亏总数", ListColumn::Number, "a.shu2-a.shu1"),
                  summedFigure("jine1", "库存金额", ListColumn::Money, "a.jine1"),
                  summedFigure("jine2", "盘点金额", ListColumn::Money, "a.jine2"),
                  summedFigure("jine3", "盈亏金额", ListColumn::Money, "a.jine2-a.jine1"),
-                 {"shijian", QStringLiteral("入账时间"), 180, ListColumn::Date},
-                 {"beizhu", QStringLiteral("备注"), 120}};
+                 {"shijian", QStringLiteral("入账时间"), twips::pixels(1800), ListColumn::Date},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1200)}};
     s.setPageSize(pageSize);
     s.totalsRow = true;
     s.exportRight = kFunction;
@@ -68,24 +68,25 @@ ListSpec linesSpec(int pageSize, const QString& number)
     s.query.orderBy = QStringLiteral("a.djpdid");
     s.query.key = QStringLiteral("a.djpdid");
     s.columns = {{"djpdid", "", 0},
-                 {"spming", QStringLiteral("商品名称"), 180, ListColumn::Text, "b.spming"},
-                 {"bianma", QStringLiteral("商品编码"), 150, ListColumn::Text, "b.bianma"},
-                 {"huohao", QStringLiteral("货号"), 120, ListColumn::Text, "b.huohao"},
-                 {"guige", QStringLiteral("规格"), 160, ListColumn::Text, "b.guige"},
-                 {"quan", QStringLiteral("类别"), 120, ListColumn::Text, "b.leiid"},
-                 {"fguige", QStringLiteral("辅助类别"), 120, ListColumn::Text, "b.fguige"},
-                 {"chandi", QStringLiteral("产地"), 100},
-                 {"danwei", QStringLiteral("单位"), 80},
+                 {"spming", QStringLiteral("商品名称"), twips::pixels(1800), ListColumn::Text, "b.spming"},
+                 {"bianma", QStringLiteral("商品编码"), twips::pixels(1500), ListColumn::Text, "b.bianma"},
+                 {"huohao", QStringLiteral("货号"), twips::pixels(1200), ListColumn::Text, "b.huohao"},
+                 {"guige", QStringLiteral("规格"), twips::pixels(1600), ListColumn::Text, "b.guige"},
+                 {"quan", QStringLiteral("类别"), twips::pixels(1200), ListColumn::Text, "b.leiid"},
+                 {"fguige", QStringLiteral("辅助类别"), twips::pixels(1200), ListColumn::Text, "b.fguige"},
+                 {"chandi", QStringLiteral("产地"), twips::pixels(1000)},
+                 {"danwei", QStringLiteral("单位"), twips::pixels(800)},
                  summedFigure("shu1", "库存数量", ListColumn::Number, "a.shu1"),
                  summedFigure("shu2", "盘点数量", ListColumn::Number, "a.shu2"),
                  summedFigure("shu3", "盈亏数量", ListColumn::Number, "a.shu2-a.shu1"),
-                 {"jia", QStringLiteral("均价"), 100, ListColumn::Number},
+                 {"jia", QStringLiteral("均价"), twips::pixels(1000), ListColumn::Number},
                  summedFigure("jine1", "库存金额", ListColumn::Money, "a.jine1"),
                  summedFigure("jine2", "盘点金额", ListColumn::Money, "a.jine2"),
                  summedFigure("jine3", "盈亏金额", ListColumn::Money, "a.jine2-a.jine1"),
-                 {"zzshijian", QStringLiteral("入帐时间"), 180, ListColumn::Date},
-                 {"beizhu", QStringLiteral("备注"), 140}};
+                 {"zzshijian", QStringLiteral("入帐时间"), twips::pixels(1800), ListColumn::Date},
+                 {"beizhu", QStringLiteral("备注"), twips::pixels(1400)}};
     s.searchFields = productlist::kStockSearch;
+    s.searchBox = true;
     s.searchPrompt = kLinesSearchPrompt;
     s.searchTip = QStringLiteral("此处输入商品名、编码、货号或规格按回车键查询..");
     s.setPageSize(pageSize);

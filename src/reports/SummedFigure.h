@@ -5,7 +5,7 @@
 
 inline ListColumn summedFigure(const char* field, const char* caption, ListColumn::Format format, const QString& expr)
 {
-    ListColumn c{QString::fromLatin1(field), QString::fromUtf8(caption), 100, format, expr, true};
+    ListColumn c{QString::fromLatin1(field), QString::fromUtf8(caption), twips::pixels(1000), format, expr, true};
     c.sortable = false;
     return c;
 }

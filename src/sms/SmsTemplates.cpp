@@ -160,14 +160,15 @@ ListSpec templateListSpec()
     s.query.orderBy = QStringLiteral("a.mbid");
     s.query.key = QStringLiteral("a.mbid");
     s.columns = {{"mbid", "", 0},
-                 {"ming", kTemplateColumnName, 80},
-                 {"neirong", kTemplateColumnText, 660},
-                 {"xitong", kTemplateColumnSystem, 53}};
+                 {"ming", kTemplateColumnName, twips::pixels(1200)},
+                 {"neirong", kTemplateColumnText, twips::pixels(10000)},
+                 {"xitong", kTemplateColumnSystem, twips::pixels(800)}};
     s.exportRight = kFnTemplates;
     s.exportFolderName = kTemplateExportFolder;
     s.exportColumns = {{"ming", kTemplateColumnName}, {"neirong", kTemplateExportText}, {"xitong", kTemplateColumnSystem}};
     s.align({"neirong"}, ListColumn::kGeneral);
     s.blankRowWhenEmpty = true;
+    s.setUnpaged();
     return s;
 }
 }

@@ -20,6 +20,7 @@ inline ListSpec spec()
                  {QStringLiteral("spming"), QStringLiteral("名称"), 120, ListColumn::Text, QStringLiteral("a.spming")},
                  {QStringLiteral("linshou"), QStringLiteral("金额"), 80, ListColumn::Money, QStringLiteral("a.linshou"), true}};
     s.searchFields = {QStringLiteral("a.spming")};
+    s.searchBox = true;
     s.pageSize = 10;
     s.totalsRow = true;
     s.exportFolderName = QStringLiteral("导出测试");

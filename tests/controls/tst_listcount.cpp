@@ -99,7 +99,7 @@ private Q_SLOTS:
         CListFrame f(spec());
         QSignalSpy filled(&f, &CListFrame::counted);
         f.searchEdit()->setText(typed);
-        QVERIFY(f.RefreshGrid());
+        f.ApplySearchText();
         QVERIFY(gate.reached());
         QVERIFY(f.isCounting());
         QCOMPARE(f.grid()->model()->rowCount(), pageRows + 1);

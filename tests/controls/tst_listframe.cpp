@@ -13,7 +13,10 @@
 #include "support/TestMain.h"
 #include "support/UiHelpers.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QTableView>
 #include <QSqlDriver>
@@ -269,6 +272,193 @@ private Q_SLOTS:
             QTest::keyClick(g, Qt::Key_Return);
         }
         QCOMPARE(rows, opened < 0 ? QList<int>{} : QList<int>{opened});
+    }
+
+    // "显示全部" clears the search, the find dialog's and the screen's own
+    // conditions and returns to the first page; the order the list was
+    // sorted in by a click on a title stays, unless the list puts its own
+    // order back, and so does the text typed in the search box. What the
+    // screen resets with it (a period, a warehouse) is in place before the
+    // list is read again.
+    void showAllKeepsTheOrder_data()
+    {
+        QTest::addColumn<int>("sortBy");          // the title clicked: 2 名称, 3 金额
+        QTest::addColumn<QString>("narrowedBy");  // search, find or the screen's own condition
+        QTest::addColumn<bool>("keepsOrder");
+        QTest::addColumn<bool>("scope");  // the screen's "显示全部" puts a condition of its own back
+        QTest::addColumn<qint64>("rows");
+        QTest::addColumn<QStringList>("page");  // the first and the last name of the first page
+        QTest::newRow("by name, after a search") << 2 << "search" << true << false << qint64(25)
+                                                 << QStringList{"商品00", "商品09"};
+        QTest::newRow("by amount, after a find, from page 2") << 3 << "find" << true << false << qint64(25)
+                                                              << QStringList{"商品00", "商品09"};
+        QTest::newRow("by name, after the screen's condition") << 2 << "extra" << true << false << qint64(25)
+                                                               << QStringList{"商品00", "商品09"};
+        QTest::newRow("the screen's scope back first") << 2 << "search" << true << true << qint64(12)
+                                                       << QStringList{"商品00", "商品09"};
+        QTest::newRow("a list whose own order comes back") << 2 << "search" << false << false << qint64(25)
+                                                           << QStringList{"商品24", "商品15"};
+    }
+    void showAllKeepsTheOrder()
+    {
+        QFETCH(int, sortBy);
+        QFETCH(QString, narrowedBy);
+        QFETCH(bool, keepsOrder);
+        QFETCH(bool, scope);
+        QFETCH(qint64, rows);
+        QFETCH(QStringList, page);
+        ScriptedPrompter prompter;
+        ListSpec s = spec();
+        s.showAllKeepsOrder = keepsOrder;
+        CListFrame f(s);
+        f.setFindHandler([](ListFilter* out) {
+            out->where = QStringLiteral("a.linshou > :f_min");
+            out->bind(QStringLiteral("f_min"), 1);
+            return true;
+        });
+        if (scope)
+            f.setShowAll([&f] { f.setExtraFilter({QStringLiteral("a.linshou < 12"), {}}); });
+        f.show();
+        QVERIFY(f.RefreshGrid());
+        QHeaderView* titles = f.grid()->horizontalHeader();
+        // Ascending, the second click as the first.
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                              QPoint(titles->sectionViewportPosition(sortBy) + 5, titles->height() / 2));
+        QCOMPARE(f.pager().order().first().expr, s.columns[sortBy - 1].expr);
+        QVERIFY(!f.pager().order().first().descending);
+        if (narrowedBy == "search") {
+            f.searchEdit()->setText(QStringLiteral("商品1"));
+            QTest::keyClick(f.searchEdit(), Qt::Key_Return);
+        } else if (narrowedBy == "find") {
+            f.OnFind();
+            QVERIFY(f.waitForCount());
+            f.OnNextPage();
+            QCOMPARE(f.pager().page(), 1);
+        } else {
+            f.setExtraFilter({QStringLiteral("a.linshou > 20"), {}});
+            QVERIFY(f.RefreshGrid());
+        }
+        QVERIFY(f.waitForCount());
+        QVERIFY(f.pager().rowCount() < 25);
+
+        QPushButton* showAll = f.addShowAllButton();
+        QTest::mouseClick(showAll, Qt::LeftButton);
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), rows);
+        QCOMPARE(f.pager().page(), 0);
+        // The typed text stays in the box and narrows nothing until Enter.
+        QCOMPARE(f.searchEdit()->text(), narrowedBy == "search" ? QStringLiteral("商品1") : QString());
+        const QAbstractItemModel* m = f.grid()->model();
+        QCOMPARE(m->index(0, 2).data().toString(), page.first());
+        QCOMPARE(m->index(9, 2).data().toString(), page.last());
+        // A later refresh keeps it so.
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), rows);
+        QCOMPARE(m->index(0, 2).data().toString(), page.first());
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // A search box emptied, by its clear button or by deleting the text,
+    // lists every row again, as Enter on an empty box does: what the grid
+    // shows and what the export writes are the same rows.
+    void emptiedSearchBoxListsEveryRow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("its clear button") << "clear button";
+        QTest::newRow("the text deleted") << "Delete";
+    }
+    void emptiedSearchBoxListsEveryRow()
+    {
+        QFETCH(QString, how);
+        ScriptedPrompter prompter;
+        CListFrame f(spec());
+        f.show();
+        QVERIFY(f.RefreshGrid());
+        QLineEdit* box = f.searchEdit();
+        box->setFocus();
+        box->setText(QStringLiteral("商品1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), 10);
+        if (how == "clear button") {
+            auto* clear = box->findChild<QToolButton*>();
+            QVERIFY(clear);
+            QTest::mouseClick(clear, Qt::LeftButton);
+        } else {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+        }
+        QCOMPARE(box->text(), QString());
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), 25);
+        QCOMPARE(f.grid()->model()->index(0, 2).data().toString(), QStringLiteral("商品24"));
+        const QString path = f.OnExportExcel(false);
+        QVERIFY2(!path.isEmpty(), qPrintable(prompter.last()));
+        ExcelSheet sheet;
+        QString error;
+        QVERIFY2(excel::readSheet(path, &sheet, &error), qPrintable(error));
+        QCOMPARE(sheet.rows.size(), 25);
+        QFile::remove(path);  // the next export of this second takes its name
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // Text typed into the search box narrows the list from its Enter on: a
+    // sort, a page turn or an export before it lists every row.
+    void typedTextWaitsForEnter()
+    {
+        ScriptedPrompter prompter;
+        CListFrame f(spec());
+        QVERIFY(f.RefreshGrid());
+        f.searchEdit()->setText(QStringLiteral("商品1"));
+        QHeaderView* titles = f.grid()->horizontalHeader();
+        Q_EMIT titles->sectionClicked(3);  // by 金额
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), 25);
+        f.OnNextPage();
+        QCOMPARE(f.grid()->model()->index(0, 2).data().toString(), QStringLiteral("商品10"));
+        QTest::keyClick(f.searchEdit(), Qt::Key_Return);
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.pager().rowCount(), 10);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // A list has the search box and the page line with its buttons only
+    // where it asks for them; a list without page line shows every row.
+    void searchBoxAndPageLineAsTheListAsks_data()
+    {
+        QTest::addColumn<bool>("searchBox");
+        QTest::addColumn<bool>("unpaged");
+        QTest::addColumn<int>("rowsShown");
+        QTest::newRow("both") << true << false << 10;
+        QTest::newRow("no search box") << false << false << 10;
+        QTest::newRow("no page line") << true << true << 25;
+    }
+    void searchBoxAndPageLineAsTheListAsks()
+    {
+        QFETCH(bool, searchBox);
+        QFETCH(bool, unpaged);
+        QFETCH(int, rowsShown);
+        ScriptedPrompter prompter;
+        ListSpec s = spec();
+        s.searchBox = searchBox;
+        if (unpaged)
+            s.setUnpaged();
+        CListFrame f(s);
+        f.show();
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.searchEdit() != nullptr, searchBox);
+        QCOMPARE(f.findChild<QLineEdit*>() != nullptr, searchBox);
+        QCOMPARE(f.statusLabel()->isVisible(), !unpaged);
+        QStringList pageButtons;
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->isVisible() && QStringList{"第一页", "上一页", "下一页", "最后一页"}.contains(b->toolTip()))
+                pageButtons << b->toolTip();
+        QCOMPARE(pageButtons.size(), unpaged ? 0 : 4);
+        QCOMPARE(f.grid()->model()->rowCount(), rowsShown + 1);  // and the totals row
+        QVERIFY(prompter.messages.isEmpty());
     }
 
     void exportWritesTheFilteredRows()

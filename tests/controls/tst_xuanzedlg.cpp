@@ -31,7 +31,7 @@ QStringList column(const CXuanzeDlg& dlg, const QString& field)
         if (k->grid[i].field == field)
             col = i + 2;
     QStringList out;
-    for (int r = 0; r < dlg.model()->rowCount(); ++r)
+    for (int r = 0; r < dlg.model()->rowCount() && !dlg.model()->keyAt(r).isEmpty(); ++r)
         out << dlg.model()->index(r, col).data().toString();
     return out;
 }
@@ -270,6 +270,43 @@ private Q_SLOTS:
         QTest::keyClick(dlg->searchEdit(), Qt::Key_Return);  // Enter searches, never closes
         QVERIFY(dlg->isVisible());
         QCOMPARE(column(*dlg, field), rows);
+        QCOMPARE(p.messages, QStringList{});
+    }
+
+    // A list that finds nothing shows one empty row under its titles, as
+    // the lists do; 确定 on it returns no record of a single-choice kind
+    // and keeps a product choice open.
+    void emptyListShowsOneEmptyRow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("warehouses") << "选择仓库" << "" << true;
+        QTest::newRow("partners") << "选择单位" << "" << true;
+        QTest::newRow("products to tick") << "选择商品" << "" << false;
+        QTest::newRow("one product") << "选择商品" << "dlg" << false;
+    }
+    void emptyListShowsOneEmptyRow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, mode);
+        QFETCH(bool, closes);
+        ScriptedPrompter p;
+        auto dlg = open(kind, mode);
+        dlg->searchEdit()->setText("没有这个");
+        dlg->OnQuery();
+        const QAbstractItemModel* m = dlg->model();
+        QCOMPARE(m->rowCount(), 1);
+        QVERIFY(m->columnCount() > 2);
+        for (int c = 0; c < m->columnCount(); ++c)
+            QCOMPARE(m->index(0, c).data().toString(), QString());
+        dlg->OnClickGrid(0);  // ticks nothing
+        QCOMPARE(dlg->model()->tickedKeys(), QStringList{});
+        dlg->OnDblClickGrid(0, 2);  // chooses nothing
+        QVERIFY(dlg->isVisible());
+        dlg->OnOK();
+        QCOMPARE(dlg->isVisible(), !closes);
+        QCOMPARE(dlg->m_strId, QString());
         QCOMPARE(p.messages, QStringList{});
     }
 
@@ -525,7 +562,7 @@ private Q_SLOTS:
         auto dlg = open(kind);
         dlg->searchEdit()->setText("没有这个");
         dlg->OnQuery();
-        QCOMPARE(dlg->model()->rowCount(), 0);
+        QCOMPARE(column(*dlg, field), QStringList{});
         QVERIFY(dlg->addButton()->isEnabled());
         dlg->OnAdd();
         picker::setAddHandler(r, {});

@@ -178,7 +178,7 @@ QStringList iconButtons(QWidget* w)
 void answerPicker(std::function<void(CXuanzeDlg*)> choose)
 {
     onNext<CXuanzeDlg>([choose](CXuanzeDlg* dlg) {
-        if (dlg->model()->rowCount() == 0)
+        if (dlg->model()->keyAt(0).isEmpty())  // an empty list: its one blank row
             dlg->reject();
         else
             choose(dlg);

@@ -73,6 +73,27 @@ private Q_SLOTS:
         QCOMPARE(g->item(0, 5)->text().size(), 10);
     }
 
+    // The employee and the state stand centred; the other cells as a plain
+    // grid puts them: a name that is a number at the right, any other text
+    // (a name, a store, a date) at the left.
+    void cellsStandAsAPlainGridHasThem()
+    {
+        QVERIFY(exec(QStringLiteral("INSERT INTO dian.zhazhanglist (userid, ming, ygid, did, wenjian, wancheng, moren) "
+                                    "VALUES (1, '202403', %1, %2, '20240401000000.db', 0, 0)")
+                         .arg(ids().employee).arg(ids().store)));
+        CZhazhangListDlg dlg;
+        const QTableWidget* g = dlg.grid();
+        const auto standing = [g](int r, int c) {
+            const auto a = Qt::Alignment(g->item(r, c)->textAlignment());
+            return QString(a & Qt::AlignHCenter ? "C" : a & Qt::AlignRight ? "R" : "L");
+        };
+        QStringList rows;
+        for (int r = 0; r < g->rowCount(); ++r)
+            rows << g->item(r, 2)->text() + QLatin1Char(' ') + standing(r, 2) + standing(r, 3) + standing(r, 4) +
+                        standing(r, 5) + standing(r, 6);
+        QCOMPARE(rows, (QStringList{"2024-01 LCLLC", "2024-02 LCLLC", "202403 RCLLC"}));
+    }
+
     // Opening marks the closing for the viewer, even when no viewer is set.
     void openingAFinishedClosingMarksOnlyIt()
     {

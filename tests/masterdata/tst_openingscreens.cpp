@@ -203,8 +203,8 @@ private Q_SLOTS:
     }
 
     // The three lists' titles and where their cells stand, as the user sees
-    // them (an item number 10023 and a phone number at the right, as a plain
-    // grid puts a number; the product code at the left).
+    // them (an item number 10023 at the right, as a plain grid puts a
+    // number; the product code and a partner's phone number at the left).
     void listColumns_data()
     {
         QTest::addColumn<QString>("screen");
@@ -213,7 +213,7 @@ private Q_SLOTS:
                                << QStringList{"序号:C", "商品名称:L", "商品编码:L", "货号:R",     "类别:C",     "辅助类别:C",
                                               "规格:C", "产地:C",     "单位:C",     "商品库存:C", "进货均价:C", "商品总价:C"};
         QTest::newRow("partners") << "partners"
-                                  << QStringList{"序号:C",     "名称:L",     "类别:C",         "联系电话:R",
+                                  << QStringList{"序号:C",     "名称:L",     "类别:C",         "联系电话:L",
                                                  "联系地址:L", "期初应收:C", "期初应付:C", "期初应收到账:C",
                                                  "期初应付到账:C"};
         QTest::newRow("income") << "income" << QStringList{"序号:C", "类别:C", "编号:C", "科目:L", "金额:C", "备注:L"};

@@ -363,7 +363,7 @@ private Q_SLOTS:
         f->OnShowAll();
         QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), 101);
-        QVERIFY(search->text().isEmpty());
+        QCOMPARE(search->text(), QStringLiteral("%"));  // kept, narrowing nothing until Enter
     }
 
     void addingNeedsTheRight_data()

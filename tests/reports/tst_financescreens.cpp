@@ -20,6 +20,7 @@
 #include "support/UiHelpers.h"
 #include "support/TestMain.h"
 
+#include <QLabel>
 #include <QDialog>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -266,6 +267,13 @@ private Q_SLOTS:
                              int(total ? Qt::AlignLeft : Qt::AlignRight));
         }
         QCOMPARE(labels, (QStringList{"收入合计:", "支出合计:", "利润:"}));
+        // The hint under the statement in blue, as the screen's other labels.
+        QLabel* hint = nullptr;
+        for (QLabel* l : v.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("双击选中..."))
+                hint = l;
+        QVERIFY(hint);
+        QCOMPARE(hint->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     }
 
     void partnerLedgerExportByRight_data()

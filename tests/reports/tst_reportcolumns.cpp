@@ -11,7 +11,13 @@
 #include "app/MirlApp.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ScreenRegistry.h"
+#include "controls/Twips.h"
 #include "controls/ui/ListFrame.h"
+#include "controls/ui/picker/XuanzeDlg.h"
+#include "maintenance/ui/QuanxianDlg.h"
+#include "maintenance/ui/ZhazhangListDlg.h"
+#include "masterdata/ui/LeiDlg.h"
+#include "reports/ui/CkkcfbDlg.h"
 #include "reports/ui/KucunbjDlg.h"
 #include "support/ListLook.h"
 #include "support/ScriptedPrompter.h"
@@ -57,12 +63,62 @@ QStringList faultyColumns(const CListFrame* f)
     }
     return out;
 }
+
+// "caption width" of each column that `captions` names, as the first grid
+// of `w` that shows a column so captioned has it; "caption -" when none does.
+QStringList shownWidths(const QWidget* w, const QStringList& captions)
+{
+    QStringList out;
+    for (const QString& caption : captions) {
+        QString width = QStringLiteral("-");
+        for (const QTableView* g : w->findChildren<QTableView*>()) {
+            const QAbstractItemModel* m = g->model();
+            for (int c = 0; m && c < m->columnCount() && width == QLatin1String("-"); ++c)
+                if (!g->isColumnHidden(c) && m->headerData(c, Qt::Horizontal).toString() == caption)
+                    width = QString::number(g->columnWidth(c));
+            if (width != QLatin1String("-"))
+                break;
+        }
+        out << caption + QLatin1Char(' ') + width;
+    }
+    return out;
+}
+
+QStringList twipsWidths(const QStringList& captions, const QList<int>& twips)
+{
+    QStringList out;
+    for (int i = 0; i < captions.size(); ++i)
+        out << captions[i] + QLatin1Char(' ') + QString::number(twips::pixels(twips.value(i)));
+    return out;
+}
+
+// The grids of `w` whose shown columns, left to right, reach past their
+// view's right edge: "first caption…last caption" of each.
+QStringList cutGrids(const QWidget* w)
+{
+    QStringList out;
+    for (const QTableView* g : w->findChildren<QTableView*>()) {
+        const QAbstractItemModel* m = g->model();
+        int right = 0;
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                right += g->columnWidth(c);
+        if (m && right > g->viewport()->width())
+            out << QStringLiteral("%1…%2 %3>%4")
+                       .arg(m->headerData(0, Qt::Horizontal).toString(),
+                            m->headerData(m->columnCount() - 1, Qt::Horizontal).toString())
+                       .arg(right)
+                       .arg(g->viewport()->width());
+    }
+    return out;
+}
 }
 
 class TestReportColumns : public QObject {
     Q_OBJECT
     TestDb db;
     CMainFrame* frame = nullptr;
+    qint64 shirt = 0;  // a product of the fixture, in stock
 
 private Q_SLOTS:
     void initTestCase()
@@ -70,6 +126,7 @@ private Q_SLOTS:
         frame = reportwindow::start(db);
         QVERIFY(frame);
         const totalsfixture::Ids ids = totalsfixture::seed();
+        shirt = ids.shirt;
         salesfixture::addLines(ids);
         stockfixture::addMovements(ids);
         salesfixture::addCost({QStringLiteral("销售单"), QStringLiteral("XS-1"), ids.shirt, ids.store1, ids.handler1, 100, 80, 0,
@@ -170,6 +227,135 @@ private Q_SLOTS:
             while (lists.first()->grid()->isColumnHidden(next))
                 ++next;
             QCOMPARE(m->headerData(next, Qt::Horizontal).toString(), QStringLiteral("商品名称"));
+        }
+    }
+
+    // Every list screen and report shows its columns at the widths its form
+    // gives in twips, one conversion for all: the journal, the draft and
+    // template lists, the order lists, the opening receivables, the
+    // statement and the others beside the reports above.
+    void listsShowTheirFormsWidths_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("twips");
+        const QStringList orders{"序号", "订单编号", "供货单位", "仓库", "经手人", "金额", "是否完成", "备注", "录入时间"};
+        const QList<int> orderTwips{800, 1800, 1800, 1400, 1000, 1200, 1000, 1400, 1000};
+        const QStringList drafts{"单据类别", "往来单位", "仓库", "金额", "录单人", "备注"};
+        const QList<int> draftTwips{1000, 1800, 1500, 1000, 1000, 1000};
+        QTest::newRow("单据流水") << QString::fromLatin1(cmd::OnOpenDanLiushui)
+                              << QStringList{"序号", "单据编号", "往来单位", "单据类别", "经手人", "录单人", "入账金额",
+                                             "发生现金", "做账时间", "备注"}
+                              << QList<int>{800, 1800, 2000, 1000, 1000, 1000, 1000, 1000, 1800, 1200};
+        QTest::newRow("单据草稿") << QString::fromLatin1(cmd::OnOpenDanjuCaogao)
+                              << QStringList{"序号", "单据编号", "做账时间"} + drafts
+                              << QList<int>{800, 1800, 1800} + draftTwips;
+        QTest::newRow("单据模板") << QString::fromLatin1(cmd::OnOpenDanjuMoban)
+                              << QStringList{"序号", "模板名称", "建立时间"} + drafts
+                              << QList<int>{800, 1800, 1800} + draftTwips;
+        QTest::newRow("进货订单") << QString::fromLatin1(cmd::OnOpenDingdanJin) << orders << orderTwips;
+        QTest::newRow("销售订单") << QString::fromLatin1(cmd::OnOpenDingdanXs) << orders << orderTwips;
+        QTest::newRow("期初应收应付") << QString::fromLatin1(cmd::OnOpenQcdanwei)
+                                << QStringList{"名称", "类别", "联系电话", "联系地址", "期初应收", "期初应付",
+                                               "期初应收到账", "期初应付到账"}
+                                << QList<int>{1800, 1200, 1200, 1800, 1000, 1000, 1200, 1200};
+        QTest::newRow("财务收支利润表") << QString::fromLatin1(cmd::OnOpenCwmingxi)
+                                  << QStringList{"序号", "科目编号", "属    性", "科    目", "累计金额"}
+                                  << QList<int>{800, 1000, 1000, 1600, 1000};
+        QTest::newRow("短信模板") << QString::fromLatin1(cmd::OnOpenDxmoban) << QStringList{"模板名", "短信内容", "系统"}
+                              << QList<int>{1200, 10000, 800};
+        QTest::newRow("会员卡类型") << QString::fromLatin1(cmd::OnOpenHylei)
+                               << QStringList{"会员类别", "折扣", "积分", "备注"} << QList<int>{1500, 1000, 1000, 2000};
+        QTest::newRow("库存盘点") << QString::fromLatin1(cmd::OnOpenPandian)
+                              << QStringList{"单据编号", "盘点仓库", "经手人", "库存总数", "入账时间", "备注"}
+                              << QList<int>{1800, 1400, 1000, 1000, 1800, 1200};
+        QTest::newRow("客户销售状况") << QString::fromLatin1(cmd::OnOpenSpxsdw)
+                                << QStringList{"客户名称", "联系人", "联系电话", "联系地址", "销(退)售金额"}
+                                << QList<int>{2000, 1200, 1200, 2000, 1000};
+    }
+    void listsShowTheirFormsWidths()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, twips);
+        ScriptedPrompter prompts;
+        QTimer dismiss;  // every period
+        connect(&dismiss, &QTimer::timeout, this, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        dismiss.start(20);
+        auto close = qScopeGuard([this] { reportwindow::closeScreens(frame); });
+        QVERIFY2(ScreenRegistry::open(command), qPrintable(prompts.messages.join('|')));
+        QPointer<QWidget> view = ScreenRegistry::lastView();
+        QVERIFY(view);
+        QTest::qWait(100);  // a period asked after opening has been answered
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(view);
+        QCOMPARE(shownWidths(view, captions), twipsWidths(captions, twips));
+    }
+
+    // The dialogs that list records show their columns at the same scale,
+    // and are wide enough to show them whole: the closing list, the
+    // categories, a product's stock by warehouse, the users and rights of
+    // the permission dialog. The picker shows a product's name, code, item
+    // number and category side by side.
+    void dialogsShowTheirColumnsWhole_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("twips");
+        QTest::newRow("扎帐列表") << "closings" << QStringList{"序号", "扎帐名", "扎帐人", "扎账所在地", "扎账时间", "是否完成"}
+                              << QList<int>{600, 1200, 1200, 1600, 1000, 800};
+        QTest::newRow("类别设置") << "categories" << QStringList{"序号", "级数", "商品类别"} << QList<int>{800, 800, 1400};
+        QTest::newRow("仓库库存分布") << "stock by warehouse" << QStringList{"序号", "仓库", "库存"}
+                                << QList<int>{800, 1800, 1200};
+        QTest::newRow("用户权限配置") << "rights" << QStringList{"序号", "工号", "姓名", "级别"} << QList<int>{500, 650, 700, 800};
+        QTest::newRow("选择商品") << "products" << QStringList{"商品名称", "商品编码", "货号", "类别"}
+                              << QList<int>{1800, 1500, 1200, 1600};
+    }
+    void dialogsShowTheirColumnsWhole()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, twips);
+        ScriptedPrompter prompts;
+        std::unique_ptr<QDialog> d;
+        if (dialog == "closings") {
+            d = std::make_unique<CZhazhangListDlg>();
+        } else if (dialog == "categories") {
+            d = std::make_unique<CLeiDlg>();
+        } else if (dialog == "stock by warehouse") {
+            auto* stock = new CCkkcfbDlg(shirt);
+            QVERIFY(stock->load());
+            d.reset(stock);
+        } else if (dialog == "rights") {
+            auto* rights = new CQuanxianDlg;
+            QVERIFY(rights->OnInitDialog());
+            d.reset(rights);
+        } else {
+            auto* picker = new CXuanzeDlg;
+            picker->m_strKind = QStringLiteral("选择商品");
+            picker->m_strMode = QStringLiteral("dlg");  // shown, it lists the kind
+            d.reset(picker);
+        }
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QCOMPARE(shownWidths(d.get(), captions), twipsWidths(captions, twips));
+        if (dialog == "products") {
+            // The shown columns up to the category stand inside the view.
+            auto* grid = d->findChild<QTableView*>();
+            int right = 0;
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (grid->isColumnHidden(c))
+                    continue;
+                right += grid->columnWidth(c);
+                if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("类别"))
+                    break;
+            }
+            QVERIFY2(right <= grid->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(right).arg(grid->viewport()->width())));
+        } else {
+            QCOMPARE(cutGrids(d.get()), QStringList());
         }
     }
 };

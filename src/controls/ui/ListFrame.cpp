@@ -128,13 +128,19 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_findButton->hide();
     connect(m_findButton, &QPushButton::clicked, this, &CListFrame::OnFind);
     m_topBar->addWidget(m_findButton);
-    if (!m_spec.searchFields.isEmpty()) {
+    if (m_spec.searchBox) {
         m_search = new QLineEdit(this);
         faces::setLook(m_search, faces::kSong, 14);  // as every list's search box
         m_search->setPlaceholderText(m_spec.searchPrompt);
         m_search->setClearButtonEnabled(true);
         m_search->setToolTip(m_spec.searchTip);
         connect(m_search, &QLineEdit::returnPressed, this, &CListFrame::ApplySearchText);
+        // The box emptied (its clear button, or the text deleted) while its
+        // text narrows the list lists what Enter on an empty box lists.
+        connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (text.isEmpty() && !m_searchApplied.isEmpty())
+                ApplySearchText();
+        });
         m_topBar->addWidget(m_search, 1);
     }
     m_topBar->addStretch();
@@ -179,6 +185,11 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
         pages->addWidget(m_pageButtons[i]);
     }
     outer->addLayout(pages);
+    if (!m_spec.pageStatus) {
+        m_status->hide();
+        for (CIconButton* b : m_pageButtons)
+            b->hide();
+    }
 
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch();
@@ -230,7 +241,7 @@ void CListFrame::setSpec(const ListSpec& spec)
     applySpec();
     const int c = m_sortSection >= 0 ? m_model->specColumn(m_sortSection) : -1;
     if (c >= 0 && c < m_spec.columns.size() && !m_spec.columns[c].expr.isEmpty())
-        m_pager.setSort(m_spec.columns[c].expr, m_sortDesc);
+        m_pager.setSort(m_spec.columns[c].expr, false);
 }
 
 QPushButton* CListFrame::addButton(const QString& caption, const std::function<void()>& onClick)
@@ -259,6 +270,12 @@ QPushButton* CListFrame::addExportButton() { return addButton(QStringLiteral("�
 QPushButton* CListFrame::addHelpButton(const QString& page)
 {
     return addButton(QStringLiteral("帮助"), [page] { openHelpPage(page); });
+}
+
+void CListFrame::setShowAll(const std::function<void()>& reset, const std::function<bool()>& refresh)
+{
+    m_showAllReset = reset;
+    m_showAllRefresh = refresh;
 }
 
 void CListFrame::setFindHandler(const std::function<bool(ListFilter*)>& find)
@@ -296,8 +313,8 @@ void CListFrame::clearConditions()
 {
     m_findFilter = ListFilter();
     m_extraFilter = ListFilter();
-    if (m_search)
-        m_search->clear();
+    // The box keeps what was typed; it narrows the list again on Enter.
+    m_searchApplied.clear();
 }
 
 void CListFrame::setColumnVisible(const QString& field, bool visible)
@@ -340,7 +357,7 @@ ListFilter CListFrame::combined(const ListFilter& extra) const
 void CListFrame::applyFilters()
 {
     m_pager.setFilter(combined(m_extraFilter));
-    m_pager.setSearch(m_spec.searchFields, m_search ? m_search->text() : QString());
+    m_pager.setSearch(m_spec.searchFields, m_searchApplied);
 }
 
 qint64 CListFrame::countWith(const ListFilter& extra)
@@ -349,7 +366,7 @@ qint64 CListFrame::countWith(const ListFilter& extra)
     p.setSpec(m_spec);
     p.setPageSize(1);
     p.setFilter(combined(extra));
-    p.setSearch(m_spec.searchFields, m_search ? m_search->text() : QString());
+    p.setSearch(m_spec.searchFields, m_searchApplied);
     return p.refresh() ? p.rowCount() : -1;
 }
 
@@ -436,9 +453,16 @@ void CListFrame::showPageState()
 void CListFrame::OnShowAll()
 {
     clearConditions();
-    m_sortSection = -1;
-    m_pager.clearSort();
-    RefreshGrid();
+    if (!m_spec.showAllKeepsOrder) {
+        m_sortSection = -1;
+        m_pager.clearSort();
+    }
+    if (m_showAllReset)
+        m_showAllReset();
+    if (m_showAllRefresh)
+        m_showAllRefresh();
+    else
+        RefreshGrid();
 }
 
 void CListFrame::OnFirstPage() { turnPage(&ListPager::firstPage); }
@@ -458,6 +482,7 @@ void CListFrame::turnPage(bool (ListPager::*turn)())
 
 void CListFrame::ApplySearchText()
 {
+    m_searchApplied = m_search ? m_search->text() : QString();
     if (m_oneCondition) {
         m_findFilter = ListFilter();
         m_extraFilter = ListFilter();
@@ -481,9 +506,9 @@ void CListFrame::sortByColumn(int section)
     const int c = m_model->specColumn(section);
     if (c < 0 || m_spec.columns[c].expr.isEmpty() || !m_spec.columns[c].sortable)
         return;
-    m_sortDesc = section == m_sortSection ? !m_sortDesc : false;
+    // A click on a title sorts by it ascending, the second click as the first.
     m_sortSection = section;
-    m_pager.setSort(m_spec.columns[c].expr, m_sortDesc);
+    m_pager.setSort(m_spec.columns[c].expr, false);
     RefreshGrid();
 }
 

@@ -58,7 +58,11 @@ public:
     QPushButton* addButton(const QString& caption, const std::function<void()>& onClick);
     // A button at `position` of the row under the grid (0: the first).
     QPushButton* insertButton(int position, const QString& caption, const std::function<void()>& onClick);
-    QPushButton* addShowAllButton();  // "显示全部"
+    QPushButton* addShowAllButton();  // "显示全部": OnShowAll()
+    // What else "显示全部" puts back on this screen before the list is read
+    // again (its period, warehouse or kind), and the screen's own refresh
+    // when it does more than RefreshGrid() (empty: RefreshGrid()).
+    void setShowAll(const std::function<void()>& reset, const std::function<bool()>& refresh = {});
     QPushButton* addExportButton();   // "导出EXCEL"
     QPushButton* addHelpButton(const QString& page);  // "帮助": the screen's help page
     // Shown while a page is read: on every refill, and on page turns once a
@@ -79,7 +83,8 @@ public:
     // How many rows the list would hold with `extra` in place of its extra
     // condition (the search text and the find dialog's stay); -1 on failure.
     qint64 countWith(const ListFilter& extra);
-    // Forgets the search text, the find dialog's and the extra condition; the sort stays.
+    // Forgets the search, the find dialog's and the extra condition; the
+    // sort and the text typed in the search box stay.
     void clearConditions();
     void setColumnVisible(const QString& field, bool visible);
     // The grid column that shows `field` (after "序号" where the list has it); -1 for none.
@@ -102,11 +107,15 @@ public:
 public Q_SLOTS:
     bool RefreshGrid();  // shows the first page and counts again
     bool RefreshPage();  // counts again and stays on the page shown (after an edit)
+    // Clears the search, the find dialog's and the extra condition and what
+    // setShowAll() names, and shows the first page; the order and the text
+    // in the search box stay.
     void OnShowAll();
     void OnFirstPage();
     void OnPrevPage();
     void OnNextPage();
     void OnLastPage();
+    // Enter in the search box: its text narrows the list from now on.
     void ApplySearchText();
     void OnFind();
     // Writes the whole filtered list into a new workbook under the spec's export folder.
@@ -154,9 +163,11 @@ private:
     CIconButton* m_pageButtons[4] = {};
     qint64 m_lastReadMs = 0;  // how long the last read of the list took
     std::function<bool(ListFilter*)> m_find;
+    std::function<void()> m_showAllReset;
+    std::function<bool()> m_showAllRefresh;
+    QString m_searchApplied;  // the search box's text in force since its Enter
     ListFilter m_findFilter, m_extraFilter;
     bool m_oneCondition = false;
     int m_shownPage = 0;
     int m_sortSection = -1;
-    bool m_sortDesc = false;
 };

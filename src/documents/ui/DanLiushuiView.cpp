@@ -28,12 +28,18 @@ CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
     lay->addWidget(m_frame);
     m_periodLabel = new QLabel(m_strPeriodText, this);
     m_periodLabel->setStyleSheet(QStringLiteral("color: blue"));
-    m_frame->topBar()->addWidget(m_periodLabel);
+    m_frame->topBar()->insertWidget(0, m_periodLabel);  // at the left, as every list's captions
 
     m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
     m_frame->addButton(QStringLiteral("单据红冲"), [this] { ReverseDocument(); });
-    m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    m_frame->addShowAllButton();
+    // "显示全部" lists every period; the journal's kind stays.
+    m_frame->setShowAll([this] {
+        m_period.reset();
+        m_strPeriodText = journal::kAllPeriods;
+        applyScope();
+    });
     m_frame->addExportButton();
     addHelpQueryButton(m_frame, QStringLiteral("b=18&id=118"));
     m_frame->setGridHint(QStringLiteral("双击选中..."));
@@ -70,16 +76,7 @@ void CDanLiushuiView::OnSelectPeriod()
     RefreshGrid();
 }
 
-void CDanLiushuiView::OnShowAll()
-{
-    m_period.reset();
-    m_strPeriodText = journal::kAllPeriods;
-    m_periodLabel->setText(m_strPeriodText);
-    // The frame's own "show all" clears the search; the journal's kind stays.
-    m_frame->OnShowAll();
-    m_frame->setExtraFilter(journal::scope(m_strKind, m_period));
-    RefreshGrid();
-}
+void CDanLiushuiView::OnShowAll() { m_frame->OnShowAll(); }
 
 bool CDanLiushuiView::selected(QString* number, QString* kind, int* hong)
 {

@@ -31,13 +31,18 @@ CDanlinshouJcView::CDanlinshouJcView(QWidget* parent) : QWidget(parent), m_strPe
     QPalette pal = m_periodLabel->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_periodLabel->setPalette(pal);
-    m_frame->topBar()->addWidget(m_periodLabel);
+    m_frame->topBar()->insertWidget(0, m_periodLabel);  // at the left, as every list's captions
 
     m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
     m_frame->addButton(QStringLiteral("结  存"), [this] { OnSettle(); });
     m_frame->addButton(QStringLiteral("作  废"), [this] { OnDeleteDocument(); });
-    m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    m_frame->addShowAllButton();
+    m_frame->setShowAll([this] {
+        m_period.reset();
+        m_strPeriodText = kAllTimes;
+        applyPeriod();
+    });
     m_frame->addExportButton();
     addHelpQueryButton(m_frame, QStringLiteral("b=18&id=111"));
     m_frame->setGridHint(QStringLiteral("双击选中..."));
@@ -68,14 +73,7 @@ void CDanlinshouJcView::OnSelectPeriod()
     RefreshGrid();
 }
 
-void CDanlinshouJcView::OnShowAll()
-{
-    m_period.reset();
-    m_strPeriodText = kAllTimes;
-    m_frame->OnShowAll();
-    applyPeriod();
-    RefreshGrid();
-}
+void CDanlinshouJcView::OnShowAll() { m_frame->OnShowAll(); }
 
 bool CDanlinshouJcView::selected(QString* number)
 {

@@ -26,8 +26,9 @@ CDlrizhiView::CDlrizhiView(QWidget* parent) : QWidget(parent)
     lay->addWidget(m_frame);
     m_userLabel = blueLabel(signinlog::kAllUsers, this);
     m_periodLabel = blueLabel(signinlog::kAllPeriods, this);
-    m_frame->topBar()->addWidget(m_userLabel);
-    m_frame->topBar()->addWidget(m_periodLabel);
+    // At the left, as every list's captions: the user, then the period.
+    m_frame->topBar()->insertWidget(0, m_userLabel);
+    m_frame->topBar()->insertWidget(1, m_periodLabel);
     m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->addButton(QStringLiteral("选择用户"), [this] { OnSelectUser(); });
     m_frame->addButton(QStringLiteral("分时间段"), [this] { OnChoosePeriod(); });

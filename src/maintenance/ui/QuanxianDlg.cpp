@@ -3,6 +3,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/ui/HelpTopic.h"
+#include "controls/Twips.h"
 #include "controls/ui/picker/XuanzeDlg.h"
 #include "maintenance/PermissionTexts.h"
 
@@ -22,15 +23,12 @@ namespace {
 enum UserColumn { UcSerial, UcId, UcNumber, UcName, UcLevel };
 enum RightColumn { RcSerial, RcFunction, RcView, RcPrint, RcOperate };
 
-// Widths as the layout gives them in twips, at 15 twips a pixel.
-int px(int twips) { return twips / 15; }
-
 QTableWidget* grid(const QStringList& headers, const QList<int>& twips, QWidget* parent)
 {
     auto* g = new QTableWidget(0, int(headers.size()), parent);
     g->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < twips.size(); ++c) {
-        g->setColumnWidth(c, px(twips[c]));
+        g->setColumnWidth(c, twips::pixels(twips[c]));
         g->setColumnHidden(c, twips[c] == 0);
     }
     g->verticalHeader()->hide();
@@ -124,7 +122,9 @@ CQuanxianDlg::CQuanxianDlg(QWidget* parent) : QDialog(parent)
     connect(m_btnRestore, &QPushButton::clicked, this, [this] { OnRestoreDefaults(); });
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { OnHelpPage(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    resize(990, 530);
+    // Its form at the grids' scale (a dialog unit of 22.5 twips), so that the
+    // panes show their columns whole.
+    resize(1115, 600);
 }
 
 QCheckBox* CQuanxianDlg::levelBox(Box box) const

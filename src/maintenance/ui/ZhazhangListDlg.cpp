@@ -1,5 +1,6 @@
 #include "maintenance/ui/ZhazhangListDlg.h"
 #include "maintenance/ui/ZhazhangDlg.h"
+#include "controls/ListSpec.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,10 +21,10 @@ CZhazhangListDlg::CZhazhangListDlg(QWidget* parent) : QDialog(parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[] = {40, 0, 80, 80, 107, 90, 60};
+    const int widths[] = {600, 0, 1200, 1200, 1600, 1000, 800};  // twips
     for (int c = 0; c < 7; ++c)
         if (widths[c] > 0)
-            m_grid->setColumnWidth(c, widths[c]);
+            m_grid->setColumnWidth(c, twips::pixels(widths[c]));
     lay->addWidget(m_grid);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("***双击选中"), this));
@@ -40,7 +41,7 @@ CZhazhangListDlg::CZhazhangListDlg(QWidget* parent) : QDialog(parent)
     connect(remove, &QPushButton::clicked, this, &CZhazhangListDlg::OnDeleteClosing);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { OnOK(); });
-    resize(560, 320);
+    resize(700, 340);  // every column whole
     RefreshList();
 }
 
@@ -49,9 +50,9 @@ void CZhazhangListDlg::RefreshList()
     m_rows = closinglist::rows().value_or(QList<closinglist::Row>());
     m_grid->setRowCount(int(m_rows.size()));
     const auto cell = [this](int r, int c, const QString& text, bool centred) {
+        // The others as a plain grid puts them: a name such as "202405" at the right.
         auto* item = new QTableWidgetItem(text);
-        if (centred)
-            item->setTextAlignment(Qt::AlignCenter);
+        item->setTextAlignment(centred ? Qt::Alignment(Qt::AlignCenter) : ListColumn::general(text) | Qt::AlignVCenter);
         m_grid->setItem(r, c, item);
     };
     for (int r = 0; r < m_rows.size(); ++r) {

@@ -12,7 +12,7 @@ namespace {
 CRecordListView::Setup accountListSetup(const QString& lei)
 {
     CRecordListView::Setup s;
-    s.spec = partnerlist::accountSpec(lei, theApp.m_nPageDanwei);
+    s.spec = partnerlist::accountSpec(lei);
     s.function = financeaccounts::functionOf(lei);
     s.keyField = QStringLiteral("kmid");
     s.addCaption = QStringLiteral("添加科目");

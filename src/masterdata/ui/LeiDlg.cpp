@@ -2,6 +2,7 @@
 
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "controls/Twips.h"
 #include "controls/ui/FilteredEdits.h"
 #include "data/AdoConn.h"
 #include "masterdata/Categories.h"
@@ -39,9 +40,9 @@ CLeiDlg::CLeiDlg(QWidget* parent) : QDialog(parent)
                                        QStringLiteral("商品类别")});
     m_grid->verticalHeader()->hide();
     m_grid->setColumnHidden(kIdColumn, true);
-    m_grid->setColumnWidth(0, 53);
-    m_grid->setColumnWidth(kLevelColumn, 53);
-    m_grid->setColumnWidth(kNameColumn, 93);
+    m_grid->setColumnWidth(0, twips::pixels(800));
+    m_grid->setColumnWidth(kLevelColumn, twips::pixels(800));
+    m_grid->setColumnWidth(kNameColumn, twips::pixels(1400));
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -39,7 +39,11 @@ CQcKucunView::CQcKucunView(QWidget* parent) : QWidget(parent)
     m_frame->topBar()->insertWidget(0, m_warehouse);
     m_frame->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
     m_frame->addButton(QStringLiteral("修改期初"), [this] { OnEditOpening(); });
-    m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    m_frame->addShowAllButton();
+    m_frame->setShowAll([this] {
+        showWarehouse(0, kAllWarehouses);
+        applyDisplaySwitches();
+    });
     m_frame->addExportButton();
     addHelpQueryButton(m_frame, QStringLiteral("b=17&id=99"));
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
@@ -71,12 +75,7 @@ void CQcKucunView::showWarehouse(qint64 ckid, const QString& label)
     m_frame->setSpec(specFor(ckid));
 }
 
-void CQcKucunView::OnShowAll()
-{
-    showWarehouse(0, kAllWarehouses);
-    applyDisplaySwitches();
-    m_frame->OnShowAll();
-}
+void CQcKucunView::OnShowAll() { m_frame->OnShowAll(); }
 
 void CQcKucunView::OnSelchangedTree(QTreeWidgetItem* item)
 {

@@ -6,7 +6,6 @@
 #include "masterdata/ui/QckemuDlg.h"
 #include "masterdata/ui/ScreenButtons.h"
 
-#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,9 +17,7 @@ CQckemuView::CQckemuView(const openinglists::AccountScreen& screen, QWidget* par
     lay->setContentsMargins(0, 0, 0, 0);
     m_frame = new CListFrame(openinglists::accountSpec(screen), this);
     lay->addWidget(m_frame);
-    auto* hint = new QLabel(QStringLiteral("双击选中..."), this);
-    hint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    m_frame->topBar()->addWidget(hint);
+    m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->addButton(QStringLiteral("修改期初"), [this] { OnEditOpening(); });
     addHelpQueryButton(m_frame, QStringLiteral("b=17&id=101"));  // one page for both lists
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });

@@ -12,7 +12,7 @@ namespace {
 CRecordListView::Setup setup()
 {
     CRecordListView::Setup s;
-    s.spec = partnerlist::employeeSpec(theApp.m_nPageDanwei);
+    s.spec = partnerlist::employeeSpec();
     s.function = partnertexts::kFnEmployees;
     s.keyField = QStringLiteral("ygid");
     s.addCaption = QStringLiteral("添加员工");

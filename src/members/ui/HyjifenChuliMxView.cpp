@@ -30,7 +30,12 @@ CHyjifenChuliMxView::CHyjifenChuliMxView(QWidget* parent) : QWidget(parent)
     m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     m_frame->addButton(QStringLiteral("查看明细"), [this] { OnShowDetail(); });
     m_frame->addButton(QStringLiteral("作 废"), [this] { OnVoid(); });
-    m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    m_frame->addShowAllButton();
+    // Every period of the member handed over.
+    m_frame->setShowAll([this] {
+        m_period->setText(redemption::kAllPeriods);
+        m_frame->setExtraFilter(redemption::ofMember(m_hyid, std::nullopt));
+    });
     m_frame->addExportButton();
     m_frame->addHelpButton(QStringLiteral("hyjifenchulimx"));
     m_frame->setGridHint(QStringLiteral("双击选中..."));
@@ -60,12 +65,7 @@ void CHyjifenChuliMxView::OnSelectPeriod()
     showPeriod(choosePeriod ? choosePeriod() : std::nullopt);
 }
 
-void CHyjifenChuliMxView::OnShowAll()
-{
-    m_period->setText(redemption::kAllPeriods);
-    m_frame->setExtraFilter(redemption::ofMember(m_hyid, std::nullopt));
-    m_frame->RefreshGrid();
-}
+void CHyjifenChuliMxView::OnShowAll() { m_frame->OnShowAll(); }
 
 void CHyjifenChuliMxView::OnShowDetail()
 {

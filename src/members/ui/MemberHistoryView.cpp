@@ -27,7 +27,11 @@ CMemberHistoryView::CMemberHistoryView(const Module& module, QWidget* parent) : 
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
     for (const auto& [caption, onClick] : m_module.rowButtons)
         m_frame->addButton(caption, onClick);
-    m_frame->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    m_frame->addShowAllButton();
+    m_frame->setShowAll([this] {
+        m_member->setText(purchases::kAllMembers);
+        m_period->setText(redemption::kAllPeriods);
+    });
     m_frame->addExportButton();
     m_frame->addHelpButton(m_module.help);
     m_frame->setGridHint(QStringLiteral("双击选中..."));
@@ -69,12 +73,7 @@ void CMemberHistoryView::OnQueryCondition()
     showFiltered(c->filter);
 }
 
-void CMemberHistoryView::OnShowAll()
-{
-    m_member->setText(purchases::kAllMembers);
-    m_period->setText(redemption::kAllPeriods);
-    showFiltered(ListFilter());
-}
+void CMemberHistoryView::OnShowAll() { m_frame->OnShowAll(); }
 
 bool CMemberHistoryView::onRow() const
 {

@@ -1,6 +1,7 @@
 #include "reports/ui/CkkcfbDlg.h"
 
 #include "app/Prompt.h"
+#include "controls/Twips.h"
 #include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListTableModel.h"
 #include "data/AdoConn.h"
@@ -33,9 +34,9 @@ CCkkcfbDlg::CCkkcfbDlg(qint64 spid, QWidget* parent) : QDialog(parent), m_spid(s
     m_grid = new QTableWidget(0, 4, this);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("序号"), QString(), QStringLiteral("仓库"), QStringLiteral("库存")});
     m_grid->setColumnHidden(1, true);
-    m_grid->setColumnWidth(0, 53);
-    m_grid->setColumnWidth(2, 120);
-    m_grid->setColumnWidth(3, 80);
+    m_grid->setColumnWidth(0, twips::pixels(800));
+    m_grid->setColumnWidth(2, twips::pixels(1800));
+    m_grid->setColumnWidth(3, twips::pixels(1200));
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);

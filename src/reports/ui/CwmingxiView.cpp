@@ -5,7 +5,9 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "app/ui/ScreenRegistry.h"
+#include "controls/Twips.h"
 #include "controls/XlsxExport.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "data/ServerTime.h"
 #include "masterdata/Books.h"
@@ -42,10 +44,10 @@ CCwmingxiView::CCwmingxiView(QWidget* parent) : QWidget(parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setColumnHidden(kKmidColumn, true);
-    const int widths[] = {50, 0, 80, 80, 120, 90, 90};
+    const int widths[] = {800, 0, 1000, 1000, 1600, 1000, 1000};  // twips
     for (int c = 0; c < 7; ++c)
         if (widths[c] > 0)
-            m_grid->setColumnWidth(c, widths[c]);
+            m_grid->setColumnWidth(c, twips::pixels(widths[c]));
 
     auto* top = new QHBoxLayout;
     top->addWidget(title);
@@ -65,7 +67,7 @@ CCwmingxiView::CCwmingxiView(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(m_grid, 1);
-    v->addWidget(new QLabel(QStringLiteral("双击选中..."), this));
+    v->addWidget(blueLabel(QStringLiteral("双击选中..."), this));
     v->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { OnViewDetail(); });

@@ -32,7 +32,7 @@ CFinanceLedgerView::CFinanceLedgerView(const ListSpec& spec, const financebooks:
     lay->addWidget(m_frame);
     auto* caption = new QLabel(m_strCaption, this);
     caption->setStyleSheet(QStringLiteral("color: blue"));
-    m_frame->topBar()->addWidget(caption);
+    m_frame->topBar()->insertWidget(0, caption);  // at the left, as every list's captions
     m_frame->setExtraFilter(filter);
     m_frame->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
     m_frame->addButton(QStringLiteral("导出EXCEL"), [this] { OnExportExcel(); });

@@ -29,7 +29,7 @@ CKucunView::CKucunView(QWidget* parent) : CReportView(stockstatus::spec(theApp.m
                    productlist::findColumns("b", "c", f->spec().query.from));
     f->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
     m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("kucun")); });
     connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });

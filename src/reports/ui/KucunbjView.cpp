@@ -29,7 +29,7 @@ CKucunbjView::CKucunbjView(QWidget* parent) : CReportView(stockalarm::spec(theAp
     f->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
     f->addButton(QStringLiteral("报警设置"), [this] { OnAlarmSettings(); });
     m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("kucunbj")); });
     connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });

@@ -36,7 +36,7 @@ CKucunfenleiHzView::CKucunfenleiHzView(QWidget* parent)
     f->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
     f->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("kucunfenleihz")); });
     connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });

@@ -37,7 +37,7 @@ CPandianMxView::CPandianMxView(const QString& number, const QString& label, QWid
     f->setFindKind(stocktakings::kLinesFindKind,
                    productlist::findColumns("b", "c", f->spec().query.from));
     f->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("pandian")); });
     f->setGridHint(QStringLiteral("双击选中..."));

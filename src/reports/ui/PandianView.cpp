@@ -26,7 +26,7 @@ CPandianView::CPandianView(QWidget* parent) : CReportView(stocktakings::listSpec
     f->addButton(QStringLiteral("新增盘点"), [this] { OnNewStocktaking(); });
     f->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     f->addButton(QStringLiteral("查看明细"), [this] { OnShowDetail(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("pandian")); });
     f->setGridHint(QStringLiteral("双击选中..."));

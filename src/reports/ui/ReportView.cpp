@@ -30,6 +30,14 @@ CReportView::CReportView(const ListSpec& spec, QWidget* parent) : QWidget(parent
     m_frame = new CListFrame(spec, this);
     lay->addWidget(m_frame, 1);
     m_frame->setOneConditionAtATime(true);
+    // "显示全部" puts the warehouse and the screen's own scope back and reads
+    // the list with its column rules.
+    m_frame->setShowAll([this] {
+        setWarehouseCaption(m_allWarehouses);
+        m_ckid = 0;
+        if (onResetScope)
+            onResetScope();
+    }, [this] { return RefreshGrid(); });
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击或右键显示详细信息"));
     choosePeriod = [this] { return askPeriod(this); };
 }
@@ -159,15 +167,7 @@ bool CReportView::RefreshGrid()
     return m_frame->RefreshGrid();
 }
 
-void CReportView::OnShowAll()
-{
-    setWarehouseCaption(m_allWarehouses);
-    m_ckid = 0;
-    if (onResetScope)
-        onResetScope();
-    m_frame->clearConditions();
-    RefreshGrid();
-}
+void CReportView::OnShowAll() { m_frame->OnShowAll(); }
 
 QString periodLabelText(const std::optional<ChosenPeriod>& chosen, const QString& none)
 {

@@ -32,7 +32,7 @@ public:
     // Re-reads the switches, counts again and shows the first page.
     virtual bool RefreshGrid();
     // Clears the filters, the category and the warehouse; the sort stays.
-    virtual void OnShowAll();
+    void OnShowAll();
 
     // The period dialog, replaceable by tests; nothing when cancelled ("all periods").
     std::function<std::optional<ChosenPeriod>()> choosePeriod;
@@ -67,7 +67,7 @@ protected:
     // The current row's `field` as an id (first row when none is chosen); 0
     // on a totals row or in an empty list.
     qint64 currentRowId(const QString& field);
-    // Called by OnShowAll() before the frame refreshes: the screen's own state goes back.
+    // Called by "显示全部" before the list is read again: the screen's own state goes back.
     std::function<void()> onResetScope;
 
 private:

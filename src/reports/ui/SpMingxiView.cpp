@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTableView>
 
 CSpMingxiView::CSpMingxiView(QWidget* parent)
     : CReportView(stockmoves::spec(theApp.m_nPageShangpin), parent)
@@ -21,6 +22,7 @@ CSpMingxiView::CSpMingxiView(QWidget* parent)
                         {4, QStringLiteral("guige")}});
     setCostColumns({QStringLiteral("jia"), QStringLiteral("jine")});
     CListFrame* f = frame();
+    f->grid()->setToolTip(QString());  // its grid has no tip
     m_product = blueLabel(stockmoves::kAllProducts, this);
     m_warehouseText = blueLabel(stockmoves::kAllWarehouses, this);
     m_period = blueLabel(stockmoves::kAllPeriods, this);

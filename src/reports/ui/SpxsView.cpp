@@ -24,7 +24,7 @@ CSpxsView::CSpxsView(QWidget* parent) : CReportView(salesstatus::spec(theApp.m_n
     f->setFindKind(salesstatus::kFindKind, salesstatus::productFindColumns(f->spec().query.from));
     f->addButton(QStringLiteral("选择门店"), [this] { OnSelectStore(); });
     m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addHelpButton(QStringLiteral("spxs"));
     connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });

@@ -12,7 +12,7 @@ CSpxsdwView::CSpxsdwView(QWidget* parent) : CReportView(salesbycustomer::spec(th
     CListFrame* f = frame();
     f->setFindKind(salesbycustomer::kFindKind, salesbycustomer::findColumns());
     f->addButton(QStringLiteral("查看明细"), [this] { OnShowDetail(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxsdw")); });
     f->grid()->setToolTip(QStringLiteral("双击查看明细"));

@@ -10,19 +10,21 @@
 #include "reports/ui/SpxsmxView.h"
 
 #include <QLabel>
+#include <QTableView>
 
 CSpxslrView::CSpxslrView(QWidget* parent) : CReportView(salesprofit::spec(theApp.m_nPageShangpin), parent)
 {
     setSwitchedColumns({{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
                         {4, QStringLiteral("guige")}});
     CListFrame* f = frame();
+    f->grid()->setToolTip(QString());  // its grid has no tip
     m_period = blueLabel(saleslines::kAllTimes, this);
     f->topBar()->insertWidget(0, m_period);
     f->setFindKind(salesprofit::kFindKind, salesprofit::findColumns());
     f->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
     f->addButton(QStringLiteral("选择门店"), [this] { OnSelectStore(); });
     f->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxslr")); });
     f->setGridHint(QStringLiteral("双击选中..."));

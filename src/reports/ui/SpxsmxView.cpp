@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTableView>
 
 namespace {
 // The dialog's own words for a field left empty.
@@ -36,6 +37,7 @@ CSpxsmxView::CSpxsmxView(QWidget* parent) : CReportView(saleslines::spec(theApp.
     setSwitchedColumns({{1, QStringLiteral("bianma")}, {2, QStringLiteral("huohao")}, {3, QStringLiteral("fguige")},
                         {4, QStringLiteral("guige")}});
     CListFrame* f = frame();
+    f->grid()->setToolTip(QString());  // its grid has no tip
     m_product = blueLabel(saleslines::kAllProducts, this);
     m_store = blueLabel(saleslines::kAllStores, this);
     m_handler = blueLabel(saleslines::kAllHandlers, this);
@@ -45,7 +47,7 @@ CSpxsmxView::CSpxsmxView(QWidget* parent) : CReportView(saleslines::spec(theApp.
         f->topBar()->insertWidget(at++, l);
     f->addButton(QStringLiteral("查询条件"), [this] { OnQueryCondition(); });
     f->addButton(QStringLiteral("查看单据"), [this] { OnViewDocument(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxsmx")); });
     f->setGridHint(QStringLiteral("双击选中..."));

@@ -13,7 +13,7 @@ CSpxsyejiView::CSpxsyejiView(QWidget* parent) : CReportView(salesperformance::sp
     f->grid()->setToolTip(QStringLiteral("单击列表标题排序"));
     f->setFindKind(salesperformance::kFindKind, salesperformance::findColumns());
     m_detail = f->addButton(QStringLiteral("显示明细"), [this] { OnShowDetail(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addHelpButton(QStringLiteral("spxsyeji"));
     f->setGridHint(QStringLiteral("双击显示明细..."));
@@ -25,8 +25,6 @@ void CSpxsyejiView::OnInitialUpdate()
     if (passBooksTest(salesperformance::kBooksNotOpen))
         RefreshGrid();
 }
-
-void CSpxsyejiView::OnShowAll() { frame()->OnShowAll(); }
 
 void CSpxsyejiView::OnShowDetail()
 {

@@ -13,8 +13,6 @@ public:
 
     // The books test, then the list; the screen closes when the books are not open.
     void OnInitialUpdate();
-    // The find condition and the sort order back to those at opening.
-    void OnShowAll() override;
     // The sales lines the current row's employee handled (first row when
     // none is chosen), after the period dialog; nothing on the totals row.
     void OnShowDetail();

@@ -29,7 +29,7 @@ CSpxsyueView::CSpxsyueView(QWidget* parent) : CReportView(monthlysales::spec(the
 
     f->setFindKind(monthlysales::kFindKind, salesstatus::productFindColumns(f->spec().query.from));
     f->addButton(QStringLiteral("销售曲线图"), [this] { OnSalesCurve(); });
-    f->addButton(QStringLiteral("显示全部"), [this] { OnShowAll(); });
+    f->addShowAllButton();
     f->addExportButton();
     f->addHelpButton(QStringLiteral("spxsyue"));
     connect(f, &CListFrame::rowActivated, this, [this] { OnDblClickGrid(); });

@@ -39,6 +39,8 @@ void PickerModel::clear()
 
 bool PickerModel::load(CAdoConn& conn, const picker::KindDef* k, const PagedQuery& query)
 {
+    // One reset around the first page: the blank row of an empty list never
+    // stands between the old rows and the new.
     beginResetModel();
     m_conn = &conn;
     m_kind = k;
@@ -47,11 +49,12 @@ bool PickerModel::load(CAdoConn& conn, const picker::KindDef* k, const PagedQuer
     m_ticked.clear();
     m_pages = 0;
     m_more = false;
+    const bool ok = k ? fetchPage(false) : true;
     endResetModel();
-    return k ? fetchPage() : true;
+    return ok;
 }
 
-bool PickerModel::fetchPage()
+bool PickerModel::fetchPage(bool announce)
 {
     CRecordset rs = ::fetchPage(*m_conn, m_query, m_pages, picker::kPageSize);
     if (!rs.IsOpen()) {
@@ -68,7 +71,8 @@ bool PickerModel::fetchPage()
     for (const picker::Column& c : m_kind->grid)
         cols << (c.field.isEmpty() ? -1 : rs.columnIndex(c.field));
     const int first = m_rows.size();
-    beginInsertRows({}, first, first + rs.GetRecordCount() - 1);
+    if (announce)
+        beginInsertRows({}, first, first + rs.GetRecordCount() - 1);
     for (int r = 0; r < rs.GetRecordCount(); ++r) {
         QStringList row;
         for (int c : cols)
@@ -76,11 +80,18 @@ bool PickerModel::fetchPage()
         m_rows << row;
         m_ticked << false;
     }
-    endInsertRows();
+    if (announce)
+        endInsertRows();
     return true;
 }
 
-int PickerModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows.size(); }
+int PickerModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    // A kind's empty list shows one empty row under its titles.
+    return m_rows.isEmpty() && m_kind ? 1 : int(m_rows.size());
+}
 
 int PickerModel::columnCount(const QModelIndex& parent) const
 {
@@ -90,7 +101,7 @@ int PickerModel::columnCount(const QModelIndex& parent) const
 QVariant PickerModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
+        return {};  // the blank row of an empty list too
     const int col = index.column();
     const bool tickColumn = m_kind->ticks && col == 2;
     if (role == Qt::DisplayRole) {
@@ -131,7 +142,7 @@ bool PickerModel::canFetchMore(const QModelIndex& parent) const { return !parent
 void PickerModel::fetchMore(const QModelIndex& parent)
 {
     if (canFetchMore(parent))
-        fetchPage();
+        fetchPage(true);
 }
 
 QString PickerModel::keyAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].value(0) : QString(); }

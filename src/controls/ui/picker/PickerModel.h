@@ -1,7 +1,8 @@
 #pragma once
 // The rows of one picker list: fetched a page at a time as the view scrolls,
 // with the serial number in column 0, the key in column 1 and the kind's
-// columns (and, for products, the tick) from column 2.
+// columns (and, for products, the tick) from column 2. An empty list shows
+// one empty row.
 #include "controls/picker/PickerKinds.h"
 #include "data/AdoConn.h"
 
@@ -32,7 +33,8 @@ public:
     QStringList tickedKeys() const;  // in row order
 
 private:
-    bool fetchPage();
+    // Appends the next page; `announce`: as inserted rows (else inside a reset).
+    bool fetchPage(bool announce);
 
     CAdoConn* m_conn = nullptr;
     const picker::KindDef* m_kind = nullptr;

@@ -63,7 +63,9 @@ CXuanzeDlg::CXuanzeDlg(QWidget* parent) : CCriteriaDlg(parent)
     all->addLayout(top);
     all->addWidget(m_grid, 1);
     all->addLayout(bottom);
-    resize(680, 360);
+    // Its form at the grid's scale (a dialog unit of 22.5 twips): the
+    // columns of the kinds in their proportions to the dialog.
+    resize(1015, 495);
 
     connect(m_btnQuery, &QPushButton::clicked, this, &CXuanzeDlg::OnQuery);
     connect(m_editSearch, &QLineEdit::returnPressed, this, [this] {
