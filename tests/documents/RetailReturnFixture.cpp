@@ -101,14 +101,14 @@ void priceCents(double spriteStock)
     putStock(ids().product2, ids().warehouse, spriteStock, 1);
 }
 
-QString postCentsSale()
+QString postCentsSale(const QString& total)
 {
     ScriptedPrompter p;
     retail::Counter sale;
     if (!retailfixture::openSale(sale) || !sale.addProduct(ids().product) || !sale.addProduct(ids().product2))
         return QString();
     sale.setTendered(QStringLiteral("20"));
-    if (sale.received() != QLatin1String("15.73") || !sale.checkout()) {
+    if ((!total.isEmpty() && sale.received() != total) || !sale.checkout()) {
         qWarning("%s %s", qPrintable(sale.received()), qPrintable(p.messages.join(QLatin1Char('|'))));
         return QString();
     }

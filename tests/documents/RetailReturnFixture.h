@@ -33,8 +33,9 @@ QString postThreeLineSale();
 // off), with `spriteStock` of 雪碧 in 总仓; 直接结存过账 on.
 void priceCents(double spriteStock = 10);
 // A sale of one 可乐 and one 雪碧 at those prices from 总仓, posted at once
-// with 20 handed over (change 4.27); its number.
-QString postCentsSale();
+// with 20 handed over (change 4.27); its number, empty when refused or when
+// its total is not `total` (any total when empty: 雪碧 priced otherwise).
+QString postCentsSale(const QString& total = QStringLiteral("15.73"));
 // A sale of P × `quantity` (17 each at the member's price) to V001 with 100
 // on the card, `card` of it paid by card (none when 0) and the rest in
 // money, posted at once; its number.

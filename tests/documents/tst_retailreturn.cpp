@@ -1065,12 +1065,8 @@ private Q_SLOTS:
         ScriptedPrompter p;
         QString from;
         if (tendered == QLatin1String("takenOver")) {
-            retail::Counter first;
-            QVERIFY(retailfixture::openSale(first));
-            QVERIFY(first.addProduct(ids().product) && first.addProduct(ids().product2));
-            first.setTendered(QStringLiteral("20"));
-            QVERIFY2(first.checkout(), qPrintable(p.shown.join('|')));
-            from = first.session().m_strPostingNumber;
+            from = counterreturn::postCentsSale(QString());
+            QVERIFY(!from.isEmpty());
         }
         retail::Counter c(sale ? *doc::kindByName(retail::msg::kTitle) : returnKind());
         QVERIFY(sale ? retailfixture::openSale(c) : counterreturn::openReturn(c));

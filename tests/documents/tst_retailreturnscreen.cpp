@@ -409,12 +409,8 @@ private Q_SLOTS:
         ScriptedPrompter p;
         QString sale;
         if (tendered == QLatin1String("takenOver")) {
-            retail::Counter first;
-            QVERIFY(retailfixture::openSale(first));
-            QVERIFY(first.addProduct(ids().product) && first.addProduct(ids().product2));
-            first.setTendered(QStringLiteral("20"));
-            QVERIFY2(first.checkout(), qPrintable(p.shown.join('|')));
-            sale = first.session().m_strPostingNumber;
+            sale = counterreturn::postCentsSale(QString());
+            QVERIFY(!sale.isEmpty());
         }
         p.clear();
         CDanlinshouTuiDlg d;
