@@ -37,6 +37,7 @@ CRecordListView::Setup partnerListSetup(const QString& kind)
     s.editCaption = QStringLiteral("修改");
     s.deleteCaption = QStringLiteral("删除Del");
     s.askDelete = kAskDelete;
+    s.gridTip = QStringLiteral("双击选中修改");
     s.findKind = customers ? QStringLiteral("客户查询") : QStringLiteral("单位查询");
     s.findColumns = find::ColumnMap::same({"danwei", "pinyin", "dizhi", "tel", "lianxiren", "kaihu", "shuihao", "yshou",
                                            "yshoud", "yfu", "yfud"},

@@ -22,7 +22,7 @@ CRecordListView::CRecordListView(Setup setup, QWidget* parent)
         m_frame->addShowAllButton();
     if (!m_setup.findKind.isEmpty())
         m_frame->setFindKind(m_setup.findKind, m_setup.findColumns);
-    m_frame->grid()->setToolTip(QStringLiteral("双击选中修改"));
+    m_frame->grid()->setToolTip(m_setup.gridTip);
     m_frame->setGridHint(m_setup.gridHint);
     connect(m_frame, &CListFrame::rowActivated, this, [this] { EditSelectedRecord(); });
     auto* del = new QShortcut(QKeySequence::Delete, this, this, &CRecordListView::OnDeleteRecord);

@@ -25,6 +25,7 @@ public:
         QString askDelete;
         bool showAll = true;
         QString gridHint;  // the blue line under the grid (empty: none)
+        QString gridTip;   // the grid's tooltip (empty: none)
         // Find dialog: its kind and the columns its fields map to (no find
         // button handler when the kind is empty).
         QString findKind;

@@ -19,6 +19,7 @@ CRecordListView::Setup cardTypeSetup()
     s.deleteCaption = QStringLiteral("删除类型Del");
     s.askDelete = membertexts::kCardTypeAskDelete;
     s.showAll = false;
+    s.gridHint = QStringLiteral("双击选中...");
     return s;
 }
 }  // namespace
