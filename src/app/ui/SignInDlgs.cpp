@@ -116,12 +116,17 @@ CMimaDlg::CMimaDlg(QWidget* parent) : QDialog(parent)
     m_editOld = passwordEdit(new QLineEdit(this));
     m_editNew = passwordEdit(new QLineEdit(this));
     m_editRepeat = passwordEdit(new QLineEdit(this));
+    // The current user on the top line; the key of the sign-in beside the
+    // old password, left of the three password boxes.
+    auto* current = new QHBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("当前用户:"), this));
+    current->addWidget(user, 1);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("当前用户:"), user);
     form->addRow(QStringLiteral("原密码:"), m_editOld);
     form->addRow(QStringLiteral("新密码:"), m_editNew);
     form->addRow(QStringLiteral("重复新密码:"), m_editRepeat);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(current);
     layout->addLayout(withSignInPicture(this, form));
     layout->addWidget(buttons(this, QStringLiteral("修改"), QStringLiteral("取消")));
 }
