@@ -249,6 +249,10 @@ private Q_SLOTS:
         QTest::newRow("用户注册: QQ, E_MAIL") << registration
                                           << PickWidget([=](QDialog* d) -> QWidget* { return zhuce(d)->qqBox(); })
                                           << PickWidget([=](QDialog* d) -> QWidget* { return zhuce(d)->mailBox(); });
+        QTest::newRow("用户登录: picture, 工号")
+            << std::function<QDialog*()>([] { return new CDengluDlg; })
+            << PickWidget([](QDialog* d) -> QWidget* { return d->findChild<QLabel*>(QStringLiteral("picture")); })
+            << PickWidget([](QDialog* d) -> QWidget* { return static_cast<CDengluDlg*>(d)->numberBox(); });
         QTest::newRow("修改密码: picture, 原密码")
             << std::function<QDialog*()>([] { return new CMimaDlg; })
             << PickWidget([](QDialog* d) -> QWidget* { return d->findChild<QLabel*>(QStringLiteral("picture")); })

@@ -29,11 +29,12 @@ QLineEdit* passwordEdit(QLineEdit* e)
     return e;
 }
 
-// The key of the sign-in stands left of the fields.
-QHBoxLayout* withSignInPicture(QDialog* d, QLayout* fields)
+// The key of the sign-in stands left of the fields: beside the first of
+// them, or beside the middle one.
+QHBoxLayout* withSignInPicture(QDialog* d, QLayout* fields, Qt::Alignment beside = Qt::AlignTop)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(dialogPicture(d, navart::Glyph::SignIn, QColor(0x2b, 0x6c, 0xb0), 40), 0, Qt::AlignTop);
+    row->addWidget(dialogPicture(d, navart::Glyph::SignIn, QColor(0x2b, 0x6c, 0xb0), 40), 0, beside);
     row->addLayout(fields, 1);
     return row;
 }
@@ -57,7 +58,7 @@ CDengluDlg::CDengluDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("密   码:"), m_editMima);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_stHint);
-    layout->addLayout(withSignInPicture(this, form));
+    layout->addLayout(withSignInPicture(this, form, Qt::AlignVCenter));
     layout->addWidget(buttons(this, QStringLiteral("登录"), QStringLiteral("取消")));
     m_comboJibie->setCurrentIndex(0);
     m_editBianhao->setFocus();

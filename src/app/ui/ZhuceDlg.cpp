@@ -172,7 +172,9 @@ CZhuceDlg::CZhuceDlg(QWidget* parent) : QDialog(parent)
         form->addWidget(label(right), line, 2);
         form->addWidget(rightField, line++, 3);
     };
-    wide(QStringLiteral("用户名:"), required(this, m_editYonghu, note(QStringLiteral("用户名不能为中文和标点符号"), this, kBrown)));
+    QLabel* nameRule = note(QStringLiteral("用户名不能为中文和标点符号"), this, kBrown);
+    nameRule->setWordWrap(false);  // one line beside the star
+    wide(QStringLiteral("用户名:"), required(this, m_editYonghu, nameRule));
     wide(QStringLiteral("门  店:"), required(this, m_editMing));
     wide(QStringLiteral("预留手机:"), required(this, m_editDianhua));
     wide(QString(), note(QStringLiteral("重要:请正确填写您的手机号,验证绑定须用到它"), this, kBrown));
