@@ -6,6 +6,7 @@
 // computer asks only for the sign-in.
 #include "app/MirlApp.h"
 #include "app/Passwords.h"
+#include "app/SignIn.h"
 #include "app/Rights.h"
 #include "app/Startup.h"
 #include "app/ui/BangdingDlg.h"
@@ -277,6 +278,31 @@ private Q_SLOTS:
                                   .arg(rb.x()).arg(rb.y()).arg(rb.width()).arg(rb.height());
         QVERIFY2(ra.right() < rb.left(), qPrintable(where));
         QVERIFY2(qAbs(ra.top() - rb.top()) <= qMin(ra.height(), rb.height()) / 2, qPrintable(where));
+    }
+
+    // Once the first password is changed the sign-in shows no hint, and
+    // no empty line where it stood: the buttons follow the password.
+    void signInWithoutItsHintLeavesNoGap()
+    {
+        ScriptedPrompter prompts;
+        if (EmployeeSignIn().defaultPasswordHint()) {
+            QCOMPARE(EmployeeSignIn().attempt(level::kAdmin, QStringLiteral("admin"), QStringLiteral("tepul")),
+                     EmployeeSignIn::Outcome::SignedIn);
+            QCOMPARE(PasswordChange().change(QStringLiteral("tepul"), QStringLiteral("无提示"), QStringLiteral("无提示")),
+                     PasswordChange::Outcome::Changed);
+        }
+        QVERIFY(!EmployeeSignIn().defaultPasswordHint());
+        CDengluDlg d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!d.hint()->isVisible());
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("登录"))
+                ok = b;
+        QVERIFY(ok);
+        const int gap = ok->mapTo(&d, QPoint(0, 0)).y() - d.passwordBox()->mapTo(&d, QPoint(0, d.passwordBox()->height())).y();
+        QVERIFY2(gap < d.hint()->sizeHint().height(), qPrintable(QString::number(gap)));
     }
 };
 

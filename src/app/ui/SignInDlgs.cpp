@@ -69,6 +69,7 @@ void CDengluDlg::showEvent(QShowEvent* e)
     if (!m_hintChecked) {
         m_hintChecked = true;
         m_stHint->setVisible(m_signIn.defaultPasswordHint());
+        adjustSize();  // without the hint, no empty line above the buttons
     }
     QDialog::showEvent(e);
 }
