@@ -69,7 +69,10 @@ void CDengluDlg::showEvent(QShowEvent* e)
     if (!m_hintChecked) {
         m_hintChecked = true;
         m_stHint->setVisible(m_signIn.defaultPasswordHint());
-        adjustSize();  // without the hint, no empty line above the buttons
+        // Without the hint, no empty line above the buttons; the width stays.
+        const int w = width();
+        adjustSize();
+        resize(w, height());
     }
     QDialog::showEvent(e);
 }
