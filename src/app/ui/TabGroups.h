@@ -5,6 +5,7 @@
 // close, and the tab-group commands that apply to that tab; the windows
 // manager reaches every screen of every group.
 #include <QList>
+#include <QPointer>
 #include <QSplitter>
 
 class QMdiArea;
@@ -51,9 +52,12 @@ Q_SIGNALS:
 private:
     QMdiArea* addGroup(int index);
     void moveTo(QMdiSubWindow* w, QMdiArea* to);
-    void dropIfEmpty(QMdiArea* group);
+    // A group left empty goes; when it was the current one and `bringBack`,
+    // the screen used before comes to the front.
+    void dropIfEmpty(QMdiArea* group, bool bringBack = true);
     void showTabMenu(QMdiArea* group, const QPoint& at);
 
     QList<QMdiArea*> m_groups;
     QMdiArea* m_current = nullptr;
+    QList<QPointer<QMdiSubWindow>> m_used;  // the screens as they were used, the last in front
 };
