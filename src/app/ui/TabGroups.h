@@ -3,7 +3,8 @@
 // side or one above the other (a splitter of tabbed MDI areas). A right
 // click on a tab offers the tab menu: save (no screen saves through it),
 // close, and the tab-group commands that apply to that tab; the windows
-// manager reaches every screen of every group.
+// manager reaches every screen of every group. Closing the screen in front
+// brings back the screen used before it.
 #include <QList>
 #include <QPointer>
 #include <QSplitter>
@@ -33,7 +34,7 @@ public:
     QMdiArea* groupOf(const QMdiSubWindow* w) const;
     // Every screen of every group, group by group in tab order.
     QList<QMdiSubWindow*> frames() const;
-    // The screen in front of its group and active.
+    // The screen in front of its group and active, the keyboard in it.
     void activate(QMdiSubWindow* w);
 
     // A new group takes a tab from a group that has others; a tab moves to
