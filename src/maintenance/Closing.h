@@ -29,7 +29,8 @@ inline const QString kDone = QStringLiteral("扎帐完成,是否要查看所扎�
 // The archive file cannot be opened; shown after the database's own error.
 inline const QString kNoArchive =
     QStringLiteral("无法获取本地扎帐数据连接,请确认是否拥有扎帐数据文件夹的读写权限或该数据文件是否存在!");
-inline const QString kNoViewer = QStringLiteral("未设置扎帐数据查看程序,请在设置中指定其完整路径。");
+inline const QString kNoViewer = QStringLiteral(
+    "未设置扎帐数据查看程序,无法查看扎帐数据!\n请在设置文件的 [closing] 中用 archiveViewer 填写扎帐数据查看程序的完整路径。");
 // The setting that names the archive viewer (an absolute path).
 inline const QString kViewerSetting = QStringLiteral("closing/archiveViewer");
 

@@ -7,6 +7,7 @@
 // connections and leaves the embedded store statistics of what it read.
 #include "app/MirlApp.h"
 #include "app/Passwords.h"
+#include "app/SignIn.h"
 #include "app/Rights.h"
 #include "app/Startup.h"
 #include "app/ui/BangdingDlg.h"
@@ -32,6 +33,8 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(std::function<QDialog*()>)
+using PickWidget = std::function<QWidget*(QDialog*)>;
+Q_DECLARE_METATYPE(PickWidget)
 
 namespace {
 // Answers each modal dialog of start-up once, as a user would, and notes
@@ -286,6 +289,77 @@ private Q_SLOTS:
         const int right = picture->mapTo(d.get(), QPoint(picture->width(), 0)).x();
         for (QWidget* w : beside)
             QVERIFY2(right <= w->mapTo(d.get(), QPoint(0, 0)).x(), qPrintable(w->objectName()));
+    }
+
+    // Fields their forms place on one line stand side by side: the left one
+    // ends before the right one begins and their tops are level (within
+    // half the lower one's height).
+    void fieldsStandBesideEachOther_data()
+    {
+        QTest::addColumn<std::function<QDialog*()>>("make");
+        QTest::addColumn<PickWidget>("left");
+        QTest::addColumn<PickWidget>("right");
+        const auto registration = std::function<QDialog*()>([] { return new CZhuceDlg; });
+        const auto zhuce = [](QDialog* d) { return static_cast<CZhuceDlg*>(d); };
+        QTest::newRow("用户注册: 密码, 重复密码")
+            << registration << PickWidget([=](QDialog* d) -> QWidget* { return zhuce(d)->box(Registration::Field::Mima); })
+            << PickWidget([=](QDialog* d) -> QWidget* { return zhuce(d)->box(Registration::Field::Repeat); });
+        QTest::newRow("用户注册: QQ, E_MAIL") << registration
+                                          << PickWidget([=](QDialog* d) -> QWidget* { return zhuce(d)->qqBox(); })
+                                          << PickWidget([=](QDialog* d) -> QWidget* { return zhuce(d)->mailBox(); });
+        QTest::newRow("用户登录: picture, 工号")
+            << std::function<QDialog*()>([] { return new CDengluDlg; })
+            << PickWidget([](QDialog* d) -> QWidget* { return d->findChild<QLabel*>(QStringLiteral("picture")); })
+            << PickWidget([](QDialog* d) -> QWidget* { return static_cast<CDengluDlg*>(d)->numberBox(); });
+        QTest::newRow("修改密码: picture, 原密码")
+            << std::function<QDialog*()>([] { return new CMimaDlg; })
+            << PickWidget([](QDialog* d) -> QWidget* { return d->findChild<QLabel*>(QStringLiteral("picture")); })
+            << PickWidget([](QDialog* d) -> QWidget* { return static_cast<CMimaDlg*>(d)->oldBox(); });
+    }
+    void fieldsStandBesideEachOther()
+    {
+        QFETCH(std::function<QDialog*()>, make);
+        QFETCH(PickWidget, left);
+        QFETCH(PickWidget, right);
+        ScriptedPrompter prompts;
+        std::unique_ptr<QDialog> d(make());
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QWidget* a = left(d.get());
+        QWidget* b = right(d.get());
+        QVERIFY(a && b && a->isVisible() && b->isVisible());
+        const QRect ra(a->mapTo(d.get(), QPoint(0, 0)), a->size());
+        const QRect rb(b->mapTo(d.get(), QPoint(0, 0)), b->size());
+        const QString where = QStringLiteral("%1,%2 %3x%4 / %5,%6 %7x%8")
+                                  .arg(ra.x()).arg(ra.y()).arg(ra.width()).arg(ra.height())
+                                  .arg(rb.x()).arg(rb.y()).arg(rb.width()).arg(rb.height());
+        QVERIFY2(ra.right() < rb.left(), qPrintable(where));
+        QVERIFY2(qAbs(ra.top() - rb.top()) <= qMin(ra.height(), rb.height()) / 2, qPrintable(where));
+    }
+
+    // Once the first password is changed the sign-in shows no hint, and
+    // no empty line where it stood: the buttons follow the password.
+    void signInWithoutItsHintLeavesNoGap()
+    {
+        ScriptedPrompter prompts;
+        if (EmployeeSignIn().defaultPasswordHint()) {
+            QCOMPARE(EmployeeSignIn().attempt(level::kAdmin, QStringLiteral("admin"), QStringLiteral("tepul")),
+                     EmployeeSignIn::Outcome::SignedIn);
+            QCOMPARE(PasswordChange().change(QStringLiteral("tepul"), QStringLiteral("无提示"), QStringLiteral("无提示")),
+                     PasswordChange::Outcome::Changed);
+        }
+        QVERIFY(!EmployeeSignIn().defaultPasswordHint());
+        CDengluDlg d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!d.hint()->isVisible());
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("登录"))
+                ok = b;
+        QVERIFY(ok);
+        const int gap = ok->mapTo(&d, QPoint(0, 0)).y() - d.passwordBox()->mapTo(&d, QPoint(0, d.passwordBox()->height())).y();
+        QVERIFY2(gap < d.hint()->sizeHint().height(), qPrintable(QString::number(gap)));
     }
 };
 

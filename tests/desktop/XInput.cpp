@@ -2,6 +2,7 @@
 #include "support/Wait.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
@@ -105,8 +106,12 @@ bool click(QWidget* w, int times) { return click(w, times, w->rect().center()); 
 bool click(QWidget* w, int times, const QPoint& local)
 {
     const QPoint at = w->mapToGlobal(local);
-    return run({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
-                QString::number(times), "1"});
+    // --sync waits for the pointer to move, which it never does when it
+    // stands there already (a second click on the same place).
+    QStringList move{"mousemove"};
+    if (QCursor::pos() != at)
+        move << "--sync";
+    return run(move + QStringList{QString::number(at.x()), QString::number(at.y()), "click", "--repeat", QString::number(times), "1"});
 }
 
 WindowManagerStandIn::WindowManagerStandIn() { qApp->installEventFilter(this); }

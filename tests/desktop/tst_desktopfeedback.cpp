@@ -1,7 +1,9 @@
 // On a real X server, with no browser and no program to open files: an
 // export shows its wait box with "正在导出,请稍候..." over its screen while
 // it writes, gone afterwards, and then names the saved file; F1, F5 and the
-// SMS platform without their settings each say what is missing.
+// SMS platform without their settings each say what is missing; a message
+// box is wide enough for its caption; a dialog opens over the middle of the
+// window it belongs to, also when the screen asking it is still being built.
 #include "documents/DocFixture.h"
 #include "app/Commands.h"
 #include "app/MirlApp.h"
@@ -10,9 +12,12 @@
 #include "app/ui/ScreenRegistry.h"
 #include "controls/ui/ExportRun.h"
 #include "controls/ui/ListFrame.h"
+#include "controls/ui/OwnerWindow.h"
+#include "controls/ui/XzsjdDlg.h"
 #include "documents/retail/CashDrawer.h"
 #include "documents/ui/DanlinshouDlg.h"
 #include "documents/ui/DraftListViews.h"
+#include "members/ui/HyczMxView.h"
 #include "sms/SmsPlatform.h"
 #include "sms/SmsTexts.h"
 #include "sms/ui/DxptDlg.h"
@@ -22,6 +27,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -102,6 +110,94 @@ private Q_SLOTS:
         QVERIFY(!anyWaitBoxShown());
         QCOMPARE(p.messages, QStringList{kExportedTo + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});
         QVERIFY(QFileInfo(path).size() > 0);
+    }
+
+    // A box's width leaves its caption room in a window manager's title bar,
+    // however short its text: a message and a question.
+    void messageBoxesFitTheirCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("question");
+        QTest::newRow("提示信息") << prompt::kInfo << QStringLiteral("收款金额不足!") << false;
+        QTest::newRow("报错信息") << prompt::kError << QStringLiteral("错误!") << false;
+        QTest::newRow("询问信息") << prompt::kAsk << QStringLiteral("删除?") << true;
+    }
+    void messageBoxesFitTheirCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(bool, question);
+        MessageBoxPrompter boxes;
+        int width = 0, needed = 0;
+        QString title;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            width = box->width();
+            title = box->windowTitle();
+            needed = MessageBoxPrompter::captionWidth(title, box->font());
+            box->done(0);
+        });
+        poll.start(20);
+        if (question)
+            boxes.ask(text, caption, false);
+        else
+            boxes.notify(text, caption, Prompter::Warning);
+        QCOMPARE(title, caption);
+        // The caption in a bold title font with an icon and three buttons beside it.
+        QVERIFY(needed > QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 wide, %2 needed").arg(width).arg(needed)));
+    }
+
+    // A dialog opens over the middle of the window it belongs to: the period
+    // asked by 会员充值消费明细 while it is being built (before it is on the
+    // screen), a dialog without a parent, and one over a window on the screen.
+    void dialogsOpenOverTheirOwner_data()
+    {
+        QTest::addColumn<QString>("asker");
+        QTest::newRow("screen being built") << "screen";
+        QTest::newRow("no parent") << "none";
+        QTest::newRow("shown window") << "window";
+    }
+    void dialogsOpenOverTheirOwner()
+    {
+        QFETCH(QString, asker);
+        ScriptedPrompter p;
+        centreDialogsOnOwners();  // as the program sets itself up
+        QMainWindow main;
+        main.setGeometry(420, 260, 720, 480);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QRect seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* d = qobject_cast<CXzsjdDlg*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            poll.stop();
+            seen = d->frameGeometry();
+            d->reject();
+        });
+        poll.start(20);
+        if (asker == QLatin1String("screen")) {
+            CHyczMxView view;  // as its command builds it: the period first
+            view.OnInitialUpdate();
+        } else {
+            askPeriod(asker == QLatin1String("window") ? &main : nullptr);
+        }
+        QVERIFY(seen.isValid());
+        // Qt leaves room for a title bar it guesses at: a few dozen pixels.
+        const QPoint off = seen.center() - main.frameGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 48 && qAbs(off.y()) <= 48,
+                 qPrintable(QStringLiteral("at %1,%2, the window's middle %3,%4")
+                                .arg(seen.center().x()).arg(seen.center().y())
+                                .arg(main.frameGeometry().center().x()).arg(main.frameGeometry().center().y())));
     }
 
     void commandsWithoutTheirSettingsSaySo()

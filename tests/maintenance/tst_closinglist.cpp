@@ -104,6 +104,12 @@ private Q_SLOTS:
         dlg.OnOK();
         QCOMPARE(p.questions, QStringList{closinglist::askOpen("2024-01")});
         QCOMPARE(p.messages, QStringList{closing::kNoViewer});
+        // The message names the setting to fill in, its section and its key.
+        const QStringList setting = closing::kViewerSetting.split(QLatin1Char('/'));
+        QCOMPARE(setting.size(), 2);
+        QVERIFY2(p.messages.first().contains(QLatin1Char('[') + setting.first() + QLatin1Char(']'))
+                     && p.messages.first().contains(setting.last()),
+                 qPrintable(p.messages.first()));
         QCOMPARE(docfixture::count("dian.zhazhanglist", "moren=1"), 1);
         QCOMPARE(text("SELECT ming FROM dian.zhazhanglist WHERE moren=1"), QStringLiteral("2024-01"));
     }

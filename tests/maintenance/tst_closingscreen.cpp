@@ -32,10 +32,13 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QUrl>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
 using namespace docfixture;
+using MakeDialog = std::function<QDialog*()>;
+Q_DECLARE_METATYPE(MakeDialog)
 
 namespace {
 
@@ -86,6 +89,41 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{});
         QCOMPARE(text("SELECT wancheng FROM dian.zhazhanglist WHERE ming='2024-01'"), QStringLiteral("1"));
         QCOMPARE(docfixture::count("dian.kucun"), 0);
+    }
+
+    // Every wrapped text of these dialogs stands whole on the screen: its
+    // box as high as its lines need at the width it has, also when the
+    // dialog is made as small as it goes.
+    void wrappedTextsStandWhole_data()
+    {
+        QTest::addColumn<MakeDialog>("make");
+        QTest::newRow("扎帐") << MakeDialog([] { return new CZhazhangDlg; });
+        QTest::newRow("系统初始化") << MakeDialog([] { return new CChushihuaDlg; });
+    }
+    void wrappedTextsStandWhole()
+    {
+        QFETCH(MakeDialog, make);
+        std::unique_ptr<QDialog> dlg(make());
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        const auto whole = [&](const char* when) {
+            int wrapped = 0;
+            for (QLabel* l : dlg->findChildren<QLabel*>()) {
+                if (!l->wordWrap() || !l->isVisible())
+                    continue;
+                ++wrapped;
+                const int needed = l->heightForWidth(l->width());
+                QVERIFY2(l->height() >= needed, qPrintable(QStringLiteral("%1: %2 high for %3 (%4)")
+                                                               .arg(QLatin1String(when)).arg(l->height()).arg(needed).arg(l->text())));
+            }
+            QVERIFY(wrapped > 0);
+        };
+        whole("opened");
+        if (QTest::currentTestFailed())
+            return;
+        dlg->resize(dlg->minimumSize());
+        QTRY_COMPARE(dlg->size(), dlg->minimumSize());
+        whole("at its smallest");
     }
 
     // A refused name keeps the dialog open with what was typed.

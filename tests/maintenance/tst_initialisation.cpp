@@ -115,6 +115,25 @@ private Q_SLOTS:
             QVERIFY(b->geometry().top() > picture->geometry().bottom());
     }
 
+    // The red warning stands whole: its box is as high as its wrapped lines
+    // need, at the width it has, and the dialog cannot be made smaller.
+    void theWarningStandsWhole()
+    {
+        CChushihuaDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const auto* warning = dlg.findChild<QLabel*>(QStringLiteral("warning"));
+        QVERIFY(warning);
+        const int lines = warning->heightForWidth(warning->width()) / warning->fontMetrics().lineSpacing();
+        QVERIFY2(lines >= 2, qPrintable(QString::number(lines)));
+        QVERIFY2(warning->height() >= warning->heightForWidth(warning->width()),
+                 qPrintable(QStringLiteral("%1 high for %2").arg(warning->height()).arg(warning->heightForWidth(warning->width()))));
+        dlg.resize(dlg.minimumSize());
+        QTRY_COMPARE(dlg.size(), dlg.minimumSize());
+        QVERIFY2(warning->height() >= warning->heightForWidth(warning->width()),
+                 qPrintable(QStringLiteral("at its smallest %1 high for %2").arg(warning->height()).arg(warning->heightForWidth(warning->width()))));
+    }
+
     void theDialogRestartsAfterItsMessage_data()
     {
         QTest::addColumn<bool>("yes");

@@ -10,6 +10,8 @@
 #include "masterdata/ui/QcdanweiView.h"
 #include "masterdata/ui/QckemuViews.h"
 #include "masterdata/ui/YuangongView.h"
+#include "members/ui/HyleiView.h"
+#include "members/ui/HyxinxiView.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
 
@@ -113,23 +115,31 @@ private Q_SLOTS:
         QVERIFY2(opened.first().toString().endsWith(address), qPrintable(opened.first().toString()));
     }
 
-    // "双击选中..." under the grid where the screen's form has it; the partner
-    // and customer lists have none.
+    // "双击选中..." under the grid where the screen's form has it, and the
+    // grid's own tip only where the screen gives one: the partner and customer
+    // lists have a tip and no hint line, the card types a hint and no tip.
     void gridHintUnderTheGrid_data()
     {
         QTest::addColumn<MakeListScreen>("make");
         QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("tip");
         const QString hint = QStringLiteral("双击选中...");
-        QTest::newRow("employees") << MakeListScreen([] { return new CYuangongView; }) << hint;
-        QTest::newRow("income accounts") << MakeListScreen([] { return new CKemuShouruView; }) << hint;
-        QTest::newRow("expense accounts") << MakeListScreen([] { return new CKemuZhichuView; }) << hint;
-        QTest::newRow("partners") << MakeListScreen([] { return new CDanweiView; }) << QString();
-        QTest::newRow("customers") << MakeListScreen([] { return new CKehuView; }) << QString();
+        QTest::newRow("employees") << MakeListScreen([] { return new CYuangongView; }) << hint << QString();
+        QTest::newRow("income accounts") << MakeListScreen([] { return new CKemuShouruView; }) << hint << QString();
+        QTest::newRow("expense accounts") << MakeListScreen([] { return new CKemuZhichuView; }) << hint << QString();
+        QTest::newRow("partners") << MakeListScreen([] { return new CDanweiView; }) << QString()
+                                  << QStringLiteral("双击选中修改");
+        QTest::newRow("customers") << MakeListScreen([] { return new CKehuView; }) << QString()
+                                   << QStringLiteral("双击选中修改");
+        QTest::newRow("card types") << MakeListScreen([] { return new CHyleiView; }) << hint << QString();
+        QTest::newRow("members") << MakeListScreen([] { return new CHyxinxiView; }) << QString()
+                                 << QStringLiteral("双击修改,右键操作会员功能");
     }
     void gridHintUnderTheGrid()
     {
         QFETCH(MakeListScreen, make);
         QFETCH(QString, hint);
+        QFETCH(QString, tip);
         std::unique_ptr<QWidget> screen(make());
         screen->resize(1000, 600);
         screen->show();
@@ -139,6 +149,7 @@ private Q_SLOTS:
         QCOMPARE(f->gridHintLabel()->text(), hint);
         if (!hint.isEmpty())
             QVERIFY(f->gridHintLabel()->geometry().top() >= f->grid()->geometry().bottom());
+        QCOMPARE(f->grid()->toolTip(), tip);
     }
 };
 

@@ -801,17 +801,20 @@ private Q_SLOTS:
         view.EditSelectedProduct();
     }
 
-    // Beside 辅助类别 the hint "通常标注商品颜色", adding as well as
-    // editing; the four prices stand in their group "定价信息" within 辅助信息.
+    // The hint "通常标注商品颜色" stands below 辅助类别 when editing and is not
+    // shown when adding, even with 辅助类别 switched on; in both modes the four
+    // prices stand in their group "定价信息" within 辅助信息.
     void productDialogHintAndPriceGroup_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("add") << QStringLiteral("add");
-        QTest::newRow("edit") << QStringLiteral("edit");
+        QTest::addColumn<bool>("hintShown");
+        QTest::newRow("add") << QStringLiteral("add") << false;
+        QTest::newRow("edit") << QStringLiteral("edit") << true;
     }
     void productDialogHintAndPriceGroup()
     {
         QFETCH(QString, mode);
+        QFETCH(bool, hintShown);
         ScriptedPrompter p;
         for (const auto& option : kProductOptions)
             switchOn(option.first, true);
@@ -823,14 +826,21 @@ private Q_SLOTS:
             QVERIFY(dlg.m_product.spid > 0);
         }
         bool seen = false;
-        whenModal<CShangpinDlg>([&seen](CShangpinDlg* d) {
+        whenModal<CShangpinDlg>([&seen, hintShown](CShangpinDlg* d) {
             QLabel* hint = nullptr;
             for (QLabel* l : d->findChildren<QLabel*>())
                 if (l->text() == QStringLiteral("通常标注商品颜色"))
                     hint = l;
             QVERIFY(hint);
-            QVERIFY2(hint->isVisible(), "the hint is hidden");
             QVERIFY(d->auxCombo()->isVisible());
+            QCOMPARE(hint->isVisible(), hintShown);
+            if (hintShown) {
+                const QRect combo(d->auxCombo()->mapTo(d, QPoint(0, 0)), d->auxCombo()->size());
+                const QRect below(hint->mapTo(d, QPoint(0, 0)), hint->size());
+                QVERIFY2(below.top() >= combo.bottom(), "the hint is not below 辅助类别");
+                QVERIFY2(below.left() < combo.right() && below.right() > combo.left(),
+                         "the hint does not stand under 辅助类别");
+            }
             QGroupBox* prices = nullptr;
             for (QGroupBox* g : d->findChildren<QGroupBox*>())
                 if (g->title() == QStringLiteral("定价信息"))

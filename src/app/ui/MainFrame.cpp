@@ -132,7 +132,7 @@ CChildFrame* CMainFrame::addScreen(QWidget* view)
     QMdiArea* group = mdiArea();
     group->addSubWindow(child);
     child->showMaximized();
-    group->setActiveSubWindow(child);
+    m_groups->activate(child);
     return child;
 }
 

@@ -41,7 +41,9 @@ public:
 
     static CMainFrame* instance();
 
-    // Opens `view` in a new child frame, maximised and active.
+    // Opens `view` in a new child frame, maximised and active, the keyboard
+    // in it: also when a dialog of the view (a document's banner) had the
+    // keyboard while the view was being built.
     CChildFrame* addScreen(QWidget* view);
     CChildFrame* navigationFrame() const { return m_navigation; }
     CDaohangView* navigationPage() const;

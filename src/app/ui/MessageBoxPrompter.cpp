@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -22,6 +23,34 @@ auto onWindowThread(F f)
     QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
     return result;
 }
+
+// A box as wide as its caption needs in a window manager's title bar, beside
+// the bar's icon and buttons: a short text such as "收款金额不足!" would
+// otherwise make the box so narrow that the bar cuts "提示信息" down to
+// "提… 息". Qt sizes a box by its text and only roughly by its caption.
+void fitCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = MessageBoxPrompter::captionWidth(box.windowTitle(), box.font());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+}
+
+int MessageBoxPrompter::captionWidth(const QString& caption, const QFont& font)
+{
+    // The bar's text is bold and may be larger than the box's; its icon and
+    // its three buttons take about as much room as seven lines are high.
+    QFont bar(font);
+    bar.setBold(true);
+    if (bar.pointSizeF() > 0)
+        bar.setPointSizeF(bar.pointSizeF() * 1.25);
+    else
+        bar.setPixelSize(bar.pixelSize() * 5 / 4);
+    const QFontMetrics fm(bar);
+    return fm.horizontalAdvance(caption) + 7 * fm.height();
 }
 
 MessageBoxPrompter::~MessageBoxPrompter() = default;
@@ -43,6 +72,7 @@ void MessageBoxPrompter::notify(const QString& text, const QString& caption, Ico
                                                     : QMessageBox::Information;
     const CDengdaiDlg::StepAside aside;
     QMessageBox box(shown, caption, text, QMessageBox::Ok, ownerWindow());
+    fitCaption(box);
     box.exec();
 }
 
@@ -58,6 +88,7 @@ Prompter::Answer MessageBoxPrompter::ask(const QString& text, const QString& cap
         box.setEscapeButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
     else
         box.setEscapeButton(no);
+    fitCaption(box);
     box.exec();
     if (box.clickedButton() == yes)
         return Yes;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPointer>
 
+class QFont;
+
 class CDengdaiDlg;
 
 // Message boxes for the window build of the program, centred on the window
@@ -18,6 +20,9 @@ public:
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
     void beginWait(const QString& text) override;
     void endWait() override;
+
+    // The least width of a box with this caption, so that a title bar shows it whole.
+    static int captionWidth(const QString& caption, const QFont& font);
 
 private:
     QList<QPointer<CDengdaiDlg>> m_waits;

@@ -7,6 +7,7 @@
 #include "app/ui/QtTranslations.h"
 #include "app/ui/WindowStartupUi.h"
 #include "app/ui/WindowTitles.h"
+#include "controls/ui/OwnerWindow.h"
 #include "controls/ListCounter.h"
 #include "data/ConnectionSettings.h"
 #include "data/Database.h"
@@ -42,6 +43,7 @@ int runProgram(int argc, char** argv)
     installQtTranslations(app);
     useChineseLocale();
     nameUntitledWindows(app, CMainFrame::kTitle);
+    centreDialogsOnOwners();
 
     QCommandLineParser cli;
     const initdb::Options opts = initdb::addOptions(cli);

@@ -29,11 +29,12 @@ QLineEdit* passwordEdit(QLineEdit* e)
     return e;
 }
 
-// The key of the sign-in stands left of the fields.
-QHBoxLayout* withSignInPicture(QDialog* d, QLayout* fields)
+// The key of the sign-in stands left of the fields: beside the first of
+// them, or beside the middle one.
+QHBoxLayout* withSignInPicture(QDialog* d, QLayout* fields, Qt::Alignment beside = Qt::AlignTop)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(dialogPicture(d, navart::Glyph::SignIn, QColor(0x2b, 0x6c, 0xb0), 40), 0, Qt::AlignTop);
+    row->addWidget(dialogPicture(d, navart::Glyph::SignIn, QColor(0x2b, 0x6c, 0xb0), 40), 0, beside);
     row->addLayout(fields, 1);
     return row;
 }
@@ -57,7 +58,7 @@ CDengluDlg::CDengluDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("密   码:"), m_editMima);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_stHint);
-    layout->addLayout(withSignInPicture(this, form));
+    layout->addLayout(withSignInPicture(this, form, Qt::AlignVCenter));
     layout->addWidget(buttons(this, QStringLiteral("登录"), QStringLiteral("取消")));
     m_comboJibie->setCurrentIndex(0);
     m_editBianhao->setFocus();
@@ -68,6 +69,10 @@ void CDengluDlg::showEvent(QShowEvent* e)
     if (!m_hintChecked) {
         m_hintChecked = true;
         m_stHint->setVisible(m_signIn.defaultPasswordHint());
+        // Without the hint, no empty line above the buttons; the width stays.
+        const int w = width();
+        adjustSize();
+        resize(w, height());
     }
     QDialog::showEvent(e);
 }
@@ -116,12 +121,17 @@ CMimaDlg::CMimaDlg(QWidget* parent) : QDialog(parent)
     m_editOld = passwordEdit(new QLineEdit(this));
     m_editNew = passwordEdit(new QLineEdit(this));
     m_editRepeat = passwordEdit(new QLineEdit(this));
+    // The current user on the top line; the key of the sign-in beside the
+    // old password, left of the three password boxes.
+    auto* current = new QHBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("当前用户:"), this));
+    current->addWidget(user, 1);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("当前用户:"), user);
     form->addRow(QStringLiteral("原密码:"), m_editOld);
     form->addRow(QStringLiteral("新密码:"), m_editNew);
     form->addRow(QStringLiteral("重复新密码:"), m_editRepeat);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(current);
     layout->addLayout(withSignInPicture(this, form));
     layout->addWidget(buttons(this, QStringLiteral("修改"), QStringLiteral("取消")));
 }

@@ -8,6 +8,20 @@
 #include <QTabBar>
 #include <QTimer>
 
+namespace {
+// The first widget of a screen that takes the keyboard, else its view.
+QWidget* firstInTabOrder(QMdiSubWindow* w)
+{
+    QWidget* view = w->widget();
+    if (!view)
+        return w;
+    for (QWidget* next = view->nextInFocusChain(); next && next != view && view->isAncestorOf(next); next = next->nextInFocusChain())
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(view))
+            return next;
+    return view;
+}
+}
+
 CTabGroups::CTabGroups(QWidget* parent) : QSplitter(parent)
 {
     setChildrenCollapsible(false);
@@ -21,12 +35,18 @@ QMdiArea* CTabGroups::addGroup(int index)
     group->setTabsClosable(true);
     group->setTabsMovable(true);
     group->setDocumentMode(true);
+    // Closing the screen in front brings back the one used before it, as a
+    // multi-document window does; by creation order it would be the tab
+    // after it, or the navigation page after the last tab.
+    group->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     insertWidget(index, group);
     m_groups.insert(index, group);
     connect(group, &QMdiArea::subWindowActivated, this, [this, group](QMdiSubWindow* w) {
-        if (w)
+        if (w) {
             m_current = group;
-        else
+            m_used.removeIf([w](const QPointer<QMdiSubWindow>& u) { return !u || u == w; });
+            m_used.append(w);
+        } else
             // The last screen of the group went (or the focus moved on).
             QTimer::singleShot(0, this, [this, g = QPointer<QMdiArea>(group)] {
                 if (g)
@@ -63,7 +83,13 @@ void CTabGroups::activate(QMdiSubWindow* w)
     if (QMdiArea* g = groupOf(w)) {
         m_current = g;
         g->setActiveSubWindow(w);
-        w->widget() ? w->widget()->setFocus() : w->setFocus();
+        // The keyboard goes into the screen, also while the main window waits
+        // to get it back (a dialog shown while the screen was being built
+        // has just closed): the window gives it back to the widget it had
+        // last, and a screen behind whose widget that was comes to the front.
+        if (!w->isAncestorOf(w->window()->focusWidget()))
+            if (QWidget* first = firstInTabOrder(w))
+                first->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -113,7 +139,7 @@ void CTabGroups::moveTo(QMdiSubWindow* w, QMdiArea* to)
         return;
     from->removeSubWindow(w);
     to->addSubWindow(w);
-    dropIfEmpty(from);
+    dropIfEmpty(from, false);  // the moved screen comes to the front below
     // The splitter resizes every group and its screens lose their maximised
     // state: they fill their groups again, once (frames do not re-maximise
     // themselves on state changes), before the moved one is made active.
@@ -138,15 +164,23 @@ void CTabGroups::moveTo(QMdiSubWindow* w, QMdiArea* to)
     });
 }
 
-void CTabGroups::dropIfEmpty(QMdiArea* group)
+void CTabGroups::dropIfEmpty(QMdiArea* group, bool bringBack)
 {
     if (m_groups.size() < 2 || !m_groups.contains(group) || !group->subWindowList().isEmpty())
         return;
     m_groups.removeAll(group);
-    if (m_current == group)
+    const bool wasCurrent = m_current == group;
+    if (wasCurrent)
         m_current = m_groups.first();
     group->hide();
     group->deleteLater();
+    // Its last screen closed: the screen used before it, in another group.
+    if (wasCurrent && bringBack)
+        for (auto it = m_used.crbegin(); it != m_used.crend(); ++it)
+            if (*it && groupOf(*it)) {
+                activate(*it);
+                break;
+            }
 }
 
 QMenu* CTabGroups::tabMenu(QMdiSubWindow* w, QWidget* parent)

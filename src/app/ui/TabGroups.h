@@ -3,8 +3,10 @@
 // side or one above the other (a splitter of tabbed MDI areas). A right
 // click on a tab offers the tab menu: save (no screen saves through it),
 // close, and the tab-group commands that apply to that tab; the windows
-// manager reaches every screen of every group.
+// manager reaches every screen of every group. Closing the screen in front
+// brings back the screen used before it.
 #include <QList>
+#include <QPointer>
 #include <QSplitter>
 
 class QMdiArea;
@@ -32,7 +34,7 @@ public:
     QMdiArea* groupOf(const QMdiSubWindow* w) const;
     // Every screen of every group, group by group in tab order.
     QList<QMdiSubWindow*> frames() const;
-    // The screen in front of its group and active.
+    // The screen in front of its group and active, the keyboard in it.
     void activate(QMdiSubWindow* w);
 
     // A new group takes a tab from a group that has others; a tab moves to
@@ -51,9 +53,12 @@ Q_SIGNALS:
 private:
     QMdiArea* addGroup(int index);
     void moveTo(QMdiSubWindow* w, QMdiArea* to);
-    void dropIfEmpty(QMdiArea* group);
+    // A group left empty goes; when it was the current one and `bringBack`,
+    // the screen used before comes to the front.
+    void dropIfEmpty(QMdiArea* group, bool bringBack = true);
     void showTabMenu(QMdiArea* group, const QPoint& at);
 
     QList<QMdiArea*> m_groups;
     QMdiArea* m_current = nullptr;
+    QList<QPointer<QMdiSubWindow>> m_used;  // the screens as they were used, the last in front
 };

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -151,17 +152,38 @@ CZhuceDlg::CZhuceDlg(QWidget* parent) : QDialog(parent)
     m_editQq = new QLineEdit(this);
     m_editYoujian = new QLineEdit(this);
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名:"), required(this, m_editYonghu, note(QStringLiteral("用户名不能为中文和标点符号"), this, kBrown)));
-    form->addRow(QStringLiteral("门  店:"), required(this, m_editMing));
-    form->addRow(QStringLiteral("预留手机:"), required(this, m_editDianhua));
-    form->addRow(QString(), note(QStringLiteral("重要:请正确填写您的手机号,验证绑定须用到它"), this, kBrown));
-    form->addRow(QStringLiteral("密  码:"), required(this, m_editMima));
-    form->addRow(QStringLiteral("重复密码:"), required(this, m_editRepeat));
-    form->addRow(QString(), note(QStringLiteral("重要:请牢记您的密码,并尽量多位,多店联网须要密码或手机验证"), this, kBrown));
-    form->addRow(QStringLiteral("地  址:"), m_editDizhi);
-    form->addRow(QStringLiteral("QQ:"), m_editQq);
-    form->addRow(QStringLiteral("E_MAIL:"), m_editYoujian);
+    // Two columns of fields: the repeated password beside the password and
+    // the e-mail beside QQ; the other fields and the notes take a line each.
+    auto* form = new QGridLayout;
+    int line = 0;
+    const auto label = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    const auto wide = [&](const QString& caption, QWidget* field) {
+        if (!caption.isEmpty())
+            form->addWidget(label(caption), line, 0);
+        form->addWidget(field, line++, 1, 1, 3);
+    };
+    const auto pair = [&](const QString& left, QWidget* leftField, const QString& right, QWidget* rightField) {
+        form->addWidget(label(left), line, 0);
+        form->addWidget(leftField, line, 1);
+        form->addWidget(label(right), line, 2);
+        form->addWidget(rightField, line++, 3);
+    };
+    QLabel* nameRule = note(QStringLiteral("用户名不能为中文和标点符号"), this, kBrown);
+    nameRule->setWordWrap(false);  // one line beside the star
+    wide(QStringLiteral("用户名:"), required(this, m_editYonghu, nameRule));
+    wide(QStringLiteral("门  店:"), required(this, m_editMing));
+    wide(QStringLiteral("预留手机:"), required(this, m_editDianhua));
+    wide(QString(), note(QStringLiteral("重要:请正确填写您的手机号,验证绑定须用到它"), this, kBrown));
+    pair(QStringLiteral("密  码:"), required(this, m_editMima), QStringLiteral("重复密码:"), required(this, m_editRepeat));
+    wide(QString(), note(QStringLiteral("重要:请牢记您的密码,并尽量多位,多店联网须要密码或手机验证"), this, kBrown));
+    wide(QStringLiteral("地  址:"), m_editDizhi);
+    pair(QStringLiteral("QQ:"), m_editQq, QStringLiteral("E_MAIL:"), m_editYoujian);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
 
     auto* ok = new QPushButton(QStringLiteral("注册"), this);
     ok->setDefault(true);

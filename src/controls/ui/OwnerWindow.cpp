@@ -1,12 +1,48 @@
 #include "controls/ui/OwnerWindow.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QMainWindow>
 #include <QProgressDialog>
 #include <QWidget>
 
 namespace {
 bool canOwn(const QWidget* w) { return w && w->isVisible() && !qobject_cast<const QProgressDialog*>(w); }
+
+class DialogPlacer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto* d = qobject_cast<QDialog*>(o);
+        // Wait boxes place themselves; a dialog moved on purpose keeps its place.
+        if (!d || !d->isWindow() || qobject_cast<QProgressDialog*>(d))
+            return false;
+        const bool placedHere = d->property(kPlaced).toBool();
+        if (d->testAttribute(Qt::WA_Moved) && !placedHere)
+            return false;
+        const QWidget* parent = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+        QWidget* owner = ownerWindow();
+        if (canOwn(parent) || !owner || owner == d) {
+            // The dialog's own showing centres it over its parent's window.
+            if (placedHere) {
+                d->setAttribute(Qt::WA_Moved, false);
+                d->setProperty(kPlaced, false);
+            }
+            return false;
+        }
+        // Moved, so that the dialog's own showing, which runs next, keeps the place.
+        d->move(owner->frameGeometry().center() - QPoint(d->width() / 2, d->height() / 2));
+        d->setProperty(kPlaced, true);
+        return false;
+    }
+
+private:
+    static constexpr const char* kPlaced = "mirlPlacedOverOwner";
+};
 }
 
 QWidget* ownerWindow()
@@ -26,6 +62,15 @@ QWidget* ownerWindow()
         if (canOwn(w) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
             return w;
     return nullptr;
+}
+
+void centreDialogsOnOwners()
+{
+    static DialogPlacer* placer = nullptr;
+    if (!placer && qApp) {
+        placer = new DialogPlacer(qApp);
+        qApp->installEventFilter(placer);
+    }
 }
 
 void centreOnOwner(QWidget* dialog)

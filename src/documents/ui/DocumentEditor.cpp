@@ -13,6 +13,7 @@
 #include "documents/Messages.h"
 #include "documents/PayMethods.h"
 #include "documents/ui/DocumentDialogs.h"
+#include "controls/ui/OwnerWindow.h"
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/EditorParts.h"
 #include "masterdata/ui/KaizhangDlg.h"
@@ -314,7 +315,10 @@ CDocumentEditor::CDocumentEditor(const doc::DocKind& kind, doc::KindBehaviour& b
     m_session->focusField = [this](doc::Field f) { focus(f); };
     m_session->openBooksDialog = [this] { runKaizhangDlg(this); };
     m_session->showBanner = [this](const QString& mode) {
-        CDanjuTishiDlg dlg(this);
+        // While the screen is being built it is no window yet: the banner
+        // belongs to the window in front, over which it stands and to which
+        // the keyboard goes back when it closes.
+        CDanjuTishiDlg dlg(isVisible() ? this : ownerWindow());
         dlg.m_strKind = mode;
         dlg.DoModal();
     };

@@ -42,6 +42,9 @@ CChushihuaDlg::CChushihuaDlg(QWidget* parent) : QDialog(parent)
     auto* warning = new QLabel(initialisation::kWarning, this);
     warning->setObjectName(QStringLiteral("warning"));
     warning->setWordWrap(true);
+    // About 25 characters a line; the dialog takes the height the wrapped
+    // lines need at that width (a height fixed beforehand cut the text).
+    warning->setFixedWidth(warning->fontMetrics().horizontalAdvance(QStringLiteral("系")) * 25);
     QPalette pal = warning->palette();
     pal.setColor(QPalette::WindowText, QColor(251, 50, 3));
     warning->setPalette(pal);
@@ -62,7 +65,7 @@ CChushihuaDlg::CChushihuaDlg(QWidget* parent) : QDialog(parent)
     lay->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &CChushihuaDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(420, sizeHint().height());
+    lay->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CChushihuaDlg::OnOK()

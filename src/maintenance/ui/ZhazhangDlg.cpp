@@ -35,6 +35,9 @@ CZhazhangDlg::CZhazhangDlg(QWidget* parent) : QDialog(parent)
         l->setWordWrap(true);
         notesLay->addWidget(l);
     }
+    // About 30 characters a line; the dialog takes the height the wrapped
+    // notes need at that width.
+    notes->setFixedWidth(notes->fontMetrics().horizontalAdvance(QStringLiteral("扎")) * 30);
     lay->addWidget(notes);
 
     auto* options = new QGroupBox(QStringLiteral("操作选项"), this);
@@ -55,7 +58,7 @@ CZhazhangDlg::CZhazhangDlg(QWidget* parent) : QDialog(parent)
     lay->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &CZhazhangDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(460, sizeHint().height());
+    lay->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CZhazhangDlg::setName(const QString& name) { m_editMing->setText(name); }

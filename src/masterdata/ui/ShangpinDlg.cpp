@@ -105,9 +105,9 @@ CShangpinDlg::CShangpinDlg(QWidget* parent) : QDialog(parent)
     clearAux->setAutoDefault(false);
     auxRow->addWidget(clearAux);
     auxColumn->addLayout(auxRow);
-    auto* auxHint = new QLabel(QStringLiteral("通常标注商品颜色"), this);
-    auxHint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    auxColumn->addWidget(auxHint);
+    m_auxHint = new QLabel(QStringLiteral("通常标注商品颜色"), this);
+    m_auxHint->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    auxColumn->addWidget(m_auxHint);
     option(QStringLiteral("fguige"), QStringLiteral("辅助类别"), auxBox);
     option(QStringLiteral("guige"), QStringLiteral("规格"), mk("guige"));
     optional->addRow(pricing);
@@ -207,6 +207,8 @@ void CShangpinDlg::showOptionalFields()
     const bool adding = m_strMode == QLatin1String("add");
     m_settings->setEnabled(adding);
     m_copy->setVisible(adding);
+    // Adding offers the groups the store switched on, without the hint.
+    m_auxHint->setVisible(!adding);
     QList<DisplaySwitch> switches;
     if (adding) {
         CAdoConn conn;

@@ -63,6 +63,7 @@ private:
     QCheckBox* m_round;
     QCheckBox* m_copy;
     QPushButton* m_settings;
+    QLabel* m_auxHint;  // shown when editing only
     // column -> the form (辅助信息 or 定价信息 inside it) and the field of an optional group
     QHash<QString, std::pair<QFormLayout*, QWidget*>> m_optionRows;
     bool m_filling = false;

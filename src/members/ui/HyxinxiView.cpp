@@ -25,6 +25,7 @@ CRecordListView::Setup memberSetup()
     s.askDelete = membertexts::kMemberAskDelete;
     s.findKind = membertexts::kFindKind;
     s.findColumns = memberrecords::findColumns();
+    s.gridTip = QStringLiteral("双击修改,右键操作会员功能");
     return s;
 }
 
@@ -62,7 +63,6 @@ CHyxinxiView::CHyxinxiView(QWidget* parent) : CRecordListView(memberSetup(), par
     }));
     m_exportButton = frame()->addButton(QStringLiteral("▲导出/导入"), [this] { OnExportImportMenu(); });
     frame()->addHelpButton(QStringLiteral("hyxinxi"));
-    frame()->grid()->setToolTip(QStringLiteral("双击修改,右键操作会员功能"));
 
     m_rowMenu = new QMenu(this);
     connect(m_rowMenu->addAction(QStringLiteral("编辑资料")), &QAction::triggered, this, [this] { OnEditRecord(); });
