@@ -15,27 +15,25 @@
 #include <memory>
 
 namespace docfixture {
-namespace {
-// What a kind's screen fills in, on whatever its tables have; the posting
-// writes the document's rows and nothing of stock or money.
-class StoredKind : public doc::KindBehaviour {
-public:
-    explicit StoredKind(const doc::DocKind& k) : m_kind(k), m_own(doc::behaviourFor(k.name)) {}
+bool TableKind::anyTableHas(const char* column) const
+{
+    for (const doc::LineTable& t : m_kind.tables)
+        if (doc::tableHas(t.table, QLatin1String(column)))
+            return true;
+    return !m_kind.headerTable.isEmpty() && doc::tableHas(m_kind.headerTable, QLatin1String(column));
+}
 
-    bool anyTableHas(const char* column) const
-    {
-        for (const doc::LineTable& t : m_kind.tables)
-            if (doc::tableHas(t.table, QLatin1String(column)))
-                return true;
-        return !m_kind.headerTable.isEmpty() && doc::tableHas(m_kind.headerTable, QLatin1String(column));
-    }
-    doc::Refusal checkRequired(const doc::DocumentSession&) const override { return {}; }
-    bool hasPartner() const override { return anyTableHas("dwid"); }
-    bool hasWarehouse() const override { return anyTableHas("ckid") || anyTableHas("ckid1"); }
-    bool hasWarehouse2() const override { return anyTableHas("ckid2"); }
-    bool hasStore() const override { return anyTableHas("did"); }
-    doc::Refusal checkLine(const doc::DocumentSession&, const doc::Line&, int, int) const override { return {}; }
-    // The columns the kind's own screen writes beside the common ones.
+double TableKind::payableFromLines(const doc::DocumentSession& s) const
+{
+    return m_kind.tables.isEmpty() ? money::parse(s.head().payable) : s.totalAmount(0);
+}
+
+namespace {
+// The columns the kind's own screen writes beside the common ones.
+class StoredKind : public TableKind {
+public:
+    explicit StoredKind(const doc::DocKind& k) : TableKind(k), m_own(doc::behaviourFor(k.name)) {}
+
     QVariantMap lineColumns(const doc::DocumentSession& s, const doc::Line& l, int list) const override
     {
         return m_own ? m_own->lineColumns(s, l, list) : QVariantMap{};
@@ -44,14 +42,8 @@ public:
     {
         return m_own ? m_own->headerColumns(s) : QVariantMap{};
     }
-    double payableFromLines(const doc::DocumentSession& s) const override
-    {
-        return m_kind.tables.isEmpty() ? money::parse(s.head().payable) : s.totalAmount(0);
-    }
-    bool postLine(doc::Posting&, const doc::Line&, int, QString*) override { return true; }
 
 private:
-    const doc::DocKind& m_kind;
     std::unique_ptr<doc::KindBehaviour> m_own;
 };
 

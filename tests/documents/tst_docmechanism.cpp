@@ -5,6 +5,7 @@
 // the unit, per-line ledger rows, two-warehouse movements, performance) with
 // a small behaviour of the test's own.
 #include "DocFixture.h"
+#include "StoredDocuments.h"
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
 #include "data/Money.h"
@@ -26,25 +27,11 @@
 using namespace docfixture;
 
 namespace {
-// What a kind's screen would fill in, on whatever its tables have.
-class PlainKind : public doc::KindBehaviour {
+// The fixture's kind with the stocktaking counts and a top-up's amounts.
+class PlainKind : public TableKind {
 public:
-    explicit PlainKind(const doc::DocKind& k) : m_kind(k) {}
-    const doc::DocKind& m_kind;
+    explicit PlainKind(const doc::DocKind& k) : TableKind(k) {}
 
-    bool anyTableHas(const char* column) const
-    {
-        for (const doc::LineTable& t : m_kind.tables)
-            if (doc::tableHas(t.table, QLatin1String(column)))
-                return true;
-        return !m_kind.headerTable.isEmpty() && doc::tableHas(m_kind.headerTable, QLatin1String(column));
-    }
-    doc::Refusal checkRequired(const doc::DocumentSession&) const override { return {}; }
-    bool hasPartner() const override { return anyTableHas("dwid"); }
-    bool hasWarehouse() const override { return anyTableHas("ckid") || anyTableHas("ckid1"); }
-    bool hasWarehouse2() const override { return anyTableHas("ckid2"); }
-    bool hasStore() const override { return anyTableHas("did"); }
-    doc::Refusal checkLine(const doc::DocumentSession&, const doc::Line&, int, int) const override { return {}; }
     QVariantMap lineColumns(const doc::DocumentSession&, const doc::Line& l, int) const override
     {
         if (m_kind.table(0) && m_kind.table(0)->table == QLatin1String("djpandian"))
@@ -57,11 +44,6 @@ public:
             return {{"jine1", money::parse(s.head().payable)}, {"jine0", money::parse(s.head().paid)}};
         return {};
     }
-    double payableFromLines(const doc::DocumentSession& s) const override
-    {
-        return m_kind.tables.isEmpty() ? money::parse(s.head().payable) : s.totalAmount(0);
-    }
-    bool postLine(doc::Posting&, const doc::Line&, int, QString*) override { return true; }
     // The kind's own answer: its next number carries the entry date or not.
     bool keepsEntryDate() const override
     {
