@@ -10,6 +10,8 @@ namespace topupreceipt {
 
 namespace {
 const QString kTitle = QStringLiteral("充值收据");
+// The store name and title, centred and wrapped in this box.
+const QRect kTitleBox(QPoint(2, 0), QPoint(400, 1000));
 
 QFont receiptFont()
 {
@@ -26,7 +28,7 @@ QList<receipt::Row> rows(const Values& v, int h, int titleLines)
     QList<Row> out;
     // Three rows are the title's; a longer one moves the rest down.
     const int shift = qMax(0, titleLines - 3);
-    out.append({Row::Title, -1, 0, QRect(QPoint(2, 0), QPoint(400, 1000)), v.store + kTitle});
+    out.append({Row::Title, -1, 0, kTitleBox, v.store + kTitle});
     const QStringList lines = {QStringLiteral("流 水 号:") + v.serial, QStringLiteral("收 银 员:") + v.cashier,
                                QStringLiteral("卡 编 号:") + v.card,   QStringLiteral("持 卡 人:") + v.holder,
                                QStringLiteral("交易时间:") + v.time,   QString(36, QLatin1Char('-')),
@@ -48,7 +50,7 @@ bool paint(QPagedPaintDevice* device, const Values& v, QString* error)
     p.setFont(font);
     const int h = QFontMetrics(font, device).height();
     const QString title = v.store + kTitle;
-    for (const receipt::Row& r : rows(v, h, wrappedtext::lines(font, device, QRect(QPoint(2, 0), QPoint(400, 0)).width(), title))) {
+    for (const receipt::Row& r : rows(v, h, wrappedtext::lines(font, device, kTitleBox.width(), title))) {
         switch (r.kind) {
         // A line that does not fit its box whole is left off, not cut through.
         case receipt::Row::Title: wrappedtext::draw(&p, font, device, r.box, r.text, true, true); break;

@@ -84,10 +84,7 @@ void CDanlinshouDlg::buildLayout()
     // first clicked or typed into; the return's has no hint and is 黑体 throughout.
     setLook(m_entry, sale ? kSong : kHei, 16, QColor(158, 48, 1));
     if (sale) {
-        m_entry->setPlaceholderText(doc::msg::kProductHint);
-        QPalette hint = m_entry->palette();
-        hint.setColor(QPalette::PlaceholderText, QColor(212, 212, 212));
-        m_entry->setPalette(hint);
+        greyHint(m_entry, doc::msg::kProductHint);
     } else {
         m_entryActive = true;
     }

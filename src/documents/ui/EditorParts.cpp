@@ -32,13 +32,18 @@ private:
 };
 }
 
-void entryWithHint(QLineEdit* e, const QString& hint, int hintPoints, int typedPoints)
+void greyHint(QLineEdit* e, const QString& hint)
 {
-    setLook(e, kSong, hintPoints);
     e->setPlaceholderText(hint);
     QPalette grey = e->palette();
     grey.setColor(QPalette::PlaceholderText, QColor(212, 212, 212));
     e->setPalette(grey);
+}
+
+void entryWithHint(QLineEdit* e, const QString& hint, int hintPoints, int typedPoints)
+{
+    setLook(e, kSong, hintPoints);
+    greyHint(e, hint);
     new FirstTouch(e, [e, typedPoints] {
         e->setPlaceholderText(QString());
         setLook(e, kSong, typedPoints);

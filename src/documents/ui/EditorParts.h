@@ -27,6 +27,8 @@ private:
     std::function<void(QObject*)> m_onEnter, m_onClick, m_onFocus;
 };
 
+// `hint` in light grey in the empty entry.
+void greyHint(QLineEdit* e, const QString& hint);
 // An entry that shows its hint in light grey, in `hintPoints` 宋体, until
 // it is first clicked or typed into: from then on the hint is gone and text
 // shows in `typedPoints` 宋体.

@@ -123,12 +123,12 @@ void CXiaopiaoDlg::buildLayout()
     auto* right = new QVBoxLayout;
     QVBoxLayout* column = left;
     auto* preview = new QVBoxLayout;
-    auto addPreview = [&](const QString& column, QVBoxLayout* into) {
+    // The preview of one caption, in the body font.
+    auto newPreview = [&](const QString& column) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("preview_") + column);
         m_previews.insert(column, l);
         m_bodyPreviews << l;
-        into->addWidget(l);
         return l;
     };
     // The column captions stand on one row of the preview, as on the
@@ -144,15 +144,11 @@ void CXiaopiaoDlg::buildLayout()
             e->setObjectName(QLatin1String(c->column));
             m_edits.insert(QLatin1String(c->column), e);
             form->addRow(QString::fromUtf8(c->label), e);
-            if (!columns) {
-                addPreview(QLatin1String(c->column), preview);
-                continue;
-            }
-            auto* l = new QLabel(this);
-            l->setObjectName(QStringLiteral("preview_") + QLatin1String(c->column));
-            m_previews.insert(QLatin1String(c->column), l);
-            m_bodyPreviews << l;
-            goodsTable->addWidget(l, 0, int(c - begin), Qt::AlignLeft | Qt::AlignTop);
+            QLabel* l = newPreview(QLatin1String(c->column));
+            if (columns)
+                goodsTable->addWidget(l, 0, int(c - begin), Qt::AlignLeft | Qt::AlignTop);
+            else
+                preview->addWidget(l);
         }
         column->addWidget(box);
     };
