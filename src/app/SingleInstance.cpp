@@ -19,15 +19,17 @@ SingleInstance::~SingleInstance()
         g_held = nullptr;
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Result SingleInstance::acquire()
 {
     if (m_held)
-        return true;
+        return Result::Acquired;
     QDir().mkpath(QFileInfo(m_lock->fileName()).absolutePath());
     m_held = m_lock->tryLock(0);
-    if (m_held)
+    if (m_held) {
         g_held = this;
-    return m_held;
+        return Result::Acquired;
+    }
+    return m_lock->error() == QLockFile::LockFailedError ? Result::Running : Result::Failed;
 }
 
 void SingleInstance::releaseHeld()

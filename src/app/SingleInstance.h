@@ -8,8 +8,10 @@
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& lockPath);
-    // False when another running copy holds the lock.
-    bool acquire();
+    enum class Result { Acquired, Running, Failed };
+    // Running: another copy holds the lock; Failed: the lock file cannot be
+    // made (its folder cannot be created or written).
+    Result acquire();
     bool held() const { return m_held; }
     ~SingleInstance();
     // Frees the lock this process holds, so that a copy started to replace
@@ -18,6 +20,7 @@ public:
 
     static QString defaultPath();  // beside the data folder
     static inline const QString kRunning = QStringLiteral("Tavrin软件已经在运行! ");
+    static inline const QString kFailed = QStringLiteral("Initialize   failed! ");
 
 private:
     std::unique_ptr<QLockFile> m_lock;

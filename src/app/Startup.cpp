@@ -14,8 +14,9 @@ const QString kBindingReminder = QStringLiteral("用户绑定");
 
 Startup::Outcome Startup::stop(int code, const QString& message)
 {
+    // Start-up belongs to no screen: its refusals stand under the program's title.
     if (!message.isEmpty())
-        prompt::info(message);
+        prompt::warning(message, prompt::kAppTitle);
     m_exitCode = code;
     return Outcome::Exit;
 }
@@ -132,8 +133,14 @@ QString Startup::accountUserName()
 Startup::Outcome Startup::run(StartupUi& ui)
 {
     m_instance = std::make_unique<SingleInstance>(lockPath.isEmpty() ? SingleInstance::defaultPath() : lockPath);
-    if (!m_instance->acquire())
+    switch (m_instance->acquire()) {
+    case SingleInstance::Result::Acquired:
+        break;
+    case SingleInstance::Result::Running:
         return stop(1, SingleInstance::kRunning);
+    case SingleInstance::Result::Failed:
+        return stop(1, SingleInstance::kFailed);
+    }
 
     ui.wait(QStringLiteral("正在加载信息,请稍候..."));
     theApp.m_strShibie = identify ? identify() : machine::identity();
@@ -144,10 +151,8 @@ Startup::Outcome Startup::run(StartupUi& ui)
         return stop(1);  // the connection has said why
 
     QString error;
-    if (!prepareCentral(&error)) {
-        prompt::warning(error);  // something to set right before the program can run
-        return stop(1);
-    }
+    if (!prepareCentral(&error))
+        return stop(1, error);  // something to set right before the program can run
     if (!findAccount(&error))
         return stop(1, error);
     if (theApp.m_strUserId.isEmpty()) {

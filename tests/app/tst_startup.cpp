@@ -219,8 +219,20 @@ private Q_SLOTS:
         QVERIFY(prompts.messages.contains(QStringLiteral("用户信息注册成功!")));
     }
 
-    void secondCopyIsRefused()
+    // A start that cannot hold the single-instance lock ends before anything
+    // else, its message under the program's title: a second copy while one
+    // runs, or a lock that cannot be made at all.
+    void startWithoutTheLockIsRefused_data()
     {
+        QTest::addColumn<bool>("lockMissing");  // the lock's folder cannot be made
+        QTest::addColumn<QString>("message");
+        QTest::newRow("second copy") << false << SingleInstance::kRunning;
+        QTest::newRow("lock cannot be made") << true << SingleInstance::kFailed;
+    }
+    void startWithoutTheLockIsRefused()
+    {
+        QFETCH(bool, lockMissing);
+        QFETCH(QString, message);
         ScriptedPrompter prompts;
         ScriptedUi first;
         first.machine = QStringLiteral("m1");
@@ -232,11 +244,17 @@ private Q_SLOTS:
         prompts.clear();
         ScriptedUi second;
         second.machine = QStringLiteral("m1");
-        int code = 0;
-        QCOMPARE(start(second, &code), Startup::Outcome::Exit);
-        QCOMPARE(code, 1);
-        QCOMPARE(prompts.messages, QStringList{QStringLiteral("Tavrin软件已经在运行! ")});
+        Startup s;
+        // A file where the lock's folder would be.
+        s.lockPath = lockMissing ? db.folder() + QStringLiteral("/run.lock/sub/run.lock") : lock();
+        s.identify = [] { return QStringLiteral("m1"); };
+        theApp.clearSession();
+        QCOMPARE(s.run(second), Startup::Outcome::Exit);
+        QCOMPARE(s.exitCode(), 1);
+        QCOMPARE(prompts.shown, QStringList{prompt::kAppTitle + QLatin1Char('|') + message});
+        QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(second.registers + second.logins, 0);
+        QVERIFY(second.waits.isEmpty());
     }
 
     void computerJoinsAnExistingAccount()
@@ -287,7 +305,7 @@ private Q_SLOTS:
         QCOMPARE(start(ui, &exitCode), Startup::Outcome::Exit);
         QCOMPARE(exitCode, code);
         if (!message.isEmpty())
-            QCOMPARE(prompts.last(), message);
+            QCOMPARE(prompts.shown.last(), prompt::kAppTitle + QLatin1Char('|') + message);
         if (step == "store")
             QCOMPARE(accountRows("cangku"), 0);
     }
@@ -366,7 +384,7 @@ private Q_SLOTS:
         }
         QCOMPARE(out, Startup::Outcome::Exit);
         QCOMPARE(code, 1);
-        QCOMPARE(prompts.messages, QStringList{refusal});
+        QCOMPARE(prompts.shown, QStringList{prompt::kAppTitle + QLatin1Char('|') + refusal});
         QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(again.registers + again.logins + again.stores, 0);
         QCOMPARE(rowCounts(), before);
