@@ -229,7 +229,8 @@ private Q_SLOTS:
     // rows of a new document; the totals row centred; each column as wide
     // as the form gives it in twips (a name 2000 beside a unit of 800), the
     // totals under their columns. The small buttons are 22-pixel icons with
-    // their tips, in their order. A draft's stamp is 100 x 36.
+    // their tips, in their order. A draft's stamp is 100 x 36. The hint over
+    // the grid is blue on the stocktaking only, which explains its red lines.
     void documentGridsAndIconButtons_data()
     {
         QTest::addColumn<Make>("make");
@@ -238,6 +239,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("twips");  // of each titled column
         QTest::addColumn<QStringList>("icons");
         QTest::addColumn<QString>("entry");  // the caption of the list's product entry
+        QTest::addColumn<QColor>("hint");    // the text colour of the hint over the grid
+        const QColor black(0, 0, 0);
         const QStringList product{"序号:C",   "商品名称:L", "商品编码:L", "货号:L",    "类别:C",
                                   "辅助类别:C", "规格:C",     "产地:L",     "计量单位:C"};
         const QList<int> productTwips{800, 2000, 2000, 1500, 1500, 1200, 1200, 1500, 800};
@@ -249,21 +252,21 @@ private Q_SLOTS:
         const QStringList exchange = QStringList{"6"} + product + QStringList{"数  量:C", "单  价:C", "金  额:C"};
         const QList<int> exchangeTwips = productTwips + QList<int>{1000, 1000, 1000};
         const QStringList icons{"关闭", "点此添加行", "点此删除行内容", "点此合计", "点此配置"};
-        QTest::newRow("进货单") << Make([] { return new CDanJinView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:");
-        QTest::newRow("退货单") << Make([] { return new CDanTuiView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:");
-        QTest::newRow("销售单") << Make([] { return new CDanxsView; }) << 0 << sales << salesTwips << icons << QStringLiteral("商品信息:");
-        QTest::newRow("销售退货单") << Make([] { return new CDanxsTuiView; }) << 0 << sales << salesTwips << icons << QStringLiteral("商品信息:");
+        QTest::newRow("进货单") << Make([] { return new CDanJinView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:") << black;
+        QTest::newRow("退货单") << Make([] { return new CDanTuiView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:") << black;
+        QTest::newRow("销售单") << Make([] { return new CDanxsView; }) << 0 << sales << salesTwips << icons << QStringLiteral("商品信息:") << black;
+        QTest::newRow("销售退货单") << Make([] { return new CDanxsTuiView; }) << 0 << sales << salesTwips << icons << QStringLiteral("商品信息:") << black;
         // The exchange: no 合计 button, a pair of row buttons under each grid's entry.
         const QStringList exchangeIcons{"关闭", "点此添加行", "点此删除行内容", "点此配置", "点此添加行", "点此删除行内容"};
         QTest::newRow("销售换货单 换入") << Make([] { return new CDanXsHuanView; }) << 0 << exchange << exchangeTwips
-                                   << exchangeIcons << QStringLiteral("换入商品:");
+                                   << exchangeIcons << QStringLiteral("换入商品:") << black;
         QTest::newRow("销售换货单 换出") << Make([] { return new CDanXsHuanView; }) << 1 << exchange << exchangeTwips
-                                   << exchangeIcons << QStringLiteral("换出商品:");
-        QTest::newRow("进货订单") << Make([] { return new CDanJinDinView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:");
-        QTest::newRow("销售订单") << Make([] { return new CDanxsdingView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:");
-        QTest::newRow("调拨单") << Make([] { return new CDiaoboDanView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品名称:");
-        QTest::newRow("报损单") << Make([] { return new CBaosunDanView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:");
-        QTest::newRow("报溢单") << Make([] { return new CDanBaoyiView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:");
+                                   << exchangeIcons << QStringLiteral("换出商品:") << black;
+        QTest::newRow("进货订单") << Make([] { return new CDanJinDinView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:") << black;
+        QTest::newRow("销售订单") << Make([] { return new CDanxsdingView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:") << black;
+        QTest::newRow("调拨单") << Make([] { return new CDiaoboDanView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品名称:") << black;
+        QTest::newRow("报损单") << Make([] { return new CBaosunDanView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:") << black;
+        QTest::newRow("报溢单") << Make([] { return new CDanBaoyiView; }) << 0 << plain << plainTwips << icons << QStringLiteral("商品信息:") << black;
         // The stocktaking: its import and its filter of differences right after the settings.
         const QStringList count = QStringList{"15"} + product
                                   + QStringList{"库存数量:C", "盘点数量:C", "库存盈亏:C", "均  价:C", "库存金额:C",
@@ -271,13 +274,13 @@ private Q_SLOTS:
         const QList<int> countTwips = productTwips + QList<int>{1200, 1200, 1200, 800, 1200, 1200, 1200, 1200};
         QTest::newRow("盘点单") << Make([] { return new CDanpandianView; }) << 0 << count << countTwips
                              << (icons + QStringList{"点此导入盘点数据", "点此筛选显示库存误差的商品"})
-                             << QStringLiteral("商品信息:");
+                             << QStringLiteral("商品信息:") << QColor(0, 0, 255);
         // Payments and receipts: account lines, no display settings.
         const QStringList accounts{"15", "序号:C", "科目编号:L", "科目名称:L", "属    性:C", "金    额:C", "合 计::C"};
         const QList<int> accountTwips{800, 1000, 2000, 1000, 1000};
         const QStringList money{"关闭", "点此添加行", "点此删除行内容", "点此合计"};
-        QTest::newRow("付款单") << Make([] { return new CDanfkView; }) << 0 << accounts << accountTwips << money << QStringLiteral("付款科目:");
-        QTest::newRow("收款单") << Make([] { return new CDanskView; }) << 0 << accounts << accountTwips << money << QStringLiteral("收款科目:");
+        QTest::newRow("付款单") << Make([] { return new CDanfkView; }) << 0 << accounts << accountTwips << money << QStringLiteral("付款科目:") << black;
+        QTest::newRow("收款单") << Make([] { return new CDanskView; }) << 0 << accounts << accountTwips << money << QStringLiteral("收款科目:") << black;
     }
     void documentGridsAndIconButtons()
     {
@@ -287,6 +290,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, twips);
         QFETCH(QStringList, icons);
         QFETCH(QString, entry);
+        QFETCH(QColor, hint);
         ScriptedPrompter p;
         std::unique_ptr<QWidget> w(make());
         auto* screen = qobject_cast<CDocumentEditor*>(w.get());
@@ -314,6 +318,8 @@ private Q_SLOTS:
         QTest::mouseClick(search, Qt::LeftButton);
         QCOMPARE(QStringList({face(search), search->placeholderText()}), QStringList({"Noto Serif CJK SC 14", QString()}));
         QCOMPARE(screen->titleLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(screen->hintLabel()->text().startsWith(QStringLiteral("***小提示")));
+        QCOMPARE(screen->hintLabel()->palette().color(QPalette::WindowText), hint);
         // 清空行 shows a minus bar, unlike the red × of 关闭.
         for (QPushButton* b : w->findChildren<QPushButton*>())
             if (b->toolTip() == QStringLiteral("点此删除行内容"))

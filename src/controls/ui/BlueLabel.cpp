@@ -5,8 +5,13 @@
 QLabel* blueLabel(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    l->setPalette(pal);
+    paintBlue(l);
     return l;
+}
+
+void paintBlue(QWidget* label)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(pal);
 }

@@ -6,3 +6,5 @@ class QLabel;
 class QWidget;
 
 QLabel* blueLabel(const QString& text, QWidget* parent);
+// Makes the text of a label already made blue.
+void paintBlue(QWidget* label);

@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 #include "app/Prompt.h"
 #include "app/Rights.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/DaoruDlg.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/IconButton.h"
@@ -24,6 +25,7 @@ CDanpandianView::CDanpandianView(QWidget* parent) : CDocumentEditor(doc::stockta
 {
     setObjectName(QStringLiteral("CDanpandianView"));
     setLabels(QString(), QStringLiteral("盘点仓库:"), doc::msg::kCountHint);
+    paintBlue(m_hint);  // blue as the title, unlike the other kinds' hints: it explains the red lines
     // Small pictures beside the row buttons: the count import, then the filter of differences.
     m_btnImport = docedit::iconButton(this, navart::Glyph::ImportCounts, doc::msg::kCountImportTip, "importCounts");
     m_btnFilter = docedit::iconButton(this, navart::Glyph::Differences, doc::msg::kCountFilterTip, "differences");

@@ -97,6 +97,7 @@ public:
     QLineEdit* searchEdit(int list = 0) const { return list == 0 ? m_search : m_search2; }
     QLabel* searchLabel(int list = 0) const { return list == 0 ? m_searchLabel : m_search2Label; }
     QLabel* titleLabel() const { return m_title; }
+    QLabel* hintLabel() const { return m_hint; }
     QLineEdit* paidEdit() const { return m_paid; }
     QLineEdit* payableEdit() const { return m_payable; }
     // The lines grid and the totals row of list `list` (nullptr when the kind has no such list).
