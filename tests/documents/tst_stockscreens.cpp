@@ -12,6 +12,7 @@
 #include "controls/ui/DaoruDlg.h"
 #include "controls/ui/picker/PickerModel.h"
 #include "controls/ui/picker/XuanzeDlg.h"
+#include "documents/Messages.h"
 #include "documents/ui/DanpandianView.h"
 #include "documents/ui/DiaoboDanView.h"
 #include "documents/ui/SunyiViews.h"
@@ -337,6 +338,26 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE spid=%1").arg(ids().product)), 6.0);
         QCOMPARE(value(QStringLiteral("SELECT kucun FROM dian.ckkucun WHERE spid=%1").arg(ids().product2)), 2.0);
         QCOMPARE(invariantFault(), QString());
+    }
+
+    // A count file that cannot be read is refused under the program's title,
+    // and the document keeps no line of it.
+    void stocktakingImportOfAnUnreadableFile()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter p;
+        CDanpandianView v;
+        v.show();
+        v.OnInitialUpdate();
+        v.warehouseEdit()->setText(QStringLiteral("总仓"));
+        uitest::whenOpen<CDaoruDlg>([&](CDaoruDlg* d) {
+            d->txtRadio()->click();
+            d->pathEdit()->setText(dir.filePath(QStringLiteral("none.txt")));
+            d->accept();
+        });
+        click(v.importButton());
+        QCOMPARE(p.shown, QStringList{prompt::kAppTitle + QLatin1Char('|') + doc::msg::kImportOpenFailed});
+        QCOMPARE(cell(v, 0, "spming"), QString());
     }
 
     // The import writes the document's lines: refused without the right to operate the kind.

@@ -13,7 +13,6 @@
 #include "documents/ui/DocumentGrid.h"
 #include "documents/ui/EditorParts.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -150,7 +149,7 @@ void CDanpandianView::OnImportCounts()
             done = counting::importEntries(*m_session, entries);
     }
     if (!unreadable.isEmpty()) {
-        prompt::warning(unreadable, QGuiApplication::applicationDisplayName());
+        prompt::warning(unreadable, prompt::kAppTitle);
         return;
     }
     if (done.refusal.refused()) {
