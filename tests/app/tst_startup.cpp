@@ -111,12 +111,12 @@ class TestStartup : public QObject {
     }
 
     // One start of the program on computer `machine`.
-    Startup::Outcome start(ScriptedUi& ui, int* exitCode = nullptr)
+    Startup::Outcome start(ScriptedUi& ui, int* exitCode = nullptr, const QString& lockPath = QString())
     {
         theApp.clearSession();
         theApp.m_strUserId.clear();
         Startup s;
-        s.lockPath = lock();
+        s.lockPath = lockPath.isEmpty() ? lock() : lockPath;
         s.identify = [&] { return ui.machine; };
         const Startup::Outcome out = s.run(ui);
         if (exitCode)
@@ -244,13 +244,11 @@ private Q_SLOTS:
         prompts.clear();
         ScriptedUi second;
         second.machine = QStringLiteral("m1");
-        Startup s;
+        int code = 0;
         // A file where the lock's folder would be.
-        s.lockPath = lockMissing ? db.folder() + QStringLiteral("/run.lock/sub/run.lock") : lock();
-        s.identify = [] { return QStringLiteral("m1"); };
-        theApp.clearSession();
-        QCOMPARE(s.run(second), Startup::Outcome::Exit);
-        QCOMPARE(s.exitCode(), 1);
+        const QString lockPath = lockMissing ? lock() + QStringLiteral("/sub/run.lock") : QString();
+        QCOMPARE(start(second, &code, lockPath), Startup::Outcome::Exit);
+        QCOMPARE(code, 1);
         QCOMPARE(prompts.shown, QStringList{prompt::kAppTitle + QLatin1Char('|') + message});
         QCOMPARE(prompts.icons, QList<Prompter::Icon>{Prompter::Warning});
         QCOMPARE(second.registers + second.logins, 0);
