@@ -244,7 +244,7 @@ void ListPager::readKeyBounds()
     }
 }
 
-bool ListPager::refresh()
+bool ListPager::refresh(int page)
 {
     // The rows may have changed since: the engine plans the count afresh.
     changed();
@@ -256,8 +256,7 @@ bool ListPager::refresh()
         return false;
     }
     setCount(c);
-    m_page = 0;
-    return fetchOffset(0);
+    return fetchOffset(m_pages > 0 ? std::clamp(page, 0, m_pages - 1) : 0);
 }
 
 bool ListPager::refreshFirstPage()

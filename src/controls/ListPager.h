@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -81,8 +82,9 @@ public:
     // The count and totals from a statement of the list's own (ListSpec::countStatement).
     void setCountStatement(const std::function<Sql(const PagedQuery&)>& make) { m_countStatement = make; }
 
-    // Counts the set, reads the totals and fetches the first page.
-    bool refresh();
+    // Counts the set, reads the totals and fetches page `page` (the last
+    // page when the set has shrunk below it).
+    bool refresh(int page = 0);
     // Fetches the first page; the count and totals stay unknown until setCount().
     bool refreshFirstPage();
     bool countKnown() const { return m_countKnown; }
@@ -98,6 +100,9 @@ public:
     // page may have one.
     bool hasNextPage() const;
     bool goToPage(int page);
+    // Reads page `page` of the same set again in the order set since (a
+    // title click): the count and totals stand.
+    bool readPage(int page) { return fetchOffset(std::max(page, 0)); }
     bool firstPage() { return goToPage(0); }
     bool previousPage() { return goToPage(m_page - 1); }
     bool nextPage() { return goToPage(m_page + 1); }

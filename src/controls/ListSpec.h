@@ -49,6 +49,15 @@ struct ListColumn {
     }
 };
 
+// A figure column: summed over the whole filter in the totals row, never
+// sorted by a click on its title.
+inline ListColumn summedFigure(const char* field, const char* caption, ListColumn::Format format, const QString& expr)
+{
+    ListColumn c{QString::fromLatin1(field), QString::fromUtf8(caption), twips::pixels(1000), format, expr, true};
+    c.sortable = false;
+    return c;
+}
+
 struct ListSpec {
     QString title;
     PagedQuery query;            // the whole list: base filter, order, key
@@ -81,6 +90,10 @@ struct ListSpec {
     // "显示全部" keeps the order the list was sorted in; false: back to the
     // query's own order.
     bool showAllKeepsOrder = true;
+    // A click on a column's title sorts the list by it (ListColumn::sortable
+    // says which columns); false: the title row sorts nothing, the list keeps
+    // its query's order.
+    bool titleSorts = true;
     bool totalsRow = false;      // a last row "  合计:" with the sums
     // With totalsRow: a row "  小计:" with the sums of the page, and the
     // whole filter's row reading "  总计:".

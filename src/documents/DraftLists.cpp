@@ -13,6 +13,7 @@ ListSpec common(const QString& title, const QString& nameField, const QString& n
 {
     ListSpec s;
     s.title = title;
+    s.titleSorts = false;  // oldest first
     s.query.columns = QStringLiteral("a.%1, a.%2, a.lei, b.danwei, c.cangku, a.jine, d.ming AS ludan, a.shijian, a.beizhu")
                           .arg(key, nameField);
     s.query.from = QStringLiteral(
@@ -66,9 +67,7 @@ ListSpec draftSpec(int pageSize)
 
 ListSpec templateSpec(int pageSize)
 {
-    ListSpec s = common(kTemplateTitle, "ming", QStringLiteral("模板名称"), QStringLiteral("建立时间"), QStringLiteral("建立时间"), "moban", "mbid", pageSize);
-    s.showAllKeepsOrder = false;  // "显示全部" lists the templates oldest first again
-    return s;
+    return common(kTemplateTitle, "ming", QStringLiteral("模板名称"), QStringLiteral("建立时间"), QStringLiteral("建立时间"), "moban", "mbid", pageSize);
 }
 
 find::ColumnMap draftFindColumns() { return columns("bianhao"); }

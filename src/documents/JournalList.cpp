@@ -17,6 +17,7 @@ ListSpec spec(const QString& kind, int pageSize)
 {
     ListSpec s;
     s.title = title(kind);
+    s.titleSorts = false;  // in the order of posting
     s.query.columns = QStringLiteral(
         "a.lsid, a.bianhao, e.danwei AS danwei, a.lei, b.ming AS jingshou, c.ming AS ludan, d.ming AS shenhe, "
         "a.jine, a.jine2, a.hong, a.shijian, a.beizhu");

@@ -9,6 +9,7 @@ ListSpec spec(const QString& orderKind, int pageSize)
 {
     ListSpec s;
     s.title = title(orderKind);
+    s.titleSorts = false;  // in the order of the orders
     s.query.columns = QStringLiteral("a.ddid, a.lei, a.bianhao, b.danwei, c.cangku, d.ming AS jingshou, a.jine, a.wancheng, "
                                      "a.beizhu, a.shijian");
     // Outer joins on keys: an order whose partner, warehouse or handler is

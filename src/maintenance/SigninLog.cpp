@@ -8,6 +8,7 @@ ListSpec spec(int pageSize)
 {
     ListSpec s;
     s.title = kTitle;
+    s.titleSorts = false;  // in the order of the sign-ins
     s.query.columns = QStringLiteral("a.rzid, b.bianhao, b.ming, a.shijian, a.wenjian");
     s.query.from = QStringLiteral("yonghu.rizhi a JOIN dian.yuangong b ON b.ygid=a.ygid AND b.userid=a.yhid");
     s.query.where = QStringLiteral("a.yhid=:userid AND a.neirong='登录' AND a.wenjian<>''");

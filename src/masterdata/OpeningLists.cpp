@@ -36,9 +36,11 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     const int cost = showCosts ? twips::pixels(1000) : 0;
     s.columns = {{"qckcid", "", 0}, {"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
-    s.columns += {{"kucun", QStringLiteral("商品库存"), twips::pixels(1000), ListColumn::Number, kucun, true},
+    ListColumn total = summedFigure("zonge", "商品总价", ListColumn::Money, zonge);
+    total.width = cost;
+    s.columns += {summedFigure("kucun", "商品库存", ListColumn::Number, kucun),
                   {"jia", QStringLiteral("进货均价"), cost, ListColumn::Number},
-                  {"zonge", QStringLiteral("商品总价"), cost, ListColumn::Money, zonge, true}};
+                  total};
     // The code stands at the left; the name and the item number as a plain grid has them.
     s.centreOnly({"quan", "fguige", "guige", "chandi", "danwei", "kucun", "jia", "zonge"});
     s.align({"bianma"}, Qt::AlignLeft);
@@ -75,6 +77,7 @@ ListSpec partnerSpec(int pageSize)
 {
     ListSpec s;
     s.title = kPartnersTitle;
+    s.titleSorts = false;  // in the order of the partners' ids
     s.query.columns = QStringLiteral("a.qcysfid, a.dwid, b.danwei, b.lei, b.tel, b.dizhi, a.yshou, a.yfu, a.yshoud, a.yfud");
     s.query.from = QStringLiteral("dian.qcdanwei a JOIN dian.danwei b ON b.userid=a.userid AND b.dwid=a.dwid");
     s.query.where = QStringLiteral("a.userid=:userid AND b.dwid<>0");
@@ -118,6 +121,7 @@ ListSpec accountSpec(const AccountScreen& screen)
 {
     ListSpec s;
     s.title = screen.title;
+    s.titleSorts = false;  // by account, as entered
     s.query.columns = QStringLiteral("a.qckmid, a.kmid, b.shuxing, b.bianhao, b.kemu, a.jine, b.beizhu");
     s.query.from = QStringLiteral("dian.qckemu a JOIN dian.kemu b ON b.userid=a.userid AND b.kmid=a.kmid");
     s.query.where = QStringLiteral("a.userid=:userid AND b.lei=:km_lei");

@@ -13,6 +13,7 @@ ListSpec spec(const QString& kind, int pageSize)
     const int payable = customers ? 0 : twips::pixels(1000);
     ListSpec s;
     s.title = kind;
+    s.titleSorts = false;  // always in the order of their ids (newest first after an add)
     s.query.columns = QStringLiteral("a.dwid, a.danwei, a.lei, a.pinyin, a.dizhi, a.tel, a.fax, a.youbian, a.youjian, "
                                      "a.lianxiren, a.kaihu, a.zhanghao, a.shuihao, a.yshou, a.yfu, a.yshoud, a.yfud, "
                                      "(a.yshou-a.yshoud) AS cha1, (a.yfu-a.yfud) AS cha2, a.beizhu");
@@ -75,6 +76,7 @@ ListSpec employeeSpec()
 {
     ListSpec s;
     s.title = kFnEmployees;
+    s.titleSorts = false;  // by employee id, as entered
     s.query.columns = QStringLiteral("a.ygid, a.bianhao, b.ming AS dian, a.ming, a.zhiwu, a.tel, a.dizhi, a.jibie, "
                                      "CASE WHEN a.bangding=1 THEN '是' ELSE '否' END AS bangding");
     s.query.from = QStringLiteral("dian.yuangong a JOIN dian.dian b ON b.did=a.did AND b.userid=a.userid");
@@ -107,6 +109,7 @@ ListSpec accountSpec(const QString& lei)
 {
     ListSpec s;
     s.title = lei == kLeiExpense ? kFnExpense : kFnIncome;
+    s.titleSorts = false;  // by account id, as entered
     s.query.columns = QStringLiteral("a.kmid, a.shuxing, a.bianhao, a.kemu, a.beizhu, a.moren");
     s.query.from = QStringLiteral("dian.kemu a");
     s.query.where = QStringLiteral("a.userid=:userid AND a.lei=:kind_lei");

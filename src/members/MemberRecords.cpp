@@ -171,6 +171,7 @@ ListSpec listSpec(int pageSize)
 {
     ListSpec s;
     s.title = membertexts::kMemberList;
+    s.titleSorts = false;  // in the order of the members' ids
     s.query.columns = QStringLiteral("a.hyid, a.bianhao, b.lei, a.ming, a.dianhua, a.dizhi, a.zheng, a.chusheng, a.jine, "
                                      "a.yfjine, a.jifen, a.zuofei, a.beizhu");
     s.query.from = QStringLiteral("dian.hy a LEFT JOIN dian.hylei b ON b.userid=a.userid AND b.hylid=a.hylid");

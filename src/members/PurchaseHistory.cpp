@@ -24,6 +24,7 @@ ListSpec spec(int pageSize)
 {
     ListSpec s;
     s.title = kFunction;
+    s.titleSorts = false;  // in the order of the sales
     s.query.columns = QStringLiteral("a.xsmxid, b.bianhao AS hybh, b.ming, c.lei AS hylei, a.bianhao, a.lei, d.spming, "
                                      "d.bianma, d.guige, e.quan AS splei, d.fguige, %1 AS jine, f.fangshi, a.shijian, "
                                      "a.beizhu, a.hong")

@@ -21,6 +21,7 @@ ListSpec spec(int pageSize)
 {
     ListSpec s;
     s.title = kFunction;
+    s.titleSorts = false;  // in the order of the top-ups and payments
     s.query.columns = QStringLiteral("a.czmxid, a.lei, a.bianhao AS liushui, b.bianhao, b.ming, c.ming AS jingshou, "
                                      "a.jine0, a.jine1, a.jine2, a.jine3, a.shijian, a.beizhu, a.hong");
     s.query.from = QString::fromLatin1(kHistoryFrom);

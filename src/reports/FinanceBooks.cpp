@@ -64,6 +64,7 @@ ListSpec accountLedger(const QString& code)
 {
     ListSpec s;
     s.title = kAccountLedgerTitle;
+    s.titleSorts = false;  // in the order of booking
     s.query.columns = QStringLiteral("a.mxid, a.shouzhi, a.bianhao, a.lei, b.kemu, c.ming AS jingshou, a.jine, a.shijian, "
                                      "a.beizhu, a.hong");
     // The account's own row gives its name; a booking whose handler is gone
@@ -111,6 +112,7 @@ ListSpec partnerLedger(qint64 dwid)
 {
     ListSpec s;
     s.title = kPartnerLedgerTitle;
+    s.titleSorts = false;  // in the order of booking
     s.query.columns = QStringLiteral("a.lsid, a.bianhao, a.lei, b.danwei, c.ming AS jingshou, a.jine, a.jine2, a.shijian, "
                                      "a.beizhu, a.hong");
     s.query.from = QStringLiteral("dian.liushui a JOIN dian.danwei b ON b.dwid=a.dwid AND b.userid=a.userid "

@@ -37,11 +37,8 @@ ListSpec spec(int pageSize)
     s.query.orderBy = QStringLiteral("b.spid, a.nian");
     s.query.key = QStringLiteral("a.xsfxid");
     s.columns = {{"xsfxid", "", 0}, {"spid", "", 0}};
-    // No sorting by the titles here.
-    for (ListColumn c : productlist::stockProductColumns()) {
-        c.expr.clear();
-        s.columns << c;
-    }
+    s.titleSorts = false;  // by product and year
+    s.columns += productlist::stockProductColumns();
     s.columns += {{"nshu", QStringLiteral("销售数量"), twips::pixels(1000), ListColumn::Number, QString(), true},
                   {"njine", QStringLiteral("销售金额"), twips::pixels(1000), ListColumn::Money, QString(), true},
                   {"nian", QStringLiteral("统计年份"), twips::pixels(800)}};

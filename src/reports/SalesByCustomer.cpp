@@ -9,6 +9,7 @@ ListSpec spec(int pageSize)
 {
     ListSpec s;
     s.title = kTitle;
+    s.titleSorts = false;  // in the order of the customers' ids
     // One row a customer with valid lines: the totals the sales statistics
     // keep by customer (documents/CustomerSales.h), not the lines.
     s.query.columns = QStringLiteral("b.dwid, b.danwei, b.lianxiren, b.tel, b.dizhi, t.xiaoshou AS hjxs, "

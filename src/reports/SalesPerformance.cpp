@@ -21,6 +21,7 @@ ListSpec spec()
                  {"jine", QStringLiteral("销售金额"), twips::pixels(1000), ListColumn::Money, "a.jine", true}};
     s.notNullOrder = {QStringLiteral("a.shu"), QStringLiteral("a.jine")};
     s.totalsRow = true;
+    s.setUnpaged();  // one row an employee: the whole list at once
     s.exportRight = kFunction;
     s.exportFolderName = QStringLiteral("导出销售业绩");
     // The screen's filter in the screen's order.

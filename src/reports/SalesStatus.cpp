@@ -2,7 +2,6 @@
 
 #include "masterdata/ProductList.h"
 #include "reports/ProductFigures.h"
-#include "reports/SummedFigure.h"
 
 namespace salesstatus {
 

@@ -11,6 +11,7 @@ ListSpec spec(int pageSize, qint64 ckid, int baojing)
 {
     ListSpec s = stockstatus::spec(pageSize, ckid);
     s.title = kTitle;
+    s.titleSorts = false;  // in product order
     // The stock column's own expression, so that the warehouse's figure (0
     // without a row) is the one compared; the count then reads the warehouse
     // join too, since the rows listed depend on it.

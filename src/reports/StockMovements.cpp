@@ -47,13 +47,10 @@ ListSpec spec(int pageSize, Amount amount)
     s.query.rowTest = QStringLiteral("a.hong<>2");
     s.query.where = QStringLiteral("a.userid=:userid AND ") + s.query.rowTest;
     s.query.orderBy = QStringLiteral("a.spmxid");
+    s.titleSorts = false;  // the movements stay in the order they were written
     s.query.key = QStringLiteral("a.spmxid");
     s.columns = {{"spmxid", "", 0}, {"bianhao", QStringLiteral("单据编号"), twips::pixels(1800)}};
-    // Not sortable: the movements stay in the order they were written.
-    for (ListColumn c : productlist::stockProductColumns()) {
-        c.expr.clear();
-        s.columns.append(c);
-    }
+    s.columns += productlist::stockProductColumns();
     s.columns += {{"lei", QStringLiteral("单据类别"), twips::pixels(1200)},
                   {"cangku", QStringLiteral("仓库"), twips::pixels(1800)},
                   {"ruku", QStringLiteral("入库"), twips::pixels(1000), ListColumn::Number, "CASE WHEN a.hong=1 THEN 0 ELSE a.ruku END", true},

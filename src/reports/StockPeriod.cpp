@@ -3,7 +3,6 @@
 #include "data/Database.h"
 #include "masterdata/ProductList.h"
 #include "reports/PeriodMonths.h"
-#include "reports/SummedFigure.h"
 
 namespace stockperiod {
 

@@ -47,9 +47,9 @@ ListSpec spec(int pageSize, qint64 ckid)
     s.query.key = QStringLiteral("b.spid");
     s.columns = {{"kcid", "", 0}, {"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
-    s.columns += {{"kucun", QStringLiteral("商品库存"), twips::pixels(1000), ListColumn::Number, qty, true},
+    s.columns += {summedFigure("kucun", "商品库存", ListColumn::Number, qty),
                   {"jia", QStringLiteral("均价"), twips::pixels(1000), ListColumn::Number},
-                  {"zonge", QStringLiteral("商品总价"), twips::pixels(1000), ListColumn::Money, value, true}};
+                  summedFigure("zonge", "商品总价", ListColumn::Money, value)};
     s.searchFields = productlist::kStockSearch;
     s.searchBox = true;
     s.searchPrompt = productlist::kSearchPrompt;

@@ -1,7 +1,6 @@
 #include "reports/Stocktakings.h"
 
 #include "masterdata/ProductList.h"
-#include "reports/SummedFigure.h"
 
 namespace stocktakings {
 

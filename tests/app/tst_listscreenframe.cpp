@@ -96,8 +96,10 @@ private Q_SLOTS:
         const QStringList letters{"C", "A", "B"};
         const qint64 leiid = testrows::add("lei", {{"jishu", 1}, {"suoyin", 0}, {"lei", "食品"}, {"xulie", "/1"}, {"quan", " 食品"}}, "leiid");
         for (const QString& l : letters) {
-            QVERIFY(testrows::add("shangpin", {{"spming", QStringLiteral("商品") + l}, {"bianma", QStringLiteral("P") + l},
-                                               {"leiid", leiid}}, "spid") > 0);
+            const qint64 spid = testrows::add("shangpin", {{"spming", QStringLiteral("商品") + l}, {"bianma", QStringLiteral("P") + l},
+                                                          {"leiid", leiid}}, "spid");
+            QVERIFY(spid > 0);
+            QVERIFY(testrows::add("kucun", {{"spid", spid}, {"kucun", 10}}, "kcid") > 0);
             QVERIFY(testrows::add("danwei", {{"danwei", QStringLiteral("客户") + l}, {"lei", "客户"}}, "dwid") > 0);
         }
         theApp.m_strUserId = QStringLiteral("1");
@@ -167,7 +169,7 @@ private Q_SLOTS:
         row("商品销售明细", cmd::OnOpenSpxsmx, true, true, choose, {});
         row("客户销售统计", cmd::OnOpenSpxsdw, true, true, {}, QStringLiteral("双击查看明细"));
         row("销售利润分析", cmd::OnOpenSpxslr, true, true, choose, {});
-        row("销售业绩", cmd::OnOpenSpxsyeji, false, true, QStringLiteral("双击显示明细..."), QStringLiteral("单击列表标题排序"), false);
+        row("销售业绩", cmd::OnOpenSpxsyeji, false, false, QStringLiteral("双击显示明细..."), QStringLiteral("单击列表标题排序"), false);
         row("会员信息管理", cmd::OnOpenHyxinxi, true, true, {}, QStringLiteral("双击修改,右键操作会员功能"));
         row("会员卡类型", cmd::OnOpenHylei, false, false, choose, {});
         row("短信模板", cmd::OnOpenDxmoban, false, false, choose, {});
@@ -220,6 +222,53 @@ private Q_SLOTS:
         QVERIFY(!view);
     }
 
+    // A click on any title sorts only the lists that sort by their titles;
+    // the others keep their own order.
+    void titleClicksSortOnlyWhereTheListSorts_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("sorts");
+        const QList<QPair<const char*, bool>> lists = {
+            {cmd::OnOpenShangpin, true},      {cmd::OnOpenQcKucun, true},       {cmd::OnOpenKucun, true},
+            {cmd::OnOpenKucunfenleiHz, true}, {cmd::OnOpenSpxs, true},          {cmd::OnOpenSpxsyeji, true},
+            {cmd::OnOpenPandianMx, true},     {cmd::OnOpenDanwei, false},       {cmd::OnOpenKehu, false},
+            {cmd::OnOpenQcdanwei, false},     {cmd::OnOpenSpxsdw, false},       {cmd::OnOpenHyxinxi, false},
+            {cmd::OnOpenYuangong, false},     {cmd::OnOpenKemuShouru, false},   {cmd::OnOpenQcshoukemu, false},
+            {cmd::OnOpenDanLiushui, false},   {cmd::OnOpenDanjuCaogao, false},  {cmd::OnOpenDanjuMoban, false},
+            {cmd::OnOpenDanlinshouJc, false}, {cmd::OnOpenDingdanJin, false},   {cmd::OnOpenDlrizhi, false},
+            {cmd::OnOpenCwMingxiList, false}, {cmd::OnOpenCwwlmx, false},       {cmd::OnOpenKucunbj, false},
+            {cmd::OnOpenSpMingxi, false},     {cmd::OnOpenSpxsyue, false},      {cmd::OnOpenHyxfmx, false},
+            {cmd::OnOpenHyczMx, false},
+        };
+        for (const auto& [command, sorts] : lists)
+            QTest::newRow(command) << QString::fromLatin1(command) << sorts;
+    }
+    void titleClicksSortOnlyWhereTheListSorts()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, sorts);
+        ScriptedPrompter prompts;
+        QPointer<QWidget> view = openScreen(command);
+        QVERIFY(view);
+        auto* list = view->findChild<CListFrame*>();
+        QVERIFY(list);
+        const auto orderOf = [&] {
+            QStringList terms;
+            for (const OrderTerm& t : list->pager().order())
+                terms << t.expr + (t.descending ? QStringLiteral(" DESC") : QString());
+            return terms;
+        };
+        const QStringList own = orderOf();
+        QCOMPARE(sortableSection(list) >= 0, sorts);
+        for (int section = 0; section < list->grid()->model()->columnCount(); ++section)
+            if (!list->grid()->isColumnHidden(section)) {
+                clickTitle(list, section);
+                if (!sorts)
+                    QCOMPARE(orderOf(), own);
+            }
+        closeScreen(view);
+    }
+
     // The rows themselves, on each engine: sorted by a title, they stay
     // sorted after "显示全部".
     void rowsStaySorted_data()
@@ -229,8 +278,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sorted");
         QTest::newRow("商品信息 by 商品编码") << QString::fromLatin1(cmd::OnOpenShangpin) << "bianma"
                                         << QStringList{"PA", "PB", "PC"};
-        QTest::newRow("客户信息 by 客户全称") << QString::fromLatin1(cmd::OnOpenKehu) << "danwei"
-                                        << QStringList{"客户A", "客户B", "客户C"};
+        QTest::newRow("库存状况 by 商品编码") << QString::fromLatin1(cmd::OnOpenKucun) << "bianma"
+                                        << QStringList{"PA", "PB", "PC"};
     }
     void rowsStaySorted()
     {

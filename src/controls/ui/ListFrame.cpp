@@ -153,7 +153,7 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setSectionsClickable(m_spec.titleSorts);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &CListFrame::sortByColumn);
     connect(m_grid, &QTableView::doubleClicked, this, &CListFrame::activateRow);
     // Enter on the current row opens it as a double click does.
@@ -223,7 +223,7 @@ void CListFrame::setHeader(QHeaderView* header)
 {
     // A new header knows nothing of the old one's widths and hidden columns.
     m_grid->setHorizontalHeader(header);
-    header->setSectionsClickable(true);
+    header->setSectionsClickable(m_spec.titleSorts);
     connect(header, &QHeaderView::sectionClicked, this, &CListFrame::sortByColumn, Qt::UniqueConnection);
     layColumns();
 }
@@ -239,6 +239,7 @@ void CListFrame::setSpec(const ListSpec& spec)
 {
     m_spec = spec;
     applySpec();
+    m_grid->horizontalHeader()->setSectionsClickable(m_spec.titleSorts);
     const int c = m_sortSection >= 0 ? m_model->specColumn(m_sortSection) : -1;
     if (c >= 0 && c < m_spec.columns.size() && !m_spec.columns[c].expr.isEmpty())
         m_pager.setSort(m_spec.columns[c].expr, false);
@@ -397,9 +398,7 @@ bool CListFrame::RefreshPage()
     {
         Fetching wait(this, true);
         applyFilters();
-        ok = m_pager.refresh();
-        if (ok && m_pager.pages() > 0)
-            ok = m_pager.goToPage(qMin(page, m_pager.pages() - 1));
+        ok = m_pager.refresh(page);
     }
     showPage(ok);
     if (ok)
@@ -483,11 +482,16 @@ void CListFrame::turnPage(bool (ListPager::*turn)())
 void CListFrame::ApplySearchText()
 {
     m_searchApplied = m_search ? m_search->text() : QString();
-    if (m_oneCondition) {
+    if (m_oneCondition || m_searchOrFind)
         m_findFilter = ListFilter();
+    if (m_oneCondition)
         m_extraFilter = ListFilter();
-    }
     RefreshGrid();
+    if (m_search) {
+        // The wait box may have taken the keyboard while the list was read.
+        m_search->setFocus(Qt::OtherFocusReason);
+        m_search->selectAll();
+    }
 }
 
 void CListFrame::OnFind()
@@ -497,6 +501,8 @@ void CListFrame::OnFind()
         return;  // Cancel changes nothing
     if (m_oneCondition)
         clearConditions();
+    if (m_searchOrFind)
+        m_searchApplied.clear();  // the box keeps what was typed
     m_findFilter = f;
     RefreshGrid();
 }
@@ -504,12 +510,19 @@ void CListFrame::OnFind()
 void CListFrame::sortByColumn(int section)
 {
     const int c = m_model->specColumn(section);
-    if (c < 0 || m_spec.columns[c].expr.isEmpty() || !m_spec.columns[c].sortable)
+    if (!m_spec.titleSorts || c < 0 || m_spec.columns[c].expr.isEmpty() || !m_spec.columns[c].sortable)
         return;
-    // A click on a title sorts by it ascending, the second click as the first.
+    // A click on a title sorts by it ascending, the second click as the
+    // first. The rows are the same: the page on screen is read again in the
+    // new order, and the count and totals stand.
     m_sortSection = section;
     m_pager.setSort(m_spec.columns[c].expr, false);
-    RefreshGrid();
+    bool ok = false;
+    {
+        Fetching wait(this, true);
+        ok = m_pager.readPage(m_shownPage);
+    }
+    showPage(ok);
 }
 
 int CListFrame::currentPageRow() const

@@ -80,6 +80,9 @@ public:
     // Reports hold one product condition at a time: a search, a find or a
     // category (setExtraFilter) replaces the others.
     void setOneConditionAtATime(bool on) { m_oneCondition = on; }
+    // The search box and the find dialog replace each other's condition;
+    // the extra condition (a screen's own) holds beside either.
+    void setSearchReplacesFind(bool on) { m_searchOrFind = on; }
     // How many rows the list would hold with `extra` in place of its extra
     // condition (the search text and the find dialog's stay); -1 on failure.
     qint64 countWith(const ListFilter& extra);
@@ -105,8 +108,13 @@ public:
     bool isCounting() const { return m_counter.busy(); }
 
 public Q_SLOTS:
-    bool RefreshGrid();  // shows the first page and counts again
-    bool RefreshPage();  // counts again and stays on the page shown (after an edit)
+    // A new condition (a filter, a search, 显示全部): shows the first page
+    // and counts again.
+    bool RefreshGrid();
+    // The same condition read again (after an add, an edit, a delete, an
+    // import, a warehouse or period chosen): counts again and stays on the
+    // page shown, or shows the new last page when the list has shrunk below it.
+    bool RefreshPage();
     // Clears the search, the find dialog's and the extra condition and what
     // setShowAll() names, and shows the first page; the order and the text
     // in the search box stay.
@@ -115,7 +123,8 @@ public Q_SLOTS:
     void OnPrevPage();
     void OnNextPage();
     void OnLastPage();
-    // Enter in the search box: its text narrows the list from now on.
+    // Enter in the search box: its text narrows the list from now on, and
+    // stands selected in the box, so that the next typing replaces it.
     void ApplySearchText();
     void OnFind();
     // Writes the whole filtered list into a new workbook under the spec's export folder.
@@ -168,6 +177,7 @@ private:
     QString m_searchApplied;  // the search box's text in force since its Enter
     ListFilter m_findFilter, m_extraFilter;
     bool m_oneCondition = false;
+    bool m_searchOrFind = false;
     int m_shownPage = 0;
     int m_sortSection = -1;
 };

@@ -19,6 +19,7 @@ ListSpec listSpec(int pageSize)
 {
     ListSpec s;
     s.title = kTitle;
+    s.titleSorts = false;  // in the order of the sales
     s.query.columns = QStringLiteral("a.lsjcid, a.bianhao, c.ming AS dian, d.ming AS jingshou, e.ming AS ldming, a.jine, "
                                      "f.fangshi, a.shijian, a.caozuo");
     s.query.from = QStringLiteral("dian.djlinshoujc a "

@@ -68,12 +68,14 @@ void CDanLiushuiView::OnSelectPeriod()
 {
     std::optional<dialect::Period> p;
     QString caption;
-    if (choosePeriod && choosePeriod(&p, &caption)) {
+    const bool chosen = choosePeriod && choosePeriod(&p, &caption);
+    if (chosen) {
         m_period = p;
         m_strPeriodText = caption;
     }
     applyScope();
-    RefreshGrid();
+    // A new period lists from its first page; Cancel reads the same page again.
+    chosen ? RefreshGrid() : m_frame->RefreshPage();
 }
 
 void CDanLiushuiView::OnShowAll() { m_frame->OnShowAll(); }
@@ -109,5 +111,5 @@ void CDanLiushuiView::ReverseDocument()
     if (!selected(&number, &kind, &hong))
         return;
     if (doc::reversal::reverseDocument(number, kind) == doc::reversal::Outcome::Reversed)
-        RefreshGrid();
+        m_frame->RefreshPage();
 }

@@ -65,12 +65,14 @@ void CDanlinshouJcView::OnSelectPeriod()
 {
     std::optional<dialect::Period> p;
     QString caption;
-    if (choosePeriod && choosePeriod(&p, &caption)) {
+    const bool chosen = choosePeriod && choosePeriod(&p, &caption);
+    if (chosen) {
         m_period = p;
         m_strPeriodText = caption;
     }
     applyPeriod();
-    RefreshGrid();
+    // A new period lists from its first page; Cancel reads the same page again.
+    chosen ? RefreshGrid() : m_frame->RefreshPage();
 }
 
 void CDanlinshouJcView::OnShowAll() { m_frame->OnShowAll(); }
@@ -101,7 +103,7 @@ void CDanlinshouJcView::OnDeleteDocument()
     if (!selected(&number))
         return;
     if (unsettled::voidSelected(number))
-        RefreshGrid();
+        m_frame->RefreshPage();
 }
 
 void CDanlinshouJcView::OnSettle()
@@ -110,7 +112,7 @@ void CDanlinshouJcView::OnSettle()
     // The progress box comes only after the question was answered: made
     // before, it would cover the question and take its keys.
     std::unique_ptr<QProgressDialog> progress;
-    unsettled::settleListed(m_frame->pager().allRowsSql(), [this, &progress](int done, int total) {
+    const bool settled = unsettled::settleListed(m_frame->pager().allRowsSql(), [this, &progress](int done, int total) {
         if (!progress) {
             progress = std::make_unique<QProgressDialog>(QStringLiteral("正在结存,请稍候..."), QString(), 0, total, this);
             progress->setWindowModality(Qt::WindowModal);
@@ -121,5 +123,6 @@ void CDanlinshouJcView::OnSettle()
         QApplication::processEvents();
     });
     progress.reset();
-    RefreshGrid();
+    if (settled)
+        m_frame->RefreshPage();
 }

@@ -88,13 +88,15 @@ void CDlrizhiView::OnSelectUser()
 
 void CDlrizhiView::OnChoosePeriod()
 {
-    // Cancel keeps the period; the list is read again either way.
+    // Cancel keeps the period and reads the same page again.
     dialect::Period p;
     QString caption;
-    if (choosePeriod && choosePeriod(&p, &caption)) {
-        m_period = p;
-        m_periodLabel->setText(caption);
+    if (!choosePeriod || !choosePeriod(&p, &caption)) {
+        m_frame->RefreshPage();
+        return;
     }
+    m_period = p;
+    m_periodLabel->setText(caption);
     apply();
 }
 

@@ -49,6 +49,8 @@ CRecordListView::Setup partnerListSetup(const QString& kind)
 CPartnerListView::CPartnerListView(const QString& kind, QWidget* parent)
     : CRecordListView(partnerListSetup(kind), parent), m_kind(kind)
 {
+    // The search box or the find dialog, whichever came last; the phone condition beside it.
+    frame()->setSearchReplacesFind(true);
     m_sms = frame()->addButton(QStringLiteral("发送短信"), [this] { OnSendSms(); });
     m_exportImport = frame()->addButton(QStringLiteral("▲导出/导入"), [this] { OnExportImportMenu(); });
     frame()->addHelpButton(QStringLiteral("danwei"));  // the customer list shares the partners' page
@@ -99,7 +101,7 @@ void CPartnerListView::openAdd()
     dlg.onSaved = [this] {
         // The new partner shows first.
         frame()->pager().setSort(QStringLiteral("a.dwid"), true);
-        frame()->RefreshGrid();
+        frame()->RefreshPage();
     };
     dlg.DoModal();
 }
@@ -193,7 +195,7 @@ void CPartnerListView::OnImportExcel()
     if (files.exec() != QDialog::Accepted)
         return;
     if (!prompt::yes(partnerimport::kAsk)) {
-        frame()->RefreshGrid();
+        frame()->RefreshPage();
         return;
     }
     ExcelSheet sheet;
@@ -206,5 +208,5 @@ void CPartnerListView::OnImportExcel()
         return;
     }
     prompt::info(partnerimport::kDoneText, kDoneInfo);
-    frame()->RefreshGrid();
+    frame()->RefreshPage();
 }

@@ -33,6 +33,8 @@ CQcKucunView::CQcKucunView(QWidget* parent) : QWidget(parent)
     m_tree->setMaximumWidth(220);
     lay->addWidget(m_tree);
     m_frame = new CListFrame(specFor(0), this);
+    // The tree, the search box and the find dialog each replace the condition before.
+    m_frame->setOneConditionAtATime(true);
     lay->addWidget(m_frame, 1);
     m_warehouse = new QLabel(kAllWarehouses, this);
     m_warehouse->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
@@ -85,6 +87,7 @@ void CQcKucunView::OnSelchangedTree(QTreeWidgetItem* item)
         return;
     }
     m_frame->setExtraFilter(stockCategoryFilter(quan));
+    applyDisplaySwitches();
     m_frame->RefreshGrid();
 }
 
@@ -94,6 +97,7 @@ void CQcKucunView::OnChooseWarehouse()
     if (!w)
         return;
     showWarehouse(w->ckid, QStringLiteral("仓库:") + w->name);
+    applyDisplaySwitches();
     m_frame->RefreshPage();
 }
 
@@ -123,6 +127,8 @@ void CQcKucunView::OnEditOpening()
     dlg.m_strQckcid = QString::number(qckcid);
     dlg.m_strSpid = m_frame->currentValue("spid").toString();
     dlg.m_strCkid = QString::number(m_ckid);
-    if (dlg.DoModal() == QDialog::Accepted)
+    if (dlg.DoModal() == QDialog::Accepted) {
+        applyDisplaySwitches();
         m_frame->RefreshPage();
+    }
 }

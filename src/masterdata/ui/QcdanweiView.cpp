@@ -19,6 +19,7 @@ CQcdanweiView::CQcdanweiView(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     m_frame = new CListFrame(partnerSpec(theApp.m_nPageDanwei), this);
+    m_frame->setOneConditionAtATime(true);  // the search box or the find dialog, whichever came last
     lay->addWidget(m_frame);
     m_frame->addShowAllButton();
     m_frame->addExportButton();

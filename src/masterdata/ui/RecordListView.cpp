@@ -54,7 +54,7 @@ void CRecordListView::EditSelectedRecord()
 {
     const qint64 key = currentKey();
     if (key > 0 && openEdit(key))
-        m_frame->RefreshGrid();
+        m_frame->RefreshPage();
 }
 
 void CRecordListView::OnDeleteRecord()
@@ -65,5 +65,5 @@ void CRecordListView::OnDeleteRecord()
     if (key <= 0 || !prompt::yes(deleteQuestion()))
         return;
     if (removeRecord(key))
-        m_frame->RefreshGrid();
+        m_frame->RefreshPage();
 }

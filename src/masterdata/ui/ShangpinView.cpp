@@ -56,6 +56,8 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
     m_tree->setMaximumWidth(220);
     lay->addWidget(m_tree);
     m_frame = new CListFrame(productlist::spec(theApp.m_nPageShangpin), this);
+    // The tree, the search box and the find dialog each replace the condition before.
+    m_frame->setOneConditionAtATime(true);
     lay->addWidget(m_frame, 1);
     m_batch = new QCheckBox(QStringLiteral("设置批量删除"), this);
     m_selectAll = new QCheckBox(QStringLiteral("全部选中"), this);
@@ -112,6 +114,12 @@ void CShangpinView::RefreshGrid()
     m_frame->RefreshGrid();
 }
 
+void CShangpinView::RefreshPage()
+{
+    applyColumnSwitches();
+    m_frame->RefreshPage();
+}
+
 void CShangpinView::BuildCategoryTree() { fillCategoryTree(m_tree); }
 
 void CShangpinView::OnSelchangedTree(QTreeWidgetItem* item)
@@ -165,7 +173,7 @@ void CShangpinView::OnBatchDeleteMode(bool on)
     m_batch->setChecked(on);
     m_selectAll->setVisible(on);
     m_selectAll->setChecked(false);
-    RefreshGrid();
+    RefreshPage();
 }
 
 void CShangpinView::OnSelectAll(bool on)
@@ -199,10 +207,10 @@ void CShangpinView::openDialog(const QString& mode, qint64 spid, bool copy)
     // Each product added shows at the top of the list at once.
     dlg.onAdded = [this] {
         m_frame->pager().setSort(QStringLiteral("a.spid"), true);
-        RefreshGrid();
+        RefreshPage();
     };
     if (dlg.DoModal() == QDialog::Accepted && mode == QLatin1String("edit"))
-        RefreshGrid();
+        RefreshPage();
     if (mode == QLatin1String("add"))
         BuildCategoryTree();
 }
@@ -241,7 +249,7 @@ void CShangpinView::OnDeleteRecord()
             products::removeMany(conn, m_ticked, nullptr);
         }
         m_selectAll->setChecked(false);
-        RefreshGrid();
+        RefreshPage();
         return;
     }
     const int row = chosenRow();
@@ -252,7 +260,7 @@ void CShangpinView::OnDeleteRecord()
     if (!prompt::yes(askDeleteProduct(m_frame->pager().rows()[row][nameCol].toString()), kAsk))
         return;
     if (products::removeOne(conn, spid))
-        RefreshGrid();
+        RefreshPage();
 }
 
 void CShangpinView::OnCategorySettings()
@@ -261,7 +269,7 @@ void CShangpinView::OnCategorySettings()
         return;
     CLeiDlg dlg(this);
     dlg.DoModal();
-    RefreshGrid();
+    RefreshPage();
     BuildCategoryTree();
 }
 
@@ -314,6 +322,6 @@ void CShangpinView::OnImportExcel()
         return;
     }
     prompt::info(kImportDone, kDoneInfo);
-    RefreshGrid();
+    RefreshPage();
     BuildCategoryTree();
 }

@@ -32,7 +32,10 @@ public:
     void exportKey() override { OnExportImportMenu(); }
 
 public Q_SLOTS:
+    // Both read the column switches again: RefreshGrid for a new filter
+    // (first page), RefreshPage after a change of the rows (the same page).
     void RefreshGrid();
+    void RefreshPage();
     void BuildCategoryTree();
     void OnAddRecord();
     void OnCopyAdd();

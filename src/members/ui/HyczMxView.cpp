@@ -45,5 +45,5 @@ void CHyczMxView::OnReverseTopUp()
         return;
     if (topupreversal::reverse(frame()->currentValue(QStringLiteral("liushui")).toString(),
                                frame()->currentValue(QStringLiteral("lei")).toString()))
-        frame()->RefreshGrid();
+        frame()->RefreshPage();
 }

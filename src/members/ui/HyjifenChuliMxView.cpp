@@ -53,11 +53,13 @@ CHyjifenChuliMxView::CHyjifenChuliMxView(QWidget* parent) : QWidget(parent)
 
 void CHyjifenChuliMxView::showPeriod(const std::optional<ChosenPeriod>& p)
 {
-    if (p) {
-        m_period->setText(memberscreens::periodCaption(*p));
-        m_frame->setExtraFilter(redemption::ofMember(m_hyid, p->period));
+    if (!p) {
+        m_frame->RefreshPage();  // Cancel reads the same period again
+        return;
     }
-    m_frame->RefreshGrid();  // Cancel reads the same period again
+    m_period->setText(memberscreens::periodCaption(*p));
+    m_frame->setExtraFilter(redemption::ofMember(m_hyid, p->period));
+    m_frame->RefreshGrid();
 }
 
 void CHyjifenChuliMxView::OnSelectPeriod()
@@ -98,5 +100,5 @@ void CHyjifenChuliMxView::OnVoid()
         prompt::error(error, prompt::kError);
         return;
     }
-    m_frame->RefreshGrid();
+    m_frame->RefreshPage();
 }

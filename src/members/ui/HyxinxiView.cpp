@@ -54,6 +54,8 @@ const QList<RowCommandDef>& rowCommands()
 
 CHyxinxiView::CHyxinxiView(QWidget* parent) : CRecordListView(memberSetup(), parent)
 {
+    // The search box or the find dialog, whichever came last; the birthday condition beside it.
+    frame()->setSearchReplacesFind(true);
     // Between 编辑资料 and 删除会员.
     m_listButtons.insert(int(membercommands::List::Birthday), frame()->insertButton(2, QStringLiteral("生日提醒"), [this] {
         runListCommand(membercommands::List::Birthday);
@@ -99,8 +101,10 @@ void CHyxinxiView::enableCommands()
 void CHyxinxiView::setBirthdayFilter(const ListFilter& filter, bool refresh)
 {
     frame()->setExtraFilter(filter);
+    // Members with a birthday are a new condition, listed from the first
+    // page; without one the list is read again where it stands.
     if (refresh)
-        frame()->RefreshGrid();
+        filter.isEmpty() ? frame()->RefreshPage() : frame()->RefreshGrid();
 }
 
 membercommands::Chosen CHyxinxiView::chosen() const

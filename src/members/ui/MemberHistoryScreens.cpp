@@ -86,7 +86,7 @@ void registerListCommands()
     membercommands::setListOpener(List::GroupSms, [](CHyxinxiView* list) { memberlist::sendToList(list->frame()); });
     membercommands::setListOpener(List::ExportExcel, [](CHyxinxiView* list) { list->frame()->OnExportExcel(); });
     membercommands::setListOpener(List::ImportExcel, [](CHyxinxiView* list) {
-        memberlist::importFromExcel(list, [list] { list->frame()->RefreshGrid(); });
+        memberlist::importFromExcel(list, [list] { list->frame()->RefreshPage(); });
     });
 }
 }

@@ -64,7 +64,7 @@ void CMemberHistoryView::OnQueryCondition()
 {
     const std::optional<Conditions> c = askConditions();
     if (!c) {
-        m_frame->RefreshGrid();  // Cancel reads the same list again
+        m_frame->RefreshPage();  // Cancel reads the same list again
         return;
     }
     // The query's conditions stand alone: a member handed over goes.

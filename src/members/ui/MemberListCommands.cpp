@@ -29,7 +29,7 @@ void sendToList(CListFrame* list, const QString& hyidField, const QString& phone
         return;
     }
     if (phones.invalid > 0 && !prompt::yes(sms::kAskBadPhones)) {
-        list->RefreshGrid();  // back to the list to correct them
+        list->RefreshPage();  // back to the list to correct them
         return;
     }
     if (sms::outboxHasRows()) {

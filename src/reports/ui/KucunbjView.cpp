@@ -10,7 +10,6 @@
 #include "reports/StockStatus.h"
 #include "reports/ui/KucunbjDlg.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
@@ -23,8 +22,6 @@ CKucunbjView::CKucunbjView(QWidget* parent) : CReportView(stockalarm::spec(theAp
     askThreshold = [this] { return askStockThreshold(this); };
 
     CListFrame* f = frame();
-    // Listed in product order only: no sorting by a title.
-    f->grid()->horizontalHeader()->setSectionsClickable(false);
     f->grid()->setToolTip(QStringLiteral("双击显示明细"));
     f->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
     f->addButton(QStringLiteral("报警设置"), [this] { OnAlarmSettings(); });
@@ -80,6 +77,8 @@ void CKucunbjView::OnAlarmSettings()
     if (const auto chosen = askThreshold ? askThreshold() : std::nullopt) {
         m_baojing = *chosen;
         frame()->setSpec(currentSpec());
+        RefreshGrid();  // another threshold lists other products
+        return;
     }
-    RefreshGrid();
+    RefreshPage();
 }

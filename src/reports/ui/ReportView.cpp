@@ -167,6 +167,12 @@ bool CReportView::RefreshGrid()
     return m_frame->RefreshGrid();
 }
 
+bool CReportView::RefreshPage()
+{
+    applyColumnRules();
+    return m_frame->RefreshPage();
+}
+
 void CReportView::OnShowAll() { m_frame->OnShowAll(); }
 
 QString periodLabelText(const std::optional<ChosenPeriod>& chosen, const QString& none)

@@ -85,7 +85,7 @@ void CSpMingxiView::OnQueryCondition()
 {
     stockmoves::Query q;
     if (!askQuery || !askQuery(&q)) {
-        RefreshGrid();  // Cancel reads the same list again
+        RefreshPage();  // Cancel reads the same list again
         return;
     }
     m_product->setText(QStringLiteral("商品:") + q.product);

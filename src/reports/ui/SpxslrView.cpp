@@ -64,14 +64,16 @@ void CSpxslrView::OnInitialUpdate()
 
 void CSpxslrView::OnSelectPeriod()
 {
-    // Cancel keeps the period and reads the list again.
+    // Cancel keeps the period and reads the same page again.
     if (const std::optional<ChosenPeriod> chosen = choosePeriod ? choosePeriod() : std::nullopt) {
         salesprofit::Scope scope = m_scope;
         scope.period = chosen->period;
         setScope(scope);
         m_period->setText(periodLabelText(chosen, saleslines::kAllTimes));
+        RefreshGrid();
+        return;
     }
-    RefreshGrid();
+    RefreshPage();
 }
 
 void CSpxslrView::OnSelectStore()

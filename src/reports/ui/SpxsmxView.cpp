@@ -122,7 +122,7 @@ void CSpxsmxView::OnQueryCondition()
     q.product = m_productName;
     q.store = m_storeName;
     if (!askQuery || !askQuery(&q)) {
-        RefreshGrid();  // Cancel reads the same list again
+        RefreshPage();  // Cancel reads the same list again
         return;
     }
     m_product->setText(saleslines::productCaption(orAll(q.product, "全部商品")));
