@@ -369,6 +369,8 @@ private Q_SLOTS:
             QLineEdit* edit = editShowing(d, was);
             QVERIFY2(edit, qPrintable(QStringLiteral("no field of %1 shows %2").arg(QLatin1String(d->metaObject()->className()), was)));
             typeOver(edit, typed);
+            if (QTest::currentTestFailed())
+                return;
             QPushButton* button = uitest::buttonOf(d, ok);
             QVERIFY(button);
             QVERIFY(xinput::click(button));
