@@ -194,8 +194,7 @@ private Q_SLOTS:
         QFETCH(bool, keepsOrder);
         ScriptedPrompter prompts;
         QPointer<QWidget> view = openScreen(command);
-        QVERIFY(view);
-        auto* list = view->findChild<CListFrame*>();
+        CListFrame* list = view ? view->findChild<CListFrame*>() : nullptr;
         QVERIFY(list);
         QCOMPARE(list->searchEdit() != nullptr, searchBox);
         QCOMPARE(list->statusLabel()->isVisible(), pageLine);
@@ -249,8 +248,7 @@ private Q_SLOTS:
         QFETCH(bool, sorts);
         ScriptedPrompter prompts;
         QPointer<QWidget> view = openScreen(command);
-        QVERIFY(view);
-        auto* list = view->findChild<CListFrame*>();
+        CListFrame* list = view ? view->findChild<CListFrame*>() : nullptr;
         QVERIFY(list);
         const auto orderOf = [&] {
             QStringList terms;
@@ -288,8 +286,7 @@ private Q_SLOTS:
         QFETCH(QStringList, sorted);
         ScriptedPrompter prompts;
         QPointer<QWidget> view = openScreen(command);
-        QVERIFY(view);
-        auto* list = view->findChild<CListFrame*>();
+        CListFrame* list = view ? view->findChild<CListFrame*>() : nullptr;
         QVERIFY(list);
         const int section = list->sectionOf(field);
         QVERIFY(!list->grid()->isColumnHidden(section));
