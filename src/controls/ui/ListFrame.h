@@ -19,9 +19,11 @@
 #include "controls/find/Filter.h"
 #include "data/AdoConn.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
+class QMdiSubWindow;
 class QModelIndex;
 class QHeaderView;
 class QTableView;
@@ -107,6 +109,12 @@ public:
 public Q_SLOTS:
     bool RefreshGrid();  // shows the first page and counts again
     bool RefreshPage();  // counts again and stays on the page shown (after an edit)
+    // What the list shows changed on another screen (a document posted,
+    // saved again or deleted there): the list reads its page again
+    // (RefreshPage) now when it is the screen shown, else as it comes back to
+    // the front, before it is painted; never under a dialog, which it waits
+    // to close. Nothing before the list's first read.
+    void refreshWhenShown();
     // Clears the search, the find dialog's and the extra condition and what
     // setShowAll() names, and shows the first page; the order and the text
     // in the search box stay.
@@ -130,9 +138,19 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     class Fetching;
+    bool refill(bool waitBox);
+    bool readPageAgain(bool waitBox);
+    // The child frame the list is the screen of (none outside the main window).
+    QMdiSubWindow* screenFrame() const;
+    // The screen shown: visible and in front of its tab group.
+    bool isShown() const;
+    void queueStaleRead();
+    void readIfStale();
+    void comingToFront();
     void activateRow(const QModelIndex& index);
     void turnPage(bool (ListPager::*turn)());
     void applySpec();
@@ -170,4 +188,9 @@ private:
     bool m_oneCondition = false;
     int m_shownPage = 0;
     int m_sortSection = -1;
+    bool m_read = false;        // a page has been shown
+    bool m_stale = false;       // changed elsewhere since it was read
+    bool m_staleQueued = false;
+    bool m_waitingForDialog = false;
+    QPointer<QMdiSubWindow> m_watchedFrame;
 };
