@@ -13,6 +13,7 @@
 #include "app/MirlApp.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/TabGroups.h"
 #include "controls/ui/ListFrame.h"
@@ -34,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -286,21 +288,26 @@ private Q_SLOTS:
     // again before it is back in front: the draft posted, saved again with a
     // note, or (a payment) saved as a template in its place. A second list
     // opened before it (the journal, the templates) shows the outcome too
-    // when its tab is clicked.
+    // when its tab is clicked. A list left on the screen beside the draft's
+    // group reads its rows again once the posting's print question (a real
+    // message box) is answered, not under it.
     void draftListShowsWhatItsDraftBecame_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("otherList");
-        QTest::newRow("调拨单 posted") << "调拨单" << "post" << cmd::OnOpenDanLiushui;
-        QTest::newRow("报损单 saved again") << "报损单" << "save again" << QString();
-        QTest::newRow("付款单 saved as a template") << "付款单" << "template" << cmd::OnOpenDanjuMoban;
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("调拨单 posted") << "调拨单" << "post" << cmd::OnOpenDanLiushui << false;
+        QTest::newRow("报损单 saved again") << "报损单" << "save again" << QString() << false;
+        QTest::newRow("付款单 saved as a template") << "付款单" << "template" << cmd::OnOpenDanjuMoban << false;
+        QTest::newRow("调拨单 posted beside the list") << "调拨单" << "post" << QString() << true;
     }
     void draftListShowsWhatItsDraftBecame()
     {
         QFETCH(QString, kind);
         QFETCH(QString, action);
         QFETCH(QString, otherList);
+        QFETCH(bool, beside);
         xinput::WindowManagerStandIn wm;
         putStock(ids().product, ids().warehouse, 10, 3.5);  // what the transfer moves
         QString why;
@@ -317,6 +324,30 @@ private Q_SLOTS:
 
         ScriptedPrompter p;  // the print question answered No
         QObject watching;    // the watches end with the test
+        MessageBoxPrompter boxes;
+        QString underTheQuestion;
+        if (beside) {
+            frame->tabGroups()->run(CTabGroups::NewVerticalGroup, frameOf(view));
+            QVERIFY(testwait::until(QStringLiteral("the draft's screen in a group beside the list"), [&] {
+                return frameOf(view)->mdiArea() != frameOf(drafts)->mdiArea() && drafts->isVisible() && view->isVisible();
+            }));
+            QTest::qWait(150);  // laid out in its group before it is clicked
+            prompt::install(&boxes);  // until `p` goes
+            // The question is answered with the mouse, whether or not the box got the keyboard.
+            auto* boxWatch = new QTimer(&watching);
+            connect(boxWatch, &QTimer::timeout, this, [&, boxWatch] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                boxWatch->stop();
+                QTest::qWait(300);  // time for a read that must not come yet
+                underTheQuestion = shownIn(list, number, QStringLiteral("beizhu"));
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text().startsWith(QStringLiteral("否")))
+                        QVERIFY(xinput::click(b));
+            });
+            boxWatch->start(50);
+        }
         if (action == QLatin1String("post")) {
             QVERIFY(xinput::click(view->confirmButton()));
         } else if (action == QLatin1String("save again")) {
@@ -345,10 +376,18 @@ private Q_SLOTS:
         QVERIFY(testwait::until(QStringLiteral("the screen to start a new document"),
                                 [&] { return view->session().m_strMode == doc::kModeNew && !QApplication::activeModalWidget(); }));
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join('|')));
+        const bool kept = action == QLatin1String("save again");
+        if (beside) {
+            QCOMPARE(underTheQuestion, QString());  // the row as it was read
+            QVERIFY(testwait::until(QStringLiteral("the list beside to read its rows again"),
+                                    [&] { return shownIn(list, number, QStringLiteral("beizhu")) == QStringLiteral("gone"); }));
+            QVERIFY(view->isVisible());
+            QCOMPARE(count(QStringLiteral("dian.caogao"), QStringLiteral("bianhao='%1'").arg(number)), 0);
+            return;
+        }
 
         QVERIFY(xinput::keys("ctrl+F4"));
         QVERIFY2(inFront(drafts, QStringLiteral("the draft list after the draft's screen closed")), qPrintable(titleOf(screenInFront())));
-        const bool kept = action == QLatin1String("save again");
         QCOMPARE(shownIn(list, number, QStringLiteral("beizhu")), kept ? QStringLiteral("x1") : QStringLiteral("gone"));
         QCOMPARE(count(QStringLiteral("dian.caogao"), QStringLiteral("bianhao='%1' AND beizhu='x1'").arg(number)), kept ? 1 : 0);
         QCOMPARE(count(QStringLiteral("dian.caogao"), QStringLiteral("bianhao='%1'").arg(number)), kept ? 1 : 0);

@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 const QColor kSky(135, 206, 235);
@@ -448,9 +447,13 @@ bool CListFrame::isShown() const
 {
     if (!isVisible())
         return false;
-    // The tabs of a group are all visible, stacked: the one in front is its current one.
-    const QMdiSubWindow* f = screenFrame();
-    return !f || !f->mdiArea() || f->mdiArea()->currentSubWindow() == f;
+    // The tabs of a group are all visible, stacked: the one in front is the
+    // one its group activated last, also while another group has the keyboard.
+    QMdiSubWindow* f = screenFrame();
+    if (!f || !f->mdiArea())
+        return true;
+    const QList<QMdiSubWindow*> used = f->mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return !used.isEmpty() && used.last() == f;
 }
 
 void CListFrame::queueStaleRead()
@@ -470,13 +473,11 @@ void CListFrame::readIfStale()
     if (!m_stale || !isShown())
         return;  // read as it comes to the front
     if (QApplication::activeModalWidget()) {
-        // A question or dialog is up (the posting's print question): read once it has closed.
+        // A question or dialog is up (the posting's print question): read
+        // once it has closed and the window is no longer blocked by it.
         if (!m_waitingForDialog) {
             m_waitingForDialog = true;
-            connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-                m_waitingForDialog = false;
-                queueStaleRead();
-            }, Qt::SingleShotConnection);
+            window()->installEventFilter(this);
         }
         return;
     }
@@ -624,6 +625,11 @@ void CListFrame::activateRow(const QModelIndex& index)
 
 bool CListFrame::eventFilter(QObject* o, QEvent* e)
 {
+    if (m_waitingForDialog && o == window() && e->type() == QEvent::WindowUnblocked) {
+        m_waitingForDialog = false;
+        o->removeEventFilter(this);
+        queueStaleRead();
+    }
     if (o == m_grid && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         // The row the keyboard is on, also when Tab brought the focus there
