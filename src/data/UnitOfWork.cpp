@@ -3,6 +3,8 @@
 #include "data/PgNative.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -12,6 +14,7 @@ struct UnitState {
     int depth = 0;
     bool doomed = false;
     quint64 serial = 0;
+    QList<QPair<QString, std::function<void()>>> afterCommit;
 };
 thread_local QHash<QString, UnitState> t_units;
 thread_local quint64 t_lastSerial = 0;
@@ -91,6 +94,7 @@ bool UnitOfWork::commit()
         if (m_error.isEmpty()) m_error = QStringLiteral("操作未能完成,数据已恢复原状。");
         return false;
     }
+    const auto afterCommit = std::move(st.afterCommit);
     t_units.remove(m_name);
     bool ok;
     if (m_engine == Engine::SQLite) {
@@ -117,6 +121,9 @@ bool UnitOfWork::commit()
             pgnative::unitCommitted(m_name);
         }
     }
+    if (ok)
+        for (const auto& [key, done] : afterCommit)
+            done();
     return ok;
 }
 
@@ -151,6 +158,19 @@ void UnitOfWork::doom(const QString& name)
     auto it = t_units.find(name);
     if (it != t_units.end())
         it->doomed = true;
+}
+
+void UnitOfWork::afterCommit(const AdoConnBase& conn, const QString& key, std::function<void()> done)
+{
+    auto it = t_units.find(conn.connectionName());
+    if (it == t_units.end() || it->depth == 0) {
+        done();
+        return;
+    }
+    for (const auto& [k, d] : std::as_const(it->afterCommit))
+        if (k == key)
+            return;
+    it->afterCommit.append({key, std::move(done)});
 }
 
 bool runUnit(AdoConnBase& conn, const std::function<bool(QString*)>& action, QString* error, int attempts)

@@ -37,6 +37,10 @@ public:
     static quint64 serial(const QString& connectionName);
     // Marks the outermost unit on the connection as failed.
     static void doom(const QString& connectionName);
+    // Runs `done` after the outermost unit open on `conn` in this thread has
+    // committed; a unit that rolls back drops it. A second call with the same
+    // `key` in one unit adds nothing. With no unit open, `done` runs at once.
+    static void afterCommit(const AdoConnBase& conn, const QString& key, std::function<void()> done);
 
 private:
     QString m_name;

@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/Money.h"
 #include "documents/DocumentSession.h"
+#include "documents/ListChanges.h"
 #include "documents/Messages.h"
 
 #include <optional>
@@ -155,6 +156,7 @@ bool DocumentSession::writeRows(Posting& p, QString* error, StatementBatch* into
         if (!rows.isEmpty() && !m_conn.InsertRowsStatements(QStringLiteral("dian.") + t.table, rows, &statements))
             return failed();
     }
+    announce(m_conn, m_kind, p.state);
     StatementBatch own(m_conn);
     (into ? *into : own).add(statements);
     return into || own.run() || failed();
@@ -174,6 +176,7 @@ bool deleteDocumentRows(CAdoConn& conn, const DocKind& kind, const QString& numb
         *error = conn.lastError();
         return false;
     }
+    announce(conn, kind, state);
     return true;
 }
 

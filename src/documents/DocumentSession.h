@@ -229,6 +229,10 @@ private:
     bool entriesFit(const QString& templateName = QString());
     bool fillFromRows(const QString& number, const QString& state);
     void headerFromRecord(const CRecordset& rs, bool withClerk);
+    // A line's figures and note as its stored row keeps them, in plain number
+    // text ("1.5", not "1.50"): a loaded document and an order taken over
+    // show the same text, and the same text posts.
+    static void storedFigures(Line& l, const CRecordset& rs);
     bool resolveNames(bool* booksOpen);
     bool placeAccount(int row, int list, const CRecordset& k);
     bool checkLines(Refusal* r);

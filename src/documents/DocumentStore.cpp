@@ -48,6 +48,20 @@ Sql rowsSql(const DocKind& kind, const LineTable& t, const QString& number, cons
 }
 }
 
+void DocumentSession::storedFigures(Line& l, const CRecordset& rs)
+{
+    if (has(rs, "shu"))
+        l.shu = numberText(rs.toDouble("shu"));
+    if (has(rs, "jia"))
+        l.jia = numberText(rs.toDouble("jia"));
+    if (has(rs, "jine"))
+        l.jine = storedAmount(rs.toDouble("jine"));
+    if (has(rs, "zhekou"))
+        l.zhekou = numberText(rs.toDouble("zhekou"));
+    if (has(rs, "beizhu"))
+        l.beizhu = rs.GetCollect("beizhu");
+}
+
 void DocumentSession::headerFromRecord(const CRecordset& rs, bool withClerk)
 {
     Header& h = m_doc.head;
@@ -157,16 +171,7 @@ bool DocumentSession::fillFromRows(const QString& number, const QString& state)
                 l.extra.insert(QStringLiteral("shuxing"), rs.GetCollect("km_shuxing"));
                 l.extra.insert(QStringLiteral("kmid"), rs.toInt("km_kmid"));
             }
-            if (has(rs, "shu"))
-                l.shu = numberText(rs.toDouble("shu"));
-            if (has(rs, "jia"))
-                l.jia = numberText(rs.toDouble("jia"));
-            if (has(rs, "jine"))
-                l.jine = storedAmount(rs.toDouble("jine"));
-            if (has(rs, "zhekou"))
-                l.zhekou = numberText(rs.toDouble("zhekou"));
-            if (has(rs, "beizhu"))
-                l.beizhu = rs.GetCollect("beizhu");
+            storedFigures(l, rs);
             m_behaviour.lineFromRow(*this, l, rs);
             lists[t.list] << l;
         }

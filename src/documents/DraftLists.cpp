@@ -4,6 +4,7 @@
 #include "app/Rights.h"
 #include "data/UnitOfWork.h"
 #include "documents/DocKind.h"
+#include "documents/ListChanges.h"
 
 namespace drafts {
 
@@ -124,6 +125,7 @@ Deleted remove(const QString& right, const QString& question, const QString& hea
             *err = kGone;
             return false;
         }
+        doc::announce(conn, state == doc::kDraft ? doc::Listed::Drafts : doc::Listed::Templates);
         const doc::DocKind* k = doc::kindByName(kind);
         return !k || doc::deleteDocumentRows(conn, *k, number, state, err);
     }, &error);

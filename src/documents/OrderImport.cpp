@@ -1,7 +1,6 @@
 // A document taking over an order: the order's open lines, partner and
 // warehouse onto the form, the number kept for its completion.
 #include "app/Prompt.h"
-#include "data/Money.h"
 #include "documents/DocumentSession.h"
 #include "documents/LineEntry.h"
 
@@ -27,17 +26,14 @@ bool DocumentSession::LoadOrderLines(const QString& number)
     m_strOrderNumber = number;  // the kind's price lookup may read the order
     m_doc.lines.clear();
     int row = 0;
-    for (int i = 0; i < rs.GetRecordCount(); ++i) {
-        if (!setProduct(row, rs.at(i, 0).toLongLong()))
+    for (CRecordset line = rs; !line.IsEOF(); line.MoveNext()) {
+        if (!setProduct(row, line.toInt("spid")))
             continue;  // a product deleted since the order was saved
         Line& l = m_doc.lines[row++];
-        const double price = rs.at(i, 2).toDouble();
-        l.shu = numberText(rs.at(i, 1).toDouble());
-        l.jia = numberText(price);
-        l.jine = money::fmt(rs.at(i, 3).toDouble());
-        l.beizhu = rs.at(i, 4).toString();
+        // The order's figures as stored, as a loaded document shows them.
+        storedFigures(l, line);
         if (showsDiscount(0))
-            l.zhekou = QString::number(discountOf(price, l.product.value(QStringLiteral("linshou")).toDouble()));
+            l.zhekou = QString::number(discountOf(line.toDouble("jia"), l.product.value(QStringLiteral("linshou")).toDouble()));
     }
     if (row == 0) {
         m_doc = keep;
@@ -47,9 +43,9 @@ bool DocumentSession::LoadOrderLines(const QString& number)
     }
     // The order's lines replace the form's rows: no empty row stays below them.
     Header& h = m_doc.head;
-    h.dwid = rs.at(0, 5).toLongLong();
+    h.dwid = rs.toInt("dwid");
     h.partner = partnerName(h.dwid);
-    h.ckid = rs.at(0, 6).toLongLong();
+    h.ckid = rs.toInt("ckid");
     h.warehouse = warehouseName(h.ckid);
     // What is due is what the lines taken over hold (an order with completed
     // lines holds more in its header); the paid amount follows it on a new document.

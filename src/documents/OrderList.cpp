@@ -1,5 +1,6 @@
 #include "documents/OrderList.h"
 #include "data/UnitOfWork.h"
+#include "documents/ListChanges.h"
 
 namespace orderlist {
 
@@ -88,6 +89,7 @@ Deleted deleteOrder(CAdoConn& conn, const QString& orderKind, const QString& num
                 *err = conn.lastError();
                 return false;
             }
+        doc::announce(conn, doc::Listed::Orders);
         result = Deleted::Yes;
         return true;
     }, &why);

@@ -20,6 +20,7 @@
 #include "masterdata/Books.h"
 #include "documents/Bookings.h"
 #include "documents/DocumentSession.h"
+#include "documents/ListChanges.h"
 #include "documents/Messages.h"
 #include "documents/Numbering.h"
 #include "documents/PostingRows.h"
@@ -232,6 +233,7 @@ bool DocumentSession::writeJournal(Posting& p, StatementBatch& into, QList<Sql>*
     if (!bookings::writeStatements(m_conn, ledger, &statements, months, err))
         return fail(m_conn, err);
     into.add(statements);
+    announce(m_conn, Listed::Journal);
     // The partner's row, for the caller to send last: postings for one
     // partner hold it the shortest time.
     if (m_kind.partnerSign != 0 && h.dwid != 0 && m_behaviour.hasPartner()) {
@@ -417,6 +419,7 @@ bool DocumentSession::postOnce()
                                            .bind("done", QStringLiteral("是")).bind("open", QStringLiteral("否"))
                                            .bind("b", m_strOrderNumber).bind("lei", m_kind.orderKind)))
                     return fail(m_conn, err);
+            announce(m_conn, Listed::Orders);
         }
         StatementBatch numbered(m_conn);
         if (!m_behaviour.beginPosting(p, err) || !postStock(p, err, &numbered))

@@ -15,6 +15,7 @@
 #include "documents/StockMonths.h"
 #include "documents/Bookings.h"
 #include "documents/KindBehaviours.h"
+#include "documents/ListChanges.h"
 
 #include <QSqlRecord>
 #include <QVector>
@@ -256,6 +257,7 @@ Outcome reverse(const QString& number, const QString& kindName, const QString& c
                                                      : texts.alreadyReversed;
             return false;
         }
+        announce(conn, Listed::Journal);
         // A return of it still standing: refused, nothing written.
         QString standing;
         if (!standingReturn(conn, *kind, number, &standing, err))

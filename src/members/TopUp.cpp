@@ -8,6 +8,7 @@
 #include "data/UnitOfWork.h"
 #include "documents/Bookings.h"
 #include "documents/DocKind.h"
+#include "documents/ListChanges.h"
 #include "documents/Numbering.h"
 #include "masterdata/Books.h"
 #include "controls/find/FindKinds.h"
@@ -179,6 +180,7 @@ Result post(CAdoConn& conn, const Request& r)
                         QStringLiteral("lsid"))
             <= 0)
             return false;
+        doc::announce(conn, doc::Listed::Journal);
         out.serial = number;
         return operationlog::write(conn, kKind, err);
     }, &error);

@@ -372,6 +372,63 @@ private Q_SLOTS:
         QCOMPARE(count("dian.mingxi"), 1);
     }
 
+    // Work that must follow a commit (telling the screens what changed) runs
+    // once the outermost unit has committed, once a key, and never for a unit
+    // that rolled back, whether it failed itself or an outer unit it joined did.
+    void workAfterCommitFollowsOnlyACommit()
+    {
+        CAdoConn conn;
+        QStringList ran;
+        const auto after = [&](const QString& key) {
+            UnitOfWork::afterCommit(conn, key, [&ran, &conn, key] {
+                ran << key + (UnitOfWork::inUnit(conn.connectionName()) ? QStringLiteral(" inside") : QString());
+            });
+        };
+        const auto insert = [&] { return conn.Insert("dian.mingxi", {{"userid", 1}, {"beizhu", "x"}}, "mxid") > 0; };
+        QString error;
+
+        QVERIFY(runUnit(conn, [&](QString*) {
+            after("a");
+            after("b");
+            after("a");
+            return insert() && ran.isEmpty();
+        }, &error));
+        QCOMPARE(ran, (QStringList{"a", "b"}));
+        QCOMPARE(count("dian.mingxi"), 1);
+
+        ran.clear();
+        QVERIFY(!runUnit(conn, [&](QString*) {
+            after("failed");
+            return insert() && conn.ExecuteSQL(Sql("UPDATE dian.no_such_table SET x=1 WHERE userid=:userid"));
+        }, &error));
+        QVERIFY(ran.isEmpty());
+
+        // A joined unit's commit is not the commit: the outer one decides.
+        for (const bool outerCommits : {false, true}) {
+            ran.clear();
+            {
+                UnitOfWork outer(conn);
+                QVERIFY(runUnit(conn, [&](QString*) {
+                    after("joined");
+                    return insert();
+                }, &error));
+                QVERIFY(ran.isEmpty());
+                if (outerCommits)
+                    QVERIFY(outer.commit());
+            }
+            QCOMPARE(ran, outerCommits ? QStringList{"joined"} : QStringList());
+        }
+        QCOMPARE(count("dian.mingxi"), 2);
+
+        // A unit after a rolled-back one starts with nothing to run.
+        ran.clear();
+        QVERIFY(runUnit(conn, [&](QString*) { return insert(); }, &error));
+        QVERIFY(ran.isEmpty());
+
+        after("outside");
+        QCOMPARE(ran, QStringList{"outside"});
+    }
+
     void concurrentInsertsGetDistinctKeys()
     {
         const int perThread = 40;

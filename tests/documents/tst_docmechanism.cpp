@@ -15,6 +15,7 @@
 #include "documents/KindBehaviours.h"
 #include "documents/Reversal.h"
 #include "documents/StockLedger.h"
+#include "documents/kinds/Order.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -128,6 +129,9 @@ private:
 };
 
 const doc::DocKind& kind(const char* name) { return *doc::kindByName(QString::fromUtf8(name)); }
+
+// The rows of a document that took an order over, beside the stored states.
+const QString kFromOrder = QStringLiteral("order");
 
 // In the anonymous namespace with its helpers: members of a class outside it
 // may not hold them, once the file is compiled inside a batch of files.
@@ -274,9 +278,10 @@ private Q_SLOTS:
     }
 
     // A stored document of every kind, posted, draft or template, opened
-    // through its own behaviour: its amounts show as stored, in plain number
-    // text (a line of 2 × 0.75 shows 1.5, the money columns of its rows 2.5,
-    // a stocktaking's counted value 2.5),
+    // through its own behaviour, and an order taken over by each kind that
+    // takes one: its amounts and prices show as stored, in plain number text
+    // (a line of 2 × 0.75 shows 1.5, a retail price of 2.5 shows 2.5, the
+    // money columns of its rows 2.5, a stocktaking's counted value 2.5),
     // never with the two fixed decimals of a computed price.
     void loadedAmountsShowAsStored_data()
     {
@@ -290,17 +295,23 @@ private Q_SLOTS:
                 QTest::addRow("%s, draft", qPrintable(k.name)) << k.name << doc::kDraft;
             if (k.templates)
                 QTest::addRow("%s, template", qPrintable(k.name)) << k.name << doc::kTemplate;
+            if (!k.orderKind.isEmpty())
+                QTest::addRow("%s, from an order", qPrintable(k.name)) << k.name << kFromOrder;
         }
     }
     void loadedAmountsShowAsStored()
     {
         QFETCH(QString, name);
         QFETCH(QString, state);
-        const doc::DocKind& k = *doc::kindByName(name);
+        const doc::DocKind& shownKind = *doc::kindByName(name);
+        // An order is stored by its own kind's posting (open lines), then taken over.
+        const bool fromOrder = state == kFromOrder;
+        const doc::DocKind& k = fromOrder ? *doc::kindByName(shownKind.orderKind) : shownKind;
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET linshou=2.5 WHERE spid=%1").arg(ids().product)));
         PlainKind b(k);
         ScriptedPrompter p;
         CAdoConn conn;
-        doc::DocumentSession s(k, b);
+        doc::DocumentSession s(k, fromOrder ? static_cast<doc::KindBehaviour&>(doc::orderBehaviour()) : b);
         s.open();
         fill(s, b);
         for (const doc::LineTable& t : k.tables) {
@@ -332,11 +343,20 @@ private Q_SLOTS:
                     QVERIFY(exec(QStringLiteral("UPDATE dian.%1 SET %2=2.5 WHERE bianhao='%3'").arg(table, QLatin1String(column), number)));
 
         const std::unique_ptr<doc::KindBehaviour> own = doc::behaviourFor(name);
-        doc::DocumentSession back(k, own ? *own : static_cast<doc::KindBehaviour&>(b));
-        QVERIFY2(back.readStored(number, state), qPrintable(p.last()));
+        PlainKind plain(shownKind);
+        doc::DocumentSession back(shownKind, own ? *own : static_cast<doc::KindBehaviour&>(plain));
+        if (fromOrder) {
+            theApp.m_strOpenMode.clear();
+            back.open();
+            QVERIFY2(back.LoadOrderLines(number), qPrintable(p.last()));
+        } else {
+            QVERIFY2(back.readStored(number, state), qPrintable(p.last()));
+        }
+        // Every cell of the first line as the grid shows it, and the header's figures.
         QStringList shown;
-        for (const doc::LineTable& t : k.tables)
-            shown << back.document().list(t.list).value(0).jine;
+        for (const doc::LineTable& t : shownKind.tables)
+            for (const doc::GridColumn& c : shownKind.gridOf(t.list))
+                shown << back.cellText(back.document().list(t.list).value(0), c.field);
         const doc::Header& h = back.head();
         shown << h.paid << h.payable;
         for (auto it = h.extra.cbegin(); it != h.extra.cend(); ++it)
@@ -344,9 +364,15 @@ private Q_SLOTS:
                 shown << it.value().toString();
         for (const QString& figure : shown)
             QVERIFY2(!QRegularExpression(QStringLiteral("^-?\\d+\\.\\d*0$")).match(figure).hasMatch(), qPrintable(shown.join('|')));
-        for (const doc::LineTable& t : k.tables)
+        for (const doc::LineTable& t : shownKind.tables)
             if (doc::tableHas(t.table, QStringLiteral("jine")))
                 QCOMPARE(back.document().list(t.list).value(0).jine, QStringLiteral("1.5"));
+        if (fromOrder) {
+            const doc::Line& l = back.document().lines.value(0);
+            QCOMPARE(QStringList({l.shu, l.jia, back.head().payable, back.head().paid}), QStringList({"2", "0.75", "1.5", "1.5"}));
+            if (back.showsDiscount(0))
+                QCOMPARE(QStringList({back.cellText(l, "linshou"), l.zhekou}), QStringList({"2.5", "30"}));
+        }
     }
 
     // Numbers on every journal kind: a typed free number posts and drafts as

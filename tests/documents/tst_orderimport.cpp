@@ -97,7 +97,7 @@ private Q_SLOTS:
         const doc::Line& a = s->document().lines[0];
         const doc::Line& b = s->document().lines[1];
         QCOMPARE(QStringList({QString::number(a.spid), a.shu, a.jia, a.jine}),
-                 QStringList({QString::number(ids().product), "3", "1.1", "3.30"}));
+                 QStringList({QString::number(ids().product), "3", "1.1", "3.3"}));
         QCOMPARE(QStringList({QString::number(b.spid), b.shu, b.jia, b.jine, b.beizhu}),
                  QStringList({QString::number(ids().product2), "2", "2.5", "5", QStringLiteral("行备注")}));
         QCOMPARE(s->head().partner, QStringLiteral("供货商甲"));
@@ -115,6 +115,9 @@ private Q_SLOTS:
         QCOMPARE(p.questions.first(), doc::msg::kCompleteOrder);
         QCOMPARE(count("dian.liushui", QStringLiteral("bianhao='%1' AND lei='进货单' AND jine=8.3 AND jine2=8.3").arg(number)), 1);
         QCOMPARE(count("dian.djjintui", QStringLiteral("bianhao='%1' AND guozang='过'").arg(number)), 2);
+        // The figures shown are the figures posted.
+        QCOMPARE(count("dian.djjintui", QStringLiteral("bianhao='%1' AND spid=%2 AND shu=3 AND jia=1.1 AND jine=3.3")
+                                            .arg(number).arg(ids().product)), 1);
         const QString state = complete ? QStringLiteral("是") : QStringLiteral("否");
         QCOMPARE(count("dian.dingdan", QStringLiteral("bianhao='%1' AND wancheng='%2'").arg(order, state)), 1);
         QCOMPARE(count("dian.djdingdan", QStringLiteral("bianhao='%1' AND wancheng='%2'").arg(order, state)), 2);
@@ -170,10 +173,14 @@ private Q_SLOTS:
     }
 
     // The sale prices each line by the order: retail price, the order's
-    // price as the deal price, the discount between them.
+    // price as the deal price, the discount between them; every figure as
+    // stored, and posted as shown.
     void saleTakesOverASalesOrder()
     {
+        QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET linshou=2.5 WHERE spid=%1").arg(ids().product)));
         QVERIFY(exec(QStringLiteral("UPDATE dian.shangpin SET linshou=10 WHERE spid=%1").arg(ids().product2)));
+        putStock(ids().product, ids().warehouse, 10, 1);
+        putStock(ids().product2, ids().warehouse, 10, 1);
         const QString order = storedOrder(doc::salesOrder(), QStringLiteral("客户甲"), ids().product2, "7.5");
         QVERIFY(!order.isEmpty());
         ScriptedPrompter p;
@@ -182,11 +189,21 @@ private Q_SLOTS:
         doc::DocumentSession s(*doc::kindByName(QStringLiteral("销售单")), behaviour);
         s.open();
         QVERIFY(s.LoadOrderLines(order));
-        const doc::Line& l = s.document().lines[1];
-        QCOMPARE(QStringList({s.cellText(l, "linshou"), l.zhekou, l.jia, l.jine, l.shu}), QStringList({"10", "75", "7.5", "15", "2"}));
+        const auto shown = [&s](const doc::Line& l) { return QStringList({s.cellText(l, "linshou"), l.zhekou, l.jia, l.jine, l.shu}); };
+        QCOMPARE(shown(s.document().lines[0]), QStringList({"2.5", "44", "1.1", "3.3", "3"}));
+        QCOMPARE(shown(s.document().lines[1]), QStringList({"10", "75", "7.5", "15", "2"}));
         QCOMPARE(s.head().partner, QStringLiteral("客户甲"));
         QCOMPARE(s.head().payable, QStringLiteral("18.3"));
         QCOMPARE(s.head().paid, QStringLiteral("18.3"));
+
+        QVERIFY(exec("INSERT INTO dian.spxsfangshi (userid, fangshi) VALUES (1, '现金付款')"));
+        s.head().handler = QStringLiteral("张三");
+        s.head().payMethod = QStringLiteral("现金付款");
+        const QString number = s.head().number;
+        QVERIFY2(s.OnConfirm(), qPrintable(p.last()));
+        QCOMPARE(count("dian.djxiaoshou", QStringLiteral("bianhao='%1' AND spid=%2 AND shu=3 AND zhekou=44 AND jia=1.1 AND jine=3.3")
+                                              .arg(number).arg(ids().product)), 1);
+        QCOMPARE(count("dian.liushui", QStringLiteral("bianhao='%1' AND jine=18.3 AND jine2=18.3").arg(number)), 1);
     }
 
     void twoReceiptsOfOneOrderAtOnce()

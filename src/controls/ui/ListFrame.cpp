@@ -13,6 +13,7 @@
 #include "controls/ui/ListTableModel.h"
 #include "controls/ui/picker/FindDlg.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -21,9 +22,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -371,39 +375,132 @@ qint64 CListFrame::countWith(const ListFilter& extra)
     return p.refresh() ? p.rowCount() : -1;
 }
 
-bool CListFrame::RefreshGrid()
+bool CListFrame::RefreshGrid() { return refill(true); }
+
+bool CListFrame::refill(bool waitBox)
 {
     m_counter.drop();
     bool ok = false;
     {
-        Fetching wait(this, true);
+        Fetching wait(this, waitBox);
         applyFilters();
         ok = m_pager.refreshFirstPage();
     }
-    if (ok)
+    if (ok) {
+        m_stale = false;
         startCount();
+    }
     showPage(ok);
     return ok;
 }
 
-bool CListFrame::RefreshPage()
+bool CListFrame::RefreshPage() { return readPageAgain(true); }
+
+bool CListFrame::readPageAgain(bool waitBox)
 {
     // The page on screen: a new spec or filter has reset the pager's.
     const int page = m_shownPage;
     if (page == 0)
-        return RefreshGrid();
+        return refill(waitBox);
     // A later page needs the count to know where the list now ends.
     m_counter.drop();
     bool ok = false;
     {
-        Fetching wait(this, true);
+        Fetching wait(this, waitBox);
         applyFilters();
         ok = m_pager.refresh(page);
     }
+    if (ok)
+        m_stale = false;
     showPage(ok);
     if (ok)
         Q_EMIT counted();
     return ok;
+}
+
+void CListFrame::refreshWhenShown()
+{
+    if (!m_read)
+        return;  // its first read is still to come
+    m_stale = true;
+    // Its frame coming to the front reads it; the frame is known once the screen is open.
+    QMdiSubWindow* f = screenFrame();
+    if (f && f != m_watchedFrame) {
+        if (m_watchedFrame)
+            disconnect(m_watchedFrame, &QMdiSubWindow::aboutToActivate, this, nullptr);
+        m_watchedFrame = f;
+        connect(f, &QMdiSubWindow::aboutToActivate, this, &CListFrame::comingToFront);
+    }
+    queueStaleRead();
+}
+
+QMdiSubWindow* CListFrame::screenFrame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* f = qobject_cast<QMdiSubWindow*>(w))
+            return f;
+    return nullptr;
+}
+
+bool CListFrame::isShown() const
+{
+    if (!isVisible())
+        return false;
+    // The tabs of a group are all visible, stacked: the one in front is the
+    // one its group activated last, also while another group has the keyboard.
+    QMdiSubWindow* f = screenFrame();
+    if (!f || !f->mdiArea())
+        return true;
+    const QList<QMdiSubWindow*> used = f->mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return !used.isEmpty() && used.last() == f;
+}
+
+void CListFrame::queueStaleRead()
+{
+    // After the action that changed the rows has finished, its messages included.
+    if (m_staleQueued)
+        return;
+    m_staleQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_staleQueued = false;
+        readIfStale();
+    });
+}
+
+void CListFrame::readIfStale()
+{
+    if (!m_stale || !isShown())
+        return;  // read as it comes to the front
+    if (QApplication::activeModalWidget()) {
+        // A question or dialog is up (the posting's print question): read
+        // once it has closed and the window is no longer blocked by it.
+        if (!m_waitingForDialog) {
+            m_waitingForDialog = true;
+            window()->installEventFilter(this);
+        }
+        return;
+    }
+    // The wait box only where this list's reads are slow, as on a page turn.
+    readPageAgain(false);
+}
+
+void CListFrame::comingToFront()
+{
+    if (!m_stale)
+        return;
+    // Read before the screen is painted, while its reads are quick (no wait
+    // box, nothing else runs meanwhile); else once it is in front.
+    if (m_lastReadMs < kSlowReadMs && !QApplication::activeModalWidget())
+        readPageAgain(false);
+    else
+        queueStaleRead();
+}
+
+void CListFrame::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_stale)
+        queueStaleRead();
 }
 
 void CListFrame::startCount()
@@ -434,6 +531,7 @@ void CListFrame::showPage(bool ok)
         return;
     }
     m_model->reload();
+    m_read = true;
     m_shownPage = m_pager.page();
     showPageState();
 }
@@ -540,6 +638,11 @@ void CListFrame::activateRow(const QModelIndex& index)
 
 bool CListFrame::eventFilter(QObject* o, QEvent* e)
 {
+    if (m_waitingForDialog && o == window() && e->type() == QEvent::WindowUnblocked) {
+        m_waitingForDialog = false;
+        o->removeEventFilter(this);
+        queueStaleRead();
+    }
     if (o == m_grid && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         // The row the keyboard is on, also when Tab brought the focus there

@@ -19,9 +19,11 @@
 #include "controls/find/Filter.h"
 #include "data/AdoConn.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
+class QMdiSubWindow;
 class QModelIndex;
 class QHeaderView;
 class QTableView;
@@ -115,6 +117,12 @@ public Q_SLOTS:
     // import, a warehouse or period chosen): counts again and stays on the
     // page shown, or shows the new last page when the list has shrunk below it.
     bool RefreshPage();
+    // What the list shows changed on another screen (a document posted,
+    // saved again or deleted there): the list reads its page again
+    // (RefreshPage) now when it is the screen shown, else as it comes back to
+    // the front, before it is painted; never under a dialog, which it waits
+    // to close. Nothing before the list's first read.
+    void refreshWhenShown();
     // Clears the search, the find dialog's and the extra condition and what
     // setShowAll() names, and shows the first page; the order and the text
     // in the search box stay.
@@ -139,9 +147,19 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     class Fetching;
+    bool refill(bool waitBox);
+    bool readPageAgain(bool waitBox);
+    // The child frame the list is the screen of (none outside the main window).
+    QMdiSubWindow* screenFrame() const;
+    // The screen shown: visible and in front of its tab group.
+    bool isShown() const;
+    void queueStaleRead();
+    void readIfStale();
+    void comingToFront();
     void activateRow(const QModelIndex& index);
     void turnPage(bool (ListPager::*turn)());
     void applySpec();
@@ -180,4 +198,9 @@ private:
     bool m_searchOrFind = false;
     int m_shownPage = 0;
     int m_sortSection = -1;
+    bool m_read = false;        // a page has been shown
+    bool m_stale = false;       // changed elsewhere since it was read
+    bool m_staleQueued = false;
+    bool m_waitingForDialog = false;
+    QPointer<QMdiSubWindow> m_watchedFrame;
 };

@@ -7,6 +7,7 @@
 #include "masterdata/Books.h"
 #include "documents/DocKind.h"
 #include "documents/DocumentSession.h"
+#include "documents/ListChanges.h"
 #include "documents/retail/RetailSale.h"
 #include "documents/retail/RetailTexts.h"
 #include "members/CounterService.h"
@@ -90,6 +91,7 @@ Outcome settleSale(const QString& number, QString* error, const QString& connect
             outcome = Outcome::Skipped;
             return false;
         }
+        doc::announce(conn, doc::Listed::Unsettled);
         retail::RetailSale behaviour;
         doc::DocumentSession s(kind, behaviour, connectionName);
         if (!s.readStored(number, doc::kUnsettled)) {
@@ -182,6 +184,7 @@ Outcome voidSale(const QString& number, QString* error, const QString& connectio
             outcome = Outcome::Skipped;
             return true;
         }
+        doc::announce(conn, doc::Listed::Unsettled);
         // The sale's values stand on every line.
         const qint64 hyid = lines.toInt(QStringLiteral("hyid"));
         if (hyid != 0) {

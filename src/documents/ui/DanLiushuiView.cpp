@@ -8,6 +8,7 @@
 #include "controls/ui/picker/FindDlg.h"
 #include "documents/JournalList.h"
 #include "documents/Reversal.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 
 #include <QHBoxLayout>
@@ -48,6 +49,8 @@ CDanLiushuiView::CDanLiushuiView(QWidget* parent) : QWidget(parent)
                         m_period.value_or(dialect::Period{}));
     });
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
+    // Postings and reversals made elsewhere (a document's screen, the counter, another journal).
+    followChanges(m_frame, {doc::Listed::Journal});
 
     choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) { return askPeriod(this, p, caption); };
 }

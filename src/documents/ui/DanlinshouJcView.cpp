@@ -5,6 +5,7 @@
 #include "documents/JournalList.h"
 #include "documents/retail/RetailTexts.h"
 #include "documents/retail/UnsettledSales.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 #include "documents/ui/PeriodChoice.h"
 
@@ -48,6 +49,8 @@ CDanlinshouJcView::CDanlinshouJcView(QWidget* parent) : QWidget(parent), m_strPe
     m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->setFindKind(unsettled::kFindKind, unsettled::findColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
+    // Sales kept at the counter, settled or voided elsewhere.
+    followChanges(m_frame, {doc::Listed::Unsettled});
     choosePeriod = [this](std::optional<dialect::Period>* p, QString* caption) { return askPeriod(this, p, caption); };
     RefreshGrid();
 }

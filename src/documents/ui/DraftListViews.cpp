@@ -4,6 +4,7 @@
 #include "controls/ui/ListFrame.h"
 #include "documents/DocKind.h"
 #include "documents/DraftLists.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 
 #include <QTableView>
@@ -25,6 +26,8 @@ CDraftListBase::CDraftListBase(bool templates, QWidget* parent) : QWidget(parent
     m_frame->setFindKind(templates ? drafts::kTemplateFindKind : drafts::kDraftFindKind,
                          templates ? drafts::templateFindColumns() : drafts::draftFindColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
+    // A draft posted, saved again or deleted on its screen; a template saved there.
+    followChanges(m_frame, {templates ? doc::Listed::Templates : doc::Listed::Drafts});
     m_frame->RefreshGrid();
 }
 
@@ -64,5 +67,5 @@ void CDraftListBase::OnDeleteDocument()
     }
     const drafts::Deleted d = m_templates ? drafts::deleteTemplate(name) : drafts::deleteDraft(name, kind);
     if (d == drafts::Deleted::Yes || d == drafts::Deleted::Gone)
-        RefreshGrid();
+        m_frame->RefreshPage();
 }

@@ -6,6 +6,7 @@
 #include "controls/ui/ListFrame.h"
 #include "documents/DocKind.h"
 #include "documents/OrderList.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 
 #include <QDesktopServices>
@@ -29,6 +30,8 @@ COrderListView::COrderListView(const QString& orderKind, QWidget* parent)
     m_frame->setGridHint(QStringLiteral("双击选中..."));
     m_frame->setFindKind(m_title, orderlist::findColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnEditDocument(); });
+    // An order saved on its screen, or completed by the posting that took it over.
+    followChanges(m_frame, {doc::Listed::Orders});
     m_frame->RefreshGrid();
 }
 

@@ -4,6 +4,7 @@
 #include "controls/ui/ListFrame.h"
 #include "documents/DocKind.h"
 #include "documents/JournalList.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 #include "members/TopUp.h"
 #include "members/TopUpReversal.h"
@@ -37,6 +38,8 @@ CHyczMxView::CHyczMxView(QWidget* parent)
                               parent)
 {
     askWith<CHyczCxDlg>();
+    // Top-ups and card payments posted, kept, settled, voided or reversed elsewhere.
+    followChanges(frame(), {doc::Listed::Journal, doc::Listed::Unsettled});
 }
 
 void CHyczMxView::OnReverseTopUp()

@@ -3,6 +3,7 @@
 #include "app/MirlApp.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/JournalList.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 #include "members/ui/HyxfCxDlg.h"
 
@@ -29,4 +30,6 @@ CHyxfmxView::CHyxfmxView(QWidget* parent)
                               parent)
 {
     askWith<CHyxfCxDlg>();
+    // Postings and reversals made elsewhere change the documents it opens.
+    followChanges(frame(), {doc::Listed::Journal});
 }

@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/JournalList.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 #include "masterdata/ui/ScreenButtons.h"
 
@@ -39,6 +40,8 @@ CFinanceLedgerView::CFinanceLedgerView(const ListSpec& spec, const financebooks:
     m_frame->addButton(QStringLiteral("帮助"), [this] { OnHelpPage(); });
     m_frame->setGridHint(QStringLiteral("双击选中..."));
     connect(m_frame, &CListFrame::rowActivated, this, [this](int) { OnViewDocument(); });
+    // Postings and reversals made elsewhere change the documents it opens.
+    followChanges(m_frame, {doc::Listed::Journal});
     m_frame->RefreshGrid();
 }
 

@@ -3,6 +3,7 @@
 #include "app/MirlApp.h"
 #include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 #include "masterdata/ProductList.h"
 #include "masterdata/ui/ScreenButtons.h"
@@ -42,6 +43,8 @@ CPandianMxView::CPandianMxView(const QString& number, const QString& label, QWid
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("pandian")); });
     f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
+    // Postings and reversals made elsewhere change the documents it opens.
+    followChanges(f, {doc::Listed::Journal});
 }
 
 void CPandianMxView::OnInitialUpdate() { RefreshGrid(); }

@@ -6,6 +6,7 @@
 #include "controls/find/Filter.h"
 #include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
+#include "documents/ui/FollowChanges.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "reports/StockMovements.h"
 #include "reports/Stocktakings.h"
@@ -31,6 +32,8 @@ CPandianView::CPandianView(QWidget* parent) : CReportView(stocktakings::listSpec
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("pandian")); });
     f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnShowDetail(); });
+    // Stocktakings posted on their screen, or reversed (their header goes) from the journal.
+    followChanges(f, {doc::Listed::Journal});
 }
 
 void CPandianView::OnInitialUpdate()

@@ -7,6 +7,7 @@
 #include "controls/ui/ListFrame.h"
 #include "controls/ui/XzsjdDlg.h"
 #include "documents/JournalList.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "reports/ui/SpmxCxDlg.h"
@@ -35,6 +36,8 @@ CSpMingxiView::CSpMingxiView(QWidget* parent)
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spmingxi")); });
     f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
+    // Postings and reversals made elsewhere change the documents it opens.
+    followChanges(f, {doc::Listed::Journal});
 
     askQuery = [this](stockmoves::Query* q) {
         CSpmxCxDlg dlg(this);

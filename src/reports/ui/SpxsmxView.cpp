@@ -6,6 +6,7 @@
 #include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/JournalList.h"
+#include "documents/ui/FollowChanges.h"
 #include "documents/ui/OpenDocument.h"
 #include "masterdata/ui/ScreenButtons.h"
 #include "reports/ui/SpxsCxDlg.h"
@@ -52,6 +53,8 @@ CSpxsmxView::CSpxsmxView(QWidget* parent) : CReportView(saleslines::spec(theApp.
     f->addButton(QStringLiteral("帮助"), [] { openHelpPage(QStringLiteral("spxsmx")); });
     f->setGridHint(QStringLiteral("双击选中..."));
     connect(f, &CListFrame::rowActivated, this, [this] { OnViewDocument(); });
+    // Postings and reversals made elsewhere change the documents it opens.
+    followChanges(f, {doc::Listed::Journal});
 
     // From the menu the period starts at today.
     choosePeriod = [this] { return askPeriod(this, QStringLiteral("xiaoshoumx")); };
