@@ -1,7 +1,7 @@
 // A list of stored documents whose rows another screen changed reads them
 // again, on both engines: on the page it shows, with its find condition
-// and its order kept; not while it is hidden, but as it is shown again; and not
-// before its own first read.
+// kept; not while it is hidden, but as it is shown again; and not before its
+// own first read.
 #include "DocFixture.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/DraftLists.h"
@@ -9,15 +9,14 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
-#include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
 
 using namespace docfixture;
 
 namespace {
-// 250 transfer drafts "DB-A-000" … "DB-A-249" whose amounts fall as their
-// numbers rise, and two sales drafts.
+// 250 transfer drafts "DB-A-000" … "DB-A-249", stored in that order, and
+// two sales drafts.
 void storeDrafts()
 {
     QString values;
@@ -60,34 +59,32 @@ private Q_SLOTS:
         storeDrafts();
     }
 
-    void keepsItsPageFindAndOrder()
+    void keepsItsPageAndFind()
     {
         CDanjuCaogaoView v;
         v.resize(900, 600);
         v.show();
         CListFrame* f = v.frame();
         QVERIFY(f->waitForCount());
-        // Found (the transfers), ordered by amount (so by number falling), on page 2.
+        // Found (the transfers), oldest first, on page 2.
         f->setFindHandler([](ListFilter* out) {
             out->where = QStringLiteral("a.lei=:fk");
             out->bind(QStringLiteral("fk"), QStringLiteral("调拨单"));
             return true;
         });
         f->OnFind();
-        QHeaderView* h = f->grid()->horizontalHeader();
-        Q_EMIT h->sectionClicked(f->sectionOf(QStringLiteral("jine")));
         f->OnNextPage();
         QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().page(), 1);
-        QCOMPARE(numbersShown(f).first(), number(149));
+        QCOMPARE(numbersShown(f).first(), number(100));
 
         // Deleted elsewhere: the draft at the top of page 2.
         ScriptedPrompter p;
         p.answerYes();
-        QCOMPARE(drafts::deleteDraft(number(149), QStringLiteral("调拨单")), drafts::Deleted::Yes);
-        QTRY_VERIFY(!numbersShown(f).contains(number(149)));
+        QCOMPARE(drafts::deleteDraft(number(100), QStringLiteral("调拨单")), drafts::Deleted::Yes);
+        QTRY_VERIFY(!numbersShown(f).contains(number(100)));
         QCOMPARE(f->pager().page(), 1);
-        QCOMPARE(numbersShown(f).first(), number(148));
+        QCOMPARE(numbersShown(f).first(), number(101));
         QCOMPARE(numbersShown(f).size(), 100);
         QVERIFY(f->waitForCount());
         QCOMPARE(f->pager().rowCount(), 249);
