@@ -13,7 +13,6 @@
 #include "controls/ui/ListTableModel.h"
 #include "controls/ui/picker/FindDlg.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -22,12 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -67,8 +63,6 @@ private:
     QMap<int, quint32> m_states;
 };
 
-// A read that takes this long makes the next page turns show the wait box.
-constexpr qint64 kSlowReadMs = 300;
 }
 
 // Named, not anonymous: a member of CListFrame::Fetching has this type.
@@ -416,91 +410,6 @@ bool CListFrame::readPageAgain(bool waitBox)
     if (ok)
         Q_EMIT counted();
     return ok;
-}
-
-void CListFrame::refreshWhenShown()
-{
-    if (!m_read)
-        return;  // its first read is still to come
-    m_stale = true;
-    // Its frame coming to the front reads it; the frame is known once the screen is open.
-    QMdiSubWindow* f = screenFrame();
-    if (f && f != m_watchedFrame) {
-        if (m_watchedFrame)
-            disconnect(m_watchedFrame, &QMdiSubWindow::aboutToActivate, this, nullptr);
-        m_watchedFrame = f;
-        connect(f, &QMdiSubWindow::aboutToActivate, this, &CListFrame::comingToFront);
-    }
-    queueStaleRead();
-}
-
-QMdiSubWindow* CListFrame::screenFrame() const
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* f = qobject_cast<QMdiSubWindow*>(w))
-            return f;
-    return nullptr;
-}
-
-bool CListFrame::isShown() const
-{
-    if (!isVisible())
-        return false;
-    // The tabs of a group are all visible, stacked: the one in front is the
-    // one its group activated last, also while another group has the keyboard.
-    QMdiSubWindow* f = screenFrame();
-    if (!f || !f->mdiArea())
-        return true;
-    const QList<QMdiSubWindow*> used = f->mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
-    return !used.isEmpty() && used.last() == f;
-}
-
-void CListFrame::queueStaleRead()
-{
-    // After the action that changed the rows has finished, its messages included.
-    if (m_staleQueued)
-        return;
-    m_staleQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_staleQueued = false;
-        readIfStale();
-    });
-}
-
-void CListFrame::readIfStale()
-{
-    if (!m_stale || !isShown())
-        return;  // read as it comes to the front
-    if (QApplication::activeModalWidget()) {
-        // A question or dialog is up (the posting's print question): read
-        // once it has closed and the window is no longer blocked by it.
-        if (!m_waitingForDialog) {
-            m_waitingForDialog = true;
-            window()->installEventFilter(this);
-        }
-        return;
-    }
-    // The wait box only where this list's reads are slow, as on a page turn.
-    readPageAgain(false);
-}
-
-void CListFrame::comingToFront()
-{
-    if (!m_stale)
-        return;
-    // Read before the screen is painted, while its reads are quick (no wait
-    // box, nothing else runs meanwhile); else once it is in front.
-    if (m_lastReadMs < kSlowReadMs && !QApplication::activeModalWidget())
-        readPageAgain(false);
-    else
-        queueStaleRead();
-}
-
-void CListFrame::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (m_stale)
-        queueStaleRead();
 }
 
 void CListFrame::startCount()

@@ -1,5 +1,6 @@
 #include "documents/ui/DanlinshouJcView.h"
 #include "masterdata/ui/ScreenButtons.h"
+#include "controls/ui/BlueLabel.h"
 #include "controls/ui/ListFrame.h"
 #include "documents/DocKind.h"
 #include "documents/JournalList.h"
@@ -28,10 +29,7 @@ CDanlinshouJcView::CDanlinshouJcView(QWidget* parent) : QWidget(parent), m_strPe
     lay->setContentsMargins(0, 0, 0, 0);
     m_frame = new CListFrame(unsettled::listSpec(), this);
     lay->addWidget(m_frame);
-    m_periodLabel = new QLabel(m_strPeriodText, this);
-    QPalette pal = m_periodLabel->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_periodLabel->setPalette(pal);
+    m_periodLabel = blueLabel(m_strPeriodText, this);
     m_frame->topBar()->insertWidget(0, m_periodLabel);  // at the left, as every list's captions
 
     m_frame->addButton(QStringLiteral("选择时间段"), [this] { OnSelectPeriod(); });
