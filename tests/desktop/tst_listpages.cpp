@@ -158,14 +158,7 @@ class TestListPages : public QObject {
         QVERIFY2(customersales::rebuild(c, &error), qPrintable(error));
     }
 
-    void closeScreens()
-    {
-        for (QMdiSubWindow* w : frame->mdiArea()->subWindowList())
-            if (w != frame->navigationFrame())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(50);
-    }
+    void closeScreens() { uitest::closeScreens(frame); }
 
     // The status line once the list on screen has been counted.
     static QString counted(CListFrame* f)
@@ -256,18 +249,11 @@ private Q_SLOTS:
     {
         openDatabase(db);
         seedStore();
-        frame = showMainFrame();
-        QVERIFY(frame);
-        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QVERIFY((frame = uitest::startMainWindow()));
     }
     void cleanupTestCase()
     {
-        if (frame) {
-            closeScreens();
-            ScriptedPrompter yes;
-            yes.answerYes();
-            frame->close();
-        }
+        uitest::endMainWindow(frame);
         db.tearDown();
     }
     void init()

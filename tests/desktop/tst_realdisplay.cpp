@@ -112,16 +112,7 @@ class TestRealDisplay : public QObject {
 
     QMdiArea* area() const { return frame->mdiArea(); }
 
-    void closeScreens()
-    {
-        for (CDocumentEditor* e : frame->findChildren<CDocumentEditor*>())
-            e->session().m_bModified = false;
-        for (QMdiSubWindow* w : area()->subWindowList())
-            if (w != frame->navigationFrame())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(50);
-    }
+    void closeScreens() { uitest::closeScreens(frame); }
 
     // The lines grid of `screen` ("receipt", "sale", "counter sale" or
     // "counter return", the counter's switch `keptBy` off) with 可乐 typed
@@ -193,18 +184,11 @@ private Q_SLOTS:
     {
         openDatabase(db);
         seedStore();
-        frame = showMainFrame();
-        QVERIFY(frame);
-        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QVERIFY((frame = uitest::startMainWindow()));
     }
     void cleanupTestCase()
     {
-        if (frame) {
-            closeScreens();
-            ScriptedPrompter yes;
-            yes.answerYes();
-            frame->close();
-        }
+        uitest::endMainWindow(frame);
         db.tearDown();
     }
     void init()

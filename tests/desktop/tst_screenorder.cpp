@@ -191,34 +191,18 @@ class TestScreenOrder : public QObject {
     // clicking into it gives it.
     void clickIntoTheWindow() { QVERIFY(xinput::click(frame->statusBar(), 1, QPoint(5, frame->statusBar()->height() / 2))); }
 
-    void closeScreens()
-    {
-        for (CDocumentEditor* e : frame->findChildren<CDocumentEditor*>())
-            e->session().m_bModified = false;
-        for (QMdiSubWindow* w : frame->allScreens())
-            if (w != frame->navigationFrame())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(50);
-    }
+    void closeScreens() { uitest::closeScreens(frame); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         openDatabase(db);
         seedStore();
-        frame = showMainFrame();
-        QVERIFY(frame);
-        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QVERIFY((frame = uitest::startMainWindow()));
     }
     void cleanupTestCase()
     {
-        if (frame) {
-            closeScreens();
-            ScriptedPrompter yes;
-            yes.answerYes();
-            frame->close();
-        }
+        uitest::endMainWindow(frame);
         db.tearDown();
     }
     void init() { seedStore(); }

@@ -1,14 +1,17 @@
 #include "support/UiHelpers.h"
 
 #include "app/Rights.h"
+#include "app/ui/MainFrame.h"
 #include "controls/ExcelReader.h"
 #include "controls/Twips.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ListFrame.h"
+#include "documents/ui/DocumentEditor.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -31,6 +34,33 @@ bool showActive(QWidget* w)
         return false;
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
+}
+
+CMainFrame* startMainWindow()
+{
+    CMainFrame* frame = showMainFrame();
+    return frame && QTest::qWaitForWindowActive(frame) ? frame : nullptr;
+}
+
+void closeScreens(CMainFrame* frame)
+{
+    for (CDocumentEditor* e : frame->findChildren<CDocumentEditor*>())
+        e->session().m_bModified = false;
+    for (QMdiSubWindow* w : frame->allScreens())
+        if (w != frame->navigationFrame())
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(50);
+}
+
+void endMainWindow(CMainFrame* frame)
+{
+    if (!frame)
+        return;
+    closeScreens(frame);
+    ScriptedPrompter yes;
+    yes.answerYes();
+    frame->close();
 }
 
 bool exportByLevel(CListFrame* list, int level, const ScriptedPrompter& prompts, ExcelSheet* sheet, QString* path)

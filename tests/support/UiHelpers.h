@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 class CListFrame;
+class CMainFrame;
 class QPushButton;
 class QTableView;
 class ScriptedPrompter;
@@ -23,6 +24,15 @@ namespace uitest {
 // Shows `w` and makes it the active window; false when it was never
 // exposed or never became active.
 bool showActive(QWidget* w);
+
+// The program's main window on the test's store, shown and active; nullptr
+// when it never became active.
+CMainFrame* startMainWindow();
+// Closes every screen but the navigation page; what a document screen was
+// given and not saved is dropped, not asked about.
+void closeScreens(CMainFrame* frame);
+// Closes the screens, then the main window, its question answered 是.
+void endMainWindow(CMainFrame* frame);
 
 // The first button captioned `caption` on `w`, or nullptr.
 QPushButton* buttonOf(QWidget* w, const QString& caption);
