@@ -373,6 +373,8 @@ bool CListFrame::RefreshGrid() { return refill(true); }
 
 bool CListFrame::refill(bool waitBox)
 {
+    if (m_beforeRead)
+        m_beforeRead();
     m_counter.drop();
     bool ok = false;
     {
@@ -396,6 +398,8 @@ bool CListFrame::readPageAgain(bool waitBox)
     const int page = m_shownPage;
     if (page == 0)
         return refill(waitBox);
+    if (m_beforeRead)
+        m_beforeRead();
     // A later page needs the count to know where the list now ends.
     m_counter.drop();
     bool ok = false;

@@ -65,6 +65,9 @@ public:
     // again (its period, warehouse or kind), and the screen's own refresh
     // when it does more than RefreshGrid() (empty: RefreshGrid()).
     void setShowAll(const std::function<void()>& reset, const std::function<bool()>& refresh = {});
+    // What the screen applies before every refill or re-read of the list,
+    // whoever asks for it (its column switches, read again each time).
+    void setBeforeRead(const std::function<void()>& prepare) { m_beforeRead = prepare; }
     QPushButton* addExportButton();   // "导出EXCEL"
     QPushButton* addHelpButton(const QString& page);  // "帮助": the screen's help page
     // Shown while a page is read: on every refill, and on page turns once a
@@ -194,6 +197,7 @@ private:
     std::function<bool(ListFilter*)> m_find;
     std::function<void()> m_showAllReset;
     std::function<bool()> m_showAllRefresh;
+    std::function<void()> m_beforeRead;
     QString m_searchApplied;  // the search box's text in force since its Enter
     ListFilter m_findFilter, m_extraFilter;
     bool m_oneCondition = false;

@@ -42,17 +42,14 @@ CQcKucunView::CQcKucunView(QWidget* parent) : QWidget(parent)
     m_frame->addButton(QStringLiteral("选择仓库"), [this] { OnChooseWarehouse(); });
     m_frame->addButton(QStringLiteral("修改期初"), [this] { OnEditOpening(); });
     m_frame->addShowAllButton();
-    m_frame->setShowAll([this] {
-        showWarehouse(0, kAllWarehouses);
-        applyDisplaySwitches();
-    });
+    m_frame->setShowAll([this] { showWarehouse(0, kAllWarehouses); });
     m_frame->addExportButton();
     addHelpQueryButton(m_frame, QStringLiteral("b=17&id=99"));
     m_frame->grid()->setToolTip(QStringLiteral("单击列表标题排序,双击选中修改"));
     m_frame->setFindKind(kStockFind, stockFindColumns());
     connect(m_frame, &CListFrame::rowActivated, this, [this] { OnEditOpening(); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { OnSelchangedTree(item); });
-    applyDisplaySwitches();
+    m_frame->setBeforeRead([this] { applyDisplaySwitches(); });
     m_frame->RefreshGrid();
     fillCategoryTree(m_tree);
 }
@@ -87,7 +84,6 @@ void CQcKucunView::OnSelchangedTree(QTreeWidgetItem* item)
         return;
     }
     m_frame->setExtraFilter(stockCategoryFilter(quan));
-    applyDisplaySwitches();
     m_frame->RefreshGrid();
 }
 
@@ -97,7 +93,6 @@ void CQcKucunView::OnChooseWarehouse()
     if (!w)
         return;
     showWarehouse(w->ckid, QStringLiteral("仓库:") + w->name);
-    applyDisplaySwitches();
     m_frame->RefreshPage();
 }
 
@@ -127,8 +122,6 @@ void CQcKucunView::OnEditOpening()
     dlg.m_strQckcid = QString::number(qckcid);
     dlg.m_strSpid = m_frame->currentValue("spid").toString();
     dlg.m_strCkid = QString::number(m_ckid);
-    if (dlg.DoModal() == QDialog::Accepted) {
-        applyDisplaySwitches();
+    if (dlg.DoModal() == QDialog::Accepted)
         m_frame->RefreshPage();
-    }
 }

@@ -62,6 +62,7 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
     m_batch = new QCheckBox(QStringLiteral("设置批量删除"), this);
     m_selectAll = new QCheckBox(QStringLiteral("全部选中"), this);
     m_selectAll->hide();
+    m_frame->setBeforeRead([this] { applyColumnSwitches(); });
     m_frame->topBar()->addWidget(m_batch);
     m_frame->topBar()->addWidget(m_selectAll);
     m_frame->addButton(QStringLiteral("空白新增"), [this] { OnAddRecord(); });
@@ -108,17 +109,9 @@ void CShangpinView::applyColumnSwitches()
     m_frame->setColumnVisible(productlist::kTickField, m_batch->isChecked());
 }
 
-void CShangpinView::RefreshGrid()
-{
-    applyColumnSwitches();
-    m_frame->RefreshGrid();
-}
+void CShangpinView::RefreshGrid() { m_frame->RefreshGrid(); }
 
-void CShangpinView::RefreshPage()
-{
-    applyColumnSwitches();
-    m_frame->RefreshPage();
-}
+void CShangpinView::RefreshPage() { m_frame->RefreshPage(); }
 
 void CShangpinView::BuildCategoryTree() { fillCategoryTree(m_tree); }
 

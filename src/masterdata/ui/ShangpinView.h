@@ -32,8 +32,8 @@ public:
     void exportKey() override { OnExportImportMenu(); }
 
 public Q_SLOTS:
-    // Both read the column switches again: RefreshGrid for a new filter
-    // (first page), RefreshPage after a change of the rows (the same page).
+    // RefreshGrid for a new filter (first page), RefreshPage after a change
+    // of the rows (the same page); both read the column switches again.
     void RefreshGrid();
     void RefreshPage();
     void BuildCategoryTree();

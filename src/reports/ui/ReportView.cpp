@@ -30,6 +30,7 @@ CReportView::CReportView(const ListSpec& spec, QWidget* parent) : QWidget(parent
     m_frame = new CListFrame(spec, this);
     lay->addWidget(m_frame, 1);
     m_frame->setOneConditionAtATime(true);
+    m_frame->setBeforeRead([this] { applyColumnRules(); });
     // "显示全部" puts the warehouse and the screen's own scope back and reads
     // the list with its column rules.
     m_frame->setShowAll([this] {
@@ -161,17 +162,9 @@ void CReportView::applyColumnRules()
         m_frame->setColumnVisible(field, costs);
 }
 
-bool CReportView::RefreshGrid()
-{
-    applyColumnRules();
-    return m_frame->RefreshGrid();
-}
+bool CReportView::RefreshGrid() { return m_frame->RefreshGrid(); }
 
-bool CReportView::RefreshPage()
-{
-    applyColumnRules();
-    return m_frame->RefreshPage();
-}
+bool CReportView::RefreshPage() { return m_frame->RefreshPage(); }
 
 void CReportView::OnShowAll() { m_frame->OnShowAll(); }
 
