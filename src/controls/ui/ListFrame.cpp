@@ -369,9 +369,14 @@ qint64 CListFrame::countWith(const ListFilter& extra)
     return p.refresh() ? p.rowCount() : -1;
 }
 
-bool CListFrame::RefreshGrid() { return refill(true); }
+bool CListFrame::RefreshGrid() { return readFrom(0, true); }
 
-bool CListFrame::refill(bool waitBox)
+// The page on screen: a new spec or filter has reset the pager's.
+bool CListFrame::RefreshPage() { return readPageAgain(true); }
+
+bool CListFrame::readPageAgain(bool waitBox) { return readFrom(m_shownPage, waitBox); }
+
+bool CListFrame::readFrom(int page, bool waitBox)
 {
     if (m_beforeRead)
         m_beforeRead();
@@ -380,38 +385,17 @@ bool CListFrame::refill(bool waitBox)
     {
         Fetching wait(this, waitBox);
         applyFilters();
-        ok = m_pager.refreshFirstPage();
+        // The first page shows before its count; a later one needs the count
+        // to know where the list now ends.
+        ok = page == 0 ? m_pager.refreshFirstPage() : m_pager.refresh(page);
     }
     if (ok) {
         m_stale = false;
-        startCount();
+        if (page == 0)
+            startCount();
     }
     showPage(ok);
-    return ok;
-}
-
-bool CListFrame::RefreshPage() { return readPageAgain(true); }
-
-bool CListFrame::readPageAgain(bool waitBox)
-{
-    // The page on screen: a new spec or filter has reset the pager's.
-    const int page = m_shownPage;
-    if (page == 0)
-        return refill(waitBox);
-    if (m_beforeRead)
-        m_beforeRead();
-    // A later page needs the count to know where the list now ends.
-    m_counter.drop();
-    bool ok = false;
-    {
-        Fetching wait(this, waitBox);
-        applyFilters();
-        ok = m_pager.refresh(page);
-    }
-    if (ok)
-        m_stale = false;
-    showPage(ok);
-    if (ok)
+    if (ok && page > 0)
         Q_EMIT counted();
     return ok;
 }

@@ -154,8 +154,10 @@ protected:
 
 private:
     class Fetching;
-    bool refill(bool waitBox);
     bool readPageAgain(bool waitBox);
+    // Reads the list again and shows page `page` (0: the first, counted
+    // apart from it); the wait box on request.
+    bool readFrom(int page, bool waitBox);
     // The child frame the list is the screen of (none outside the main window).
     QMdiSubWindow* screenFrame() const;
     // The screen shown: visible and in front of its tab group.

@@ -89,7 +89,7 @@ CShangpinView::CShangpinView(QWidget* parent) : QWidget(parent)
     connect(m_batch, &QCheckBox::clicked, this, &CShangpinView::OnBatchDeleteMode);
     connect(m_selectAll, &QCheckBox::clicked, this, &CShangpinView::OnSelectAll);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { OnSelchangedTree(item); });
-    RefreshGrid();
+    m_frame->RefreshGrid();
     BuildCategoryTree();
 }
 
@@ -109,10 +109,6 @@ void CShangpinView::applyColumnSwitches()
     m_frame->setColumnVisible(productlist::kTickField, m_batch->isChecked());
 }
 
-void CShangpinView::RefreshGrid() { m_frame->RefreshGrid(); }
-
-void CShangpinView::RefreshPage() { m_frame->RefreshPage(); }
-
 void CShangpinView::BuildCategoryTree() { fillCategoryTree(m_tree); }
 
 void CShangpinView::OnSelchangedTree(QTreeWidgetItem* item)
@@ -124,7 +120,7 @@ void CShangpinView::OnSelchangedTree(QTreeWidgetItem* item)
     }
     // The chosen category and everything below it, by exact path prefix.
     m_frame->setExtraFilter(productlist::categoryFilter(m_category));
-    RefreshGrid();
+    m_frame->RefreshGrid();
 }
 
 int CShangpinView::chosenRow() const
@@ -166,7 +162,7 @@ void CShangpinView::OnBatchDeleteMode(bool on)
     m_batch->setChecked(on);
     m_selectAll->setVisible(on);
     m_selectAll->setChecked(false);
-    RefreshPage();
+    m_frame->RefreshPage();
 }
 
 void CShangpinView::OnSelectAll(bool on)
@@ -200,10 +196,10 @@ void CShangpinView::openDialog(const QString& mode, qint64 spid, bool copy)
     // Each product added shows at the top of the list at once.
     dlg.onAdded = [this] {
         m_frame->pager().setSort(QStringLiteral("a.spid"), true);
-        RefreshPage();
+        m_frame->RefreshPage();
     };
     if (dlg.DoModal() == QDialog::Accepted && mode == QLatin1String("edit"))
-        RefreshPage();
+        m_frame->RefreshPage();
     if (mode == QLatin1String("add"))
         BuildCategoryTree();
 }
@@ -242,7 +238,7 @@ void CShangpinView::OnDeleteRecord()
             products::removeMany(conn, m_ticked, nullptr);
         }
         m_selectAll->setChecked(false);
-        RefreshPage();
+        m_frame->RefreshPage();
         return;
     }
     const int row = chosenRow();
@@ -253,7 +249,7 @@ void CShangpinView::OnDeleteRecord()
     if (!prompt::yes(askDeleteProduct(m_frame->pager().rows()[row][nameCol].toString()), kAsk))
         return;
     if (products::removeOne(conn, spid))
-        RefreshPage();
+        m_frame->RefreshPage();
 }
 
 void CShangpinView::OnCategorySettings()
@@ -262,7 +258,7 @@ void CShangpinView::OnCategorySettings()
         return;
     CLeiDlg dlg(this);
     dlg.DoModal();
-    RefreshPage();
+    m_frame->RefreshPage();
     BuildCategoryTree();
 }
 
@@ -315,6 +311,6 @@ void CShangpinView::OnImportExcel()
         return;
     }
     prompt::info(kImportDone, kDoneInfo);
-    RefreshPage();
+    m_frame->RefreshPage();
     BuildCategoryTree();
 }

@@ -32,10 +32,6 @@ public:
     void exportKey() override { OnExportImportMenu(); }
 
 public Q_SLOTS:
-    // RefreshGrid for a new filter (first page), RefreshPage after a change
-    // of the rows (the same page); both read the column switches again.
-    void RefreshGrid();
-    void RefreshPage();
     void BuildCategoryTree();
     void OnAddRecord();
     void OnCopyAdd();

@@ -61,7 +61,7 @@ void CKucunView::chooseWarehouse(qint64 ckid)
 {
     // The warehouse changes the figures, not the rows: the page stays.
     if (setWarehouse(ckid, stockstatus::spec(theApp.m_nPageShangpin, ckid)))
-        RefreshPage();
+        frame()->RefreshPage();
 }
 
 void CKucunView::OnShowDetail() { openMovementDetail(); }

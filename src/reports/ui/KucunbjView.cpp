@@ -80,5 +80,5 @@ void CKucunbjView::OnAlarmSettings()
         RefreshGrid();  // another threshold lists other products
         return;
     }
-    RefreshPage();
+    frame()->RefreshPage();
 }

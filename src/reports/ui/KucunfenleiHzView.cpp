@@ -70,7 +70,7 @@ void CKucunfenleiHzView::OnSelectPeriod()
         return;
     // The period changes the figures, never the rows: the page stays.
     setPeriod(chosen);
-    RefreshPage();
+    frame()->RefreshPage();
 }
 
 void CKucunfenleiHzView::OnChooseWarehouse()
@@ -83,7 +83,7 @@ void CKucunfenleiHzView::chooseWarehouse(qint64 ckid)
 {
     // The warehouse changes the figures, not the rows: the page stays.
     if (setWarehouse(ckid, specOf(ckid)))
-        RefreshPage();
+        frame()->RefreshPage();
 }
 
 void CKucunfenleiHzView::OnShowDetail()

@@ -164,8 +164,6 @@ void CReportView::applyColumnRules()
 
 bool CReportView::RefreshGrid() { return m_frame->RefreshGrid(); }
 
-bool CReportView::RefreshPage() { return m_frame->RefreshPage(); }
-
 void CReportView::OnShowAll() { m_frame->OnShowAll(); }
 
 QString periodLabelText(const std::optional<ChosenPeriod>& chosen, const QString& none)

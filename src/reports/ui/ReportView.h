@@ -31,8 +31,6 @@ public:
 
     // Re-reads the switches, counts again and shows the first page.
     virtual bool RefreshGrid();
-    // Re-reads the switches, counts again and stays on the page shown.
-    bool RefreshPage();
     // Clears the filters, the category and the warehouse; the sort stays.
     void OnShowAll();
 

@@ -88,7 +88,7 @@ void CSpMingxiView::OnQueryCondition()
 {
     stockmoves::Query q;
     if (!askQuery || !askQuery(&q)) {
-        RefreshPage();  // Cancel reads the same list again
+        frame()->RefreshPage();  // Cancel reads the same list again
         return;
     }
     m_product->setText(QStringLiteral("商品:") + q.product);

@@ -53,7 +53,7 @@ void CSpxsView::chooseStore(qint64 did)
     frame()->setSpec(salesstatus::spec(theApp.m_nPageShangpin, did));
     setWarehouseCaption(name);
     // The store changes the rows listed and their count; the page shown stays.
-    RefreshPage();
+    frame()->RefreshPage();
 }
 
 void CSpxsView::OnShowDetail()

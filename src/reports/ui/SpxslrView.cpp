@@ -73,7 +73,7 @@ void CSpxslrView::OnSelectPeriod()
         RefreshGrid();
         return;
     }
-    RefreshPage();
+    frame()->RefreshPage();
 }
 
 void CSpxslrView::OnSelectStore()

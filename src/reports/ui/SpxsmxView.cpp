@@ -125,7 +125,7 @@ void CSpxsmxView::OnQueryCondition()
     q.product = m_productName;
     q.store = m_storeName;
     if (!askQuery || !askQuery(&q)) {
-        RefreshPage();  // Cancel reads the same list again
+        frame()->RefreshPage();  // Cancel reads the same list again
         return;
     }
     m_product->setText(saleslines::productCaption(orAll(q.product, "全部商品")));
