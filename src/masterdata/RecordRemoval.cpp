@@ -32,14 +32,14 @@ bool run(CAdoConn& conn, const QList<Plan>& plans, const QString& inUseText, con
     QString error;
     const bool ok = runUnit(conn, [&](QString* err) {
         for (const Plan& p : plans) {
+            if (inUse(conn, p)) {
+                *err = inUseText;
+                return false;
+            }
             if (p.refusal) {
                 *err = p.refusal(conn);
                 if (!err->isEmpty())
                     return false;
-            }
-            if (inUse(conn, p)) {
-                *err = inUseText;
-                return false;
             }
             for (const QString& d : p.deletes)
                 if (!conn.ExecuteSQL(bound(d, p)))

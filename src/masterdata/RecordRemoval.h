@@ -27,15 +27,17 @@ struct Plan {
     QList<UseTest> uses;
     QStringList deletes;  // complete statements on the account's tables, in order
     QList<QPair<QString, QVariant>> binds;
-    // A test of its own inside the unit, before the use tests: the refusal
-    // text, or empty to go on.
+    // A test of its own inside the unit, after the use tests (a record in
+    // use is refused as in use, whatever else holds it): the refusal text,
+    // or empty to go on. A test that must come first (a default record)
+    // belongs before run().
     std::function<QString(CAdoConn&)> refusal;
 };
 
 // Whether any use test finds a row of the account.
 bool inUse(CAdoConn& conn, const Plan& plan);
 
-// Runs every plan in one unit (refusal, use tests, deletes) and writes one
+// Runs every plan in one unit (use tests, refusal, deletes) and writes one
 // log row. A plan in use refuses the whole delete with `inUseText`. The
 // refusal or the database error is shown with the caption "报错信息".
 bool run(CAdoConn& conn, const QList<Plan>& plans, const QString& inUseText, const QString& logText);

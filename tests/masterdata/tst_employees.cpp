@@ -1,7 +1,8 @@
 // Employees on both engines: required fields, duplicates on add and edit,
 // starting rights, Argon2 passwords (kept when left empty), the level and
 // other people's passwords reserved to the administrator, the last
-// administrator kept, renamed rights, and the delete's use test.
+// administrator kept, renamed rights, and the delete's use test (before the
+// last-administrator test).
 #include "PartnerFixture.h"
 #include "app/Passwords.h"
 #include "app/Rights.h"
@@ -46,7 +47,7 @@ private Q_SLOTS:
     {
         partnerfixture::signIn();
         partnerfixture::clear({"dian.yuangong", "dian.ygyeji", "dian.qxian", "dian.dian", "yonghu.rizhi", "dian.liushui",
-                               "dian.caogao"});
+                               "dian.caogao", "dian.mingxi"});
         QVERIFY(conn.Insert("dian.dian", {{"userid", 1}, {"ming", "总店"}, {"tel", ""}, {"dizhi", ""}, {"shibie", "PC-A"}}, "did") > 0);
         Employee admin = person("E01", "老板", kLevelAdmin);
         ScriptedPrompter sp;
@@ -243,6 +244,41 @@ private Q_SLOTS:
         QCOMPARE(partnerfixture::count("dian.qxian"), 0);
         QCOMPARE(partnerfixture::count("dian.ygyeji"), 1);
         QCOMPARE(partnerfixture::count("dian.yuangong"), 1);
+    }
+
+    // An administrator named by a booking is refused as in use, whether or
+    // not another administrator is left; only one in no booking meets the
+    // last-administrator test. A refusal leaves the row where it was.
+    void deleteOfAnAdministrator_data()
+    {
+        QTest::addColumn<bool>("second");    // another administrator besides E01
+        QTest::addColumn<QString>("bookedIn");  // the table naming E01, or none
+        QTest::addColumn<QString>("refusal");   // empty: deleted
+        QTest::newRow("sole, in the ledger") << false << "mingxi" << kEmpInUse;
+        QTest::newRow("sole, in the journal") << false << "liushui" << kEmpInUse;
+        QTest::newRow("sole, unbooked") << false << "" << kEmpLastAdminDelete;
+        QTest::newRow("one of two, in the ledger") << true << "mingxi" << kEmpInUse;
+        QTest::newRow("one of two, unbooked") << true << "" << QString();
+    }
+    void deleteOfAnAdministrator()
+    {
+        QFETCH(bool, second);
+        QFETCH(QString, bookedIn);
+        QFETCH(QString, refusal);
+        ScriptedPrompter sp;
+        if (second) {
+            Employee e = person("E02", "张三", kLevelAdmin);
+            QVERIFY(employees::save(conn, e));
+        }
+        if (bookedIn == "mingxi")
+            QVERIFY(conn.ExecuteSQL(Sql("INSERT INTO dian.mingxi (userid, ygid, shouzhi, jine) VALUES (:userid, :y, '收入', 100)")
+                                        .bind("y", adminId)));
+        else if (bookedIn == "liushui")
+            QVERIFY(conn.ExecuteSQL(Sql("INSERT INTO dian.liushui (userid, ygid1) VALUES (:userid, :y)").bind("y", adminId)));
+        sp.clear();
+        QCOMPARE(employees::remove(conn, adminId), refusal.isEmpty());
+        QCOMPARE(sp.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(stored(adminId, "bianhao"), refusal.isEmpty() ? QString() : QStringLiteral("E01"));
     }
 };
 
