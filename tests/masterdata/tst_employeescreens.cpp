@@ -416,6 +416,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("free") << false << QString() << QString();
         QTest::newRow("default") << true << QString() << kAcctDefault;
+        // The default flag is tested before the use.
+        QTest::newRow("default, in use") << true << QStringLiteral("djkuan") << kAcctDefault;
         QTest::newRow("payment line") << false << QStringLiteral("djkuan") << kAcctInUse;
         QTest::newRow("opening amount") << false << QStringLiteral("qckemu") << kAcctInUse;
     }
