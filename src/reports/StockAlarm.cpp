@@ -9,12 +9,12 @@ namespace stockalarm {
 
 ListSpec spec(int pageSize, qint64 ckid, int baojing)
 {
-    ListSpec s = stockstatus::spec(pageSize, ckid);
+    // One warehouse lists its own stock rows: a product it holds no row for
+    // is none of its alarms.
+    ListSpec s = ckid > 0 ? stockstatus::warehouseRows(pageSize, ckid) : stockstatus::spec(pageSize, 0);
     s.title = kTitle;
     s.titleSorts = false;  // in product order
-    // The stock column's own expression, so that the warehouse's figure (0
-    // without a row) is the one compared; the count then reads the warehouse
-    // join too, since the rows listed depend on it.
+    // The stock column's own expression: the figure of the rows listed.
     for (const ListColumn& c : s.columns)
         if (c.field == QLatin1String("kucun"))
             s.query.where += QStringLiteral(" AND %1<=:baojing").arg(c.expr);

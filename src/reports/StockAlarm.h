@@ -1,8 +1,8 @@
 #pragma once
 // The stock alarm "库存报警": the current stock list narrowed to the products
-// whose stock (over all warehouses, or in one, 0 where the product has no row
-// there) is at or below the account's threshold, and the threshold itself,
-// one whole number of at least 1 per account in table kucunbj.
+// whose stock (over all warehouses, or the stock rows of one warehouse) is at
+// or below the account's threshold, and the threshold itself, one whole
+// number of at least 1 per account in table kucunbj.
 #include "controls/ListSpec.h"
 #include "data/AdoConn.h"
 

@@ -14,35 +14,48 @@ QString inWarehouse(const char* alias)
 {
     return QStringLiteral(" LEFT JOIN dian.ckkucun d ON d.userid=%1.userid AND d.spid=%1.spid AND d.ckid=:ckid").arg(QLatin1String(alias));
 }
-}
 
-ListSpec spec(int pageSize, qint64 ckid)
+// The products with a row in kucun, with the figures of that row or of the
+// warehouse `ckid`'s (0 without one); with `rowsOnly` the products with a
+// row in that warehouse and its figures.
+ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
 {
     ListSpec s;
     s.title = kTitle;
-    const productfigures::Joins joins = productfigures::joins("dian.kucun");
-    QString figures = QStringLiteral("a.kucun, a.jia, a.zonge");
-    QString from = joins.listed, counted = joins.counted;
     QString qty = QStringLiteral("a.kucun"), value = QStringLiteral("a.zonge");
-    if (ckid > 0) {
-        // The warehouse row is unique per product and warehouse: the outer
-        // join keeps every listed product once.
-        from += inWarehouse("b");
-        counted += inWarehouse("a");
-        figures = QStringLiteral("COALESCE(d.kucun,0) AS kucun, COALESCE(d.jia,0) AS jia, COALESCE(d.zonge,0) AS zonge");
-        qty = QStringLiteral("COALESCE(d.kucun,0)");
-        value = QStringLiteral("COALESCE(d.zonge,0)");
+    if (rowsOnly) {
+        // The warehouse's rows stand where the stock rows stand: one a
+        // product, read by their index on the warehouse and product.
+        const productfigures::Joins joins = productfigures::joins("dian.ckkucun", QStringLiteral(" AND a.ckid=:ckid"));
+        s.query.columns = QStringLiteral("a.ckkcid AS kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, "
+                                         "b.guige, b.chandi, b.danwei, a.kucun, a.jia, a.zonge");
+        s.query.from = joins.listed;
         s.query.bind(QStringLiteral("ckid"), ckid);
+        productfigures::filterAccount(s.query, joins.counted);
+    } else {
+        const productfigures::Joins joins = productfigures::joins("dian.kucun");
+        QString figures = QStringLiteral("a.kucun, a.jia, a.zonge");
+        QString from = joins.listed, counted = joins.counted;
+        if (ckid > 0) {
+            // The warehouse row is unique per product and warehouse: the outer
+            // join keeps every listed product once.
+            from += inWarehouse("b");
+            counted += inWarehouse("a");
+            figures = QStringLiteral("COALESCE(d.kucun,0) AS kucun, COALESCE(d.jia,0) AS jia, COALESCE(d.zonge,0) AS zonge");
+            qty = QStringLiteral("COALESCE(d.kucun,0)");
+            value = QStringLiteral("COALESCE(d.zonge,0)");
+            s.query.bind(QStringLiteral("ckid"), ckid);
+        }
+        s.query.columns = QStringLiteral("a.kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, "
+                                         "b.chandi, b.danwei, ") + figures;
+        s.query.from = from;
+        if (ckid > 0) {
+            // PostgreSQL counts without the warehouse rows, unless they are summed.
+            s.query.countFrom = joins.listed;
+            s.query.outerAliases = {QStringLiteral("d")};
+        }
+        productfigures::filterAccount(s.query, counted);
     }
-    s.query.columns = QStringLiteral("a.kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, "
-                                     "b.chandi, b.danwei, ") + figures;
-    s.query.from = from;
-    if (ckid > 0) {
-        // PostgreSQL counts without the warehouse rows, unless they are summed.
-        s.query.countFrom = joins.listed;
-        s.query.outerAliases = {QStringLiteral("d")};
-    }
-    productfigures::filterAccount(s.query, counted);
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");
     s.columns = {{"kcid", "", 0}, {"spid", "", 0}};
@@ -68,6 +81,11 @@ ListSpec spec(int pageSize, qint64 ckid)
     s.align({"bianma"}, Qt::AlignLeft);
     return s;
 }
+}  // namespace
+
+ListSpec spec(int pageSize, qint64 ckid) { return stockList(pageSize, ckid, false); }
+
+ListSpec warehouseRows(int pageSize, qint64 ckid) { return stockList(pageSize, ckid, true); }
 
 QList<QPair<int, QString>> switchedColumns()
 {

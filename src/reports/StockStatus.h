@@ -24,6 +24,9 @@ inline const QString kByWarehouseTitle = QStringLiteral("仓库库存分布");
 
 // The list of all warehouses (ckid 0) or of one.
 ListSpec spec(int pageSize, qint64 ckid);
+// The same list of warehouse `ckid` (above 0) narrowed to the products it
+// holds a stock row for, with that row's figures.
+ListSpec warehouseRows(int pageSize, qint64 ckid);
 
 // Columns shown only while a switch of the settings group 'shangpin' is on
 // (switch number counted from 1, field), and the cost columns an ordinary

@@ -1,5 +1,5 @@
 // The stock alarm on both engines: the products at or below the threshold
-// over all warehouses and in one (0 where a product has no row there), the
+// over all warehouses and in one (that warehouse's stock rows alone), the
 // totals, and the threshold: what is refused, the row added once and changed.
 #include "StockFixture.h"
 #include "controls/ListPager.h"
@@ -33,6 +33,7 @@ class TestStockAlarm : public QObject {
     Q_OBJECT
     TestDb db;
     Ids ids;
+    qint64 wh3 = 0;  // 三仓: holds 可乐 alone
 
 private Q_SLOTS:
     void initTestCase() { docfixture::openDatabase(db); }
@@ -46,11 +47,15 @@ private Q_SLOTS:
         addProduct(QStringLiteral("欠件"), ids.clothes, -2, ids.wh1, 2.5);
         addProduct(QStringLiteral("两件"), ids.clothes, 2, ids.wh1, 3);
         addProduct(QStringLiteral("无库存"), ids.clothes);  // no stock row: never listed
+        CAdoConn c;
+        wh3 = c.Insert("dian.cangku", {{"userid", 1}, {"cangku", QStringLiteral("三仓")}}, "ckid");
+        QVERIFY(wh3 > 0);
+        addProduct(QStringLiteral("可乐"), ids.socks, 20, wh3, 2);
     }
 
     void listedAtOrBelowTheThreshold_data()
     {
-        QTest::addColumn<int>("warehouse");  // 0 all, 1 总仓, 2 分仓
+        QTest::addColumn<int>("warehouse");  // 0 all, 1 总仓, 2 分仓, 3 三仓
         QTest::addColumn<int>("threshold");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<double>("qty");
@@ -62,15 +67,21 @@ private Q_SLOTS:
         QTest::newRow("all at 8") << 0 << 8
                                   << QStringList{"衬衫 8/80", "棉袜 2.5/10", "一件 1/3", "零件 0/0", "欠件 -2/-5", "两件 2/6"}
                                   << 11.5 << "94.00";
-        // The sock has no row in 总仓: its stock there is 0.
-        QTest::newRow("总仓 at 1") << 1 << 1 << QStringList{"棉袜 0/0", "一件 1/3", "零件 0/0", "欠件 -2/-5"} << -1.0
-                                   << "-2.00";
-        // Everything of 总仓 is 0 in 分仓; the shirt's 3 there is above 1.
-        QTest::newRow("分仓 at 1") << 2 << 1 << QStringList{"一件 0/0", "零件 0/0", "欠件 0/0", "两件 0/0"} << 0.0
-                                   << "0.00";
-        QTest::newRow("分仓 at 3") << 2 << 3
-                                   << QStringList{"衬衫 3/30", "棉袜 2.5/10", "一件 0/0", "零件 0/0", "欠件 0/0", "两件 0/0"}
-                                   << 5.5 << "40.00";
+        QTest::newRow("all at 21") << 0 << 21
+                                   << QStringList{"衬衫 8/80", "棉袜 2.5/10", "一件 1/3", "零件 0/0", "欠件 -2/-5", "两件 2/6",
+                                                  "可乐 20/40"}
+                                   << 31.5 << "134.00";
+        // A warehouse lists its own stock rows: the sock has none in 总仓.
+        QTest::newRow("总仓 at 1") << 1 << 1 << QStringList{"一件 1/3", "零件 0/0", "欠件 -2/-5"} << -1.0 << "-2.00";
+        QTest::newRow("总仓 at 21") << 1 << 21
+                                    << QStringList{"衬衫 5/50", "一件 1/3", "零件 0/0", "欠件 -2/-5", "两件 2/6"} << 6.0
+                                    << "54.00";
+        // The goods of 总仓 are none of 分仓's; the shirt's 3 there is above 1.
+        QTest::newRow("分仓 at 1") << 2 << 1 << QStringList{} << 0.0 << "0.00";
+        QTest::newRow("分仓 at 3") << 2 << 3 << QStringList{"衬衫 3/30", "棉袜 2.5/10"} << 5.5 << "40.00";
+        // A warehouse holding one product lists that one, whatever the threshold.
+        QTest::newRow("三仓 at 21") << 3 << 21 << QStringList{"可乐 20/40"} << 20.0 << "40.00";
+        QTest::newRow("三仓 at 19") << 3 << 19 << QStringList{} << 0.0 << "0.00";
     }
     void listedAtOrBelowTheThreshold()
     {
@@ -81,7 +92,8 @@ private Q_SLOTS:
         QFETCH(QString, value);
         CAdoConn conn;
         ListPager pager(conn);
-        pager.setSpec(stockalarm::spec(100, warehouse == 0 ? 0 : warehouse == 1 ? ids.wh1 : ids.wh2, threshold));
+        const qint64 ckid[] = {0, ids.wh1, ids.wh2, wh3};
+        pager.setSpec(stockalarm::spec(100, ckid[warehouse], threshold));
         QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
         QCOMPARE(alarmRows(pager), rows);
         QCOMPARE(pager.rowCount(), rows.size());
@@ -98,10 +110,10 @@ private Q_SLOTS:
         ListPager pager(conn);
         pager.setSpec(stockalarm::spec(50, ids.wh2, 1));
         QVERIFY(pager.refresh());
-        // 65 out of stock in 分仓, and the four of 总仓 at 0 there.
-        QCOMPARE(pager.statusText(), QStringLiteral("总记录:69条,2页,每页显示50,当前第1页"));
+        // 65 out of stock in 分仓; none of 总仓's goods.
+        QCOMPARE(pager.statusText(), QStringLiteral("总记录:65条,2页,每页显示50,当前第1页"));
         QVERIFY(pager.lastPage());
-        QCOMPARE(pager.rows().size(), 19);
+        QCOMPARE(pager.rows().size(), 15);
     }
 
     void thresholdText_data()

@@ -146,10 +146,10 @@ private Q_SLOTS:
         QCOMPARE(reportwindow::cellText(v, 2, "商品库存"), QStringLiteral("-2"));
         QCOMPARE(reportwindow::gridOf(v)->index(0, 0).data().toString(), QStringLiteral("1"));
 
-        // 总仓: the sock without a row there stands at 0.
+        // 总仓: its own stock rows, not the sock it holds none of.
         v->chooseWarehouse(ids.wh1);
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("总仓"));
-        QCOMPARE(alarmShown(v), (QStringList{"棉袜", "一件", "零件", "欠件", "  合计: -1 -2.00"}));
+        QCOMPARE(alarmShown(v), (QStringList{"一件", "零件", "欠件", "  合计: -1 -2.00"}));
         v->chooseWarehouse(ids.wh2 + 1000);  // not the account's: nothing changes
         QCOMPARE(v->warehouseLabel()->text(), QStringLiteral("总仓"));
 
@@ -157,18 +157,18 @@ private Q_SLOTS:
         v->askThreshold = [] { return std::optional<int>(3); };
         v->OnAlarmSettings();
         QCOMPARE(v->threshold(), 3);
-        QCOMPARE(alarmShown(v), (QStringList{"棉袜", "一件", "零件", "欠件", "两件", "  合计: 1 4.00"}));
+        QCOMPARE(alarmShown(v), (QStringList{"一件", "零件", "欠件", "两件", "  合计: 1 4.00"}));
 
         // Cancelled: read again with the same threshold.
         for (const char* t : {"ckkucun", "kucun"})
             QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.%1 SET kucun=9, zonge=27 WHERE kucun=1").arg(QLatin1String(t))));
         v->askThreshold = [] { return std::optional<int>(); };
         v->OnAlarmSettings();
-        QCOMPARE(alarmShown(v), (QStringList{"棉袜", "零件", "欠件", "两件", "  合计: 0 1.00"}));
+        QCOMPARE(alarmShown(v), (QStringList{"零件", "欠件", "两件", "  合计: 0 1.00"}));
 
         // The detail of 零件 in 总仓.
         addMovement(QStringLiteral("XS-9"), QStringLiteral("销售单"), zero, ids.wh1, 0, 1, 3, 0, "2024-06-01 10:00:00");
-        v->frame()->grid()->setCurrentIndex(reportwindow::gridOf(v)->index(1, 1));
+        v->frame()->grid()->setCurrentIndex(reportwindow::gridOf(v)->index(0, 1));
         v->OnShowDetail();
         QCoreApplication::processEvents();
         auto* detail = qobject_cast<CSpMingxiView*>(ScreenRegistry::lastView());
