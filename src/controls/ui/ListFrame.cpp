@@ -378,8 +378,6 @@ bool CListFrame::readPageAgain(bool waitBox) { return readFrom(m_shownPage, wait
 
 bool CListFrame::readFrom(int page, bool waitBox)
 {
-    if (m_beforeRead)
-        m_beforeRead();
     m_counter.drop();
     bool ok = false;
     {
@@ -421,12 +419,18 @@ void CListFrame::countArrived(const ListCount& count)
 
 bool CListFrame::waitForCount(int timeoutMs) { return m_counter.wait(timeoutMs); }
 
+// Every read of a page ends here: a refill, a re-read, a page turn, a click
+// on a title.
 void CListFrame::showPage(bool ok)
 {
     if (!ok) {
-        prompt::error(m_pager.lastError());  // the grid keeps what it showed
+        prompt::error(m_pager.lastError());  // the grid keeps what it showed, its columns too
         return;
     }
+    // The screen's column switches as they are saved now, with the rows
+    // they go with.
+    if (m_beforeRead)
+        m_beforeRead();
     m_model->reload();
     m_read = true;
     m_shownPage = m_pager.page();
@@ -504,14 +508,16 @@ void CListFrame::OnFind()
 
 void CListFrame::sortByColumn(int section)
 {
-    const int c = m_model->specColumn(section);
-    if (!m_spec.titleSorts || c < 0 || m_spec.columns[c].expr.isEmpty() || !m_spec.columns[c].sortable)
+    if (!m_spec.titleSorts)
         return;
     // A click on a title sorts by it ascending, the second click as the
-    // first. The rows are the same: the page on screen is read again in the
-    // new order, and the count and totals stand.
-    m_sortSection = section;
-    m_pager.setSort(m_spec.columns[c].expr, false);
+    // first; a title that sorts nothing keeps the order. Either way the page
+    // on screen is read again, and the count and totals stand.
+    const int c = m_model->specColumn(section);
+    if (c >= 0 && !m_spec.columns[c].expr.isEmpty() && m_spec.columns[c].sortable) {
+        m_sortSection = section;
+        m_pager.setSort(m_spec.columns[c].expr, false);
+    }
     bool ok = false;
     {
         Fetching wait(this, true);

@@ -65,8 +65,10 @@ public:
     // again (its period, warehouse or kind), and the screen's own refresh
     // when it does more than RefreshGrid() (empty: RefreshGrid()).
     void setShowAll(const std::function<void()>& reset, const std::function<bool()>& refresh = {});
-    // What the screen applies before every refill or re-read of the list,
-    // whoever asks for it (its column switches, read again each time).
+    // What the screen applies to the grid at every read of a page before it
+    // shows (a refill or a re-read, whoever asks for it, a page turn, a click
+    // on a title): its column switches, read again each time. Not after a
+    // failed read, which leaves the grid as it was.
     void setBeforeRead(const std::function<void()>& prepare) { m_beforeRead = prepare; }
     QPushButton* addExportButton();   // "导出EXCEL"
     QPushButton* addHelpButton(const QString& page);  // "帮助": the screen's help page
