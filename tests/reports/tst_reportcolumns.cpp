@@ -4,7 +4,9 @@
 // that puts its own header over the grid (the monthly analysis's two rows)
 // keeps its key columns hidden too. The cells of a report's first row stand
 // as its columns are described: centred, at the left, or as a plain grid has
-// them (texts left, numbers right).
+// them (texts left, numbers right). The product and opening stock lists and
+// the reports whose columns follow the product column switches show a switch
+// as saved at every read of a page: a click on a title and each page button.
 #include "ReportWindow.h"
 #include "SalesTotalsFixture.h"
 #include "app/Commands.h"
@@ -20,6 +22,7 @@
 #include "reports/ui/CkkcfbDlg.h"
 #include "reports/ui/KucunbjDlg.h"
 #include "support/ListLook.h"
+#include "support/Rows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestMain.h"
 
@@ -112,6 +115,32 @@ QStringList cutGrids(const QWidget* w)
     }
     return out;
 }
+
+// The page button of `list` whose tip is `tip` ("下一页"...).
+QPushButton* pageButton(CListFrame* list, const QString& tip)
+{
+    for (QPushButton* b : list->findChildren<QPushButton*>())
+        if (b->toolTip() == tip)
+            return b;
+    return nullptr;
+}
+
+// A click on the title of grid column `section`, as the mouse gives it.
+void clickTitle(CListFrame* list, int section)
+{
+    QHeaderView* titles = list->grid()->horizontalHeader();
+    list->grid()->scrollTo(list->grid()->model()->index(0, section));
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(section) + 4, titles->height() / 2));
+}
+
+// Saves the product column switch `name` ("货号") on or off.
+bool saveSwitch(const char* name, bool on)
+{
+    return docfixture::exec(QStringLiteral("UPDATE dian.shezhi SET canshu='%1' WHERE lei='shangpin' AND ming='%2'")
+                                .arg(on ? 1 : 0)
+                                .arg(QString::fromUtf8(name)));
+}
 }
 
 class TestReportColumns : public QObject {
@@ -119,6 +148,7 @@ class TestReportColumns : public QObject {
     TestDb db;
     CMainFrame* frame = nullptr;
     qint64 shirt = 0;  // a product of the fixture, in stock
+    const QString kStocktaking = QStringLiteral("PD-2024-05-02-001");  // its lines: 衬衫 and 棉袜
 
 private Q_SLOTS:
     void initTestCase()
@@ -131,8 +161,150 @@ private Q_SLOTS:
         stockfixture::addMovements(ids);
         salesfixture::addCost({QStringLiteral("销售单"), QStringLiteral("XS-1"), ids.shirt, ids.store1, ids.handler1, 100, 80, 0,
                                QStringLiteral("2024-05-02 10:00:00")});
+        // A second cost row, so that the profit analysis has two pages of one row.
+        salesfixture::addCost({QStringLiteral("销售单"), QStringLiteral("XS-1"), ids.sock, ids.store1, ids.handler1, 100, 60, 0,
+                               QStringLiteral("2024-05-02 10:00:00")});
+        // Opening stock of every product, for the opening stock list, and
+        // a stocktaking of two of them.
+        for (const qint64 spid : {ids.shirt, ids.sock, ids.hat})
+            QVERIFY(testrows::add("qckucun", {{"spid", spid}, {"kucun", 1}, {"jia", 2}, {"zonge", 2}}, "qckcid") > 0);
+        for (const qint64 spid : {ids.shirt, ids.sock})
+            QVERIFY(testrows::add("djpandian", {{"bianhao", kStocktaking}, {"spid", spid}, {"ckid", ids.wh1}, {"shu1", 1},
+                                                {"shu2", 2}, {"guozang", QStringLiteral("过")}}, "djpdid") > 0);
     }
     void cleanupTestCase() { reportwindow::stop(frame, db); }
+
+    // A column switch saved off, then on again, shows at the next read of
+    // the page on every list whose columns follow the switches: a click on a
+    // title that sorts, on one that keeps the order (the page is read again
+    // all the same), and the page buttons ▶, ◀ and ⏭. One product a page.
+    void switchesShowAtEveryRead_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("action");
+        const struct {
+            const char* name;
+            const char* command;
+            bool sorts, pages;  // its titles sort; it has page buttons
+        } lists[] = {
+            {"商品信息", cmd::OnOpenShangpin, true, true},
+            {"期初库存", cmd::OnOpenQcKucun, true, true},
+            {"库存状况", cmd::OnOpenKucun, true, true},
+            {"库存分类汇总", cmd::OnOpenKucunfenleiHz, true, true},
+            {"商品销售状况", cmd::OnOpenSpxs, true, true},
+            {"库存盘点明细", cmd::OnOpenPandianMx, true, true},
+            {"商品明细", cmd::OnOpenSpMingxi, false, true},
+            {"商品销售明细", cmd::OnOpenSpxsmx, false, true},
+            {"销售利润分析", cmd::OnOpenSpxslr, false, true},
+            {"商品销售按月分析", cmd::OnOpenSpxsyue, false, true},
+        };
+        for (const auto& l : lists) {
+            QStringList actions;
+            if (l.sorts)
+                actions << QStringLiteral("sorting title") << QStringLiteral("other title");
+            if (l.pages)
+                actions << QStringLiteral("next") << QStringLiteral("previous") << QStringLiteral("last");
+            for (const QString& a : actions)
+                QTest::addRow("%s %s", l.name, qPrintable(a)) << QString::fromLatin1(l.command) << a;
+        }
+    }
+    void switchesShowAtEveryRead()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, action);
+        ScriptedPrompter prompts;
+        QTimer dismiss;  // every period
+        connect(&dismiss, &QTimer::timeout, this, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        dismiss.start(20);
+        theApp.m_strOpenBianhao = command == QLatin1String(cmd::OnOpenPandianMx) ? kStocktaking : QString();
+        const int pageSize = theApp.m_nPageShangpin;
+        theApp.m_nPageShangpin = 1;
+        auto restore = qScopeGuard([&] {
+            theApp.m_nPageShangpin = pageSize;
+            saveSwitch("货号", true);
+            reportwindow::closeScreens(frame);
+        });
+        QVERIFY2(ScreenRegistry::open(command), qPrintable(prompts.messages.join('|')));
+        QPointer<QWidget> view = ScreenRegistry::lastView();
+        QVERIFY(view);
+        CListFrame* list = view->findChild<CListFrame*>();
+        QVERIFY(list);
+        QTRY_VERIFY2(!list->pager().rows().isEmpty(), "the fixture lists nothing here");
+        QVERIFY(list->waitForCount());
+        QVERIFY2(list->pager().pages() >= 2, "one page only");
+        const int huohao = list->sectionOf(QStringLiteral("huohao"));
+        QVERIFY(huohao >= 0);
+        QVERIFY(!list->grid()->isColumnHidden(huohao));  // every switch on at opening
+
+        const auto press = [&](const char* tip) {
+            QPushButton* b = pageButton(list, QString::fromUtf8(tip));
+            QVERIFY2(b && b->isEnabled(), tip);
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+        const int first = list->spec().numbered ? 1 : 0;
+        const int name = list->sectionOf(QStringLiteral("spming"));
+        const QString byName = name >= first ? list->spec().columns[name - first].expr : QString();
+        int other = -1;  // a shown title that keeps the order: 序号 where the list numbers its rows
+        for (int section = 0; section < list->grid()->model()->columnCount() && other < 0; ++section) {
+            const int c = section - first;
+            const bool sorting = c >= 0 && list->spec().columns[c].sortable && !list->spec().columns[c].expr.isEmpty();
+            if (!sorting && !list->grid()->isColumnHidden(section))
+                other = section;
+        }
+        // Where the action starts, and back there with the switch as it stands.
+        const int last = list->pager().pages() - 1;
+        const int start = action == "previous" || action == "sorting title" || action == "other title" ? 1 : 0;
+        if (start == 1)
+            press("下一页");
+        QCOMPARE(list->pager().page(), start);
+        const auto act = [&] {
+            if (action == "sorting title") {
+                QVERIFY(!byName.isEmpty());
+                clickTitle(list, name);
+                QCOMPARE(list->pager().order().first().expr, byName);
+                QCOMPARE(list->pager().page(), start);
+            } else if (action == "other title") {
+                QVERIFY(other >= 0);
+                clickTitle(list, other);
+                QCOMPARE(list->pager().page(), start);
+            } else if (action == "next") {
+                press("下一页");
+                QCOMPARE(list->pager().page(), start + 1);
+            } else if (action == "previous") {
+                press("上一页");
+                QCOMPARE(list->pager().page(), start - 1);
+            } else {
+                press("最后一页");
+                QCOMPARE(list->pager().page(), last);
+            }
+        };
+        const auto back = [&] {
+            if (action == "next")
+                press("上一页");
+            else if (action == "previous")
+                press("下一页");
+            else if (action == "last")
+                press("第一页");
+            QCOMPARE(list->pager().page(), start);
+        };
+        QVERIFY(saveSwitch("货号", false));
+        act();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(list->grid()->isColumnHidden(huohao), "货号 shows after its switch was saved off");
+        back();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(saveSwitch("货号", true));
+        act();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(!list->grid()->isColumnHidden(huohao), "货号 stays hidden after its switch was saved on");
+        QVERIFY(prompts.messages.isEmpty());
+    }
 
     void cellsStandAsTheReportSays_data()
     {
