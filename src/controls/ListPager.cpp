@@ -36,6 +36,8 @@ void ListPager::setQuery(const PagedQuery& q)
     m_walkBounds.clear();
     m_sort.clear();
     m_page = 0;
+    m_firstKey.clear();
+    m_lastKey.clear();
     changed();
 }
 
@@ -256,7 +258,40 @@ bool ListPager::refresh(int page)
         return false;
     }
     setCount(c);
-    return fetchOffset(m_pages > 0 ? std::clamp(page, 0, m_pages - 1) : 0);
+    page = m_pages > 0 ? std::clamp(page, 0, m_pages - 1) : 0;
+    if (page > 0 && page == m_pages - 1) {
+        m_page = page;
+        return fetchLast();
+    }
+    if (page > 0 && page == m_page && readAgainFromFirstRow())
+        return true;
+    return fetchOffset(page);
+}
+
+bool ListPager::readAgainFromFirstRow()
+{
+    if (m_firstKey.isEmpty() || m_edgeOrder != orderText(order(), false))
+        return false;
+    const auto rows = m_rows;
+    const auto firstKey = m_firstKey, lastKey = m_lastKey;
+    if (fetchSeek(m_page, true, true) && m_rows.size() == m_pageSize)
+        return true;
+    // Rows gone after it and others come before it (on another computer):
+    // the page is no longer whole from there, and is found by its place.
+    m_rows = rows;
+    m_firstKey = firstKey;
+    m_lastKey = lastKey;
+    return false;
+}
+
+bool ListPager::readPage(int page)
+{
+    page = std::max(page, 0);
+    if (page > 0 && m_countKnown && page == m_pages - 1) {
+        m_page = page;
+        return fetchLast();
+    }
+    return fetchOffset(page);
 }
 
 bool ListPager::refreshFirstPage()
@@ -331,6 +366,7 @@ Sql ListPager::pageSql(const PagedQuery& q, const QString& seek, bool reversed, 
     shape.reversed = reversed;
     shape.limit = limit;
     shape.offset = offset;
+    shape.keysFirst = true;
     shape.orderValues = true;
     shape.engine = m_conn.engine();
     if (offset == 0 && walksPeriod()) {
@@ -388,13 +424,13 @@ bool ListPager::fetchLast()
                  true);
 }
 
-bool ListPager::fetchSeek(int page, bool forward)
+bool ListPager::fetchSeek(int page, bool forward, bool atEdge)
 {
-    const QVector<QVariant>& edge = forward ? m_lastKey : m_firstKey;
-    QString name = forward ? QStringLiteral("next ") : QStringLiteral("previous ");
+    const QVector<QVariant> edge = forward && !atEdge ? m_lastKey : m_firstKey;
+    QString name = atEdge ? QStringLiteral("again ") : forward ? QStringLiteral("next ") : QStringLiteral("previous ");
     for (const QVariant& v : edge)
         name += v.isNull() ? QLatin1Char('0') : QLatin1Char('1');
-    Sql s = statement(name, [&] { return pageSql(filtered(), seekCondition(edge, forward), !forward, m_pageSize, 0); });
+    Sql s = statement(name, [&] { return pageSql(filtered(), seekCondition(edge, forward, atEdge), !forward, m_pageSize, 0); });
     for (int i = 0; i < edge.size(); ++i)
         if (!edge[i].isNull())
             s.bind(QStringLiteral("lf_k%1").arg(i), edge[i]);
@@ -407,7 +443,7 @@ bool ListPager::fetchSeek(int page, bool forward)
     return true;
 }
 
-QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) const
+QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward, bool atEdge) const
 {
     const QList<OrderTerm> terms = order();
     // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
@@ -437,8 +473,12 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward) co
             atOrAfter = nullFirst ? QStringLiteral("%1 %2= %3").arg(e, cmp, p)
                                   : QStringLiteral("(%1 %2= %3 OR %1 IS NULL)").arg(e, cmp, p);
         }
+        // The key ends the order: the edge's own row is the one equal in every term.
+        const bool edgeRow = atEdge && i == terms.size() - 1 && !edge[i].isNull();
+        if (edgeRow)
+            after = atOrAfter;
         if (e == m_query.key && !m_query.keyCopy.isEmpty() && !edge[i].isNull())
-            after += QStringLiteral(" AND %1 %2 %3").arg(m_query.keyCopy, cmp, p);
+            after += QStringLiteral(" AND %1 %2%3 %4").arg(m_query.keyCopy, cmp, edgeRow ? QStringLiteral("=") : QString(), p);
         QStringList branch = equalSoFar;
         branch.append(after);
         ors.append(branch.join(QStringLiteral(" AND ")));
@@ -472,6 +512,7 @@ bool ListPager::fetch(const Sql& sql, bool reversed)
         m_columns = columns;
     m_firstKey.clear();
     m_lastKey.clear();
+    m_edgeOrder = orderText(order(), false);
     if (!rows.isEmpty()) {
         const int base = rows.first().size() - nOrder;
         int hidden = base;

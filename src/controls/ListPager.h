@@ -83,7 +83,9 @@ public:
     void setCountStatement(const std::function<Sql(const PagedQuery&)>& make) { m_countStatement = make; }
 
     // Counts the set, reads the totals and fetches page `page` (the last
-    // page when the set has shrunk below it).
+    // page when the set has shrunk below it). The page on screen is read
+    // again from its own first row, the last page backwards from the end,
+    // so a re-read deep in a long list costs the count and a page turn.
     bool refresh(int page = 0);
     // Fetches the first page; the count and totals stay unknown until setCount().
     bool refreshFirstPage();
@@ -101,8 +103,9 @@ public:
     bool hasNextPage() const;
     bool goToPage(int page);
     // Reads page `page` of the same set again in the order set since (a
-    // title click): the count and totals stand.
-    bool readPage(int page) { return fetchOffset(std::max(page, 0)); }
+    // title click): the count and totals stand. The last page is read
+    // backwards from the end; a page between is found by its keys first.
+    bool readPage(int page);
     bool firstPage() { return goToPage(0); }
     bool previousPage() { return goToPage(m_page - 1); }
     bool nextPage() { return goToPage(m_page + 1); }
@@ -150,9 +153,15 @@ private:
     Sql pageSql(const PagedQuery& q, const QString& seek, bool reversed, int limit, qint64 offset) const;
     bool fetch(const Sql& sql, bool reversed);
     bool fetchOffset(int page);
-    bool fetchSeek(int page, bool forward);
-    // The rows after (or before) the page edge `edge` in the order.
-    QString seekCondition(const QVector<QVariant>& edge, bool forward) const;
+    // `from` the edge of the page on screen: the last row's (forward) or
+    // the first row's (backwards); `atEdge` takes the edge's own row too.
+    bool fetchSeek(int page, bool forward, bool atEdge = false);
+    // The page on screen read again from its first row, when it was read
+    // in the order in force; false when it must be found otherwise.
+    bool readAgainFromFirstRow();
+    // The rows after (or before) the page edge `edge` in the order, or from
+    // the edge's own row on with `atEdge`.
+    QString seekCondition(const QVector<QVariant>& edge, bool forward, bool atEdge) const;
     bool fetchLast();
     // A turn before the count is known: past the last row the page on screen stays.
     bool goToUncounted(int page);
@@ -199,6 +208,7 @@ private:
     QStringList m_columns;  // without the hidden order values
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_firstKey, m_lastKey;  // order values at the page's edges
+    QString m_edgeOrder;                      // the order they are values of
     QString m_lastError;
     mutable std::optional<PagedQuery> m_filtered;
     mutable QList<OrderTerm> m_order;

@@ -267,7 +267,24 @@ Sql PagedQuery::page(const PageShape& shape) const
                               && accountOnly(*this, true) && (keyed || search.condition.isEmpty());
     const QString alias = walksInOrder ? QString() : pageTableAlias();
     QString text;
-    if (picksKeysFirst(shape)) {
+    if (shape.keysFirst && shape.offset > 0 && !picksKeysFirst(shape)) {
+        // The keys from the list's own table where its rows alone decide the
+        // order (as the page's pick below), else from the whole FROM; the
+        // rows of those keys after, from `pageFrom` where the list has one.
+        const bool own = !pageTableAlias().isEmpty();
+        const QString source = own ? (keyed ? keyedFrom(*this, countFrom) : countFrom)
+                                   : (keyed ? keyedFrom(*this, from, keyedHead) : from);
+        const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ") + source
+                             + whereClause(conditions) + pickOrderBy + limit;
+        const QString rows = !pageFrom.isEmpty() && !countFrom.isEmpty() ? pageFrom : from;
+        // PostgreSQL expects as many keys as the IN's subquery could give and
+        // would join them by a scan of the whole table; an array of them it
+        // looks up by the key's index.
+        const QString ofPage = shape.engine == Engine::PostgreSQL ? QStringLiteral(" = ANY(ARRAY") + kPageKeys + QLatin1Char(')')
+                                                                  : QStringLiteral(" IN ") + kPageKeys;
+        text = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select + QStringLiteral(" FROM ")
+               + rows + whereClause({key + ofPage, where}) + orderBy;
+    } else if (picksKeysFirst(shape)) {
         // The page's keys from the list's own rows, then its figures for
         // those keys alone (pageFrom reads them through kPageKeys).
         const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ")

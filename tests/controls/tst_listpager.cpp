@@ -49,6 +49,13 @@ class TestListPager : public QObject {
         return ids;
     }
 
+    // A page statement that skips rows (a jump, a title click deep in the list).
+    static bool skipsRows(const QString& text)
+    {
+        static const QRegularExpression offset(QStringLiteral(" OFFSET [1-9]"));
+        return text.contains(offset);
+    }
+
     static QList<qint64> pageIds(const ListPager& p)
     {
         QList<qint64> ids;
@@ -341,6 +348,7 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(bool, picks);
         QFETCH(bool, walksOnSqlite);
+        const bool ownFirst = picks;
         if (walksOnSqlite && !db.isPostgres())
             picks = false;
         PagedQuery joined = baseQuery();
@@ -386,8 +394,14 @@ private Q_SLOTS:
         QCOMPARE(pageTexts[1].size(), 9);
         for (const QString& text : pageTexts[0])
             QVERIFY(!text.contains(QStringLiteral("(SELECT a.* FROM")));
-        for (const QString& text : pageTexts[1])
-            QVERIFY2(text.contains(QStringLiteral("(SELECT a.* FROM dian.shangpin")) == picks, qPrintable(text));
+        for (const QString& text : pageTexts[1]) {
+            // A jump passes over the rows before it by their keys alone.
+            if (skipsRows(text))
+                QVERIFY2(text.section(QStringLiteral(") SELECT "), 0, 0).contains(QStringLiteral("JOIN dian.lei s")) != ownFirst,
+                         qPrintable(text));
+            else
+                QVERIFY2(text.contains(QStringLiteral("(SELECT a.* FROM dian.shangpin")) == picks, qPrintable(text));
+        }
     }
 
     // A list whose figure is a grouped pass over other rows (here: how many
@@ -486,10 +500,139 @@ private Q_SLOTS:
         for (const auto& row : everyRow)
             someFigure = someFigure || row.last().toInt() > 1;
         QVERIFY(someFigure);
+        // A jump picks its keys first either way, and reads the figures of
+        // those keys alone where the list can.
         for (const QString& text : pageTexts[0])
-            QVERIFY(!text.contains(QStringLiteral("mirl_page")));
+            QVERIFY2(text.contains(QStringLiteral("mirl_page")) == skipsRows(text), qPrintable(text));
         for (const QString& text : pageTexts[1])
-            QVERIFY2(text.startsWith(QStringLiteral("WITH mirl_page")) == picks, qPrintable(text));
+            QVERIFY2(text.startsWith(QStringLiteral("WITH mirl_page")) == (picks || skipsRows(text)), qPrintable(text));
+        for (const QString& text : pageTexts[1].filter(QStringLiteral("WITH mirl_page")))
+            QVERIFY2(text.contains(QStringLiteral("g.spid IN ") + kPageKeys), qPrintable(text));
+    }
+
+    // A page read again where it stands (ListPager::refresh(page), after an
+    // edit or a change elsewhere) and the same page in a new order (a title
+    // click, readPage) show what that page of the whole ordered set holds:
+    // at the first, the second, a middle and the last page, in key order and
+    // in orders with ties and NULLs, through the joins or picked from the
+    // list's own table first; a row of the page deleted before the re-read
+    // lets the next row in, and a last page emptied shows the new last page.
+    // Neither reads the rows before the page whole: the re-read seeks from
+    // its own first row or reads the last page backwards, the title click
+    // passes over the rows before its page by their keys alone.
+    void pageReadAgainByItsPlace_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("clickedOrder");
+        QTest::addColumn<bool>("picking");
+        for (const bool picking : {false, true}) {
+            const char* through = picking ? ", own rows first" : ", through the joins";
+            QTest::addRow("key, then name%s", through) << "" << "a.spming" << picking;
+            QTest::addRow("name with NULLs, then key%s", through) << "a.spming" << "a.spid" << picking;
+            QTest::addRow("name descending, then group%s", through) << "a.spming DESC" << "a.guige" << picking;
+            QTest::addRow("group with ties, then joined name%s", through) << "a.guige" << "s.lei" << picking;
+        }
+    }
+    void pageReadAgainByItsPlace()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, clickedOrder);
+        QFETCH(bool, picking);
+        PagedQuery q = baseQuery();
+        q.columns += QStringLiteral(", s.lei");
+        q.from += QStringLiteral(" LEFT JOIN dian.lei s ON s.xulie=a.guige AND s.userid=a.userid");
+        q.orderBy = order;
+        if (picking) {
+            q.countFrom = QStringLiteral("dian.shangpin a");
+            q.outerAliases = {QStringLiteral("s")};
+        }
+        const int size = 20;
+        for (const int place : {0, 1, 6, 12}) {
+            RecordingConn conn;
+            ListPager p(conn);
+            p.setQuery(q);
+            p.setPageSize(size);
+            QVERIFY2(p.refresh() && p.goToPage(place), qPrintable(p.lastError()));
+            QCOMPARE(p.pages(), 13);
+            const QList<qint64> all = allIds(p);
+            const QList<qint64> shown = pageIds(p);
+            QCOMPARE(shown, all.mid(place * size, size));
+
+            conn.texts.clear();
+            QVERIFY2(p.refresh(place), qPrintable(p.lastError()));
+            QCOMPARE(p.page(), place);
+            QCOMPARE(pageIds(p), shown);
+            QCOMPARE(p.rowCount(), 259);
+            for (const QString& text : conn.texts.filter(QStringLiteral(" LIMIT ")))
+                QVERIFY2(!text.contains(QStringLiteral(" OFFSET ")) || text.contains(QStringLiteral(" OFFSET 0")), qPrintable(text));
+
+            p.setSort(clickedOrder, false);
+            const QList<qint64> clicked = allIds(p);
+            conn.texts.clear();
+            QVERIFY2(p.readPage(place), qPrintable(p.lastError()));
+            QCOMPARE(p.page(), place);
+            QCOMPARE(pageIds(p), clicked.mid(place * size, size));
+            for (const QString& text : conn.texts.filter(QStringLiteral(" LIMIT ")))
+                QVERIFY2(!text.contains(QStringLiteral(" OFFSET ")) || text.contains(QStringLiteral(" OFFSET 0"))
+                             || text.startsWith(QStringLiteral("WITH mirl_page(mirl_k) AS (SELECT a.spid FROM")),
+                         qPrintable(text));
+            // Back in the list's order, on to the page after, and back by the
+            // page turns: the seek edges of the clicked page hold.
+            p.clearSort();
+            QVERIFY(p.readPage(place));
+            if (place < 12) {
+                QVERIFY(p.nextPage() && p.previousPage());
+                QCOMPARE(pageIds(p), shown);
+            }
+        }
+    }
+
+    // A row of the page on screen deleted (as on another screen) before the
+    // page is read again: the rows after it move up, as a page counted from
+    // the start shows them; the last page's rows all gone: the new last page.
+    void pageReadAgainAfterADelete_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("key") << "";
+        QTest::newRow("name with NULLs") << "a.spming";
+    }
+    void pageReadAgainAfterADelete()
+    {
+        QFETCH(QString, order);
+        // An account of its own, whose rows the test deletes.
+        theApp.m_strUserId = QStringLiteral("3");
+        const auto back = qScopeGuard([] { theApp.m_strUserId = QStringLiteral("1"); });
+        CAdoConn conn;
+        const int size = 10;
+        for (int i = 0; i < 45; ++i)
+            QVERIFY(conn.Insert(QStringLiteral("dian.shangpin"),
+                                {{"userid", 3}, {"spming", i % 4 == 0 ? QVariant() : QVariant(QStringLiteral("品%1").arg(i % 9))}},
+                                QStringLiteral("spid"))
+                    > 0);
+        ListPager p(conn);
+        PagedQuery q = baseQuery();
+        q.orderBy = order;
+        p.setQuery(q);
+        p.setPageSize(size);
+        QVERIFY(p.refresh() && p.goToPage(2));
+        const QList<qint64> page = pageIds(p);
+        const auto remove = [&](const QList<qint64>& ids) {
+            for (const qint64 id : ids)
+                QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid AND spid=:id").bind("id", id)));
+        };
+        // The page's first row and one further down.
+        remove({page[0], page[4]});
+        QVERIFY2(p.refresh(2), qPrintable(p.lastError()));
+        QCOMPARE(p.page(), 2);
+        QCOMPARE(pageIds(p), allIds(p).mid(2 * size, size));
+        // Every row from the third page on: the second page is the last.
+        QVERIFY(p.goToPage(4));
+        QList<qint64> fromThird = allIds(p).mid(2 * size);
+        remove(fromThird);
+        QVERIFY2(p.refresh(4), qPrintable(p.lastError()));
+        QCOMPARE(p.page(), 1);
+        QCOMPARE(pageIds(p), allIds(p).mid(size, size));
+        QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid")));
     }
 
     void statusTextAndFilter()
