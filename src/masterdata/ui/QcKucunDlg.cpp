@@ -1,6 +1,8 @@
 #include "masterdata/ui/QcKucunDlg.h"
 #include "data/Money.h"
 
+#include "controls/ui/BlueLabel.h"
+#include "controls/ui/ElidedLabel.h"
 #include "controls/ui/FilteredEdits.h"
 #include "data/AdoConn.h"
 #include "masterdata/OpeningBalances.h"
@@ -19,6 +21,7 @@ using namespace opening;
 
 namespace {
 const char* const kLabels[8] = {"品名:", "商品编码:", "类别:", "商品货号:", "产地:", "商品规格:", "仓库:", "辅助类别:"};
+constexpr int kValueWidth = 120;  // each value's place
 }
 
 CQcKucunDlg::CQcKucunDlg(QWidget* parent) : QDialog(parent)
@@ -27,10 +30,12 @@ CQcKucunDlg::CQcKucunDlg(QWidget* parent) : QDialog(parent)
     auto* lay = new QVBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("商品基本信息"), this);
     auto* grid = new QGridLayout(box);
+    // A long name is cut at the edge of its place: the dialog keeps its size
+    // and its fields stand where they stand for a short one.
     for (int i = 0; i < 8; ++i) {
-        m_values[i] = new QLabel(box);
-        m_values[i]->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-        m_values[i]->setMinimumWidth(120);
+        m_values[i] = new CElidedLabel(kValueWidth, box);
+        paintBlue(m_values[i]);
+        m_values[i]->setMinimumWidth(kValueWidth);
         grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i]), box), i / 2, (i % 2) * 2);
         grid->addWidget(m_values[i], i / 2, (i % 2) * 2 + 1);
     }

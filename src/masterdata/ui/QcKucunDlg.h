@@ -6,8 +6,8 @@
 // the product's overall row equal to the sum of its warehouses.
 #include <QDialog>
 
+class CElidedLabel;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 
 class CQcKucunDlg : public QDialog {
@@ -44,7 +44,7 @@ public Q_SLOTS:
 private:
     void readControls();
     void showMembers();
-    QLabel* m_values[8] = {};
+    CElidedLabel* m_values[8] = {};
     QLineEdit* m_kucun;
     QLineEdit* m_jia;
     QLineEdit* m_zonge;
