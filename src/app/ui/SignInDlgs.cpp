@@ -2,6 +2,7 @@
 #include "app/MirlApp.h"
 #include "app/ui/DialogPicture.h"
 #include "app/ui/MainFrame.h"
+#include "controls/ui/ElidedLabel.h"
 #include "controls/ui/FilteredEdits.h"
 
 #include <QComboBox>
@@ -116,11 +117,15 @@ void CDengluDlg::accept()
 CMimaDlg::CMimaDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("修改密码"));
-    auto* user = new QLabel(theApp.m_strYgBianhao, this);
-    user->setStyleSheet(QStringLiteral("color: rgb(23, 121, 253);"));
     m_editOld = passwordEdit(new QLineEdit(this));
     m_editNew = passwordEdit(new QLineEdit(this));
     m_editRepeat = passwordEdit(new QLineEdit(this));
+    // A long employee number is cut at the dialog's edge instead of widening it.
+    auto* user = new CElidedLabel(m_editOld->sizeHint().width(), this);
+    user->setText(theApp.m_strYgBianhao);
+    QPalette blue = user->palette();
+    blue.setColor(QPalette::WindowText, QColor(23, 121, 253));
+    user->setPalette(blue);
     // The current user on the top line; the key of the sign-in beside the
     // old password, left of the three password boxes.
     auto* current = new QHBoxLayout;

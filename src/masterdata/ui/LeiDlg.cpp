@@ -3,6 +3,8 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "controls/Twips.h"
+#include "controls/ui/BlueLabel.h"
+#include "controls/ui/ElidedLabel.h"
 #include "controls/ui/FilteredEdits.h"
 #include "data/AdoConn.h"
 #include "masterdata/Categories.h"
@@ -29,8 +31,10 @@ CLeiDlg::CLeiDlg(QWidget* parent) : QDialog(parent)
     auto* title = new QLabel(QStringLiteral("类别设置"), this);
     title->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font: 14pt \"Noto Sans CJK SC\";"));
     lay->addWidget(title);
-    m_path = new QLabel(QStringLiteral("主类别"), this);
-    m_path->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    // A deep or long path is cut at the dialog's edge instead of widening it.
+    m_path = new CElidedLabel(twips::pixels(800 + 800 + 1400), this);
+    m_path->setText(QStringLiteral("主类别"));
+    paintBlue(m_path);
     lay->addWidget(m_path);
     // The running number, the hidden id, the level and the name; widths of
     // 800, 800 and 1400 twips.
@@ -218,10 +222,11 @@ CLeiAddDlg::CLeiAddDlg(QWidget* parent) : QDialog(parent)
 {
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_parentLabel = new QLabel(this);
-    m_parentLabel->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     m_name = new CLimitEdit60(this);
     limitToColumn(m_name, QStringLiteral("lei"), QStringLiteral("lei"));
+    // The parent's name takes no more width than the name box below it.
+    m_parentLabel = new CElidedLabel(m_name->sizeHint().width(), this);
+    paintBlue(m_parentLabel);
     form->addRow(QStringLiteral("上级类别:"), m_parentLabel);
     form->addRow(QStringLiteral("类    别:"), m_name);
     lay->addLayout(form);

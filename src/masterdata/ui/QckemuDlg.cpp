@@ -1,5 +1,7 @@
 #include "masterdata/ui/QckemuDlg.h"
 
+#include "controls/ui/BlueLabel.h"
+#include "controls/ui/ElidedLabel.h"
 #include "controls/ui/FilteredEdits.h"
 #include "data/AdoConn.h"
 #include "masterdata/OpeningBalances.h"
@@ -15,12 +17,14 @@ CQckemuDlg::CQckemuDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("财务科目"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_kemu = new QLabel(this);
-    m_bianhao = new QLabel(this);
-    m_shuxing = new QLabel(this);
-    for (QLabel* l : {m_kemu, m_bianhao, m_shuxing})
-        l->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     m_jine = new CJineEdit(this);
+    // The account's texts take no more width than the amount box below them.
+    const int place = m_jine->sizeHint().width();
+    m_kemu = new CElidedLabel(place, this);
+    m_bianhao = new CElidedLabel(place, this);
+    m_shuxing = new CElidedLabel(place, this);
+    for (QLabel* l : {m_kemu, m_bianhao, m_shuxing})
+        paintBlue(l);
     form->addRow(QStringLiteral("科目:"), m_kemu);
     form->addRow(QStringLiteral("编号:"), m_bianhao);
     form->addRow(QStringLiteral("属性:"), m_shuxing);

@@ -3,7 +3,7 @@
 // through the core, which keeps a write-off account's amount negative.
 #include <QDialog>
 
-class QLabel;
+class CElidedLabel;
 class QLineEdit;
 
 class CQckemuDlg : public QDialog {
@@ -22,8 +22,8 @@ public Q_SLOTS:
     void OnOK();
 
 private:
-    QLabel* m_kemu;
-    QLabel* m_bianhao;
-    QLabel* m_shuxing;
+    CElidedLabel* m_kemu;
+    CElidedLabel* m_bianhao;
+    CElidedLabel* m_shuxing;
     QLineEdit* m_jine;
 };

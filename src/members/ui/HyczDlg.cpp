@@ -4,6 +4,8 @@
 #include "app/Prompt.h"
 #include "app/Rights.h"
 #include "app/Shezhi.h"
+#include "controls/ui/BlueLabel.h"
+#include "controls/ui/ElidedLabel.h"
 #include "controls/ui/Faces.h"
 #include "controls/ui/FilteredEdits.h"
 #include "controls/ui/picker/XuanzeDlg.h"
@@ -51,10 +53,13 @@ CHyczDlg::CHyczDlg(QWidget* parent) : QDialog(parent)
     m_card = new QLineEdit(this);
     m_find = new QPushButton(QStringLiteral("查找"), this);
     m_find->setAutoDefault(false);
-    m_type = new QLabel(QStringLiteral("-"), this);
-    m_holder = new QLabel(QStringLiteral("-"), this);
-    for (QLabel* l : {m_type, m_holder})
-        l->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    // The member's card type and name take no more width than the card number box.
+    m_type = new CElidedLabel(m_card->sizeHint().width(), this);
+    m_holder = new CElidedLabel(m_card->sizeHint().width(), this);
+    for (QLabel* l : {m_type, m_holder}) {
+        l->setText(QStringLiteral("-"));
+        paintBlue(l);
+    }
     m_serial = new CLimitEdit60(this);
     m_before = new CShuliangEdit(this);
     m_credited = new CShuliangEdit(this);

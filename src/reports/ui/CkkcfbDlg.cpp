@@ -3,6 +3,7 @@
 #include "app/Prompt.h"
 #include "controls/Twips.h"
 #include "controls/ui/BlueLabel.h"
+#include "controls/ui/ElidedLabel.h"
 #include "controls/ui/ListTableModel.h"
 #include "data/AdoConn.h"
 #include "reports/StockStatus.h"
@@ -28,7 +29,9 @@ CCkkcfbDlg::CCkkcfbDlg(qint64 spid, QWidget* parent) : QDialog(parent), m_spid(s
     auto* lay = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("商品:"), this));
-    m_name = blueLabel(QString(), this);
+    // The name takes no more width than the grid's columns below it.
+    m_name = new CElidedLabel(twips::pixels(800 + 1800 + 1200), this);
+    paintBlue(m_name);
     head->addWidget(m_name, 1);
     lay->addLayout(head);
     m_grid = new QTableWidget(0, 4, this);
