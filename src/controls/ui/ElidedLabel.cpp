@@ -38,12 +38,10 @@ QSize CElidedLabel::minimumSizeHint() const
 bool CElidedLabel::event(QEvent* e)
 {
     // The whole text as the tip while it is cut, unless the dialog gave the
-    // label a tip of its own.
-    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        if (isCut())
-            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
-        else
-            QToolTip::hideText();
+    // label a tip of its own; a text shown whole asks for none, as a plain
+    // label does (the tip of what lies under it may show).
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && isCut()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(e);
