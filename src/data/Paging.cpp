@@ -267,7 +267,9 @@ Sql PagedQuery::page(const PageShape& shape) const
                               && accountOnly(*this, true) && (keyed || search.condition.isEmpty());
     const QString alias = walksInOrder ? QString() : pageTableAlias();
     QString text;
-    if (shape.keysFirst && shape.offset > 0 && !picksKeysFirst(shape)) {
+    // Past the second page only: up to a page's rows skipped cost less read
+    // whole than looked up again by their keys.
+    if (shape.keysFirst && shape.offset > shape.limit && !picksKeysFirst(shape)) {
         // The keys from the list's own table where its rows alone decide the
         // order (as the page's pick below), else from the whole FROM; the
         // rows of those keys after, from `pageFrom` where the list has one.

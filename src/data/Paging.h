@@ -31,11 +31,10 @@ struct PageShape {
     bool reversed = false;   // read the order backwards (the rows come last row first)
     int limit = 100;
     qint64 offset = 0;
-    // A page past `offset` rows is found by its keys before its rows are
-    // read: the rows skipped are passed over in the order's index (their
-    // keys and order values alone), and only the page's own rows are read
-    // whole and joined, so a page deep in the list costs what walking that
-    // index costs.
+    // A page past the second is found by its keys before its rows are read:
+    // the rows skipped are passed over in the order's index (their keys and
+    // order values alone), and only the page's own rows are read whole and
+    // joined, so a page deep in the list costs what walking that index costs.
     bool keysFirst = false;
     // The values of the order's terms that the select list does not show, as
     // the last columns (mirl_o0, mirl_o1, ..., see orderColumns).

@@ -49,11 +49,13 @@ class TestListPager : public QObject {
         return ids;
     }
 
-    // A page statement that skips rows (a jump, a title click deep in the list).
-    static bool skipsRows(const QString& text)
+    // A page statement that passes over more than a page of rows (a jump or
+    // a title click past the second page).
+    static bool skipsPages(const QString& text)
     {
-        static const QRegularExpression offset(QStringLiteral(" OFFSET [1-9]"));
-        return text.contains(offset);
+        static const QRegularExpression limit(QStringLiteral(" LIMIT (\\d+) OFFSET (\\d+)"));
+        const QRegularExpressionMatch m = limit.match(text);
+        return m.hasMatch() && m.captured(2).toLongLong() > m.captured(1).toLongLong();
     }
 
     static QList<qint64> pageIds(const ListPager& p)
@@ -381,9 +383,9 @@ private Q_SLOTS:
                 }
                 return ok;
             };
-            // The last page, two back, an OFFSET jump two further back, forward again.
+            // The last page, two back, an OFFSET jump to the fourth page, forward again.
             const bool walked = step(p.refresh()) && step(p.nextPage()) && step(p.nextPage()) && step(p.lastPage())
-                                && step(p.previousPage()) && step(p.previousPage()) && step(p.goToPage(1))
+                                && step(p.previousPage()) && step(p.previousPage()) && step(p.goToPage(3))
                                 && step(p.nextPage()) && step(p.firstPage());
             QVERIFY2(walked, qPrintable(p.lastError()));
             QVERIFY2(p.pages() >= 5, qPrintable(QString::number(p.pages())));
@@ -395,8 +397,8 @@ private Q_SLOTS:
         for (const QString& text : pageTexts[0])
             QVERIFY(!text.contains(QStringLiteral("(SELECT a.* FROM")));
         for (const QString& text : pageTexts[1]) {
-            // A jump passes over the rows before it by their keys alone.
-            if (skipsRows(text))
+            // A jump past the second page passes over the rows before it by their keys alone.
+            if (skipsPages(text))
                 QVERIFY2(text.section(QStringLiteral(") SELECT "), 0, 0).contains(QStringLiteral("JOIN dian.lei s")) != ownFirst,
                          qPrintable(text));
             else
@@ -500,12 +502,12 @@ private Q_SLOTS:
         for (const auto& row : everyRow)
             someFigure = someFigure || row.last().toInt() > 1;
         QVERIFY(someFigure);
-        // A jump picks its keys first either way, and reads the figures of
-        // those keys alone where the list can.
+        // A jump past the second page picks its keys first either way, and
+        // reads the figures of those keys alone where the list can.
         for (const QString& text : pageTexts[0])
-            QVERIFY2(text.contains(QStringLiteral("mirl_page")) == skipsRows(text), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("mirl_page")) == skipsPages(text), qPrintable(text));
         for (const QString& text : pageTexts[1])
-            QVERIFY2(text.startsWith(QStringLiteral("WITH mirl_page")) == (picks || skipsRows(text)), qPrintable(text));
+            QVERIFY2(text.startsWith(QStringLiteral("WITH mirl_page")) == (picks || skipsPages(text)), qPrintable(text));
         for (const QString& text : pageTexts[1].filter(QStringLiteral("WITH mirl_page")))
             QVERIFY2(text.contains(QStringLiteral("g.spid IN ") + kPageKeys), qPrintable(text));
     }
@@ -519,7 +521,8 @@ private Q_SLOTS:
     // lets the next row in, and a last page emptied shows the new last page.
     // Neither reads the rows before the page whole: the re-read seeks from
     // its own first row or reads the last page backwards, the title click
-    // passes over the rows before its page by their keys alone.
+    // passes over the rows before its page by their keys alone (beyond the
+    // second page, whose one page before it is read as it stands).
     void pageReadAgainByItsPlace_data()
     {
         QTest::addColumn<QString>("order");
@@ -563,8 +566,9 @@ private Q_SLOTS:
             QCOMPARE(p.page(), place);
             QCOMPARE(pageIds(p), shown);
             QCOMPARE(p.rowCount(), 259);
+            static const QRegularExpression skips(QStringLiteral(" OFFSET [1-9]"));
             for (const QString& text : conn.texts.filter(QStringLiteral(" LIMIT ")))
-                QVERIFY2(!text.contains(QStringLiteral(" OFFSET ")) || text.contains(QStringLiteral(" OFFSET 0")), qPrintable(text));
+                QVERIFY2(!text.contains(skips), qPrintable(text));
 
             p.setSort(clickedOrder, false);
             const QList<qint64> clicked = allIds(p);
@@ -573,8 +577,7 @@ private Q_SLOTS:
             QCOMPARE(p.page(), place);
             QCOMPARE(pageIds(p), clicked.mid(place * size, size));
             for (const QString& text : conn.texts.filter(QStringLiteral(" LIMIT ")))
-                QVERIFY2(!text.contains(QStringLiteral(" OFFSET ")) || text.contains(QStringLiteral(" OFFSET 0"))
-                             || text.startsWith(QStringLiteral("WITH mirl_page(mirl_k) AS (SELECT a.spid FROM")),
+                QVERIFY2(!skipsPages(text) || text.startsWith(QStringLiteral("WITH mirl_page(mirl_k) AS (SELECT a.spid FROM")),
                          qPrintable(text));
             // Back in the list's order, on to the page after, and back by the
             // page turns: the seek edges of the clicked page hold.
