@@ -14,9 +14,12 @@
 // The turns, the count and that statement are printed as steps of their
 // own, so that growth between two sizes (--results / --growth-from) shows
 // for them too.
-//   bench_pagereads --engine sqlite|postgres [--rows N] [--runs N]
+// The products are the store generator's (bench_lists' store without its
+// history): names of a brand, a kind and a number, so that the name order
+// differs from the key order.
+//   bench_pagereads --engine sqlite|postgres [--products N] [--runs N]
 #include "BenchEnv.h"
-#include "ProductFill.h"
+#include "StoreGenerator.h"
 #include "controls/ListPager.h"
 #include "masterdata/ProductList.h"
 
@@ -62,14 +65,24 @@ int main(int argc, char** argv)
     bench::Env env;
     if (!env.open())
         return 1;
-    const int rows = env.arg("--rows", "1000000").toInt();
     const int runs = env.arg("--runs", "7").toInt();
-    if (!bench::fillProducts(env, rows))
+    storegen::Sizes sizes;
+    sizes.products = env.arg("--products", "1000000").toLongLong();
+    CAdoConn conn;
+    QString error;
+    bool reused = false;
+    if (!storegen::prepare(conn, &error) || !storegen::generateOnce(conn, sizes, &reused, &error)) {
+        std::fprintf(stderr, "store: %s\n", qPrintable(error));
         return 1;
+    }
+    // As a store's server keeps its tables: PostgreSQL's index-only scans
+    // need the pages marked all-visible, which its autovacuum does in time.
+    if (env.postgres && !reused)
+        env.exec("VACUUM ANALYZE dian.shangpin");
+    std::printf("%lld products %s\n", sizes.products, reused ? "found" : "generated");
     theApp.m_strUserId = "1";
     const ListSpec spec = productlist::spec(100);
     const QString e = env.engineName();
-    CAdoConn conn;
     ListPager p(conn);
     p.setSpec(spec);
     p.setPageSize(100);
