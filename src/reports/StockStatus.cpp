@@ -23,15 +23,25 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
     ListSpec s;
     s.title = kTitle;
     QString qty = QStringLiteral("a.kucun"), value = QStringLiteral("a.zonge");
+    // The products' key, or the warehouse rows' copy of it.
+    QString key = QStringLiteral("b.spid");
     if (rowsOnly) {
         // The warehouse's rows stand where the stock rows stand: one a
-        // product, read by their index on the warehouse and product.
+        // product. Ordered by their own product column, a page walks their
+        // index on the warehouse and product instead of every product of the
+        // account: where few of them are listed (an alarm), SQLite read
+        // 1,000,000 products for a page of one warehouse's 250,000 rows
+        // (0.6 s against 0.1 s).
         const productfigures::Joins joins = productfigures::joins("dian.ckkucun", QStringLiteral(" AND a.ckid=:ckid"));
-        s.query.columns = QStringLiteral("a.ckkcid AS kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, "
+        key = QStringLiteral("a.spid");
+        s.query.columns = QStringLiteral("a.ckkcid AS kcid, a.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, "
                                          "b.guige, b.chandi, b.danwei, a.kucun, a.jia, a.zonge");
         s.query.from = joins.listed;
         s.query.bind(QStringLiteral("ckid"), ckid);
         productfigures::filterAccount(s.query, joins.counted);
+        // The seek bounds the products' key beside the rows' own.
+        if (!s.query.keyCopy.isEmpty())
+            s.query.keyCopy = QStringLiteral("b.spid");
     } else {
         const productfigures::Joins joins = productfigures::joins("dian.kucun");
         QString figures = QStringLiteral("a.kucun, a.jia, a.zonge");
@@ -56,8 +66,8 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
         }
         productfigures::filterAccount(s.query, counted);
     }
-    s.query.orderBy = QStringLiteral("b.spid");
-    s.query.key = QStringLiteral("b.spid");
+    s.query.orderBy = key;
+    s.query.key = key;
     s.columns = {{"kcid", "", 0}, {"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
     s.columns += {summedFigure("kucun", "商品库存", ListColumn::Number, qty),
@@ -75,7 +85,7 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
     s.exportColumns = {{"spming", "商品名称"}, {"bianma", "商品编码"}, {"huohao", "商品货号"}, {"guige", "规格"},
                        {"quan", "类别"},       {"fguige", "辅助类别"}, {"chandi", "产地"},     {"danwei", "单位"},
                        {"kucun", "商品库存"},  {"jia", "均价"},        {"zonge", "商品总价"}};
-    s.exportOrderBy = QStringLiteral("b.spid");
+    s.exportOrderBy = key;
     // Name and item number as a plain grid has them, the code at the left; the rest centred.
     s.align({"spming", "huohao"}, ListColumn::kGeneral);
     s.align({"bianma"}, Qt::AlignLeft);

@@ -112,8 +112,26 @@ private Q_SLOTS:
         QVERIFY(pager.refresh());
         // 65 out of stock in 分仓; none of 总仓's goods.
         QCOMPARE(pager.statusText(), QStringLiteral("总记录:65条,2页,每页显示50,当前第1页"));
+        const auto names = [&] {
+            QStringList out;
+            for (const QString& r : alarmRows(pager))
+                out << r.section(QLatin1Char(' '), 0, 0);
+            return out;
+        };
+        const auto odd = [](int from, int to) {
+            QStringList out;
+            for (int i = from; i <= to; i += 2)
+                out << QStringLiteral("缺货%1").arg(i, 3, 10, QLatin1Char('0'));
+            return out;
+        };
+        // In product order, each listed product once, turned both ways.
+        QCOMPARE(names(), odd(1, 99));
         QVERIFY(pager.lastPage());
-        QCOMPARE(pager.rows().size(), 15);
+        QCOMPARE(names(), odd(101, 129));
+        QVERIFY(pager.previousPage());
+        QCOMPARE(names(), odd(1, 99));
+        QVERIFY(pager.nextPage());
+        QCOMPARE(names(), odd(101, 129));
     }
 
     void thresholdText_data()
