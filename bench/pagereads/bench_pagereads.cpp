@@ -96,29 +96,45 @@ int main(int argc, char** argv)
         const Order& other = &order == &kOrders[0] ? kOrders[1] : kOrders[0];
         for (const auto& [place, page] : places) {
             const QString at = QStringLiteral("%1 page, %2 order").arg(place, order.name);
-            // Each timed step starts from where a person would be; the
-            // placing is not timed.
-            std::vector<double> turn, again, click;
-            for (int i = 0; i < runs + 1; ++i) {
-                showPage(p, order, 0);
-                const std::function<bool()> step = turnTo(p, page);
+            // The engine's cheapest way to the page in the new order.
+            const QString bare =
+                QStringLiteral("WITH k AS (SELECT spid FROM dian.shangpin WHERE userid=1 ORDER BY %1 LIMIT 100 OFFSET %2) "
+                               "SELECT a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.danwei, a.chandi, "
+                               "a.linshou, a.zhekou, a.chengjiao, a.huiyuanjia, a.pifajia FROM dian.shangpin a "
+                               "LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid "
+                               "WHERE a.userid=1 AND a.spid %4 ORDER BY %3")
+                    .arg(QString(order.sql).remove(QStringLiteral("a.")))
+                    .arg(qint64(page) * 100)
+                    .arg(order.sql)
+                    .arg(env.postgres ? "= ANY(ARRAY(SELECT spid FROM k))" : "IN (SELECT spid FROM k)");
+            // Each timed step starts from where a person would be (the
+            // placing is not timed), and after a count of the list, as a
+            // re-read counts first: every step then finds the engine's cache
+            // as a step after other work finds it, not holding the very rows
+            // the placing has just read.
+            const auto afterCount = [&](const std::function<void()>& step) {
+                ListPager::readCount(conn, p.countRequest());
                 QElapsedTimer t;
                 t.start();
                 step();
-                turn.push_back(t.nsecsElapsed() / 1000.0);
+                return t.nsecsElapsed() / 1000.0;
+            };
+            std::vector<double> turn, again, click, keys;
+            for (int i = 0; i < runs + 1; ++i) {
+                showPage(p, order, 0);
+                const std::function<bool()> step = turnTo(p, page);
+                turn.push_back(afterCount([&] { step(); }));
                 const auto shown = p.rows();
-                t.restart();
-                p.refresh(page);
-                again.push_back(t.nsecsElapsed() / 1000.0);
+                again.push_back(afterCount([&] { p.refresh(page); }));
                 if (p.rows() != shown || p.page() != page)
                     std::fprintf(stderr, "%s: the re-read shows other rows\n", qPrintable(at));
                 showPage(p, other, page);
                 p.setSort(order.expr, false);
-                t.restart();
-                p.readPage(page);
-                click.push_back(t.nsecsElapsed() / 1000.0);
+                click.push_back(afterCount([&] { p.readPage(page); }));
                 if (p.rows() != shown || p.page() != page)
                     std::fprintf(stderr, "%s: the title click shows other rows\n", qPrintable(at));
+                if (place == "middle")
+                    keys.push_back(afterCount([&] { bench::readAll(bare); }));
             }
             const auto median = [](std::vector<double> v) {
                 v.erase(v.begin());  // the first round warms the statements
@@ -132,20 +148,8 @@ int main(int argc, char** argv)
                 bench::report(e, "title click to the " + at + " (over turn)", median(click), turned);
                 continue;
             }
-            // The engine's cheapest way to that page in the new order.
-            const QString bare =
-                QStringLiteral("WITH k AS (SELECT spid FROM dian.shangpin WHERE userid=1 ORDER BY %1 LIMIT 100 OFFSET %2) "
-                               "SELECT a.spid, a.spming, a.bianma, a.huohao, b.quan, a.fguige, a.guige, a.danwei, a.chandi, "
-                               "a.linshou, a.zhekou, a.chengjiao, a.huiyuanjia, a.pifajia FROM dian.shangpin a "
-                               "LEFT JOIN dian.lei b ON b.userid=a.userid AND b.leiid=a.leiid "
-                               "WHERE a.userid=1 AND a.spid %4 ORDER BY %3")
-                    .arg(QString(order.sql).remove(QStringLiteral("a.")))
-                    .arg(qint64(page) * 100)
-                    .arg(order.sql)
-                    .arg(env.postgres ? "= ANY(ARRAY(SELECT spid FROM k))" : "IN (SELECT spid FROM k)");
-            const double keys = bench::bareStatements({bare}, 1, runs);
-            bench::report(e, "keys by OFFSET, then rows, " + at, keys, 0);
-            bench::report(e, "title click to the " + at + " (over keys by OFFSET)", median(click), keys);
+            bench::report(e, "keys by OFFSET, then rows, " + at, median(keys), 0);
+            bench::report(e, "title click to the " + at + " (over keys by OFFSET)", median(click), median(keys));
         }
     }
     return 0;

@@ -430,24 +430,44 @@ bool ListPager::fetchSeek(int page, bool forward, bool atEdge)
     QString name = atEdge ? QStringLiteral("again ") : forward ? QStringLiteral("next ") : QStringLiteral("previous ");
     for (const QVariant& v : edge)
         name += v.isNull() ? QLatin1Char('0') : QLatin1Char('1');
-    Sql s = statement(name, [&] { return pageSql(filtered(), seekCondition(edge, forward, atEdge), !forward, m_pageSize, 0); });
+    // The NULLs of a first term that may hold them follow all its values in
+    // this direction: the rows with a value are read on their own, a range
+    // of the order's index, and the NULL rows after them only when those end
+    // within the page. Both in one condition, no index serves it, and a turn
+    // deep in the list reads every row before its page (a second and a half
+    // at half a million products by name on PostgreSQL).
+    const QList<OrderTerm> terms = order();
+    const bool apart = !edge.isEmpty() && !edge.first().isNull() && nullsFollow(terms.first(), forward);
+    Sql s = statement(name, [&] { return pageSql(filtered(), seekCondition(edge, forward, atEdge, apart), !forward, m_pageSize, 0); });
     for (int i = 0; i < edge.size(); ++i)
         if (!edge[i].isNull())
             s.bind(QStringLiteral("lf_k%1").arg(i), edge[i]);
+    std::optional<Sql> nulls;
+    if (apart)
+        nulls = statement(forward ? QStringLiteral("nulls after") : QStringLiteral("nulls before"), [&] {
+            return pageSql(filtered(), terms.first().expr + QStringLiteral(" IS NULL"), !forward, m_pageSize, 0);
+        });
     const int before = m_page;
     m_page = page;
-    if (!fetch(s, !forward)) {
+    if (!fetch(s, !forward, nulls ? &*nulls : nullptr)) {
         m_page = before;
         return false;
     }
     return true;
 }
 
-QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward, bool atEdge) const
+bool ListPager::nullsFollow(const OrderTerm& t, bool forward) const
 {
-    const QList<OrderTerm> terms = order();
     // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
     const bool nullsLargest = m_conn.engine() == Engine::PostgreSQL;
+    const bool desc = t.descending != !forward;  // direction of travel
+    // A column without NULLs behaves as if NULLs sorted first.
+    return desc != nullsLargest && t.expr != m_query.key && !m_notNull.contains(t.expr);
+}
+
+QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward, bool atEdge, bool nullsApart) const
+{
+    const QList<OrderTerm> terms = order();
     const PagedQuery& q = filtered();
     const bool keyOutOfSight =
         (m_query.turnsPlannedOnce && !q.planForValues && q.search.condition.isEmpty()) || plansPeriodOnce();
@@ -456,8 +476,8 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward, bo
     QString leading;
     for (int i = 0; i < terms.size(); ++i) {
         const bool desc = terms[i].descending != !forward;  // direction of travel
-        // A column without NULLs behaves as if NULLs sorted first: no NULL branch.
-        const bool nullFirst = desc == nullsLargest || terms[i].expr == m_query.key || m_notNull.contains(terms[i].expr);
+        // No NULL branch where no NULL follows, or the NULLs are read apart.
+        const bool nullFirst = !nullsFollow(terms[i], forward) || (nullsApart && i == 0);
         const QString e = terms[i].expr;
         QString p = QStringLiteral(":lf_k%1").arg(i);
         if (keyOutOfSight && e == m_query.key)
@@ -492,7 +512,7 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward, bo
     return seek;
 }
 
-bool ListPager::fetch(const Sql& sql, bool reversed)
+bool ListPager::fetch(const Sql& sql, bool reversed, const Sql* tail)
 {
     // The prepared statement is kept by the connection; a page is small and
     // is read whole, straight into the rows. The order's values are columns
@@ -506,6 +526,14 @@ bool ListPager::fetch(const Sql& sql, bool reversed)
     }
     QStringList columns = read.columns.mid(0, std::max<qsizetype>(0, read.columns.size() - nOrder));
     QVector<QVector<QVariant>> rows = std::move(read.rows);
+    if (tail && rows.size() < m_pageSize) {
+        RowSet more;
+        if (!m_conn.ReadRows(*tail, &more)) {
+            m_lastError = m_conn.lastError();
+            return false;
+        }
+        rows += more.rows.mid(0, m_pageSize - rows.size());
+    }
     if (reversed)
         std::reverse(rows.begin(), rows.end());
     if (!columns.isEmpty() || m_columns.isEmpty())

@@ -151,7 +151,9 @@ private:
     // The page's statement: the columns, then the order's values, of the rows
     // the filter and `seek` keep, in the order (reversed to read backwards).
     Sql pageSql(const PagedQuery& q, const QString& seek, bool reversed, int limit, qint64 offset) const;
-    bool fetch(const Sql& sql, bool reversed);
+    // Shows the rows `sql` reads; when they are less than a page, those of
+    // `tail` (the rows that follow them in the direction read) after them.
+    bool fetch(const Sql& sql, bool reversed, const Sql* tail = nullptr);
     bool fetchOffset(int page);
     // `from` the edge of the page on screen: the last row's (forward) or
     // the first row's (backwards); `atEdge` takes the edge's own row too.
@@ -160,8 +162,12 @@ private:
     // in the order in force; false when it must be found otherwise.
     bool readAgainFromFirstRow();
     // The rows after (or before) the page edge `edge` in the order, or from
-    // the edge's own row on with `atEdge`.
-    QString seekCondition(const QVector<QVariant>& edge, bool forward, bool atEdge) const;
+    // the edge's own row on with `atEdge`; with `nullsApart`, without the
+    // rows whose first order value is NULL (read apart: nullsFollow).
+    QString seekCondition(const QVector<QVariant>& edge, bool forward, bool atEdge, bool nullsApart) const;
+    // The NULLs of the order's term `t` come after its values in the
+    // direction of travel, so that a seek must take them as well.
+    bool nullsFollow(const OrderTerm& t, bool forward) const;
     bool fetchLast();
     // A turn before the count is known: past the last row the page on screen stays.
     bool goToUncounted(int page);
