@@ -37,6 +37,20 @@
 #include <QtTest>
 
 namespace {
+// Cancels every dialog that opens while it lives (a period asked at
+// opening: every period).
+struct CancelDialogs {
+    QTimer timer;
+    CancelDialogs()
+    {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        timer.start(20);
+    }
+};
+
 // The reports: the query menu and the lists that other screens open.
 QStringList reportCommands()
 {
@@ -213,12 +227,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(QString, action);
         ScriptedPrompter prompts;
-        QTimer dismiss;  // every period
-        connect(&dismiss, &QTimer::timeout, this, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        dismiss.start(20);
+        const CancelDialogs periods;  // every period
         theApp.m_strOpenBianhao = command == QLatin1String(cmd::OnOpenPandianMx) ? kStocktaking : QString();
         const int pageSize = theApp.m_nPageShangpin;
         theApp.m_nPageShangpin = 1;
@@ -338,12 +347,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, standing);
         ScriptedPrompter prompts;
-        QTimer dismiss;  // every period, as in the test below
-        connect(&dismiss, &QTimer::timeout, this, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        dismiss.start(20);
+        const CancelDialogs periods;  // every period
         auto close = qScopeGuard([this] { reportwindow::closeScreens(frame); });
         QVERIFY2(ScreenRegistry::open(command), qPrintable(prompts.messages.join('|')));
         QPointer<QWidget> view = ScreenRegistry::lastView();
@@ -451,12 +455,7 @@ private Q_SLOTS:
         QFETCH(QStringList, captions);
         QFETCH(QList<int>, twips);
         ScriptedPrompter prompts;
-        QTimer dismiss;  // every period
-        connect(&dismiss, &QTimer::timeout, this, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        dismiss.start(20);
+        const CancelDialogs periods;  // every period
         auto close = qScopeGuard([this] { reportwindow::closeScreens(frame); });
         QVERIFY2(ScreenRegistry::open(command), qPrintable(prompts.messages.join('|')));
         QPointer<QWidget> view = ScreenRegistry::lastView();
