@@ -9,8 +9,9 @@
 //     page in the new order;
 //   - a title click at a middle page: the engine's own cheapest statement
 //     that finds that page in the new order (its keys by OFFSET over the
-//     order's index, then its rows by key, literal values; on PostgreSQL
-//     the keys as an array, which it looks up by the key's index).
+//     order's index, then its rows by key, literal values, prepared once;
+//     on PostgreSQL the keys as an array, which it looks up by the key's
+//     index).
 // The turns, the count and that statement are printed as steps of their
 // own, so that growth between two sizes (--results / --growth-from) shows
 // for them too.
@@ -107,6 +108,17 @@ int main(int argc, char** argv)
                     .arg(qint64(page) * 100)
                     .arg(order.sql)
                     .arg(env.postgres ? "= ANY(ARRAY(SELECT spid FROM k))" : "IN (SELECT spid FROM k)");
+            // Prepared once, as the list keeps its own statements prepared.
+            QSqlQuery bareQuery(Database::connection(Database::centralName()));
+            bareQuery.setForwardOnly(true);
+            bareQuery.prepare(bare);
+            const auto readBare = [&] {
+                bareQuery.exec();
+                const int n = bareQuery.record().count();
+                while (bareQuery.next())
+                    for (int c = 0; c < n; ++c)
+                        bareQuery.value(c);
+            };
             // Each timed step starts from where a person would be (the
             // placing is not timed), and after a count of the list, as a
             // re-read counts first: every step then finds the engine's cache
@@ -134,7 +146,7 @@ int main(int argc, char** argv)
                 if (p.rows() != shown || p.page() != page)
                     std::fprintf(stderr, "%s: the title click shows other rows\n", qPrintable(at));
                 if (place == "middle")
-                    keys.push_back(afterCount([&] { bench::readAll(bare); }));
+                    keys.push_back(afterCount(readBare));
             }
             const auto median = [](std::vector<double> v) {
                 v.erase(v.begin());  // the first round warms the statements
