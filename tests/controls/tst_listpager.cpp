@@ -37,6 +37,20 @@ class TestListPager : public QObject {
         return q;
     }
 
+    // The products with the name of their group joined; `picking`: a page
+    // may pick its rows from the products before joining the names.
+    static PagedQuery groupNamed(bool picking)
+    {
+        PagedQuery q = baseQuery();
+        q.columns += QStringLiteral(", s.lei");
+        q.from += QStringLiteral(" LEFT JOIN dian.lei s ON s.xulie=a.guige AND s.userid=a.userid");
+        if (picking) {
+            q.countFrom = QStringLiteral("dian.shangpin a");
+            q.outerAliases = {QStringLiteral("s")};
+        }
+        return q;
+    }
+
     // The ids of the whole set in one query, the reference for every page walk.
     QList<qint64> allIds(ListPager& p)
     {
@@ -353,13 +367,10 @@ private Q_SLOTS:
         const bool ownFirst = picks;
         if (walksOnSqlite && !db.isPostgres())
             picks = false;
-        PagedQuery joined = baseQuery();
-        joined.columns += QStringLiteral(", s.lei");
-        joined.from += QStringLiteral(" LEFT JOIN dian.lei s ON s.xulie=a.guige AND s.userid=a.userid");
+        PagedQuery joined = groupNamed(false);
         joined.orderBy = orderBy;
-        PagedQuery picking = joined;
-        picking.countFrom = QStringLiteral("dian.shangpin a");
-        picking.outerAliases = {QStringLiteral("s")};
+        PagedQuery picking = groupNamed(true);
+        picking.orderBy = orderBy;
         ListFilter f;
         f.where = filter;
 
@@ -541,14 +552,8 @@ private Q_SLOTS:
         QFETCH(QString, order);
         QFETCH(QString, clickedOrder);
         QFETCH(bool, picking);
-        PagedQuery q = baseQuery();
-        q.columns += QStringLiteral(", s.lei");
-        q.from += QStringLiteral(" LEFT JOIN dian.lei s ON s.xulie=a.guige AND s.userid=a.userid");
+        PagedQuery q = groupNamed(picking);
         q.orderBy = order;
-        if (picking) {
-            q.countFrom = QStringLiteral("dian.shangpin a");
-            q.outerAliases = {QStringLiteral("s")};
-        }
         const int size = 20;
         for (const int place : {0, 1, 6, 12}) {
             RecordingConn conn;
