@@ -267,32 +267,29 @@ Sql PagedQuery::page(const PageShape& shape) const
                               && accountOnly(*this, true) && (keyed || search.condition.isEmpty());
     const QString alias = walksInOrder ? QString() : pageTableAlias();
     QString text;
-    // Past the second page only: up to a page's rows skipped cost less read
-    // whole than looked up again by their keys.
-    if (shape.keysFirst && shape.offset > shape.limit && !picksKeysFirst(shape)) {
+    // A page ordered by the key alone picks its keys from the list's own rows
+    // and reads its figures for those keys alone (pageFrom reads them through
+    // kPageKeys). A page past the second in any other order picks its keys
+    // too, skipping the rows before it by their keys: up to a page's rows
+    // skipped cost less read whole than looked up again by their keys.
+    const bool ownKeys = picksKeysFirst(shape);
+    if (ownKeys || (shape.keysFirst && shape.offset > shape.limit)) {
         // The keys from the list's own table where its rows alone decide the
-        // order (as the page's pick below), else from the whole FROM; the
-        // rows of those keys after, from `pageFrom` where the list has one.
-        const bool own = !pageTableAlias().isEmpty();
+        // order (as the page's pick below), else from the whole FROM.
+        const bool own = ownKeys || !pageTableAlias().isEmpty();
         const QString source = own ? (keyed ? keyedFrom(*this, countFrom) : countFrom)
                                    : (keyed ? keyedFrom(*this, from, keyedHead) : from);
         const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ") + source
                              + whereClause(conditions) + pickOrderBy + limit;
         const QString rows = !pageFrom.isEmpty() && !countFrom.isEmpty() ? pageFrom : from;
-        // PostgreSQL expects as many keys as the IN's subquery could give and
-        // would join them by a scan of the whole table; an array of them it
-        // looks up by the key's index.
-        const QString ofPage = shape.engine == Engine::PostgreSQL ? QStringLiteral(" = ANY(ARRAY") + kPageKeys + QLatin1Char(')')
-                                                                  : QStringLiteral(" IN ") + kPageKeys;
+        // A page skipped to: PostgreSQL expects as many keys as the IN's
+        // subquery could give and would join them by a scan of the whole
+        // table; an array of them it looks up by the key's index.
+        const QString ofPage = !ownKeys && shape.engine == Engine::PostgreSQL
+                                   ? QStringLiteral(" = ANY(ARRAY") + kPageKeys + QLatin1Char(')')
+                                   : QStringLiteral(" IN ") + kPageKeys;
         text = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select + QStringLiteral(" FROM ")
                + rows + whereClause({key + ofPage, where}) + orderBy;
-    } else if (picksKeysFirst(shape)) {
-        // The page's keys from the list's own rows, then its figures for
-        // those keys alone (pageFrom reads them through kPageKeys).
-        const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ")
-                             + (keyed ? keyedFrom(*this, countFrom) : countFrom) + whereClause(conditions) + pickOrderBy + limit;
-        text = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select + QStringLiteral(" FROM ")
-               + pageFrom + whereClause({key + QStringLiteral(" IN ") + kPageKeys, where}) + orderBy;
     } else if (alias.isEmpty()) {
         text = select + QStringLiteral(" FROM ") + (keyed ? keyedFrom(*this, from, keyedHead) : from) + whereClause(conditions)
                + pickOrderBy + limit;
