@@ -83,7 +83,7 @@ inline void firstOpening(const Timing& t, const QString& engine, const QString& 
         conn.ExecuteSQL(Sql(QStringLiteral("DELETE FROM ") + keybounds::kKeptDays + QStringLiteral(" WHERE userid=:userid")));
         QElapsedTimer timer;
         timer.start();
-        p.refreshFirstPage();
+        p.readPage(0);
         runs << timer.nsecsElapsed() / 1000.0;
     }
     std::sort(runs.begin(), runs.end());
@@ -97,7 +97,7 @@ inline void openingSteps(const Timing& t, const QString& engine, const QString& 
                          AdoConnBase& conn, const QString& countSql, const QString& pageSql, double page)
 {
     report(engine, name, t.ours([&] { return p.refresh(); }), t.bare({countSql, pageSql}), page);
-    report(engine, list + ", first page", t.ours([&] { return p.refreshFirstPage(); }), t.bare({pageSql}), page);
+    report(engine, list + ", first page", t.ours([&] { return p.readPage(0); }), t.bare({pageSql}), page);
     report(engine, list + ", count and totals", t.ours([&] { return ListPager::readCount(conn, p.countRequest()).ok; }),
            t.bare({countSql}), page);
     explainCount(conn, p.countRequest());

@@ -118,7 +118,6 @@ int main(int argc, char** argv)
         q.orderBy = order;
         q.key = "a.id";
         p.setQuery(q);
-        p.setNotNull({"a.ming"});
         p.setPageSize(100);
         QElapsedTimer t;
         t.start();

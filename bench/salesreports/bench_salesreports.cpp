@@ -118,7 +118,7 @@ void customerSteps(CAdoConn& conn, const QString& e, const QString& list)
     bench::report(e, list + ": the next page three quarters in", turn, bare({pageOf(customers)}), partners);
     // The first and last page and the turns again, each in turns with the
     // indexed page of customers.
-    inTurns(e, list + ": the first page", [&] { return customers.refreshFirstPage(); }, totalsPage);
+    inTurns(e, list + ": the first page", [&] { return customers.readPage(0); }, totalsPage);
     customers.refresh();
     inTurns(e, list + ": the last page", [&] { return customers.lastPage(); }, totalsPage);
     customers.goToPage(customers.pages() / 2);

@@ -176,7 +176,7 @@ void printCountPages(CAdoConn& conn, const bench::Env& env, const History (&hist
                 const qint64 w = oneWarehouse ? h.ckid : 0;
                 ListPager p(conn);
                 p.setSpec(stockperiod::spec(100, w, period));
-                p.refreshFirstPage();
+                p.readPage(0);
                 const CountRequest request = p.countRequest();
                 for (int r = 0; r < runs; ++r) {
                     if (sqlite3* handle = sqliteHandle())
@@ -291,7 +291,7 @@ int main(int argc, char** argv)
                 };
                 measure("open (count + totals + first page)", [&] { return p.refresh(); },
                         {sums, page + " ORDER BY b.spid LIMIT 100"});
-                measure("first page", [&] { return p.refreshFirstPage(); }, {page + " ORDER BY b.spid LIMIT 100"});
+                measure("first page", [&] { return p.readPage(0); }, {page + " ORDER BY b.spid LIMIT 100"});
                 measure("count and totals", [&] { return ListPager::readCount(conn, p.countRequest()).ok; }, {sums});
                 if (explain) {
                     std::printf("  %s, account %s: count and totals\n", qPrintable(list), qPrintable(h.account));

@@ -20,7 +20,6 @@ void ListPager::changed()
 {
     m_filtered.reset();
     m_order.clear();
-    m_orderAt.reset();
     m_statements.clear();
 }
 
@@ -36,8 +35,7 @@ void ListPager::setQuery(const PagedQuery& q)
     m_walkBounds.clear();
     m_sort.clear();
     m_page = 0;
-    m_firstKey.clear();
-    m_lastKey.clear();
+    m_lastPages = -1;
     changed();
 }
 
@@ -45,7 +43,6 @@ void ListPager::setSpec(const ListSpec& spec)
 {
     setQuery(spec.query);
     setPageSize(spec.pageSize);
-    setNotNull(spec.notNullOrder);
     QList<QPair<QString, QString>> sums;
     for (const ListColumn& c : spec.columns)
         if (c.sum)
@@ -56,6 +53,8 @@ void ListPager::setSpec(const ListSpec& spec)
 
 void ListPager::setSearch(const QStringList& fields, const QString& typed)
 {
+    if (fields != m_searchFields || typed.trimmed() != m_search)
+        m_lastPages = -1;
     m_searchFields = fields;
     m_search = typed.trimmed();
     changed();
@@ -89,13 +88,6 @@ QList<OrderTerm> ListPager::order() const
     }
     m_order = terms;
     return terms;
-}
-
-const QList<int>& ListPager::orderAt() const
-{
-    if (!m_orderAt)
-        m_orderAt = orderColumns(m_query.columns, order());
-    return *m_orderAt;
 }
 
 const PagedQuery& ListPager::filtered() const
@@ -202,8 +194,19 @@ bool ListPager::setCount(const ListCount& count)
     m_count = count.rows;
     m_totals = count.totals;
     m_pages = PageInfo::of(m_count, m_pageSize).pages;
+    m_lastPages = m_pages;
     m_countKnown = true;
     return true;
+}
+
+bool ListPager::countNow()
+{
+    const ListCount c = readCount(m_conn, makeCountRequest());
+    if (!c.ok) {
+        m_lastError = c.error;
+        return false;
+    }
+    return setCount(c);
 }
 
 bool ListPager::hasNextPage() const
@@ -213,6 +216,8 @@ bool ListPager::hasNextPage() const
 
 void ListPager::readKeyBounds()
 {
+    const ListFilter keyBounds = m_keyBounds, spanBounds = m_spanBounds;
+    const QString periodTest = m_periodTest, walkBounds = m_walkBounds;
     m_keyBounds = ListFilter();
     m_periodTest.clear();
     m_walkBounds.clear();
@@ -244,145 +249,69 @@ void ListPager::readKeyBounds()
         for (const auto& [name, value] : keybounds::spanValues(span.prefix, keybounds::read(m_conn, span.rows, span.period)))
             m_spanBounds.bind(name, value);
     }
-}
-
-bool ListPager::refresh(int page)
-{
-    // The rows may have changed since: the engine plans the count afresh.
-    changed();
-    readKeyBounds();
-    ++m_ticket;
-    const ListCount c = readCount(m_conn, makeCountRequest());
-    if (!c.ok) {
-        m_lastError = c.error;
-        return false;
-    }
-    setCount(c);
-    page = m_pages > 0 ? std::clamp(page, 0, m_pages - 1) : 0;
-    if (page > 0 && page == m_pages - 1) {
-        m_page = page;
-        return fetchLast();
-    }
-    if (page > 0 && page == m_page && readAgainFromFirstRow())
-        return true;
-    return fetchOffset(page);
-}
-
-bool ListPager::readAgainFromFirstRow()
-{
-    if (m_firstKey.isEmpty() || m_edgeOrder != orderText(order(), false))
-        return false;
-    const auto rows = m_rows;
-    const auto firstKey = m_firstKey, lastKey = m_lastKey;
-    if (fetchSeek(m_page, true, true) && m_rows.size() == m_pageSize)
-        return true;
-    // Rows gone after it and others come before it (on another computer):
-    // the page is no longer whole from there, and is found by its place.
-    m_rows = rows;
-    m_firstKey = firstKey;
-    m_lastKey = lastKey;
-    return false;
+    // The statements made stand while the bounds do.
+    if (m_keyBounds.where != keyBounds.where || m_keyBounds.binds != keyBounds.binds
+        || m_keyBounds.planForValues != keyBounds.planForValues || m_spanBounds.binds != spanBounds.binds
+        || m_periodTest != periodTest || m_walkBounds != walkBounds)
+        changed();
 }
 
 bool ListPager::readPage(int page)
 {
     page = std::max(page, 0);
-    if (page > 0 && m_countKnown && page == m_pages - 1) {
-        m_page = page;
-        return fetchLast();
-    }
-    return fetchOffset(page);
-}
-
-bool ListPager::refreshFirstPage()
-{
-    changed();
     readKeyBounds();
-    ++m_ticket;  // a count under way is of the set before
-    const int before = m_page;
-    m_page = 0;
-    if (!fetchOffset(0)) {
-        m_page = before;
+    const quint64 ticket = m_ticket++;  // a count under way is of the set before
+    // The last page, and a page that may be it since the last count, are
+    // found from the end: how many rows the last page holds takes a count.
+    const bool countFirst = page > 0 && (page == kLastPage || (m_lastPages > 0 && page >= m_lastPages - 1));
+    if (countFirst) {
+        if (!countNow())
+            return false;
+        page = std::clamp(page, 0, std::max(m_pages - 1, 0));
+    }
+    if (!fetchAt(page, countFirst)) {
+        if (!countFirst)
+            m_ticket = ticket;  // the page and count on screen stand
         return false;
     }
-    m_countKnown = false;
-    m_countFailed = false;
-    m_count = 0;
-    m_pages = 0;
-    m_totals.clear();
+    if (!countFirst) {
+        m_countKnown = false;
+        m_countFailed = false;
+        m_count = 0;
+        m_pages = 0;
+        m_totals.clear();
+    }
+    if (m_rows.isEmpty() && page > 0 && !countFirst) {
+        // Past the end of the list as it stands: its new last page.
+        if (!countNow() || !fetchAt(std::max(m_pages - 1, 0), true))
+            return false;
+    }
     return true;
 }
 
-bool ListPager::goToUncounted(int page)
-{
-    if (page <= 0)
-        return fetchOffset(0);
-    if (page > m_page && !hasNextPage())
-        return true;
-    const int before = m_page;
-    const auto rows = m_rows;
-    const auto firstKey = m_firstKey, lastKey = m_lastKey;
-    bool ok;
-    if (page == m_page + 1 && !m_lastKey.isEmpty())
-        ok = fetchSeek(page, true);
-    else if (page == m_page - 1 && !m_firstKey.isEmpty())
-        ok = fetchSeek(page, false);
-    else
-        ok = fetchOffset(page);
-    if (!ok || m_rows.isEmpty()) {
-        m_page = before;
-        m_rows = rows;
-        m_firstKey = firstKey;
-        m_lastKey = lastKey;
-    }
-    return ok;
-}
-
-bool ListPager::goToPage(int page)
-{
-    if (!m_countKnown)
-        return goToUncounted(page);
-    if (m_pages == 0)
-        return fetchOffset(0);
-    page = std::clamp(page, 0, m_pages - 1);
-    if (page == 0)
-        return fetchOffset(0);
-    if (page == m_page + 1 && !m_lastKey.isEmpty())
-        return fetchSeek(page, true);
-    if (page == m_page - 1 && !m_firstKey.isEmpty())
-        return fetchSeek(page, false);
-    if (page == m_pages - 1) {
-        m_page = page;
-        return fetchLast();
-    }
-    return fetchOffset(page);
-}
-
-Sql ListPager::pageSql(const PagedQuery& q, const QString& seek, bool reversed, int limit, qint64 offset) const
+Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset) const
 {
     PageShape shape;
     shape.order = order();
-    shape.seek = seek;
     shape.reversed = reversed;
     shape.limit = limit;
     shape.offset = offset;
     shape.keysFirst = true;
-    shape.orderValues = true;
     shape.engine = m_conn.engine();
     if (offset == 0 && walksPeriod()) {
-        // Bounded by its period's keys and narrowed by nothing else, a page
-        // walks the key from its bound or its edge and stops after a page.
-        // PostgreSQL takes the period and the key bounds for independent,
-        // expects a fraction of the period's rows between the bounds and
-        // reads the whole period through the time index to sort out the
-        // page; the period as a test of each row (the same rows) leaves it
-        // the key. A jump past rows reads them either way.
+        // Bounded by its period's keys and narrowed by nothing else, the
+        // first and the last page walk the key from a bound and stop after
+        // a page. PostgreSQL takes the period and the key bounds for
+        // independent, expects a fraction of the period's rows between the
+        // bounds and reads the whole period through the time index to sort
+        // out the page; the period as a test of each row (the same rows)
+        // leaves it the key. A page between reads the rows before it either way.
         //
         // Neither the test (a CASE, which the planner takes as true for half
         // the rows whatever its values) nor the bounds (out of its sight)
         // give the planner a value to plan for, so the page is kept prepared
-        // and after a few runs the server keeps one plan for every period and
-        // edge: planning the page's joins cost more than reading its rows.
+        // and after a few runs the server keeps one plan for every period:
+        // planning the page's joins cost more than reading its rows.
         PagedQuery walked = q;
         walked.where.replace(m_periodTest,
                              QStringLiteral("(CASE WHEN ") + m_periodTest + QStringLiteral(" THEN TRUE ELSE FALSE END) IS TRUE"));
@@ -407,152 +336,46 @@ bool ListPager::plansPeriodOnce() const
     return walksPeriod() && !m_query.planForValues && !m_filter.planForValues && !m_walkBounds.isEmpty();
 }
 
-bool ListPager::fetchOffset(int page)
+bool ListPager::fetchAt(int page, bool counted)
 {
-    m_page = page;
-    return fetch(statement(QStringLiteral("offset %1").arg(page),
-                           [&] { return pageSql(filtered(), QString(), false, m_pageSize, qint64(page) * m_pageSize); }),
-                 false);
-}
-
-bool ListPager::fetchLast()
-{
-    // The last page read backwards from the end of the order.
-    const int rowsOnLast = int(m_count - qint64(m_pages - 1) * m_pageSize);
-    return fetch(statement(QStringLiteral("last %1").arg(rowsOnLast),
-                           [&] { return pageSql(filtered(), QString(), true, rowsOnLast, 0); }),
-                 true);
-}
-
-bool ListPager::fetchSeek(int page, bool forward, bool atEdge)
-{
-    const QVector<QVariant> edge = forward && !atEdge ? m_lastKey : m_firstKey;
-    QString name = atEdge ? QStringLiteral("again ") : forward ? QStringLiteral("next ") : QStringLiteral("previous ");
-    for (const QVariant& v : edge)
-        name += v.isNull() ? QLatin1Char('0') : QLatin1Char('1');
-    // The NULLs of a first term that may hold them follow all its values in
-    // this direction: the rows with a value are read on their own, a range
-    // of the order's index, and the NULL rows after them only when those end
-    // within the page. Both in one condition, no index serves it, and a turn
-    // deep in the list reads every row before its page (a second and a half
-    // at half a million products by name on PostgreSQL).
-    const QList<OrderTerm> terms = order();
-    const bool apart = !edge.isEmpty() && !edge.first().isNull() && nullsFollow(terms.first(), forward);
-    Sql s = statement(name, [&] { return pageSql(filtered(), seekCondition(edge, forward, atEdge, apart), !forward, m_pageSize, 0); });
-    for (int i = 0; i < edge.size(); ++i)
-        if (!edge[i].isNull())
-            s.bind(QStringLiteral("lf_k%1").arg(i), edge[i]);
-    std::optional<Sql> nulls;
-    if (apart)
-        nulls = statement(forward ? QStringLiteral("nulls after") : QStringLiteral("nulls before"), [&] {
-            return pageSql(filtered(), terms.first().expr + QStringLiteral(" IS NULL"), !forward, m_pageSize, 0);
-        });
-    const int before = m_page;
-    m_page = page;
-    if (!fetch(s, !forward, nulls ? &*nulls : nullptr)) {
-        m_page = before;
-        return false;
+    const qint64 offset = qint64(page) * m_pageSize;
+    bool ok;
+    if (counted && page > 0 && page == m_pages - 1) {
+        // The last page: its rows from the end of the order, backwards.
+        const int rowsOnLast = int(m_count - offset);
+        ok = fetch(statement(QStringLiteral("last %1").arg(rowsOnLast),
+                             [&] { return pageSql(filtered(), true, rowsOnLast, 0); }),
+                   true);
+    } else if (counted && page > 1 && m_count - offset - m_pageSize < offset) {
+        // Nearer the end than the start: the fewer rows after it passed over.
+        const qint64 after = m_count - offset - m_pageSize;
+        ok = fetch(statement(QStringLiteral("from the end %1").arg(after),
+                             [&] { return pageSql(filtered(), true, m_pageSize, after); }),
+                   true);
+    } else {
+        ok = fetch(statement(QStringLiteral("offset %1").arg(page),
+                             [&] { return pageSql(filtered(), false, m_pageSize, offset); }),
+                   false);
     }
-    return true;
+    if (ok)
+        m_page = page;
+    return ok;
 }
 
-bool ListPager::nullsFollow(const OrderTerm& t, bool forward) const
-{
-    // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
-    const bool nullsLargest = m_conn.engine() == Engine::PostgreSQL;
-    const bool desc = t.descending != !forward;  // direction of travel
-    // A column without NULLs behaves as if NULLs sorted first.
-    return desc != nullsLargest && t.expr != m_query.key && !m_notNull.contains(t.expr);
-}
-
-QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward, bool atEdge, bool nullsApart) const
-{
-    const QList<OrderTerm> terms = order();
-    const PagedQuery& q = filtered();
-    const bool keyOutOfSight =
-        (m_query.turnsPlannedOnce && !q.planForValues && q.search.condition.isEmpty()) || plansPeriodOnce();
-    QStringList ors;
-    QStringList equalSoFar;
-    QString leading;
-    for (int i = 0; i < terms.size(); ++i) {
-        const bool desc = terms[i].descending != !forward;  // direction of travel
-        // No NULL branch where no NULL follows, or the NULLs are read apart.
-        const bool nullFirst = !nullsFollow(terms[i], forward) || (nullsApart && i == 0);
-        const QString e = terms[i].expr;
-        QString p = QStringLiteral(":lf_k%1").arg(i);
-        if (keyOutOfSight && e == m_query.key)
-            p = dialect::outOfPlannerSight(p);
-        const QString cmp = desc ? QStringLiteral("<") : QStringLiteral(">");
-        QString after, atOrAfter;
-        if (edge[i].isNull()) {
-            after = nullFirst ? e + QStringLiteral(" IS NOT NULL") : QStringLiteral("1=0");
-            atOrAfter = nullFirst ? QString() : e + QStringLiteral(" IS NULL");
-        } else {
-            after = nullFirst ? QStringLiteral("%1 %2 %3").arg(e, cmp, p)
-                              : QStringLiteral("(%1 %2 %3 OR %1 IS NULL)").arg(e, cmp, p);
-            atOrAfter = nullFirst ? QStringLiteral("%1 %2= %3").arg(e, cmp, p)
-                                  : QStringLiteral("(%1 %2= %3 OR %1 IS NULL)").arg(e, cmp, p);
-        }
-        // The key ends the order: the edge's own row is the one equal in every term.
-        const bool edgeRow = atEdge && i == terms.size() - 1 && !edge[i].isNull();
-        if (edgeRow)
-            after = atOrAfter;
-        if (e == m_query.key && !m_query.keyCopy.isEmpty() && !edge[i].isNull())
-            after += QStringLiteral(" AND %1 %2%3 %4").arg(m_query.keyCopy, cmp, edgeRow ? QStringLiteral("=") : QString(), p);
-        QStringList branch = equalSoFar;
-        branch.append(after);
-        ors.append(branch.join(QStringLiteral(" AND ")));
-        equalSoFar.append(edge[i].isNull() ? e + QStringLiteral(" IS NULL") : QStringLiteral("%1 = %2").arg(e, p));
-        if (i == 0)
-            leading = atOrAfter;  // a plain range on the first term lets the index do the work
-    }
-    QString seek = QLatin1Char('(') + ors.join(QStringLiteral(") OR (")) + QLatin1Char(')');
-    if (!leading.isEmpty() && terms.size() > 1)
-        seek = leading + QStringLiteral(" AND (") + seek + QLatin1Char(')');
-    return seek;
-}
-
-bool ListPager::fetch(const Sql& sql, bool reversed, const Sql* tail)
+bool ListPager::fetch(const Sql& sql, bool reversed)
 {
     // The prepared statement is kept by the connection; a page is small and
-    // is read whole, straight into the rows. The order's values are columns
-    // of the list, or hidden ones after them.
-    const QList<int>& shown = orderAt();
-    const int nOrder = int(shown.count(-1));
+    // is read whole, straight into the rows.
     RowSet read;
     if (!m_conn.ReadRows(sql, &read)) {
         m_lastError = m_conn.lastError();
         return false;
     }
-    QStringList columns = read.columns.mid(0, std::max<qsizetype>(0, read.columns.size() - nOrder));
-    QVector<QVector<QVariant>> rows = std::move(read.rows);
-    if (tail && rows.size() < m_pageSize) {
-        RowSet more;
-        if (!m_conn.ReadRows(*tail, &more)) {
-            m_lastError = m_conn.lastError();
-            return false;
-        }
-        rows += more.rows.mid(0, m_pageSize - rows.size());
-    }
     if (reversed)
-        std::reverse(rows.begin(), rows.end());
-    if (!columns.isEmpty() || m_columns.isEmpty())
-        m_columns = columns;
-    m_firstKey.clear();
-    m_lastKey.clear();
-    m_edgeOrder = orderText(order(), false);
-    if (!rows.isEmpty()) {
-        const int base = rows.first().size() - nOrder;
-        int hidden = base;
-        for (const int at : shown) {
-            const int c = at >= 0 ? at : hidden++;
-            m_firstKey << rows.first().value(c);
-            m_lastKey << rows.last().value(c);
-        }
-        for (auto& r : rows)
-            r.resize(base);
-    }
-    m_rows = std::move(rows);
+        std::reverse(read.rows.begin(), read.rows.end());
+    if (!read.columns.isEmpty() || m_columns.isEmpty())
+        m_columns = read.columns;
+    m_rows = std::move(read.rows);
     return true;
 }
 

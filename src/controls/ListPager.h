@@ -1,20 +1,22 @@
 #pragma once
-// The paging of a list: counts the filtered set once (with its totals), then
-// fetches one page at a time. A screen may show the first page before the
-// count: refreshFirstPage() reads the page alone, countRequest() is read on
-// another connection (ListCounter) and setCount() takes its result, unless
-// the set has changed since. Moving to the next, the previous or the last
-// page seeks from the edge of the page on screen through the order's index
-// (no OFFSET scan), so page 9,000 of a million rows costs what page 1 costs.
-// A jump to any other page uses OFFSET. The count and totals leave out the
-// query's key-only outer joins when nothing filtered or summed names them
-// (PagedQuery::countFrom); a page then picks its rows before joining them,
-// unless the order names a joined table too.
+// The paging of a list. Every read shows page N at its place: the rows
+// numbered N x size + 1 onwards in the list's order, as the set stands when
+// it is read, whatever changed before the page since the last read (rows
+// added, deleted or renamed on another computer). readPage() is the one way
+// to a page; it chooses how to find it: the first two pages by OFFSET, the
+// last page backwards from the end (after a count, which finds where the
+// end is), a page between by its keys first (passed over by OFFSET in the
+// order's index, then its own rows read by key). The set is counted again
+// at every read: at once where the page needs the count (the last page, a
+// page past the end), else by the caller, on another connection and thread
+// (countRequest(), ListCounter), so that the page shows before its count;
+// setCount() takes the count unless a newer read has come since. A page
+// past the end shows the new last page.
 //
 //     ListPager p(m_conn);
 //     p.setQuery(spec.query);  p.setPageSize(100);
 //     p.setSearch({"a.bianhao", "a.ming"}, typed);
-//     if (p.refresh()) ... p.rows() ... p.statusText();
+//     if (p.refresh()) ... p.rows() ... p.statusText();   // the page and its count
 //     p.nextPage();
 #include "controls/ListSpec.h"
 #include "data/AdoConn.h"
@@ -25,6 +27,7 @@
 #include <QVector>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // The count and totals of a list's filtered set, read apart from its pages.
@@ -47,16 +50,19 @@ public:
     explicit ListPager(AdoConnBase& conn) : m_conn(conn) {}
 
     void setQuery(const PagedQuery& q);   // also resets filter, search and sort
-    // The list's query, page size, not-null order and summed columns.
+    // The list's query, page size and summed columns.
     void setSpec(const ListSpec& spec);
     void setPageSize(int rows)
     {
         m_pageSize = rows > 0 ? rows : 100;
+        m_lastPages = -1;
         changed();
     }
     void setSearch(const QStringList& fields, const QString& typed);
     void setFilter(const ListFilter& f)
     {
+        if (f.where != m_filter.where || f.binds != m_filter.binds)
+            m_lastPages = -1;
         m_filter = f;
         m_keyBounds = ListFilter();
         m_periodTest.clear();
@@ -70,47 +76,41 @@ public:
         m_sort.clear();
         changed();
     }
-    // Order expressions that never hold NULL (the key always counts as one):
-    // their seek needs no NULL branch, which on PostgreSQL keeps it on the index.
-    void setNotNull(const QStringList& exprs)
-    {
-        m_notNull = exprs;
-        changed();
-    }
     // Sums shown in the totals row: field name -> SQL expression.
     void setSums(const QList<QPair<QString, QString>>& sums) { m_sums = sums; }
     // The count and totals from a statement of the list's own (ListSpec::countStatement).
     void setCountStatement(const std::function<Sql(const PagedQuery&)>& make) { m_countStatement = make; }
 
-    // Counts the set, reads the totals and fetches page `page` (the last
-    // page when the set has shrunk below it). The page on screen is read
-    // again from its own first row, the last page backwards from the end,
-    // so a re-read deep in a long list costs the count and a page turn.
-    bool refresh(int page = 0);
-    // Fetches the first page; the count and totals stay unknown until setCount().
-    bool refreshFirstPage();
+    // The one way to a page: reads page `page` (from 0) at its place in
+    // the set as it stands now, and the count with it only where finding
+    // the page needs it: the last page (kLastPage, or the last of the count
+    // before) is read backwards from the end after a count, a page past the
+    // end (an empty read) shows the new last page. Otherwise the count is
+    // left unknown (countKnown() false) for countNow() or, read elsewhere,
+    // setCount(). False on a failed read, which leaves the page on screen.
+    bool readPage(int page);
+    static constexpr int kLastPage = std::numeric_limits<int>::max();
+    // Reads the count and totals of the set on this connection now.
+    bool countNow();
+    // Reads page `page` and its count: what a headless caller shows.
+    bool refresh(int page = 0) { return readPage(page) && (m_countKnown || countNow()); }
+    bool goToPage(int page) { return refresh(page); }
+    bool firstPage() { return refresh(0); }
+    bool previousPage() { return refresh(std::max(m_page - 1, 0)); }
+    bool nextPage() { return refresh(m_page + 1); }
+    bool lastPage() { return refresh(kLastPage); }
     bool countKnown() const { return m_countKnown; }
-    // The count of the set refreshed last, to read on any connection (readCount).
+    // The count of the set read last, to read on any connection (readCount).
     CountRequest countRequest() const;
     static ListCount readCount(AdoConnBase& conn, const CountRequest& request);
     // Takes a count of the set on screen; false, changing nothing, for one
-    // asked before the last refresh (the filter, search, sort or rows may
+    // asked before the last read (the filter, search, sort or rows may
     // have changed since) or a failed read (which the status then tells).
     bool setCount(const ListCount& count);
     bool isCurrent(const ListCount& count) const { return count.ticket == m_ticket; }
     // Whether a page may follow the one on screen; without the count, a full
     // page may have one.
     bool hasNextPage() const;
-    bool goToPage(int page);
-    // Reads page `page` of the same set again in the order set since (a
-    // title click): the count and totals stand. The last page is read
-    // backwards from the end; a page between is found by its keys first.
-    bool readPage(int page);
-    bool firstPage() { return goToPage(0); }
-    bool previousPage() { return goToPage(m_page - 1); }
-    bool nextPage() { return goToPage(m_page + 1); }
-    // Needs the count; without it nothing moves.
-    bool lastPage() { return m_countKnown ? goToPage(m_pages - 1) : true; }
 
     // The page on screen.
     const QStringList& columns() const { return m_columns; }
@@ -139,43 +139,26 @@ public:
 
 private:
     // The query with the filter, search and order, and the statements built
-    // from it, are made once until one of them changes: a page turn only
-    // binds the edge of the page on screen.
+    // from it, are made once until one of them (or a period's key bounds)
+    // changes.
     void changed();
     const PagedQuery& filtered() const;
-    // Where each term of the order stands among the columns (orderColumns),
-    // worked out once per order instead of on every turn.
-    const QList<int>& orderAt() const;
     // The statement `name` of the cache, made by `make` when missing.
     Sql statement(const QString& name, const std::function<Sql()>& make) const;
-    // The page's statement: the columns, then the order's values, of the rows
-    // the filter and `seek` keep, in the order (reversed to read backwards).
-    Sql pageSql(const PagedQuery& q, const QString& seek, bool reversed, int limit, qint64 offset) const;
-    // Shows the rows `sql` reads; when they are less than a page, those of
-    // `tail` (the rows that follow them in the direction read) after them.
-    bool fetch(const Sql& sql, bool reversed, const Sql* tail = nullptr);
-    bool fetchOffset(int page);
-    // `from` the edge of the page on screen: the last row's (forward) or
-    // the first row's (backwards); `atEdge` takes the edge's own row too.
-    bool fetchSeek(int page, bool forward, bool atEdge = false);
-    // The page on screen read again from its first row, when it was read
-    // in the order in force; false when it must be found otherwise.
-    bool readAgainFromFirstRow();
-    // The rows after (or before) the page edge `edge` in the order, or from
-    // the edge's own row on with `atEdge`; with `nullsApart`, without the
-    // rows whose first order value is NULL (read apart: nullsFollow).
-    QString seekCondition(const QVector<QVariant>& edge, bool forward, bool atEdge, bool nullsApart) const;
-    // The NULLs of the order's term `t` come after its values in the
-    // direction of travel, so that a seek must take them as well.
-    bool nullsFollow(const OrderTerm& t, bool forward) const;
-    bool fetchLast();
-    // A turn before the count is known: past the last row the page on screen stays.
-    bool goToUncounted(int page);
+    // The page's statement: the columns of the `limit` rows the filter keeps
+    // from `offset` on, in the order (reversed: from the end backwards).
+    Sql pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset) const;
+    // Reads page `page` at its place; the last page of a count read in this
+    // read (`counted`) may be read from the end, as may a page nearer the end
+    // than the start.
+    bool fetchAt(int page, bool counted);
+    // Shows the rows `sql` reads (from the end backwards when `reversed`).
+    bool fetch(const Sql& sql, bool reversed);
     // The statement of the count and totals of the filtered set.
     CountRequest makeCountRequest() const;
     void readKeyBounds();
-    // A page from a bound or an edge walks the key and tests the period
-    // row by row (pageSql) ...
+    // The first and the last page walk the key from a bound and test the
+    // period row by row (pageSql) ...
     bool walksPeriod() const;
     // ... and, planning for no value, is planned once for every period.
     bool plansPeriodOnce() const;
@@ -186,8 +169,8 @@ private:
     QString m_search;
     QStringList m_searchFields;
     ListFilter m_filter;
-    // The bounds of the query's or the filter's period keys, read by the
-    // last refresh: a list is read from its start with the rows it holds then.
+    // The bounds of the query's or the filter's period keys, read again at
+    // every read of a page, with the rows the period holds then.
     ListFilter m_keyBounds;
     // The query's or the filter's own period condition, when its bounds were
     // read and nothing else narrows the list, so that it may be tested row
@@ -195,29 +178,28 @@ private:
     QString m_periodTest;
     // The bounds of m_keyBounds out of the planner's sight (Bounds::condition).
     QString m_walkBounds;
-    // The bounds of the query's spans (PagedQuery::spanKeys), read by the
-    // last refresh: of the query, so a new filter keeps them.
+    // The bounds of the query's spans (PagedQuery::spanKeys), read with
+    // m_keyBounds: of the query, so a new filter keeps them.
     ListFilter m_spanBounds;
     QString m_sort;
     bool m_sortDesc = false;
     QList<QPair<QString, QString>> m_sums;
     std::function<Sql(const PagedQuery&)> m_countStatement;
-    QStringList m_notNull;
 
     qint64 m_count = 0;
     int m_pages = 0;
+    // The pages of the last count read, while the one of the page on screen
+    // is still to come: whether a page asked for may be the last (-1: none).
+    int m_lastPages = -1;
     bool m_countKnown = true;
     bool m_countFailed = false;
-    quint64 m_ticket = 0;  // moves on with every refresh
+    quint64 m_ticket = 0;  // moves on with every read
     int m_page = 0;
     QHash<QString, QVariant> m_totals;
-    QStringList m_columns;  // without the hidden order values
+    QStringList m_columns;
     QVector<QVector<QVariant>> m_rows;
-    QVector<QVariant> m_firstKey, m_lastKey;  // order values at the page's edges
-    QString m_edgeOrder;                      // the order they are values of
     QString m_lastError;
     mutable std::optional<PagedQuery> m_filtered;
     mutable QList<OrderTerm> m_order;
-    mutable std::optional<QList<int>> m_orderAt;
     mutable QHash<QString, Sql> m_statements;
 };

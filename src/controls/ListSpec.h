@@ -66,7 +66,6 @@ struct ListSpec {
     // The typed search box over the grid, matching searchFields; a screen
     // whose search is only the "快速查询" picture has none.
     bool searchBox = false;
-    QStringList notNullOrder;    // sortable expressions that never hold NULL (faster paging)
     QString searchPrompt;        // grey text of the empty search box
     QString searchTip;           // hover tip of the search box (empty: none)
     QString waitText;            // the wait line of a refill (empty: "正在获取数据,请稍候...")

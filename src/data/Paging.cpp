@@ -46,18 +46,6 @@ QString orderText(const QList<OrderTerm>& terms, bool reversed)
     return parts.join(QStringLiteral(", "));
 }
 
-QList<int> orderColumns(const QString& columns, const QList<OrderTerm>& order)
-{
-    // The select list split at its own commas, as an order clause is.
-    QStringList items;
-    for (const OrderTerm& t : parseOrder(columns))
-        items << t.expr;
-    QList<int> at;
-    for (const OrderTerm& t : order)
-        at << int(items.indexOf(t.expr));
-    return at;
-}
-
 namespace {
 QString fullOrder(const PagedQuery& q)
 {
@@ -224,15 +212,7 @@ Sql PagedQuery::statement(const QString& text) const
 
 Sql PagedQuery::page(const PageShape& shape) const
 {
-    QStringList hidden;
-    if (shape.orderValues) {
-        const QList<int> shown = orderColumns(columns, shape.order);
-        for (int i = 0; i < shape.order.size(); ++i)
-            if (shown[i] < 0)
-                hidden.append(shape.order[i].expr + QStringLiteral(" AS mirl_o") + QString::number(i));
-    }
-    const QString select = QStringLiteral("SELECT ") + columns
-                           + (hidden.isEmpty() ? QString() : QStringLiteral(", ") + hidden.join(QStringLiteral(", ")));
+    const QString select = QStringLiteral("SELECT ") + columns;
     const QString orderBy = shape.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText(shape.order, shape.reversed);
     const QString limit = dialect::limitOffset(shape.limit, shape.offset);
     // Through the search's index: the candidates come in key order, so a
@@ -251,14 +231,11 @@ Sql PagedQuery::page(const PageShape& shape) const
         keyed = !keyedHead.isEmpty();
     }
     QList<OrderTerm> pickOrder = shape.order;
-    // The seek first: where the filter also bounds the order's column (the
-    // account ledger's keys), SQLite starts the walk at the first bound it
-    // meets, and the page's edge is the nearer one.
-    QStringList conditions{shape.seek, where, search.condition};
+    QStringList conditions{where, search.condition};
     if (keyed) {
         for (OrderTerm& t : pickOrder)
             t.expr = onKeys(*this, t.expr);
-        conditions = {search.keysWhere, where, search.recheck, onKeys(*this, shape.seek)};
+        conditions = {search.keysWhere, where, search.recheck};
     }
     const QString pickOrderBy = pickOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText(pickOrder, shape.reversed);
     // SQLite walks the key (or the search's index) and joins as it goes when
@@ -282,14 +259,23 @@ Sql PagedQuery::page(const PageShape& shape) const
         const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ") + source
                              + whereClause(conditions) + pickOrderBy + limit;
         const QString rows = !pageFrom.isEmpty() && !countFrom.isEmpty() ? pageFrom : from;
-        // A page skipped to: PostgreSQL expects as many keys as the IN's
-        // subquery could give and would join them by a scan of the whole
-        // table; an array of them it looks up by the key's index.
-        const QString ofPage = !ownKeys && shape.engine == Engine::PostgreSQL
-                                   ? QStringLiteral(" = ANY(ARRAY") + kPageKeys + QLatin1Char(')')
-                                   : QStringLiteral(" IN ") + kPageKeys;
-        text = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select + QStringLiteral(" FROM ")
-               + rows + whereClause({key + ofPage, where}) + orderBy;
+        const QString head = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select;
+        if (ownKeys) {
+            text = head + QStringLiteral(" FROM ") + rows + whereClause({key + QStringLiteral(" IN ") + kPageKeys, where}) + orderBy;
+        } else if (shape.engine == Engine::PostgreSQL) {
+            // PostgreSQL expects as many keys as an IN's subquery could give
+            // and would join them by a scan of the whole table; an array of
+            // them it looks up by the key's index.
+            text = head + QStringLiteral(" FROM ") + rows
+                   + whereClause({key + QStringLiteral(" = ANY(ARRAY") + kPageKeys + QLatin1Char(')'), where}) + orderBy;
+        } else {
+            // SQLite keeps the order of a CROSS JOIN: the page's keys first,
+            // each row looked up by its key. With the keys beside the filter
+            // it may lead with an index of the filter instead (a ledger's
+            // period) and test every row the period holds.
+            text = head + QStringLiteral(" FROM mirl_page CROSS JOIN ") + rows
+                   + whereClause({key + QStringLiteral(" = mirl_page.mirl_k"), where}) + orderBy;
+        }
     } else if (alias.isEmpty()) {
         text = select + QStringLiteral(" FROM ") + (keyed ? keyedFrom(*this, from, keyedHead) : from) + whereClause(conditions)
                + pickOrderBy + limit;

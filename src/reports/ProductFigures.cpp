@@ -23,13 +23,6 @@ void filterAccount(PagedQuery& q, const QString& counted)
         q.where = QStringLiteral("a.userid=:userid");
     } else {
         q.where = QStringLiteral("b.userid=:userid");
-        // PostgreSQL merges the products with the figures rows: a page from
-        // the middle seeks on both keys, or it reads every figures row before
-        // the edge. SQLite looks the figures row up by product and needs none.
-        q.keyCopy = QStringLiteral("a.spid");
-        // Planned for the edge's value, a turn near the start always looks
-        // cheaper than a kept plan, so the server planned every turn again.
-        q.turnsPlannedOnce = true;
     }
 }
 

@@ -28,9 +28,7 @@ Joins joins(const char* table, const QString& on = {});
 // their own order and finds each product by its key. A category or search on
 // the products still leads from their indexes. PostgreSQL plans the listed
 // join well as it is (led by the figures it takes twice as long), so its
-// `countFrom` stays as the caller set it, a page's seek bounds the figures
-// row's key as well as the product's, and the server keeps one plan for the
-// page turns (PagedQuery::turnsPlannedOnce).
+// `countFrom` stays as the caller set it.
 void filterAccount(PagedQuery& q, const QString& counted);
 
 }

@@ -54,7 +54,7 @@ QStringList pagerKeys(PagedQuery q, const QStringList& fields, const QString& ty
     if (!p.refresh())
         qWarning() << p.lastError();
     if (count)
-        *count = conn.texts.value(0);
+        *count = conn.texts.filter(QStringLiteral("record_count")).value(0);
     const int key = p.columnIndex(q.key.section('.', 1));
     QStringList out{QStringLiteral("count %1").arg(p.rowCount())};
     for (const auto& row : p.rows())

@@ -71,10 +71,11 @@ private Q_SLOTS:
     void cleanupTestCase() { db.tearDown(); }
 
     // The page first, with the count held back: the status says it is
-    // counting, the totals row is empty, the page turns forward and back
-    // (never past the last row), the last page waits for the count; once
-    // released, status and totals are those of a whole refresh, on the page
-    // turned to.
+    // counting and the totals row is empty; each page button reads its page
+    // and counts the list again (held back too), the counts of the pages
+    // before never showing; a turn past the end and the last page count at
+    // once, as they must to find the last page. Once released, status and
+    // totals are those of a whole refresh, on the page turned to.
     void pageBeforeCount_data()
     {
         QTest::addColumn<QString>("typed");
@@ -108,37 +109,48 @@ private Q_SLOTS:
         QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示10,当前第1页"));
         QCOMPARE(cell(f, pageRows, 0), QStringLiteral("  合计:"));
         QCOMPARE(cell(f, pageRows, 3), QString());
-        QVERIFY(!pageButton(f, QStringLiteral("最后一页"))->isEnabled());
+        QCOMPARE(pageButton(f, QStringLiteral("最后一页"))->isEnabled(), pageRows > 0);
         QCOMPARE(pageButton(f, QStringLiteral("下一页"))->isEnabled(), pageRows == 10);
 
-        f.OnNextPage();  // a full page may have a next one: past the end the page stays
-        QCOMPARE(f.pager().page(), secondPage ? 1 : 0);
+        QString status = whole.first;
         if (secondPage) {
+            f.OnNextPage();
+            QVERIFY(gate.reached());
+            QCOMPARE(f.pager().page(), 1);
             QCOMPARE(cell(f, 0, 2), QStringLiteral("商品14"));
             QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示10,当前第2页"));
             f.OnPrevPage();
+            QVERIFY(gate.reached());
             QCOMPARE(cell(f, 0, 2), QStringLiteral("商品24"));
-            f.OnNextPage();
-        } else if (pageRows > 0) {
-            QCOMPARE(cell(f, 0, 2), firstName);
-        }
-        f.OnLastPage();  // nothing until the count is known
-        QCOMPARE(f.pager().page(), secondPage ? 1 : 0);
-        QCOMPARE(filled.count(), 0);
-
-        gate.release();
-        QVERIFY(f.waitForCount());
-        QCOMPARE(filled.count(), 1);
-        QString status = whole.first;
-        if (secondPage)
+            f.OnNextPage();  // its count waits for a thread: three are held
+            QVERIFY(f.isCounting());
+            QCOMPARE(filled.count(), 0);
+            gate.release(4);
+            QVERIFY(f.waitForCount());
+            ListCounter::waitForAll();
+            QTest::qWait(50);  // whatever the older counts posted has been delivered
             status.replace(QStringLiteral("当前第1页"), QStringLiteral("当前第2页"));
+        } else {
+            f.OnNextPage();  // past the end: counted at once, and the last page stays
+            QCOMPARE(f.pager().page(), 0);
+            if (pageRows > 0)
+                QCOMPARE(cell(f, 0, 2), firstName);
+            gate.release();
+            ListCounter::waitForAll();
+            QTest::qWait(50);
+        }
+        QCOMPARE(filled.count(), 1);
         QCOMPARE(f.statusLabel()->text(), status);
         QCOMPARE(cell(f, pageRows, 3), whole.second);
         QVERIFY(pageButton(f, QStringLiteral("最后一页"))->isEnabled() == (pageRows > 0));
+        f.OnLastPage();  // counted at once
+        QCOMPARE(filled.count(), 2);
+        QVERIFY(!f.isCounting());
         if (secondPage) {
-            f.OnLastPage();
             QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:25条,3页,每页显示10,当前第3页"));
             QCOMPARE(cell(f, 4, 2), QStringLiteral("商品00"));
+        } else {
+            QCOMPARE(f.statusLabel()->text(), whole.first);
         }
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.last()));
     }
@@ -166,10 +178,10 @@ private Q_SLOTS:
         CAdoConn conn;
         ListPager p(conn);
         p.setSpec(spec());
-        QVERIFY(p.refreshFirstPage());
+        QVERIFY(p.readPage(0));
         const CountRequest before = p.countRequest();
         p.setSearch(spec().searchFields, QStringLiteral("商品2"));
-        QVERIFY(p.refreshFirstPage());
+        QVERIFY(p.readPage(0));
         const CountRequest after = p.countRequest();
         const ListCount old = ListPager::readCount(conn, before);
         QVERIFY(old.ok);
@@ -180,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(p.rowCount(), qint64(5));
         // A refresh of the same set makes its earlier count stale as well: the rows may have changed.
         const CountRequest first = p.countRequest();
-        QVERIFY(p.refreshFirstPage());
+        QVERIFY(p.readPage(0));
         QVERIFY(!p.setCount(ListPager::readCount(conn, first)));
 
         ScriptedPrompter prompter;

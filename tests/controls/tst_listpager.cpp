@@ -4,7 +4,9 @@
 // when they skip the list's key-only outer joins, and a page that picks its
 // rows before joining the names shows what the page through the joins shows,
 // and one that reads its figures for its own keys alone what the page
-// through the figures of every key shows.
+// through the figures of every key shows. Every read shows its page at its
+// place and counts the set again, after rows were added, deleted or renamed
+// before the page on another connection.
 #include "app/MirlApp.h"
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
@@ -523,76 +525,155 @@ private Q_SLOTS:
             QVERIFY2(text.contains(QStringLiteral("g.spid IN ") + kPageKeys), qPrintable(text));
     }
 
-    // A page read again where it stands (ListPager::refresh(page), after an
-    // edit or a change elsewhere) and the same page in a new order (a title
-    // click, readPage) show what that page of the whole ordered set holds:
-    // at the first, the second, a middle and the last page, in key order and
-    // in orders with ties and NULLs, through the joins or picked from the
-    // list's own table first; a row of the page deleted before the re-read
-    // lets the next row in, and a last page emptied shows the new last page.
-    // Neither reads the rows before the page whole: the re-read seeks from
-    // its own first row or reads the last page backwards, the title click
-    // passes over the rows before its page by their keys alone (beyond the
-    // second page, whose one page before it is read as it stands).
-    void pageReadAgainByItsPlace_data()
+    // Page N at its place after every read, whatever another computer has
+    // changed before it since the page was read: a row added before the
+    // page, one deleted before it, one renamed from after the page to before
+    // it. Each read (the page read again, a title click, each page button)
+    // shows the rows that page holds in the whole set as it stands then, and
+    // counts the set again; in orders with ties and NULLs, through the joins
+    // or picked from the list's own table first. Past the second page a read
+    // passes over the rows before it by their keys alone, never whole rows.
+    void pageAtItsPlaceAfterAChange_data()
     {
         QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("clickedOrder");
         QTest::addColumn<bool>("picking");
-        for (const bool picking : {false, true}) {
-            const char* through = picking ? ", own rows first" : ", through the joins";
-            QTest::addRow("key, then name%s", through) << "" << "a.spming" << picking;
-            QTest::addRow("name with NULLs, then key%s", through) << "a.spming" << "a.spid" << picking;
-            QTest::addRow("name descending, then group%s", through) << "a.spming DESC" << "a.guige" << picking;
-            QTest::addRow("group with ties, then joined name%s", through) << "a.guige" << "s.lei" << picking;
-        }
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("read");
+        const QList<QPair<const char*, const char*>> orders{{"key", ""},
+                                                             {"key descending", "a.spid DESC"},
+                                                             {"name with NULLs", "a.spming"},
+                                                             {"name descending", "a.spming DESC"},
+                                                             {"group with ties", "a.guige"}};
+        for (const auto& [name, order] : orders)
+            for (const bool picking : {false, true})
+                for (const char* change : {"added", "deleted", "renamed"})
+                    for (const char* read : {"again", "title", "next", "previous", "first", "last"})
+                        QTest::addRow("%s%s, %s, %s", name, picking ? ", own rows first" : "", change, read)
+                            << QString::fromLatin1(order) << picking << QString::fromLatin1(change) << QString::fromLatin1(read);
     }
-    void pageReadAgainByItsPlace()
+    void pageAtItsPlaceAfterAChange()
     {
         QFETCH(QString, order);
-        QFETCH(QString, clickedOrder);
         QFETCH(bool, picking);
+        QFETCH(QString, change);
+        QFETCH(QString, read);
+        // An account of its own, whose rows the test changes.
+        theApp.m_strUserId = QStringLiteral("4");
+        const auto back = qScopeGuard([] { theApp.m_strUserId = QStringLiteral("1"); });
+        CAdoConn another(QStringLiteral("another"));
+        QVERIFY(another.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid")));
+        const auto add = [&](const QVariant& name, const QVariant& group) {
+            return another.Insert(QStringLiteral("dian.shangpin"), {{"userid", 4}, {"spming", name}, {"guige", group}},
+                                  QStringLiteral("spid"));
+        };
+        for (int i = 0; i < 47; ++i)
+            QVERIFY(add(i % 6 == 0 ? QVariant() : QVariant(QStringLiteral("品%1").arg(i % 11, 2, 10, QLatin1Char('0'))),
+                        i % 4 == 0 ? QVariant() : QVariant(QString::number(i % 3)))
+                    > 0);
         PagedQuery q = groupNamed(picking);
         q.orderBy = order;
-        const int size = 20;
-        for (const int place : {0, 1, 6, 12}) {
-            RecordingConn conn;
-            ListPager p(conn);
-            p.setQuery(q);
-            p.setPageSize(size);
-            QVERIFY2(p.refresh() && p.goToPage(place), qPrintable(p.lastError()));
-            QCOMPARE(p.pages(), 13);
-            const QList<qint64> all = allIds(p);
-            const QList<qint64> shown = pageIds(p);
-            QCOMPARE(shown, all.mid(place * size, size));
+        const int size = 5, place = 4;
+        RecordingConn conn;
+        ListPager p(conn);
+        p.setQuery(q);
+        p.setPageSize(size);
+        QVERIFY2(p.refresh(place), qPrintable(p.lastError()));
+        const QList<qint64> before = allIds(p);
+        QCOMPARE(pageIds(p), before.mid(place * size, size));
 
-            conn.texts.clear();
-            QVERIFY2(p.refresh(place), qPrintable(p.lastError()));
-            QCOMPARE(p.page(), place);
-            QCOMPARE(pageIds(p), shown);
-            QCOMPARE(p.rowCount(), 259);
-            static const QRegularExpression skips(QStringLiteral(" OFFSET [1-9]"));
-            for (const QString& text : conn.texts.filter(QStringLiteral(" LIMIT ")))
-                QVERIFY2(!text.contains(skips), qPrintable(text));
-
-            p.setSort(clickedOrder, false);
-            const QList<qint64> clicked = allIds(p);
-            conn.texts.clear();
-            QVERIFY2(p.readPage(place), qPrintable(p.lastError()));
-            QCOMPARE(p.page(), place);
-            QCOMPARE(pageIds(p), clicked.mid(place * size, size));
-            for (const QString& text : conn.texts.filter(QStringLiteral(" LIMIT ")))
-                QVERIFY2(!skipsPages(text) || text.startsWith(QStringLiteral("WITH mirl_page(mirl_k) AS (SELECT a.spid FROM")),
-                         qPrintable(text));
-            // Back in the list's order, on to the page after, and back by the
-            // page turns: the seek edges of the clicked page hold.
-            p.clearSort();
-            QVERIFY(p.readPage(place));
-            if (place < 12) {
-                QVERIFY(p.nextPage() && p.previousPage());
-                QCOMPARE(pageIds(p), shown);
-            }
+        // On the other connection: the change, before the page in the list's order.
+        const auto nameOf = [&](qint64 spid) {
+            return another.Scalar(Sql("SELECT spming FROM dian.shangpin WHERE userid=:userid AND spid=:spid").bind("spid", spid));
+        };
+        const auto groupOf = [&](qint64 spid) {
+            return another.Scalar(Sql("SELECT guige FROM dian.shangpin WHERE userid=:userid AND spid=:spid").bind("spid", spid));
+        };
+        if (change == QLatin1String("added")) {
+            // The first row's twin: it sorts right after it (at the end in key order).
+            QVERIFY(add(nameOf(before[0]), groupOf(before[0])) > 0);
+        } else if (change == QLatin1String("deleted")) {
+            QVERIFY(another.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid AND spid=:spid").bind("spid", before[2])));
+        } else {
+            // A row from after the page takes the first row's name and group.
+            QVERIFY(another.ExecuteSQL(Sql("UPDATE dian.shangpin SET spming=:name, guige=:grp WHERE userid=:userid AND spid=:spid")
+                                           .bind("name", nameOf(before[0]))
+                                           .bind("grp", groupOf(before[0]))
+                                           .bind("spid", before[(place + 2) * size + 1])));
         }
+
+        conn.texts.clear();
+        int expected = place;
+        bool ok = false;
+        if (read == QLatin1String("again")) {
+            ok = p.refresh(place);
+        } else if (read == QLatin1String("title")) {
+            p.setSort(order.startsWith(QLatin1String("a.spming")) ? QStringLiteral("a.guige") : QStringLiteral("a.spming"), false);
+            ok = p.refresh(place);
+        } else if (read == QLatin1String("next")) {
+            ok = p.nextPage();
+            expected = place + 1;
+        } else if (read == QLatin1String("previous")) {
+            ok = p.previousPage();
+            expected = place - 1;
+        } else if (read == QLatin1String("first")) {
+            ok = p.firstPage();
+            expected = 0;
+        } else {
+            ok = p.lastPage();
+        }
+        QVERIFY2(ok, qPrintable(p.lastError()));
+        const QList<qint64> now = allIds(p);
+        if (read == QLatin1String("last"))
+            expected = int((now.size() - 1) / size);
+        QCOMPARE(p.page(), expected);
+        QCOMPARE(pageIds(p), now.mid(expected * size, size));
+        QCOMPARE(p.rowCount(), qint64(now.size()));
+        QCOMPARE(p.pages(), int((now.size() + size - 1) / size));
+        for (const QString& text : conn.texts.filter(QStringLiteral(" LIMIT ")))
+            QVERIFY2(!skipsPages(text) || text.startsWith(QStringLiteral("WITH mirl_page(mirl_k) AS (SELECT a.spid FROM")),
+                     qPrintable(text));
+        QVERIFY(another.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid")));
+    }
+
+    // The count is read again at every read of a page: a page between the
+    // first and the last shows before it (its request read on any
+    // connection), the last page and a page past the end count at once.
+    void countReadAtEveryPage()
+    {
+        theApp.m_strUserId = QStringLiteral("4");
+        const auto back = qScopeGuard([] { theApp.m_strUserId = QStringLiteral("1"); });
+        CAdoConn another(QStringLiteral("another"));
+        QVERIFY(another.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid")));
+        const auto add = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                QVERIFY(another.Insert(QStringLiteral("dian.shangpin"), {{"userid", 4}, {"spming", QStringLiteral("品")}}, "spid") > 0);
+        };
+        add(23);
+        CAdoConn conn;
+        ListPager p(conn);
+        p.setQuery(baseQuery());
+        p.setPageSize(5);
+        QVERIFY(p.refresh(2));
+        QCOMPARE(p.statusText(), QStringLiteral("总记录:23条,5页,每页显示5,当前第3页"));
+        add(2);
+        QVERIFY(p.readPage(3));
+        QVERIFY(!p.countKnown());
+        QCOMPARE(p.statusText(), QStringLiteral("总记录:正在统计…,每页显示5,当前第4页"));
+        QVERIFY(p.hasNextPage());
+        const ListCount c = ListPager::readCount(another, p.countRequest());
+        QVERIFY(p.setCount(c));
+        QCOMPARE(p.statusText(), QStringLiteral("总记录:25条,5页,每页显示5,当前第4页"));
+        add(1);
+        QVERIFY(p.readPage(ListPager::kLastPage));
+        QVERIFY(p.countKnown());
+        QCOMPARE(p.statusText(), QStringLiteral("总记录:26条,6页,每页显示5,当前第6页"));
+        QCOMPARE(p.rows().size(), 1);
+        QVERIFY(another.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid AND spid > (SELECT min(spid) + 8 FROM dian.shangpin WHERE userid=:userid)")));
+        QVERIFY(p.readPage(4));
+        QVERIFY(p.countKnown());
+        QCOMPARE(p.statusText(), QStringLiteral("总记录:9条,2页,每页显示5,当前第2页"));
+        QCOMPARE(p.rows().size(), 4);
+        QVERIFY(another.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid")));
     }
 
     // A row of the page on screen deleted (as on another screen) before the

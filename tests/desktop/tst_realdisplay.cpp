@@ -810,9 +810,9 @@ private Q_SLOTS:
     }
     // The current stock opens with its count held back (a big store's): the
     // first page is there at once, and while it counts the keys move in the
-    // grid, the page buttons turn pages and a search typed and entered
-    // shows its own first page; released, the count and totals of the
-    // search fill in.
+    // grid, the page buttons turn pages (each counting the list again) and
+    // a search typed and entered shows its own first page; released, the
+    // count and totals of the search fill in.
     void stockStatusAnswersWhileCounting()
     {
         ScriptedPrompter prompter;
@@ -846,6 +846,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f->pager().page(), 1);
         QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示100,当前第2页"));
         QVERIFY(f->isCounting());
+        QVERIFY(gate.reached());  // the page's own count
 
         QVERIFY(xinput::click(f->searchEdit()));
         QVERIFY(xinput::type(QStringLiteral("批量12")));
@@ -853,7 +854,7 @@ private Q_SLOTS:
         QVERIFY(gate.reached());  // the search's own count
         QTRY_COMPARE(f->pager().rows().size(), 10);  // 批量120 .. 批量129
         QCOMPARE(f->pager().page(), 0);
-        gate.release(2);
+        gate.release(3);
         QVERIFY(f->waitForCount());
         QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:10条,1页,每页显示100,当前第1页"));
         QCOMPARE(f->pager().total(QStringLiteral("kucun")).toDouble(), 20.0);

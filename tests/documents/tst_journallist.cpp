@@ -35,7 +35,6 @@ class TestJournalList : public QObject {
         CAdoConn conn;
         ListPager pager(conn);
         pager.setQuery(s.query);
-        pager.setNotNull(s.notNullOrder);
         QList<QPair<QString, QString>> sums;
         for (const ListColumn& c : s.columns)
             if (c.sum)

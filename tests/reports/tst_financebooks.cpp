@@ -468,12 +468,12 @@ private Q_SLOTS:
             q.binds += f.binds;
             struct Shape {
                 const char* name;
-                QString seek;
+                qint64 offset;
                 bool reversed;
             };
-            for (const Shape& s : {Shape{"first", QString(), false}, Shape{"next", "a.mxid > 1500", false},
-                                   Shape{"previous", "a.mxid < 1500", true}, Shape{"last", QString(), true}}) {
-                const QStringList plan = pageplan::sqlitePlan(conn, q, s.seek, s.reversed);
+            for (const Shape& s : {Shape{"first", 0, false}, Shape{"second", 100, false}, Shape{"middle", 1300, false},
+                                   Shape{"near the end", 100, true}, Shape{"last", 0, true}}) {
+                const QStringList plan = pageplan::sqlitePlan(conn, q, s.offset, s.reversed);
                 const QString text = plan.join('\n');
                 QVERIFY2(text.contains("ix_mingxi_userid_km_bianhao_mxid (userid=? AND km_bianhao=? AND mxid>? AND mxid<?)"),
                          qPrintable(QStringLiteral("%1 page%2:\n%3").arg(s.name, analysed ? " (statistics)" : "", text)));

@@ -6,9 +6,8 @@
 // ended days' kept bounds stay true through late writes before and after
 // they were kept, an empty day written late, cleared rows and a second
 // account; today's ended hours' likewise, with the server's clock set to
-// a time of day. The stock and sales status, whose
-// pages seek on the product's key and the figures row's, list every product
-// with figures once, in product order.
+// a time of day. The stock and sales status list every product with
+// figures once, in product order.
 #include "StockFixture.h"
 #include "controls/ListPager.h"
 #include "data/Database.h"
@@ -584,9 +583,6 @@ private Q_SLOTS:
             ListPager pager(conn);
             pager.setSpec(sales ? salesstatus::spec(10, 0) : stockstatus::spec(10, 0));
             QCOMPARE(walk(pager, "spid"), figured);
-            // PostgreSQL's next page seeks on the figures row's key as well.
-            QCOMPARE(!conn.texts.filter(QStringLiteral("a.spid > :lf_k0")).isEmpty(), db.isPostgres());
-            QCOMPARE(!conn.texts.filter(QStringLiteral("a.spid < :lf_k0")).isEmpty(), db.isPostgres());
         }
     }
 

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(l.pager.total("hjxs").toDouble(), 250.0);
     }
 
-    // Pages walked by seek both ways, the last page and a jump show the
+    // Pages walked both ways, the last page and a jump show the
     // customers of the whole set (the export's statement, one pass over
     // every customer's lines) with the same figures: a page reads only its
     // own customers' lines. Customers without lines, only reversed lines or
@@ -138,12 +138,6 @@ private Q_SLOTS:
         QCOMPARE(whole.size(), rows);
         QCOMPARE(l.pager.rowCount(), qint64(rows));
         pagewalk::compareEveryWalk(l.pager, whole);
-        // The pages from the middle seek on the totals row's key (PostgreSQL
-        // on both keys), backwards where a page stands between the first and
-        // the last.
-        QVERIFY(!l.conn.texts.filter(QStringLiteral("t.dwid > :lf_k0")).isEmpty());
-        if (rows > 2 * 7)
-            QVERIFY(!l.conn.texts.filter(QStringLiteral("t.dwid < :lf_k0")).isEmpty());
         double amount = 0;
         for (const auto& row : whole)
             amount += row[l.pager.columnIndex("hjjine")].toDouble();
@@ -173,24 +167,24 @@ private Q_SLOTS:
                                      .arg(every == 0 ? QStringLiteral("dwid % 25 = 0") : QStringLiteral("dwid % %1 <> 0").arg(every))));
         CAdoConn conn;
         const PagedQuery q = salesbycustomer::spec(100).query;
-        const qint64 middle = conn.Scalar(Sql("SELECT max(dwid) / 2 FROM dian.danwei WHERE userid=:userid")).toLongLong();
         for (const bool analysed : {false, true}) {
             if (analysed)
                 QVERIFY(docfixture::exec("ANALYZE"));
             struct Shape {
                 const char* name;
-                QString seek;
+                qint64 offset;
                 bool reversed;
             };
-            const QString edge = QString::number(middle);
-            for (const Shape& s : {Shape{"first", QString(), false}, Shape{"next", q.key + " > " + edge, false},
-                                   Shape{"previous", q.key + " < " + edge, true}, Shape{"last", QString(), true}}) {
-                const QStringList plan = pageplan::sqlitePlan(conn, q, s.seek, s.reversed);
+            for (const Shape& s : {Shape{"first", 0, false}, Shape{"second", 100, false}, Shape{"middle", 1000, false},
+                                   Shape{"near the end", 100, true}, Shape{"last", 0, true}}) {
+                const QStringList plan = pageplan::sqlitePlan(conn, q, s.offset, s.reversed);
                 const QString text = plan.join('\n');
                 const QString where = QStringLiteral("%1 page%2:\n%3").arg(s.name, analysed ? " (statistics)" : "", text);
-                QVERIFY2(!plan.isEmpty() && plan.first().startsWith("SEARCH t USING INDEX ux_dwxiaoshou_userid_dwid (userid=?"),
-                         qPrintable(where));
-                QVERIFY2(!text.contains("TEMP B-TREE"), qPrintable(where));
+                // A page past the second picks its keys first, walking the same index.
+                const QString lead = plan.value(plan.value(0) == QLatin1String("CO-ROUTINE mirl_page") ? 1 : 0);
+                QVERIFY2(lead.startsWith("SEARCH t USING INDEX ux_dwxiaoshou_userid_dwid (userid=?"), qPrintable(where));
+                // No sort but of the page's own rows, once its keys are picked.
+                QVERIFY2(!text.section(QStringLiteral("SCAN mirl_page"), 0, 0).contains("TEMP B-TREE"), qPrintable(where));
             }
         }
     }

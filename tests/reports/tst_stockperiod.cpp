@@ -490,7 +490,7 @@ private Q_SLOTS:
         QVERIFY(sums["kucun2"] != 0);
     }
 
-    // Pages walked by seek (forward to the end, back to the start), the last
+    // Pages walked forward to the end and back to the start, the last
     // page and a jump show the rows of the whole ordered set (the export's
     // statement, which sums every product in one pass) with the same
     // figures: a page sums its own products only, their partial months

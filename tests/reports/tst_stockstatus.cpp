@@ -11,7 +11,6 @@
 #include "reports/SalesStatus.h"
 #include "reports/StockStatus.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <QSet>
@@ -187,14 +186,11 @@ private Q_SLOTS:
     // Every product figures list over 20,000 products (700 on SQLite) with
     // their statistics analysed, turned twelve pages on and back as the
     // screen turns them: every product with figures once, in product order,
-    // whichever way; and on PostgreSQL the server keeps one plan for the
-    // turns instead of planning each for its edge (near the start of a long
-    // list a plan made for the edge's value looks cheaper than the kept one
-    // every time). Last of the tests: the store is not seeded again after it.
-    void pageTurnsKeepOnePlan()
+    // whichever way. Last of the tests: the store is not seeded again after it.
+    void pageTurnsListEveryProductOnce()
     {
         constexpr int kStore = 7;
-        // The plans want PostgreSQL's statistics of a long list; the turns
+        // PostgreSQL's plans of a long list want its statistics; the turns
         // want 650 products.
         const int products = db.isPostgres() ? 20000 : 700;
         QVERIFY(docfixture::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -252,20 +248,6 @@ private Q_SLOTS:
             }
             QCOMPARE(forward, expected.mid(0, 650));
             QCOMPARE(back, forward);
-            if (db.isPostgres()) {
-                // The page turn's statement, kept prepared on the list's connection
-                // (read beside the account's guard: no account's table is read).
-                const QString from = spec.query.from.section(QLatin1Char(':'), 0, 0);
-                QSqlQuery plans(Database::connection(conn.connectionName()));
-                QVERIFY2(plans.exec(QStringLiteral("SELECT max(generic_plans), max(custom_plans) FROM pg_prepared_statements "
-                                                   "WHERE statement LIKE '%FROM %1%2%' AND statement LIKE '%a.spid > %' "
-                                                   "AND statement LIKE '%ORDER BY b.spid ASC LIMIT 50 %'")
-                                        .arg(from, from == spec.query.from ? QStringLiteral(" WHERE") : QString()))
-                             && plans.next(),
-                         qPrintable(plans.lastError().text()));
-                QVERIFY2(plans.value(0).toLongLong() > 0,
-                         qPrintable(QStringLiteral("every turn planned for its edge (%1)").arg(plans.value(1).toLongLong())));
-            }
         }
     }
 };

@@ -1,8 +1,7 @@
 #pragma once
 // SQLite's plan of one page of a list's query, as the pager would write it
 // (EXPLAIN QUERY PLAN, each step's detail, the outer loop first): for tests
-// that a page walks an index from its edge, with the store's statistics or
-// without.
+// that a page walks an index, with the store's statistics or without.
 #include "data/AdoConn.h"
 #include "data/Paging.h"
 
@@ -11,12 +10,15 @@
 
 namespace pageplan {
 
-inline QStringList sqlitePlan(AdoConnBase& conn, const PagedQuery& q, const QString& seek, bool reversed)
+// The page `offset` rows from the start of the key's order (from its end
+// when `reversed`), found by its keys first past the second page.
+inline QStringList sqlitePlan(AdoConnBase& conn, const PagedQuery& q, qint64 offset, bool reversed)
 {
     PageShape shape;
     shape.order = parseOrder(q.key);
-    shape.seek = seek;
+    shape.offset = offset;
     shape.reversed = reversed;
+    shape.keysFirst = true;
     shape.engine = Engine::SQLite;
     const Sql page = q.page(shape);
     Sql explain(QStringLiteral("EXPLAIN QUERY PLAN ") + page.text());

@@ -1,8 +1,7 @@
 #pragma once
 // A list's pages against its whole ordered set: the rows of the statement
 // the export reads, and the rows every way of turning the pages shows
-// (forward to the end and back to the start by seek, the last page read
-// backwards, a jump by OFFSET).
+// (forward to the end and back to the start, the last page, a jump).
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
 

@@ -369,31 +369,33 @@ qint64 CListFrame::countWith(const ListFilter& extra)
     return p.refresh() ? p.rowCount() : -1;
 }
 
-bool CListFrame::RefreshGrid() { return readFrom(0, true); }
+bool CListFrame::RefreshGrid() { return readFrom(0, true, true); }
 
 // The page on screen: a new spec or filter has reset the pager's.
 bool CListFrame::RefreshPage() { return readPageAgain(true); }
 
-bool CListFrame::readPageAgain(bool waitBox) { return readFrom(m_shownPage, waitBox); }
+bool CListFrame::readPageAgain(bool waitBox) { return readFrom(m_shownPage, waitBox, true); }
 
-bool CListFrame::readFrom(int page, bool waitBox)
+bool CListFrame::readFrom(int page, bool waitBox, bool conditions)
 {
-    m_counter.drop();
     bool ok = false;
     {
         Fetching wait(this, waitBox);
-        applyFilters();
-        // The first page shows before its count; a later one needs the count
-        // to know where the list now ends.
-        ok = page == 0 ? m_pager.refreshFirstPage() : m_pager.refresh(page);
+        if (conditions)
+            applyFilters();
+        ok = m_pager.readPage(page);
     }
     if (ok) {
         m_stale = false;
-        if (page == 0)
+        // The page shows before its count, unless finding it took the count
+        // (the last page); a count under way is of the page before.
+        if (m_pager.countKnown())
+            m_counter.drop();
+        else
             startCount();
     }
     showPage(ok);
-    if (ok && page > 0)
+    if (ok && m_pager.countKnown())
         Q_EMIT counted();
     return ok;
 }
@@ -444,8 +446,8 @@ void CListFrame::showPageState()
     m_pageButtons[0]->setEnabled(any);
     m_pageButtons[1]->setEnabled(any && m_pager.page() > 0);
     m_pageButtons[2]->setEnabled(any && m_pager.hasNextPage());
-    // The last page is found from the count.
-    m_pageButtons[3]->setEnabled(any && m_pager.countKnown());
+    // The last page counts the list itself.
+    m_pageButtons[3]->setEnabled(any);
 }
 
 void CListFrame::OnShowAll()
@@ -463,20 +465,11 @@ void CListFrame::OnShowAll()
         RefreshGrid();
 }
 
-void CListFrame::OnFirstPage() { turnPage(&ListPager::firstPage); }
-void CListFrame::OnPrevPage() { turnPage(&ListPager::previousPage); }
-void CListFrame::OnNextPage() { turnPage(&ListPager::nextPage); }
-void CListFrame::OnLastPage() { turnPage(&ListPager::lastPage); }
-
-void CListFrame::turnPage(bool (ListPager::*turn)())
-{
-    bool ok = false;
-    {
-        Fetching wait(this, false);
-        ok = (m_pager.*turn)();
-    }
-    showPage(ok);
-}
+// Each page button reads its page at its place and counts the list again.
+void CListFrame::OnFirstPage() { readFrom(0, false, false); }
+void CListFrame::OnPrevPage() { readFrom(std::max(m_shownPage - 1, 0), false, false); }
+void CListFrame::OnNextPage() { readFrom(m_shownPage + 1, false, false); }
+void CListFrame::OnLastPage() { readFrom(ListPager::kLastPage, false, false); }
 
 void CListFrame::ApplySearchText()
 {
@@ -512,18 +505,13 @@ void CListFrame::sortByColumn(int section)
         return;
     // A click on a title sorts by it ascending, the second click as the
     // first; a title that sorts nothing keeps the order. Either way the page
-    // on screen is read again, and the count and totals stand.
+    // of the same number is read again, and the list counted again.
     const int c = m_model->specColumn(section);
     if (c >= 0 && !m_spec.columns[c].expr.isEmpty() && m_spec.columns[c].sortable) {
         m_sortSection = section;
         m_pager.setSort(m_spec.columns[c].expr, false);
     }
-    bool ok = false;
-    {
-        Fetching wait(this, true);
-        ok = m_pager.readPage(m_shownPage);
-    }
-    showPage(ok);
+    readFrom(m_shownPage, true, false);
 }
 
 int CListFrame::currentPageRow() const

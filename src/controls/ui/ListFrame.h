@@ -116,7 +116,8 @@ public:
 
 public Q_SLOTS:
     // A new condition (a filter, a search, 显示全部): shows the first page
-    // and counts again.
+    // and counts again. Every read of a page (this, a re-read, a title click,
+    // each page button) reads it at its place and counts the list again.
     bool RefreshGrid();
     // The same condition read again (after an add, an edit, a delete, an
     // import, a warehouse or period chosen): counts again and stays on the
@@ -157,9 +158,11 @@ protected:
 private:
     class Fetching;
     bool readPageAgain(bool waitBox);
-    // Reads the list again and shows page `page` (0: the first, counted
-    // apart from it); the wait box on request.
-    bool readFrom(int page, bool waitBox);
+    // Reads page `page` at its place (ListPager::readPage) and shows it, its
+    // count following from another thread where the page did not need it;
+    // with `conditions` the screen's conditions are handed to the pager
+    // first; the wait box on request.
+    bool readFrom(int page, bool waitBox, bool conditions);
     // The child frame the list is the screen of (none outside the main window).
     QMdiSubWindow* screenFrame() const;
     // The screen shown: visible and in front of its tab group.
@@ -168,7 +171,6 @@ private:
     void readIfStale();
     void comingToFront();
     void activateRow(const QModelIndex& index);
-    void turnPage(bool (ListPager::*turn)());
     void applySpec();
     void layColumns();
     void sortByColumn(int section);
