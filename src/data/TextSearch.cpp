@@ -124,8 +124,8 @@ void countFromPieces(Match& m, const schema::Table& t, const QString& alias, con
                      const QString& piece, const Binder& bind)
 {
     const int length = int(piece.toUcs4().size());
-    if (length < schema::kCountedShortest || length > schema::kCountedLongest)
-        return;
+    if (t.pieceSearch.isEmpty() || length < schema::kCountedShortest || length > schema::kCountedLongest)
+        return;  // a table without a piece index has no piece counts
     for (const QString& c : t.pieceSearch)
         if (!cols.contains(c))
             return;
