@@ -10,6 +10,7 @@
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
+#include <QThreadStorage>
 
 namespace {
 QThreadPool& pool()
@@ -23,6 +24,17 @@ QThreadPool& pool()
     }();
     return *p;
 }
+
+// A counting thread keeps its connection from one count to the next, its
+// statements prepared and planned: a new connection for every count cost a
+// PostgreSQL backend's start each time, more than counting a small list.
+// The pool ends a thread left idle a while, and every thread on
+// waitForAll(); the thread's storage then closes its connections, on that
+// thread as it ends.
+struct ConnectionsOfThread {
+    ~ConnectionsOfThread() { Database::closeAll(); }
+};
+QThreadStorage<ConnectionsOfThread*> g_threadConnections;
 
 QMutex g_gateLock;
 std::function<void()> g_gate;
@@ -77,24 +89,34 @@ void ListCounter::start(const CountRequest& request, const QString& userId, Done
         }
         if (const auto g = gate())
             g();
-        ListCount count;
+        // The count first, handed over as soon as it is read; then the totals.
+        const auto hand = [&slot](const ListCount& count, bool last) {
+            QMutexLocker lock(&slot->lock);
+            if (!slot->live)
+                return false;
+            QMetaObject::invokeMethod(slot->context, [slot, count, last] {
+                if (!slot->live)
+                    return;
+                slot->delivered = last;
+                slot->done(count);
+            }, Qt::QueuedConnection);
+            return true;
+        };
+        if (!g_threadConnections.hasLocalData())
+            g_threadConnections.setLocalData(new ConnectionsOfThread);
         {
             CAdoConn conn;
             conn.setUserId(userId);
             conn.setQuiet(true);
-            count = ListPager::readCount(conn, request);
+            ListCount count = request.counted ? ListCount() : ListPager::readCountPart(conn, request);
+            const bool totalsNext = request.counted || (count.ok && !count.totalsRead);
+            // Dropped while counting: the totals are not read.
+            if (!totalsNext || request.counted || hand(count, false)) {
+                if (totalsNext)
+                    count = ListPager::readTotalsPart(conn, request);
+                hand(count, true);
+            }
         }
-        // A pooled thread keeps no connection between counts.
-        Database::closeAll();
-        QMutexLocker lock(&slot->lock);
-        if (!slot->live)
-            return;
-        QMetaObject::invokeMethod(slot->context, [slot, count] {
-            if (!slot->live)
-                return;
-            slot->delivered = true;
-            slot->done(count);
-        }, Qt::QueuedConnection);
     });
 }
 

@@ -145,33 +145,57 @@ Sql ListPager::allRowsSql(const QString& onlyWhere, const QString& orderBy) cons
 CountRequest ListPager::makeCountRequest() const
 {
     PagedQuery q = filtered();
-    CountRequest r;
     QStringList sums;
+    if (!q.totals.isEmpty())
+        sums << q.totals;
+    q.totals.clear();
+    CountRequest r;
+    r.sql = q.countSql();
     for (int i = 0; i < m_sums.size(); ++i) {
         sums.append(QStringLiteral("COALESCE(sum(%1),0) AS mirl_s%2").arg(m_sums[i].second).arg(i));
         r.sums.append(m_sums[i].first);
     }
-    if (!q.totals.isEmpty())
-        sums.prepend(q.totals);
-    q.totals = sums.join(QStringLiteral(", "));
-    r.sql = m_countStatement ? m_countStatement(filtered()) : q.countSql();
+    if (!sums.isEmpty() || m_countStatement) {
+        q.totals = sums.join(QStringLiteral(", "));
+        r.totals = m_countStatement ? m_countStatement(filtered()) : q.countSql();
+    }
+    r.counted = m_countKnown;
     r.ticket = m_ticket;
     return r;
 }
 
 CountRequest ListPager::countRequest() const { return makeCountRequest(); }
 
-ListCount ListPager::readCount(AdoConnBase& conn, const CountRequest& request)
+ListCount ListPager::readCountPart(AdoConnBase& conn, const CountRequest& request)
 {
     ListCount c;
     c.ticket = request.ticket;
-    CRecordset rs = conn.GetRecordSet(request.sql);
+    c.totalsRead = !request.totals;
+    const CRecordset rs = conn.GetRecordSet(request.sql);
+    if (!rs.IsOpen()) {
+        c.error = conn.lastError();
+        return c;
+    }
+    c.ok = c.counted = true;
+    c.rows = rs.IsEOF() ? 0 : rs.toInt(QStringLiteral("record_count"));
+    return c;
+}
+
+ListCount ListPager::readTotalsPart(AdoConnBase& conn, const CountRequest& request)
+{
+    ListCount c;
+    c.ticket = request.ticket;
+    c.totalsRead = true;
+    if (!request.totals) {
+        c.ok = true;
+        return c;
+    }
+    const CRecordset rs = conn.GetRecordSet(*request.totals);
     if (!rs.IsOpen()) {
         c.error = conn.lastError();
         return c;
     }
     c.ok = true;
-    c.rows = rs.IsEOF() ? 0 : rs.toInt(QStringLiteral("record_count"));
     if (!rs.IsEOF()) {
         for (int i = 0; i < request.sums.size(); ++i)
             c.totals.insert(request.sums[i], rs.value(QStringLiteral("mirl_s%1").arg(i)));
@@ -180,6 +204,20 @@ ListCount ListPager::readCount(AdoConnBase& conn, const CountRequest& request)
                 c.totals.insert(col, rs.value(col));
     }
     return c;
+}
+
+ListCount ListPager::readCount(AdoConnBase& conn, const CountRequest& request)
+{
+    ListCount c;
+    if (!request.counted) {
+        c = readCountPart(conn, request);
+        if (!c.ok || c.totalsRead)
+            return c;
+    }
+    ListCount t = readTotalsPart(conn, request);
+    t.counted = c.counted;
+    t.rows = c.rows;
+    return t;
 }
 
 bool ListPager::setCount(const ListCount& count)
@@ -191,17 +229,34 @@ bool ListPager::setCount(const ListCount& count)
         m_lastError = count.error;
         return false;
     }
-    m_count = count.rows;
-    m_totals = count.totals;
-    m_pages = PageInfo::of(m_count, m_pageSize).pages;
-    m_lastPages = m_pages;
-    m_countKnown = true;
+    if (count.counted) {
+        m_count = count.rows;
+        m_pages = PageInfo::of(m_count, m_pageSize).pages;
+        m_lastPages = m_pages;
+        m_countKnown = true;
+    }
+    if (count.totalsRead) {
+        m_totals = count.totals;
+        m_totalsKnown = true;
+    }
     return true;
 }
 
 bool ListPager::countNow()
 {
-    const ListCount c = readCount(m_conn, makeCountRequest());
+    CountRequest r = makeCountRequest();
+    r.counted = false;
+    const ListCount c = readCountPart(m_conn, r);
+    if (!c.ok) {
+        m_lastError = c.error;
+        return false;
+    }
+    return setCount(c);
+}
+
+bool ListPager::totalsNow()
+{
+    const ListCount c = readTotalsPart(m_conn, makeCountRequest());
     if (!c.ok) {
         m_lastError = c.error;
         return false;
@@ -279,8 +334,9 @@ bool ListPager::readPage(int page)
         m_countFailed = false;
         m_count = 0;
         m_pages = 0;
-        m_totals.clear();
     }
+    m_totalsKnown = false;
+    m_totals.clear();
     if (m_rows.isEmpty() && page > 0 && !countFirst) {
         // Past the end of the list as it stands: its new last page.
         if (!countNow() || !fetchAt(std::max(m_pages - 1, 0), true))

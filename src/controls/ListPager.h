@@ -30,15 +30,22 @@
 #include <limits>
 #include <optional>
 
-// The count and totals of a list's filtered set, read apart from its pages.
+// The count and the totals of a list's filtered set, read apart from its
+// pages: the count first, a statement of its own that reads no figure, so
+// that the status line and the page buttons follow soon after the page;
+// then the totals.
 struct CountRequest {
-    Sql sql;              // "record_count", then the summed columns as mirl_s0, mirl_s1, ...
-    QStringList sums;     // the summed fields, in the order of mirl_s0, mirl_s1, ...
-    quint64 ticket = 0;   // the refresh it belongs to
+    Sql sql;                    // "record_count"
+    std::optional<Sql> totals;  // the summed columns as mirl_s0, mirl_s1, ...; none without sums
+    QStringList sums;           // the summed fields, in the order of mirl_s0, mirl_s1, ...
+    bool counted = false;       // the read of the page counted the set already: the totals alone
+    quint64 ticket = 0;         // the read it belongs to
 };
 
 struct ListCount {
     bool ok = false;
+    bool counted = false;      // `rows` holds the count
+    bool totalsRead = false;   // `totals` holds the totals (or the list sums nothing)
     qint64 rows = 0;
     QHash<QString, QVariant> totals;
     QString error;
@@ -90,22 +97,27 @@ public:
     // setCount(). False on a failed read, which leaves the page on screen.
     bool readPage(int page);
     static constexpr int kLastPage = std::numeric_limits<int>::max();
-    // Reads the count and totals of the set on this connection now.
+    // Reads the count of the set on this connection now, and its totals.
     bool countNow();
-    // Reads page `page` and its count: what a headless caller shows.
-    bool refresh(int page = 0) { return readPage(page) && (m_countKnown || countNow()); }
+    bool totalsNow();
+    // Reads page `page`, its count and totals: what a headless caller shows.
+    bool refresh(int page = 0) { return readPage(page) && (m_countKnown || countNow()) && (m_totalsKnown || totalsNow()); }
     bool goToPage(int page) { return refresh(page); }
     bool firstPage() { return refresh(0); }
     bool previousPage() { return refresh(std::max(m_page - 1, 0)); }
     bool nextPage() { return refresh(m_page + 1); }
     bool lastPage() { return refresh(kLastPage); }
     bool countKnown() const { return m_countKnown; }
-    // The count of the set read last, to read on any connection (readCount).
+    bool totalsKnown() const { return m_totalsKnown; }
+    // The count and totals of the set read last that are still to be read,
+    // to read on any connection (readCount, or its two parts).
     CountRequest countRequest() const;
     static ListCount readCount(AdoConnBase& conn, const CountRequest& request);
-    // Takes a count of the set on screen; false, changing nothing, for one
-    // asked before the last read (the filter, search, sort or rows may
-    // have changed since) or a failed read (which the status then tells).
+    static ListCount readCountPart(AdoConnBase& conn, const CountRequest& request);
+    static ListCount readTotalsPart(AdoConnBase& conn, const CountRequest& request);
+    // Takes a count or totals of the set on screen; false, changing nothing,
+    // for one asked before the last read (the filter, search, sort or rows
+    // may have changed since) or a failed read (which the status then tells).
     bool setCount(const ListCount& count);
     bool isCurrent(const ListCount& count) const { return count.ticket == m_ticket; }
     // Whether a page may follow the one on screen; without the count, a full
@@ -154,7 +166,7 @@ private:
     bool fetchAt(int page, bool counted);
     // Shows the rows `sql` reads (from the end backwards when `reversed`).
     bool fetch(const Sql& sql, bool reversed);
-    // The statement of the count and totals of the filtered set.
+    // The statements of the count and totals of the filtered set.
     CountRequest makeCountRequest() const;
     void readKeyBounds();
     // The first and the last page walk the key from a bound and test the
@@ -192,6 +204,7 @@ private:
     // is still to come: whether a page asked for may be the last (-1: none).
     int m_lastPages = -1;
     bool m_countKnown = true;
+    bool m_totalsKnown = true;
     bool m_countFailed = false;
     quint64 m_ticket = 0;  // moves on with every read
     int m_page = 0;

@@ -74,8 +74,9 @@ private Q_SLOTS:
     // counting and the totals row is empty; each page button reads its page
     // and counts the list again (held back too), the counts of the pages
     // before never showing; a turn past the end and the last page count at
-    // once, as they must to find the last page. Once released, status and
-    // totals are those of a whole refresh, on the page turned to.
+    // once, as they must to find the last page, their totals following.
+    // Once released, status and totals are those of a whole refresh, on the
+    // page turned to.
     void pageBeforeCount_data()
     {
         QTest::addColumn<QString>("typed");
@@ -131,11 +132,17 @@ private Q_SLOTS:
             QTest::qWait(50);  // whatever the older counts posted has been delivered
             status.replace(QStringLiteral("当前第1页"), QStringLiteral("当前第2页"));
         } else {
-            f.OnNextPage();  // past the end: counted at once, and the last page stays
+            // Past the end: counted at once, and the last page stays; its
+            // totals follow from the counting thread.
+            f.OnNextPage();
             QCOMPARE(f.pager().page(), 0);
             if (pageRows > 0)
                 QCOMPARE(cell(f, 0, 2), firstName);
-            gate.release();
+            QCOMPARE(f.statusLabel()->text(), status);
+            QCOMPARE(cell(f, pageRows, 3), QString());
+            QVERIFY(gate.reached());
+            gate.release(2);
+            QVERIFY(f.waitForCount());
             ListCounter::waitForAll();
             QTest::qWait(50);
         }
@@ -143,7 +150,10 @@ private Q_SLOTS:
         QCOMPARE(f.statusLabel()->text(), status);
         QCOMPARE(cell(f, pageRows, 3), whole.second);
         QVERIFY(pageButton(f, QStringLiteral("最后一页"))->isEnabled() == (pageRows > 0));
-        f.OnLastPage();  // counted at once
+        f.OnLastPage();  // counted at once, the totals after
+        QVERIFY(gate.reached());
+        gate.release();
+        QVERIFY(f.waitForCount());
         QCOMPARE(filled.count(), 2);
         QVERIFY(!f.isCounting());
         if (secondPage) {
@@ -214,32 +224,49 @@ private Q_SLOTS:
         QVERIFY(prompter.messages.isEmpty());
     }
 
-    // A count that fails is told through the prompt; the page stays and
-    // the status says the count failed.
+    // A count or totals that fail are told through the prompt; the page
+    // stays, the status says the count failed (or gives the count, when
+    // only the totals failed) and the totals row stays empty.
+    void failedCountKeepsThePage_data()
+    {
+        QTest::addColumn<bool>("countFails");
+        QTest::newRow("the count") << true;
+        QTest::newRow("the totals") << false;
+    }
     void failedCountKeepsThePage()
     {
+        QFETCH(bool, countFails);
         ScriptedPrompter prompter;
         ListSpec s = spec();
-        s.countStatement = [](const PagedQuery& q) {
-            return q.statement(QStringLiteral("SELECT count(*) AS record_count, sum(a.no_such_column) AS mirl_s0 FROM ")
-                               + q.from + QStringLiteral(" WHERE ") + q.filter());
-        };
+        if (countFails) {
+            s.query.countFrom = QStringLiteral("dian.no_such_table a");
+            s.query.outerAliases = {QStringLiteral("b")};
+        } else {
+            s.countStatement = [](const PagedQuery& q) {
+                return q.statement(QStringLiteral("SELECT count(*) AS record_count, sum(a.no_such_column) AS mirl_s0 FROM ")
+                                   + q.from + QStringLiteral(" WHERE ") + q.filter());
+            };
+        }
         CListFrame f(s);
         QVERIFY(f.RefreshGrid());
         QVERIFY(f.waitForCount());
         QCOMPARE(prompter.messages.size(), 1);
         QCOMPARE(f.grid()->model()->rowCount(), 11);
         QCOMPARE(cell(f, 0, 2), QStringLiteral("商品24"));
-        QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:统计失败,每页显示10,当前第1页"));
+        QCOMPARE(f.statusLabel()->text(), countFails ? QStringLiteral("总记录:统计失败,每页显示10,当前第1页")
+                                                     : QStringLiteral("总记录:25条,3页,每页显示10,当前第1页"));
+        QCOMPARE(cell(f, 10, 3), QString());
         f.OnNextPage();
         QCOMPARE(cell(f, 0, 2), QStringLiteral("商品14"));
     }
 
     // Closed while its count is held back: nothing is delivered to the
-    // screen that went, the counting thread ends, and its connection with it.
+    // screen that went, and once the counting threads end, their
+    // connections end with them.
     void closedWhileCounting()
     {
         ScriptedPrompter prompter;
+        ListCounter::waitForAll();  // the counting threads of the tests before end, and their connections
         QStringList connections = QSqlDatabase::connectionNames();
         connections.sort();
         {

@@ -387,15 +387,15 @@ bool CListFrame::readFrom(int page, bool waitBox, bool conditions)
     }
     if (ok) {
         m_stale = false;
-        // The page shows before its count, unless finding it took the count
-        // (the last page); a count under way is of the page before.
-        if (m_pager.countKnown())
+        // The page shows before its count and totals, unless finding it took
+        // the count (the last page); a count under way is of the page before.
+        if (m_pager.countKnown() && m_pager.totalsKnown())
             m_counter.drop();
         else
             startCount();
     }
     showPage(ok);
-    if (ok && m_pager.countKnown())
+    if (ok && m_pager.countKnown() && m_pager.totalsKnown())
         Q_EMIT counted();
     return ok;
 }
@@ -415,8 +415,10 @@ void CListFrame::countArrived(const ListCount& count)
         prompt::error(count.error);  // the page stays
         return;
     }
-    m_model->totalsChanged();
-    Q_EMIT counted();
+    if (count.totalsRead) {
+        m_model->totalsChanged();
+        Q_EMIT counted();
+    }
 }
 
 bool CListFrame::waitForCount(int timeoutMs) { return m_counter.wait(timeoutMs); }

@@ -98,7 +98,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
                 if (hong < 0 || m_pager.rows()[i][hong].toInt() != 1)
                     sum += m_pager.rows()[i][pc].toDouble();
         } else {
-            if (!m_pager.countKnown())
+            if (!m_pager.totalsKnown())
                 return QString();
             sum = m_pager.total(col.field).toDouble();
         }
