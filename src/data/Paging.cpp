@@ -132,6 +132,24 @@ QString joinsAfter(const QString& own, const QString& from)
     return joins.isNull() ? QStringLiteral("") : joins;
 }
 
+// The aliases `from` gives its tables and subqueries ("b", "a", "c" of
+// "dian.shangpin b JOIN dian.kucun a ON ... JOIN dian.lei c ON ..."), those
+// of subqueries inside it too.
+QStringList aliasesOf(const QString& from)
+{
+    static const QRegularExpression named(QStringLiteral("(?:[\\w.\"]|\\))\\s+(?:AS\\s+)?(\\w+)(?=\\s+(?:ON|JOIN|LEFT|INNER|CROSS|WHERE)\\b|\\s*$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (auto it = named.globalMatch(from); it.hasNext();) {
+        const QString alias = it.next().captured(1);
+        static const QStringList words{QStringLiteral("ON"), QStringLiteral("JOIN"), QStringLiteral("AS"),
+                                       QStringLiteral("LEFT"), QStringLiteral("INNER"), QStringLiteral("OUTER")};
+        if (!words.contains(alias.toUpper()))
+            out << alias;
+    }
+    return out;
+}
+
 // The search walks its index: it has one and the list's own table heads `from`.
 bool walksKeys(const PagedQuery& q)
 {
@@ -251,16 +269,25 @@ Sql PagedQuery::page(const PageShape& shape) const
     // skipped cost less read whole than looked up again by their keys.
     const bool ownKeys = picksKeysFirst(shape);
     if (ownKeys || (shape.keysFirst && shape.offset > shape.limit)) {
-        // The keys from the list's own table where its rows alone decide the
-        // order (as the page's pick below), else from the whole FROM.
-        const bool own = ownKeys || !pageTableAlias().isEmpty();
-        const QString source = own ? (keyed ? keyedFrom(*this, countFrom) : countFrom)
-                                   : (keyed ? keyedFrom(*this, from, keyedHead) : from);
+        // The keys from the rows that alone decide the page (the list's own
+        // table, or the joins that decide which rows are listed), else from
+        // the whole FROM.
+        QString source = ownKeys ? countFrom : pickingFrom(shape.order);
+        if (!source.isEmpty() && keyed) {
+            // Through the search's index only where it heads those rows.
+            const QString head = aliasOfOneTable(source).isEmpty() ? headTable(source) : source;
+            source = !head.isEmpty() && search.rowKey.section(QLatin1Char('.'), 0, 0) == aliasOfOneTable(head)
+                         ? keyedFrom(*this, source, head)
+                         : QString();
+        }
+        if (source.isEmpty())
+            source = keyed ? keyedFrom(*this, from, keyedHead) : from;
         const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ") + source
                              + whereClause(conditions) + pickOrderBy + limit;
-        const QString rows = !pageFrom.isEmpty() && !countFrom.isEmpty() ? pageFrom : from;
+        const bool ofPageKeys = !pageFrom.isEmpty() && !countFrom.isEmpty();
+        const QString rows = ofPageKeys ? pageFrom : from;
         const QString head = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select;
-        if (ownKeys) {
+        if (ownKeys || ofPageKeys) {
             text = head + QStringLiteral(" FROM ") + rows + whereClause({key + QStringLiteral(" IN ") + kPageKeys, where}) + orderBy;
         } else if (shape.engine == Engine::PostgreSQL) {
             // PostgreSQL expects as many keys as an IN's subquery could give
@@ -344,6 +371,26 @@ QString PagedQuery::pageTableAlias() const
         || namesOneOf(outerAliases, search.condition) || namesOneOf(outerAliases, orderBy))
         return {};
     return alias;
+}
+
+QString PagedQuery::pickingFrom(const QList<OrderTerm>& order) const
+{
+    // Only where neither the filter, the search nor the order names a table
+    // those rows leave out.
+    QStringList outside = outerAliases;
+    QString rows = countFrom;
+    if (!pickFrom.isEmpty()) {
+        rows = pickFrom;
+        outside = aliasesOf(from);
+        for (const QString& a : aliasesOf(pickFrom))
+            outside.removeAll(a);
+    } else if (countFrom.isEmpty() || outerAliases.isEmpty()) {
+        return {};  // countFrom, if any, is the same rows led otherwise
+    }
+    const QString ordered = orderText(order, false);
+    if (namesOneOf(outside, where) || namesOneOf(outside, search.condition) || namesOneOf(outside, ordered))
+        return {};
+    return rows;
 }
 
 bool PagedQuery::picksKeysFirst(const PageShape& shape) const

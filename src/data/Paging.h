@@ -63,6 +63,13 @@ struct PagedQuery {
     // are summed for its own keys alone. Any other order, the count and the
     // export read `from`, which must give the same rows and figures.
     QString pageFrom;
+    // The rows that decide which rows a page holds, and in what order: `from`
+    // without the joins that only add figures or names to each row (outer
+    // joins on a unique key). A page past the second picks its keys from it
+    // (its keys by OFFSET, passed over by the index of the order), where
+    // neither the filter, the search nor the order names a table it leaves
+    // out. Empty: `countFrom` where `outerAliases` names what it leaves out.
+    QString pickFrom;
     // The list's "contains" search (textsearch::match), which holds besides
     // `where`. Where its index gives the candidates' keys in key order, a page
     // walks the index and stops after a page; a count of exactly the account's
@@ -110,6 +117,9 @@ struct PagedQuery {
     QString pageTableAlias() const;
     // A page of `shape` reads `pageFrom` for the keys it picks first.
     bool picksKeysFirst(const PageShape& shape) const;
+    // What a page in `order` past the second picks its keys from: `pickFrom`
+    // or `countFrom`, or empty where it must read `from`.
+    QString pickingFrom(const QList<OrderTerm>& order) const;
 };
 
 struct PageInfo {

@@ -1,6 +1,7 @@
 #include "masterdata/OpeningLists.h"
 #include "masterdata/ProductList.h"
 
+#include "data/Database.h"
 #include "data/Dialect.h"
 #include "masterdata/Categories.h"
 #include "masterdata/OpeningBalances.h"
@@ -24,15 +25,27 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     s.query.columns = QStringLiteral("a.qckcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, b.chandi, "
                                      "b.danwei, %1 AS kucun, %2 AS jia, %3 AS zonge")
                           .arg(kucun, jia, zonge);
-    s.query.from = QStringLiteral("dian.qckucun a JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
-                                  "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid");
+    const QString listed = QStringLiteral("dian.qckucun a JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid "
+                                          "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid");
+    s.query.from = listed;
     if (ckid != 0) {
         s.query.from += QStringLiteral(" LEFT JOIN dian.qcckkucun w ON w.userid=a.userid AND w.spid=a.spid AND w.ckid=:wh_ckid");
         s.query.bind(QStringLiteral("wh_ckid"), ckid);
+        s.query.outerAliases = {QStringLiteral("w")};
     }
+    // SQLite counts led by the opening rows, each product found by its key:
+    // led by the products it looked each opening row up out of order (628 ms
+    // against 68 ms at 100,000 products). A page's keys come from the rows
+    // as listed, the products' indexes serving a title's order.
+    s.query.countFrom = Database::engine() == Engine::SQLite
+                            ? QStringLiteral("dian.qckucun a JOIN dian.shangpin b ON b.spid=a.spid AND +b.userid=a.userid "
+                                             "JOIN dian.lei c ON c.userid=a.userid AND c.leiid=+b.leiid")
+                            : listed;
+    s.query.pickFrom = listed;
     s.query.where = QStringLiteral("a.userid=:userid");
+    // One opening row a product: the product's key orders and identifies it.
     s.query.orderBy = QStringLiteral("b.spid");
-    s.query.key = QStringLiteral("a.qckcid");
+    s.query.key = QStringLiteral("b.spid");
     const int cost = showCosts ? twips::pixels(1000) : 0;
     s.columns = {{"qckcid", "", 0}, {"spid", "", 0}};
     s.columns += productlist::stockProductColumns();

@@ -20,6 +20,10 @@ void filterAccount(PagedQuery& q, const QString& counted)
     if (Database::engine() == Engine::SQLite) {
         q.countFrom = counted;
         q.outerAliases.clear();
+        // A page's keys come from the products as they are listed, led by
+        // their own indexes (the name's for a title click), whatever leads
+        // the count.
+        q.pickFrom = q.from;
         q.where = QStringLiteral("a.userid=:userid");
     } else {
         q.where = QStringLiteral("b.userid=:userid");

@@ -25,7 +25,8 @@ Joins joins(const char* table, const QString& on = {});
 // with the account bound, not a literal, SQLite would walk a product index
 // and look every figures row up out of order (5 s against under 1 s at
 // 1,000,000 products); tested on the figures rows alone, it reads them in
-// their own order and finds each product by its key. A category or search on
+// their own order and finds each product by its key; a page picks its keys
+// from the listed join (`from` as set before, PagedQuery::pickFrom). A category or search on
 // the products still leads from their indexes. PostgreSQL plans the listed
 // join well as it is (led by the figures it takes twice as long), so its
 // `countFrom` stays as the caller set it.
