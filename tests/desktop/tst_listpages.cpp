@@ -5,7 +5,9 @@
 // row deleted, a workbook imported, a warehouse, store or period chosen keep
 // the page (a delete of the last page's only row shows the page before it);
 // Enter in the search box lists the first page of the search and leaves the
-// typed text selected in the box, so that the next typing replaces it.
+// typed text selected in the box, so that the next typing replaces it. An
+// import on the last page and a product another computer adds leave every
+// page at its place, counted again at each page button.
 // Keys and clicks go through the X server (xdotool).
 #include "XInput.h"
 #include "ModalSteps.h"
@@ -208,6 +210,15 @@ class TestListPages : public QObject {
                 return false;
         }
         return counted(f) == status(kRows, page);
+    }
+
+    // Clicks the page button `tip` once and waits for the list to show `page`.
+    static bool press(CListFrame* f, const QString& tip, int page)
+    {
+        QPushButton* b = pageButton(f, tip);
+        return b && xinput::click(b)
+               && testwait::until(QStringLiteral("%1 to show page %2").arg(tip).arg(page),
+                                  [&] { return f->pager().page() + 1 == page; });
     }
 
     // The list of `command` on its third page.
@@ -460,6 +471,89 @@ private Q_SLOTS:
         QTRY_COMPARE(prompts.messages.size(), 1);
         QTest::qWait(200);
         QCOMPARE(counted(f), status(kRows + 1, 3));
+    }
+
+    // 商品信息 newest first (as an added product leaves it) on its last
+    // page, two products imported: the page of the same number shows the
+    // rows it now holds, and ▶ and ⏭ show the two last rows on the new last
+    // page, never an empty one.
+    void importOnTheLastPageKeepsItsPlace()
+    {
+        const QString path = db.folder() + QStringLiteral("/products.xls");
+        const auto row = [](const QStringList& texts) {
+            QVariantList out;
+            for (const QString& t : texts)
+                out << t;
+            return out;
+        };
+        QVERIFY(biff::writeXls(path, QStringLiteral("Sheet1"),
+                               {row({"商品名称", "商品编码", "货号", "规格", "一级类别", "二级类别", "辅助类别", "计量单位", "产地",
+                                     "零售价", "进价", "数量"}),
+                                row({"新品甲", "N01", "", "", "饮料", "", "", "瓶", "", "3", "2", ""}),
+                                row({"新品乙", "N02", "", "", "饮料", "", "", "瓶", "", "3", "2", ""})}));
+        ScriptedPrompter prompts;
+        prompts.answerYes();
+        xinput::WindowManagerStandIn wm;
+        CListFrame* f = open(command(cmd::OnOpenShangpin));
+        QVERIFY(f);
+        f->pager().setSort(QStringLiteral("a.spid"), true);
+        QVERIFY(f->RefreshPage());
+        QVERIFY2(turnTo(f, QStringLiteral("最后一页"), 5), qPrintable(f->statusLabel()->text()));
+        QCOMPARE(column(f, "bianma"), QStringList{code(1)});
+        ModalSteps steps;
+        steps.then<CDaoruDlg>([&](CDaoruDlg* d) {
+            typeOver(d->pathEdit(), path);
+            QVERIFY(xinput::click(uitest::buttonOf(d, QStringLiteral("确定"))));
+        });
+        QPushButton* menuButton = uitest::buttonOf(f, QStringLiteral("▲导出/导入"));
+        QVERIFY(menuButton);
+        QVERIFY2(steps.run([&] {
+            QVERIFY(xinput::click(menuButton));
+            QMenu* menu = nullptr;
+            QVERIFY(testwait::until(QStringLiteral("the export and import menu"),
+                                    [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("EXCEL导入"))
+                    QVERIFY(xinput::click(menu, 1, menu->actionGeometry(a).center()));
+        }),
+                 qPrintable(steps.failure() + QLatin1Char(' ') + prompts.shown.join('|')));
+        QTRY_COMPARE(prompts.messages.size(), 1);
+        QTest::qWait(200);
+        // Newest first: N02, N01, G09 ... G01; the fifth page holds rows 9 and 10.
+        QCOMPARE(counted(f), status(kRows + 2, 5));
+        QCOMPARE(column(f, "bianma"), (QStringList{code(3), code(2)}));
+        QVERIFY(press(f, QStringLiteral("下一页"), 6));
+        QCOMPARE(counted(f), status(kRows + 2, 6));
+        QCOMPARE(column(f, "bianma"), QStringList{code(1)});
+        QVERIFY(press(f, QStringLiteral("第一页"), 1));
+        QVERIFY(press(f, QStringLiteral("最后一页"), 6));
+        QCOMPARE(counted(f), status(kRows + 2, 6));
+        QCOMPARE(column(f, "bianma"), QStringList{code(1)});
+    }
+
+    // Another computer adds a product while the list stands on its third
+    // page: ▶, ◀ and ⏭ each count the list again, and ⏭ shows the list's
+    // last page with both its rows.
+    void pageButtonsCountWhatAnotherComputerAdded()
+    {
+        ScriptedPrompter prompts;
+        xinput::WindowManagerStandIn wm;
+        CListFrame* f = onPageThree(command(cmd::OnOpenShangpin));
+        QVERIFY(f);
+        CAdoConn other(QStringLiteral("another computer"));
+        QVERIFY(other.Insert(QStringLiteral("dian.shangpin"),
+                             {{"userid", 1}, {"spming", QStringLiteral("商品新")}, {"bianma", QStringLiteral("G10")},
+                              {"leiid", ids().category}, {"danwei", QStringLiteral("个")}},
+                             QStringLiteral("spid"))
+                > 0);
+        QVERIFY(press(f, QStringLiteral("下一页"), 4));
+        QCOMPARE(counted(f), status(kRows + 1, 4));
+        QVERIFY(press(f, QStringLiteral("上一页"), 3));
+        QCOMPARE(counted(f), status(kRows + 1, 3));
+        QVERIFY(press(f, QStringLiteral("最后一页"), 5));
+        QCOMPARE(counted(f), status(kRows + 1, 5));
+        QCOMPARE(column(f, "bianma"), (QStringList{code(9), QStringLiteral("G10")}));
+        QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.shown.join('|')));
     }
 
     // A warehouse, store or period chosen through `button` changes the
