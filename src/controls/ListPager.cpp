@@ -53,8 +53,9 @@ void ListPager::setSpec(const ListSpec& spec)
 
 void ListPager::setSearch(const QStringList& fields, const QString& typed)
 {
-    if (fields != m_searchFields || typed.trimmed() != m_search)
-        m_lastPages = -1;
+    if (fields == m_searchFields && typed.trimmed() == m_search)
+        return;
+    m_lastPages = -1;
     m_searchFields = fields;
     m_search = typed.trimmed();
     changed();

@@ -66,10 +66,13 @@ public:
         changed();
     }
     void setSearch(const QStringList& fields, const QString& typed);
+    // The same filter again (a re-read hands the screen's conditions over
+    // anew) keeps the statements made.
     void setFilter(const ListFilter& f)
     {
-        if (f.where != m_filter.where || f.binds != m_filter.binds)
-            m_lastPages = -1;
+        if (f == m_filter)
+            return;
+        m_lastPages = -1;
         m_filter = f;
         m_keyBounds = ListFilter();
         m_periodTest.clear();

@@ -147,6 +147,7 @@ struct ListFilter {
     bool planForValues = false;  // its best plan depends on its values: a text search (find::FilterSql), a period
     std::optional<keybounds::PeriodKeys> periodKeys{};  // its period, whose rows' keys bound the list's key
     bool isEmpty() const { return where.trimmed().isEmpty(); }
+    bool operator==(const ListFilter&) const = default;
     ListFilter& bind(const QString& name, const QVariant& v)
     {
         binds.append({name, v});

@@ -53,6 +53,7 @@ struct Period {
     static Period days(const QDate& from, const QDate& to);
     static Period month(int year, int month);
     static Period year(int year);
+    bool operator==(const Period&) const = default;
 
     // "column >= :<prefix>_from AND column < :<prefix>_to", its two ends bound
     // on `target`: a Sql, a PagedQuery or a ListFilter.

@@ -22,6 +22,7 @@ struct Rows {
     QString table;  // "dian.spmingxi"
     QString key;    // "spmxid"
     QList<QPair<QString, QVariant>> equal;
+    bool operator==(const Rows&) const = default;
 };
 
 struct Bounds {
@@ -77,6 +78,7 @@ struct PeriodKeys {
     // (Period::condition's text in `where`), when the list may test it row
     // by row once its bounds hold (ListPager::pageSql); empty: never.
     QString test{};
+    bool operator==(const PeriodKeys&) const = default;
 };
 
 // The values of a span's placeholders, :<prefix>_lo and :<prefix>_hi: the
