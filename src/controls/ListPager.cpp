@@ -145,20 +145,23 @@ Sql ListPager::allRowsSql(const QString& onlyWhere, const QString& orderBy) cons
 
 CountRequest ListPager::makeCountRequest() const
 {
+    // Made once with the page's statements: every read asks for them.
     PagedQuery q = filtered();
     QStringList sums;
     if (!q.totals.isEmpty())
         sums << q.totals;
     q.totals.clear();
     CountRequest r;
-    r.sql = q.countSql();
+    r.sql = statement(QStringLiteral("count"), [&] { return q.countSql(); });
     for (int i = 0; i < m_sums.size(); ++i) {
         sums.append(QStringLiteral("COALESCE(sum(%1),0) AS mirl_s%2").arg(m_sums[i].second).arg(i));
         r.sums.append(m_sums[i].first);
     }
     if (!sums.isEmpty() || m_countStatement) {
-        q.totals = sums.join(QStringLiteral(", "));
-        r.totals = m_countStatement ? m_countStatement(filtered()) : q.countSql();
+        r.totals = statement(QStringLiteral("totals"), [&] {
+            q.totals = sums.join(QStringLiteral(", "));
+            return m_countStatement ? m_countStatement(filtered()) : q.countSql();
+        });
     }
     r.counted = m_countKnown;
     r.ticket = m_ticket;

@@ -73,21 +73,25 @@ struct WaitCursor {
 };
 }
 
-// The wait cursor for every read of the list; the wait box too on a refill,
-// or on a page turn once a read of this list has been slow.
+// The wait box on a refill, or on a page turn once a read of this list has
+// been slow; the wait cursor with it, or once a read has taken long enough
+// to be seen. A quick read changes neither: the cursor's change alone cost
+// a tenth of a millisecond, as much as reading a small page.
 class CListFrame::Fetching {
 public:
     Fetching(CListFrame* list, bool refill) : m_list(list)
     {
         if (refill || list->m_lastReadMs >= kSlowReadMs)
             m_box = std::make_unique<CDengdaiDlg>(list, list->m_spec.waitText.isEmpty() ? kFetching : list->m_spec.waitText);
+        if (m_box || list->m_lastReadMs >= kSeenReadMs)
+            m_cursor.emplace();
         m_clock.start();
     }
     ~Fetching() { m_list->m_lastReadMs = m_clock.elapsed(); }
 
 private:
     CListFrame* m_list;
-    listframe::WaitCursor m_cursor;
+    std::optional<listframe::WaitCursor> m_cursor;
     std::unique_ptr<CDengdaiDlg> m_box;
     QElapsedTimer m_clock;
 };
@@ -226,7 +230,13 @@ void CListFrame::setHeader(QHeaderView* header)
     layColumns();
 }
 
-CListFrame::~CListFrame() = default;
+CListFrame::~CListFrame()
+{
+    // The grid outlives the frame's members (a child, deleted with the
+    // widget): a frame shown as a window of its own is hidden there, its
+    // titles asked of a model whose spec has gone.
+    m_grid->setModel(nullptr);
+}
 
 void CListFrame::applySpec()
 {

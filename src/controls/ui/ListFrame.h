@@ -200,6 +200,8 @@ private:
     qint64 m_lastReadMs = 0;  // how long the last read of the list took
     // A read that takes this long makes the next page turns show the wait box.
     static constexpr qint64 kSlowReadMs = 300;
+    // A read that takes this long makes the next reads show the wait cursor.
+    static constexpr qint64 kSeenReadMs = 50;
     std::function<bool(ListFilter*)> m_find;
     std::function<void()> m_showAllReset;
     std::function<bool()> m_showAllRefresh;
