@@ -212,6 +212,40 @@ class TestListPages : public QObject {
         return counted(f) == status(kRows, page);
     }
 
+    // A workbook's row of texts.
+    static QVariantList sheetRow(const QStringList& texts)
+    {
+        QVariantList out;
+        for (const QString& t : texts)
+            out << t;
+        return out;
+    }
+
+    // The workbook at `path` imported into the list through "▲导出/导入",
+    // "EXCEL导入" and the file dialog (its path typed), its one message shown.
+    static void importWorkbook(CListFrame* f, const QString& path, ScriptedPrompter& prompts)
+    {
+        ModalSteps steps;
+        steps.then<CDaoruDlg>([&](CDaoruDlg* d) {
+            typeOver(d->pathEdit(), path);
+            QVERIFY(xinput::click(uitest::buttonOf(d, QStringLiteral("确定"))));
+        });
+        QPushButton* menuButton = uitest::buttonOf(f, QStringLiteral("▲导出/导入"));
+        QVERIFY(menuButton);
+        QVERIFY2(steps.run([&] {
+            QVERIFY(xinput::click(menuButton));
+            QMenu* menu = nullptr;
+            QVERIFY(testwait::until(QStringLiteral("the export and import menu"),
+                                    [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("EXCEL导入"))
+                    QVERIFY(xinput::click(menu, 1, menu->actionGeometry(a).center()));
+        }),
+                 qPrintable(steps.failure() + QLatin1Char(' ') + prompts.shown.join('|')));
+        QTRY_COMPARE(prompts.messages.size(), 1);
+        QTest::qWait(200);
+    }
+
     // Clicks the page button `tip` once and waits for the list to show `page`.
     static bool press(CListFrame* f, const QString& tip, int page)
     {
@@ -439,37 +473,15 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, cells);
         const QString path = db.folder() + QStringLiteral("/import.xls");
-        const auto row = [](const QStringList& texts) {
-            QVariantList out;
-            for (const QString& t : texts)
-                out << t;
-            return out;
-        };
-        QVERIFY(biff::writeXls(path, QStringLiteral("Sheet1"), {row(titles), row(cells)}));
+        QVERIFY(biff::writeXls(path, QStringLiteral("Sheet1"), {sheetRow(titles), sheetRow(cells)}));
         ScriptedPrompter prompts;
         prompts.answerYes();
         xinput::WindowManagerStandIn wm;
         CListFrame* f = onPageThree(command);
         QVERIFY(f);
-        ModalSteps steps;
-        steps.then<CDaoruDlg>([&](CDaoruDlg* d) {
-            typeOver(d->pathEdit(), path);
-            QVERIFY(xinput::click(uitest::buttonOf(d, QStringLiteral("确定"))));
-        });
-        QPushButton* menuButton = uitest::buttonOf(f, QStringLiteral("▲导出/导入"));
-        QVERIFY(menuButton);
-        QVERIFY2(steps.run([&] {
-            QVERIFY(xinput::click(menuButton));
-            QMenu* menu = nullptr;
-            QVERIFY(testwait::until(QStringLiteral("the export and import menu"),
-                                    [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-            for (QAction* a : menu->actions())
-                if (a->text() == QStringLiteral("EXCEL导入"))
-                    QVERIFY(xinput::click(menu, 1, menu->actionGeometry(a).center()));
-        }),
-                 qPrintable(steps.failure() + QLatin1Char(' ') + prompts.shown.join('|')));
-        QTRY_COMPARE(prompts.messages.size(), 1);
-        QTest::qWait(200);
+        importWorkbook(f, path, prompts);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(counted(f), status(kRows + 1, 3));
     }
 
@@ -480,17 +492,11 @@ private Q_SLOTS:
     void importOnTheLastPageKeepsItsPlace()
     {
         const QString path = db.folder() + QStringLiteral("/products.xls");
-        const auto row = [](const QStringList& texts) {
-            QVariantList out;
-            for (const QString& t : texts)
-                out << t;
-            return out;
-        };
         QVERIFY(biff::writeXls(path, QStringLiteral("Sheet1"),
-                               {row({"商品名称", "商品编码", "货号", "规格", "一级类别", "二级类别", "辅助类别", "计量单位", "产地",
+                               {sheetRow({"商品名称", "商品编码", "货号", "规格", "一级类别", "二级类别", "辅助类别", "计量单位", "产地",
                                      "零售价", "进价", "数量"}),
-                                row({"新品甲", "N01", "", "", "饮料", "", "", "瓶", "", "3", "2", ""}),
-                                row({"新品乙", "N02", "", "", "饮料", "", "", "瓶", "", "3", "2", ""})}));
+                                sheetRow({"新品甲", "N01", "", "", "饮料", "", "", "瓶", "", "3", "2", ""}),
+                                sheetRow({"新品乙", "N02", "", "", "饮料", "", "", "瓶", "", "3", "2", ""})}));
         ScriptedPrompter prompts;
         prompts.answerYes();
         xinput::WindowManagerStandIn wm;
@@ -500,25 +506,9 @@ private Q_SLOTS:
         QVERIFY(f->RefreshPage());
         QVERIFY2(turnTo(f, QStringLiteral("最后一页"), 5), qPrintable(f->statusLabel()->text()));
         QCOMPARE(column(f, "bianma"), QStringList{code(1)});
-        ModalSteps steps;
-        steps.then<CDaoruDlg>([&](CDaoruDlg* d) {
-            typeOver(d->pathEdit(), path);
-            QVERIFY(xinput::click(uitest::buttonOf(d, QStringLiteral("确定"))));
-        });
-        QPushButton* menuButton = uitest::buttonOf(f, QStringLiteral("▲导出/导入"));
-        QVERIFY(menuButton);
-        QVERIFY2(steps.run([&] {
-            QVERIFY(xinput::click(menuButton));
-            QMenu* menu = nullptr;
-            QVERIFY(testwait::until(QStringLiteral("the export and import menu"),
-                                    [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-            for (QAction* a : menu->actions())
-                if (a->text() == QStringLiteral("EXCEL导入"))
-                    QVERIFY(xinput::click(menu, 1, menu->actionGeometry(a).center()));
-        }),
-                 qPrintable(steps.failure() + QLatin1Char(' ') + prompts.shown.join('|')));
-        QTRY_COMPARE(prompts.messages.size(), 1);
-        QTest::qWait(200);
+        importWorkbook(f, path, prompts);
+        if (QTest::currentTestFailed())
+            return;
         // Newest first: N02, N01, G09 ... G01; the fifth page holds rows 9 and 10.
         QCOMPARE(counted(f), status(kRows + 2, 5));
         QCOMPARE(column(f, "bianma"), (QStringList{code(3), code(2)}));
