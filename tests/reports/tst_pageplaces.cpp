@@ -398,7 +398,7 @@ private:
     QList<std::function<bool()>> m_undo;
 };
 
-using Change = bool (*)(Edit&);
+using Change = std::function<bool(Edit&)>;
 
 // A paged list as its screen opens it by default, and its own changes.
 struct Place {
@@ -425,6 +425,17 @@ bool copyOntoSpareProduct(Edit& e, const char* table, const char* column, const 
     return e.copy(table, column, e.first(field), {{"spid", g_seeded.spareProduct}});
 }
 
+// A list of one figures row a product (`table`, keyed by `column`, which
+// the list shows as `field`): its changes move or copy a row onto the spare
+// product.
+Place productFigures(const char* name, ListSpec (*spec)(), const char* title, const char* table, const char* column,
+                     const char* field)
+{
+    return {name, spec, none, title, [=](Edit& e) { return copyOntoSpareProduct(e, table, column, field); },
+            [=](Edit& e) { return e.remove(table, column, e.before(field)); },
+            [=](Edit& e) { return moveProductRow(e, table, column, field); }};
+}
+
 // A list in its key's order gains a row at its end: the first row's copy,
 // its text `unique` (`field` on the list) made its own.
 bool copyRenamed(Edit& e, const char* table, const char* key, const char* unique, const char* field = nullptr)
@@ -439,10 +450,7 @@ QList<Place> places()
          [](Edit& e) { return e.copy("dian.shangpin", "spid", e.first("spid")); },
          [](Edit& e) { return e.remove("dian.shangpin", "spid", e.before("spid")); },
          [](Edit& e) { return e.set("dian.shangpin", "spid", e.after("spid"), "spming", e.first("spming")); }},
-        {"期初库存", [] { return openinglists::stockSpec(kSize, 0, true); }, none, "spming",
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.qckucun", "qckcid", "qckcid"); },
-         [](Edit& e) { return e.remove("dian.qckucun", "qckcid", e.before("qckcid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.qckucun", "qckcid", "qckcid"); }},
+        productFigures("期初库存", [] { return openinglists::stockSpec(kSize, 0, true); }, "spming", "dian.qckucun", "qckcid", "qckcid"),
         {"期初应收应付", [] { return openinglists::partnerSpec(kSize); }, none, nullptr,
          [](Edit& e) { return e.copy("dian.qcdanwei", "qcysfid", e.first("qcysfid"), {{"dwid", g_seeded.spareCustomer}}); },
          [](Edit& e) { return e.remove("dian.qcdanwei", "qcysfid", e.before("qcysfid")); },
@@ -455,30 +463,12 @@ QList<Place> places()
          [](Edit& e) { return copyRenamed(e, "dian.danwei", "dwid", "danwei"); },
          [](Edit& e) { return e.remove("dian.danwei", "dwid", e.before("dwid")); },
          [](Edit& e) { return e.set("dian.danwei", "dwid", e.after("dwid"), "danwei", QStringLiteral("客户000")); }},
-        {"库存状况", [] { return stockstatus::spec(kSize, 0); }, none, "spming",
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.kucun", "kcid", "kcid"); },
-         [](Edit& e) { return e.remove("dian.kucun", "kcid", e.before("kcid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.kucun", "kcid", "kcid"); }},
-        {"库存状况, 一个仓库", [] { return stockstatus::spec(kSize, g_seeded.warehouse); }, none, "spming",
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.kucun", "kcid", "kcid"); },
-         [](Edit& e) { return e.remove("dian.kucun", "kcid", e.before("kcid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.kucun", "kcid", "kcid"); }},
-        {"仓库的库存行", [] { return stockstatus::warehouseRows(kSize, g_seeded.warehouse); }, none, "spming",
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.ckkucun", "ckkcid", "kcid"); },
-         [](Edit& e) { return e.remove("dian.ckkucun", "ckkcid", e.before("kcid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.ckkucun", "ckkcid", "kcid"); }},
-        {"库存报警", [] { return stockalarm::spec(kSize, 0, 1000); }, none, nullptr,
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.kucun", "kcid", "kcid"); },
-         [](Edit& e) { return e.remove("dian.kucun", "kcid", e.before("kcid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.kucun", "kcid", "kcid"); }},
-        {"库存报警, 一个仓库", [] { return stockalarm::spec(kSize, g_seeded.warehouse, 1000); }, none, nullptr,
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.ckkucun", "ckkcid", "kcid"); },
-         [](Edit& e) { return e.remove("dian.ckkucun", "ckkcid", e.before("kcid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.ckkucun", "ckkcid", "kcid"); }},
-        {"库存阶段汇总", [] { return stockperiod::spec(kSize, 0, std::nullopt); }, none, "spming",
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.kucun", "spid", "spid"); },
-         [](Edit& e) { return e.remove("dian.kucun", "spid", e.before("spid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.kucun", "spid", "spid"); }},
+        productFigures("库存状况", [] { return stockstatus::spec(kSize, 0); }, "spming", "dian.kucun", "kcid", "kcid"),
+        productFigures("库存状况, 一个仓库", [] { return stockstatus::spec(kSize, g_seeded.warehouse); }, "spming", "dian.kucun", "kcid", "kcid"),
+        productFigures("仓库的库存行", [] { return stockstatus::warehouseRows(kSize, g_seeded.warehouse); }, "spming", "dian.ckkucun", "ckkcid", "kcid"),
+        productFigures("库存报警", [] { return stockalarm::spec(kSize, 0, 1000); }, nullptr, "dian.kucun", "kcid", "kcid"),
+        productFigures("库存报警, 一个仓库", [] { return stockalarm::spec(kSize, g_seeded.warehouse, 1000); }, nullptr, "dian.ckkucun", "ckkcid", "kcid"),
+        productFigures("库存阶段汇总", [] { return stockperiod::spec(kSize, 0, std::nullopt); }, "spming", "dian.kucun", "spid", "spid"),
         {"商品明细", [] { return stockmoves::spec(kSize); }, none, nullptr,
          [](Edit& e) { return e.copy("dian.spmingxi", "spmxid", e.first("spmxid")); },
          [](Edit& e) { return e.remove("dian.spmingxi", "spmxid", e.before("spmxid")); },
@@ -494,14 +484,8 @@ QList<Place> places()
              const QVariant spid = e.valueOf("dian.djpandian", "djpdid", e.after("djpdid"), "spid");
              return e.set("dian.shangpin", "spid", spid, "spming", e.first("spming"));
          }},
-        {"商品销售状况", [] { return salesstatus::spec(kSize, 0); }, none, "spming",
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.spxs", "spid", "spid"); },
-         [](Edit& e) { return e.remove("dian.spxs", "spid", e.before("spid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.spxs", "spid", "spid"); }},
-        {"商品销售状况, 一个门店", [] { return salesstatus::spec(kSize, g_seeded.store); }, none, "spming",
-         [](Edit& e) { return copyOntoSpareProduct(e, "dian.spxsdian", "spid", "spid"); },
-         [](Edit& e) { return e.remove("dian.spxsdian", "spid", e.before("spid")); },
-         [](Edit& e) { return moveProductRow(e, "dian.spxsdian", "spid", "spid"); }},
+        productFigures("商品销售状况", [] { return salesstatus::spec(kSize, 0); }, "spming", "dian.spxs", "spid", "spid"),
+        productFigures("商品销售状况, 一个门店", [] { return salesstatus::spec(kSize, g_seeded.store); }, "spming", "dian.spxsdian", "spid", "spid"),
         {"客户销售统计", [] { return salesbycustomer::spec(kSize); }, none, nullptr,
          [](Edit& e) { return e.copy("dian.dwxiaoshou", "dwid", e.first("dwid"), {{"dwid", g_seeded.spareCustomer}}); },
          [](Edit& e) { return e.remove("dian.dwxiaoshou", "dwid", e.before("dwid")); },
