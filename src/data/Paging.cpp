@@ -266,9 +266,13 @@ Sql PagedQuery::page(const PageShape& shape) const
     // and reads its figures for those keys alone (pageFrom reads them through
     // kPageKeys). A page past the second in any other order picks its keys
     // too, skipping the rows before it by their keys: up to a page's rows
-    // skipped cost less read whole than looked up again by their keys.
+    // skipped cost less read whole than looked up again by their keys. A
+    // list that sums each key's rows (pageFrom) picks them first at every
+    // page the listed rows order: read as it stands, even its first page
+    // would sum the rows of every key to show a page's.
     const bool ownKeys = picksKeysFirst(shape);
-    if (ownKeys || (shape.keysFirst && shape.offset > shape.limit)) {
+    const bool summedPerKey = shape.keysFirst && !pageFrom.isEmpty() && !countFrom.isEmpty() && !pickingFrom(shape.order).isEmpty();
+    if (ownKeys || summedPerKey || (shape.keysFirst && shape.offset > shape.limit)) {
         // The keys from the rows that alone decide the page (the list's own
         // table, or the joins that decide which rows are listed), else from
         // the whole FROM.
@@ -356,9 +360,10 @@ Sql PagedQuery::countSql() const
 
 QString PagedQuery::countingFrom() const
 {
-    if (countFrom.isEmpty() || namesOneOf(outerAliases, where) || namesOneOf(outerAliases, search.condition)
-        || namesOneOf(outerAliases, totals))
+    if (countFrom.isEmpty())
         return from;
+    if (namesOneOf(outerAliases, where) || namesOneOf(outerAliases, search.condition) || namesOneOf(outerAliases, totals))
+        return countFromJoined.isEmpty() ? from : countFromJoined;
     return countFrom;
 }
 

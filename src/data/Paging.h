@@ -55,13 +55,18 @@ struct PagedQuery {
     // where counting is cheaper led by another table than paging is.
     QString countFrom;
     QStringList outerAliases;
+    // `countFrom` with the outer joins of `outerAliases`, led as `countFrom`
+    // is: what the count reads where the filter, the search or the totals
+    // name one of them. Empty: `from`.
+    QString countFromJoined;
     // The FROM of a page whose keys are picked first: `from` with the passes
     // that read the rows of every key (a grouped sum of each product's
     // movements, each customer's lines) narrowed to the page's keys, which
     // it names as kPageKeys. A page ordered by the key alone picks its keys
     // from `countFrom` and reads `pageFrom` for them, so that its figures
-    // are summed for its own keys alone. Any other order, the count and the
-    // export read `from`, which must give the same rows and figures.
+    // are summed for its own keys alone; as does a page in an order that
+    // `pickFrom` (or `countFrom`) serves. An order by a figure, the count and
+    // the export read `from`, which must give the same rows and figures.
     QString pageFrom;
     // The rows that decide which rows a page holds, and in what order: `from`
     // without the joins that only add figures or names to each row (outer
@@ -108,7 +113,8 @@ struct PagedQuery {
     Sql pageSql(int pageIndex, int pageSize, Engine engine) const;
     Sql page(const PageShape& shape) const;
     Sql countSql() const;  // first column "record_count", then the totals
-    // The FROM of countSql(): `countFrom` when the filter and totals allow it.
+    // The FROM of countSql(): `countFrom` when the filter and totals allow it,
+    // else `countFromJoined` or `from`.
     QString countingFrom() const;
     // The alias of `countFrom` ("a") when a page may pick its rows from that
     // one table first and join the rest of `from` to those rows alone: `from`

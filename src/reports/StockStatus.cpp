@@ -1,5 +1,6 @@
 #include "reports/StockStatus.h"
 
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "masterdata/ProductList.h"
 #include "reports/ProductFigures.h"
@@ -62,6 +63,14 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
             s.query.outerAliases = {QStringLiteral("d")};
         }
         productfigures::filterAccount(s.query, counted);
+        if (ckid > 0 && Database::engine() == Engine::SQLite) {
+            // SQLite too counts without them, led by the stock rows; their
+            // totals add the warehouse rows to the same lead (the products'
+            // lead read 1,000,000 rows five times slower).
+            s.query.countFrom = joins.counted;
+            s.query.countFromJoined = counted;
+            s.query.outerAliases = {QStringLiteral("d")};
+        }
     }
     s.query.orderBy = key;
     s.query.key = key;

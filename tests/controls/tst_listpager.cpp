@@ -422,10 +422,11 @@ private Q_SLOTS:
     // A list whose figure is a grouped pass over other rows (here: how many
     // products of the account share the row's name) shows the same pages
     // whether every page reads the pass over all keys or only over the keys
-    // it picked first (pageFrom), walked by seek both ways, read backwards
-    // from the end and jumped into; ties in the order, rows without a name
-    // (no figure row) and the account's other rows are in the set. An order
-    // or filter that the list's own rows cannot decide reads the whole pass.
+    // it picked first (pageFrom), walked both ways, read backwards from the
+    // end and jumped into; ties in the order, rows without a name (no figure
+    // row) and the account's other rows are in the set. Every page in an
+    // order of the list's own columns picks its keys first; an order or
+    // filter that the list's own rows cannot decide reads the whole pass.
     void pagesReadTheFiguresOfTheirOwnKeys_data()
     {
         QTest::addColumn<QString>("orderBy");
@@ -437,7 +438,7 @@ private Q_SLOTS:
         QTest::newRow("key") << "" << "" << false << "" << "" << true;
         QTest::newRow("key descending") << "a.spid DESC" << "" << false << "" << "" << true;
         QTest::newRow("filtered and searched on own columns") << "" << "" << false << "品1" << "a.guige IS NOT NULL" << true;
-        QTest::newRow("name with ties and NULLs") << "a.spming" << "" << false << "" << "" << false;
+        QTest::newRow("name with ties and NULLs") << "a.spming" << "" << false << "" << "" << true;
         QTest::newRow("header sort on the figure, ties") << "" << "COALESCE(t.n,0)" << true << "" << "" << false;
         QTest::newRow("filter on the figure") << "" << "" << false << "" << "t.n > 10" << false;
     }
