@@ -70,6 +70,8 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
             s.query.countFrom = joins.counted;
             s.query.countFromJoined = counted;
             s.query.outerAliases = {QStringLiteral("d")};
+            // A page's keys too, unless its order is a warehouse figure.
+            s.query.pickFrom = joins.listed;
         }
     }
     s.query.orderBy = key;
