@@ -23,8 +23,10 @@ ListSpec spec(int pageSize, qint64 ckid, int baojing)
     // A turn through one warehouse's rows thinned by the threshold, planned
     // once for any edge, looked to PostgreSQL long enough for a parallel walk
     // (50-150 ms a turn at 1,000,000 products where 7% are listed); planned
-    // for its values it reads the page by the index (2 ms).
-    if (ckid > 0 && Database::engine() == Engine::PostgreSQL)
+    // for its values it reads the page by the index (2 ms). All warehouses'
+    // stock rows alike: planned once, a page past the second joined every
+    // product by hash and sorted them (0.8 s against 0.35 s at 1,000,000).
+    if (Database::engine() == Engine::PostgreSQL)
         s.query.planForValues = true;
     s.searchBox = false;
     s.searchFields.clear();
