@@ -271,12 +271,14 @@ Sql PagedQuery::page(const PageShape& shape) const
     // page the listed rows order: read as it stands, even its first page
     // would sum the rows of every key to show a page's.
     const bool ownKeys = picksKeysFirst(shape);
-    const bool summedPerKey = shape.keysFirst && !pageFrom.isEmpty() && !countFrom.isEmpty() && !pickingFrom(shape.order).isEmpty();
+    const bool ofPageKeys = !pageFrom.isEmpty() && !countFrom.isEmpty();
+    const QString picking = pickingFrom(shape.order);
+    const bool summedPerKey = shape.keysFirst && ofPageKeys && !picking.isEmpty();
     if (ownKeys || summedPerKey || (shape.keysFirst && shape.offset > shape.limit)) {
         // The keys from the rows that alone decide the page (the list's own
         // table, or the joins that decide which rows are listed), else from
         // the whole FROM.
-        QString source = ownKeys ? countFrom : pickingFrom(shape.order);
+        QString source = ownKeys ? countFrom : picking;
         if (!source.isEmpty() && keyed) {
             // Through the search's index only where it heads those rows.
             const QString head = aliasOfOneTable(source).isEmpty() ? headTable(source) : source;
@@ -288,7 +290,6 @@ Sql PagedQuery::page(const PageShape& shape) const
             source = keyed ? keyedFrom(*this, from, keyedHead) : from;
         const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ") + source
                              + whereClause(conditions) + pickOrderBy + limit;
-        const bool ofPageKeys = !pageFrom.isEmpty() && !countFrom.isEmpty();
         const QString rows = ofPageKeys ? pageFrom : from;
         const QString head = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select;
         if (ownKeys || ofPageKeys) {
