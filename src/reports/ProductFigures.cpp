@@ -15,17 +15,21 @@ Joins joins(const char* table, const QString& on)
                 .arg(t, on)};
 }
 
-void filterAccount(PagedQuery& q, const QString& counted)
+void filterAccount(PagedQuery& q, const Joins& joins, const Outer& outer)
 {
+    q.outerAliases = outer.aliases;
     if (Database::engine() == Engine::SQLite) {
-        q.countFrom = counted;
-        q.outerAliases.clear();
+        q.countFrom = joins.counted;
+        if (!outer.aliases.isEmpty())
+            q.countFromJoined = joins.counted + outer.onCounted;
         // A page's keys come from the products as they are listed, led by
         // their own indexes (the name's for a title click), whatever leads
         // the count.
-        q.pickFrom = q.from;
+        q.pickFrom = joins.listed;
         q.where = QStringLiteral("a.userid=:userid");
     } else {
+        if (!outer.aliases.isEmpty())
+            q.countFrom = joins.listed;
         q.where = QStringLiteral("b.userid=:userid");
     }
 }

@@ -5,6 +5,7 @@
 #include "data/Paging.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace productfigures {
 
@@ -21,6 +22,14 @@ struct Joins {
 // (" AND a.did=:did").
 Joins joins(const char* table, const QString& on = {});
 
+// Outer joins on a unique key that add figures to a row and never a row
+// (one warehouse's row of each product), written onto the products (b) for
+// the listed join and onto the figures rows (a) for the counted one.
+struct Outer {
+    QString onListed, onCounted;
+    QStringList aliases;
+};
+
 // Filters `q` on the account. On SQLite the count and totals read `counted`:
 // with the account bound, not a literal, SQLite would walk a product index
 // and look every figures row up out of order (5 s against under 1 s at
@@ -29,7 +38,9 @@ Joins joins(const char* table, const QString& on = {});
 // from the listed join (`from` as set before, PagedQuery::pickFrom). A category or search on
 // the products still leads from their indexes. PostgreSQL plans the listed
 // join well as it is (led by the figures it takes twice as long), so its
-// `countFrom` stays as the caller set it.
-void filterAccount(PagedQuery& q, const QString& counted);
+// `countFrom` stays as the caller set it. The count leaves `outer` (which
+// `q.from` holds) out unless the filter, search or totals name it, and so do
+// a page's keys unless its order does.
+void filterAccount(PagedQuery& q, const Joins& joins, const Outer& outer = {});
 
 }

@@ -21,7 +21,7 @@ ListSpec spec(int pageSize, qint64 did)
     s.query.columns = QStringLiteral("b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, b.chandi, "
                                      "b.danwei, a.shu, a.junjia, a.jine");
     s.query.from = joins.listed;
-    productfigures::filterAccount(s.query, joins.counted);
+    productfigures::filterAccount(s.query, joins);
     s.query.orderBy = QStringLiteral("b.spid");
     s.query.key = QStringLiteral("b.spid");
     s.columns = {{"spid", "", 0}};

@@ -1,6 +1,5 @@
 #include "reports/StockStatus.h"
 
-#include "data/Database.h"
 #include "data/Recordset.h"
 #include "masterdata/ProductList.h"
 #include "reports/ProductFigures.h"
@@ -39,16 +38,15 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
                                          "b.guige, b.chandi, b.danwei, a.kucun, a.jia, a.zonge");
         s.query.from = joins.listed;
         s.query.bind(QStringLiteral("ckid"), ckid);
-        productfigures::filterAccount(s.query, joins.counted);
+        productfigures::filterAccount(s.query, joins);
     } else {
         const productfigures::Joins joins = productfigures::joins("dian.kucun");
         QString figures = QStringLiteral("a.kucun, a.jia, a.zonge");
-        QString from = joins.listed, counted = joins.counted;
+        productfigures::Outer warehouse;
         if (ckid > 0) {
             // The warehouse row is unique per product and warehouse: the outer
             // join keeps every listed product once.
-            from += inWarehouse("b");
-            counted += inWarehouse("a");
+            warehouse = {inWarehouse("b"), inWarehouse("a"), {QStringLiteral("d")}};
             figures = QStringLiteral("COALESCE(d.kucun,0) AS kucun, COALESCE(d.jia,0) AS jia, COALESCE(d.zonge,0) AS zonge");
             qty = QStringLiteral("COALESCE(d.kucun,0)");
             value = QStringLiteral("COALESCE(d.zonge,0)");
@@ -56,23 +54,11 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
         }
         s.query.columns = QStringLiteral("a.kcid, b.spid, b.spming, b.bianma, b.huohao, c.quan, b.fguige, b.guige, "
                                          "b.chandi, b.danwei, ") + figures;
-        s.query.from = from;
-        if (ckid > 0) {
-            // PostgreSQL counts without the warehouse rows, unless they are summed.
-            s.query.countFrom = joins.listed;
-            s.query.outerAliases = {QStringLiteral("d")};
-        }
-        productfigures::filterAccount(s.query, counted);
-        if (ckid > 0 && Database::engine() == Engine::SQLite) {
-            // SQLite too counts without them, led by the stock rows; their
-            // totals add the warehouse rows to the same lead (the products'
-            // lead read 1,000,000 rows five times slower).
-            s.query.countFrom = joins.counted;
-            s.query.countFromJoined = counted;
-            s.query.outerAliases = {QStringLiteral("d")};
-            // A page's keys too, unless its order is a warehouse figure.
-            s.query.pickFrom = joins.listed;
-        }
+        s.query.from = joins.listed + warehouse.onListed;
+        // Counted without the warehouse rows unless they are summed; their
+        // totals on SQLite add them to the stock rows' lead (the products'
+        // lead read 1,000,000 rows five times slower).
+        productfigures::filterAccount(s.query, joins, warehouse);
     }
     s.query.orderBy = key;
     s.query.key = key;
