@@ -216,6 +216,23 @@ QStringList both(const QStringList& keys, const std::function<QString(const QStr
     return out;
 }
 
+// The bare pages of `columns` of `from` meeting `where`: by OFFSET, from the
+// end backwards, or the keys `keys` picks first and then the rows whose
+// `keyColumn` is one of them.
+std::function<QStringList(const Order&, Way, int, qint64)> plainPages(const std::function<QStringList(const Order&, bool, int, qint64)>& keys,
+                                                                      const QString& columns, const QString& from,
+                                                                      const QString& where, const QString& keyColumn)
+{
+    return [=](const Order& o, Way w, int limit, qint64 offset) {
+        if (w == Way::KeysFirst)
+            return both(keys(o, false, limit, offset), [&](const QString& k) {
+                return rowsOfKeys(columns, from, where, keyColumn, k, orderBy(o.terms, false));
+            });
+        return QStringList{QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, from, where) + orderBy(o.terms, w == Way::Backwards)
+                           + limitOffset(limit, offset)};
+    };
+}
+
 // The products a stock list holds (a stock row, a category, and for the
 // alarm its stock at or below the threshold), their keys in `order`: the
 // products' index of the order walked and each product tested, or in key
@@ -280,14 +297,7 @@ List products()
         return QStringList{QStringLiteral("SELECT a.spid FROM dian.shangpin a WHERE ") + own + orderBy(o.terms, back)
                            + limitOffset(limit, offset)};
     };
-    l.page = [=](const Order& o, Way w, int limit, qint64 offset) {
-        if (w == Way::KeysFirst)
-            return both(l.keys(o, false, limit, offset), [&](const QString& k) {
-                return rowsOfKeys(columns, from, own, QStringLiteral("a.spid"), k, orderBy(o.terms, false));
-            });
-        return QStringList{QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, from, own) + orderBy(o.terms, w == Way::Backwards)
-                           + limitOffset(limit, offset)};
-    };
+    l.page = plainPages(l.keys, columns, from, own, QStringLiteral("a.spid"));
     l.change = [](qint64 y) {
         return QList<Sql>{copyRow(QStringLiteral("shangpin"), QStringLiteral("spid"), y, {QStringLiteral("spid")},
                                   QStringLiteral("spming"), QStringLiteral("0")),
@@ -319,14 +329,7 @@ List stock(qint64 ckid, int threshold)
     const QString test = alarm ? QStringLiteral(" AND a.kucun<=%1").arg(threshold) : QString();
     const QString where = QStringLiteral("b.userid=") + g_u + test;
     l.keys = [test](const Order& o, bool back, int limit, qint64 offset) { return listedKeys(o, back, limit, offset, test); };
-    l.page = [=](const Order& o, Way w, int limit, qint64 offset) {
-        if (w == Way::KeysFirst)
-            return both(l.keys(o, false, limit, offset), [&](const QString& k) {
-                return rowsOfKeys(columns, from, where, QStringLiteral("b.spid"), k, orderBy(o.terms, false));
-            });
-        return QStringList{QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, from, where) + orderBy(o.terms, w == Way::Backwards)
-                           + limitOffset(limit, offset)};
-    };
+    l.page = plainPages(l.keys, columns, from, where, QStringLiteral("b.spid"));
     l.change = stockChange;
     l.changed = {QStringLiteral("kucun"), QStringLiteral("shangpin")};
     const QString sums = ckid ? QStringLiteral("COALESCE(sum(COALESCE(d.kucun,0)),0), COALESCE(sum(COALESCE(d.zonge,0)),0)")
@@ -366,14 +369,7 @@ List opening()
                        + orderBy({QStringLiteral("a.spid")}, back) + limitOffset(limit, offset);
         return out;
     };
-    l.page = [=](const Order& o, Way w, int limit, qint64 offset) {
-        if (w == Way::KeysFirst)
-            return both(l.keys(o, false, limit, offset), [&](const QString& k) {
-                return rowsOfKeys(columns, from, where, QStringLiteral("a.spid"), k, orderBy(o.terms, false));
-            });
-        return QStringList{QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, from, where) + orderBy(o.terms, w == Way::Backwards)
-                           + limitOffset(limit, offset)};
-    };
+    l.page = plainPages(l.keys, columns, from, where, QStringLiteral("a.spid"));
     l.change = [](qint64 y) {
         return QList<Sql>{copyRow(QStringLiteral("shangpin"), QStringLiteral("spid"), y, {QStringLiteral("spid")},
                                   QStringLiteral("spming"), QStringLiteral("0")),
@@ -467,14 +463,7 @@ List ledger(bool sales)
         return QStringList{QStringLiteral("SELECT a.%1 FROM %2 WHERE %3").arg(key, head, where) + orderBy(o.terms, back)
                            + limitOffset(limit, offset)};
     };
-    l.page = [=](const Order& o, Way w, int limit, qint64 offset) {
-        if (w == Way::KeysFirst)
-            return both(l.keys(o, false, limit, offset), [&](const QString& k) {
-                return rowsOfKeys(columns, from, where, QStringLiteral("a.") + key, k, orderBy(o.terms, false));
-            });
-        return QStringList{QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, from, where) + orderBy(o.terms, w == Way::Backwards)
-                           + limitOffset(limit, offset)};
-    };
+    l.page = plainPages(l.keys, columns, from, where, QStringLiteral("a.") + key);
     if (sales) {
         l.change = [](qint64 y) {
             return QList<Sql>{copyRow(QStringLiteral("spxsmingxi"), QStringLiteral("xsmxid"), y, {QStringLiteral("xsmxid")}),
