@@ -20,7 +20,10 @@ void ListPager::changed()
 {
     m_filtered.reset();
     m_order.clear();
+    m_orderAt.reset();
     m_statements.clear();
+    // The page on screen is of other statements: no turn from its edge.
+    m_mark.reset();
 }
 
 void ListPager::setQuery(const PagedQuery& q)
@@ -36,6 +39,8 @@ void ListPager::setQuery(const PagedQuery& q)
     m_sort.clear();
     m_page = 0;
     m_lastPages = -1;
+    m_firstKey.clear();
+    m_lastKey.clear();
     changed();
 }
 
@@ -43,6 +48,7 @@ void ListPager::setSpec(const ListSpec& spec)
 {
     setQuery(spec.query);
     setPageSize(spec.pageSize);
+    setNotNull(spec.notNullOrder);
     QList<QPair<QString, QString>> sums;
     for (const ListColumn& c : spec.columns)
         if (c.sum)
@@ -89,6 +95,13 @@ QList<OrderTerm> ListPager::order() const
     }
     m_order = terms;
     return terms;
+}
+
+const QList<int>& ListPager::orderAt() const
+{
+    if (!m_orderAt)
+        m_orderAt = orderColumns(m_query.columns, order());
+    return *m_orderAt;
 }
 
 const PagedQuery& ListPager::filtered() const
@@ -318,6 +331,23 @@ void ListPager::readKeyBounds()
 bool ListPager::readPage(int page)
 {
     page = std::max(page, 0);
+    // Taken before anything is read: the page read after it holds at least
+    // what the mark stands for, so an equal mark later proves the page and
+    // its count still stand.
+    const std::optional<QByteArray> mark = m_conn.changeMark();
+    m_keptCount = false;
+    if (mark && mark == m_mark && (page == m_page + 1 || page == m_page - 1) && turnFromEdge(page)) {
+        m_keptCount = true;
+        return true;
+    }
+    if (!readAt(page))
+        return false;
+    m_mark = mark;
+    return true;
+}
+
+bool ListPager::readAt(int page)
+{
     readKeyBounds();
     const quint64 ticket = m_ticket++;  // a count under way is of the set before
     // The last page, and a page that may be it since the last count, are
@@ -349,7 +379,7 @@ bool ListPager::readPage(int page)
     return true;
 }
 
-Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset) const
+Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek) const
 {
     PageShape shape;
     shape.order = order();
@@ -357,11 +387,13 @@ Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 off
     shape.limit = limit;
     shape.offset = offset;
     shape.keysFirst = true;
+    shape.orderValues = true;
+    shape.seek = seek;
     shape.engine = m_conn.engine();
     if (offset == 0 && walksPeriod()) {
         // Bounded by its period's keys and narrowed by nothing else, the
-        // first and the last page walk the key from a bound and stop after
-        // a page. PostgreSQL takes the period and the key bounds for
+        // first and the last page, and a turn from a page's edge, walk the
+        // key from a bound or the edge and stop after a page. PostgreSQL takes the period and the key bounds for
         // independent, expects a fraction of the period's rows between the
         // bounds and reads the whole period through the time index to sort
         // out the page; the period as a test of each row (the same rows)
@@ -422,20 +454,148 @@ bool ListPager::fetchAt(int page, bool counted)
     return ok;
 }
 
-bool ListPager::fetch(const Sql& sql, bool reversed)
+bool ListPager::turnFromEdge(int page)
+{
+    const bool forward = page > m_page;
+    if (forward && (m_rows.size() < m_pageSize || (m_countKnown && page >= m_pages)))
+        return true;  // the page on screen is the last: it stays, as the set does
+    const QVector<QVariant>& edge = forward ? m_lastKey : m_firstKey;
+    if (edge.size() != order().size())
+        return false;
+    // The NULLs of a first term that may hold them follow all its values in
+    // this direction: the rows with a value are read on their own, a range
+    // of the order's index, and the NULL rows after them only when those end
+    // within the page. Both in one condition, no index serves it, and a turn
+    // deep in the list reads every row before its page (a second and a half
+    // at half a million products by name on PostgreSQL).
+    const QList<OrderTerm> terms = order();
+    const bool apart = !edge.first().isNull() && nullsFollow(terms.first(), forward);
+    QString name = forward ? QStringLiteral("next ") : QStringLiteral("previous ");
+    for (const QVariant& v : edge)
+        name += v.isNull() ? QLatin1Char('0') : QLatin1Char('1');
+    Sql s = statement(name, [&] { return pageSql(filtered(), !forward, m_pageSize, 0, seekCondition(edge, forward, apart)); });
+    for (int i = 0; i < edge.size(); ++i)
+        if (!edge[i].isNull())
+            s.bind(QStringLiteral("lf_k%1").arg(i), edge[i]);
+    std::optional<Sql> nulls;
+    if (apart)
+        nulls = statement(forward ? QStringLiteral("nulls after") : QStringLiteral("nulls before"), [&] {
+            return pageSql(filtered(), !forward, m_pageSize, 0, terms.first().expr + QStringLiteral(" IS NULL"));
+        });
+    const auto rows = m_rows;
+    const auto firstKey = m_firstKey, lastKey = m_lastKey;
+    const QStringList columns = m_columns;
+    if (!fetch(s, !forward, nulls ? &*nulls : nullptr))
+        return false;
+    // What the set as it stood holds next to the page: a whole page before
+    // it; after it, once counted, the rows of page `page`, else up to a
+    // page, none where the page on screen was the last (which then stays).
+    const qint64 expected = m_countKnown ? std::min<qint64>(m_pageSize, m_count - qint64(page) * m_pageSize) : -1;
+    const bool last = forward && m_rows.isEmpty() && expected < 0;
+    const bool whole = forward ? expected < 0 || m_rows.size() == expected : m_rows.size() == m_pageSize;
+    if (last || !whole) {
+        m_rows = rows;
+        m_firstKey = firstKey;
+        m_lastKey = lastKey;
+        m_columns = columns;
+        return last;
+    }
+    m_page = page;
+    return true;
+}
+
+bool ListPager::nullsFollow(const OrderTerm& t, bool forward) const
+{
+    // NULL sorts first on SQLite and last on PostgreSQL, in ascending order.
+    const bool nullsLargest = m_conn.engine() == Engine::PostgreSQL;
+    const bool desc = t.descending != !forward;  // direction of travel
+    // A column without NULLs behaves as if NULLs sorted first.
+    return desc != nullsLargest && t.expr != m_query.key && !m_notNull.contains(t.expr);
+}
+
+QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward, bool nullsApart) const
+{
+    const QList<OrderTerm> terms = order();
+    const PagedQuery& q = filtered();
+    const bool keyOutOfSight =
+        (m_query.turnsPlannedOnce && !q.planForValues && q.search.condition.isEmpty()) || plansPeriodOnce();
+    QStringList ors;
+    QStringList equalSoFar;
+    QString leading;
+    for (int i = 0; i < terms.size(); ++i) {
+        const bool desc = terms[i].descending != !forward;  // direction of travel
+        // No NULL branch where no NULL follows, or the NULLs are read apart.
+        const bool nullFirst = !nullsFollow(terms[i], forward) || (nullsApart && i == 0);
+        const QString e = terms[i].expr;
+        QString p = QStringLiteral(":lf_k%1").arg(i);
+        if (keyOutOfSight && e == m_query.key)
+            p = dialect::outOfPlannerSight(p);
+        const QString cmp = desc ? QStringLiteral("<") : QStringLiteral(">");
+        QString after, atOrAfter;
+        if (edge[i].isNull()) {
+            after = nullFirst ? e + QStringLiteral(" IS NOT NULL") : QStringLiteral("1=0");
+            atOrAfter = nullFirst ? QString() : e + QStringLiteral(" IS NULL");
+        } else {
+            after = nullFirst ? QStringLiteral("%1 %2 %3").arg(e, cmp, p)
+                              : QStringLiteral("(%1 %2 %3 OR %1 IS NULL)").arg(e, cmp, p);
+            atOrAfter = nullFirst ? QStringLiteral("%1 %2= %3").arg(e, cmp, p)
+                                  : QStringLiteral("(%1 %2= %3 OR %1 IS NULL)").arg(e, cmp, p);
+        }
+        if (e == m_query.key && !m_query.keyCopy.isEmpty() && !edge[i].isNull())
+            after += QStringLiteral(" AND %1 %2 %3").arg(m_query.keyCopy, cmp, p);
+        QStringList branch = equalSoFar;
+        branch.append(after);
+        ors.append(branch.join(QStringLiteral(" AND ")));
+        equalSoFar.append(edge[i].isNull() ? e + QStringLiteral(" IS NULL") : QStringLiteral("%1 = %2").arg(e, p));
+        if (i == 0)
+            leading = atOrAfter;  // a plain range on the first term lets the index do the work
+    }
+    QString seek = QLatin1Char('(') + ors.join(QStringLiteral(") OR (")) + QLatin1Char(')');
+    if (!leading.isEmpty() && terms.size() > 1)
+        seek = leading + QStringLiteral(" AND (") + seek + QLatin1Char(')');
+    return seek;
+}
+
+bool ListPager::fetch(const Sql& sql, bool reversed, const Sql* tail)
 {
     // The prepared statement is kept by the connection; a page is small and
-    // is read whole, straight into the rows.
+    // is read whole, straight into the rows. The order's values are columns
+    // of the list, or hidden ones after them.
+    const QList<int>& shown = orderAt();
+    const int nOrder = int(shown.count(-1));
     RowSet read;
     if (!m_conn.ReadRows(sql, &read)) {
         m_lastError = m_conn.lastError();
         return false;
     }
+    QStringList columns = read.columns.mid(0, std::max<qsizetype>(0, read.columns.size() - nOrder));
+    QVector<QVector<QVariant>> rows = std::move(read.rows);
+    if (tail && rows.size() < m_pageSize) {
+        RowSet more;
+        if (!m_conn.ReadRows(*tail, &more)) {
+            m_lastError = m_conn.lastError();
+            return false;
+        }
+        rows += more.rows.mid(0, m_pageSize - rows.size());
+    }
     if (reversed)
-        std::reverse(read.rows.begin(), read.rows.end());
-    if (!read.columns.isEmpty() || m_columns.isEmpty())
-        m_columns = read.columns;
-    m_rows = std::move(read.rows);
+        std::reverse(rows.begin(), rows.end());
+    if (!columns.isEmpty() || m_columns.isEmpty())
+        m_columns = columns;
+    m_firstKey.clear();
+    m_lastKey.clear();
+    if (!rows.isEmpty()) {
+        const int base = int(rows.first().size()) - nOrder;
+        int hidden = base;
+        for (const int at : shown) {
+            const int c = at >= 0 ? at : hidden++;
+            m_firstKey << rows.first().value(c);
+            m_lastKey << rows.last().value(c);
+        }
+        for (auto& r : rows)
+            r.resize(base);
+    }
+    m_rows = std::move(rows);
     return true;
 }
 

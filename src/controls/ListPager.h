@@ -3,15 +3,19 @@
 // numbered N x size + 1 onwards in the list's order, as the set stands when
 // it is read, whatever changed before the page since the last read (rows
 // added, deleted or renamed on another computer). readPage() is the one way
-// to a page; it chooses how to find it: the first two pages by OFFSET, the
-// last page backwards from the end (after a count, which finds where the
-// end is), a page between by its keys first (passed over by OFFSET in the
-// order's index, then its own rows read by key). The set is counted again
-// at every read: at once where the page needs the count (the last page, a
-// page past the end), else by the caller, on another connection and thread
-// (countRequest(), ListCounter), so that the page shows before its count;
-// setCount() takes the count unless a newer read has come since. A page
-// past the end shows the new last page.
+// to a page; it chooses how to find it. Where the database proves that
+// nothing at all was written since the page on screen was read
+// (AdoConnBase::changeMark), ▶ and ◀ read the page next to it from its
+// edge, a seek on the order's values, and keep its count and totals.
+// Otherwise: the first two pages by OFFSET, the last page backwards from
+// the end (after a count, which finds where the end is), a page between by
+// its keys first (passed over by OFFSET in the order's index, then its own
+// rows read by key). Such a read counts the set again: at once where the
+// page needs the count (the last page, a page past the end), else by the
+// caller, on another connection and thread (countRequest(), ListCounter),
+// so that the page shows before its count; setCount() takes the count
+// unless a newer read has come since. A page past the end shows the new
+// last page.
 //
 //     ListPager p(m_conn);
 //     p.setQuery(spec.query);  p.setPageSize(100);
@@ -86,19 +90,33 @@ public:
         m_sort.clear();
         changed();
     }
+    // Order expressions that never hold NULL (the key always counts as one):
+    // their seek needs no NULL branch, which on PostgreSQL keeps it on the index.
+    void setNotNull(const QStringList& exprs)
+    {
+        m_notNull = exprs;
+        changed();
+    }
     // Sums shown in the totals row: field name -> SQL expression.
     void setSums(const QList<QPair<QString, QString>>& sums) { m_sums = sums; }
     // The count and totals from a statement of the list's own (ListSpec::countStatement).
     void setCountStatement(const std::function<Sql(const PagedQuery&)>& make) { m_countStatement = make; }
 
     // The one way to a page: reads page `page` (from 0) at its place in
-    // the set as it stands now, and the count with it only where finding
-    // the page needs it: the last page (kLastPage, or the last of the count
-    // before) is read backwards from the end after a count, a page past the
-    // end (an empty read) shows the new last page. Otherwise the count is
-    // left unknown (countKnown() false) for countNow() or, read elsewhere,
-    // setCount(). False on a failed read, which leaves the page on screen.
+    // the set as it stands now. The page next to the one on screen, where
+    // nothing was written since that was read, comes from its edge with the
+    // count and totals kept (keptCount()). Otherwise the count is read with
+    // the page only where finding the page needs it: the last page
+    // (kLastPage, or the last of the count before) is read backwards from
+    // the end after a count, a page past the end (an empty read) shows the
+    // new last page; else the count is left unknown (countKnown() false)
+    // for countNow() or, read elsewhere, setCount(). False on a failed read,
+    // which leaves the page on screen.
     bool readPage(int page);
+    // The last read turned to the page next to the one before from its
+    // edge: the set was the same, its count and totals (or the count under
+    // way for it) stand.
+    bool keptCount() const { return m_keptCount; }
     static constexpr int kLastPage = std::numeric_limits<int>::max();
     // Reads the count of the set on this connection now, and its totals.
     bool countNow();
@@ -161,14 +179,30 @@ private:
     // The statement `name` of the cache, made by `make` when missing.
     Sql statement(const QString& name, const std::function<Sql()>& make) const;
     // The page's statement: the columns of the `limit` rows the filter keeps
-    // from `offset` on, in the order (reversed: from the end backwards).
-    Sql pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset) const;
+    // from `offset` on, in the order (reversed: from the end backwards),
+    // and past the edge `seek` where given.
+    Sql pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek = QString()) const;
+    // readPage() at the page's place.
+    bool readAt(int page);
     // Reads page `page` at its place; the last page of a count read in this
     // read (`counted`) may be read from the end, as may a page nearer the end
     // than the start.
     bool fetchAt(int page, bool counted);
-    // Shows the rows `sql` reads (from the end backwards when `reversed`).
-    bool fetch(const Sql& sql, bool reversed);
+    // The page next to the one on screen (`page` is one more or one less),
+    // read from its edge: the rows after its last row (before its first),
+    // false where it cannot be (no edge, or a read that does not hold what
+    // the set as it stood holds there).
+    bool turnFromEdge(int page);
+    QString seekCondition(const QVector<QVariant>& edge, bool forward, bool nullsApart) const;
+    // Whether NULLs of `t` come after its values in the direction of travel.
+    bool nullsFollow(const OrderTerm& t, bool forward) const;
+    // The place of each order term's value in the statement's columns
+    // (orderColumns); -1 for a hidden one after them.
+    const QList<int>& orderAt() const;
+    // Shows the rows `sql` reads (from the end backwards when `reversed`),
+    // with `tail`'s where `sql` gives less than a page, and keeps the
+    // page's edges.
+    bool fetch(const Sql& sql, bool reversed, const Sql* tail = nullptr);
     // The statements of the count and totals of the filtered set.
     CountRequest makeCountRequest() const;
     void readKeyBounds();
@@ -198,6 +232,7 @@ private:
     ListFilter m_spanBounds;
     QString m_sort;
     bool m_sortDesc = false;
+    QStringList m_notNull;
     QList<QPair<QString, QString>> m_sums;
     std::function<Sql(const PagedQuery&)> m_countStatement;
 
@@ -214,8 +249,14 @@ private:
     QHash<QString, QVariant> m_totals;
     QStringList m_columns;
     QVector<QVector<QVariant>> m_rows;
+    QVector<QVariant> m_firstKey, m_lastKey;  // the order's values at the page's edges
+    // The database's change mark taken before the page on screen was read,
+    // with its count; none once the statements changed, or without a proof.
+    std::optional<QByteArray> m_mark;
+    bool m_keptCount = false;
     QString m_lastError;
     mutable std::optional<PagedQuery> m_filtered;
     mutable QList<OrderTerm> m_order;
+    mutable std::optional<QList<int>> m_orderAt;
     mutable QHash<QString, Sql> m_statements;
 };

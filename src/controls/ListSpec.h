@@ -63,6 +63,7 @@ struct ListSpec {
     PagedQuery query;            // the whole list: base filter, order, key
     QList<ListColumn> columns;   // in display order
     QStringList searchFields;    // SQL expressions a typed search matches ("contains")
+    QStringList notNullOrder;    // sortable expressions that never hold NULL (a turn's seek needs no NULL branch)
     // The typed search box over the grid, matching searchFields; a screen
     // whose search is only the "快速查询" picture has none.
     bool searchBox = false;

@@ -256,6 +256,15 @@ bool AdoConnBase::Read(const Sql& sql, const std::function<void(QSqlQuery&)>& re
     return true;
 }
 
+std::optional<QByteArray> AdoConnBase::changeMark()
+{
+    if (!isConnected())
+        return std::nullopt;  // nothing read yet to compare with
+    if (engine() == Engine::PostgreSQL)
+        return pgnative::changeMark(connectionName());
+    return sqlitenative::changeMark(connectionName(), Database::schemasOf(connectionName()));
+}
+
 bool AdoConnBase::ReadRows(const Sql& sql, RowSet* out)
 {
     out->columns.clear();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 #include <memory>
@@ -25,6 +26,8 @@ struct ThreadState {
     // The embedded central connections, with the time since their
     // statistics were last looked at.
     QHash<QString, QElapsedTimer> statisticsLooked;
+    // The embedded central connections, which attach the catalogs.
+    QSet<QString> attaching;
 };
 thread_local ThreadState t_state;
 
@@ -188,10 +191,12 @@ bool openCentral(const QString& name, QString* error)
     t_state.engines[name] = s.engine;
     const bool ok = pg ? openPostgres(db, s.host, s.port, s.database, s.user, s.password, error)
                        : openSqliteCentral(db, s, error);
-    if (!ok)
+    if (!ok) {
         db.close();
-    else if (!pg)
+    } else if (!pg) {
         t_state.statisticsLooked[name].start();
+        t_state.attaching.insert(name);
+    }
     return ok;
 }
 
@@ -274,6 +279,15 @@ void close(const QString& name)
         QSqlDatabase::removeDatabase(name);
     }
     t_state.engines.remove(name);
+    t_state.attaching.remove(name);
+}
+
+QStringList schemasOf(const QString& name)
+{
+    QStringList schemas{QStringLiteral("main")};
+    if (t_state.attaching.contains(name))
+        schemas += catalogs();
+    return schemas;
 }
 
 void closeAll()

@@ -60,4 +60,7 @@ bool isRetryable(const QSqlError& e);
 
 // The list of attached central catalogs, in the order they are attached.
 const QStringList& catalogs();
+// The schemas connection `name` reads: "main" and, on an embedded central
+// connection, the catalogs attached to it.
+QStringList schemasOf(const QString& name);
 }

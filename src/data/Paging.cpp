@@ -46,6 +46,18 @@ QString orderText(const QList<OrderTerm>& terms, bool reversed)
     return parts.join(QStringLiteral(", "));
 }
 
+QList<int> orderColumns(const QString& columns, const QList<OrderTerm>& order)
+{
+    // The select list split at its own commas, as an order clause is.
+    QStringList items;
+    for (const OrderTerm& t : parseOrder(columns))
+        items << t.expr;
+    QList<int> at;
+    for (const OrderTerm& t : order)
+        at << int(items.indexOf(t.expr));
+    return at;
+}
+
 namespace {
 QString fullOrder(const PagedQuery& q)
 {
@@ -230,7 +242,15 @@ Sql PagedQuery::statement(const QString& text) const
 
 Sql PagedQuery::page(const PageShape& shape) const
 {
-    const QString select = QStringLiteral("SELECT ") + columns;
+    QStringList hidden;
+    if (shape.orderValues) {
+        const QList<int> shown = orderColumns(columns, shape.order);
+        for (int i = 0; i < shape.order.size(); ++i)
+            if (shown[i] < 0)
+                hidden.append(shape.order[i].expr + QStringLiteral(" AS mirl_o") + QString::number(i));
+    }
+    const QString select = QStringLiteral("SELECT ") + columns
+                           + (hidden.isEmpty() ? QString() : QStringLiteral(", ") + hidden.join(QStringLiteral(", ")));
     const QString orderBy = shape.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText(shape.order, shape.reversed);
     const QString limit = dialect::limitOffset(shape.limit, shape.offset);
     // Through the search's index: the candidates come in key order, so a
@@ -249,11 +269,14 @@ Sql PagedQuery::page(const PageShape& shape) const
         keyed = !keyedHead.isEmpty();
     }
     QList<OrderTerm> pickOrder = shape.order;
-    QStringList conditions{where, search.condition};
+    // The seek first: where the filter also bounds the order's column (the
+    // account ledger's keys), SQLite starts the walk at the first bound it
+    // meets, and the page's edge is the nearer one.
+    QStringList conditions{shape.seek, where, search.condition};
     if (keyed) {
         for (OrderTerm& t : pickOrder)
             t.expr = onKeys(*this, t.expr);
-        conditions = {search.keysWhere, where, search.recheck};
+        conditions = {search.keysWhere, where, search.recheck, onKeys(*this, shape.seek)};
     }
     const QString pickOrderBy = pickOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText(pickOrder, shape.reversed);
     // SQLite walks the key (or the search's index) and joins as it goes when

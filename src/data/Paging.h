@@ -20,9 +20,14 @@ QList<OrderTerm> parseOrder(const QString& orderBy);
 // The terms as an order clause, each direction turned round when `reversed`.
 QString orderText(const QList<OrderTerm>& terms, bool reversed);
 
+// For each term of the order, the place of its expression in the select list
+// ("a.lsid" in "a.lsid, a.bianhao, ..."), or -1 when the list does not show it.
+QList<int> orderColumns(const QString& columns, const QList<OrderTerm>& order);
+
 // What a page statement reads besides the query itself.
 struct PageShape {
     QList<OrderTerm> order;  // the whole order, ending with the key
+    QString seek;            // a condition on the order's values (the edge of the page on screen)
     bool reversed = false;   // read the order backwards (the rows come last row first)
     int limit = 100;
     qint64 offset = 0;
@@ -31,6 +36,10 @@ struct PageShape {
     // order values alone), and only the page's own rows are read whole and
     // joined, so a page deep in the list costs what walking that index costs.
     bool keysFirst = false;
+    // The values of the order's terms that the select list does not show, as
+    // the last columns (mirl_o0, mirl_o1, ..., see orderColumns): the edges
+    // of the page, which the next turn may seek from.
+    bool orderValues = false;
     // SQLite joins the names in the order it walks the list's own table: a
     // page ordered by the key alone joins them row by row as it goes and
     // needs no second sort; PostgreSQL keeps the order of a page picked first.
@@ -46,6 +55,20 @@ struct PagedQuery {
     QString where;       // "a.userid=:userid AND ..." (the whole filter but the search)
     QString orderBy;     // "a.bianhao" (the key is appended when missing)
     QString key;         // "a.spid"
+    // A column of an inner-joined table equal to `key` on every row ("a.spid"
+    // beside "b.spid"): a page's seek bounds it as well, since PostgreSQL
+    // carries an equality across a join but not a range, and would otherwise
+    // walk that table's index from the account's first row to the edge.
+    QString keyCopy;
+    // The key is an integer column whose page turns PostgreSQL plans once:
+    // a turn writes the edge's value out of the planner's sight
+    // (dialect::outOfPlannerSight), so that the turn's plan does not depend
+    // on where the edge lies. With the value in sight, every turn near the
+    // start of a long list costs less planned for its value, and the server
+    // plans it afresh each time (0.3-0.7 ms, as much as reading the page)
+    // instead of keeping one plan. Turns of a list planned for its values or
+    // searched keep the value in sight.
+    bool turnsPlannedOnce = false;
     QString totals;      // extra aggregates for the count, "sum(k.kucun) as kucunj"
     // The count and totals read `countFrom` instead of `from` ("dian.shangpin a")
     // unless the filter or the totals name one of `outerAliases` ("k"): those

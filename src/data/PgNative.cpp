@@ -671,6 +671,26 @@ void unitCommitted(const QString& connection)
         PQclear(PQexec(s->conn, analyse.constData()));
 }
 
+std::optional<QByteArray> changeMark(const QString& connection)
+{
+    const std::shared_ptr<Session> session = sessionOf(connection);
+    if (!session)
+        return std::nullopt;
+    Session& s = *session;
+    settleStream(s);
+    endDriversRead(s);
+    if (!s.waiting.empty() || PQtransactionStatus(s.conn) != PQTRANS_IDLE)
+        return std::nullopt;
+    // txid_current_snapshot() is the name before PostgreSQL 13.
+    PGresult* r = PQexec(s.conn, PQserverVersion(s.conn) >= 130000 ? "SELECT pg_current_snapshot()::text"
+                                                                   : "SELECT txid_current_snapshot()::text");
+    std::optional<QByteArray> mark;
+    if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+        mark = QByteArray(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return mark;
+}
+
 void forget(const QString& connection) { sessions().remove(connection); }
 
 }  // namespace pgnative

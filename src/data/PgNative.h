@@ -22,6 +22,7 @@
 // in one round trip (libpq's pipeline): the server still runs each
 // statement on its own, in the order sent, each read after a write seeing
 // it, so only the round trips change. Its failure is the next statement's.
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QSqlError>
@@ -90,6 +91,16 @@ QSqlError settle(const QString& connection);
 // units); a table is analysed only while it grows faster than the server's
 // own analysis follows, as an old store's tables do not.
 void unitCommitted(const QString& connection);
+
+// A mark of every row the connection can read: the server's snapshot,
+// taken outside a transaction. Every transaction that writes takes an ID,
+// and the snapshot (the first ID not yet ended, and those in progress
+// below it) changes when any of them ends, on any connection to the
+// server, plain SQL included; two equal marks prove that nothing was
+// committed between them. None inside a transaction (its own writes would
+// not change it), with writes waiting, or where the connection is not
+// libpq's or the read fails.
+std::optional<QByteArray> changeMark(const QString& connection);
 
 // The connection is closed: its prepared statements are gone with it.
 void forget(const QString& connection);

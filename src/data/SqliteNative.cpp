@@ -257,6 +257,27 @@ Outcome read(const QString& connection, const QString& text, const Binds& binds,
     }
 }
 
+std::optional<QByteArray> changeMark(const QString& connection, const QStringList& schemas)
+{
+    sqlite3* handle = handleOf(Database::connection(connection));
+    if (!handle || !sqlite3_get_autocommit(handle))
+        return std::nullopt;
+    QByteArray mark = QByteArray::number(sqlite3_total_changes64(handle));
+    for (const QString& schema : schemas) {
+        QSqlError error;
+        sqlite3_stmt* stmt = kept(connection, handle, QStringLiteral("PRAGMA %1.data_version").arg(schema), &error);
+        if (!stmt)
+            return std::nullopt;
+        const int rc = sqlite3_step(stmt);
+        const sqlite3_int64 version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_ROW)
+            return std::nullopt;
+        mark += ' ' + QByteArray::number(version);
+    }
+    return mark;
+}
+
 void forget(const QString& connection)
 {
     auto it = t_kept.find(connection);

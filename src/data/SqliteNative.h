@@ -15,11 +15,14 @@
 // it would bind by its text is left to the driver (NotTaken).
 #include "data/RowSet.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class QSqlDatabase;
 struct sqlite3;
@@ -47,6 +50,14 @@ bool takes(const Binds& binds);
 // must run; Failed: `error` tells, as the driver's would.
 Outcome read(const QString& connection, const QString& text, const Binds& binds, const QPair<QString, QVariant>* implicit,
              RowSet* out, QSqlError* error);
+
+// A mark of every row the connection can read: the data version of each
+// of `schemas` (PRAGMA <schema>.data_version, which moves with every commit
+// of another connection, in this process or another) and the connection's
+// own changes (sqlite3_total_changes64, which the data version leaves out).
+// Two equal marks prove that nothing was written between them. None inside
+// a transaction, or where the connection is not SQLite's.
+std::optional<QByteArray> changeMark(const QString& connection, const QStringList& schemas);
 
 // The connection is about to close: its kept statements are finalized, so
 // that SQLite closes the file with it.

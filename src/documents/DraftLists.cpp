@@ -26,6 +26,7 @@ ListSpec common(const QString& title, const QString& nameField, const QString& n
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = QStringLiteral("a.") + key;
     s.query.key = QStringLiteral("a.") + key;
+    s.notNullOrder = {s.query.key};
     s.pageSize = pageSize;
     s.totalsRow = true;
     s.columns = {

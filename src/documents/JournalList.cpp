@@ -37,6 +37,7 @@ ListSpec spec(const QString& kind, int pageSize)
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = QStringLiteral("a.lsid");
     s.query.key = QStringLiteral("a.lsid");
+    s.notNullOrder = {QStringLiteral("a.lsid")};
     s.pageSize = pageSize;
     s.totalsRow = true;
     // Reversed documents add nothing to either total.

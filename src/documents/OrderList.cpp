@@ -25,6 +25,7 @@ ListSpec spec(const QString& orderKind, int pageSize)
     s.query.bind(QStringLiteral("o_lei"), orderKind);
     s.query.orderBy = QStringLiteral("a.ddid");
     s.query.key = QStringLiteral("a.ddid");
+    s.notNullOrder = {QStringLiteral("a.ddid")};
     s.pageSize = pageSize;
     s.totalsRow = true;
     // Both lists name the partner column "供货单位".

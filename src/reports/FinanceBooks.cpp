@@ -81,6 +81,7 @@ ListSpec accountLedger(const QString& code)
     s.query.bind(QStringLiteral("fb_code"), code);
     s.query.orderBy = QStringLiteral("a.mxid");
     s.query.key = QStringLiteral("a.mxid");
+    s.notNullOrder = {QStringLiteral("a.mxid")};
     s.columns = {
         {"mxid", QString(), 0, ListColumn::Integer, "a.mxid"},
         {"shouzhi", QStringLiteral("财务收支"), twips::pixels(1000), ListColumn::Text, "a.shouzhi"},
@@ -120,6 +121,7 @@ ListSpec partnerLedger(qint64 dwid)
     s.query.bind(QStringLiteral("fb_dwid"), dwid);
     s.query.orderBy = QStringLiteral("a.lsid");
     s.query.key = QStringLiteral("a.lsid");
+    s.notNullOrder = {QStringLiteral("a.lsid")};
     s.columns = {
         {"lsid", QString(), 0, ListColumn::Integer, "a.lsid"},
         {"bianhao", QStringLiteral("单据编号"), twips::pixels(2000), ListColumn::Text, "a.bianhao"},

@@ -31,6 +31,13 @@ void filterAccount(PagedQuery& q, const Joins& joins, const Outer& outer)
         if (!outer.aliases.isEmpty())
             q.countFrom = joins.listed;
         q.where = QStringLiteral("b.userid=:userid");
+        // PostgreSQL merges the products with the figures rows: a turn from a
+        // page's edge seeks on both keys, or it reads every figures row before
+        // the edge. SQLite looks the figures row up by product and needs none.
+        q.keyCopy = QStringLiteral("a.spid");
+        // Planned for the edge's value, a turn near the start always looks
+        // cheaper than a kept plan, so the server planned every turn again.
+        q.turnsPlannedOnce = true;
     }
 }
 

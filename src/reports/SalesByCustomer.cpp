@@ -19,9 +19,12 @@ ListSpec spec(int pageSize)
     s.query.bind(QStringLiteral("dw_customer"), partnertexts::kLeiCustomer);
     s.query.orderBy = QStringLiteral("b.dwid");
     s.query.key = QStringLiteral("b.dwid");
+    // PostgreSQL merges the customers with their totals rows: a turn from a
+    // page's edge seeks on both keys, or it walks every totals row before the edge
+    // (50,000 of them three quarters into 68,000 customers).
     // SQLite pages by the totals row's copy of the id (the same order), and
     // the totals lead the join (its CROSS JOIN keeps the tables in the order
-    // written): it walks the totals' (userid, dwid) index and
+    // written): it walks the totals' (userid, dwid) index from the edge and
     // finds each customer by its key, whatever share of the customers has
     // bought, with the store's statistics or without. Ordered by the
     // customer's id it walked every customer looking for totals rows
@@ -30,7 +33,9 @@ ListSpec spec(int pageSize)
     // had bought, against 0.2-0.6 ms); ordered by the totals' id with the
     // join order its own, it led with the customers of the kind and sorted
     // them all where most had bought (38-77 ms where 68,000 had).
-    if (Database::engine() == Engine::SQLite) {
+    if (Database::engine() == Engine::PostgreSQL) {
+        s.query.keyCopy = QStringLiteral("t.dwid");
+    } else {
         s.query.from = QStringLiteral("dian.dwxiaoshou t CROSS JOIN dian.danwei b ON t.userid=b.userid AND t.dwid=b.dwid");
         s.query.orderBy = QStringLiteral("t.dwid");
         s.query.key = QStringLiteral("t.dwid");

@@ -19,6 +19,7 @@ ListSpec spec()
                  {"dian", QStringLiteral("所属门店"), twips::pixels(1500), ListColumn::Text, "c.ming"},
                  {"shu", QStringLiteral("销售数量"), twips::pixels(1000), ListColumn::Number, "a.shu", true},
                  {"jine", QStringLiteral("销售金额"), twips::pixels(1000), ListColumn::Money, "a.jine", true}};
+    s.notNullOrder = {QStringLiteral("a.shu"), QStringLiteral("a.jine")};
     s.totalsRow = true;
     s.setUnpaged();  // one row an employee: the whole list at once
     s.exportRight = kFunction;

@@ -39,6 +39,9 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
         s.query.from = joins.listed;
         s.query.bind(QStringLiteral("ckid"), ckid);
         productfigures::filterAccount(s.query, joins);
+        // The seek bounds the products' key beside the rows' own.
+        if (!s.query.keyCopy.isEmpty())
+            s.query.keyCopy = QStringLiteral("b.spid");
     } else {
         const productfigures::Joins joins = productfigures::joins("dian.kucun");
         QString figures = QStringLiteral("a.kucun, a.jia, a.zonge");

@@ -71,22 +71,29 @@ private Q_SLOTS:
     void cleanupTestCase() { db.tearDown(); }
 
     // The page first, with the count held back: the status says it is
-    // counting and the totals row is empty; each page button reads its page
-    // and counts the list again (held back too), the counts of the pages
-    // before never showing; a turn past the end and the last page count at
-    // once, as they must to find the last page, their totals following.
-    // Once released, status and totals are those of a whole refresh, on the
-    // page turned to.
+    // counting and the totals row is empty. Where something was written
+    // since the page on screen was read (here another account's product),
+    // each page button reads its page and counts the list again (held back
+    // too), the counts of the pages before never showing, and a turn past
+    // the end counts at once, as it must to find the last page, its totals
+    // following. Where nothing was written, ▶ and ◀ turn from the page's
+    // edge and the count under way stands for the page turned to; ▶ on the
+    // last page leaves it. Once released, status and totals are those of a
+    // whole refresh, on the page turned to; the last page counts at once.
     void pageBeforeCount_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("firstName");
         QTest::addColumn<int>("pageRows");
         QTest::addColumn<bool>("secondPage");
-        QTest::newRow("all, three pages") << QString() << QStringLiteral("商品24") << 10 << true;
-        QTest::newRow("one full page") << QStringLiteral("商品1") << QStringLiteral("商品19") << 10 << false;
-        QTest::newRow("part of a page") << QStringLiteral("商品2") << QStringLiteral("商品24") << 5 << false;
-        QTest::newRow("nothing") << QStringLiteral("无此商品") << QString() << 0 << false;
+        QTest::addColumn<bool>("written");
+        for (const bool written : {true, false}) {
+            const char* w = written ? "written elsewhere" : "nothing written";
+            QTest::addRow("all, three pages, %s", w) << QString() << QStringLiteral("商品24") << 10 << true << written;
+            QTest::addRow("one full page, %s", w) << QStringLiteral("商品1") << QStringLiteral("商品19") << 10 << false << written;
+            QTest::addRow("part of a page, %s", w) << QStringLiteral("商品2") << QStringLiteral("商品24") << 5 << false << written;
+            QTest::addRow("nothing, %s", w) << QStringLiteral("无此商品") << QString() << 0 << false << written;
+        }
     }
     void pageBeforeCount()
     {
@@ -94,6 +101,7 @@ private Q_SLOTS:
         QFETCH(QString, firstName);
         QFETCH(int, pageRows);
         QFETCH(bool, secondPage);
+        QFETCH(bool, written);
         const auto whole = counted(typed);
         QVERIFY(!whole.first.isEmpty());
         ScriptedPrompter prompter;
@@ -113,17 +121,41 @@ private Q_SLOTS:
         QCOMPARE(pageButton(f, QStringLiteral("最后一页"))->isEnabled(), pageRows > 0);
         QCOMPARE(pageButton(f, QStringLiteral("下一页"))->isEnabled(), pageRows == 10);
 
+        // A row of another account changed on another connection: not
+        // listed, but written.
+        CAdoConn other(QStringLiteral("other"));
+        const auto write = [&] {
+            if (written)
+                QVERIFY(other.ExecuteSQL(Sql("UPDATE dian.shangpin SET linshou=linshou+1 WHERE userid=:userid + 1")));
+        };
+        // Whether the turn kept the count under way; a turn that did not
+        // counts again. Nothing written, SQLite always keeps it; PostgreSQL
+        // where the server saw no commit meanwhile (the suite's other
+        // databases commit all the while).
+        const bool sqlite = TestDb::engineLabel() == QLatin1String("sqlite");
+        const auto kept = [&] {
+            const bool k = f.pager().keptCount();
+            if (written || sqlite)
+                [&] { QCOMPARE(k, !written); }();
+            return k;
+        };
         QString status = whole.first;
         if (secondPage) {
+            write();
             f.OnNextPage();
-            QVERIFY(gate.reached());
+            if (!kept())
+                QVERIFY(gate.reached());
             QCOMPARE(f.pager().page(), 1);
             QCOMPARE(cell(f, 0, 2), QStringLiteral("商品14"));
             QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示10,当前第2页"));
+            write();
             f.OnPrevPage();
-            QVERIFY(gate.reached());
+            if (!kept())
+                QVERIFY(gate.reached());
             QCOMPARE(cell(f, 0, 2), QStringLiteral("商品24"));
-            f.OnNextPage();  // its count waits for a thread: three are held
+            write();
+            f.OnNextPage();  // counting again, its count waits for a thread: three are held
+            kept();
             QVERIFY(f.isCounting());
             QCOMPARE(filled.count(), 0);
             gate.release(4);
@@ -132,15 +164,21 @@ private Q_SLOTS:
             QTest::qWait(50);  // whatever the older counts posted has been delivered
             status.replace(QStringLiteral("当前第1页"), QStringLiteral("当前第2页"));
         } else {
-            // Past the end: counted at once, and the last page stays; its
-            // totals follow from the counting thread.
+            write();
             f.OnNextPage();
             QCOMPARE(f.pager().page(), 0);
             if (pageRows > 0)
                 QCOMPARE(cell(f, 0, 2), firstName);
-            QCOMPARE(f.statusLabel()->text(), status);
-            QCOMPARE(cell(f, pageRows, 3), QString());
-            QVERIFY(gate.reached());
+            if (kept()) {
+                // The last page stays, the count under way with it.
+                QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示10,当前第1页"));
+            } else {
+                // Past the end: counted at once, and the last page stays; its
+                // totals follow from the counting thread.
+                QCOMPARE(f.statusLabel()->text(), status);
+                QCOMPARE(cell(f, pageRows, 3), QString());
+                QVERIFY(gate.reached());
+            }
             gate.release(2);
             QVERIFY(f.waitForCount());
             ListCounter::waitForAll();

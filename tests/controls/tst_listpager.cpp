@@ -74,6 +74,17 @@ class TestListPager : public QObject {
         return m.hasMatch() && m.captured(2).toLongLong() > m.captured(1).toLongLong();
     }
 
+    // The store connection, on a server only this test writes to while it
+    // walks: on PostgreSQL, whose mark any commit on the server moves (the
+    // suite's other databases commit all the while), a mark that stands
+    // still, so that every turn takes its page's edge as on SQLite.
+    struct StillConn : CAdoConn {
+        std::optional<QByteArray> changeMark() override
+        {
+            return engine() == Engine::SQLite ? CAdoConn::changeMark() : std::optional<QByteArray>("still");
+        }
+    };
+
     static QList<qint64> pageIds(const ListPager& p)
     {
         QList<qint64> ids;
@@ -133,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, orderBy);
         QFETCH(QString, sortExpr);
         QFETCH(bool, sortDesc);
-        CAdoConn conn;
+        StillConn conn;
         ListPager p(conn);
         PagedQuery q = baseQuery();
         q.orderBy = orderBy;
@@ -147,12 +158,18 @@ private Q_SLOTS:
         QCOMPARE(p.rowCount(), 259);
         QCOMPARE(p.pages(), 13);
 
+        // Nothing is written meanwhile: each turn comes from the edge of the
+        // page before, seeking on the order's values, and keeps the count.
         QList<qint64> forward = pageIds(p);
         while (p.page() < p.pages() - 1) {
             QVERIFY2(p.nextPage(), qPrintable(p.lastError()));
+            QVERIFY(p.keptCount());
             forward += pageIds(p);
         }
         QCOMPARE(forward, all);
+        QVERIFY(p.nextPage());  // the last page stays
+        QVERIFY(p.keptCount());
+        QCOMPARE(p.page(), 12);
 
         QVERIFY(p.lastPage());
         QCOMPARE(pageIds(p), all.mid(12 * 20));
@@ -160,9 +177,11 @@ private Q_SLOTS:
         while (p.page() > 0) {
             backward = pageIds(p) + backward;
             QVERIFY2(p.previousPage(), qPrintable(p.lastError()));
+            QVERIFY(p.keptCount());
         }
         backward = pageIds(p) + backward;
         QCOMPARE(backward, all);
+        QCOMPARE(p.rowCount(), 259);
 
         QVERIFY(p.goToPage(6));
         QCOMPARE(pageIds(p), all.mid(6 * 20, 20));
@@ -547,7 +566,7 @@ private Q_SLOTS:
                                                              {"group with ties", "a.guige"}};
         for (const auto& [name, order] : orders)
             for (const bool picking : {false, true})
-                for (const char* change : {"added", "deleted", "renamed"})
+                for (const char* change : {"added", "deleted", "renamed", "added on the same connection"})
                     for (const char* read : {"again", "title", "next", "previous", "first", "last"})
                         QTest::addRow("%s%s, %s, %s", name, picking ? ", own rows first" : "", change, read)
                             << QString::fromLatin1(order) << picking << QString::fromLatin1(change) << QString::fromLatin1(read);
@@ -592,6 +611,14 @@ private Q_SLOTS:
         if (change == QLatin1String("added")) {
             // The first row's twin: it sorts right after it (at the end in key order).
             QVERIFY(add(nameOf(before[0]), groupOf(before[0])) > 0);
+        } else if (change == QLatin1String("added on the same connection")) {
+            // Written by this program on the connection the list reads on,
+            // which no other connection's mark of the file shows.
+            CAdoConn mine;
+            QVERIFY(mine.Insert(QStringLiteral("dian.shangpin"),
+                                {{"userid", 4}, {"spming", nameOf(before[0])}, {"guige", groupOf(before[0])}},
+                                QStringLiteral("spid"))
+                    > 0);
         } else if (change == QLatin1String("deleted")) {
             QVERIFY(another.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid AND spid=:spid").bind("spid", before[2])));
         } else {

@@ -810,9 +810,11 @@ private Q_SLOTS:
     }
     // The current stock opens with its count held back (a big store's): the
     // first page is there at once, and while it counts the keys move in the
-    // grid, the page buttons turn pages (each counting the list again) and
-    // a search typed and entered shows its own first page; released, the
-    // count and totals of the search fill in.
+    // grid, the page buttons turn pages (nothing written meanwhile: from the
+    // page's edge, the count under way standing for them, or each counting
+    // again where the server cannot tell) and a search typed
+    // and entered shows its own first page; released, the count and totals
+    // of the search fill in.
     void stockStatusAnswersWhileCounting()
     {
         ScriptedPrompter prompter;
@@ -846,7 +848,12 @@ private Q_SLOTS:
         QTRY_COMPARE(f->pager().page(), 1);
         QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示100,当前第2页"));
         QVERIFY(f->isCounting());
-        QVERIFY(gate.reached());  // the page's own count
+        // Nothing written here: the first page's count stands for the page
+        // turned to, unless the server saw a commit meanwhile (another
+        // test's database on PostgreSQL), when the page counts again.
+        const bool kept = f->pager().keptCount();
+        if (!kept)
+            QVERIFY(gate.reached());
 
         QVERIFY(xinput::click(f->searchEdit()));
         QVERIFY(xinput::type(QStringLiteral("批量12")));
@@ -854,7 +861,7 @@ private Q_SLOTS:
         QVERIFY(gate.reached());  // the search's own count
         QTRY_COMPARE(f->pager().rows().size(), 10);  // 批量120 .. 批量129
         QCOMPARE(f->pager().page(), 0);
-        gate.release(3);
+        gate.release(kept ? 2 : 3);
         QVERIFY(f->waitForCount());
         QCOMPARE(f->statusLabel()->text(), QStringLiteral("总记录:10条,1页,每页显示100,当前第1页"));
         QCOMPARE(f->pager().total(QStringLiteral("kucun")).toDouble(), 20.0);

@@ -398,11 +398,15 @@ bool CListFrame::readFrom(int page, bool waitBox, bool conditions)
     if (ok) {
         m_stale = false;
         // The page shows before its count and totals, unless finding it took
-        // the count (the last page); a count under way is of the page before.
-        if (m_pager.countKnown() && m_pager.totalsKnown())
-            m_counter.drop();
-        else
-            startCount();
+        // the count (the last page); a count under way is of the page before,
+        // but where the page came from the edge of the one before, nothing
+        // changed and the count shown or under way stands.
+        if (!m_pager.keptCount()) {
+            if (m_pager.countKnown() && m_pager.totalsKnown())
+                m_counter.drop();
+            else
+                startCount();
+        }
     }
     showPage(ok);
     if (ok && m_pager.countKnown() && m_pager.totalsKnown())
@@ -477,7 +481,8 @@ void CListFrame::OnShowAll()
         RefreshGrid();
 }
 
-// Each page button reads its page at its place and counts the list again.
+// Each page button reads its page at its place and counts the list again;
+// ▶ and ◀ where nothing changed turn from the page's edge and keep the count.
 void CListFrame::OnFirstPage() { readFrom(0, false, false); }
 void CListFrame::OnPrevPage() { readFrom(std::max(m_shownPage - 1, 0), false, false); }
 void CListFrame::OnNextPage() { readFrom(m_shownPage + 1, false, false); }

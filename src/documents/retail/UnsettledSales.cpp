@@ -31,6 +31,7 @@ ListSpec listSpec(int pageSize)
     s.query.where = QStringLiteral("a.userid=:userid");
     s.query.orderBy = QStringLiteral("a.lsjcid");
     s.query.key = QStringLiteral("a.lsjcid");
+    s.notNullOrder = {s.query.key};
     s.pageSize = pageSize;
     s.totalsRow = true;
     s.columns = {
