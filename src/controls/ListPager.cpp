@@ -379,7 +379,7 @@ bool ListPager::readAt(int page)
     return true;
 }
 
-Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek) const
+Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek, bool offsetBound) const
 {
     PageShape shape;
     shape.order = order();
@@ -389,6 +389,7 @@ Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 off
     shape.keysFirst = true;
     shape.orderValues = true;
     shape.seek = seek;
+    shape.offsetBound = offsetBound;
     shape.engine = m_conn.engine();
     if (offset == 0 && walksPeriod()) {
         // Bounded by its period's keys and narrowed by nothing else, the
@@ -433,25 +434,32 @@ bool ListPager::fetchAt(int page, bool counted)
     const qint64 offset = qint64(page) * m_pageSize;
     bool ok;
     if (counted && page > 0 && page == m_pages - 1) {
-        // The last page: its rows from the end of the order, backwards.
-        const int rowsOnLast = int(m_count - offset);
-        ok = fetch(statement(QStringLiteral("last %1").arg(rowsOnLast),
-                             [&] { return pageSql(filtered(), true, rowsOnLast, 0); }),
-                   true);
+        // The last page: its rows from the end of the order, backwards; a
+        // page's worth, of which the rows past the last full page are kept.
+        ok = fetch(placed(true, 0), true, nullptr, int(m_count - offset));
     } else if (counted && page > 1 && m_count - offset - m_pageSize < offset) {
         // Nearer the end than the start: the fewer rows after it passed over.
-        const qint64 after = m_count - offset - m_pageSize;
-        ok = fetch(statement(QStringLiteral("from the end %1").arg(after),
-                             [&] { return pageSql(filtered(), true, m_pageSize, after); }),
-                   true);
+        ok = fetch(placed(true, m_count - offset - m_pageSize), true);
     } else {
-        ok = fetch(statement(QStringLiteral("offset %1").arg(page),
-                             [&] { return pageSql(filtered(), false, m_pageSize, offset); }),
-                   false);
+        ok = fetch(placed(false, offset), false);
     }
     if (ok)
         m_page = page;
     return ok;
+}
+
+Sql ListPager::placed(bool reversed, qint64 offset) const
+{
+    // One statement a way of finding a page, the place bound: the first
+    // page of a period walked from its bound, a page among the first two
+    // read as it stands, a page past them by its keys first; forwards or
+    // from the end.
+    const bool walked = offset == 0 && walksPeriod();
+    const QString way = QLatin1String(reversed ? "from the end" : "from the start")
+                        + QLatin1String(walked ? ", walked" : offset > m_pageSize ? ", keys first" : "");
+    Sql s = statement(way, [&] { return pageSql(filtered(), reversed, m_pageSize, offset, QString(), true); });
+    s.bind(QStringLiteral("lf_offset"), offset);
+    return s;
 }
 
 bool ListPager::turnFromEdge(int page)
@@ -556,7 +564,7 @@ QString ListPager::seekCondition(const QVector<QVariant>& edge, bool forward, bo
     return seek;
 }
 
-bool ListPager::fetch(const Sql& sql, bool reversed, const Sql* tail)
+bool ListPager::fetch(const Sql& sql, bool reversed, const Sql* tail, int keep)
 {
     // The prepared statement is kept by the connection; a page is small and
     // is read whole, straight into the rows. The order's values are columns
@@ -580,6 +588,8 @@ bool ListPager::fetch(const Sql& sql, bool reversed, const Sql* tail)
     }
     if (reversed)
         std::reverse(rows.begin(), rows.end());
+    if (keep >= 0 && rows.size() > keep)
+        rows.remove(0, rows.size() - keep);
     if (!columns.isEmpty() || m_columns.isEmpty())
         m_columns = columns;
     m_firstKey.clear();

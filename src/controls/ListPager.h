@@ -181,7 +181,11 @@ private:
     // The page's statement: the columns of the `limit` rows the filter keeps
     // from `offset` on, in the order (reversed: from the end backwards),
     // and past the edge `seek` where given.
-    Sql pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek = QString()) const;
+    Sql pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek = QString(),
+                bool offsetBound = false) const;
+    // The statement of a page `offset` rows from the start (from the end
+    // when `reversed`), its offset bound.
+    Sql placed(bool reversed, qint64 offset) const;
     // readPage() at the page's place.
     bool readAt(int page);
     // Reads page `page` at its place; the last page of a count read in this
@@ -200,9 +204,9 @@ private:
     // (orderColumns); -1 for a hidden one after them.
     const QList<int>& orderAt() const;
     // Shows the rows `sql` reads (from the end backwards when `reversed`),
-    // with `tail`'s where `sql` gives less than a page, and keeps the
-    // page's edges.
-    bool fetch(const Sql& sql, bool reversed, const Sql* tail = nullptr);
+    // with `tail`'s where `sql` gives less than a page, the last `keep` of
+    // them where given, and keeps the page's edges.
+    bool fetch(const Sql& sql, bool reversed, const Sql* tail = nullptr, int keep = -1);
     // The statements of the count and totals of the filtered set.
     CountRequest makeCountRequest() const;
     void readKeyBounds();

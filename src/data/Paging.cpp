@@ -252,7 +252,8 @@ Sql PagedQuery::page(const PageShape& shape) const
     const QString select = QStringLiteral("SELECT ") + columns
                            + (hidden.isEmpty() ? QString() : QStringLiteral(", ") + hidden.join(QStringLiteral(", ")));
     const QString orderBy = shape.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText(shape.order, shape.reversed);
-    const QString limit = dialect::limitOffset(shape.limit, shape.offset);
+    const QString limit = shape.offsetBound ? QStringLiteral(" LIMIT %1 OFFSET :lf_offset").arg(shape.limit)
+                                            : dialect::limitOffset(shape.limit, shape.offset);
     // Through the search's index: the candidates come in key order, so a
     // page ordered by the key stops after its rows.
     bool keyed = walksKeys(*this);

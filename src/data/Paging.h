@@ -31,6 +31,10 @@ struct PageShape {
     bool reversed = false;   // read the order backwards (the rows come last row first)
     int limit = 100;
     qint64 offset = 0;
+    // The offset stands in the text as the placeholder :lf_offset, which the
+    // caller binds, so that one statement (and one plan) serves every page
+    // read the same way; `offset` still says which way that is.
+    bool offsetBound = false;
     // A page past the second is found by its keys before its rows are read:
     // the rows skipped are passed over in the order's index (their keys and
     // order values alone), and only the page's own rows are read whole and
