@@ -12,7 +12,8 @@
 // another catalog, or the connection the frame itself reads on; the
 // totals too are then the set's. The reads run in the list's order and,
 // where a title sorts, in the title's, whose names tie, are empty and NULL
-// around the page.
+// around the page: there the list stands on the third page counted from
+// the end NULL sorts to.
 #include "controls/ListPager.h"
 #include "controls/ui/ListFrame.h"
 #include "data/AdoConn.h"
@@ -109,13 +110,16 @@ QString nameOf(const QString& prefix, int n)
 // Products whose names tie with seeded ones', are empty or NULL, each with
 // the figures of every list of products, after every seeded row in the
 // key's order. By name NULL sorts first on SQLite and last on PostgreSQL,
-// the empty name first on both: on SQLite the second page holds the last
-// NULL and the empty name, and on either engine one name stands on both
-// sides of each edge of the third page, whether the spare product is
-// listed or not (on SQLite, where it is, it ends the second page instead).
+// the empty name first on both. Counted from the end NULL sorts to (the
+// start on SQLite, the end on PostgreSQL), the second page holds NULL (on
+// SQLite the empty name too), and one name stands on both sides of each
+// edge of the third page, whether the spare product is listed or not (on
+// SQLite, where it is, it ends the second page instead). The spare
+// product still sorts before the third page from the start.
 const QList<QVariant> kOddNames{QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral(""),
                                 QStringLiteral("商品01"), QStringLiteral("商品02"), QStringLiteral("商品02"),
-                                QStringLiteral("商品02"), QStringLiteral("商品03"), QStringLiteral("商品03")};
+                                QStringLiteral("商品02"), QStringLiteral("商品12"), QStringLiteral("商品12"),
+                                QStringLiteral("商品13"), QStringLiteral("商品13")};
 
 // Every list's thirteen rows, on the document fixture's store.
 void seedLists()
@@ -722,25 +726,25 @@ const QStringList kInOrder{QStringLiteral("again"), QStringLiteral("next"), QStr
 // The page a read lands on that only the set's count tells.
 constexpr int kLastPage = -1;
 
-// Reads `read` on `f`, which shows page kPlace, as a person does: the page
+// Reads `read` on `f`, which shows page `place`, as a person does: the page
 // it lands on. A read that fails says so through the prompt.
-int readOn(CListFrame& f, const QString& read, const QString& title)
+int readOn(CListFrame& f, const QString& read, const QString& title, int place = kPlace)
 {
     if (read == QLatin1String("again")) {
         f.RefreshPage();
-        return kPlace;
+        return place;
     }
     if (read == QLatin1String("title")) {
         Q_EMIT f.grid()->horizontalHeader()->sectionClicked(f.sectionOf(title));
-        return kPlace;
+        return place;
     }
     if (read == QLatin1String("next")) {
         f.OnNextPage();
-        return kPlace + 1;
+        return place + 1;
     }
     if (read == QLatin1String("previous")) {
         f.OnPrevPage();
-        return kPlace - 1;
+        return place - 1;
     }
     if (read == QLatin1String("first")) {
         f.OnFirstPage();
@@ -921,11 +925,12 @@ private Q_SLOTS:
         QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.shown.join(QLatin1Char('|'))));
     }
 
-    // A row for each list and writer since the third page was read, read in
-    // a frame of its own by each read: in the list's order and, where a
-    // title sorts, in the title's (clicked on the first page), whose names
-    // tie, are empty and NULL around that page. The count and the totals
-    // too are the set's as it stands.
+    // A row for each list and writer since the page on screen was read, read
+    // in a frame of its own by each read: on the third page in the list's
+    // order and, where a title sorts, in the title's (clicked on the first
+    // page), whose names tie, are empty and NULL around the third page
+    // counted from the end NULL sorts to. The count and the totals too are
+    // the set's as it stands.
     void pageAtItsPlaceWhoeverWrote_data()
     {
         QTest::addColumn<int>("list");
@@ -960,6 +965,16 @@ private Q_SLOTS:
             if (!title.isEmpty())
                 reads << Read{QStringLiteral("title"), byTitle};
         }
+        CAdoConn conn;
+        const Listed before = listOf(conn, spec, filter);
+        caseList = {spec, filter};
+        seeded = before.rows;
+        QVERIFY2(seeded.size() >= kRows, qPrintable(QString::number(seeded.size())));
+        const QStringList byTitle = sorts ? listOf(conn, spec, filter, sortOf(spec, title)).rows : QStringList();
+        // In the title's order the third page from the end PostgreSQL sorts
+        // NULL to, reached from that end.
+        const bool nullsLast = conn.engine() == Engine::PostgreSQL;
+        const int titlePlace = nullsLast ? (int(byTitle.size()) + kSize - 1) / kSize - 1 - kPlace : kPlace;
         std::vector<std::unique_ptr<CListFrame>> frames;
         for (const Read& r : reads) {
             frames.push_back(std::make_unique<CListFrame>(spec));
@@ -968,19 +983,20 @@ private Q_SLOTS:
             QVERIFY(f.RefreshGrid());
             if (r.byTitle)
                 Q_EMIT f.grid()->horizontalHeader()->sectionClicked(f.sectionOf(title));
-            f.OnNextPage();
-            f.OnNextPage();
+            if (r.byTitle && nullsLast) {
+                f.OnLastPage();
+                f.OnPrevPage();
+                f.OnPrevPage();
+            } else {
+                f.OnNextPage();
+                f.OnNextPage();
+            }
         }
-        CAdoConn conn;
-        const Listed before = listOf(conn, spec, filter);
-        caseList = {spec, filter};
-        seeded = before.rows;
-        QVERIFY2(seeded.size() >= kRows, qPrintable(QString::number(seeded.size())));
-        const QStringList byTitle = sorts ? listOf(conn, spec, filter, sortOf(spec, title)).rows : QStringList();
         for (int i = 0; i < reads.size(); ++i) {
+            const int place = reads[i].byTitle ? titlePlace : kPlace;
             QVERIFY(frames[i]->waitForCount());
-            QCOMPARE(frames[i]->pager().page(), kPlace);
-            QCOMPARE(pageRows(frames[i]->pager()), (reads[i].byTitle ? byTitle : seeded).mid(kPlace * kSize, kSize));
+            QCOMPARE(frames[i]->pager().page(), place);
+            QCOMPARE(pageRows(frames[i]->pager()), (reads[i].byTitle ? byTitle : seeded).mid(place * kSize, kSize));
         }
 
         // The write, committed before the reads.
@@ -1011,7 +1027,7 @@ private Q_SLOTS:
         QList<int> expected, page;
         QList<QStringList> shown;
         for (int i = 0; i < reads.size(); ++i) {
-            expected << readOn(*frames[i], reads[i].read, title);
+            expected << readOn(*frames[i], reads[i].read, title, reads[i].byTitle ? titlePlace : kPlace);
             page << frames[i]->pager().page();
             shown << pageRows(frames[i]->pager());
         }
