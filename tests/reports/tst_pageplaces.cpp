@@ -6,6 +6,14 @@
 // the status line and the page buttons give that set's count. Each list is
 // opened as its screen opens it by default; lists shown whole
 // (ListSpec::setUnpaged) have no pages to keep.
+//
+// The same holds whoever wrote since the page on screen was read: nobody,
+// another connection to the list's own table, to a table it joins or to
+// another catalog, or the connection the frame itself reads on; the
+// totals too are then the set's. The reads run in the list's order and,
+// where a title sorts, in the title's, whose names tie, are empty and NULL
+// around the page: there the list stands on the third page counted from
+// the end NULL sorts to.
 #include "controls/ListPager.h"
 #include "controls/ui/ListFrame.h"
 #include "data/AdoConn.h"
@@ -61,9 +69,10 @@ constexpr int kSize = 3, kPlace = 2, kRows = 13;
 constexpr int kAfter = (kPlace + 1) * kSize + 1, kBefore = 1;
 
 // What the seeded lists refer to. The spare product and the spare customer
-// have the smallest ids and the names that sort first, and no figures of
-// their own: a figures row moved or copied onto one of them sorts first in
-// the list's order and in its names' order alike.
+// have the smallest ids and the first names but for the empty and NULL
+// ones (kOddNames), and no figures of their own: a figures row moved or
+// copied onto one of them sorts first in the list's order and before the
+// third page in its names' order.
 struct Seeded {
     qint64 spareProduct = 0, spareCustomer = 0, firstCustomer = 0, firstMember = 0;
     qint64 warehouse = 0, store = 0;
@@ -71,6 +80,9 @@ struct Seeded {
     // The month the rows were written in, not yet ended: the period the
     // ledgers and the sign-in log list, which rows written later still join.
     QDate month;
+    // A sign-in log key below every listed row's and free: a row added
+    // under it comes before the page.
+    qint64 freeLogKey = 0;
 };
 Seeded g_seeded;
 
@@ -94,6 +106,20 @@ QString nameOf(const QString& prefix, int n)
     const int place = n == kRows && n % 2 ? n : n % 2 ? n + 1 : n - 1;
     return prefix + QStringLiteral("%1").arg(place, 2, 10, QLatin1Char('0'));
 }
+
+// Products whose names tie with seeded ones', are empty or NULL, each with
+// the figures of every list of products, after every seeded row in the
+// key's order. By name NULL sorts first on SQLite and last on PostgreSQL,
+// the empty name first on both. Counted from the end NULL sorts to (the
+// start on SQLite, the end on PostgreSQL), the second page holds NULL (on
+// SQLite the empty name too), and one name stands on both sides of each
+// edge of the third page, whether the spare product is listed or not (on
+// SQLite, where it is, it ends the second page instead). The spare
+// product still sorts before the third page from the start.
+const QList<QVariant> kOddNames{QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral(""),
+                                QStringLiteral("商品01"), QStringLiteral("商品02"), QStringLiteral("商品02"),
+                                QStringLiteral("商品02"), QStringLiteral("商品12"), QStringLiteral("商品12"),
+                                QStringLiteral("商品13"), QStringLiteral("商品13")};
 
 // Every list's thirteen rows, on the document fixture's store.
 void seedLists()
@@ -119,12 +145,12 @@ void seedLists()
     const qint64 fsid = add("spxsfangshi", {{"fangshi", QStringLiteral("现金")}}, "fsid");
     const qint64 gift = add("hyduihuan", {{"wupin", QStringLiteral("雨伞")}}, "hydhid");
     add("kemu", {{"lei", partnertexts::kLeiIncome}, {"bianhao", s.account}, {"kemu", QStringLiteral("销售收入")}}, "kmid");
-    const QString in = QStringLiteral("进货订单"), out = QStringLiteral("销售订单");
-    for (int n = 1; n <= kRows; ++n) {
-        const QString code = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), time = timeOf(n);
-        const qint64 spid = add("shangpin", {{"spming", nameOf(QStringLiteral("商品"), n)}, {"bianma", "G" + code},
-                                             {"leiid", i.category}, {"danwei", QStringLiteral("个")}, {"chengjiao", 2}},
-                                "spid");
+    // The second row's own handler (of a stocktaking and a sign-in) and its
+    // own gift (of an exchange): that row goes with them alone.
+    const qint64 secondEmployee = add("yuangong", {{"bianhao", "002"}, {"ming", QStringLiteral("李雷")}}, "ygid");
+    const qint64 secondGift = add("hyduihuan", {{"wupin", QStringLiteral("水杯")}}, "hydhid");
+    // A product's figures in every list of products: `n` of each.
+    const auto addFigures = [&](qint64 spid, int n) {
         add("kucun", {{"spid", spid}, {"kucun", 10 + n}, {"jia", 2}, {"zonge", 2 * (10 + n)}}, "kcid");
         add("ckkucun", {{"spid", spid}, {"ckid", i.warehouse}, {"kucun", 10 + n}, {"jia", 2}, {"zonge", 2 * (10 + n)}}, "ckkcid");
         add("qckucun", {{"spid", spid}, {"kucun", n}, {"jia", 2}, {"zonge", 2 * n}}, "qckcid");
@@ -132,15 +158,40 @@ void seedLists()
         add("spxs", {{"spid", spid}, {"shu", n}, {"junjia", 1}, {"jine", n}}, "xsid");
         add("spxsdian", {{"spid", spid}, {"did", i.store}, {"shu", n}, {"junjia", 1}, {"jine", n}}, "xsdid");
         add("spxsfenxi", {{"spid", spid}, {"nian", 2024}, {"nshu", n}, {"njine", n}, {"wushu", n}, {"wujine", n}}, "xsfxid");
-        add("spmingxi", {{"bianhao", "JH-" + code}, {"spid", spid}, {"lei", QStringLiteral("进货单")}, {"ckid", i.warehouse},
-                         {"ruku", n}, {"jia", 2}, {"jine", 2 * n}, {"hong", 0}, {"shijian", time}},
-            "spmxid");
-        add("pandian", {{"bianhao", "PD-" + code}, {"ygid1", i.employee}, {"ckid", i.warehouse}, {"shu1", 10}, {"shu2", 10 + n},
-                        {"jine1", 20}, {"jine2", 2 * (10 + n)}, {"shijian", time}},
-            "pdid");
         add("djpandian", {{"bianhao", "PD-01"}, {"ygid1", i.employee}, {"ckid", i.warehouse}, {"spid", spid}, {"shu1", 10},
                           {"shu2", 10 + n}, {"jia", 2}, {"jine1", 20}, {"jine2", 2 * (10 + n)}, {"guozang", QStringLiteral("过")}},
             "djpdid");
+    };
+    // A sign-in log row's key, given up at once.
+    {
+        CAdoConn conn;
+        const QVariant key = conn.Scalar(Sql("INSERT INTO yonghu.rizhi (yhid, neirong) VALUES (:userid, '登录') RETURNING rzid"));
+        s.freeLogKey = key.toLongLong();
+        QVERIFY2(!key.isNull(), qPrintable(conn.lastError()));
+        QVERIFY(conn.ExecuteSQL(Sql("DELETE FROM yonghu.rizhi WHERE rzid=:k AND yhid=:userid").bind("k", key)));
+    }
+    const QString in = QStringLiteral("进货订单"), out = QStringLiteral("销售订单");
+    for (int n = 1; n <= kRows; ++n) {
+        const QString code = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), time = timeOf(n);
+        // A category of its own: taking it away takes the product from the
+        // lists that join it.
+        const qint64 leiid = add("lei", {{"lei", QStringLiteral("类") + code}, {"quan", QStringLiteral("类") + code}}, "leiid");
+        const qint64 spid = add("shangpin", {{"spming", nameOf(QStringLiteral("商品"), n)}, {"bianma", "G" + code},
+                                             {"leiid", leiid}, {"danwei", QStringLiteral("个")}, {"chengjiao", 2}},
+                                "spid");
+        addFigures(spid, n);
+        // Two products sold in two years, around both edges of the third
+        // page of the yearly figures: rows of one product there differ by
+        // year, which their keys do not follow.
+        if (n == 6 || n == 8)
+            add("spxsfenxi", {{"spid", spid}, {"nian", 2023}, {"nshu", n}, {"njine", n}}, "xsfxid");
+        add("spmingxi", {{"bianhao", "JH-" + code}, {"spid", spid}, {"lei", QStringLiteral("进货单")}, {"ckid", i.warehouse},
+                         {"ruku", n}, {"jia", 2}, {"jine", 2 * n}, {"hong", 0}, {"shijian", time}},
+            "spmxid");
+        const qint64 handler = n == 2 ? secondEmployee : i.employee;
+        add("pandian", {{"bianhao", "PD-" + code}, {"ygid1", handler}, {"ckid", i.warehouse}, {"shu1", 10}, {"shu2", 10 + n},
+                        {"jine1", 20}, {"jine2", 2 * (10 + n)}, {"shijian", time}},
+            "pdid");
         add("danwei", {{"danwei", nameOf(QStringLiteral("单位"), n)}, {"lei", partnertexts::kLeiPartner}, {"pinyin", "DW" + code}},
             "dwid");
         const qint64 dwid = add("danwei", {{"danwei", nameOf(QStringLiteral("客户"), n)}, {"lei", partnertexts::kLeiCustomer},
@@ -165,8 +216,8 @@ void seedLists()
         add("hyczmx", {{"lei", QStringLiteral("充值")}, {"bianhao", "CZ-" + code}, {"hyid", hyid}, {"ygid", i.employee},
                        {"jine1", n}, {"jine3", n}, {"hong", 0}, {"shijian", time}},
             "czmxid");
-        add("hyjifencl", {{"hyid", s.firstMember}, {"hydhid", gift}, {"ygid", i.employee}, {"jifen1", 100}, {"jifen2", n},
-                          {"jifen3", 100 - n}, {"shijian", time}},
+        add("hyjifencl", {{"hyid", s.firstMember}, {"hydhid", n == 2 ? secondGift : gift}, {"ygid", i.employee},
+                          {"jifen1", 100}, {"jifen2", n}, {"jifen3", 100 - n}, {"shijian", time}},
             "hyclid");
         add("liushui", {{"bianhao", "LS-" + code}, {"dwid", s.firstCustomer}, {"lei", QStringLiteral("销售单")},
                         {"ygid1", i.employee}, {"jine", n}, {"jine2", n}, {"hong", 0}, {"shijian", time}},
@@ -189,8 +240,14 @@ void seedLists()
             "lsjcid");
         QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO yonghu.rizhi (yhid, ygid, shijian, neirong, wenjian) "
                                                 "VALUES (1, %1, '%2', '登录', '%3.txt')")
-                                     .arg(i.employee)
+                                     .arg(handler)
                                      .arg(time, code)));
+    }
+    for (int n = 0; n < kOddNames.size(); ++n) {
+        const qint64 spid = add("shangpin", {{"spming", kOddNames[n]}, {"bianma", QStringLiteral("G%1").arg(kRows + 1 + n)},
+                                             {"leiid", i.category}, {"danwei", QStringLiteral("个")}, {"chengjiao", 2}},
+                                "spid");
+        addFigures(spid, kRows + 1 + n);
     }
     QString error;
     QVERIFY2(customersales::rebuild(c, &error), qPrintable(error));
@@ -282,18 +339,27 @@ public:
     QVariant before(const char* field) const { return at(kBefore, field); }
     QVariant after(const char* field) const { return at(kAfter, field); }
 
-    // A copy of the row with `changes`, under a new key.
+    // A copy of the row with `changes`, under a new key (or the key `changes` gives).
     bool copy(const char* table, const char* column, const QVariant& value, const QVariantMap& changes = {})
     {
         const std::optional<QVariantMap> row = read(table, column, value);
         if (!row)
             return false;
-        const schema::Table* t = tableDef(QLatin1String(table));
         QVariantMap v = *row;
-        v.remove(t->key);
+        v.remove(tableDef(QLatin1String(table))->key);
         for (auto it = changes.cbegin(); it != changes.cend(); ++it)
             v.insert(it.key(), it.value());
-        const QVariant key = insert(*t, v);
+        return add(table, v);
+    }
+    // A row of `values` in the account.
+    bool add(const char* table, QVariantMap values)
+    {
+        const schema::Table* t = tableDef(QLatin1String(table));
+        if (!t)
+            return false;
+        if (!t->account.isEmpty())
+            values.insert(t->account, QVariant());  // the account's, bound by insert()
+        const QVariant key = insert(*t, values);
         if (!key.isValid())
             return false;
         m_undo.prepend([this, t, key] { return exec(*t, QStringLiteral("DELETE FROM %1 WHERE %2=:k AND %3=:userid"), key); });
@@ -409,13 +475,50 @@ struct Place {
     // nothing (ListSpec::titleSorts false).
     const char* title;
     Change added, deleted, renamed;
+    // A write to a table the list joins, not to its own: the joined row that
+    // alone lets a row before the page in, taken away; where no joined row
+    // decides which rows are listed, a value the rows show changed. None
+    // where the list joins nothing.
+    Change joined{};
+    // A write to a catalog besides the store's that the list reads; none
+    // where it reads the store's alone (a table of another catalog then,
+    // which it does not read: writeOtherCatalog).
+    Change otherCatalog{};
 };
 
 ListFilter none() { return {}; }
 
+// A row of the SMS catalog, which no list here reads.
+bool writeOtherCatalog(Edit& e)
+{
+    return e.add("duanxin.mingxi", {{"lei", QStringLiteral("发送")}, {"shu", 1}});
+}
+
+// The row of `joined` (keyed by `joinedKey`) that the list's row before the
+// page names in `column` of `table` (keyed by `key`, a field of the list),
+// taken away.
+bool removeJoined(Edit& e, const char* table, const char* key, const char* column, const char* joined, const char* joinedKey)
+{
+    return e.remove(joined, joinedKey, e.valueOf(table, key, e.before(key), column));
+}
+
+// The category of the product of the list's row before the page, taken
+// away: each seeded product has one of its own.
+bool removeCategory(Edit& e, const QVariant& spid)
+{
+    return e.remove("dian.lei", "leiid", e.valueOf("dian.shangpin", "spid", spid, "leiid"));
+}
+bool removeCategoryBefore(Edit& e) { return removeCategory(e, e.before("spid")); }
+
+// The handler of every row renamed.
+bool renameEmployee(Edit& e)
+{
+    return e.set("dian.yuangong", "ygid", docfixture::ids().employee, "ming", QStringLiteral("张三改"));
+}
+
 // A figures row of the products' lists moved from after the page onto the
 // spare product, or the first row's copied onto it: first by product and
-// by name.
+// before the third page by name.
 bool moveProductRow(Edit& e, const char* table, const char* column, const char* field)
 {
     return e.set(table, column, e.after(field), "spid", g_seeded.spareProduct);
@@ -427,13 +530,13 @@ bool copyOntoSpareProduct(Edit& e, const char* table, const char* column, const 
 
 // A list of one figures row a product (`table`, keyed by `column`, which
 // the list shows as `field`): its changes move or copy a row onto the spare
-// product.
+// product; its joined write takes a product's category away.
 Place productFigures(const char* name, ListSpec (*spec)(), const char* title, const char* table, const char* column,
                      const char* field)
 {
     return {name, spec, none, title, [=](Edit& e) { return copyOntoSpareProduct(e, table, column, field); },
             [=](Edit& e) { return e.remove(table, column, e.before(field)); },
-            [=](Edit& e) { return moveProductRow(e, table, column, field); }};
+            [=](Edit& e) { return moveProductRow(e, table, column, field); }, removeCategoryBefore};
 }
 
 // A list in its key's order gains a row at its end: the first row's copy,
@@ -449,20 +552,25 @@ QList<Place> places()
         {"商品信息", [] { return productlist::spec(kSize); }, none, "spming",
          [](Edit& e) { return e.copy("dian.shangpin", "spid", e.first("spid")); },
          [](Edit& e) { return e.remove("dian.shangpin", "spid", e.before("spid")); },
-         [](Edit& e) { return e.set("dian.shangpin", "spid", e.after("spid"), "spming", e.first("spming")); }},
+         [](Edit& e) { return e.set("dian.shangpin", "spid", e.after("spid"), "spming", e.first("spming")); },
+         // An outer join: the product stays, its 类别 blank.
+         removeCategoryBefore},
         productFigures("期初库存", [] { return openinglists::stockSpec(kSize, 0, true); }, "spming", "dian.qckucun", "qckcid", "qckcid"),
         {"期初应收应付", [] { return openinglists::partnerSpec(kSize); }, none, nullptr,
          [](Edit& e) { return e.copy("dian.qcdanwei", "qcysfid", e.first("qcysfid"), {{"dwid", g_seeded.spareCustomer}}); },
          [](Edit& e) { return e.remove("dian.qcdanwei", "qcysfid", e.before("qcysfid")); },
-         [](Edit& e) { return e.set("dian.qcdanwei", "qcysfid", e.after("qcysfid"), "dwid", g_seeded.spareCustomer); }},
+         [](Edit& e) { return e.set("dian.qcdanwei", "qcysfid", e.after("qcysfid"), "dwid", g_seeded.spareCustomer); },
+         [](Edit& e) { return e.remove("dian.danwei", "dwid", e.before("dwid")); }},
         {"单位信息", [] { return partnerlist::spec(partnertexts::kKindPartner, kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.danwei", "dwid", "danwei"); },
          [](Edit& e) { return e.remove("dian.danwei", "dwid", e.before("dwid")); },
-         [](Edit& e) { return e.set("dian.danwei", "dwid", e.after("dwid"), "danwei", QStringLiteral("单位000")); }},
+         [](Edit& e) { return e.set("dian.danwei", "dwid", e.after("dwid"), "danwei", QStringLiteral("单位000")); },
+         nullptr},  // the partners alone: nothing joined
         {"客户信息", [] { return partnerlist::spec(partnertexts::kKindCustomer, kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.danwei", "dwid", "danwei"); },
          [](Edit& e) { return e.remove("dian.danwei", "dwid", e.before("dwid")); },
-         [](Edit& e) { return e.set("dian.danwei", "dwid", e.after("dwid"), "danwei", QStringLiteral("客户000")); }},
+         [](Edit& e) { return e.set("dian.danwei", "dwid", e.after("dwid"), "danwei", QStringLiteral("客户000")); },
+         nullptr},  // the partners alone: nothing joined
         productFigures("库存状况", [] { return stockstatus::spec(kSize, 0); }, "spming", "dian.kucun", "kcid", "kcid"),
         productFigures("库存状况, 一个仓库", [] { return stockstatus::spec(kSize, g_seeded.warehouse); }, "spming", "dian.kucun", "kcid", "kcid"),
         productFigures("仓库的库存行", [] { return stockstatus::warehouseRows(kSize, g_seeded.warehouse); }, "spming", "dian.ckkucun", "ckkcid", "kcid"),
@@ -472,36 +580,44 @@ QList<Place> places()
         {"商品明细", [] { return stockmoves::spec(kSize); }, none, nullptr,
          [](Edit& e) { return e.copy("dian.spmingxi", "spmxid", e.first("spmxid")); },
          [](Edit& e) { return e.remove("dian.spmingxi", "spmxid", e.before("spmxid")); },
-         [](Edit& e) { return e.set("dian.spmingxi", "spmxid", e.after("spmxid"), "bianhao", e.first("bianhao")); }},
+         [](Edit& e) { return e.set("dian.spmingxi", "spmxid", e.after("spmxid"), "bianhao", e.first("bianhao")); },
+         // Outer joins alone: the warehouse every movement shows renamed.
+         [](Edit& e) { return e.set("dian.cangku", "ckid", g_seeded.warehouse, "cangku", QStringLiteral("总仓改")); }},
         {"库存盘点", [] { return stocktakings::listSpec(kSize); }, none, "bianhao",
          [](Edit& e) { return copyRenamed(e, "dian.pandian", "pdid", "bianhao"); },
          [](Edit& e) { return e.remove("dian.pandian", "pdid", e.before("pdid")); },
-         [](Edit& e) { return e.set("dian.pandian", "pdid", e.after("pdid"), "bianhao", QStringLiteral("PD-00")); }},
+         [](Edit& e) { return e.set("dian.pandian", "pdid", e.after("pdid"), "bianhao", QStringLiteral("PD-00")); },
+         [](Edit& e) { return removeJoined(e, "dian.pandian", "pdid", "ygid1", "dian.yuangong", "ygid"); }},
         {"库存盘点明细", [] { return stocktakings::linesSpec(kSize, QStringLiteral("PD-01")); }, none, "spming",
          [](Edit& e) { return e.copy("dian.djpandian", "djpdid", e.first("djpdid")); },
          [](Edit& e) { return e.remove("dian.djpandian", "djpdid", e.before("djpdid")); },
          [](Edit& e) {
              const QVariant spid = e.valueOf("dian.djpandian", "djpdid", e.after("djpdid"), "spid");
              return e.set("dian.shangpin", "spid", spid, "spming", e.first("spming"));
-         }},
+         },
+         [](Edit& e) { return removeCategory(e, e.valueOf("dian.djpandian", "djpdid", e.before("djpdid"), "spid")); }},
         productFigures("商品销售状况", [] { return salesstatus::spec(kSize, 0); }, "spming", "dian.spxs", "spid", "spid"),
         productFigures("商品销售状况, 一个门店", [] { return salesstatus::spec(kSize, g_seeded.store); }, "spming", "dian.spxsdian", "spid", "spid"),
         {"客户销售统计", [] { return salesbycustomer::spec(kSize); }, none, nullptr,
          [](Edit& e) { return e.copy("dian.dwxiaoshou", "dwid", e.first("dwid"), {{"dwid", g_seeded.spareCustomer}}); },
          [](Edit& e) { return e.remove("dian.dwxiaoshou", "dwid", e.before("dwid")); },
-         [](Edit& e) { return e.set("dian.dwxiaoshou", "dwid", e.after("dwid"), "dwid", g_seeded.spareCustomer); }},
+         [](Edit& e) { return e.set("dian.dwxiaoshou", "dwid", e.after("dwid"), "dwid", g_seeded.spareCustomer); },
+         [](Edit& e) { return e.remove("dian.danwei", "dwid", e.before("dwid")); }},
         {"商品销售明细", [] { return saleslines::spec(kSize); }, none, "bianhao",
          [](Edit& e) { return e.copy("dian.spxsmingxi", "xsmxid", e.first("xsmxid")); },
          [](Edit& e) { return e.remove("dian.spxsmingxi", "xsmxid", e.before("xsmxid")); },
-         [](Edit& e) { return e.set("dian.spxsmingxi", "xsmxid", e.after("xsmxid"), "bianhao", e.first("bianhao")); }},
+         [](Edit& e) { return e.set("dian.spxsmingxi", "xsmxid", e.after("xsmxid"), "bianhao", e.first("bianhao")); },
+         renameEmployee},  // outer joins alone
         {"销售利润分析", [] { return salesprofit::spec(kSize); }, none, "bianhao",
          [](Edit& e) { return e.copy("dian.spxschengben", "xscbid", e.first("xscbid")); },
          [](Edit& e) { return e.remove("dian.spxschengben", "xscbid", e.before("xscbid")); },
-         [](Edit& e) { return e.set("dian.spxschengben", "xscbid", e.after("xscbid"), "bianhao", e.first("bianhao")); }},
+         [](Edit& e) { return e.set("dian.spxschengben", "xscbid", e.after("xscbid"), "bianhao", e.first("bianhao")); },
+         renameEmployee},  // outer joins alone
         {"商品销售按月分析", [] { return monthlysales::spec(kSize); }, none, nullptr,
          [](Edit& e) { return copyOntoSpareProduct(e, "dian.spxsfenxi", "xsfxid", "xsfxid"); },
          [](Edit& e) { return e.remove("dian.spxsfenxi", "xsfxid", e.before("xsfxid")); },
-         [](Edit& e) { return e.set("dian.spxsfenxi", "xsfxid", e.after("xsfxid"), "spid", g_seeded.spareProduct); }},
+         [](Edit& e) { return e.set("dian.spxsfenxi", "xsfxid", e.after("xsfxid"), "spid", g_seeded.spareProduct); },
+         removeCategoryBefore},
         {"财务明细账本", [] { return financebooks::accountLedger(g_seeded.account); },
          [] {
              CAdoConn conn;
@@ -509,48 +625,61 @@ QList<Place> places()
          },
          nullptr, [](Edit& e) { return e.copy("dian.mingxi", "mxid", e.first("mxid")); },
          [](Edit& e) { return e.remove("dian.mingxi", "mxid", e.before("mxid")); },
-         [](Edit& e) { return e.set("dian.mingxi", "mxid", e.after("mxid"), "bianhao", e.first("bianhao")); }},
+         [](Edit& e) { return e.set("dian.mingxi", "mxid", e.after("mxid"), "bianhao", e.first("bianhao")); },
+         renameEmployee},  // outer joins alone
         {"财务往来明细", [] { return financebooks::partnerLedger(g_seeded.firstCustomer); },
          [] { return financebooks::periodFilter(ledgerMonth()); },
          nullptr, [](Edit& e) { return copyRenamed(e, "dian.liushui", "lsid", "bianhao"); },
          [](Edit& e) { return e.remove("dian.liushui", "lsid", e.before("lsid")); },
-         [](Edit& e) { return e.set("dian.liushui", "lsid", e.after("lsid"), "bianhao", QStringLiteral("LS-00")); }},
+         [](Edit& e) { return e.set("dian.liushui", "lsid", e.after("lsid"), "bianhao", QStringLiteral("LS-00")); },
+         // The one partner the ledger is of lets every row in or none: renamed.
+         [](Edit& e) { return e.set("dian.danwei", "dwid", g_seeded.firstCustomer, "danwei", QStringLiteral("客户改")); }},
         {"单据流水", [] { return journal::spec(QString(), kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.liushui", "lsid", "bianhao"); },
          [](Edit& e) { return e.remove("dian.liushui", "lsid", e.before("lsid")); },
-         [](Edit& e) { return e.set("dian.liushui", "lsid", e.after("lsid"), "bianhao", QStringLiteral("LS-00")); }},
+         [](Edit& e) { return e.set("dian.liushui", "lsid", e.after("lsid"), "bianhao", QStringLiteral("LS-00")); },
+         renameEmployee},  // outer joins alone
         {"单据草稿", [] { return drafts::draftSpec(kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.caogao", "cgid", "bianhao"); },
          [](Edit& e) { return e.remove("dian.caogao", "cgid", e.before("cgid")); },
-         [](Edit& e) { return e.set("dian.caogao", "cgid", e.after("cgid"), "bianhao", QStringLiteral("CG-00")); }},
+         [](Edit& e) { return e.set("dian.caogao", "cgid", e.after("cgid"), "bianhao", QStringLiteral("CG-00")); },
+         renameEmployee},  // outer joins alone
         {"单据模板", [] { return drafts::templateSpec(kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.moban", "mbid", "ming"); },
          [](Edit& e) { return e.remove("dian.moban", "mbid", e.before("mbid")); },
-         [](Edit& e) { return e.set("dian.moban", "mbid", e.after("mbid"), "ming", QStringLiteral("模板00")); }},
+         [](Edit& e) { return e.set("dian.moban", "mbid", e.after("mbid"), "ming", QStringLiteral("模板00")); },
+         renameEmployee},  // outer joins alone
         {"进货订单查询", [] { return orderlist::spec(QStringLiteral("进货订单"), kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.dingdan", "ddid", "bianhao"); },
          [](Edit& e) { return e.remove("dian.dingdan", "ddid", e.before("ddid")); },
-         [](Edit& e) { return e.set("dian.dingdan", "ddid", e.after("ddid"), "bianhao", QStringLiteral("JD-00")); }},
+         [](Edit& e) { return e.set("dian.dingdan", "ddid", e.after("ddid"), "bianhao", QStringLiteral("JD-00")); },
+         renameEmployee},  // outer joins alone
         {"销售订单查询", [] { return orderlist::spec(QStringLiteral("销售订单"), kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.dingdan", "ddid", "bianhao"); },
          [](Edit& e) { return e.remove("dian.dingdan", "ddid", e.before("ddid")); },
-         [](Edit& e) { return e.set("dian.dingdan", "ddid", e.after("ddid"), "bianhao", QStringLiteral("XD-00")); }},
+         [](Edit& e) { return e.set("dian.dingdan", "ddid", e.after("ddid"), "bianhao", QStringLiteral("XD-00")); },
+         renameEmployee},  // outer joins alone
         {"零售结存", [] { return unsettled::listSpec(kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.djlinshoujc", "lsjcid", "bianhao"); },
          [](Edit& e) { return e.remove("dian.djlinshoujc", "lsjcid", e.before("lsjcid")); },
-         [](Edit& e) { return e.set("dian.djlinshoujc", "lsjcid", e.after("lsjcid"), "bianhao", QStringLiteral("LJ-00")); }},
+         [](Edit& e) { return e.set("dian.djlinshoujc", "lsjcid", e.after("lsjcid"), "bianhao", QStringLiteral("LJ-00")); },
+         renameEmployee},  // outer joins alone
         {"会员信息管理", [] { return memberrecords::listSpec(kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.hy", "hyid", "bianhao"); },
          [](Edit& e) { return e.remove("dian.hy", "hyid", e.before("hyid")); },
-         [](Edit& e) { return e.set("dian.hy", "hyid", e.after("hyid"), "ming", QStringLiteral("会员00")); }},
+         [](Edit& e) { return e.set("dian.hy", "hyid", e.after("hyid"), "ming", QStringLiteral("会员00")); },
+         // An outer join alone: the card type every member shows renamed.
+         [](Edit& e) { return e.set("dian.hylei", "hylid", docfixture::ids().cardType, "lei", QStringLiteral("金卡改")); }},
         {"会员充值消费明细", [] { return topuphistory::spec(kSize); }, none, nullptr,
          [](Edit& e) { return copyRenamed(e, "dian.hyczmx", "czmxid", "bianhao", "liushui"); },
          [](Edit& e) { return e.remove("dian.hyczmx", "czmxid", e.before("czmxid")); },
-         [](Edit& e) { return e.set("dian.hyczmx", "czmxid", e.after("czmxid"), "bianhao", QStringLiteral("CZ-00")); }},
+         [](Edit& e) { return e.set("dian.hyczmx", "czmxid", e.after("czmxid"), "bianhao", QStringLiteral("CZ-00")); },
+         [](Edit& e) { return removeJoined(e, "dian.hyczmx", "czmxid", "hyid", "dian.hy", "hyid"); }},
         {"会员消费明细", [] { return purchases::spec(kSize); }, none, nullptr,
          [](Edit& e) { return e.copy("dian.spxsmingxi", "xsmxid", e.first("xsmxid")); },
          [](Edit& e) { return e.remove("dian.spxsmingxi", "xsmxid", e.before("xsmxid")); },
-         [](Edit& e) { return e.set("dian.spxsmingxi", "xsmxid", e.after("xsmxid"), "bianhao", e.first("bianhao")); }},
+         [](Edit& e) { return e.set("dian.spxsmingxi", "xsmxid", e.after("xsmxid"), "bianhao", e.first("bianhao")); },
+         [](Edit& e) { return removeJoined(e, "dian.spxsmingxi", "xsmxid", "hyid", "dian.hy", "hyid"); }},
         {"会员积分处理明细",
          [] {
              ListSpec s = redemption::historySpec();
@@ -560,11 +689,16 @@ QList<Place> places()
          [] { return redemption::ofMember(g_seeded.firstMember, std::nullopt); }, "bianhao",
          [](Edit& e) { return e.copy("dian.hyjifencl", "hyclid", e.first("hyclid")); },
          [](Edit& e) { return e.remove("dian.hyjifencl", "hyclid", e.before("hyclid")); },
-         [](Edit& e) { return e.set("dian.hyjifencl", "hyclid", e.after("hyclid"), "beizhu", QStringLiteral("改")); }},
+         [](Edit& e) { return e.set("dian.hyjifencl", "hyclid", e.after("hyclid"), "beizhu", QStringLiteral("改")); },
+         [](Edit& e) { return removeJoined(e, "dian.hyjifencl", "hyclid", "hydhid", "dian.hyduihuan", "hydhid"); }},
         {"用户登录日志", [] { return signinlog::spec(kSize); }, [] { return signinlog::filter(0, ledgerMonth().range); }, nullptr,
          [](Edit& e) { return e.copy("yonghu.rizhi", "rzid", e.first("rzid")); },
          [](Edit& e) { return e.remove("yonghu.rizhi", "rzid", e.before("rzid")); },
-         [](Edit& e) { return e.set("yonghu.rizhi", "rzid", e.after("rzid"), "wenjian", QStringLiteral("00.txt")); }},
+         [](Edit& e) { return e.set("yonghu.rizhi", "rzid", e.after("rzid"), "wenjian", QStringLiteral("00.txt")); },
+         // Its handler, in the store's catalog.
+         [](Edit& e) { return removeJoined(e, "yonghu.rizhi", "rzid", "ygid", "dian.yuangong", "ygid"); },
+         // A row added before the page, in the accounts' catalog it lists.
+         [](Edit& e) { return e.copy("yonghu.rizhi", "rzid", e.first("rzid"), {{"rzid", g_seeded.freeLogKey}}); }},
     };
 }
 
@@ -592,25 +726,25 @@ const QStringList kInOrder{QStringLiteral("again"), QStringLiteral("next"), QStr
 // The page a read lands on that only the set's count tells.
 constexpr int kLastPage = -1;
 
-// Reads `read` on `f`, which shows page kPlace, as a person does: the page
+// Reads `read` on `f`, which shows page `place`, as a person does: the page
 // it lands on. A read that fails says so through the prompt.
-int readOn(CListFrame& f, const QString& read, const QString& title)
+int readOn(CListFrame& f, const QString& read, const QString& title, int place = kPlace)
 {
     if (read == QLatin1String("again")) {
         f.RefreshPage();
-        return kPlace;
+        return place;
     }
     if (read == QLatin1String("title")) {
         Q_EMIT f.grid()->horizontalHeader()->sectionClicked(f.sectionOf(title));
-        return kPlace;
+        return place;
     }
     if (read == QLatin1String("next")) {
         f.OnNextPage();
-        return kPlace + 1;
+        return place + 1;
     }
     if (read == QLatin1String("previous")) {
         f.OnPrevPage();
-        return kPlace - 1;
+        return place - 1;
     }
     if (read == QLatin1String("first")) {
         f.OnFirstPage();
@@ -647,12 +781,48 @@ QString faultOf(CListFrame& f, const QString& read, int expected, const QStringL
     return faults.isEmpty() ? QString() : read + QStringLiteral(": ") + faults.join(QStringLiteral("; "));
 }
 
+// Who wrote since the page on screen was read: nobody; another connection,
+// to the list's own table, to a table it joins, to another catalog; the
+// connection the frame reads on.
+const QStringList kWriters{QStringLiteral("nothing"), QStringLiteral("listed table"), QStringLiteral("joined table"),
+                           QStringLiteral("other catalog"), QStringLiteral("own connection")};
+
+// The summed columns' totals of the list's set as it stands, read by a pager
+// that has shown no page before.
+std::optional<QHash<QString, QString>> totalsOf(CAdoConn& conn, const ListSpec& spec, const ListFilter& filter)
+{
+    ListPager p(conn);
+    p.setSpec(spec);
+    p.setFilter(filter);
+    if (!p.refresh()) {
+        qWarning("%s", qPrintable(p.lastError()));
+        return std::nullopt;
+    }
+    QHash<QString, QString> totals;
+    for (const ListColumn& c : spec.columns)
+        if (c.sum)
+            totals.insert(c.field, p.total(c.field).toString());
+    return totals;
+}
+
+// How the totals the frame shows differ from `totals`; empty where they agree.
+QString totalsFault(CListFrame& f, const QString& read, const QHash<QString, QString>& totals)
+{
+    QStringList faults;
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
+        if (f.pager().total(it.key()).toString() != it.value())
+            faults << QStringLiteral("%1 %2, expected %3").arg(it.key(), f.pager().total(it.key()).toString(), it.value());
+    return faults.isEmpty() ? QString() : read + QStringLiteral(": totals ") + faults.join(QStringLiteral("; "));
+}
+
 }  // namespace pageplaces
 
 class TestPagePlaces : public QObject {
     Q_OBJECT
     TestDb db;
     std::unique_ptr<CAdoConn> another;
+    // This thread's central connection, which every frame reads on.
+    std::unique_ptr<CAdoConn> own;
     std::unique_ptr<pageplaces::Edit> edit;
     // The list of the case as it was seeded, to find again after the case.
     std::optional<std::pair<ListSpec, ListFilter>> caseList;
@@ -665,17 +835,19 @@ private Q_SLOTS:
         docfixture::seedStore();
         pageplaces::seedLists();
         another = std::make_unique<CAdoConn>(QStringLiteral("another"));
+        own = std::make_unique<CAdoConn>();
     }
     void cleanupTestCase()
     {
         another.reset();
+        own.reset();
         db.tearDown();
     }
     // Each change is taken back: the next case finds the list as seeded.
     void cleanup()
     {
-        if (edit)
-            QVERIFY2(std::exchange(edit, {})->undo(), qPrintable(another->lastError()));
+        if (const auto e = std::exchange(edit, {}))
+            QVERIFY2(e->undo(), qPrintable(e->lastError()));
         if (caseList) {
             CAdoConn conn;
             const auto [spec, filter] = *std::exchange(caseList, std::nullopt);
@@ -748,6 +920,128 @@ private Q_SLOTS:
             const QString fault = faultOf(*frames[i], reads[i], expected[i], shown[i], page[i], wholeSet(conn, frames[i]->pager()));
             if (!fault.isEmpty())
                 faults << fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.shown.join(QLatin1Char('|'))));
+    }
+
+    // A row for each list and writer since the page on screen was read, read
+    // in a frame of its own by each read: on the third page in the list's
+    // order and, where a title sorts, in the title's (clicked on the first
+    // page), whose names tie, are empty and NULL around the third page
+    // counted from the end NULL sorts to. The count and the totals too are
+    // the set's as it stands.
+    void pageAtItsPlaceWhoeverWrote_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("writer");
+        const QList<pageplaces::Place> places = pageplaces::places();
+        for (int p = 0; p < places.size(); ++p)
+            for (const QString& writer : pageplaces::kWriters)
+                QTest::addRow("%s, %s", places[p].name, qPrintable(writer)) << p << writer;
+    }
+    void pageAtItsPlaceWhoeverWrote()
+    {
+        using namespace pageplaces;
+        QFETCH(int, list);
+        QFETCH(QString, writer);
+        const Place place = places().at(list);
+        const QString title = place.title ? QString::fromLatin1(place.title) : QString();
+        ScriptedPrompter prompts;
+        ListSpec spec = place.spec();
+        spec.setPageSize(kSize);
+        const ListFilter filter = place.filter();
+        const bool sorts = !sortOf(spec, title).isEmpty();
+        struct Read {
+            QString read;
+            bool byTitle;  // in the title's order
+        };
+        QList<Read> reads;
+        for (const bool byTitle : {false, true}) {
+            if (byTitle && !sorts)
+                break;
+            for (const QString& read : kInOrder)
+                reads << Read{read, byTitle};
+            if (!title.isEmpty())
+                reads << Read{QStringLiteral("title"), byTitle};
+        }
+        CAdoConn conn;
+        const Listed before = listOf(conn, spec, filter);
+        caseList = {spec, filter};
+        seeded = before.rows;
+        QVERIFY2(seeded.size() >= kRows, qPrintable(QString::number(seeded.size())));
+        const QStringList byTitle = sorts ? listOf(conn, spec, filter, sortOf(spec, title)).rows : QStringList();
+        // In the title's order the third page from the end PostgreSQL sorts
+        // NULL to, reached from that end.
+        const bool nullsLast = conn.engine() == Engine::PostgreSQL;
+        const int titlePlace = nullsLast ? (int(byTitle.size()) + kSize - 1) / kSize - 1 - kPlace : kPlace;
+        std::vector<std::unique_ptr<CListFrame>> frames;
+        for (const Read& r : reads) {
+            frames.push_back(std::make_unique<CListFrame>(spec));
+            CListFrame& f = *frames.back();
+            f.setExtraFilter(filter);
+            QVERIFY(f.RefreshGrid());
+            if (r.byTitle)
+                Q_EMIT f.grid()->horizontalHeader()->sectionClicked(f.sectionOf(title));
+            if (r.byTitle && nullsLast) {
+                f.OnLastPage();
+                f.OnPrevPage();
+                f.OnPrevPage();
+            } else {
+                f.OnNextPage();
+                f.OnNextPage();
+            }
+        }
+        for (int i = 0; i < reads.size(); ++i) {
+            const int place = reads[i].byTitle ? titlePlace : kPlace;
+            QVERIFY(frames[i]->waitForCount());
+            QCOMPARE(frames[i]->pager().page(), place);
+            QCOMPARE(pageRows(frames[i]->pager()), (reads[i].byTitle ? byTitle : seeded).mid(place * kSize, kSize));
+        }
+
+        // The write, committed before the reads.
+        CAdoConn* on = another.get();
+        Change change;
+        bool alters = true;  // the list reads what it writes
+        if (writer == QLatin1String("listed table")) {
+            change = place.deleted;
+        } else if (writer == QLatin1String("joined table")) {
+            change = place.joined;
+            alters = bool(change);
+        } else if (writer == QLatin1String("other catalog")) {
+            change = place.otherCatalog ? place.otherCatalog : writeOtherCatalog;
+            alters = bool(place.otherCatalog);
+        } else if (writer == QLatin1String("own connection")) {
+            change = place.deleted;
+            on = own.get();
+        } else {
+            alters = false;
+        }
+        if (change) {
+            edit = std::make_unique<Edit>(*on, before);
+            QVERIFY2(change(*edit), qPrintable(on->lastError()));
+        }
+        QVERIFY2((listOf(conn, spec, filter).rows != seeded) == alters,
+                 alters ? "the change left the list as it was" : "the list changed with nothing it reads");
+
+        QList<int> expected, page;
+        QList<QStringList> shown;
+        for (int i = 0; i < reads.size(); ++i) {
+            expected << readOn(*frames[i], reads[i].read, title, reads[i].byTitle ? titlePlace : kPlace);
+            page << frames[i]->pager().page();
+            shown << pageRows(frames[i]->pager());
+        }
+        const std::optional<QHash<QString, QString>> totals = totalsOf(conn, spec, filter);
+        QVERIFY(totals);
+        QStringList faults;
+        for (int i = 0; i < reads.size(); ++i) {
+            QVERIFY(frames[i]->waitForCount());
+            const QString read = reads[i].byTitle ? title + QStringLiteral(" order, ") + reads[i].read : reads[i].read;
+            const Listed now = wholeSet(conn, frames[i]->pager());
+            for (const QString& fault : {faultOf(*frames[i], read, expected[i], shown[i], page[i], now),
+                                         totalsFault(*frames[i], read, *totals)})
+                if (!fault.isEmpty())
+                    faults << fault;
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.shown.join(QLatin1Char('|'))));
