@@ -379,7 +379,22 @@ bool ListPager::readAt(int page)
     return true;
 }
 
-Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek, bool offsetBound) const
+bool ListPager::walksOwnRows(qint64 offset) const
+{
+    // Setting apart the rows the list leaves out reads every own row once,
+    // in key order, a fraction of what testing a row passed over costs; so
+    // it pays past a share of the list that depends on the engine (measured:
+    // bench_listplaces). The list's size is that of its last count. Only the
+    // list as it stands leaves out few rows: a search or a condition of the
+    // screen's may leave out most.
+    if (m_query.ownRows.isEmpty() || offset <= m_pageSize || m_lastPages <= 0 || !m_search.isEmpty() || !m_filter.isEmpty())
+        return false;
+    const qint64 rows = qint64(m_lastPages) * m_pageSize;
+    return offset * (m_conn.engine() == Engine::SQLite ? 16 : 4) > rows;
+}
+
+Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek, bool offsetBound,
+                       bool ownRows) const
 {
     PageShape shape;
     shape.order = order();
@@ -390,6 +405,7 @@ Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 off
     shape.orderValues = true;
     shape.seek = seek;
     shape.offsetBound = offsetBound;
+    shape.walksOwnRows = ownRows;
     shape.engine = m_conn.engine();
     if (offset == 0 && walksPeriod()) {
         // Bounded by its period's keys and narrowed by nothing else, the
@@ -455,9 +471,10 @@ Sql ListPager::placed(bool reversed, qint64 offset) const
     // read as it stands, a page past them by its keys first; forwards or
     // from the end.
     const bool walked = offset == 0 && walksPeriod();
+    const bool ownRows = walksOwnRows(offset);
     const QString way = QLatin1String(reversed ? "from the end" : "from the start")
-                        + QLatin1String(walked ? ", walked" : offset > m_pageSize ? ", keys first" : "");
-    Sql s = statement(way, [&] { return pageSql(filtered(), reversed, m_pageSize, offset, QString(), true); });
+                        + QLatin1String(walked ? ", walked" : ownRows ? ", own rows walked" : offset > m_pageSize ? ", keys first" : "");
+    Sql s = statement(way, [&] { return pageSql(filtered(), reversed, m_pageSize, offset, QString(), true, ownRows); });
     s.bind(QStringLiteral("lf_offset"), offset);
     return s;
 }

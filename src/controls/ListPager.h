@@ -182,7 +182,10 @@ private:
     // from `offset` on, in the order (reversed: from the end backwards),
     // and past the edge `seek` where given.
     Sql pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek = QString(),
-                bool offsetBound = false) const;
+                bool offsetBound = false, bool ownRows = false) const;
+    // A page `offset` rows from its end picks its keys by walking the own
+    // rows (PageShape::walksOwnRows).
+    bool walksOwnRows(qint64 offset) const;
     // The statement of a page `offset` rows from the start (from the end
     // when `reversed`), its offset bound.
     Sql placed(bool reversed, qint64 offset) const;

@@ -201,6 +201,38 @@ QString onKeys(const PagedQuery& q, QString text)
     return text.replace(key, q.search.keysColumn);
 }
 
+// The keys of a page in `order`, `limit` the text's LIMIT and OFFSET, as
+// a walk of the own rows' index of the order: the rows the list leaves out
+// (no listed row of `source` under `conditions` for them) set apart first,
+// in the own rows' key order, each looked up by its key; then the order's
+// index walked alone, past them. Empty where the order names another table.
+QString ownRowsWalk(const PagedQuery& q, const QString& source, const QStringList& conditions, const QList<OrderTerm>& order,
+                    bool reversed, const QString& limit)
+{
+    const QString alias = aliasOfOneTable(q.ownRows);
+    const QString table = q.ownRows.section(QLatin1Char(' '), 0, 0);
+    QStringList others = aliasesOf(source);
+    others.removeAll(alias);
+    if (alias.isEmpty() || q.ownKey.section(QLatin1Char('.'), 0, 0) != alias || namesOneOf(others, orderText(order, false)))
+        return {};
+    // The own table again, under a name of its own, beside `source`'s.
+    const QString walked = QStringLiteral("mirl_w");
+    const auto onWalked = [&](QString text) {
+        const QRegularExpression own(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(alias) + QStringLiteral("\\."));
+        return text.replace(own, walked + QLatin1Char('.'));
+    };
+    const QString ownKey = onWalked(q.ownKey);
+    QList<OrderTerm> walkOrder = order;
+    for (OrderTerm& t : walkOrder)
+        t.expr = onWalked(t.expr);
+    QStringList listed = conditions;
+    listed.prepend(q.ownKey + QStringLiteral(" = ") + ownKey);
+    return QStringLiteral("WITH mirl_out(mirl_k) AS (SELECT %1 FROM %2 %3 WHERE %3.userid=:userid AND NOT EXISTS (SELECT 1 FROM %4%5)), "
+                          "mirl_page(mirl_k) AS (SELECT %1 FROM %2 %3 WHERE %3.userid=:userid AND %1 NOT IN (SELECT mirl_k FROM mirl_out) "
+                          "ORDER BY %6%7)")
+        .arg(ownKey, table, walked, source, whereClause(listed), orderText(walkOrder, reversed), limit);
+}
+
 QString withoutSpaces(QString text)
 {
     static const QRegularExpression space(QStringLiteral("\\s"));
@@ -312,10 +344,15 @@ Sql PagedQuery::page(const PageShape& shape) const
         }
         if (source.isEmpty())
             source = keyed ? keyedFrom(*this, from, keyedHead) : from;
-        const QString pick = QStringLiteral("SELECT ") + (keyed ? onKeys(*this, key) : key) + QStringLiteral(" FROM ") + source
-                             + whereClause(conditions) + pickOrderBy + limit;
+        const QString walk = shape.walksOwnRows && !ownKeys && !keyed && search.condition.isEmpty() && shape.seek.isEmpty()
+                                 ? ownRowsWalk(*this, source, conditions, shape.order, shape.reversed, limit)
+                                 : QString();
+        const QString pick = !walk.isEmpty() ? walk
+                                             : QStringLiteral("WITH mirl_page(mirl_k) AS (SELECT ") + (keyed ? onKeys(*this, key) : key)
+                                                   + QStringLiteral(" FROM ") + source + whereClause(conditions) + pickOrderBy
+                                                   + limit + QLatin1Char(')');
         const QString rows = ofPageKeys ? pageFrom : from;
-        const QString head = QStringLiteral("WITH mirl_page(mirl_k) AS (") + pick + QStringLiteral(") ") + select;
+        const QString head = pick + QLatin1Char(' ') + select;
         if (ownKeys || ofPageKeys) {
             text = head + QStringLiteral(" FROM ") + rows + whereClause({key + QStringLiteral(" IN ") + kPageKeys, where}) + orderBy;
         } else if (shape.engine == Engine::PostgreSQL) {

@@ -31,6 +31,12 @@ struct PageShape {
     bool reversed = false;   // read the order backwards (the rows come last row first)
     int limit = 100;
     qint64 offset = 0;
+    // A page past the second in an order of `ownRows`' own columns picks its
+    // keys by walking that table's index of the order alone, passing over
+    // the rows the list leaves out, which it sets apart first
+    // (PagedQuery::ownRows): cheaper deep in a long list than testing each
+    // row passed over, dearer near its start.
+    bool walksOwnRows = false;
     // The offset stands in the text as the placeholder :lf_offset, which the
     // caller binds, so that one statement (and one plan) serves every page
     // read the same way; `offset` still says which way that is.
@@ -102,6 +108,14 @@ struct PagedQuery {
     // neither the filter, the search nor the order names a table it leaves
     // out. Empty: `countFrom` where `outerAliases` names what it leaves out.
     QString pickFrom;
+    // The table whose rows the listed rows are, at most one listed row each
+    // ("dian.shangpin b" of the lists of product figures: every join finds
+    // at most one row for a product, and some find none), with its account
+    // column `userid`, and its key in the list (`ownKey`, "b.spid").
+    // A page may then pick its keys by walking that table's index of the
+    // order (PageShape::walksOwnRows).
+    QString ownRows;
+    QString ownKey;
     // The list's "contains" search (textsearch::match), which holds besides
     // `where`. Where its index gives the candidates' keys in key order, a page
     // walks the index and stops after a page; a count of exactly the account's

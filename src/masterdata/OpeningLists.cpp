@@ -42,6 +42,8 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
                                              "JOIN dian.lei c ON c.userid=a.userid AND c.leiid=+b.leiid")
                             : listed;
     s.query.pickFrom = listed;
+    s.query.ownRows = QStringLiteral("dian.shangpin b");
+    s.query.ownKey = QStringLiteral("b.spid");
     s.query.where = QStringLiteral("a.userid=:userid");
     // One opening row a product: the product's key orders and identifies it.
     s.query.orderBy = QStringLiteral("b.spid");

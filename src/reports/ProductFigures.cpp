@@ -18,6 +18,9 @@ Joins joins(const char* table, const QString& on)
 void filterAccount(PagedQuery& q, const Joins& joins, const Outer& outer)
 {
     q.outerAliases = outer.aliases;
+    // One listed row a product at most.
+    q.ownRows = QStringLiteral("dian.shangpin b");
+    q.ownKey = QStringLiteral("b.spid");
     if (Database::engine() == Engine::SQLite) {
         q.countFrom = joins.counted;
         if (!outer.aliases.isEmpty())

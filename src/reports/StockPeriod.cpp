@@ -285,6 +285,8 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
     s.query.from = QString::fromLatin1(kListed) + from.all;
     s.query.pageFrom = listedOfPage() + from.page;
     s.query.countFrom = QString::fromLatin1(kListed);
+    s.query.ownRows = QStringLiteral("dian.shangpin b");
+    s.query.ownKey = QStringLiteral("b.spid");
     s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("q"), QStringLiteral("w")};
     s.query.where = QStringLiteral("b.userid=:userid");
     s.query.orderBy = QStringLiteral("b.spid");

@@ -663,6 +663,83 @@ private Q_SLOTS:
         QVERIFY(another.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid")));
     }
 
+    // A page deep in a list of product figures, in an order of the
+    // products' own columns, picks its keys by walking the products' index
+    // of that order alone, past the products the list leaves out (no stock
+    // row, a category that is gone), set apart first; it shows what that
+    // page of the whole ordered set holds, from the start and from the end,
+    // over names that tie, are empty and NULL. The first pages test the
+    // rows they pass over, as before.
+    void ownRowsWalkShowsTheListedRows_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("name") << "b.spming" << false;
+        QTest::newRow("name descending") << "b.spming" << true;
+        QTest::newRow("code") << "b.bianma" << false;
+        QTest::newRow("key") << "" << false;
+    }
+    void ownRowsWalkShowsTheListedRows()
+    {
+        QFETCH(QString, sort);
+        QFETCH(bool, descending);
+        theApp.m_strUserId = QStringLiteral("5");
+        const auto back = qScopeGuard([] { theApp.m_strUserId = QStringLiteral("1"); });
+        CAdoConn conn;
+        for (const char* table : {"dian.kucun", "dian.shangpin", "dian.lei"})
+            QVERIFY(conn.ExecuteSQL(Sql(QStringLiteral("DELETE FROM %1 WHERE userid=:userid").arg(QLatin1String(table)))));
+        const qint64 kept = conn.Insert(QStringLiteral("dian.lei"), {{"userid", 5}, {"lei", QStringLiteral("饮料")}}, "leiid");
+        QVERIFY(kept > 0);
+        for (int i = 0; i < 61; ++i) {
+            const QVariant name = i % 9 == 0 ? QVariant() : i % 13 == 0 ? QVariant(QString()) : QVariant(QStringLiteral("品%1").arg(i % 7));
+            // Every seventh product has no stock row, every eleventh a category that is gone.
+            const qint64 spid = conn.Insert(QStringLiteral("dian.shangpin"),
+                                            {{"userid", 5}, {"spming", name}, {"bianma", QStringLiteral("B%1").arg(i % 5)},
+                                             {"leiid", i % 11 == 3 ? kept + 1000 : kept}},
+                                            QStringLiteral("spid"));
+            QVERIFY(spid > 0);
+            if (i % 7 != 2)
+                QVERIFY(conn.Insert(QStringLiteral("dian.kucun"), {{"userid", 5}, {"spid", spid}, {"kucun", i}}, "kcid") > 0);
+        }
+        PagedQuery q;
+        q.columns = QStringLiteral("b.spid, b.spming, b.bianma, c.lei, a.kucun");
+        q.from = QStringLiteral("dian.shangpin b JOIN dian.kucun a ON a.userid=b.userid AND a.spid=b.spid "
+                                "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid");
+        q.where = QStringLiteral("b.userid=:userid");
+        q.orderBy = QStringLiteral("b.spid");
+        q.key = QStringLiteral("b.spid");
+        q.ownRows = QStringLiteral("dian.shangpin b");
+        q.ownKey = QStringLiteral("b.spid");
+        const int size = 4;
+        RecordingConn recording;
+        ListPager p(recording);
+        p.setQuery(q);
+        if (!sort.isEmpty())
+            p.setSort(sort, descending);
+        p.setPageSize(size);
+        QVERIFY2(p.refresh(), qPrintable(p.lastError()));
+        const QList<qint64> all = allIds(p);
+        QCOMPARE(p.rowCount(), qint64(all.size()));
+        QVERIFY(all.size() < 61 && all.size() > 40);
+        int walked = 0;
+        // Each page jumped to at its place (the count before known), from
+        // the first page and from the last.
+        for (const bool fromTheEnd : {false, true}) {
+            for (int at = 0; at < p.pages(); ++at) {
+                QVERIFY(fromTheEnd ? p.lastPage() : p.firstPage());
+                recording.texts.clear();
+                QVERIFY2(p.goToPage(at), qPrintable(p.lastError()));
+                QCOMPARE(p.page(), at);
+                QCOMPARE(pageIds(p), all.mid(at * size, size));
+                walked += int(recording.texts.filter(QStringLiteral("mirl_out")).size());
+            }
+        }
+        // Deep pages walk the own rows on either engine; the first two never.
+        QVERIFY(walked > 0);
+        QVERIFY(p.goToPage(1));
+        QVERIFY(recording.texts.filter(QStringLiteral("mirl_out")).isEmpty());
+    }
+
     // The count is read again at every read of a page: a page between the
     // first and the last shows before it (its request read on any
     // connection), the last page and a page past the end count at once.
