@@ -334,7 +334,7 @@ Sql PagedQuery::page(const PageShape& shape) const
         // The keys from the rows that alone decide the page (the list's own
         // table, or the joins that decide which rows are listed), else from
         // the whole FROM.
-        QString source = ownKeys ? countFrom : picking;
+        QString source = ownKeys ? (pickFrom.isEmpty() ? countFrom : pickFrom) : picking;
         if (!source.isEmpty() && keyed) {
             // Through the search's index only where it heads those rows.
             const QString head = aliasOfOneTable(source).isEmpty() ? headTable(source) : source;

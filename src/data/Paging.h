@@ -107,6 +107,8 @@ struct PagedQuery {
     // (its keys by OFFSET, passed over by the index of the order), where
     // neither the filter, the search nor the order names a table it leaves
     // out. Empty: `countFrom` where `outerAliases` names what it leaves out.
+    // A page ordered by the key alone picks its own keys from it too, where
+    // it is given.
     QString pickFrom;
     // The table whose rows the listed rows are, at most one listed row each
     // ("dian.shangpin b" of the lists of product figures: every join finds

@@ -284,7 +284,15 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
     const Both from = joins(s, ckid, period);
     s.query.from = QString::fromLatin1(kListed) + from.all;
     s.query.pageFrom = listedOfPage() + from.page;
-    s.query.countFrom = QString::fromLatin1(kListed);
+    // SQLite counts led by the stock rows, in their own order, each product
+    // found by its key (led by the products' category index it found each
+    // stock row out of order: 52 ms against 35 ms at 100,000 products); the
+    // pages pick their keys from the products as listed.
+    s.query.countFrom = Database::engine() == Engine::SQLite
+                            ? QStringLiteral("dian.kucun a CROSS JOIN dian.shangpin b ON b.spid=a.spid AND b.userid=a.userid "
+                                             "CROSS JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid")
+                            : QString::fromLatin1(kListed);
+    s.query.pickFrom = QString::fromLatin1(kListed);
     s.query.ownRows = QStringLiteral("dian.shangpin b");
     s.query.ownKey = QStringLiteral("b.spid");
     s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("q"), QStringLiteral("w")};
