@@ -2,6 +2,7 @@
 
 #include "data/Dialect.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -21,6 +22,7 @@ void ListPager::changed()
     m_filtered.reset();
     m_order.clear();
     m_orderAt.reset();
+    m_catalogs.reset();
     m_statements.clear();
     // The page on screen is of other statements: no turn from its edge.
     m_mark.reset();
@@ -95,6 +97,28 @@ QList<OrderTerm> ListPager::order() const
     }
     m_order = terms;
     return terms;
+}
+
+const QStringList& ListPager::catalogsRead() const
+{
+    if (!m_catalogs) {
+        // Every table the page, its count and its totals name, in whatever
+        // part of the statements.
+        const PagedQuery& q = filtered();
+        const CountRequest count = makeCountRequest();
+        const QString texts = q.columns + q.from + q.where + q.pageFrom + q.countFrom + q.countFromJoined + q.pickFrom
+                              + q.search.condition + q.search.keysFrom + count.sql.text()
+                              + (count.totals ? count.totals->text() : QString());
+        static const QRegularExpression named(QStringLiteral("(?<![\\w.])(dian|yonghu|duanxin|zdq)\\."));
+        QStringList found;
+        for (auto it = named.globalMatch(texts); it.hasNext();) {
+            const QString c = it.next().captured(1);
+            if (!found.contains(c))
+                found << c;
+        }
+        m_catalogs = found;
+    }
+    return *m_catalogs;
 }
 
 const QList<int>& ListPager::orderAt() const
@@ -334,7 +358,7 @@ bool ListPager::readPage(int page)
     // Taken before anything is read: the page read after it holds at least
     // what the mark stands for, so an equal mark later proves the page and
     // its count still stand.
-    const std::optional<QByteArray> mark = m_conn.changeMark();
+    const std::optional<QByteArray> mark = m_conn.changeMark(catalogsRead());
     m_keptCount = false;
     if (mark && mark == m_mark && (page == m_page + 1 || page == m_page - 1) && turnFromEdge(page)) {
         m_keptCount = true;

@@ -206,6 +206,9 @@ private:
     // The place of each order term's value in the statement's columns
     // (orderColumns); -1 for a hidden one after them.
     const QList<int>& orderAt() const;
+    // The catalogs the list's statements read ("dian", ...), which its change
+    // mark covers.
+    const QStringList& catalogsRead() const;
     // Shows the rows `sql` reads (from the end backwards when `reversed`),
     // with `tail`'s where `sql` gives less than a page, the last `keep` of
     // them where given, and keeps the page's edges.
@@ -265,5 +268,6 @@ private:
     mutable std::optional<PagedQuery> m_filtered;
     mutable QList<OrderTerm> m_order;
     mutable std::optional<QList<int>> m_orderAt;
+    mutable std::optional<QStringList> m_catalogs;
     mutable QHash<QString, Sql> m_statements;
 };

@@ -256,13 +256,20 @@ bool AdoConnBase::Read(const Sql& sql, const std::function<void(QSqlQuery&)>& re
     return true;
 }
 
-std::optional<QByteArray> AdoConnBase::changeMark()
+std::optional<QByteArray> AdoConnBase::changeMark(const QStringList& catalogs)
 {
     if (!isConnected())
         return std::nullopt;  // nothing read yet to compare with
     if (engine() == Engine::PostgreSQL)
-        return pgnative::changeMark(connectionName());
-    return sqlitenative::changeMark(connectionName(), Database::schemasOf(connectionName()));
+        return pgnative::changeMark(connectionName());  // one mark for the whole server
+    // Each attached file's version is a read of that file: only the files
+    // asked about.
+    const QStringList attached = Database::schemasOf(connectionName());
+    QStringList schemas;
+    for (const QString& c : catalogs)
+        if (attached.contains(c))
+            schemas << c;
+    return sqlitenative::changeMark(connectionName(), schemas.isEmpty() ? attached : schemas);
 }
 
 bool AdoConnBase::ReadRows(const Sql& sql, RowSet* out)

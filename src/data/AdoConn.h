@@ -69,11 +69,12 @@ public:
     // nothing) when a table, column or text is refused.
     bool InsertRowsStatements(const QString& table, const QList<QVariantMap>& rows, QList<Sql>* statements);
 
-    // A mark of every row the connection can read: two equal marks taken at
-    // two moments prove that nothing was written between them, by this
+    // A mark of every row the connection can read in `catalogs` ("dian",
+    // "yonghu", ...; none: in every catalog): two equal marks taken at two
+    // moments prove that nothing was written there between them, by this
     // connection or any other, through the program or plain SQL. None where
     // the engine cannot prove it (inside a transaction, say).
-    virtual std::optional<QByteArray> changeMark();
+    virtual std::optional<QByteArray> changeMark(const QStringList& catalogs = {});
 
     QString lastError() const { return m_lastError; }
     // A connection of a reader on another thread: it shows nothing and

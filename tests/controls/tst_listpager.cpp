@@ -79,9 +79,9 @@ class TestListPager : public QObject {
     // suite's other databases commit all the while), a mark that stands
     // still, so that every turn takes its page's edge as on SQLite.
     struct StillConn : CAdoConn {
-        std::optional<QByteArray> changeMark() override
+        std::optional<QByteArray> changeMark(const QStringList& catalogs) override
         {
-            return engine() == Engine::SQLite ? CAdoConn::changeMark() : std::optional<QByteArray>("still");
+            return engine() == Engine::SQLite ? CAdoConn::changeMark(catalogs) : std::optional<QByteArray>("still");
         }
     };
 

@@ -4,7 +4,8 @@
 // marks taken with nothing written between them are equal (on PostgreSQL
 // any commit on the server moves it, and the suite's other databases commit
 // all the while). Inside a transaction there is no mark, since its own
-// writes are not committed yet.
+// writes are not committed yet. A mark of some catalogs on SQLite moves
+// with their files alone.
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
@@ -51,36 +52,45 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("writer");
         QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("catalogs");  // those the mark covers (none: all)
         QTest::addColumn<bool>("moves");
         const QString product = QStringLiteral("INSERT INTO dian.shangpin (userid, spming) VALUES (1, '品')");
-        QTest::newRow("nothing written") << "" << "" << false;
-        QTest::newRow("a read on another connection") << "another" << "SELECT count(*) FROM dian.shangpin" << false;
-        QTest::newRow("a write that changes no row") << "another" << "DELETE FROM dian.shangpin WHERE spid < 0" << false;
-        QTest::newRow("store catalog, another connection") << "another" << product << true;
+        QTest::newRow("nothing written") << "" << "" << QStringList() << false;
+        QTest::newRow("a read on another connection") << "another" << "SELECT count(*) FROM dian.shangpin" << QStringList() << false;
+        QTest::newRow("a write that changes no row") << "another" << "DELETE FROM dian.shangpin WHERE spid < 0" << QStringList() << false;
+        QTest::newRow("store catalog, another connection") << "another" << product << QStringList() << true;
         QTest::newRow("account catalog, another connection")
-            << "another" << "INSERT INTO yonghu.rizhi (yhid, ygid, neirong) VALUES (1, 1, '登录')" << true;
-        QTest::newRow("SMS catalog, another connection") << "another" << "INSERT INTO duanxin.mingxi (yhid, lei, shu) VALUES (1, '发送', 1)" << true;
+            << "another" << "INSERT INTO yonghu.rizhi (yhid, ygid, neirong) VALUES (1, 1, '登录')" << QStringList() << true;
+        QTest::newRow("SMS catalog, another connection") << "another" << "INSERT INTO duanxin.mingxi (yhid, lei, shu) VALUES (1, '发送', 1)" << QStringList() << true;
         QTest::newRow("cloud catalog, another connection")
-            << "another" << "INSERT INTO zdq.wx_smlog (userid, fujiama, torf) VALUES (1, 'x', 0)" << true;
-        QTest::newRow("a row deleted on another connection") << "another" << "DELETE FROM dian.shangpin" << true;
-        QTest::newRow("the same connection") << "same" << product << true;
-        QTest::newRow("another thread") << "thread" << product << true;
+            << "another" << "INSERT INTO zdq.wx_smlog (userid, fujiama, torf) VALUES (1, 'x', 0)" << QStringList() << true;
+        QTest::newRow("a row deleted on another connection") << "another" << "DELETE FROM dian.shangpin" << QStringList() << true;
+        QTest::newRow("the same connection") << "same" << product << QStringList() << true;
+        const QString signin = QStringLiteral("INSERT INTO yonghu.rizhi (yhid, ygid, neirong) VALUES (1, 1, '登录')");
+        QTest::newRow("account catalog, a mark of the account catalog")
+            << "another" << signin << QStringList{QStringLiteral("yonghu")} << true;
+        QTest::newRow("account catalog, a mark of the store catalog")
+            << "another" << signin << QStringList{QStringLiteral("dian")} << false;
+        QTest::newRow("store catalog, a mark of both") << "another" << product
+                                                        << QStringList{QStringLiteral("yonghu"), QStringLiteral("dian")} << true;
+        QTest::newRow("another thread") << "thread" << product << QStringList() << true;
     }
     void movesWithEveryWriter()
     {
         QFETCH(QString, writer);
         QFETCH(QString, statement);
+        QFETCH(QStringList, catalogs);
         QFETCH(bool, moves);
         CAdoConn conn;
         CAdoConn another(QStringLiteral("another"));
         // A row to delete, written and marked before.
         QVERIFY(plain(another, QStringLiteral("INSERT INTO dian.shangpin (userid, spming) VALUES (1, '旧')")));
         QVERIFY(conn.Scalar(Sql("SELECT count(*) FROM dian.shangpin WHERE userid=:userid")).isValid());
-        const std::optional<QByteArray> before = conn.changeMark();
+        const std::optional<QByteArray> before = conn.changeMark(catalogs);
         QVERIFY(before);
         const bool quiet = !db.isPostgres();  // no other writer on the server
         if (quiet)
-            QCOMPARE(conn.changeMark(), before);  // taken twice, nothing between
+            QCOMPARE(conn.changeMark(catalogs), before);  // taken twice, nothing between
         if (writer == QLatin1String("another")) {
             QVERIFY(plain(another, statement));
         } else if (writer == QLatin1String("same")) {
@@ -97,7 +107,7 @@ private Q_SLOTS:
             delete t;
             QVERIFY(ok);
         }
-        const std::optional<QByteArray> after = conn.changeMark();
+        const std::optional<QByteArray> after = conn.changeMark(catalogs);
         QVERIFY(after);
         if (moves || quiet)
             QCOMPARE(after != before, moves);
