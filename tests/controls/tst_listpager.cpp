@@ -669,7 +669,7 @@ private Q_SLOTS:
     // row, a category that is gone), set apart first; it shows what that
     // page of the whole ordered set holds, from the start and from the end,
     // over names that tie, are empty and NULL. The first pages test the
-    // rows they pass over, as before.
+    // rows they pass over, as before, and so do pages in the key's order.
     void ownRowsWalkShowsTheListedRows_data()
     {
         QTest::addColumn<QString>("sort");
@@ -734,8 +734,10 @@ private Q_SLOTS:
                 walked += int(recording.texts.filter(QStringLiteral("mirl_out")).size());
             }
         }
-        // Deep pages walk the own rows on either engine; the first two never.
-        QVERIFY(walked > 0);
+        // Deep pages walk the own rows on either engine, in the key's order
+        // never (the rows that decide the list walk in it); the first two
+        // never either.
+        QCOMPARE(walked > 0, !sort.isEmpty());
         QVERIFY(p.goToPage(1));
         QVERIFY(recording.texts.filter(QStringLiteral("mirl_out")).isEmpty());
     }
