@@ -189,7 +189,7 @@ CountRequest ListPager::makeCountRequest() const
         sums << q.totals;
     q.totals.clear();
     CountRequest r;
-    r.sql = statement(QStringLiteral("count"), [&] { return q.countSql(); });
+    r.sql = statement(QStringLiteral("count"), [&] { return q.countSql(m_conn.engine()); });
     for (int i = 0; i < m_sums.size(); ++i) {
         sums.append(QStringLiteral("COALESCE(sum(%1),0) AS mirl_s%2").arg(m_sums[i].second).arg(i));
         r.sums.append(m_sums[i].first);
@@ -197,7 +197,7 @@ CountRequest ListPager::makeCountRequest() const
     if (!sums.isEmpty() || m_countStatement) {
         r.totals = statement(QStringLiteral("totals"), [&] {
             q.totals = sums.join(QStringLiteral(", "));
-            return m_countStatement ? m_countStatement(filtered()) : q.countSql();
+            return m_countStatement ? m_countStatement(filtered()) : q.countSql(m_conn.engine());
         });
     }
     r.counted = m_countKnown;

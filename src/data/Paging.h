@@ -155,7 +155,9 @@ struct PagedQuery {
     Sql statement(const QString& text) const;
     Sql pageSql(int pageIndex, int pageSize, Engine engine) const;
     Sql page(const PageShape& shape) const;
-    Sql countSql() const;  // first column "record_count", then the totals
+    // First column "record_count", then the totals; counted the cheapest way
+    // on `engine`.
+    Sql countSql(Engine engine = Engine::PostgreSQL) const;
     // The FROM of countSql(): `countFrom` when the filter and totals allow it,
     // else `countFromJoined` or `from`.
     QString countingFrom() const;

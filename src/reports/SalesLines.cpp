@@ -74,7 +74,9 @@ ListSpec spec(int pageSize, const Scope& scope)
     s.query.countFrom = QStringLiteral("dian.spxsmingxi a");
     s.query.outerAliases = {QStringLiteral("b"), QStringLiteral("h"), QStringLiteral("c"), QStringLiteral("d"),
                             QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")};
-    QStringList where{QStringLiteral("a.userid=:userid AND a.hong<>2")};
+    // Lines kept unsettled (hong 2) are no sales yet: a test of the rows no index serves.
+    s.query.rowTest = QStringLiteral("a.hong<>2");
+    QStringList where{QStringLiteral("a.userid=:userid AND ") + s.query.rowTest};
     if (scope.period) {
         const QString test = scope.period->condition(s.query, QStringLiteral("a.shijian"), QStringLiteral("sl"));
         where << test;
