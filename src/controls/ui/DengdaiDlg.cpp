@@ -19,7 +19,9 @@ QList<QPointer<QProgressDialog>>& liveBoxes()
 // never closed by the user, shown and painted before the job starts.
 void prepare(QProgressDialog* d)
 {
-    d->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    const Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (d->windowFlags() != flags)
+        d->setWindowFlags(flags);
     d->setCancelButton(nullptr);
     d->setAutoReset(false);
     d->setAutoClose(false);
@@ -76,6 +78,19 @@ CDengdaiDlg::StepAside::~StepAside()
             box->show();
             paintNow(box);
         }
+}
+
+void CDengdaiDlg::showAgain(const QString& text)
+{
+    setLabelText(text);
+    prepare(this);
+    paintNow(this);
+}
+
+void CDengdaiDlg::putAway()
+{
+    hide();
+    destroy();
 }
 
 void CDengdaiDlg::setText(const QString& text)

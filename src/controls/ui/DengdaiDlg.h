@@ -23,6 +23,13 @@ public:
 
     // Replaces the line and paints it before the job goes on.
     void setText(const QString& text);
+    // A box kept between jobs (a list's, read again and again) shows again
+    // with `text`, centred on its owner and painted; hide() ends the job.
+    // Making the box costs more than a small list's read.
+    void showAgain(const QString& text);
+    // Hides a kept box and lets go of its window, as closing it would (the
+    // keyboard goes back to the window under it); the box itself stays.
+    void putAway();
     QString text() const { return labelText(); }
 
     // While one lives, the wait and progress boxes on the screen step aside

@@ -81,18 +81,30 @@ class CListFrame::Fetching {
 public:
     Fetching(CListFrame* list, bool refill) : m_list(list)
     {
-        if (refill || list->m_lastReadMs >= kSlowReadMs)
-            m_box = std::make_unique<CDengdaiDlg>(list, list->m_spec.waitText.isEmpty() ? kFetching : list->m_spec.waitText);
+        if (refill || list->m_lastReadMs >= kSlowReadMs) {
+            // Made once a list and shown again for every read that shows it.
+            const QString text = list->m_spec.waitText.isEmpty() ? kFetching : list->m_spec.waitText;
+            if (!list->m_waitBox)
+                list->m_waitBox = new CDengdaiDlg(list, text);
+            else
+                list->m_waitBox->showAgain(text);
+            m_box = list->m_waitBox;
+        }
         if (m_box || list->m_lastReadMs >= kSeenReadMs)
             m_cursor.emplace();
         m_clock.start();
     }
-    ~Fetching() { m_list->m_lastReadMs = m_clock.elapsed(); }
+    ~Fetching()
+    {
+        m_list->m_lastReadMs = m_clock.elapsed();
+        if (m_box)
+            m_box->putAway();
+    }
 
 private:
     CListFrame* m_list;
     std::optional<listframe::WaitCursor> m_cursor;
-    std::unique_ptr<CDengdaiDlg> m_box;
+    QPointer<CDengdaiDlg> m_box;
     QElapsedTimer m_clock;
 };
 

@@ -34,6 +34,7 @@ class QPushButton;
 class CIconButton;
 class ListTableModel;
 class CFindDlg;
+class CDengdaiDlg;
 
 class CListFrame : public QWidget {
     Q_OBJECT
@@ -198,6 +199,7 @@ private:
     QHBoxLayout* m_buttons = nullptr;
     CIconButton* m_pageButtons[4] = {};
     qint64 m_lastReadMs = 0;  // how long the last read of the list took
+    QPointer<CDengdaiDlg> m_waitBox;  // the wait box, hidden between reads
     // A read that takes this long makes the next page turns show the wait box.
     static constexpr qint64 kSlowReadMs = 300;
     // A read that takes this long makes the next reads show the wait cursor.
