@@ -115,7 +115,9 @@ struct PagedQuery {
     // at most one row for a product, and some find none), with its account
     // column `userid`, and its key in the list (`ownKey`, "b.spid").
     // A page may then pick its keys by walking that table's index of the
-    // order (PageShape::walksOwnRows).
+    // order (PageShape::walksOwnRows). Only for a list that leaves out few
+    // of them: PostgreSQL tests the rows set apart one by one where it
+    // expects many.
     QString ownRows;
     QString ownKey;
     // The list's "contains" search (textsearch::match), which holds besides

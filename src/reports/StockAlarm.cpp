@@ -20,6 +20,10 @@ ListSpec spec(int pageSize, qint64 ckid, int baojing)
         if (c.field == QLatin1String("kucun"))
             s.query.where += QStringLiteral(" AND %1<=:baojing").arg(c.expr);
     s.query.bind(QStringLiteral("baojing"), baojing);
+    // The threshold may leave out most products: no page walks the products
+    // past those it leaves out (PagedQuery::ownRows).
+    s.query.ownRows.clear();
+    s.query.ownKey.clear();
     // A turn through one warehouse's rows thinned by the threshold, planned
     // once for any edge, looked to PostgreSQL long enough for a parallel walk
     // (50-150 ms a turn at 1,000,000 products where 7% are listed); planned
