@@ -5,8 +5,12 @@ ratio to its own basis, * where beyond its bound, and the last file's
 figure over the first's.
 
     bench/listplaces-compare.py OLD.tsv NOW.tsv [NEW.tsv] [--only TEXT] [--figures page,status,...]
+    bench/listplaces-compare.py --summary FILE [FILE...]
 
 --only keeps the steps whose name holds TEXT; --figures the figures named.
+--summary: for each file, engine, kind of click and figure, how many
+figures are bounded, how many beyond, the median ratio to the basis and the
+worst with its step.
 """
 import sys
 
@@ -31,7 +35,38 @@ def ms(us):
     return f"{v:.2f}" if v < 10 else f"{v:.1f}" if v < 1000 else f"{v:,.0f}"
 
 
+def kind(step):
+    """The click a step names, without its list, order and page."""
+    tail = step.split(": ", 1)[1] if ": " in step else step
+    if step.count(": ") >= 2 or "first visit" in step:
+        tail = "first visit: " + step.rsplit(": ", 1)[1]
+    return tail
+
+
+def summary(files):
+    for name in files:
+        rows, order = read(name)
+        groups = {}
+        for k in order:
+            engine, step, figure = k
+            ours, basis, factor, _, _ = rows[k]
+            if factor <= 0 or basis <= 0:
+                continue
+            g = groups.setdefault((engine, kind(step), figure), [])
+            g.append((ours / basis, factor, step))
+        print(f"\n{name}")
+        print(f"{'engine':8} {'click':40} {'figure':22} {'n':>4} {'beyond':>6} {'median':>7} {'worst':>7}  worst step")
+        for (engine, click, figure), g in groups.items():
+            ratios = sorted(r for r, _, _ in g)
+            worst = max(g)
+            beyond = sum(1 for r, f, _ in g if r > f)
+            print(f"{engine:8} {click:40} {figure:22} {len(g):4} {beyond:6} {ratios[len(ratios) // 2]:7.2f} {worst[0]:7.2f}  {worst[2]}")
+
+
 def main(argv):
+    if argv and argv[0] == "--summary":
+        summary(argv[1:])
+        return
     files, only, figures = [], None, None
     i = 0
     while i < len(argv):
