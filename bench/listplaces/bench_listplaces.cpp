@@ -298,19 +298,27 @@ std::function<QStringList(const Order&, Way, int, qint64)> plainPages(const std:
 // The keys of a page of the products a list of product figures holds (a row
 // of `rows` meeting `test`, and a category), the few products it leaves out
 // set apart first, so that the products' index of the order is walked alone
-// by OFFSET, no product row read. The products left out: in one pass over
-// the products, or those without a row as the difference of the two tables'
-// key indexes and those without a category.
+// by OFFSET, no product row read. The products left out: on SQLite in one
+// pass over the products, or those without a row as the difference of the
+// two tables' key indexes and those without a category; on PostgreSQL each
+// kind by an anti join of its own, whose few rows the planner expects, so
+// that it hashes them: written otherwise, it expects most products left out
+// and tests NOT IN row by row (a middle page of 库存报警 at a million products,
+// 93,000 of them left out, ran for hours).
 QStringList apartKeys(const Order& o, bool back, int limit, qint64 offset, const QString& rows, const QString& test)
 {
     const QString noCategory = QStringLiteral("NOT EXISTS (SELECT 1 FROM dian.lei c WHERE c.userid=x.userid AND c.leiid=x.leiid)");
-    const QStringList leftOut{
-        QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND (NOT EXISTS (SELECT 1 FROM %2 a "
-                       "WHERE a.userid=x.userid AND a.spid=x.spid%3) OR %4)")
-            .arg(g_u, rows, test, noCategory),
-        QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 EXCEPT SELECT a.spid FROM %2 a WHERE a.userid=%1%3 "
-                       "UNION SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %4")
-            .arg(g_u, rows, test, noCategory)};
+    const QString noRow = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 a WHERE a.userid=x.userid AND a.spid=x.spid%2)").arg(rows, test);
+    QStringList leftOut;
+    if (g_pg)
+        leftOut << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %2 "
+                                  "UNION ALL SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %3")
+                       .arg(g_u, noRow, noCategory);
+    else
+        leftOut << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND (%2 OR %3)").arg(g_u, noRow, noCategory)
+                << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 EXCEPT SELECT a.spid FROM %2 a WHERE a.userid=%1%3 "
+                                  "UNION SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %4")
+                       .arg(g_u, rows, test, noCategory);
     QStringList out;
     for (const QString& l : leftOut)
         out << QStringLiteral("SELECT b.spid FROM dian.shangpin b WHERE b.userid=%1 AND b.spid NOT IN (%2)").arg(g_u, l)
