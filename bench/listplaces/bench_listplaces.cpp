@@ -1,28 +1,55 @@
-// Every page at its place: the list frame's reads of a page (▶ next, ◀
-// previous, a re-read, a click on a title) at the first, the second, a
-// middle and the last page of eight lists, in key order and, where a title
-// sorts by it, in name order (商品名称), each once as the set stands and once
-// after a row was added before the page and one deleted before it on another
-// connection. The lists are built from the screens' own specs, page size
-// 100, and read through CListFrame as the screens read them.
+// Every page at its place: the list frame's reads of a page at the first,
+// the second, a middle and the last page of eight lists, in key order and,
+// where a title sorts by it, in name order (商品名称), timed as a person waits
+// for them, beside the cheapest statements written by hand for the same
+// rows. The lists are built from the screens' own specs, page size 100, and
+// read through CListFrame as the screens read them.
 //
-// Each step times:
-//   - the page: from the frame's call until it returns with the page shown
-//     (the frame then counts on its thread; that count is waited for,
-//     untimed). The last page is found after a count, which its time then
-//     holds: printed as "page (with the count)" over the bare page plus the
-//     bare count, and its own statement again apart as "page part";
-//   - the count and, where the list sums columns, the totals: the two
-//     statements of the frame's countRequest() (ListPager::readCountPart,
-//     readTotalsPart), each on the benchmark's connection.
+// The reads: ▶ and ◀ as the set stands (nothing written since the page shown
+// was read), and every other read: a re-read, a title click (from key
+// order), ⏮ (from the second page), ⏭ (from the first), and ▶, ◀ and the
+// others again after a row was added before the page and one deleted before
+// it on another connection. Each starts where a person would be, the screen
+// idle and painted, the previous read's count and totals arrived. Each times,
+// through the frame's event loop:
+//   - page: from the click until the frame returns with the page shown;
+//   - page painted: until the events that read posted are handled (the
+//     grid painted: a person sees the page);
+//   - status: from the click until the status line shows the count;
+//   - totals row / final: from the click until the count is shown and the
+//     totals row holds the totals (the frame counts no more);
+// and, on the benchmark's connection, the statements the frame hands its
+// counting thread: the count and the totals (ListPager::readCountPart,
+// readTotalsPart; an older pager's one statement of both, readCount).
 // Beside each, the engine's cheapest statement for the same rows, written by
-// hand with literal values and prepared once, on the same connection: the
-// first two pages by OFFSET, the last backwards from the end, a middle page
-// its keys by OFFSET over the one index whose order is the list's among the
-// rows it lists (walked with only the tests that decide whether a row is
-// listed), then its rows by key; the count of the same set, and its count
-// with the totals.
-// The rows the frame shows are checked against the bare page's.
+// hand with literal values and prepared once, on the same connection (of
+// the ways written, the fastest here; each way's rows are checked against
+// the frame's): the first two pages by OFFSET, the last backwards from the
+// end, a middle page its keys by OFFSET over the one index whose order is
+// the list's among the rows it lists, then its rows by key; for the lists of
+// product figures also the keys of every page from the products' index of
+// the order walked alone by OFFSET, the few products the list leaves out set
+// apart first; the count of the same set, among its ways a plain scan of the
+// list's own table (SQLite NOT INDEXED, PostgreSQL with index scans off for
+// that statement); its count with its totals.
+// Besides, on a fresh connection (no statement prepared, no plan made, on
+// SQLite no page of the file in its cache): the first ▶ to the second page,
+// to the page after the middle one and the first ⏭, against the same read
+// repeated; and ten ▶ in a row from the middle page, each clicked as soon as
+// its page shows, timed from the tenth click until its count shows.
+//
+// Bounds (printed beside each figure, * beyond):
+//   - ▶ and ◀ as the set stands, final: 1.5 × the same figure of the build
+//     whose results --before names (no bound without it);
+//   - every other read's page: 1.5 × the bare page (a read that counted to
+//     find its page, the last: the bare page plus the bare count); a re-read
+//     or title click of the first two pages 1.5 × (the bare page + the wait
+//     box's own cost);
+//   - count 1.5 × the bare count; totals, and the totals row from the
+//     click, 1.5 × the bare count with totals;
+//   - status: the read's own page, painted, + its count + 10 ms;
+//   - first visit: 1.2 × the repeat;
+//   - ten ▶ in a row: 1.5 × one ▶'s page, painted, + its count.
 //
 // The store: one account holding --rows N products (with their stock and
 // opening rows), N posted receipts of one line each (journal rows and
@@ -31,13 +58,22 @@
 // once per folder (SQLite) or server (PostgreSQL, MIRL_BENCH_PGDIR).
 //   bench_listplaces --engine sqlite|postgres [--folder DIR] [--rows N] [--runs N]
 //                    [--lists products,stock-all,stock-one,opening,alarm,period,sales,journal] [--orders key,name]
-//                    [--pages first,second,middle,last]
-//                    [--count-runs N] [--threshold N] [--explain FILE] [--store-only]
-//                    [--results FILE] [--growth-from FILE]
-// --runs: rounds timed after a warm one (5); --count-runs: of those, the
+//                    [--pages first,second,middle,last] [--parts steps,first,ten]
+//                    [--count-runs N] [--first-runs N] [--ten-runs N] [--threshold N]
+//                    [--explain FILE] [--store-only] [--results FILE] [--before FILE] [--growth-from FILE]
+// --runs: rounds timed after a checking one (5); --count-runs: of those, the
 // rounds in which the count and the bare count are timed as well (all);
-// --threshold: the alarm's (70); --explain: the bare statements with their
-// plans, and the list's own middle page, last page and count, appended to FILE.
+// --first-runs: fresh connections for the first visits (3); --ten-runs:
+// rounds of ten ▶ (3); --parts: which of the steps, the first visits and the
+// ten ▶ run (all); --threshold: the alarm's (70); --explain: the bare
+// statements with their plans, and the list's own middle page, last page and
+// count, appended to FILE; --results: every figure appended to FILE, a line
+// each: engine, rows, step, figure, ours, basis, bound (a factor; 0: none),
+// what the basis is (microseconds); --before: such a file of another build
+// at the same size, the basis of ▶ and ◀ as the set stands; --growth-from:
+// such a file of a smaller run, whose figures each is divided by.
+// An older pager that reads the count with its totals in one statement
+// (no ListPager::readCountPart) builds with LISTPLACES_COUNT_WITH_TOTALS.
 // Needs no window system: QT_QPA_PLATFORM defaults to offscreen.
 #include "BenchEnv.h"
 #include "SalesHistory.h"
@@ -57,6 +93,8 @@
 #include "reports/StockStatus.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTimer>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -107,6 +145,30 @@ QString rowsOfKeys(const QString& columns, const QString& from, const QString& w
 QString inKeys(const QString& column, const QString& keys)
 {
     return g_pg ? QStringLiteral("%1 = ANY(ARRAY(%2))").arg(column, keys) : QStringLiteral("%1 IN (%2)").arg(column, keys);
+}
+
+// A statement written with {NI} after the table it reads first: as it is,
+// that table read through its indexes; scanned, read whole in the order
+// stored (SQLite: NOT INDEXED; PostgreSQL: index scans off for the
+// statement, which Bare reads from the mark /*scan*/).
+QString indexed(const QString& text) { return QString(text).remove(QStringLiteral("{NI}")); }
+QString scanned(const QString& text)
+{
+    if (g_pg)
+        return QStringLiteral("/*scan*/ ") + indexed(text);
+    return QString(text).replace(QStringLiteral("{NI}"), QStringLiteral(" NOT INDEXED"));
+}
+
+// Each way as written, then each that leads with a table read whole.
+QStringList andScanned(const QStringList& ways)
+{
+    QStringList out;
+    for (const QString& w : ways)
+        out << indexed(w);
+    for (const QString& w : ways)
+        if (w.contains(QLatin1String("{NI}")))
+            out << scanned(w);
+    return out;
 }
 
 // ------------------------------------------------ rows added and deleted
@@ -233,6 +295,56 @@ std::function<QStringList(const Order&, Way, int, qint64)> plainPages(const std:
     };
 }
 
+// The keys of a page of the products a list of product figures holds (a row
+// of `rows` meeting `test`, and a category), the few products it leaves out
+// set apart first, so that the products' index of the order is walked alone
+// by OFFSET, no product row read. The products left out: on SQLite in one
+// pass over the products, or those without a row as the difference of the
+// two tables' key indexes and those without a category; on PostgreSQL each
+// kind by an anti join of its own, whose few rows the planner expects, so
+// that it hashes them: written otherwise, it expects most products left out
+// and tests NOT IN row by row (a middle page of 库存报警 at a million products,
+// 93,000 of them left out, ran for hours).
+QStringList apartKeys(const Order& o, bool back, int limit, qint64 offset, const QString& rows, const QString& test)
+{
+    const QString noCategory = QStringLiteral("NOT EXISTS (SELECT 1 FROM dian.lei c WHERE c.userid=x.userid AND c.leiid=x.leiid)");
+    const QString noRow = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 a WHERE a.userid=x.userid AND a.spid=x.spid%2)").arg(rows, test);
+    QStringList leftOut;
+    if (g_pg)
+        leftOut << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %2 "
+                                  "UNION ALL SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %3")
+                       .arg(g_u, noRow, noCategory);
+    else
+        leftOut << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND (%2 OR %3)").arg(g_u, noRow, noCategory)
+                << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 EXCEPT SELECT a.spid FROM %2 a WHERE a.userid=%1%3 "
+                                  "UNION SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %4")
+                       .arg(g_u, rows, test, noCategory);
+    QStringList out;
+    for (const QString& l : leftOut)
+        out << QStringLiteral("SELECT b.spid FROM dian.shangpin b WHERE b.userid=%1 AND b.spid NOT IN (%2)").arg(g_u, l)
+                   + orderBy(o.terms, back) + limitOffset(limit, offset);
+    return out;
+}
+
+// The pages `page` writes and, by OFFSET and backwards too, the pages whose
+// keys `apart` picks first (apartKeys).
+std::function<QStringList(const Order&, Way, int, qint64)> withApart(const std::function<QStringList(const Order&, Way, int, qint64)>& page,
+                                                                     const std::function<QStringList(const Order&, bool, int, qint64)>& apart,
+                                                                     const QString& columns, const QString& from, const QString& where,
+                                                                     const QString& keyColumn)
+{
+    return [=](const Order& o, Way w, int limit, qint64 offset) {
+        QStringList out = page(o, w, limit, offset);
+        if (w != Way::KeysFirst) {
+            const bool back = w == Way::Backwards;
+            out << both(apart(o, back, limit, offset), [&](const QString& k) {
+                return rowsOfKeys(columns, from, where, keyColumn, k, orderBy(o.terms, back));
+            });
+        }
+        return out;
+    };
+}
+
 // The products a stock list holds (a stock row, a category, and for the
 // alarm its stock at or below the threshold), their keys in `order`: the
 // products' index of the order walked and each product tested, or in key
@@ -273,13 +385,13 @@ QStringList stockCounts(const QString& sums, const QString& listed, const QStrin
                         const QString& test, const QString& figures = {})
 {
     const QString what = sums.isEmpty() ? QStringLiteral("count(*)") : QStringLiteral("count(*), ") + sums;
-    return {QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(what, listed, where),
-            QStringLiteral("SELECT %1 FROM %2 a CROSS JOIN dian.shangpin b CROSS JOIN dian.lei c%3 WHERE a.userid=%4%5 "
+    return andScanned({QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(what, listed, where),
+            QStringLiteral("SELECT %1 FROM %2 a{NI} CROSS JOIN dian.shangpin b CROSS JOIN dian.lei c%3 WHERE a.userid=%4%5 "
                            "AND b.spid=a.spid AND +b.userid=a.userid AND c.userid=a.userid AND c.leiid=+b.leiid")
                 .arg(what, rows, figures, g_u, test),
-            QStringLiteral("SELECT %1 FROM %2 a JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid%3 "
+            QStringLiteral("SELECT %1 FROM %2 a{NI} JOIN dian.shangpin b ON b.userid=a.userid AND b.spid=a.spid%3 "
                            "WHERE a.userid=%4%5 AND EXISTS (SELECT 1 FROM dian.lei c WHERE c.userid=b.userid AND c.leiid=b.leiid)")
-                .arg(what, rows, figures, g_u, test)};
+                .arg(what, rows, figures, g_u, test)});
 }
 
 List products()
@@ -304,7 +416,7 @@ List products()
                           deleteRow(QStringLiteral("shangpin"), QStringLiteral("spid"), y)};
     };
     l.changed = {QStringLiteral("shangpin")};
-    l.counts = {QStringLiteral("SELECT count(*) FROM dian.shangpin WHERE userid=") + g_u};
+    l.counts = andScanned({QStringLiteral("SELECT count(*) FROM dian.shangpin{NI} WHERE userid=") + g_u});
     return l;
 }
 
@@ -328,8 +440,14 @@ List stock(qint64 ckid, int threshold)
                          + figures;
     const QString test = alarm ? QStringLiteral(" AND a.kucun<=%1").arg(threshold) : QString();
     const QString where = QStringLiteral("b.userid=") + g_u + test;
-    l.keys = [test](const Order& o, bool back, int limit, qint64 offset) { return listedKeys(o, back, limit, offset, test); };
-    l.page = plainPages(l.keys, columns, from, where, QStringLiteral("b.spid"));
+    const auto apart = [test](const Order& o, bool back, int limit, qint64 offset) {
+        return apartKeys(o, back, limit, offset, QStringLiteral("dian.kucun"), test);
+    };
+    l.keys = [test, apart](const Order& o, bool back, int limit, qint64 offset) {
+        return listedKeys(o, back, limit, offset, test) + apart(o, back, limit, offset);
+    };
+    l.page = withApart(plainPages(l.keys, columns, from, where, QStringLiteral("b.spid")), apart, columns, from, where,
+                       QStringLiteral("b.spid"));
     l.change = stockChange;
     l.changed = {QStringLiteral("kucun"), QStringLiteral("shangpin")};
     const QString sums = ckid ? QStringLiteral("COALESCE(sum(COALESCE(d.kucun,0)),0), COALESCE(sum(COALESCE(d.zonge,0)),0)")
@@ -367,9 +485,13 @@ List opening()
                                   "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=b.leiid WHERE b.userid=a.userid AND b.spid=a.spid)")
                            .arg(g_u)
                        + orderBy({QStringLiteral("a.spid")}, back) + limitOffset(limit, offset);
-        return out;
+        return out + apartKeys(o, back, limit, offset, QStringLiteral("dian.qckucun"), {});
     };
-    l.page = plainPages(l.keys, columns, from, where, QStringLiteral("a.spid"));
+    const auto apart = [](const Order& o, bool back, int limit, qint64 offset) {
+        return apartKeys(o, back, limit, offset, QStringLiteral("dian.qckucun"), {});
+    };
+    l.page = withApart(plainPages(l.keys, columns, from, where, QStringLiteral("a.spid")), apart, columns, from, where,
+                       QStringLiteral("a.spid"));
     l.change = [](qint64 y) {
         return QList<Sql>{copyRow(QStringLiteral("shangpin"), QStringLiteral("spid"), y, {QStringLiteral("spid")},
                                   QStringLiteral("spming"), QStringLiteral("0")),
@@ -408,7 +530,9 @@ List period(const dialect::Period& p)
                                            "'' AS cangku, %1 AS kucun1, %1*b.chengjiao AS jine1, COALESCE(p.ruku,0) AS ruku, "
                                            "COALESCE(p.chuku,0) AS chuku, %2 AS kucun2, %2*b.chengjiao AS jine2")
                                 .arg(open, close);
-    l.keys = [](const Order& o, bool back, int limit, qint64 offset) { return listedKeys(o, back, limit, offset); };
+    l.keys = [](const Order& o, bool back, int limit, qint64 offset) {
+        return listedKeys(o, back, limit, offset) + apartKeys(o, back, limit, offset, QStringLiteral("dian.kucun"), {});
+    };
     l.page = [=](const Order& o, Way w, int limit, qint64 offset) {
         const QStringList keys = w == Way::Backwards ? l.keys(o, true, limit, 0) : l.keys(o, false, limit, offset);
         return both(keys, [&](const QString& k) {
@@ -429,7 +553,7 @@ List period(const dialect::Period& p)
     // products; or (PostgreSQL) each product's own read by their index.
     l.totals = {QStringLiteral("SELECT count(*), %1 FROM %2 LEFT JOIN (%3 GROUP BY m.spid) p ON p.spid=b.spid%4 WHERE b.userid=%5")
                     .arg(totals, listed, sums, opening, g_u),
-                QStringLiteral("SELECT count(*), %1 FROM dian.kucun a CROSS JOIN dian.shangpin b CROSS JOIN dian.lei c "
+                QStringLiteral("SELECT count(*), %1 FROM dian.kucun a{NI} CROSS JOIN dian.shangpin b CROSS JOIN dian.lei c "
                                "LEFT JOIN (%2 GROUP BY m.spid) p ON p.spid=a.spid%3 WHERE a.userid=%4 AND b.spid=a.spid "
                                "AND +b.userid=a.userid AND c.userid=a.userid AND c.leiid=+b.leiid")
                     .arg(totals, sums, opening, g_u)};
@@ -437,6 +561,7 @@ List period(const dialect::Period& p)
         l.totals << QStringLiteral("SELECT count(*), %1 FROM %2 LEFT JOIN LATERAL (%3 AND m.spid=b.spid GROUP BY m.spid) p ON TRUE%4 "
                                    "WHERE b.userid=%5")
                         .arg(totals, listed, sums, opening, g_u);
+    l.totals = andScanned(l.totals);
     // The count: the listed products alone, whose figures it needs not.
     l.counts = stockCounts({}, listed, QStringLiteral("b.userid=") + g_u, QStringLiteral("dian.kucun"), {});
     return l;
@@ -470,23 +595,24 @@ List ledger(bool sales)
                               deleteRow(QStringLiteral("spxsmingxi"), QStringLiteral("xsmxid"), y)};
         };
         // The cash of a sales document once, on its first line.
-        l.counts = {QStringLiteral("SELECT count(*) FROM dian.spxsmingxi a WHERE ") + where};
+        l.counts = andScanned({QStringLiteral("SELECT count(*) FROM dian.spxsmingxi a{NI} WHERE ") + where});
         l.totals = {QStringLiteral(
                         "SELECT count(*), sum(CASE WHEN hong=0 THEN xiaoshou ELSE 0 END), sum(CASE WHEN hong=0 THEN tuihuo ELSE 0 END), "
                         "sum(CASE WHEN hong=0 THEN jine ELSE 0 END), sum(CASE WHEN hong=0 AND (lei IN ('零售单','零售退货单') OR nth=1) "
                         "THEN jine2 ELSE 0 END) FROM (SELECT a.hong, a.lei, a.xiaoshou, a.tuihuo, "
                         "CASE WHEN a.tuihuo<>0 THEN -a.jine ELSE a.jine END AS jine, CASE WHEN a.tuihuo<>0 THEN -a.jine2 ELSE a.jine2 END AS jine2, "
-                        "row_number() OVER (PARTITION BY a.lei, a.bianhao ORDER BY a.xsmxid) AS nth FROM dian.spxsmingxi a WHERE %1) t")
+                        "row_number() OVER (PARTITION BY a.lei, a.bianhao ORDER BY a.xsmxid) AS nth FROM dian.spxsmingxi a{NI} WHERE %1) t")
                         .arg(where)};
+        l.totals = andScanned(l.totals);
     } else {
         l.change = [](qint64 y) {
             return QList<Sql>{copyRow(QStringLiteral("liushui"), QStringLiteral("lsid"), y, {QStringLiteral("lsid")},
                                       QStringLiteral("bianhao"), QStringLiteral("X")),
                               deleteRow(QStringLiteral("liushui"), QStringLiteral("lsid"), y)};
         };
-        l.counts = {QStringLiteral("SELECT count(*) FROM dian.liushui WHERE userid=") + g_u};
-        l.totals = {QStringLiteral("SELECT count(*), sum(CASE WHEN hong=1 THEN 0 ELSE jine END), sum(CASE WHEN hong=1 THEN 0 ELSE jine2 END) "
-                                   "FROM dian.liushui WHERE userid=") + g_u};
+        l.counts = andScanned({QStringLiteral("SELECT count(*) FROM dian.liushui{NI} WHERE userid=") + g_u});
+        l.totals = andScanned({QStringLiteral("SELECT count(*), sum(CASE WHEN hong=1 THEN 0 ELSE jine END), sum(CASE WHEN hong=1 THEN 0 ELSE jine2 END) "
+                                              "FROM dian.liushui{NI} WHERE userid=") + g_u});
     }
     return l;
 }
@@ -495,16 +621,39 @@ List ledger(bool sales)
 
 using Rows = QVector<QVector<QVariant>>;
 
-// A bare statement prepared once, read as the engine's client reads it.
+bool setOnServer(const QString& settings)
+{
+    QSqlQuery q(Database::connection(Database::centralName()));
+    if (q.exec(settings))
+        return true;
+    std::fprintf(stderr, "%s\n  %s\n", qPrintable(settings), qPrintable(q.lastError().text()));
+    return false;
+}
+
+// A bare statement prepared once, read as the engine's client reads it. One
+// marked /*scan*/ runs on PostgreSQL with index scans off (planned so at its
+// first run, the plan then kept), untimed settings around it.
 class Bare {
 public:
-    explicit Bare(const QString& sql) : m_query(Database::connection(Database::centralName()))
+    explicit Bare(const QString& sql)
+        : m_query(Database::connection(Database::centralName())), m_scan(g_pg && sql.startsWith(QLatin1String("/*scan*/")))
     {
         m_query.setForwardOnly(true);
         if (!m_query.prepare(sql))
             std::fprintf(stderr, "%s\n  %s\n", qPrintable(sql), qPrintable(m_query.lastError().text()));
     }
     double run(Rows* rows = nullptr)
+    {
+        if (m_scan)
+            setOnServer(QStringLiteral("SET enable_indexscan=off; SET enable_indexonlyscan=off; SET enable_bitmapscan=off"));
+        const double t = timed(rows);
+        if (m_scan)
+            setOnServer(QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan"));
+        return t;
+    }
+
+private:
+    double timed(Rows* rows)
     {
         QElapsedTimer t;
         t.start();
@@ -522,8 +671,24 @@ public:
         return t.nsecsElapsed() / 1000.0;
     }
 
-private:
     QSqlQuery m_query;
+    bool m_scan = false;
+};
+
+// Ways written by hand may be slow beyond use on an engine (PostgreSQL
+// tests NOT IN row by row when it expects the rows left out not to fit in
+// memory): while they are tried and checked, none runs past two minutes.
+struct TimeLimit {
+    TimeLimit()
+    {
+        if (g_pg)
+            setOnServer(QStringLiteral("SET statement_timeout='120s'"));
+    }
+    ~TimeLimit()
+    {
+        if (g_pg)
+            setOnServer(QStringLiteral("RESET statement_timeout"));
+    }
 };
 
 std::map<QString, std::unique_ptr<Bare>> g_bare;
@@ -541,6 +706,7 @@ QString fastest(const QStringList& ways, QStringList* notes)
 {
     if (ways.size() == 1)
         return ways.first();
+    TimeLimit limit;
     QList<double> times;
     for (const QString& w : ways) {
         Bare& b = bare(w);
@@ -594,13 +760,16 @@ Sql pagerStatement(CAdoConn& conn, const ListSpec& spec, const QList<OrderTerm>&
 void explainBare(FILE* out, const QString& what, const QString& sql)
 {
     std::fprintf(out, "\n%s:\n\n    %s\n\n", qPrintable(what), qPrintable(sql));
+    const bool scan = g_pg && sql.startsWith(QLatin1String("/*scan*/"));
+    if (scan)
+        setOnServer(QStringLiteral("SET enable_indexscan=off; SET enable_indexonlyscan=off; SET enable_bitmapscan=off"));
     QSqlQuery q(Database::connection(Database::centralName()));
-    if (!q.exec((g_pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql)) {
+    if (!q.exec((g_pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
         std::fprintf(out, "    plan: %s\n", qPrintable(q.lastError().text()));
-        return;
-    }
-    while (q.next())
+    while (q.isActive() && q.next())
         std::fprintf(out, "    %s\n", qPrintable(q.value(g_pg ? 0 : 3).toString()));
+    if (scan)
+        setOnServer(QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan"));
 }
 
 // A statement of the list's own, its values written in on PostgreSQL (which
@@ -636,6 +805,15 @@ void explainOwn(FILE* out, CAdoConn& conn, const QString& what, const Sql& state
 
 // ------------------------------------------------------------- the screen
 
+// What a person waits for after a click (microseconds from it).
+struct Clicked {
+    double page = 0;       // the page shown: the frame's call returned
+    double painted = 0;    // and painted: the events it posted handled
+    double status = 0;     // the status line shows the count
+    double done = 0;       // the count shown and the totals row filled: the frame counts no more
+    bool counted = false;  // the count shown with the page (the read counted, or kept the count)
+};
+
 // One list screen's frame, shown offscreen, and the reads that bring it to
 // a page as a person gets there (untimed), each waiting for its count.
 class Screen {
@@ -668,10 +846,47 @@ public:
             QCoreApplication::processEvents();
         }
     }
+    bool countShown() const { return !m_frame->statusLabel()->text().contains(ListPager::kCounting); }
+    // A click as a person makes it: timed until the page shows, until the
+    // status line shows the count and until the totals row is filled, the
+    // count and totals arriving through the frame's event loop.
+    Clicked click(const std::function<void()>& call)
+    {
+        QTimer tick;  // wakes the loop at least every millisecond
+        tick.start(1);
+        Clicked c;
+        QElapsedTimer t;
+        t.start();
+        call();
+        c.page = t.nsecsElapsed() / 1000.0;
+        c.counted = countShown();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        c.painted = t.nsecsElapsed() / 1000.0;
+        bool status = false;
+        for (;;) {
+            const double now = t.nsecsElapsed() / 1000.0;
+            if (!status && countShown()) {
+                status = true;
+                c.status = now;
+            }
+            if (status && !m_frame->isCounting()) {
+                c.done = now;
+                break;
+            }
+            if (now > 3600e6) {
+                std::fprintf(stderr, "a count did not arrive\n");
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return c;
+    }
     void next() { m_frame->OnNextPage(), wait(); }
     void previous() { m_frame->OnPrevPage(), wait(); }
+    void first() { m_frame->OnFirstPage(), wait(); }
     void readAgain() { m_frame->RefreshPage(), wait(); }
-    void click(const QString& field) { clickTitle(field), wait(); }
+    void sortBy(const QString& field) { clickTitle(field), wait(); }
     void clickTitle(const QString& field) { Q_EMIT m_frame->grid()->horizontalHeader()->sectionClicked(m_frame->sectionOf(field)); }
     // The query's own order: no title sorts by the key, so the pager is
     // told directly; the next read shows it.
@@ -682,6 +897,18 @@ public:
     bool place(int page)
     {
         const int last = pages - 1;
+#ifdef LISTPLACES_COUNT_WITH_TOTALS
+        // The older pager reads a page again from its first row, whatever
+        // its number at another page size: the page before by OFFSET, and
+        // ▶ from it through the frame, which then shows the page's number.
+        Q_UNUSED(last);
+        if (page > 0) {
+            m_frame->pager().goToPage(page - 1);
+            next();
+        } else {
+            m_frame->OnFirstPage(), wait();
+        }
+#else
         if (page <= 3) {
             m_frame->OnFirstPage(), wait();
             for (int i = 0; i < page; ++i)
@@ -700,6 +927,7 @@ public:
             for (int i = page; i < middle; ++i)
                 previous();
         }
+#endif
         if (m_frame->pager().page() == page)
             return true;
         std::fprintf(stderr, "placed at page %d, not %d\n", m_frame->pager().page(), page);
@@ -713,10 +941,22 @@ private:
     CListFrame* m_frame = nullptr;
 };
 
+// A new central connection: no statement prepared on it, no plan made, on
+// SQLite no page of the file in its cache. The bare statements go with the
+// old one (prepared again when next run).
+void freshConnection()
+{
+    g_bare.clear();
+    Database::close(Database::centralName());
+    QString error;
+    if (!Database::openCentral(Database::centralName(), &error))
+        std::fprintf(stderr, "cannot open the store again: %s\n", qPrintable(error));
+}
+
 // ----------------------------------------------------------------- timing
 
 struct Figures {
-    std::vector<double> page, count, bareCount, totals, bareTotals, barePage, part;
+    std::vector<double> page, painted, status, done, count, bareCount, totals, bareTotals, barePage, part;
     bool withCount = false;
 };
 
@@ -758,29 +998,105 @@ QString samePage(const Rows& shown, const Rows& bareRows, int keyColumn)
     return {};
 }
 
+// A results file (--results) by engine, step and figure: ours and its basis.
+QHash<QString, QPair<double, double>> readResults(const QString& name)
+{
+    QHash<QString, QPair<double, double>> t;
+    QFile f(name);
+    if (name.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return t;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> c = line.split('\t');
+        if (c.size() >= 6)
+            t.insert(QString::fromUtf8(c[0] + '\t' + c[2] + '\t' + c[3]), {c[4].toDouble(), c[5].toDouble()});
+    }
+    return t;
+}
+
+const double kNoBound = 0;
+
 struct Bench {
     bench::Env& env;
     CAdoConn& conn;
     CAdoConn& other;
     int runs = 5;
     int countRuns = 5;
+    int firstRuns = 3;
+    int tenRuns = 3;
     FILE* explain = nullptr;
     QString e;
-    // Every figure reported: step, ours, bare.
+    qint64 rows = 0;
+    double waitBox = 0;  // the frame's wait box, shown and closed
+    QStringList parts;   // steps, first, ten
+    QHash<QString, QPair<double, double>> before, small;
+    // Every figure reported: ours, what it is held to, the bound (a factor
+    // of the basis; kNoBound: none) and what the basis is.
     struct Line {
-        QString what;
-        double ours, bare;
+        QString what, figure;
+        double ours, basis, factor;
+        QString basisName;
     };
     std::vector<Line> lines;
 
-    void put(const QString& what, double ours, double bareTime)
+    bool part(const char* name) const { return parts.isEmpty() || parts.contains(QLatin1String(name)); }
+    void put(const QString& what, const QString& figure, double ours, double basis, double factor, const QString& basisName);
+    // The same figure of the build before (--before), 0 when none.
+    double beforeFigure(const QString& what, const QString& figure) const
     {
-        bench::report(e, what, ours, bareTime);
-        lines.push_back({what, ours, bareTime});
+        return before.value(e + QLatin1Char('\t') + what + QLatin1Char('\t') + figure, {0, 0}).first;
     }
-
     void runList(const List& l);
+    void firstVisits(const List& l, const Order& o);
 };
+
+QString boundText(double factor) { return factor > 0 ? QStringLiteral("%1").arg(factor, 0, 'f', 1) : QStringLiteral("-"); }
+
+void Bench::put(const QString& what, const QString& figure, double ours, double basis, double factor, const QString& basisName)
+{
+    const double ratio = basis > 0 ? ours / basis : 0;
+    const bool beyond = factor > 0 && basis > 0 && ratio > factor;
+    std::printf("%-8s %-72s %-22s %11.1f %11.1f %6.2f %4s%s   (%s)\n", qPrintable(e), qPrintable(what), qPrintable(figure), ours, basis,
+                ratio, qPrintable(boundText(factor)), beyond ? " *" : "  ", qPrintable(basisName));
+    lines.push_back({what, figure, ours, basis, factor, basisName});
+    QFile results(bench::argument(QStringLiteral("--results")));
+    if (!results.fileName().isEmpty() && results.open(QIODevice::Append | QIODevice::Text))
+        results.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
+                          .arg(e)
+                          .arg(rows)
+                          .arg(what, figure)
+                          .arg(ours, 0, 'f', 1)
+                          .arg(basis, 0, 'f', 1)
+                          .arg(factor, 0, 'f', 1)
+                          .arg(basisName)
+                          .toUtf8());
+}
+
+// The count the frame hands its counting thread, read on `conn`: the count
+// alone and then the totals; an older pager reads both in one statement.
+struct CountTimes {
+    ListCount count, totals;
+    double countTime = 0, totalsTime = 0;
+};
+
+CountTimes timeCount(CAdoConn& conn, const CountRequest& request, bool sums)
+{
+    CountTimes c;
+    QElapsedTimer t;
+    t.start();
+#ifdef LISTPLACES_COUNT_WITH_TOTALS
+    Q_UNUSED(sums);
+    c.count = ListPager::readCount(conn, request);
+    c.countTime = t.nsecsElapsed() / 1000.0;
+    c.totals = c.count;
+#else
+    c.count = ListPager::readCountPart(conn, request);
+    c.countTime = t.nsecsElapsed() / 1000.0;
+    t.restart();
+    c.totals = sums ? ListPager::readTotalsPart(conn, request) : c.count;
+    c.totalsTime = t.nsecsElapsed() / 1000.0;
+#endif
+    return c;
+}
 
 void Bench::runList(const List& l)
 {
@@ -793,230 +1109,351 @@ void Bench::runList(const List& l)
     for (const Order& o : l.orders) {
         if (!orders.isEmpty() && !orders.contains(o.name))
             continue;
-        Screen screen(l.spec);
-        std::printf("  %s order: %lld rows, %d pages, middle page %d\n", qPrintable(o.name), screen.rows, screen.pages,
-                    screen.middle + 1);
-        std::fflush(stdout);
-        if (!o.title.isEmpty())
-            screen.click(o.title);
-        const int last = screen.pages - 1;
-        const qint64 onLast = screen.rows - qint64(last) * 100;
-        const int keyColumn = screen.frame().pager().columnIndex(l.keyField);
-        struct Place {
-            QString name;
-            int page;
-            Way way;
-            int limit;
-            qint64 offset;
-        };
-        const QList<Place> places{{QStringLiteral("first"), 0, Way::Offset, 100, 0},
-                                  {QStringLiteral("second"), 1, Way::Offset, 100, 100},
-                                  {QStringLiteral("middle"), screen.middle, Way::KeysFirst, 100, qint64(screen.middle) * 100},
-                                  {QStringLiteral("last"), last, Way::Backwards, int(onLast), 0}};
-        QStringList pages;
         {
-            QStringList notes = o.name == l.orders.first().name ? countNotes : QStringList();
-            for (const Place& p : places)
-                pages << fastest(l.page(o, p.way, p.limit, p.offset), &notes);
-            if (explain) {
-                std::fprintf(explain, "\n### %s (%s), %s order (%s, %lld rows)\n", qPrintable(l.name), qPrintable(l.title),
-                             qPrintable(o.name), qPrintable(e), screen.rows);
-                for (int i = 0; i < places.size(); ++i)
-                    explainBare(explain, QStringLiteral("Bare, %1 page").arg(places[i].name), pages[i]);
-                explainBare(explain, QStringLiteral("Bare count"), count);
-                if (!totals.isEmpty())
-                    explainBare(explain, QStringLiteral("Bare totals"), totals);
-                if (!notes.isEmpty())
-                    std::fprintf(explain, "\nOther ways written, slower here (microseconds, median of 3):\n\n%s\n",
-                                 qPrintable(notes.join(QLatin1Char('\n'))));
-                const QList<OrderTerm> order = screen.frame().pager().order();
-                explainOwn(explain, conn, QStringLiteral("The list's middle page"),
-                           pagerStatement(conn, l.spec, order, false, 100, qint64(screen.middle) * 100));
-                explainOwn(explain, conn, QStringLiteral("The list's last page"), pagerStatement(conn, l.spec, order, true, int(onLast), 0));
-                const CountRequest own = screen.frame().pager().countRequest();
-                explainOwn(explain, conn, QStringLiteral("The list's count"), own.sql);
-                if (own.totals)
-                    explainOwn(explain, conn, QStringLiteral("The list's totals"), *own.totals);
-                std::fflush(explain);
+            Screen screen(l.spec);
+            std::printf("  %s order: %lld rows, %d pages, middle page %d\n", qPrintable(o.name), screen.rows, screen.pages,
+                        screen.middle + 1);
+            std::fflush(stdout);
+            if (!o.title.isEmpty())
+                screen.sortBy(o.title);
+            const int last = screen.pages - 1;
+            const qint64 onLast = screen.rows - qint64(last) * 100;
+            const int keyColumn = screen.frame().pager().columnIndex(l.keyField);
+            struct Place {
+                QString name;
+                int page;
+                Way way;
+                int limit;
+                qint64 offset;
+            };
+            const QList<Place> places{{QStringLiteral("first"), 0, Way::Offset, 100, 0},
+                                      {QStringLiteral("second"), 1, Way::Offset, 100, 100},
+                                      {QStringLiteral("middle"), screen.middle, Way::KeysFirst, 100, qint64(screen.middle) * 100},
+                                      {QStringLiteral("last"), last, Way::Backwards, int(onLast), 0}};
+            // Each place's ways written (every one checked), and the fastest.
+            QList<QStringList> ways;
+            QStringList pages;
+            {
+                QStringList notes = o.name == l.orders.first().name ? countNotes : QStringList();
+                for (const Place& p : places) {
+                    ways << l.page(o, p.way, p.limit, p.offset);
+                    pages << fastest(ways.last(), &notes);
+                }
+                if (explain) {
+                    std::fprintf(explain, "\n### %s (%s), %s order (%s, %lld rows)\n", qPrintable(l.name), qPrintable(l.title),
+                                 qPrintable(o.name), qPrintable(e), screen.rows);
+                    for (int i = 0; i < places.size(); ++i)
+                        explainBare(explain, QStringLiteral("Bare, %1 page").arg(places[i].name), pages[i]);
+                    explainBare(explain, QStringLiteral("Bare count"), count);
+                    if (!totals.isEmpty())
+                        explainBare(explain, QStringLiteral("Bare totals"), totals);
+                    if (!notes.isEmpty())
+                        std::fprintf(explain, "\nOther ways written, slower here (microseconds, median of 3):\n\n%s\n",
+                                     qPrintable(notes.join(QLatin1Char('\n'))));
+                    const QList<OrderTerm> order = screen.frame().pager().order();
+                    explainOwn(explain, conn, QStringLiteral("The list's middle page"),
+                               pagerStatement(conn, l.spec, order, false, 100, qint64(screen.middle) * 100));
+                    explainOwn(explain, conn, QStringLiteral("The list's last page"), pagerStatement(conn, l.spec, order, true, int(onLast), 0));
+                    const CountRequest own = screen.frame().pager().countRequest();
+                    explainOwn(explain, conn, QStringLiteral("The list's count"), own.sql);
+#ifndef LISTPLACES_COUNT_WITH_TOTALS
+                    if (own.totals)
+                        explainOwn(explain, conn, QStringLiteral("The list's totals"), *own.totals);
+#endif
+                    std::fflush(explain);
+                }
             }
-        }
-        const QStringList only = bench::argument(QStringLiteral("--pages")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const Place& p : places) {
-            if (!only.isEmpty() && !only.contains(p.name))
-                continue;
-            const QString barePage = pages[int(&p - &places[0])];
-            // The row deleted: before the page (on the first page, its first row).
-            const qint64 y = scalar(l.keys(o, false, 1, qint64(p.page) * 100 / 2).first());
-            const Sql part = p.way == Way::Backwards
-                                 ? pagerStatement(conn, l.spec, screen.frame().pager().order(), true, int(onLast), 0)
-                                 : Sql();
-            for (const bool changed : {false, true}) {
-                struct Step {
-                    QString name;
-                    std::function<void()> call;
-                    Figures f;
-                };
-                QList<Step> steps;
-                if (p.page > 0)
-                    steps.append({QStringLiteral("next"), [&] { screen.frame().OnNextPage(); }, {}});
-                steps.append({QStringLiteral("re-read"), [&] { screen.frame().RefreshPage(); }, {}});
-                if (p.page < last)
-                    steps.append({QStringLiteral("previous"), [&] { screen.frame().OnPrevPage(); }, {}});
-                if (!o.title.isEmpty())
-                    steps.append({QStringLiteral("title click"), [&] { screen.clickTitle(o.title); }, {}});
-                for (int run = 0; run <= runs; ++run) {
-                    const bool check = run == 0;
-                    // The chain: next to the page, read again, to the page
-                    // after and previous, then in the other order and the
-                    // title clicked; each starts where the one before ends.
-                    screen.place(p.page > 0 ? p.page - 1 : p.page);
-                    for (Step& s : steps) {
-                        if (s.name == QLatin1String("previous"))
-                            screen.next();
-                        if (s.name == QLatin1String("title click")) {
-                            screen.keyOrder();
-                            screen.readAgain();
+            const QStringList only = bench::argument(QStringLiteral("--pages")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const Place& p : places) {
+                if (!part("steps") && !(part("ten") && p.name == QLatin1String("middle")))
+                    continue;
+                if (!only.isEmpty() && !only.contains(p.name))
+                    continue;
+                const int at = int(&p - &places[0]);
+                const QString barePage = pages[at];
+                // The row deleted: before the page (on the first page, its first row).
+                const qint64 y = scalar(l.keys(o, false, 1, qint64(p.page) * 100 / 2).first());
+                const Sql partSql = p.way == Way::Backwards
+                                        ? pagerStatement(conn, l.spec, screen.frame().pager().order(), true, int(onLast), 0)
+                                        : Sql();
+                Figures nextAsItStands;  // for the ten ▶ in a row
+                for (const bool changed : {false, true}) {
+                    if (!part("steps"))
+                        break;
+                    struct Step {
+                        QString name;
+                        std::function<void()> call;
+                        Figures f;
+                    };
+                    CListFrame& frame = screen.frame();
+                    QList<Step> steps;
+                    if (p.page > 0)
+                        steps.append({QStringLiteral("next"), [&] { frame.OnNextPage(); }, {}});
+                    steps.append({QStringLiteral("re-read"), [&] { frame.RefreshPage(); }, {}});
+                    if (p.page < last)
+                        steps.append({QStringLiteral("previous"), [&] { frame.OnPrevPage(); }, {}});
+                    if (!o.title.isEmpty())
+                        steps.append({QStringLiteral("title click"), [&] { screen.clickTitle(o.title); }, {}});
+                    if (p.page == 0)
+                        steps.append({QStringLiteral("first button"), [&] { frame.OnFirstPage(); }, {}});
+                    if (p.page == last && last > 0)
+                        steps.append({QStringLiteral("last button"), [&] { frame.OnLastPage(); }, {}});
+                    for (int run = 0; run <= runs; ++run) {
+                        const bool check = run == 0;
+                        // The chain: next to the page, read again, to the page
+                        // after and previous, then in the other order and the
+                        // title clicked, then the first or last page button;
+                        // each starts where the one before ends.
+                        screen.place(p.page > 0 ? p.page - 1 : p.page);
+                        for (Step& s : steps) {
+                            if (s.name == QLatin1String("previous") || s.name == QLatin1String("first button"))
+                                screen.next();
+                            if (s.name == QLatin1String("title click")) {
+                                screen.keyOrder();
+                                screen.readAgain();
+                            }
+                            if (s.name == QLatin1String("last button"))
+                                screen.first();
+                            if (changed && !runAll(other, l.change(y)))
+                                return;
+                            // The screen idle and painted, as a person finds it
+                            // before a click.
+                            screen.settle();
+                            const Clicked c = screen.click(s.call);
+                            const Rows shown = frame.pager().rows();
+                            const int shownAt = frame.pager().page();
+                            const CountRequest request = frame.pager().countRequest();
+                            double partTime = 0;
+                            RowSet partRows;
+                            const bool timePart = c.counted && p.way == Way::Backwards && !partSql.text().isEmpty();
+                            if (timePart) {
+                                QElapsedTimer t;
+                                t.start();
+                                conn.ReadRows(partSql, &partRows);
+                                partTime = t.nsecsElapsed() / 1000.0;
+                            }
+                            // Ours and the bare count in turn, each first in
+                            // every other run: neither always finds the other's
+                            // pages in the cache. Timed in the first rounds
+                            // alone (--count-runs): the same two statements
+                            // after every step of the list.
+                            const bool timeCounts = run >= 1 && run <= countRuns;
+                            const bool sums = !totals.isEmpty();
+                            double bareCount = timeCounts && run % 2 ? bare(count).run() : 0;
+                            double bareTotals = timeCounts && sums && run % 2 ? bare(totals).run() : 0;
+                            const CountTimes ct = check || timeCounts ? timeCount(conn, request, sums) : CountTimes{};
+                            if (timeCounts && run % 2 == 0) {
+                                bareCount = bare(count).run();
+                                if (sums)
+                                    bareTotals = bare(totals).run();
+                            }
+                            // After changes the bare page too reads right after
+                            // them (on SQLite the connection's cache is gone).
+                            if (changed && !(runAll(other, restore(l.changed)) && runAll(other, l.change(y))))
+                                return;
+                            Rows bareRows;
+                            const double bareTime = bare(barePage).run(check ? &bareRows : nullptr);
+                            QList<Rows> wayRows;
+                            if (check) {
+                                TimeLimit limit;
+                                for (const QString& w : ways[at]) {
+                                    wayRows.append(Rows());
+                                    if (w != barePage)
+                                        bare(w).run(&wayRows.last());
+                                    else
+                                        wayRows.last() = bareRows;
+                                }
+                            }
+                            if (changed && !runAll(other, restore(l.changed)))
+                                return;
+                            const QString what = QStringLiteral("%1, %2 order, %3 page: %4%5")
+                                                     .arg(l.name, o.name, p.name, s.name, changed ? QStringLiteral(" after changes") : QString());
+                            if (check) {
+                                if (shownAt != p.page)
+                                    std::fprintf(stderr, "%s: page %d shown\n", qPrintable(what), shownAt + 1);
+                                if (!ct.count.ok || (ct.count.rows != 0 && ct.count.rows != screen.rows))
+                                    std::fprintf(stderr, "%s: counted %lld (%s)\n", qPrintable(what), ct.count.rows,
+                                                 qPrintable(ct.count.error));
+                                if (sums && !ct.totals.ok)
+                                    std::fprintf(stderr, "%s: totals (%s)\n", qPrintable(what), qPrintable(ct.totals.error));
+                                for (int i = 0; i < wayRows.size(); ++i) {
+                                    Rows& r = wayRows[i];
+                                    if (p.way == Way::Backwards && !l.keysFirstOnly)
+                                        std::reverse(r.begin(), r.end());
+                                    if (const QString d = samePage(shown, r, keyColumn); !d.isEmpty())
+                                        std::fprintf(stderr, "%s, bare way %d of %lld%s: %s\n", qPrintable(what), i + 1,
+                                                     qint64(wayRows.size()), ways[at][i] == barePage ? " (the fastest)" : "",
+                                                     qPrintable(d));
+                                }
+                                if (timePart) {
+                                    std::reverse(partRows.rows.begin(), partRows.rows.end());
+                                    if (const QString d = samePage(shown, partRows.rows, keyColumn); !d.isEmpty())
+                                        std::fprintf(stderr, "%s, the pager's statement: %s\n", qPrintable(what), qPrintable(d));
+                                }
+                                continue;  // the first round checks, and warms the statements
+                            }
+                            s.f.withCount = c.counted;
+                            s.f.page.push_back(c.page);
+                            s.f.painted.push_back(c.painted);
+                            s.f.status.push_back(c.status);
+                            s.f.done.push_back(c.done);
+                            if (timeCounts) {
+                                s.f.count.push_back(ct.countTime);
+                                s.f.bareCount.push_back(bareCount);
+                                if (sums) {
+                                    s.f.totals.push_back(ct.totalsTime);
+                                    s.f.bareTotals.push_back(bareTotals);
+                                }
+                            }
+                            s.f.barePage.push_back(bareTime);
+                            if (timePart)
+                                s.f.part.push_back(partTime);
                         }
-                        if (changed && !runAll(other, l.change(y)))
-                            return;
-                        // The screen idle and painted, as a person finds it
-                        // before a click.
-                        screen.settle();
-                        QElapsedTimer t;
-                        t.start();
-                        s.call();
-                        const double page = t.nsecsElapsed() / 1000.0;
-                        const Rows shown = screen.frame().pager().rows();
-                        const int at = screen.frame().pager().page();
-                        // What the frame hands its counting thread; whether
-                        // the read took the count itself (the last page).
-                        const CountRequest request = screen.frame().pager().countRequest();
-                        const bool withCount = request.counted;
-                        screen.wait();
-                        double partTime = 0;
-                        RowSet partRows;
-                        if (withCount && !part.text().isEmpty()) {
-                            t.restart();
-                            conn.ReadRows(part, &partRows);
-                            partTime = t.nsecsElapsed() / 1000.0;
-                        }
-                        // Ours and the bare count in turn, each first in
-                        // every other run: neither always finds the other's
-                        // pages in the cache. Timed in the first rounds
-                        // alone (--count-runs): the same two statements
-                        // after every step of the list.
-                        const bool timeCount = run >= 1 && run <= countRuns;
-                        const bool sums = !totals.isEmpty() && request.totals;
-                        double bareCount = timeCount && run % 2 ? bare(count).run() : 0;
-                        double bareTotals = timeCount && sums && run % 2 ? bare(totals).run() : 0;
-                        t.restart();
-                        const ListCount c = check || timeCount ? ListPager::readCountPart(conn, request) : ListCount{};
-                        const double countTime = t.nsecsElapsed() / 1000.0;
-                        t.restart();
-                        const ListCount tc = (check || timeCount) && sums ? ListPager::readTotalsPart(conn, request) : ListCount{};
-                        const double totalsTime = t.nsecsElapsed() / 1000.0;
-                        if (timeCount && run % 2 == 0) {
-                            bareCount = bare(count).run();
-                            if (sums)
-                                bareTotals = bare(totals).run();
-                        }
-                        // After changes the bare page too reads right after
-                        // them (on SQLite the connection's cache is gone).
-                        if (changed && !(runAll(other, restore(l.changed)) && runAll(other, l.change(y))))
-                            return;
-                        Rows bareRows;
-                        const double bareTime = bare(barePage).run(check ? &bareRows : nullptr);
-                        if (changed && !runAll(other, restore(l.changed)))
-                            return;
+                    }
+                    for (const Step& s : steps) {
                         const QString what = QStringLiteral("%1, %2 order, %3 page: %4%5")
                                                  .arg(l.name, o.name, p.name, s.name, changed ? QStringLiteral(" after changes") : QString());
-                        if (check) {
-                            if (at != p.page)
-                                std::fprintf(stderr, "%s: page %d shown\n", qPrintable(what), at + 1);
-                            if (!c.ok || (c.rows != 0 && c.rows != screen.rows))
-                                std::fprintf(stderr, "%s: counted %lld (%s)\n", qPrintable(what), c.rows, qPrintable(c.error));
-                            if (sums && !tc.ok)
-                                std::fprintf(stderr, "%s: totals (%s)\n", qPrintable(what), qPrintable(tc.error));
-                            if (p.way == Way::Backwards && !l.keysFirstOnly)
-                                std::reverse(bareRows.begin(), bareRows.end());
-                            if (const QString d = samePage(shown, bareRows, keyColumn); !d.isEmpty())
-                                std::fprintf(stderr, "%s: %s\n", qPrintable(what), qPrintable(d));
-                            if (withCount && !part.text().isEmpty()) {
-                                std::reverse(partRows.rows.begin(), partRows.rows.end());
-                                if (const QString d = samePage(shown, partRows.rows, keyColumn); !d.isEmpty())
-                                    std::fprintf(stderr, "%s, the pager's statement: %s\n", qPrintable(what), qPrintable(d));
-                            }
-                            continue;  // the first round warms the statements
+                        const Figures& f = s.f;
+                        const bool turn = !changed && (s.name == QLatin1String("next") || s.name == QLatin1String("previous"));
+                        const bool early = p.page <= 1 && (s.name == QLatin1String("re-read") || s.name == QLatin1String("title click"));
+                        const bool sums = !f.totals.empty() || (!totals.isEmpty() && !f.bareTotals.empty());
+                        if (turn && s.name == QLatin1String("next"))
+                            nextAsItStands = f;
+                        if (turn)
+                            put(what, QStringLiteral("page"), median(f.page), median(f.barePage), kNoBound, QStringLiteral("bare page"));
+                        else if (f.withCount)
+                            put(what, QStringLiteral("page (with the count)"), median(f.page), median(f.barePage) + median(f.bareCount), 1.5,
+                                QStringLiteral("bare page + bare count"));
+                        else if (early)
+                            put(what, QStringLiteral("page"), median(f.page), median(f.barePage) + waitBox, 1.5,
+                                QStringLiteral("bare page + wait box"));
+                        else
+                            put(what, QStringLiteral("page"), median(f.page), median(f.barePage), 1.5, QStringLiteral("bare page"));
+                        put(what, QStringLiteral("page painted"), median(f.painted), median(f.page), kNoBound, QStringLiteral("page"));
+                        if (!f.part.empty())
+                            put(what, QStringLiteral("page part"), median(f.part), median(f.barePage), 1.5, QStringLiteral("bare page"));
+                        // The page is seen once painted: the status line cannot
+                        // show before.
+                        put(what, QStringLiteral("status"), median(f.status), median(f.painted) + median(f.count) + 10000, 1.0,
+                            QStringLiteral("page painted + count + 10 ms"));
+                        if (turn) {
+                            const double b = beforeFigure(what, QStringLiteral("final"));
+                            put(what, QStringLiteral("final"), median(f.done), b, b > 0 ? 1.5 : kNoBound,
+                                b > 0 ? QStringLiteral("the build before") : QStringLiteral("no build before"));
+                        } else if (sums) {
+                            put(what, QStringLiteral("totals row"), median(f.done), median(f.bareTotals), 1.5,
+                                QStringLiteral("bare count with totals"));
                         }
-                        s.f.withCount = withCount;
-                        s.f.page.push_back(page);
-                        if (timeCount) {
-                            s.f.count.push_back(countTime);
-                            s.f.bareCount.push_back(bareCount);
-                            if (sums) {
-                                s.f.totals.push_back(totalsTime);
-                                s.f.bareTotals.push_back(bareTotals);
-                            }
-                        }
-                        s.f.barePage.push_back(bareTime);
-                        if (withCount && !part.text().isEmpty())
-                            s.f.part.push_back(partTime);
+#ifdef LISTPLACES_COUNT_WITH_TOTALS
+                        if (sums)
+                            put(what, QStringLiteral("count with totals"), median(f.count), median(f.bareTotals), 1.5,
+                                QStringLiteral("bare count with totals"));
+                        else
+                            put(what, QStringLiteral("count"), median(f.count), median(f.bareCount), 1.5, QStringLiteral("bare count"));
+#else
+                        put(what, QStringLiteral("count"), median(f.count), median(f.bareCount), 1.5, QStringLiteral("bare count"));
+                        if (sums)
+                            put(what, QStringLiteral("totals"), median(f.totals), median(f.bareTotals), 1.5,
+                                QStringLiteral("bare count with totals"));
+#endif
                     }
                 }
-                for (const Step& s : steps) {
-                    const QString what = QStringLiteral("%1, %2 order, %3 page: %4%5")
-                                             .arg(l.name, o.name, p.name, s.name, changed ? QStringLiteral(" after changes") : QString());
-                    if (s.f.withCount) {
-                        put(what + QStringLiteral(": page (with the count)"), median(s.f.page),
-                            median(s.f.barePage) + median(s.f.bareCount));
-                        if (!s.f.part.empty())
-                            put(what + QStringLiteral(": page part"), median(s.f.part), median(s.f.barePage));
-                    } else {
-                        put(what + QStringLiteral(": page"), median(s.f.page), median(s.f.barePage));
+                // Ten ▶ in a row from the middle page, each clicked as soon
+                // as its page shows: the count of the tenth, its stale ones
+                // before it.
+                if (part("ten") && p.name == QLatin1String("middle") && p.page + 10 < screen.pages) {
+                    std::vector<double> tenth;
+                    for (int run = 0; run < tenRuns; ++run) {
+                        screen.place(p.page);
+                        screen.settle();
+                        for (int i = 0; i < 9; ++i) {
+                            screen.frame().OnNextPage();
+                            QCoreApplication::processEvents();
+                        }
+                        const Clicked c = screen.click([&] { screen.frame().OnNextPage(); });
+                        if (screen.frame().pager().page() != p.page + 10)
+                            std::fprintf(stderr, "ten next in a row: page %d shown\n", screen.frame().pager().page() + 1);
+                        tenth.push_back(c.status);
+                        screen.wait();
                     }
-                    put(what + QStringLiteral(": count"), median(s.f.count), median(s.f.bareCount));
-                    if (!s.f.totals.empty())
-                        put(what + QStringLiteral(": totals"), median(s.f.totals), median(s.f.bareTotals));
+                    const double one = median(nextAsItStands.painted) + median(nextAsItStands.count);
+                    put(QStringLiteral("%1, %2 order, middle page: ten next in a row").arg(l.name, o.name), QStringLiteral("status of the tenth"),
+                        median(tenth), one, one > 0 ? 1.5 : kNoBound, QStringLiteral("one next's page painted + its count"));
                 }
             }
         }
+        if (part("first"))
+            firstVisits(l, o);
     }
 }
 
-// The small run's figures by step (--growth-from): ours and bare.
-QHash<QString, QPair<double, double>> smallFigures()
+// The first visit to a page on a fresh connection against the same read
+// repeated: ▶ to the second page, ▶ to the page after the middle one, ⏭.
+void Bench::firstVisits(const List& l, const Order& o)
 {
-    QHash<QString, QPair<double, double>> t;
-    QFile f(bench::argument(QStringLiteral("--growth-from")));
-    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return t;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QList<QByteArray> cells = line.split('\t');
-        if (cells.size() >= 4)
-            t.insert(QString::fromUtf8(cells[0] + '\t' + cells[1]), {cells[2].toDouble(), cells[3].toDouble()});
+    struct Visit {
+        QString name;
+        std::function<void(Screen&)> place, back;
+        std::function<void(Screen&)> call;
+        int page;  // -1: the last
+    };
+    const QList<Visit> visits{
+        {QStringLiteral("second page: next"), [](Screen&) {}, [](Screen& s) { s.previous(); },
+         [](Screen& s) { s.frame().OnNextPage(); }, 1},
+        {QStringLiteral("page after the middle: next"), [](Screen& s) { s.place(s.middle); }, [](Screen& s) { s.previous(); },
+         [](Screen& s) { s.frame().OnNextPage(); }, -2},
+        {QStringLiteral("last page: last button"), [](Screen&) {}, [](Screen& s) { s.first(); },
+         [](Screen& s) { s.frame().OnLastPage(); }, -1}};
+    for (const Visit& v : visits) {
+        Figures first, again;
+        for (int run = 0; run < firstRuns; ++run) {
+            freshConnection();
+            Screen screen(l.spec);
+            if (!o.title.isEmpty())
+                screen.sortBy(o.title);
+            v.place(screen);
+            const int want = v.page == -1 ? screen.pages - 1 : v.page == -2 ? screen.middle + 1 : v.page;
+            screen.settle();
+            const Clicked c = screen.click([&] { v.call(screen); });
+            screen.wait();
+            if (screen.frame().pager().page() != want)
+                std::fprintf(stderr, "%s, %s order, %s: page %d shown\n", qPrintable(l.name), qPrintable(o.name), qPrintable(v.name),
+                             screen.frame().pager().page() + 1);
+            first.page.push_back(c.page);
+            first.done.push_back(c.done);
+            for (int i = 0; i < runs; ++i) {
+                v.back(screen);
+                screen.settle();
+                const Clicked r = screen.click([&] { v.call(screen); });
+                screen.wait();
+                again.page.push_back(r.page);
+                again.done.push_back(r.done);
+            }
+        }
+        const QString what = QStringLiteral("%1, %2 order, first visit: %3").arg(l.name, o.name, v.name);
+        put(what, QStringLiteral("page"), median(first.page), median(again.page), 1.2, QStringLiteral("the same read repeated"));
+        put(what, QStringLiteral("final"), median(first.done), median(again.done), 1.2, QStringLiteral("the same read repeated"));
     }
-    return t;
 }
 
-// Beside each figure: ours over the bare statement and, after a small run,
-// the growth of both and the one over the other; * over a bound (1.5).
+// Every figure with its basis, bound and, after a smaller run
+// (--growth-from), its growth beside its basis's; * beyond the bound.
 void printBounds(const Bench& b)
 {
-    const auto small = smallFigures();
-    std::printf("\n%-9s %-84s %10s %10s %6s %7s %7s %6s\n", "engine", "step", "ours us", "bare us", "ratio", "growth",
-                "bare gr", "gr/gr");
-    int over = 0;
+    std::printf("\n%-8s %-72s %-22s %11s %11s %6s %4s    %7s %7s\n", "engine", "step", "figure", "ours us", "basis us", "ratio",
+                "bnd", "growth", "basis");
+    int over = 0, bounded = 0;
     for (const Bench::Line& l : b.lines) {
-        const double ratio = l.bare > 0 ? l.ours / l.bare : 0;
-        const auto s = small.value(bench::growthKey(b.e, l.what), {-1, -1});
-        const double growth = s.first > 0 ? l.ours / s.first : 0, bareGrowth = s.second > 0 ? l.bare / s.second : 0;
-        const double gg = growth > 0 && bareGrowth > 0 ? growth / bareGrowth : 0;
-        const bool beyond = ratio > 1.5 || gg > 1.5;
+        const double ratio = l.basis > 0 ? l.ours / l.basis : 0;
+        const bool beyond = l.factor > 0 && l.basis > 0 && ratio > l.factor;
+        bounded += l.factor > 0 && l.basis > 0;
         over += beyond;
-        std::printf("%-9s %-84s %10.1f %10.1f %6.2f %7.2f %7.2f %6.2f%s\n", qPrintable(b.e), qPrintable(l.what), l.ours, l.bare,
-                    ratio, growth, bareGrowth, gg, beyond ? " *" : "");
+        const auto s = b.small.value(b.e + QLatin1Char('\t') + l.what + QLatin1Char('\t') + l.figure, {-1, -1});
+        const double growth = s.first > 0 ? l.ours / s.first : 0, basisGrowth = s.second > 0 ? l.basis / s.second : 0;
+        std::printf("%-8s %-72s %-22s %11.1f %11.1f %6.2f %4s%s %7.2f %7.2f\n", qPrintable(b.e), qPrintable(l.what), qPrintable(l.figure),
+                    l.ours, l.basis, ratio, qPrintable(boundText(l.factor)), beyond ? " *" : "  ", growth, basisGrowth);
     }
-    std::printf("%d of %zu figures beyond a bound\n", over, b.lines.size());
+    std::printf("%d of %d bounded figures beyond their bound (%zu figures)\n", over, bounded, b.lines.size());
     std::fflush(stdout);
 }
 
@@ -1076,7 +1513,11 @@ int main(int argc, char** argv)
                 qPrintable(history.toExclusive));
 
     const int runs = env.arg("--runs", "5").toInt();
-    Bench b{env, conn, other, runs, std::clamp(env.arg("--count-runs", QString::number(runs)).toInt(), 1, runs), nullptr, e, {}};
+    Bench b{env, conn, other, runs, std::clamp(env.arg("--count-runs", QString::number(runs)).toInt(), 1, runs),
+            std::max(1, env.arg("--first-runs", "3").toInt()), std::max(1, env.arg("--ten-runs", "3").toInt()), nullptr, e, rows, 0, {}, {}, {}, {}};
+    b.parts = env.arg("--parts", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    b.before = readResults(env.arg("--before", QString()));
+    b.small = readResults(env.arg("--growth-from", QString()));
     QFile explainFile(env.arg("--explain", QString()));
     if (!explainFile.fileName().isEmpty()) {
         b.explain = std::fopen(qPrintable(explainFile.fileName()), "a");
@@ -1088,8 +1529,8 @@ int main(int argc, char** argv)
         QWidget window;
         window.resize(1400, 900);
         window.show();
-        b.put(QStringLiteral("the frame's wait box, shown and closed"),
-              bench::oursTimed([&] { return CDengdaiDlg(&window, CListFrame::kFetching).isVisible(); }, 5, 31), 0);
+        b.waitBox = bench::oursTimed([&] { return CDengdaiDlg(&window, CListFrame::kFetching).isVisible(); }, 5, 31);
+        b.put(QStringLiteral("the frame's wait box, shown and closed"), QStringLiteral("time"), b.waitBox, 0, kNoBound, QStringLiteral("-"));
     }
     const QStringList only = env.arg("--lists", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QList<QPair<QString, std::function<List()>>> lists{
