@@ -260,16 +260,23 @@ std::optional<QByteArray> AdoConnBase::changeMark(const QStringList& catalogs)
 {
     if (!isConnected())
         return std::nullopt;  // nothing read yet to compare with
-    if (engine() == Engine::PostgreSQL)
-        return pgnative::changeMark(connectionName());  // one mark for the whole server
-    // Each attached file's version is a read of that file: only the files
-    // asked about.
-    const QStringList attached = Database::schemasOf(connectionName());
-    QStringList schemas;
-    for (const QString& c : catalogs)
-        if (attached.contains(c))
-            schemas << c;
-    return sqlitenative::changeMark(connectionName(), schemas.isEmpty() ? attached : schemas);
+    std::optional<QByteArray> mark;
+    if (engine() == Engine::PostgreSQL) {
+        mark = pgnative::changeMark(connectionName());  // one mark for the whole server
+    } else {
+        // Each attached file's version is a read of that file: only the
+        // files asked about.
+        const QStringList attached = Database::schemasOf(connectionName());
+        QStringList schemas;
+        for (const QString& c : catalogs)
+            if (attached.contains(c))
+                schemas << c;
+        mark = sqlitenative::changeMark(connectionName(), schemas.isEmpty() ? attached : schemas);
+    }
+    // A connection opened again counts anew: its marks are not the old one's.
+    if (mark)
+        mark->prepend(QByteArray::number(Database::openingOf(connectionName())) + ':');
+    return mark;
 }
 
 bool AdoConnBase::ReadRows(const Sql& sql, RowSet* out)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
 #include <QSqlQuery>
 #include <QThread>
 #include <memory>
@@ -28,7 +29,9 @@ struct ThreadState {
     QHash<QString, QElapsedTimer> statisticsLooked;
     // The embedded central connections, which attach the catalogs.
     QSet<QString> attaching;
+    QHash<QString, quint64> openings;
 };
+std::atomic<quint64> g_openings{0};
 thread_local ThreadState t_state;
 
 bool run(QSqlDatabase& db, const QString& text, QString* error)
@@ -157,6 +160,7 @@ QSqlDatabase freshConnection(const QString& name, const QString& driver)
     if (QSqlDatabase::contains(name)) {
         Database::close(name);
     }
+    t_state.openings[name] = ++g_openings;
     return QSqlDatabase::addDatabase(driver, name);
 }
 }
@@ -281,6 +285,8 @@ void close(const QString& name)
     t_state.engines.remove(name);
     t_state.attaching.remove(name);
 }
+
+quint64 openingOf(const QString& name) { return t_state.openings.value(name); }
 
 QStringList schemasOf(const QString& name)
 {

@@ -63,4 +63,8 @@ const QStringList& catalogs();
 // The schemas connection `name` reads: "main" and, on an embedded central
 // connection, the catalogs attached to it.
 QStringList schemasOf(const QString& name);
+// A number of this opening of connection `name`, another at every opening
+// in the process: what a connection counts (SQLite's data versions and
+// changes) means nothing on another opening of it.
+quint64 openingOf(const QString& name);
 }

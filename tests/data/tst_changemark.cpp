@@ -1,6 +1,7 @@
 // The change mark a list turns its pages by: every writer moves it, another
 // connection writing in any of the central catalogs (plain SQL, as another
-// program would), this connection itself, another thread; and on SQLite two
+// program would), this connection itself, another thread, and the
+// connection's opening again; and on SQLite two
 // marks taken with nothing written between them are equal (on PostgreSQL
 // any commit on the server moves it, and the suite's other databases commit
 // all the while). Inside a transaction there is no mark, since its own
@@ -74,6 +75,9 @@ private Q_SLOTS:
         QTest::newRow("store catalog, a mark of both") << "another" << product
                                                         << QStringList{QStringLiteral("yonghu"), QStringLiteral("dian")} << true;
         QTest::newRow("another thread") << "thread" << product << QStringList() << true;
+        // What a connection counts starts anew when it opens again: its old
+        // marks prove nothing about the writes between.
+        QTest::newRow("the connection opened again") << "reopened" << "" << QStringList() << true;
     }
     void movesWithEveryWriter()
     {
@@ -95,6 +99,9 @@ private Q_SLOTS:
             QVERIFY(plain(another, statement));
         } else if (writer == QLatin1String("same")) {
             QVERIFY(plain(conn, statement));
+        } else if (writer == QLatin1String("reopened")) {
+            Database::close(conn.connectionName());
+            conn.Connect();
         } else if (writer == QLatin1String("thread")) {
             bool ok = false;
             QThread* t = QThread::create([&] {
