@@ -2,35 +2,45 @@
 
 #include "data/AdoConn.h"
 #include "data/Database.h"
+#include "data/StatementStop.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRunnable>
-#include <QThread>
 #include <QThreadPool>
 #include <QThreadStorage>
+#include <QTimer>
+#include <optional>
 
 namespace {
+// The count and the totals of the count awaited, and room for the two of a
+// count just made stale while they stop.
+constexpr int kThreads = 4;
+
+// A read that fails as stopped although nobody stopped it (the stop was
+// meant for the statement before it on that connection) is read again; a
+// server's statement timeout fails the same way every time, so only so often.
+constexpr int kRereads = 3;
+
 QThreadPool& pool()
 {
-    // Few at once: a count of a big set keeps a server busy, and a stale one
-    // still queued is skipped.
+    // The threads never expire: a new one opened a connection of its own
+    // for its first count, which cost an embedded store its files attached
+    // and its pages read again, and a server a backend's start. They end,
+    // and close their connections, on waitForAll().
     static QThreadPool* p = [] {
         auto* made = new QThreadPool;
-        made->setMaxThreadCount(3);
+        made->setMaxThreadCount(kThreads);
+        made->setExpiryTimeout(-1);
         return made;
     }();
     return *p;
 }
 
 // A counting thread keeps its connection from one count to the next, its
-// statements prepared and planned: a new connection for every count cost a
-// PostgreSQL backend's start each time, more than counting a small list.
-// The pool ends a thread left idle a while, and every thread on
-// waitForAll(); the thread's storage then closes its connections, on that
-// thread as it ends.
+// statements prepared and planned. The thread's storage closes its
+// connections, on that thread, as it ends.
 struct ConnectionsOfThread {
     ~ConnectionsOfThread() { Database::closeAll(); }
 };
@@ -44,18 +54,155 @@ std::function<void()> gate()
     QMutexLocker lock(&g_gateLock);
     return g_gate;
 }
+
+// Every job's shared state below.
+QMutex g_lock;
+}  // namespace
+
+namespace listcount {
+
+enum Part { kCount = 0, kTotals = 1 };
+
+// One start(): what its two reads and the counter share.
+struct Job {
+    // Set before the reads start, then only read.
+    CountRequest request;
+    QString userId;
+    QObject* context = nullptr;
+    ListCounter::Done done;
+    // Under g_lock; `live` is written on the asking thread alone.
+    bool live = true;          // neither dropped nor replaced
+    bool countHanded = false;  // the count went, alone or with the totals
+    bool over = false;         // the last hand went (or a failure): nothing more
+    std::optional<ListCount> read[2];  // what each part read, where it has
+    bool ended[2] = {};                // the part is over (or never runs)
+    bool running[2] = {};              // the part's statement runs
+    statementstop::Stopper stopper[2];
+    // The asking thread's.
+    bool delivered = false;
+    QEventLoop* waiting = nullptr;  // wait()'s loop
+};
+
+namespace {
+
+// Whether `part` of `job` still has to be read. Under g_lock.
+bool wanted(const Job& job, Part part)
+{
+    return job.live && !job.over && (part == kTotals || !job.countHanded);
 }
 
-// What the counting thread and the counter share: the counter marks it dead
-// under the lock, and the thread posts only while it is alive, so nothing
-// is posted to a context that has gone.
-struct ListCounter::Slot {
-    QMutex lock;
-    bool live = true;
-    bool delivered = false;
-    QObject* context = nullptr;
-    Done done;
-};
+// Stops the statements `job` runs. Under g_lock.
+void stopRunning(Job& job)
+{
+    for (const Part p : {kCount, kTotals})
+        if (job.running[p])
+            job.stopper[p].stop();
+}
+
+// Hands `count` to the asking thread; `last`: nothing follows. Under
+// g_lock, while the job is live: nothing is posted to a context that has gone.
+void hand(const std::shared_ptr<Job>& job, const ListCount& count, bool last)
+{
+    if (last) {
+        job->over = true;
+        stopRunning(*job);  // a count part the totals statement overtook
+    }
+    QMetaObject::invokeMethod(
+        job->context,
+        [job, count, last] {
+            if (!job->live)
+                return;
+            if (last) {
+                job->delivered = true;
+                if (job->waiting)
+                    job->waiting->quit();
+            }
+            job->done(count);
+        },
+        Qt::QueuedConnection);
+}
+
+// Hands over what the parts have read, in order: the count first (or with
+// the totals, where their statement counted first), then the totals; a
+// failure once, when no count can come any more or the totals failed after
+// it. Under g_lock.
+void advance(const std::shared_ptr<Job>& job)
+{
+    Job& j = *job;
+    if (!j.live || j.over)
+        return;
+    const std::optional<ListCount>& count = j.read[kCount];
+    const std::optional<ListCount>& totals = j.read[kTotals];
+    if (!j.countHanded && !j.request.counted) {
+        if (totals && totals->ok && totals->counted) {
+            j.countHanded = true;
+            hand(job, *totals, true);
+            return;
+        }
+        if (!count)
+            return;  // the totals (or their failure) wait for it
+        if (!count->ok) {
+            // The totals statement may still count.
+            if (!j.ended[kTotals])
+                return;
+            hand(job, *count, true);
+            return;
+        }
+        j.countHanded = true;
+        hand(job, *count, count->totalsRead);
+        if (count->totalsRead)
+            return;
+    }
+    if (totals) {
+        ListCount t = *totals;
+        t.counted = false;  // counted already, or not asked for
+        hand(job, t, true);
+    }
+}
+
+// Reads `part` of `job` on this thread's connection.
+void runPart(const std::shared_ptr<Job>& job, Part part)
+{
+    if (!g_threadConnections.hasLocalData())
+        g_threadConnections.setLocalData(new ConnectionsOfThread);
+    CAdoConn conn;
+    conn.setUserId(job->userId);
+    conn.setQuiet(true);
+    for (int rereads = 0;; ++rereads) {
+        // Open before the statement, for its stopper; a failed open fails
+        // the read below as any failure does.
+        if (!conn.isConnected())
+            conn.Connect();
+        const statementstop::Stopper stopper = statementstop::stopperOf(conn.connectionName());
+        {
+            QMutexLocker lock(&g_lock);
+            if (!wanted(*job, part))
+                return;
+            job->stopper[part] = stopper;
+            job->running[part] = true;
+        }
+        const ListCount read = part == kCount ? ListPager::readCountPart(conn, job->request)
+                                              : ListPager::readTotalsPart(conn, job->request, !job->request.counted);
+        QMutexLocker lock(&g_lock);
+        job->running[part] = false;
+        job->stopper[part] = {};
+        if (!read.ok && statementstop::stopped(conn.engine(), conn.lastErrorCode())) {
+            if (!wanted(*job, part))
+                return;  // stopped as stale: never shown
+            if (rereads < kRereads)
+                continue;
+        }
+        job->read[part] = read;
+        job->ended[part] = true;
+        advance(job);
+        return;
+    }
+}
+
+}  // namespace
+}  // namespace listcount
+
+using listcount::Job;
 
 ListCounter::ListCounter() = default;
 
@@ -63,60 +210,43 @@ ListCounter::~ListCounter() { drop(); }
 
 void ListCounter::drop()
 {
-    // Out of the member first: once the count is delivered the counter holds
-    // the last reference, and the slot must outlive the lock on its own mutex.
-    const std::shared_ptr<Slot> slot = std::move(m_slot);
-    if (!slot)
+    const std::shared_ptr<Job> job = std::move(m_job);
+    if (!job)
         return;
-    QMutexLocker lock(&slot->lock);
-    slot->live = false;
+    if (job->waiting)
+        job->waiting->quit();  // wait() looks at the count that follows, if any
+    QMutexLocker lock(&g_lock);
+    job->live = false;
+    listcount::stopRunning(*job);
 }
 
-bool ListCounter::busy() const { return m_slot && !m_slot->delivered; }
+bool ListCounter::busy() const { return m_job && !m_job->delivered; }
 
 void ListCounter::start(const CountRequest& request, const QString& userId, Done done)
 {
     drop();
-    auto slot = std::make_shared<Slot>();
-    slot->context = &m_context;
-    slot->done = std::move(done);
-    m_slot = slot;
-    pool().start([slot, request, userId] {
+    auto job = std::make_shared<Job>();
+    job->request = request;
+    job->userId = userId;
+    job->context = &m_context;
+    job->done = std::move(done);
+    const bool count = !request.counted;
+    const bool totals = request.counted || request.totals;
+    job->ended[listcount::kCount] = !count;
+    job->ended[listcount::kTotals] = !totals;
+    m_job = job;
+    pool().start([job, count, totals] {
         {
-            QMutexLocker lock(&slot->lock);
-            if (!slot->live)
+            QMutexLocker lock(&g_lock);
+            if (!job->live)
                 return;  // dropped while queued
         }
         if (const auto g = gate())
             g();
-        // The count first, handed over as soon as it is read; then the totals.
-        const auto hand = [&slot](const ListCount& count, bool last) {
-            QMutexLocker lock(&slot->lock);
-            if (!slot->live)
-                return false;
-            QMetaObject::invokeMethod(slot->context, [slot, count, last] {
-                if (!slot->live)
-                    return;
-                slot->delivered = last;
-                slot->done(count);
-            }, Qt::QueuedConnection);
-            return true;
-        };
-        if (!g_threadConnections.hasLocalData())
-            g_threadConnections.setLocalData(new ConnectionsOfThread);
-        {
-            CAdoConn conn;
-            conn.setUserId(userId);
-            conn.setQuiet(true);
-            ListCount count = request.counted ? ListCount() : ListPager::readCountPart(conn, request);
-            const bool totalsNext = request.counted || (count.ok && !count.totalsRead);
-            // Dropped while counting: the totals are not read.
-            if (!totalsNext || request.counted || hand(count, false)) {
-                if (totalsNext)
-                    count = ListPager::readTotalsPart(conn, request);
-                hand(count, true);
-            }
-        }
+        // The totals statement on another thread, at once.
+        if (count && totals)
+            pool().start([job] { listcount::runPart(job, listcount::kTotals); });
+        listcount::runPart(job, count ? listcount::kCount : listcount::kTotals);
     });
 }
 
@@ -126,8 +256,12 @@ bool ListCounter::wait(int timeoutMs)
     while (busy()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
+        const std::shared_ptr<Job> job = m_job;
+        QEventLoop loop;
+        job->waiting = &loop;
+        QTimer::singleShot(std::max<qint64>(deadline.remainingTime(), 0), &loop, &QEventLoop::quit);
+        loop.exec();
+        job->waiting = nullptr;
     }
     return true;
 }
@@ -139,3 +273,5 @@ void ListCounter::setGate(const std::function<void()>& gate)
     QMutexLocker lock(&g_gateLock);
     g_gate = gate;
 }
+
+void ListCounter::setThreadCount(int threads) { pool().setMaxThreadCount(threads > 0 ? threads : kThreads); }

@@ -123,13 +123,14 @@ private Q_SLOTS:
             f.OnPrevPage();
             QVERIFY(gate.reached());
             QCOMPARE(cell(f, 0, 2), QStringLiteral("商品24"));
-            f.OnNextPage();  // its count waits for a thread: three are held
+            f.OnNextPage();
+            QVERIFY(gate.reached());  // its count is held as well
             QVERIFY(f.isCounting());
             QCOMPARE(filled.count(), 0);
             gate.release(4);
             QVERIFY(f.waitForCount());
             ListCounter::waitForAll();
-            QTest::qWait(50);  // whatever the older counts posted has been delivered
+            QCoreApplication::processEvents();  // whatever the older counts posted (every count has ended)
             status.replace(QStringLiteral("当前第1页"), QStringLiteral("当前第2页"));
         } else {
             // Past the end: counted at once, and the last page stays; its
@@ -144,7 +145,7 @@ private Q_SLOTS:
             gate.release(2);
             QVERIFY(f.waitForCount());
             ListCounter::waitForAll();
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
         }
         QCOMPARE(filled.count(), 1);
         QCOMPARE(f.statusLabel()->text(), status);
@@ -217,7 +218,7 @@ private Q_SLOTS:
         gate.release(2);
         QVERIFY(f.waitForCount());
         ListCounter::waitForAll();
-        QTest::qWait(50);  // whatever the old count posted has been delivered
+        QCoreApplication::processEvents();  // whatever the old count posted (every count has ended)
         QCOMPARE(filled.count(), 1);
         QCOMPARE(f.statusLabel()->text(), counted(QStringLiteral("商品2")).first);
         QCOMPARE(cell(f, 5, 3), counted(QStringLiteral("商品2")).second);
@@ -277,7 +278,7 @@ private Q_SLOTS:
             delete f;
             gate.release();
         }  // the gate waits for every count to end
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QStringList after = QSqlDatabase::connectionNames();
         after.sort();
         QCOMPARE(after, connections);
