@@ -78,6 +78,11 @@ struct Job {
     bool ended[2] = {};                // the part is over (or never runs)
     bool running[2] = {};              // the part's statement runs
     statementstop::Stopper stopper[2];
+    // A count of the same counter started while this one, made stale, still
+    // ran statements: it starts once they have ended (stopped), instead of
+    // reading beside them.
+    std::shared_ptr<Job> next;
+    std::weak_ptr<Job> after;  // the job this one waits for
     // The asking thread's.
     bool delivered = false;
     QEventLoop* waiting = nullptr;  // wait()'s loop
@@ -98,6 +103,10 @@ void stopRunning(Job& job)
         if (job.running[p])
             job.stopper[p].stop();
 }
+
+bool runsStatements(const Job& job) { return job.running[kCount] || job.running[kTotals]; }
+
+void launch(const std::shared_ptr<Job>& job);
 
 // Hands `count` to the asking thread; `last`: nothing follows. Under
 // g_lock, while the job is live: nothing is posted to a context that has gone.
@@ -186,6 +195,11 @@ void runPart(const std::shared_ptr<Job>& job, Part part)
         QMutexLocker lock(&g_lock);
         job->running[part] = false;
         job->stopper[part] = {};
+        if (job->next && !runsStatements(*job)) {
+            const std::shared_ptr<Job> next = std::move(job->next);
+            if (next->live)
+                launch(next);
+        }
         if (!read.ok && statementstop::stopped(conn.engine(), conn.lastErrorCode())) {
             if (!wanted(*job, part))
                 return;  // stopped as stale: never shown
@@ -197,6 +211,24 @@ void runPart(const std::shared_ptr<Job>& job, Part part)
         advance(job);
         return;
     }
+}
+
+void launch(const std::shared_ptr<Job>& job)
+{
+    pool().start([job] {
+        {
+            QMutexLocker lock(&g_lock);
+            if (!job->live)
+                return;  // dropped while queued
+        }
+        if (const auto g = gate())
+            g();
+        // The totals statement on another thread, at once.
+        const bool count = !job->request.counted, totals = job->request.counted || job->request.totals;
+        if (count && totals)
+            pool().start([job] { runPart(job, kTotals); });
+        runPart(job, count ? kCount : kTotals);
+    });
 }
 
 }  // namespace
@@ -224,30 +256,31 @@ bool ListCounter::busy() const { return m_job && !m_job->delivered; }
 
 void ListCounter::start(const CountRequest& request, const QString& userId, Done done)
 {
-    drop();
     auto job = std::make_shared<Job>();
     job->request = request;
     job->userId = userId;
     job->context = &m_context;
     job->done = std::move(done);
-    const bool count = !request.counted;
-    const bool totals = request.counted || request.totals;
-    job->ended[listcount::kCount] = !count;
-    job->ended[listcount::kTotals] = !totals;
+    job->ended[listcount::kCount] = request.counted;
+    job->ended[listcount::kTotals] = !request.counted && !request.totals;
+    const std::shared_ptr<Job> before = m_job;
+    drop();
     m_job = job;
-    pool().start([job, count, totals] {
-        {
-            QMutexLocker lock(&g_lock);
-            if (!job->live)
-                return;  // dropped while queued
-        }
-        if (const auto g = gate())
-            g();
-        // The totals statement on another thread, at once.
-        if (count && totals)
-            pool().start([job] { listcount::runPart(job, listcount::kTotals); });
-        listcount::runPart(job, count ? listcount::kCount : listcount::kTotals);
-    });
+    QMutexLocker lock(&g_lock);
+    // The count before, stopped, may still run its statements (a cancel
+    // request takes a while to reach the server), or wait for those of the
+    // one before it: this one waits for them as well.
+    std::shared_ptr<Job> blocker;
+    if (before && listcount::runsStatements(*before))
+        blocker = before;
+    else if (const std::shared_ptr<Job> b = before ? before->after.lock() : nullptr; b && listcount::runsStatements(*b))
+        blocker = b;
+    if (blocker) {
+        blocker->next = job;
+        job->after = blocker;
+        return;
+    }
+    listcount::launch(job);
 }
 
 bool ListCounter::wait(int timeoutMs)

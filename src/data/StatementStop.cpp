@@ -9,6 +9,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThreadPool>
+#include <atomic>
+#include <limits>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -16,12 +18,20 @@
 // so that an interrupt never reaches a closed handle. PostgreSQL: the cancel
 // request's own copy of the server's address and the backend's key, which
 // libpq lets any thread use; after the connection closed it is not sent.
+//
+// Each stopperOf() begins an epoch of the connection; a stop acts only in its
+// own. On SQLite a stop also holds for the rest of its epoch: the progress
+// handler stops a statement that begins after it (an interrupt before the
+// statement begins is lost as it begins).
 struct statementstop::Stopper::State {
     QMutex lock;
     bool open = true;
     const void* handle = nullptr;  // the driver's handle it was taken from
     sqlite3* sqlite = nullptr;
     PGcancel* cancel = nullptr;
+    quint64 epoch = 0;
+    std::atomic<quint64> current{0};                                       // the epoch, for the progress handler
+    std::atomic<quint64> stopped{std::numeric_limits<quint64>::max()};  // the epoch stopped last
     ~State()
     {
         if (cancel)
@@ -42,10 +52,29 @@ QThreadPool& cancelSenders()
 {
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
-        made->setMaxThreadCount(2);
+        made->setMaxThreadCount(4);
         return made;
     }();
     return *pool;
+}
+
+// SQLite asks it every so many steps of a statement: nonzero stops it.
+constexpr int kStepsBetweenLooks = 1000;
+int stopWhenAsked(void* state)
+{
+    const auto* s = static_cast<const StopState*>(state);
+    return s->stopped.load(std::memory_order_relaxed) == s->current.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// The connection closes (`handleOpen`: it is still open): its stoppers stop
+// nothing from now on.
+void retire(StopState& state, bool handleOpen)
+{
+    QMutexLocker lock(&state.lock);
+    state.open = false;
+    if (state.sqlite && handleOpen)
+        sqlite3_progress_handler(state.sqlite, 0, nullptr, nullptr);
+    state.sqlite = nullptr;
 }
 
 const void* driverHandle(const QSqlDatabase& db)
@@ -66,8 +95,9 @@ void Stopper::stop() const
     if (!m_state)
         return;
     QMutexLocker lock(&m_state->lock);
-    if (!m_state->open)
+    if (!m_state->open || m_state->epoch != m_epoch)
         return;
+    m_state->stopped = m_epoch;
     if (m_state->sqlite) {
         sqlite3_interrupt(m_state->sqlite);
         return;
@@ -89,28 +119,29 @@ Stopper stopperOf(const QString& connection)
     if (!handle)
         return s;
     std::shared_ptr<StopState>& kept = t_stoppers[connection];
-    if (kept && kept->handle == handle) {
-        s.m_state = kept;
-        return s;
+    if (!kept || kept->handle != handle) {
+        if (kept)
+            retire(*kept, false);  // closed without a word: its handle may be gone
+        auto state = std::make_shared<StopState>();
+        state->handle = handle;
+        if (sqlite3* h = sqlitenative::handleOf(db)) {
+            state->sqlite = h;
+            sqlite3_progress_handler(h, kStepsBetweenLooks, &stopWhenAsked, state.get());
+        } else {
+            const char* type = db.driver()->handle().typeName();
+            if (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0)
+                return s;
+            state->cancel = PQgetCancel(static_cast<PGconn*>(const_cast<void*>(handle)));
+            if (!state->cancel)
+                return s;
+        }
+        t_stoppers[connection] = state;
     }
-    if (kept) {
-        QMutexLocker lock(&kept->lock);
-        kept->open = false;
-    }
-    auto state = std::make_shared<StopState>();
-    state->handle = handle;
-    if (sqlite3* h = sqlitenative::handleOf(db)) {
-        state->sqlite = h;
-    } else {
-        const char* type = db.driver()->handle().typeName();
-        if (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0)
-            return s;
-        state->cancel = PQgetCancel(static_cast<PGconn*>(const_cast<void*>(handle)));
-        if (!state->cancel)
-            return s;
-    }
-    kept = state;
-    s.m_state = std::move(state);
+    const std::shared_ptr<StopState>& state = t_stoppers[connection];
+    QMutexLocker lock(&state->lock);
+    state->current = ++state->epoch;
+    s.m_state = state;
+    s.m_epoch = state->epoch;
     return s;
 }
 
@@ -128,11 +159,7 @@ void forget(const QString& connection)
     const auto it = t_stoppers.find(connection);
     if (it == t_stoppers.end())
         return;
-    {
-        QMutexLocker lock(&(*it)->lock);
-        (*it)->open = false;
-        (*it)->sqlite = nullptr;
-    }
+    retire(**it, true);
     t_stoppers.erase(it);
 }
 

@@ -6,13 +6,17 @@
 // fails with the engine's own code (stopped() tells it): SQLite's interrupt,
 // PostgreSQL's cancel request (SQLSTATE 57014).
 //
-// A stop is aimed at a connection, not at one statement. One that arrives
-// as the statement ends can stop the next one on that connection: SQLite
-// keeps an interrupt until none of the connection's statements runs, and a
-// cancel request travels to the server on a connection of its own and stops
-// whatever the server runs for that connection when it gets there. A caller
-// that stops a connection therefore runs again a statement of its own that
-// failed as stopped when it did not mean to stop it.
+// A stopper acts on what its connection runs from its making (stopperOf())
+// until the next stopper of that connection is made: take one before each
+// statement meant to be stoppable. On SQLite a stop also stops a statement
+// of its stopper's time that begins after it. A stop is still aimed at a
+// connection, not at one statement: one that arrives as the statement ends
+// can stop the next one on that connection (SQLite keeps an interrupt until
+// none of the connection's statements runs; a cancel request travels to the
+// server on a connection of its own and stops whatever the server runs for
+// that connection when it gets there, and nothing if it runs nothing). A
+// caller that stops a connection therefore runs again a statement of its own
+// that failed as stopped when it did not mean to stop it.
 //
 //     // on the connection's thread, before the statement:
 //     const statementstop::Stopper stopper = statementstop::stopperOf(Database::centralName());
@@ -32,7 +36,8 @@ public:
     Stopper() = default;  // stops nothing
     // Asks the connection's running statement to stop; never waits for the
     // server (a PostgreSQL cancel request goes from a thread of its own).
-    // Does nothing once the connection is closed.
+    // Does nothing once the connection is closed or a newer stopper of it
+    // was made.
     void stop() const;
     bool valid() const { return m_state != nullptr; }
 
@@ -41,10 +46,12 @@ public:
 private:
     friend Stopper stopperOf(const QString& connection);
     std::shared_ptr<State> m_state;
+    quint64 m_epoch = 0;
 };
 
-// The stopper of this thread's open connection `connection`; an invalid one
-// where the connection is not open or its engine cannot be stopped so.
+// A stopper of this thread's open connection `connection`, for what it runs
+// from now on; an invalid one where the connection is not open or its engine
+// cannot be stopped so.
 Stopper stopperOf(const QString& connection);
 
 // Whether `error` is a statement's failure from a stop (or, on PostgreSQL,

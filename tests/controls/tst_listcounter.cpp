@@ -1,16 +1,16 @@
 // The counting threads' reads, on both engines: a count made stale by a
 // newer one is stopped on the server and never shown, and the count after it
-// reads right on the connection it stopped; the count and the totals are read
-// at once, the count shown as soon as either statement has it, the totals
-// when theirs are read; a read failing from a stop meant for the statement
-// before it on its connection is read again; the connections stay from one
-// count to the next, and once the threads end, counts come as before.
+// reads right on the connection it stopped, once the stale statements have
+// ended; the count and the totals are read at once, the count shown as soon
+// as either statement has it, the totals when theirs are read; a read failing
+// from a stop meant for the statement before it on its connection is read
+// again; the connections stay from one count to the next, and once the
+// threads end, counts come as before.
 #include "ProductsList.h"
 #include "app/MirlApp.h"
 #include "controls/ListCounter.h"
 #include "controls/ListPager.h"
 #include "data/Database.h"
-#include "data/StatementStop.h"
 #include "support/HeldStatement.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -18,7 +18,9 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 // A counter and every count it handed over.
@@ -52,7 +54,7 @@ class TestListCounter : public QObject {
     struct Seen {
         QString connection;  // the thread's central connection
         const void* handle;  // its driver's handle, null while not open
-        statementstop::Stopper stopper;
+        qint64 backend;      // PostgreSQL: its server process
     };
     QMutex m_seenLock;
     QList<Seen> m_seen;
@@ -128,8 +130,14 @@ private Q_SLOTS:
             const QString name = Database::centralName();
             const QSqlDatabase c = Database::connection(name);
             const void* handle = c.isOpen() ? *static_cast<void* const*>(c.driver()->handle().data()) : nullptr;
+            qint64 backend = 0;
+            if (handle && db.isPostgres()) {
+                QSqlQuery q(c);
+                if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                    backend = q.value(0).toLongLong();
+            }
             QMutexLocker lock(&m_seenLock);
-            m_seen.append({name, handle, statementstop::stopperOf(name)});
+            m_seen.append({name, handle, backend});
         });
     }
     void init()
@@ -256,8 +264,15 @@ private Q_SLOTS:
         QVERIFY(held.waitForRuns(1));
         const QList<Seen> s = seen();
         QCOMPARE(s.size(), 2);
-        QVERIFY(s.last().stopper.valid());
-        s.last().stopper.stop();
+        QVERIFY(s.last().handle != nullptr);
+        // Stopped the way a late stop does: an interrupt on the connection,
+        // a cancel of its server process.
+        if (db.isPostgres()) {
+            QSqlQuery q(Database::connection(Database::centralName()));
+            QVERIFY(q.exec(QStringLiteral("SELECT pg_cancel_backend(%1)").arg(s.last().backend)) && q.next() && q.value(0).toBool());
+        } else {
+            sqlite3_interrupt(static_cast<sqlite3*>(const_cast<void*>(s.last().handle)));
+        }
         QVERIFY(held.waitForRuns(2));  // read again, held again
         QVERIFY(c.got.isEmpty());
         held.release();
@@ -266,6 +281,31 @@ private Q_SLOTS:
         QVERIFY2(c.got[0].ok, qPrintable(c.got[0].error));
         QVERIFY(c.got[0].counted && c.got[0].totalsRead);
         QCOMPARE(c.got[0].rows, kRows);
+    }
+
+    // A count whose stale one before it still runs its statements (a
+    // stop takes a while to reach them) waits for them to end rather than
+    // read beside them; a count of another list does not wait. The stale
+    // statements here take the stop and go on until let go.
+    void countWaitsForTheStaleOnesStatements()
+    {
+        HeldStatement hard(db.engine(), true);
+        ListCounter::waitForAll();
+        ListCounter::setThreadCount(3);
+        Counted c, other;
+        c.start(request(2, hard.condition(), hard.condition()));
+        QVERIFY(hard.waitForRuns(2));
+        c.start(request(3));
+        other.start(request(9, {}, {}, false));  // on the thread left
+        QVERIFY(other.counter.wait(20000));
+        QCOMPARE(other.got.size(), 1);
+        QCOMPARE(other.got[0].rows, kRows);
+        QCOMPARE(seen().size(), 2);  // the stale count's and the other list's: the newer one waits
+        QVERIFY(c.got.isEmpty());
+        hard.release();
+        QVERIFY(c.counter.wait(20000));
+        verifyWhole(c.got, 3);
+        QCOMPARE(seen().size(), 3);
     }
 
     // A counting thread keeps its connection from one count to the next;

@@ -1,7 +1,9 @@
 // A statement running on another thread's connection, stopped from this
 // one, on both engines: it fails with the code stopped() knows, and the
 // connection stays open, the same connection, and reads right after it; a
-// stopper of a connection that has closed stops nothing and harms nothing.
+// stopper of a connection that has closed, or one a newer stopper of its
+// connection replaced, stops nothing; on SQLite a stop made before the
+// statement begins still stops it.
 #include "app/MirlApp.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
@@ -99,6 +101,57 @@ private Q_SLOTS:
         QCOMPARE(afterReopening, qint64(7));
         QVERIFY(reopened);
         QCOMPARE(held.runs(), 1);
+    }
+
+    // A stopper covers what its connection runs until a newer one is made:
+    // one made before it stops nothing; on SQLite a stop before the
+    // statement begins stops it when it begins (an interrupt alone would be
+    // lost as it begins).
+    void stopsWhatItsStopperCovers_data()
+    {
+        QTest::addColumn<bool>("stopBefore");
+        QTest::newRow("a stopper made before the newest") << false;
+        QTest::newRow("a stop before the statement begins") << true;
+    }
+    void stopsWhatItsStopperCovers()
+    {
+        QFETCH(bool, stopBefore);
+        if (stopBefore && db.isPostgres())
+            QSKIP("a cancel request reaches only a statement the server runs when it arrives");
+        HeldStatement held(db.engine());
+        const Sql heldCount(QStringLiteral("SELECT count(*) AS n FROM dian.shangpin a WHERE a.userid=:userid AND ")
+                            + held.condition());
+        statementstop::Stopper older, newest;
+        QSemaphore taken, stopped, ended;
+        bool read = false, stoppedSo = false;
+        QThread* worker = QThread::create([&] {
+            CAdoConn conn;
+            conn.setQuiet(true);
+            conn.Connect();
+            older = statementstop::stopperOf(conn.connectionName());
+            newest = statementstop::stopperOf(conn.connectionName());
+            taken.release();
+            stopped.acquire();
+            read = conn.GetRecordSet(heldCount).IsOpen();
+            stoppedSo = statementstop::stopped(conn.engine(), conn.lastErrorCode());
+            ended.release();
+            Database::closeAll();
+        });
+        worker->start();
+        QVERIFY(taken.tryAcquire(1, 20000));
+        (stopBefore ? newest : older).stop();
+        stopped.release();
+        if (!stopBefore) {
+            QVERIFY(held.waitForRuns(1));
+            held.release();
+        }
+        const bool done = ended.tryAcquire(1, 20000);
+        held.release();
+        QVERIFY(done);
+        QVERIFY(worker->wait(20000));
+        delete worker;
+        QCOMPARE(read, !stopBefore);
+        QCOMPARE(stoppedSo, stopBefore);
     }
 
     // Nothing to stop: a stopper made of nothing, or of a connection not open.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
@@ -35,6 +37,20 @@ void heldStep(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_int(context, held ? 1 : 0);
 }
 
+// A hard hold's wait.
+std::mutex g_hardLock;
+std::condition_variable g_hardLetGo;
+
+// mirl_held_hard(hold): counts a run and waits while held; 1.
+void heldHard(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const int hold = holdOf(argv);
+    ++g_sqliteRuns[hold];
+    std::unique_lock<std::mutex> lock(g_hardLock);
+    g_hardLetGo.wait(lock, [hold] { return !g_sqliteHeld[hold].load(); });
+    sqlite3_result_int(context, 1);
+}
+
 // mirl_held_run(hold): counts a run; 0.
 void heldRun(sqlite3_context* context, int, sqlite3_value** argv)
 {
@@ -46,6 +62,7 @@ int addHeldFunctions(sqlite3* db, char**, const sqlite3_api_routines*)
 {
     sqlite3_create_function_v2(db, "mirl_held", 1, SQLITE_UTF8, nullptr, heldStep, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "mirl_held_run", 1, SQLITE_UTF8, nullptr, heldRun, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mirl_held_hard", 1, SQLITE_UTF8, nullptr, heldHard, nullptr, nullptr, nullptr);
     return SQLITE_OK;
 }
 
@@ -73,7 +90,7 @@ qint64 pgRunsSoFar(int hold)
 }
 }  // namespace
 
-HeldStatement::HeldStatement(Engine engine) : m_engine(engine)
+HeldStatement::HeldStatement(Engine engine, bool hard) : m_engine(engine), m_hard(hard)
 {
     while (m_hold < kHolds - 1 && g_taken[m_hold])
         ++m_hold;
@@ -93,8 +110,13 @@ HeldStatement::HeldStatement(Engine engine) : m_engine(engine)
     QString error;
     if (!Database::openCentral(holdConnection(m_hold), &error))
         qWarning("%s", qPrintable(error));
-    QSqlQuery(Database::connection(holdConnection(m_hold)))
-        .exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.mirl_held_runs%1").arg(m_hold));
+    QSqlQuery q(Database::connection(holdConnection(m_hold)));
+    q.exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.mirl_held_runs%1").arg(m_hold));
+    // The hard hold's wait: a cancel is taken, and the wait goes on.
+    if (m_hard && !q.exec(QStringLiteral("CREATE OR REPLACE FUNCTION public.mirl_held_hard(k bigint) RETURNS int LANGUAGE plpgsql AS $$ "
+                                         "BEGIN LOOP BEGIN PERFORM pg_advisory_xact_lock_shared(k); RETURN 1; "
+                                         "EXCEPTION WHEN query_canceled THEN NULL; END; END LOOP; END $$")))
+        qWarning("%s", qPrintable(q.lastError().text()));
     m_runsBefore = pgRunsSoFar(m_hold);
     scalar(m_hold, QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_lock(%1)) s").arg(kHeldLock + m_hold));
 }
@@ -109,6 +131,13 @@ HeldStatement::~HeldStatement()
 
 QString HeldStatement::condition() const
 {
+    if (m_engine == Engine::SQLite && m_hard)
+        return QStringLiteral("(SELECT mirl_held_hard(%1)) = 1").arg(m_hold);
+    if (m_hard)
+        return QStringLiteral("(SELECT count(*) FROM (SELECT nextval('public.mirl_held_runs%1') AS r, "
+                              "public.mirl_held_hard(%2) AS l) mirl_w) = 1")
+            .arg(m_hold)
+            .arg(kHeldLock + m_hold);
     if (m_engine == Engine::SQLite)
         return QStringLiteral("(WITH RECURSIVE mirl_w(n) AS (SELECT mirl_held_run(%1) UNION ALL SELECT n + 1 FROM mirl_w "
                               "WHERE mirl_held(%1)) SELECT min(n) FROM mirl_w) = 0")
@@ -143,8 +172,10 @@ void HeldStatement::release()
     if (!m_held)
         return;
     m_held = false;
-    if (m_engine == Engine::SQLite)
+    if (m_engine == Engine::SQLite) {
+        std::lock_guard<std::mutex> lock(g_hardLock);
         g_sqliteHeld[m_hold] = false;
-    else
+        g_hardLetGo.notify_all();
+    } else
         scalar(m_hold, QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_unlock(%1)) s").arg(kHeldLock + m_hold));
 }

@@ -6,6 +6,11 @@
 // Each run of a statement through the condition is counted (runs()), so
 // that the test knows a statement runs, and how often it was run.
 //
+// A hard hold keeps its statement even when it is stopped, until release()
+// (SQLite: it waits in a function of the test's, where no interrupt reaches
+// it; PostgreSQL: it takes the cancel and waits on): what runs beside a
+// statement being stopped.
+//
 // Holds of their own (two statements held apart, one let go before the
 // other) are HeldStatement objects of their own, up to four at a time.
 //
@@ -23,7 +28,7 @@
 
 class HeldStatement {
 public:
-    explicit HeldStatement(Engine engine);
+    explicit HeldStatement(Engine engine, bool hard = false);
     ~HeldStatement();  // lets go
     HeldStatement(const HeldStatement&) = delete;
     HeldStatement& operator=(const HeldStatement&) = delete;
@@ -43,6 +48,7 @@ public:
 private:
     Engine m_engine;
     int m_hold = 0;  // which of the kHolds
+    bool m_hard = false;
     bool m_held = true;
     qint64 m_runsBefore = 0;
 };
