@@ -215,8 +215,9 @@ int main(int argc, char** argv)
                 bareTotals.push_back(t.nsecsElapsed() / 1e6);
             }
         }
-        // Ten ▶ in a row from the first page.
-        for (int r = 0; r < std::max(3, runs / 3); ++r) {
+        // Ten ▶ in a row from the first page, where the tenth is not the
+        // last page (which counts at once).
+        for (int r = 0; r < std::max(3, runs / 3) && f->pager().pages() > 11; ++r) {
             f->OnFirstPage();
             step(
                 [&] {
