@@ -14,8 +14,9 @@
 #include <optional>
 
 namespace {
-// The count and the totals of the count awaited, and room for the two of a
-// count just made stale while they stop.
+// Two lists counting at once (screens read again together), each its count
+// and its totals at once. A list's stale count does not take threads of its
+// own beside the newer one: the newer waits for it to stop.
 constexpr int kThreads = 4;
 
 // A read that fails as stopped although nobody stopped it (the stop was

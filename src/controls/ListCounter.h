@@ -10,8 +10,10 @@
 //
 // A newer start, a drop or the counter's end makes the count under way
 // stale: it is never handed over, and the statements it runs are stopped
-// (data/StatementStop.h), their connections kept. The counting threads and
-// their connections stay from one count to the next until waitForAll().
+// (data/StatementStop.h), their connections kept; a newer count's reads
+// start once they have ended, rather than compete with them. The counting
+// threads and their connections stay from one count to the next until
+// waitForAll().
 //
 //     m_counter.start(pager.countRequest(), conn.userId(), [this](const ListCount& c) {
 //         if (pager.setCount(c)) ... show the count ...
