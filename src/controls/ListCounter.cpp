@@ -5,6 +5,7 @@
 #include "data/StatementStop.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMutex>
 #include <QMutexLocker>
@@ -18,6 +19,12 @@ namespace {
 // and its totals at once. A list's stale count does not take threads of its
 // own beside the newer one: the newer waits for it to stop.
 constexpr int kThreads = 4;
+
+// A list whose totals took this many times its count reads them after its
+// count rather than beside it: beside it they slow the count down (on a
+// busy server by a third) and bring the totals little sooner (by the
+// count's time, a quarter of theirs at most).
+constexpr double kTotalsAfterCount = 4;
 
 // A read that fails as stopped although nobody stopped it (the stop was
 // meant for the statement before it on that connection) is read again; a
@@ -64,6 +71,12 @@ namespace listcount {
 
 enum Part { kCount = 0, kTotals = 1 };
 
+// What a counter's statements took when last read whole, in milliseconds
+// (-1: not yet). Under g_lock.
+struct Pace {
+    double ms[2] = {-1, -1};
+};
+
 // One start(): what its two reads and the counter share.
 struct Job {
     // Set before the reads start, then only read.
@@ -84,6 +97,8 @@ struct Job {
     // reading beside them.
     std::shared_ptr<Job> next;
     std::weak_ptr<Job> after;  // the job this one waits for
+    std::shared_ptr<Pace> pace;     // the counter's
+    bool totalsAfterCount = false;  // the totals start as the count ends
     // The asking thread's.
     bool delivered = false;
     QEventLoop* waiting = nullptr;  // wait()'s loop
@@ -191,8 +206,11 @@ void runPart(const std::shared_ptr<Job>& job, Part part)
             job->stopper[part] = stopper;
             job->running[part] = true;
         }
+        QElapsedTimer took;
+        took.start();
         const ListCount read = part == kCount ? ListPager::readCountPart(conn, job->request)
                                               : ListPager::readTotalsPart(conn, job->request, !job->request.counted);
+        const double ms = took.nsecsElapsed() / 1e6;
         QMutexLocker lock(&g_lock);
         job->running[part] = false;
         job->stopper[part] = {};
@@ -207,9 +225,13 @@ void runPart(const std::shared_ptr<Job>& job, Part part)
             if (rereads < kRereads)
                 continue;
         }
+        if (read.ok)
+            job->pace->ms[part] = ms;
         job->read[part] = read;
         job->ended[part] = true;
         advance(job);
+        if (part == kCount && job->totalsAfterCount && wanted(*job, kTotals))
+            pool().start([job] { runPart(job, kTotals); });
         return;
     }
 }
@@ -224,9 +246,9 @@ void launch(const std::shared_ptr<Job>& job)
         }
         if (const auto g = gate())
             g();
-        // The totals statement on another thread, at once.
+        // The totals statement on another thread, at once (or as the count ends).
         const bool count = !job->request.counted, totals = job->request.counted || job->request.totals;
-        if (count && totals)
+        if (count && totals && !job->totalsAfterCount)
             pool().start([job] { runPart(job, kTotals); });
         runPart(job, count ? kCount : kTotals);
     });
@@ -237,7 +259,7 @@ void launch(const std::shared_ptr<Job>& job)
 
 using listcount::Job;
 
-ListCounter::ListCounter() = default;
+ListCounter::ListCounter() : m_pace(std::make_shared<listcount::Pace>()) {}
 
 ListCounter::~ListCounter() { drop(); }
 
@@ -264,10 +286,13 @@ void ListCounter::start(const CountRequest& request, const QString& userId, Done
     job->done = std::move(done);
     job->ended[listcount::kCount] = request.counted;
     job->ended[listcount::kTotals] = !request.counted && !request.totals;
+    job->pace = m_pace;
     const std::shared_ptr<Job> before = m_job;
     drop();
     m_job = job;
     QMutexLocker lock(&g_lock);
+    const double* ms = m_pace->ms;
+    job->totalsAfterCount = ms[listcount::kCount] >= 0 && ms[listcount::kTotals] >= kTotalsAfterCount * ms[listcount::kCount];
     // The count before, stopped, may still run its statements (a cancel
     // request takes a while to reach the server), or wait for those of the
     // one before it: this one waits for them as well.
@@ -306,6 +331,13 @@ void ListCounter::setGate(const std::function<void()>& gate)
 {
     QMutexLocker lock(&g_gateLock);
     g_gate = gate;
+}
+
+void ListCounter::setPace(double countMs, double totalsMs)
+{
+    QMutexLocker lock(&g_lock);
+    m_pace->ms[listcount::kCount] = countMs;
+    m_pace->ms[listcount::kTotals] = totalsMs;
 }
 
 void ListCounter::setThreadCount(int threads) { pool().setMaxThreadCount(threads > 0 ? threads : kThreads); }

@@ -6,7 +6,9 @@
 // count is handed to `done` as soon as either has read it, the totals when
 // theirs is read (ListCount::counted and totalsRead say which; the two come
 // together when the totals statement is first), on the thread that asked,
-// through its event loop.
+// through its event loop. A list whose totals took many times its count when
+// last read whole reads them as its count ends instead, which slows the
+// count down no more and brings the totals hardly later.
 //
 // A newer start, a drop or the counter's end makes the count under way
 // stale: it is never handed over, and the statements it runs are stopped
@@ -26,6 +28,7 @@
 
 namespace listcount {
 struct Job;
+struct Pace;
 }
 
 class ListCounter {
@@ -58,8 +61,13 @@ public:
     // connections; 0: the program's number. Tests take one, to have every
     // read on one connection, one after the other.
     static void setThreadCount(int threads);
+    // What this counter's count and totals statements took when last read
+    // whole, in milliseconds (-1: not known), as its reads note it; tests
+    // set it to choose whether the totals wait for the count.
+    void setPace(double countMs, double totalsMs);
 
 private:
     QObject m_context;  // delivers on the asking thread; its end cancels what is posted
     std::shared_ptr<listcount::Job> m_job;
+    std::shared_ptr<listcount::Pace> m_pace;
 };

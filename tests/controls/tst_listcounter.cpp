@@ -1,8 +1,9 @@
 // The counting threads' reads, on both engines: a count made stale by a
 // newer one is stopped on the server and never shown, and the count after it
 // reads right on the connection it stopped, once the stale statements have
-// ended; the count and the totals are read at once, the count shown as soon
-// as either statement has it, the totals when theirs are read; a read failing
+// ended; the count and the totals are read at once (the totals after the
+// count where they took many times as long), the count shown as soon as
+// either statement has it, the totals when theirs are read; a read failing
 // from a stop meant for the statement before it on its connection is read
 // again; the connections stay from one count to the next, and once the
 // threads end, counts come as before.
@@ -177,7 +178,11 @@ private Q_SLOTS:
         ListCounter::waitForAll();
         ListCounter::setThreadCount(threads);
         Counted c;
-        c.start(request(1));  // the connections open
+        // A connection opens. The count alone: a count statement that the
+        // totals statement overtook is stopped, and that stop could reach
+        // the held statement after it on its connection, which would then
+        // be read again.
+        c.start(request(1, {}, {}, false));
         QVERIFY(c.counter.wait(20000));
         c.got.clear();
 
@@ -246,6 +251,50 @@ private Q_SLOTS:
         totalsHold.release();
         QVERIFY(c.counter.wait(20000));
         verifyWhole(c.got, 7);
+    }
+
+    // A list whose totals took many times its count reads them as its count
+    // ends, not beside it: while its count is held, another list's count
+    // takes the thread the totals would have taken, and the totals come
+    // after the count, whole and right. Where they took about as long, or
+    // nothing was read yet, both run at once.
+    void totalsAfterACheapCount_data()
+    {
+        QTest::addColumn<double>("countMs");
+        QTest::addColumn<double>("totalsMs");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("totals many times the count") << 10.0 << 200.0 << true;
+        QTest::newRow("about as long") << 10.0 << 15.0 << false;
+        QTest::newRow("not read yet") << -1.0 << -1.0 << false;
+    }
+    void totalsAfterACheapCount()
+    {
+        QFETCH(double, countMs);
+        QFETCH(double, totalsMs);
+        QFETCH(bool, after);
+        HeldStatement countHold(db.engine()), totalsHold(db.engine());
+        ListCounter::waitForAll();
+        ListCounter::setThreadCount(2);
+        Counted c, other;
+        c.counter.setPace(countMs, totalsMs);
+        c.start(request(5, countHold.condition(), totalsHold.condition()));
+        QVERIFY(countHold.waitForRuns(1));
+        if (after) {
+            other.start(request(6, {}, {}, false));
+            QVERIFY(other.counter.wait(20000));
+            QCOMPARE(totalsHold.runs(), 0);
+        } else {
+            QVERIFY(totalsHold.waitForRuns(1));  // beside the count, held as well
+        }
+        countHold.release();
+        QVERIFY(totalsHold.waitForRuns(1));
+        if (after) {
+            QVERIFY(c.waitFor(1));
+            QVERIFY(c.got[0].counted && !c.got[0].totalsRead);
+        }
+        totalsHold.release();
+        QVERIFY(c.counter.wait(20000));
+        verifyWhole(c.got, 5);
     }
 
     // A stop the counter never asked for (one meant for the statement
