@@ -222,7 +222,7 @@ ListCount ListPager::readCountPart(AdoConnBase& conn, const CountRequest& reques
     return c;
 }
 
-ListCount ListPager::readTotalsPart(AdoConnBase& conn, const CountRequest& request)
+ListCount ListPager::readTotalsPart(AdoConnBase& conn, const CountRequest& request, bool count)
 {
     ListCount c;
     c.ticket = request.ticket;
@@ -243,6 +243,10 @@ ListCount ListPager::readTotalsPart(AdoConnBase& conn, const CountRequest& reque
         for (const QString& col : rs.columns())
             if (!col.startsWith(QLatin1String("mirl_s")) && col != QLatin1String("record_count"))
                 c.totals.insert(col, rs.value(col));
+        if (count && rs.columns().contains(QLatin1String("record_count"))) {
+            c.counted = true;
+            c.rows = rs.toInt(QStringLiteral("record_count"));
+        }
     }
     return c;
 }

@@ -35,9 +35,9 @@
 #include <optional>
 
 // The count and the totals of a list's filtered set, read apart from its
-// pages: the count first, a statement of its own that reads no figure, so
-// that the status line and the page buttons follow soon after the page;
-// then the totals.
+// pages: the count, a statement of its own that reads no figure, so that the
+// status line and the page buttons follow soon after the page; and the
+// totals, whose statement counts the set as well.
 struct CountRequest {
     Sql sql;                    // "record_count"
     std::optional<Sql> totals;  // the summed columns as mirl_s0, mirl_s1, ...; none without sums
@@ -135,7 +135,9 @@ public:
     CountRequest countRequest() const;
     static ListCount readCount(AdoConnBase& conn, const CountRequest& request);
     static ListCount readCountPart(AdoConnBase& conn, const CountRequest& request);
-    static ListCount readTotalsPart(AdoConnBase& conn, const CountRequest& request);
+    // With `count`, the count the totals statement reads beside them
+    // (record_count) is taken as well, where it has one.
+    static ListCount readTotalsPart(AdoConnBase& conn, const CountRequest& request, bool count = false);
     // Takes a count or totals of the set on screen; false, changing nothing,
     // for one asked before the last read (the filter, search, sort or rows
     // may have changed since) or a failed read (which the status then tells).

@@ -79,9 +79,16 @@ bool AdoConnBase::ensureOpen()
     return isConnected();
 }
 
+void AdoConnBase::fail(const QSqlError& error)
+{
+    fail(error.text(), Database::isRetryable(error));
+    m_lastErrorCode = error.nativeErrorCode();
+}
+
 void AdoConnBase::fail(const QString& text, bool retryable)
 {
     m_lastError = text;
+    m_lastErrorCode.clear();
     m_lastRetryable = retryable;
     const QString name = connectionName();
     if (UnitOfWork::inUnit(name)) {
@@ -134,7 +141,7 @@ bool AdoConnBase::run(const Sql& sql, QSqlQuery& q)
         ok = q.exec();
     }
     if (!ok) {
-        fail(q.lastError().text(), Database::isRetryable(q.lastError()));
+        fail(q.lastError());
         return false;
     }
     m_lastRetryable = false;
@@ -169,7 +176,7 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
         q->setForwardOnly(true);
         // Prepared afresh, the server plans its one run for the values given.
         if (!m_plain && !q->prepare(sql.text())) {
-            fail(q->lastError().text(), Database::isRetryable(q->lastError()));
+            fail(q->lastError());
             return {};
         }
         return q;
@@ -177,13 +184,13 @@ std::shared_ptr<QSqlQuery> AdoConnBase::prepared(const Sql& sql)
     QSqlError err;
     auto q = Database::cachedQuery(connectionName(), sql.text(), &err);
     if (!q)
-        fail(err.text(), Database::isRetryable(err));
+        fail(err);
     // Run again while a ForEach still steps through it: a statement of its own.
     if (q && q.use_count() > 2) {
         q = std::make_shared<QSqlQuery>(Database::connection(connectionName()));
         q->setForwardOnly(true);
         if (!q->prepare(sql.text())) {
-            fail(q->lastError().text(), Database::isRetryable(q->lastError()));
+            fail(q->lastError());
             return {};
         }
     }
@@ -210,7 +217,7 @@ std::shared_ptr<QSqlQuery> AdoConnBase::native(const Sql& sql, bool stream, bool
         return {};
     }
     if (!q->isActive()) {
-        fail(q->lastError().text(), Database::isRetryable(q->lastError()));
+        fail(q->lastError());
         return {};
     }
     m_lastRetryable = false;
@@ -226,7 +233,7 @@ std::shared_ptr<QSqlQuery> AdoConnBase::ran(const Sql& sql, bool stream)
     if (engine() == Engine::PostgreSQL) {
         // Qt's driver would drop a streaming read's rows, and run before the waiting writes.
         if (const QSqlError waited = pgnative::settle(connectionName()); waited.isValid()) {
-            fail(waited.text(), Database::isRetryable(waited));
+            fail(waited);
             return {};
         }
     }
@@ -295,7 +302,7 @@ bool AdoConnBase::ReadRows(const Sql& sql, RowSet* out)
             m_lastRetryable = false;
             return true;
         case sqlitenative::Outcome::Failed:
-            fail(error.text(), Database::isRetryable(error));
+            fail(error);
             return false;
         case sqlitenative::Outcome::NotTaken:
             break;
@@ -364,7 +371,7 @@ std::shared_ptr<QSqlQuery> AdoConnBase::preparedToStep(const Sql& sql)
         QSqlError err;
         q = Database::cachedQuery(connectionName(), sql.text(), &err);
         if (!q) {
-            fail(err.text(), Database::isRetryable(err));
+            fail(err);
             return {};
         }
         if (q.use_count() > 2)
@@ -406,7 +413,7 @@ bool AdoConnBase::ForEach(const Sql& sql, const std::function<bool(const QSqlRec
     const QSqlError stepped = q->lastError();
     q->finish();
     if (stepped.isValid() && stepped.type() != QSqlError::NoError) {
-        fail(stepped.text(), Database::isRetryable(stepped));
+        fail(stepped);
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <type_traits>
 
+class QSqlError;
 class QSqlQuery;
 class QSqlRecord;
 
@@ -83,6 +84,9 @@ public:
     void setQuiet(bool quiet) { m_quiet = quiet; }
     bool quiet() const { return m_quiet; }
     bool lastErrorRetryable() const { return m_lastRetryable; }
+    // The engine's code of the last statement's failure (QSqlError::nativeErrorCode);
+    // empty for a failure of this class's own (a refused statement, no connection).
+    QString lastErrorCode() const { return m_lastErrorCode; }
     int numRowsAffected() const { return m_rowsAffected; }
 
     QString connectionName() const;
@@ -134,10 +138,12 @@ private:
     bool keptPlain(const Sql& sql) const;
     bool run(const Sql& sql, QSqlQuery& q);
     void fail(const QString& text, bool retryable);
+    void fail(const QSqlError& error);
     bool textsFit(const QString& table, const QVariantMap& values);
 
     QString m_fixedName;
     QString m_lastError;
+    QString m_lastErrorCode;
     bool m_lastRetryable = false;
     int m_rowsAffected = 0;
     bool m_plain = false;  // the statement being run has no values to bind

@@ -3,6 +3,7 @@
 #include "data/PgNative.h"
 #include "data/PrivateFiles.h"
 #include "data/SqliteNative.h"
+#include "data/StatementStop.h"
 #include "data/WriteTrace.h"
 
 #include <QDir>
@@ -270,6 +271,7 @@ Engine engineOf(const QString& name) { return t_state.engines.value(name, g_sett
 
 void close(const QString& name)
 {
+    statementstop::forget(name);  // first: a stop from another thread must not reach a closing handle
     if (t_state.statisticsLooked.remove(name))
         lookAtStatistics(name);
     t_state.cache.remove(name);

@@ -154,14 +154,15 @@ private Q_SLOTS:
                 QVERIFY(gate.reached());
             QCOMPARE(cell(f, 0, 2), QStringLiteral("商品24"));
             write();
-            f.OnNextPage();  // counting again, its count waits for a thread: three are held
-            kept();
+            f.OnNextPage();
+            if (!kept())
+                QVERIFY(gate.reached());  // its count is held as well
             QVERIFY(f.isCounting());
             QCOMPARE(filled.count(), 0);
             gate.release(4);
             QVERIFY(f.waitForCount());
             ListCounter::waitForAll();
-            QTest::qWait(50);  // whatever the older counts posted has been delivered
+            QCoreApplication::processEvents();  // whatever the older counts posted (every count has ended)
             status.replace(QStringLiteral("当前第1页"), QStringLiteral("当前第2页"));
         } else {
             write();
@@ -182,7 +183,7 @@ private Q_SLOTS:
             gate.release(2);
             QVERIFY(f.waitForCount());
             ListCounter::waitForAll();
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
         }
         QCOMPARE(filled.count(), 1);
         QCOMPARE(f.statusLabel()->text(), status);
@@ -255,7 +256,7 @@ private Q_SLOTS:
         gate.release(2);
         QVERIFY(f.waitForCount());
         ListCounter::waitForAll();
-        QTest::qWait(50);  // whatever the old count posted has been delivered
+        QCoreApplication::processEvents();  // whatever the old count posted (every count has ended)
         QCOMPARE(filled.count(), 1);
         QCOMPARE(f.statusLabel()->text(), counted(QStringLiteral("商品2")).first);
         QCOMPARE(cell(f, 5, 3), counted(QStringLiteral("商品2")).second);
@@ -315,7 +316,7 @@ private Q_SLOTS:
             delete f;
             gate.release();
         }  // the gate waits for every count to end
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QStringList after = QSqlDatabase::connectionNames();
         after.sort();
         QCOMPARE(after, connections);
