@@ -301,6 +301,13 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
     s.query.key = QStringLiteral("b.spid");
     if (ckid > 0)
         s.query.bind(QStringLiteral("sp_ckid"), ckid);
+    // PostgreSQL plans a page for its period's bounds at every read: kept
+    // prepared, after a few reads it takes one plan for any bounds, which
+    // reads the period's months by their index and hashes them with the
+    // page's products (20-80 ms a page at 100,000 products, against 2-7 ms
+    // looked up product by product).
+    if (Database::engine() == Engine::PostgreSQL)
+        s.query.planForValues = true;
 
     s.columns = {{"spid", "", 0}};
     s.columns += productlist::stockProductColumns();
