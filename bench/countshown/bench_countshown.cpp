@@ -18,9 +18,9 @@
 //   bench_countshown --engine sqlite|postgres [--folder DIR] [--rows N] [--runs N]
 //                    [--lists sales,stock] [--idle S] [--store NAME]
 #include "BenchEnv.h"
+#include "QuietScreen.h"
 #include "SalesHistory.h"
 #include "StoreGenerator.h"
-#include "app/Prompt.h"
 #include "controls/ListPager.h"
 #include "controls/ui/ListFrame.h"
 #include "reports/SalesLines.h"
@@ -35,15 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct Quiet : Prompter {
-    void message(const QString& text, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    Answer ask(const QString& text, const QString&, bool) override
-    {
-        std::fprintf(stderr, "question: %s\n", qPrintable(text));
-        return No;
-    }
-};
 
 double median(std::vector<double> t)
 {
@@ -119,16 +110,9 @@ struct Figures {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessAsked();
     QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.startsWith(QLatin1String("This plugin does not support")))
-            qt_message_output(type, context, text);
-    });
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Quiet quiet;
-    prompt::install(&quiet);
+    bench::QuietScreen quiet;
     bench::Env env;
     if (!env.open())
         return 1;

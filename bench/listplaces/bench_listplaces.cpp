@@ -76,9 +76,9 @@
 // (no ListPager::readCountPart) builds with LISTPLACES_COUNT_WITH_TOTALS.
 // Needs no window system: QT_QPA_PLATFORM defaults to offscreen.
 #include "BenchEnv.h"
+#include "QuietScreen.h"
 #include "SalesHistory.h"
 #include "StoreGenerator.h"
-#include "app/Prompt.h"
 #include "controls/ListPager.h"
 #include "controls/ui/DengdaiDlg.h"
 #include "controls/ui/ListFrame.h"
@@ -108,15 +108,6 @@ bool g_pg = false;
 QString g_u;  // the account, written into the bare statements
 
 // Errors go to stderr: a message box would wait for a click.
-struct Quiet : Prompter {
-    void message(const QString& text, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    Answer ask(const QString& text, const QString&, bool) override
-    {
-        std::fprintf(stderr, "question: %s\n", qPrintable(text));
-        return No;
-    }
-};
-
 // ---------------------------------------------------------------- bare SQL
 
 QString orderBy(const QStringList& terms, bool reversed)
@@ -1461,17 +1452,9 @@ void printBounds(const Bench& b)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessAsked();
     QApplication app(argc, argv);
-    // The offscreen platform's word on every window raised: noise here.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.startsWith(QLatin1String("This plugin does not support")))
-            qt_message_output(type, context, text);
-    });
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Quiet quiet;
-    prompt::install(&quiet);
+    bench::QuietScreen quiet;
     bench::Env env;
     if (!env.open())
         return 1;

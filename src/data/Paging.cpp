@@ -384,6 +384,17 @@ Sql PagedQuery::page(const PageShape& shape) const
     return statement(text);
 }
 
+namespace {
+// True where `table` holds rows of an account other than the one listed:
+// two probes of its key, at either side of the account.
+QString otherAccountsIn(const QString& table, const QString& alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2.userid < :userid) OR "
+                          "EXISTS (SELECT 1 FROM %1 WHERE %2.userid > :userid)")
+        .arg(table, alias);
+}
+}  // namespace
+
 Sql PagedQuery::countSql(Engine engine) const
 {
     // The search's own count stands for the list's when it searches the
@@ -411,9 +422,7 @@ Sql PagedQuery::countSql(Engine engine) const
     if (!search.indexCount.isEmpty() && searchCountsRows) {
         // The index counts every account's matches: the account's own when no
         // other account has rows in the table (two probes of its key).
-        const QString others = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2.userid < :userid) OR "
-                                              "EXISTS (SELECT 1 FROM %1 WHERE %2.userid > :userid)")
-                                   .arg(own, ownAlias);
+        const QString others = otherAccountsIn(own, ownAlias);
         return statement(QStringLiteral("SELECT CASE WHEN %1 THEN (SELECT count(*)%2) ELSE (%3) END AS record_count")
                              .arg(others, body, search.indexCount));
     }
@@ -426,10 +435,7 @@ Sql PagedQuery::countSql(Engine engine) const
         // table (the embedded store's own, two probes of its key), the table
         // read in its own order counts the same rows at a fraction of that
         // (a million sales lines: 2.4 times faster).
-        const QString alias = aliasOfOneTable(counting);
-        const QString others = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2.userid < :userid) OR "
-                                              "EXISTS (SELECT 1 FROM %1 WHERE %2.userid > :userid)")
-                                   .arg(counting, alias);
+        const QString others = otherAccountsIn(counting, aliasOfOneTable(counting));
         const QString filtered = whereClause({filter()});
         return statement(QStringLiteral("SELECT CASE WHEN %1 THEN (SELECT count(*) FROM %2%3) ELSE (SELECT count(*) FROM %2 NOT INDEXED%3) "
                                         "END AS record_count")

@@ -34,4 +34,14 @@ inline void seed()
         QVERIFY(conn.Insert("dian.shangpin", {{"userid", 1}, {"spming", QStringLiteral("商品%1").arg(i, 2, 10, QLatin1Char('0'))},
                                               {"linshou", QStringLiteral("%1.50").arg(i)}}, "spid") > 0);
 }
+
+// The store's products, and three of another account's, which no list of
+// the store counts.
+inline void seedWithOtherAccount()
+{
+    seed();
+    CAdoConn conn;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, linshou) VALUES (:userid + 1, '商品9%1', 1000)").arg(i))));
+}
 }

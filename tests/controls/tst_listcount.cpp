@@ -62,11 +62,7 @@ private Q_SLOTS:
         MIRL_TEST_DB_SETUP_SCHEMA(db);
         theApp.m_strUserId = QStringLiteral("1");
         theApp.m_strJibie = QStringLiteral("系统管理员");
-        productslist::seed();
-        CAdoConn conn;
-        // Another account's products: never counted.
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(conn.ExecuteSQL(Sql(QStringLiteral("INSERT INTO dian.shangpin (userid, spming, linshou) VALUES (:userid + 1, '商品9%1', 1000)").arg(i))));
+        productslist::seedWithOtherAccount();
     }
     void cleanupTestCase() { db.tearDown(); }
 
