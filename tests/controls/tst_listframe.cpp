@@ -22,6 +22,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScrollBar>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -484,6 +485,33 @@ private Q_SLOTS:
 
     // A refill always shows the box; a page turn shows it only when the read
     // before it took 300 ms or more, so a quick server never flashes it.
+    // Another page shows from its top, whichever button turned to it; the
+    // page read again stays scrolled where it was.
+    void anotherPageShowsFromItsTop()
+    {
+        ScriptedPrompter prompter;
+        CListFrame f(spec());
+        f.grid()->setMaximumHeight(120);  // a few rows of the ten in view
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.RefreshGrid());
+        QScrollBar* bar = f.grid()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const auto toEnd = [&] {
+            bar->setValue(bar->maximum());
+            return bar->value();
+        };
+        const int end = toEnd();
+        QVERIFY(f.RefreshPage());
+        QCOMPARE(bar->value(), end);
+        for (void (CListFrame::*turn)() : {&CListFrame::OnNextPage, &CListFrame::OnPrevPage, &CListFrame::OnLastPage,
+                                           &CListFrame::OnFirstPage}) {
+            toEnd();
+            (f.*turn)();
+            QCOMPARE(bar->value(), 0);
+        }
+        QVERIFY(prompter.messages.isEmpty());
+    }
     void waitBoxOnlyAfterASlowRead()
     {
         ScriptedPrompter prompter;

@@ -546,6 +546,30 @@ private Q_SLOTS:
         QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.shown.join('|')));
     }
 
+    // A click on a page button leaves the keys in the grid: the arrow keys
+    // move the row on the page turned to, and never walk the focus out of
+    // the list (to 库存状况's category tree, which would list anew from page 1).
+    void pageButtonsLeaveTheKeysInTheGrid()
+    {
+        ScriptedPrompter prompts;
+        xinput::WindowManagerStandIn wm;
+        CListFrame* f = open(command(cmd::OnOpenKucun));
+        QVERIFY(f);
+        chooseFirstRow(f);
+        for (const auto& [tip, page] : {std::pair{"下一页", 2}, std::pair{"最后一页", 5}, std::pair{"上一页", 4}}) {
+            QVERIFY(press(f, QString::fromUtf8(tip), page));
+            QCOMPARE(QApplication::focusWidget(), f->grid());
+            // Down past the page to the grid's foot (its subtotal and total
+            // rows), up again to the page's last row.
+            QVERIFY(xinput::keys(QStringLiteral("Down Down Down Down Down Up Up")));
+            QTRY_COMPARE(f->currentPageRow(), page == 5 ? 0 : 1);  // the last page holds one row
+            QTest::qWait(100);
+            QCOMPARE(counted(f), status(kRows, page));
+            QCOMPARE(QApplication::focusWidget(), f->grid());
+        }
+        QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.shown.join('|')));
+    }
+
     // A warehouse, store or period chosen through `button` changes the
     // figures of the same rows: the third page stays.
     void choiceKeepsThePage_data()

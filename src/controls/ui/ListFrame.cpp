@@ -195,6 +195,10 @@ CListFrame::CListFrame(ListSpec spec, QWidget* parent) : QWidget(parent), m_spec
         m_pageButtons[i]->SetColor(0, kSky);
         m_pageButtons[i]->SetColor(2, kSky);
         m_pageButtons[i]->setToolTip(QString::fromUtf8(tips[i]));
+        // A click leaves the keys where they were, in the grid: on a page
+        // button the arrow keys would walk the focus on out of the list (to
+        // the screen's category tree, say, which lists anew from page 1).
+        m_pageButtons[i]->setFocusPolicy(Qt::TabFocus);
         connect(m_pageButtons[i], &QPushButton::clicked, this, handlers[i]);
         pages->addWidget(m_pageButtons[i]);
     }
@@ -463,6 +467,10 @@ void CListFrame::showPage(bool ok)
         m_beforeRead();
     m_model->reload();
     m_read = true;
+    // Another page shows from its top; the same page read again stays
+    // where the eye was.
+    if (m_shownPage != m_pager.page())
+        m_grid->scrollToTop();
     m_shownPage = m_pager.page();
     showPageState();
 }
