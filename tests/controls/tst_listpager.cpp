@@ -123,6 +123,11 @@ private Q_SLOTS:
         CAdoConn first;
         QVERIFY(first.Insert(QStringLiteral("dian.shangpin"), {{"userid", 1}, {"spming", "100%_off"}, {"linshou", 1}}, "spid") > 0);
         QVERIFY(first.Insert(QStringLiteral("dian.shangpin"), {{"userid", 1}, {"spming", "1000 off"}, {"linshou", 1}}, "spid") > 0);
+        // PostgreSQL takes a table it has not looked at for one row: the
+        // figures' self-join then nests three loops over the products, seconds
+        // a page until autovacuum happens by.
+        if (db.isPostgres())
+            ddl(QStringLiteral("ANALYZE dian.shangpin, dian.lei"));
     }
     void cleanupTestCase() { db.tearDown(); }
 
