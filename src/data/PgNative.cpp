@@ -481,13 +481,7 @@ std::shared_ptr<Session> sessionOf(const QString& connection)
     if (s && s->conn)
         return s;
     const QSqlDatabase db = Database::connection(connection);
-    if (!db.isOpen() || !db.driver())
-        return {};
-    const QVariant h = db.driver()->handle();
-    // The driver's handle names libpq's struct ("pg_conn*") or its typedef.
-    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0)
-        return {};
-    PGconn* conn = *static_cast<PGconn* const*>(h.data());
+    PGconn* conn = handleOf(db);
     if (!conn)
         return {};
     s = std::make_shared<Session>();
@@ -565,6 +559,17 @@ std::vector<const char*> pointersOf(const Statement& st)
 }
 
 }  // namespace nativeparts
+
+PGconn* handleOf(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    // The driver's handle names libpq's struct ("pg_conn*") or its typedef.
+    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.data());
+}
 
 using namespace nativeparts;
 

@@ -31,9 +31,15 @@
 #include <memory>
 #include <optional>
 
+class QSqlDatabase;
 class QSqlQuery;
+struct pg_conn;
 
 namespace pgnative {
+
+// libpq's connection of an open connection of Qt's driver; null for another
+// driver or a closed connection.
+pg_conn* handleOf(const QSqlDatabase& db);
 
 using Binds = QList<QPair<QString, QVariant>>;  // placeholder with its colon, value
 

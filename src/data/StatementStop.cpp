@@ -1,12 +1,12 @@
 #include "data/StatementStop.h"
 
 #include "data/Database.h"
+#include "data/PgNative.h"
 #include "data/SqliteNative.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QThreadPool>
 #include <atomic>
@@ -77,15 +77,6 @@ void retire(StopState& state, bool handleOpen)
     state.sqlite = nullptr;
 }
 
-const void* driverHandle(const QSqlDatabase& db)
-{
-    if (!db.isValid() || !db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || !h.data())
-        return nullptr;
-    return *static_cast<void* const*>(h.data());
-}
 }  // namespace
 
 namespace statementstop {
@@ -114,7 +105,9 @@ void Stopper::stop() const
 Stopper stopperOf(const QString& connection)
 {
     const QSqlDatabase db = Database::connection(connection);
-    const void* handle = driverHandle(db);
+    sqlite3* const lite = sqlitenative::handleOf(db);
+    PGconn* const pg = lite ? nullptr : pgnative::handleOf(db);
+    const void* handle = lite ? static_cast<const void*>(lite) : pg;
     Stopper s;
     if (!handle)
         return s;
@@ -124,14 +117,11 @@ Stopper stopperOf(const QString& connection)
             retire(*kept, false);  // closed without a word: its handle may be gone
         auto state = std::make_shared<StopState>();
         state->handle = handle;
-        if (sqlite3* h = sqlitenative::handleOf(db)) {
-            state->sqlite = h;
-            sqlite3_progress_handler(h, kStepsBetweenLooks, &stopWhenAsked, state.get());
+        if (lite) {
+            state->sqlite = lite;
+            sqlite3_progress_handler(lite, kStepsBetweenLooks, &stopWhenAsked, state.get());
         } else {
-            const char* type = db.driver()->handle().typeName();
-            if (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0)
-                return s;
-            state->cancel = PQgetCancel(static_cast<PGconn*>(const_cast<void*>(handle)));
+            state->cancel = PQgetCancel(pg);
             if (!state->cancel)
                 return s;
         }
