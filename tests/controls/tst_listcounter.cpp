@@ -18,7 +18,6 @@
 
 #include <QDeadlineTimer>
 #include <QMutex>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QtTest>
 #include <sqlite3.h>
@@ -125,11 +124,10 @@ private Q_SLOTS:
         productslist::seedWithOtherAccount();
         ListCounter::setGate([this] {
             const QString name = Database::centralName();
-            const QSqlDatabase c = Database::connection(name);
-            const void* handle = c.isOpen() ? *static_cast<void* const*>(c.driver()->handle().data()) : nullptr;
+            const void* handle = TestDb::handleOf(name);
             qint64 backend = 0;
             if (handle && db.isPostgres()) {
-                QSqlQuery q(c);
+                QSqlQuery q(Database::connection(name));
                 if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
                     backend = q.value(0).toLongLong();
             }

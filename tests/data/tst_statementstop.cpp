@@ -13,22 +13,8 @@
 #include "support/TestMain.h"
 
 #include <QSemaphore>
-#include <QSqlDriver>
 #include <QThread>
 #include <QtTest>
-
-namespace {
-// The driver's handle of this thread's connection `name`: the same one
-// while the connection was never opened again.
-const void* handleOf(const QString& name)
-{
-    const QSqlDatabase db = Database::connection(name);
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    return *static_cast<void* const*>(h.data());
-}
-}
 
 class TestStatementStop : public QObject {
     Q_OBJECT
@@ -62,14 +48,14 @@ private Q_SLOTS:
             CAdoConn conn;
             conn.setQuiet(true);
             conn.Connect();
-            const void* before = handleOf(conn.connectionName());
+            const void* before = TestDb::handleOf(conn.connectionName());
             stopper = statementstop::stopperOf(conn.connectionName());
             taken.release();
             heldRead = conn.GetRecordSet(heldCount).IsOpen();
             error = conn.lastError();
             stoppedSo = statementstop::stopped(conn.engine(), conn.lastErrorCode());
             stillOpen = conn.isConnected();
-            sameConnection = before != nullptr && handleOf(conn.connectionName()) == before;
+            sameConnection = before != nullptr && TestDb::handleOf(conn.connectionName()) == before;
             after = conn.Scalar(count).toLongLong();
             stopped.release();
             // Closed, its stopper stops nothing; opened again, it reads on.

@@ -5,6 +5,8 @@
 #include "controls/ListCounter.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
+#include "data/PgNative.h"
+#include "data/SqliteNative.h"
 #include "data/Schema.h"
 
 #include <QCoreApplication>
@@ -109,4 +111,12 @@ void TestDb::tearDown()
         m_pgDatabase.clear();
     }
     m_dir.reset();
+}
+
+const void* TestDb::handleOf(const QString& name)
+{
+    const QSqlDatabase db = Database::connection(name);
+    if (const void* lite = sqlitenative::handleOf(db))
+        return lite;
+    return pgnative::handleOf(db);
 }

@@ -28,6 +28,9 @@ public:
 
     // Engine chosen by the environment, for messages.
     static QString engineLabel();
+    // The engine's handle of this thread's connection `name` (null while it
+    // is closed): the same one while the connection was not opened again.
+    static const void* handleOf(const QString& name);
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
