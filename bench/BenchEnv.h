@@ -132,6 +132,15 @@ inline long peakKb()
     return 0;
 }
 
+// The middle of `t` (the upper of the two middles of an even count); 0 for none.
+inline double median(std::vector<double> t)
+{
+    if (t.empty())
+        return 0;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
 // Median of `runs` timings of fn, in microseconds.
 inline double medianMicros(int runs, const std::function<void()>& fn)
 {
@@ -142,8 +151,7 @@ inline double medianMicros(int runs, const std::function<void()>& fn)
         fn();
         t.push_back(timer.nsecsElapsed() / 1000.0);
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return median(std::move(t));
 }
 
 // Runs a bare statement as the engine's own client would: stepping over the

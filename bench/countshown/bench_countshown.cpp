@@ -36,13 +36,7 @@
 
 namespace {
 
-double median(std::vector<double> t)
-{
-    if (t.empty())
-        return 0;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+using bench::median;
 
 // Notes when the status line is painted with a count, and when the totals
 // reach the grid's model (the totals row, the page's last, is mostly below

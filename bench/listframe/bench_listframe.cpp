@@ -2,6 +2,7 @@
 // (next, previous, last, a jump) against the bare indexed statement that
 // reads the same 100 rows, on the engine given by --engine sqlite|postgres
 // (postgres: MIRL_TEST_PGHOST/PORT/USER, as bench/run.sh sets them).
+#include "BenchEnv.h"
 #include "app/MirlApp.h"
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
@@ -35,11 +36,7 @@ bool exec(const QString& sql)
     return true;
 }
 
-double median(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t.empty() ? 0 : t[t.size() / 2];
-}
+using bench::median;
 
 void report(const char* engine, const char* what, double ours, double bare)
 {

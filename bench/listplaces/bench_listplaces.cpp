@@ -951,13 +951,7 @@ struct Figures {
     bool withCount = false;
 };
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 // Whether two pages hold the same rows: the key, and every value of the
 // bare page's columns (numbers to a millionth, times as the grid shows them).

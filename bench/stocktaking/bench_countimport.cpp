@@ -25,11 +25,7 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kLookupBatch = 1000;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 // The bare statements: each batch of values bound as "?, ?, ..." and every
 // value of every row read.
