@@ -1,5 +1,6 @@
 #include "controls/ListPager.h"
 
+#include "data/Database.h"
 #include "data/Dialect.h"
 
 #include <QRegularExpression>
@@ -109,7 +110,7 @@ const QStringList& ListPager::catalogsRead() const
         const QString texts = q.columns + q.from + q.where + q.pageFrom + q.countFrom + q.countFromJoined + q.pickFrom
                               + q.search.condition + q.search.keysFrom + count.sql.text()
                               + (count.totals ? count.totals->text() : QString());
-        static const QRegularExpression named(QStringLiteral("(?<![\\w.])(dian|yonghu|duanxin|zdq)\\."));
+        static const QRegularExpression named(QStringLiteral("(?<![\\w.])(%1)\\.").arg(Database::catalogs().join(QLatin1Char('|'))));
         QStringList found;
         for (auto it = named.globalMatch(texts); it.hasNext();) {
             const QString c = it.next().captured(1);
