@@ -25,7 +25,7 @@ start)
   fast="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
   [ "${MIRL_PG_DURABLE:-0}" = 1 ] && fast=""
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 $fast -c max_connections=300" start >/dev/null \
+    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 $fast -c max_connections=300 -c max_prepared_transactions=20" start >/dev/null \
     || { cat "$dir/server.log" >&2; exit 1; }
   echo "$port $user"
   ;;

@@ -363,9 +363,14 @@ bool ListPager::readPage(int page)
     // Taken before anything is read: the page read after it holds at least
     // what the mark stands for, so an equal mark later proves the page and
     // its count still stand.
-    const std::optional<QByteArray> mark = m_conn.changeMark(catalogsRead());
+    // Where nothing the list reads was written since the page on screen was
+    // read, the new mark stands for that page as well as the old one did.
+    const bool neighbour = page == m_page + 1 || page == m_page - 1;
+    bool unchanged = false;
+    const std::optional<QByteArray> mark = m_conn.changeMark(catalogsRead(), neighbour ? m_mark : std::nullopt, &unchanged);
     m_keptCount = false;
-    if (mark && mark == m_mark && (page == m_page + 1 || page == m_page - 1) && turnFromEdge(page)) {
+    if (mark && unchanged && turnFromEdge(page)) {
+        m_mark = mark;
         m_keptCount = true;
         return true;
     }

@@ -4,9 +4,10 @@
 // it is read, whatever changed before the page since the last read (rows
 // added, deleted or renamed on another computer). readPage() is the one way
 // to a page; it chooses how to find it. Where the database proves that
-// nothing at all was written since the page on screen was read
-// (AdoConnBase::changeMark), ▶ and ◀ read the page next to it from its
-// edge, a seek on the order's values, and keep its count and totals.
+// nothing the list reads was written since the page on screen was read
+// (AdoConnBase::changeMark: on a shared server, by anyone writing the
+// account's rows), ▶ and ◀ read the page next to it from its edge, a seek
+// on the order's values, and keep its count and totals.
 // Otherwise: the first two pages by OFFSET, the last page backwards from
 // the end (after a count, which finds where the end is), a page between by
 // its keys first (passed over by OFFSET in the order's index, then its own

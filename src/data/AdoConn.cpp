@@ -263,13 +263,26 @@ bool AdoConnBase::Read(const Sql& sql, const std::function<void(QSqlQuery&)>& re
     return true;
 }
 
-std::optional<QByteArray> AdoConnBase::changeMark(const QStringList& catalogs)
+std::optional<QByteArray> AdoConnBase::changeMark(const QStringList& catalogs, const std::optional<QByteArray>& since,
+                                                  bool* unchanged)
 {
+    if (unchanged)
+        *unchanged = false;
     if (!isConnected())
         return std::nullopt;  // nothing read yet to compare with
+    // A connection opened again counts anew: its marks are not the old one's.
+    const QByteArray opening = QByteArray::number(Database::openingOf(connectionName())) + ':';
+    const bool sameOpening = since && since->startsWith(opening);
     std::optional<QByteArray> mark;
     if (engine() == Engine::PostgreSQL) {
-        mark = pgnative::changeMark(connectionName());  // one mark for the whole server
+        pgnative::ChangesSince before;
+        if (sameOpening) {
+            before.snapshot = since->mid(opening.size());
+            if (const auto account = implicitAccount())
+                before.account = account->second.toLongLong();
+            before.catalogs = catalogs.isEmpty() ? Database::catalogs() : catalogs;
+        }
+        mark = pgnative::changeMark(connectionName(), sameOpening ? &before : nullptr, unchanged);
     } else {
         // Each attached file's version is a read of that file: only the
         // files asked about.
@@ -279,10 +292,13 @@ std::optional<QByteArray> AdoConnBase::changeMark(const QStringList& catalogs)
             if (attached.contains(c))
                 schemas << c;
         mark = sqlitenative::changeMark(connectionName(), schemas.isEmpty() ? attached : schemas);
+        if (mark && unchanged)
+            *unchanged = sameOpening && since->mid(opening.size()) == *mark;
     }
-    // A connection opened again counts anew: its marks are not the old one's.
+    if (!mark && unchanged)
+        *unchanged = false;
     if (mark)
-        mark->prepend(QByteArray::number(Database::openingOf(connectionName())) + ':');
+        mark->prepend(opening);
     return mark;
 }
 

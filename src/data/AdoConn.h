@@ -70,12 +70,19 @@ public:
     // nothing) when a table, column or text is refused.
     bool InsertRowsStatements(const QString& table, const QList<QVariantMap>& rows, QList<Sql>* statements);
 
-    // A mark of every row the connection can read in `catalogs` ("dian",
-    // "yonghu", ...; none: in every catalog): two equal marks taken at two
-    // moments prove that nothing was written there between them, by this
-    // connection or any other, through the program or plain SQL. None where
-    // the engine cannot prove it (inside a transaction, say).
-    virtual std::optional<QByteArray> changeMark(const QStringList& catalogs = {});
+    // A mark of the rows the connection can read in `catalogs` ("dian",
+    // "yonghu", ...; none: in every catalog), taken now. With `since`, a
+    // mark this connection took before, `*unchanged` tells whether the
+    // engine proves that nothing of them was written between the two, by
+    // this connection or any other, through the program or plain SQL: on
+    // SQLite the two marks are equal (no file was written); on PostgreSQL
+    // no transaction the first did not show wrote rows of the connection's
+    // account, or of no account (of any account where the connection binds
+    // none), in those catalogs (data/ChangeLog.h), so that other stores'
+    // writes on a shared server prove nothing changed. None where the engine
+    // cannot prove it (inside a transaction, say).
+    virtual std::optional<QByteArray> changeMark(const QStringList& catalogs = {}, const std::optional<QByteArray>& since = {},
+                                                 bool* unchanged = nullptr);
 
     QString lastError() const { return m_lastError; }
     // A connection of a reader on another thread: it shows nothing and

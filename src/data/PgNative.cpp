@@ -1,4 +1,5 @@
 #include "data/PgNative.h"
+#include "data/ChangeLog.h"
 #include "data/Database.h"
 #include "data/PgSession.h"
 #include "data/Sql.h"
@@ -676,8 +677,10 @@ void unitCommitted(const QString& connection)
         PQclear(PQexec(s->conn, analyse.constData()));
 }
 
-std::optional<QByteArray> changeMark(const QString& connection)
+std::optional<QByteArray> changeMark(const QString& connection, const ChangesSince* since, bool* unchanged)
 {
+    if (unchanged)
+        *unchanged = false;
     const std::shared_ptr<Session> session = sessionOf(connection);
     if (!session)
         return std::nullopt;
@@ -686,14 +689,32 @@ std::optional<QByteArray> changeMark(const QString& connection)
     endDriversRead(s);
     if (!s.waiting.empty() || PQtransactionStatus(s.conn) != PQTRANS_IDLE)
         return std::nullopt;
-    // txid_current_snapshot() is the name before PostgreSQL 13.
-    PGresult* r = PQexec(s.conn, PQserverVersion(s.conn) >= 130000 ? "SELECT pg_current_snapshot()::text"
-                                                                   : "SELECT txid_current_snapshot()::text");
-    std::optional<QByteArray> mark;
-    if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
-        mark = QByteArray(PQgetvalue(r, 0, 0));
-    PQclear(r);
-    return mark;
+    const int version = PQserverVersion(s.conn);
+    const std::optional<changelog::Snapshot> before = since ? changelog::Snapshot::parse(since->snapshot) : std::nullopt;
+    if (!before) {
+        PGresult* r = PQexec(s.conn, changelog::snapshotSql(version).toUtf8().constData());
+        std::optional<QByteArray> mark;
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+            mark = QByteArray(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return mark;
+    }
+    // The snapshot and the test in one statement, which sees exactly the
+    // transactions its snapshot shows.
+    QList<qint64> accounts;
+    if (since->account)
+        accounts = {*since->account, 0, changelog::kNoAccount};  // the shared partner row "-" is of account 0
+    const Binds binds{{QStringLiteral(":accounts"), changelog::arrayText(accounts)},
+                      {QStringLiteral(":catalogs"), changelog::arrayText(since->catalogs)},
+                      {QStringLiteral(":xmin"), before->xmin},
+                      {QStringLiteral(":xmax"), before->xmax},
+                      {QStringLiteral(":running"), changelog::arrayText(before->running)}};
+    const std::unique_ptr<QSqlQuery> q = run(connection, changelog::sinceSql(!since->account, version), binds, nullptr, Plan::Kept, false);
+    if (!q || !q->next())
+        return std::nullopt;
+    if (unchanged)
+        *unchanged = !q->value(1).toBool();
+    return q->value(0).toString().toUtf8();
 }
 
 void forget(const QString& connection) { sessions().remove(connection); }

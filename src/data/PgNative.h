@@ -101,12 +101,21 @@ void unitCommitted(const QString& connection);
 // A mark of every row the connection can read: the server's snapshot,
 // taken outside a transaction. Every transaction that writes takes an ID,
 // and the snapshot (the first ID not yet ended, and those in progress
-// below it) changes when any of them ends, on any connection to the
-// server, plain SQL included; two equal marks prove that nothing was
-// committed between them. None inside a transaction (its own writes would
-// not change it), with writes waiting, or where the connection is not
-// libpq's or the read fails.
-std::optional<QByteArray> changeMark(const QString& connection);
+// below it) says which of them the rows read after it may show. None inside
+// a transaction (its own writes would not be in it), with writes waiting,
+// or where the connection is not libpq's or the read fails.
+//
+// With `since`, a mark taken before, the same statement tells through
+// `*unchanged` whether no transaction that `since` did not show has written
+// rows of `since->account` (and of no account; of every account where none
+// is given) in `since->catalogs` (data/ChangeLog.h): whether a page read
+// after `since` still stands as the set does.
+struct ChangesSince {
+    QByteArray snapshot;
+    std::optional<qint64> account;
+    QStringList catalogs;
+};
+std::optional<QByteArray> changeMark(const QString& connection, const ChangesSince* since = nullptr, bool* unchanged = nullptr);
 
 // The connection is closed: its prepared statements are gone with it.
 void forget(const QString& connection);

@@ -67,28 +67,30 @@ private Q_SLOTS:
     void cleanupTestCase() { db.tearDown(); }
 
     // The page first, with the count held back: the status says it is
-    // counting and the totals row is empty. Where something was written
-    // since the page on screen was read (here another account's product),
-    // each page button reads its page and counts the list again (held back
-    // too), the counts of the pages before never showing, and a turn past
-    // the end counts at once, as it must to find the last page, its totals
-    // following. Where nothing was written, ▶ and ◀ turn from the page's
-    // edge and the count under way stands for the page turned to; ▶ on the
-    // last page leaves it. Once released, status and totals are those of a
-    // whole refresh, on the page turned to; the last page counts at once.
+    // counting and the totals row is empty. Where something the list reads
+    // was written since the page on screen was read (here a row of the
+    // account that it does not show; on SQLite a row of another account as
+    // well, whose store file is the same), each page button reads its page
+    // and counts the list again (held back too), the counts of the pages
+    // before never showing, and a turn past the end counts at once, as it
+    // must to find the last page, its totals following. Where nothing was
+    // written (on PostgreSQL another account's rows are not the list's),
+    // ▶ and ◀ turn from the page's edge and the count under way stands for
+    // the page turned to; ▶ on the last page leaves it. Once released,
+    // status and totals are those of a whole refresh, on the page turned
+    // to; the last page counts at once.
     void pageBeforeCount_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("firstName");
         QTest::addColumn<int>("pageRows");
         QTest::addColumn<bool>("secondPage");
-        QTest::addColumn<bool>("written");
-        for (const bool written : {true, false}) {
-            const char* w = written ? "written elsewhere" : "nothing written";
-            QTest::addRow("all, three pages, %s", w) << QString() << QStringLiteral("商品24") << 10 << true << written;
-            QTest::addRow("one full page, %s", w) << QStringLiteral("商品1") << QStringLiteral("商品19") << 10 << false << written;
-            QTest::addRow("part of a page, %s", w) << QStringLiteral("商品2") << QStringLiteral("商品24") << 5 << false << written;
-            QTest::addRow("nothing, %s", w) << QStringLiteral("无此商品") << QString() << 0 << false << written;
+        QTest::addColumn<QString>("written");
+        for (const char* w : {"the account's row written elsewhere", "another account's row written elsewhere", "nothing written"}) {
+            QTest::addRow("all, three pages, %s", w) << QString() << QStringLiteral("商品24") << 10 << true << QString::fromUtf8(w);
+            QTest::addRow("one full page, %s", w) << QStringLiteral("商品1") << QStringLiteral("商品19") << 10 << false << QString::fromUtf8(w);
+            QTest::addRow("part of a page, %s", w) << QStringLiteral("商品2") << QStringLiteral("商品24") << 5 << false << QString::fromUtf8(w);
+            QTest::addRow("nothing, %s", w) << QStringLiteral("无此商品") << QString() << 0 << false << QString::fromUtf8(w);
         }
     }
     void pageBeforeCount()
@@ -97,7 +99,7 @@ private Q_SLOTS:
         QFETCH(QString, firstName);
         QFETCH(int, pageRows);
         QFETCH(bool, secondPage);
-        QFETCH(bool, written);
+        QFETCH(QString, written);
         const auto whole = counted(typed);
         QVERIFY(!whole.first.isEmpty());
         ScriptedPrompter prompter;
@@ -117,22 +119,26 @@ private Q_SLOTS:
         QCOMPARE(pageButton(f, QStringLiteral("最后一页"))->isEnabled(), pageRows > 0);
         QCOMPARE(pageButton(f, QStringLiteral("下一页"))->isEnabled(), pageRows == 10);
 
-        // A row of another account changed on another connection: not
-        // listed, but written.
+        // A row written on another connection, not listed: a warehouse of
+        // the account, or another account's product.
         CAdoConn other(QStringLiteral("other"));
+        const bool ours = written.startsWith(QLatin1String("the account's"));
+        const bool theirs = written.startsWith(QLatin1String("another"));
+        static int warehouses = 0;
         const auto write = [&] {
-            if (written)
+            if (ours)
+                QVERIFY(other.ExecuteSQL(
+                    Sql("INSERT INTO dian.cangku (userid, cangku) VALUES (:userid, :name)").bind("name", QStringLiteral("仓%1").arg(++warehouses))));
+            if (theirs)
                 QVERIFY(other.ExecuteSQL(Sql("UPDATE dian.shangpin SET linshou=linshou+1 WHERE userid=:userid + 1")));
         };
         // Whether the turn kept the count under way; a turn that did not
-        // counts again. Nothing written, SQLite always keeps it; PostgreSQL
-        // where the server saw no commit meanwhile (the suite's other
-        // databases commit all the while).
+        // counts again.
         const bool sqlite = TestDb::engineLabel() == QLatin1String("sqlite");
+        const bool keeps = !ours && !(theirs && sqlite);
         const auto kept = [&] {
             const bool k = f.pager().keptCount();
-            if (written || sqlite)
-                [&] { QCOMPARE(k, !written); }();
+            [&] { QCOMPARE(k, keeps); }();
             return k;
         };
         QString status = whole.first;

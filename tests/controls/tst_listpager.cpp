@@ -74,17 +74,6 @@ class TestListPager : public QObject {
         return m.hasMatch() && m.captured(2).toLongLong() > m.captured(1).toLongLong();
     }
 
-    // The store connection, on a server only this test writes to while it
-    // walks: on PostgreSQL, whose mark any commit on the server moves (the
-    // suite's other databases commit all the while), a mark that stands
-    // still, so that every turn takes its page's edge as on SQLite.
-    struct StillConn : CAdoConn {
-        std::optional<QByteArray> changeMark(const QStringList& catalogs) override
-        {
-            return engine() == Engine::SQLite ? CAdoConn::changeMark(catalogs) : std::optional<QByteArray>("still");
-        }
-    };
-
     static QList<qint64> pageIds(const ListPager& p)
     {
         QList<qint64> ids;
@@ -149,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QString, orderBy);
         QFETCH(QString, sortExpr);
         QFETCH(bool, sortDesc);
-        StillConn conn;
+        CAdoConn conn;
         ListPager p(conn);
         PagedQuery q = baseQuery();
         q.orderBy = orderBy;
@@ -163,8 +152,10 @@ private Q_SLOTS:
         QCOMPARE(p.rowCount(), 259);
         QCOMPARE(p.pages(), 13);
 
-        // Nothing is written meanwhile: each turn comes from the edge of the
-        // page before, seeking on the order's values, and keeps the count.
+        // Nothing of the account is written meanwhile (on PostgreSQL the
+        // suite's other databases commit all the while): each turn comes
+        // from the edge of the page before, seeking on the order's values,
+        // and keeps the count.
         QList<qint64> forward = pageIds(p);
         while (p.page() < p.pages() - 1) {
             QVERIFY2(p.nextPage(), qPrintable(p.lastError()));

@@ -1,4 +1,5 @@
 #include "data/Schema.h"
+#include "data/ChangeLog.h"
 #include "data/Database.h"
 #include "data/InitDb.h"
 #include "data/KeptDays.h"
@@ -32,8 +33,9 @@ namespace {
 // movements' in less out of each month and every earlier one (the summary built again from the movements); 17:
 // mingxiri, the bookings by direction, account code and day (built from the bookings with their months); 18:
 // spmingxiyue (userid, ckid, spid, yue), one warehouse's months of every product together; 19: djpandian.zidongjia,
-// and mingxiri built again with the months (a store set to 18 by a program before mingxiri has it empty).
-constexpr int kCentralVersion = 19;
+// and mingxiri built again with the months (a store set to 18 by a program before mingxiri has it empty); 20: on
+// PostgreSQL, dian.change_log and the triggers of every central table that write it (data/ChangeLog.h).
+constexpr int kCentralVersion = 20;
 // centralFingerprint() of the tables of kCentralVersion. A change to the
 // tables, columns or indexes changes it: raise kCentralVersion with it (and
 // add the upgrade's data fix, if any, to seedCentral).
@@ -174,8 +176,37 @@ bool monthlySummary(QSqlDatabase& db, QStringList (*statements)(Engine, bool), c
     return true;
 }
 
+// The log of which accounts' rows each transaction wrote, with the triggers
+// of every central table that write it (data/ChangeLog.h); PostgreSQL only:
+// the embedded store's files say themselves when they were written.
+bool changeLog(QSqlDatabase& db, QStringList* log, QString* error)
+{
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return true;
+    QSqlQuery q(db);
+    QStringList present;
+    if (!q.exec(changelog::presentSql())) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        present << q.value(0).toString();
+    const QList<Table> tables = centralTables();
+    for (const QString& s : changelog::schemaSql(tables, present)) {
+        if (!q.exec(s)) {
+            *error = q.lastError().text() + QStringLiteral("\n") + s;
+            return false;
+        }
+    }
+    if (log && present.size() < tables.size())
+        log->append(QStringLiteral("变动记录触发器: %1 个表").arg(tables.size() - present.size()));
+    return true;
+}
+
 bool seedCentral(QSqlDatabase& db, int stored, QStringList* log, QString* error)
 {
+    if (!changeLog(db, log, error))
+        return false;
     // The partner row 0 "-" belongs to no account: documents without a
     // partner carry dwid 0 and the journal joins it without the account.
     const QStringList cols{"dwid", "userid", "danwei", "lei", "pinyin", "dizhi", "tel", "fax", "youbian", "youjian",
