@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/TextSearch.h"
+#include "data/schema/TableDef.h"
 #include "members/Members.h"
 #include "support/TestDb.h"
 #include "support/TestMain.h"
@@ -193,6 +194,40 @@ private Q_SLOTS:
         QCOMPARE(scalar("SELECT version FROM dian.schema_version WHERE part='central'").toInt(), newVersion);
         QVERIFY(newVersion > before);
         QVERIFY2(schema::centralFits(conn, &message), qPrintable(message));
+    }
+
+    // A central server set up by a program before the change log gets it,
+    // with the triggers of every central table, from its upgrade: from then
+    // on every write of an account's rows is logged under that account.
+    void upgradeGivesAServerTheChangeLog()
+    {
+        if (!db.isPostgres())
+            QSKIP("the embedded store's files tell themselves when they were written");
+        QString err;
+        for (const char* fn : {"log_change_userid", "log_change_yhid", "log_change_none"})
+            QVERIFY2(run(QStringLiteral("DROP FUNCTION dian.%1() CASCADE").arg(QLatin1String(fn)), &err), qPrintable(err));
+        QVERIFY2(run("DROP FUNCTION dian.prune_change_log(bigint)", &err), qPrintable(err));
+        QVERIFY2(run("DROP TABLE dian.change_log", &err), qPrintable(err));
+        QVERIFY2(run("UPDATE dian.schema_version SET version=19 WHERE part='central'", &err), qPrintable(err));
+        const auto triggered = [] {
+            return scalar("SELECT count(DISTINCT c.oid) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                          "WHERE t.tgname LIKE 'mirl_changed_%'")
+                .toInt();
+        };
+        QCOMPARE(triggered(), 0);
+        QVERIFY(run("INSERT INTO dian.cangku (userid, cangku) VALUES (9, '旧仓')"));  // written by nobody's log
+
+        CAdoConn conn;
+        QString message;
+        QVERIFY(!schema::centralFits(conn, &message));
+        QStringList log;
+        QVERIFY2(schema::createCentral(conn, &err, &log), qPrintable(err));
+        QVERIFY2(log.join('\n').contains(QStringLiteral("变动记录触发器")), qPrintable(log.join('\n')));
+        QVERIFY2(schema::centralFits(conn, &message), qPrintable(message));
+        QCOMPARE(triggered(), int(schema::centralTables().size()));
+        QVERIFY(run("UPDATE dian.cangku SET cangku='新仓' WHERE userid=9"));
+        QCOMPARE(scalar("SELECT count(*) FROM dian.change_log WHERE userid=9 AND catalog='dian' AND txid > 0").toInt(), 1);
+        QVERIFY(run("DELETE FROM dian.cangku WHERE userid=9"));
     }
 
     void newerDatabaseIsRefused()
