@@ -9,18 +9,25 @@
 //
 // The same holds whoever wrote since the page on screen was read: nobody,
 // another connection to the list's own table, to a table it joins or to
-// another catalog, or the connection the frame itself reads on; the
-// totals too are then the set's. The reads run in the list's order and,
+// another catalog, the connection the frame itself reads on, or another
+// store posting on the same database; the totals too are then the set's.
+// ▶ and ◀ turn from the page's edge (keeping the count) only where nothing
+// the list reads was written, and do where nothing was, on PostgreSQL also
+// after another store's posting. The reads run in the list's order and,
 // where a title sorts, in the title's, whose names tie, are empty and NULL
 // around the page: there the list stands on the third page counted from
 // the end NULL sorts to.
+#include "app/MirlApp.h"
 #include "controls/ListPager.h"
 #include "controls/ui/ListFrame.h"
 #include "data/AdoConn.h"
+#include "data/Database.h"
 #include "data/Dialect.h"
 #include "data/schema/TableDef.h"
 #include "documents/CustomerSales.h"
 #include "documents/DocFixture.h"
+#include "documents/DocumentSession.h"
+#include "documents/kinds/PurchaseReceipt.h"
 #include "documents/DraftLists.h"
 #include "documents/JournalList.h"
 #include "documents/OrderList.h"
@@ -783,9 +790,69 @@ QString faultOf(CListFrame& f, const QString& read, int expected, const QStringL
 
 // Who wrote since the page on screen was read: nobody; another connection,
 // to the list's own table, to a table it joins, to another catalog; the
-// connection the frame reads on.
-const QStringList kWriters{QStringLiteral("nothing"), QStringLiteral("listed table"), QStringLiteral("joined table"),
-                           QStringLiteral("other catalog"), QStringLiteral("own connection")};
+// connection the frame reads on; another store on the same database,
+// posting.
+const QStringList kWriters{QStringLiteral("nothing"),        QStringLiteral("listed table"),   QStringLiteral("joined table"),
+                           QStringLiteral("other catalog"), QStringLiteral("own connection"), QStringLiteral("another store")};
+
+// Another store's account on the same database, with what its receipts need.
+constexpr int kOtherStore = 2;
+struct OtherStore {
+    qint64 employee = 0, supplier = 0, warehouse = 0, product = 0;
+};
+OtherStore g_otherStore;
+
+bool seedOtherStore()
+{
+    CAdoConn c(QStringLiteral("other store"));
+    c.setUserId(QString::number(kOtherStore));
+    OtherStore& o = g_otherStore;
+    const auto of = [](QVariantMap row) {
+        row.insert(QStringLiteral("userid"), kOtherStore);
+        return row;
+    };
+    o.employee = c.Insert("dian.yuangong", of({{"bianhao", "001"}, {"ming", QStringLiteral("王店员")}, {"jibie", QStringLiteral("系统管理员")}}), "ygid");
+    o.supplier = c.Insert("dian.danwei", of({{"danwei", QStringLiteral("供货商乙")}, {"lei", QStringLiteral("供货商")}}), "dwid");
+    o.warehouse = c.Insert("dian.cangku", of({{"cangku", QStringLiteral("乙仓")}}), "ckid");
+    const qint64 category = c.Insert("dian.lei", of({{"lei", QStringLiteral("杂货")}, {"quan", QStringLiteral("杂货")}}), "leiid");
+    o.product = c.Insert("dian.shangpin", of({{"spming", QStringLiteral("乙货")}, {"leiid", category}, {"danwei", QStringLiteral("个")}}), "spid");
+    const bool ok = o.employee && o.supplier && o.warehouse && o.product && c.Insert("dian.kaizhang", of({{"kai", QStringLiteral("开")}}), "id");
+    Database::close(c.connectionName());
+    return ok;
+}
+
+// A purchase receipt of the other store, posted by its till on a
+// connection of its own.
+bool postForOtherStore()
+{
+    const QString user = std::exchange(theApp.m_strUserId, QString::number(kOtherStore));
+    const QString employee = std::exchange(theApp.m_strYgid, QString::number(g_otherStore.employee));
+    bool ok = false;
+    {
+        doc::PurchaseReceipt b;
+        doc::DocumentSession s(doc::purchaseReceipt(), b, QStringLiteral("other store"));
+        s.m_strMode = doc::kModeNew;
+        s.m_serverDate = QDate::currentDate();
+        doc::Header& h = s.head();
+        h.partner = QStringLiteral("供货商乙");
+        h.dwid = g_otherStore.supplier;
+        h.handler = QStringLiteral("王店员");
+        h.handlerYgid = h.clerkYgid = g_otherStore.employee;
+        h.warehouse = QStringLiteral("乙仓");
+        h.ckid = g_otherStore.warehouse;
+        doc::Line& l = s.document().lines[0];
+        l.spid = g_otherStore.product;
+        l.shu = QStringLiteral("2");
+        l.jine = QStringLiteral("10");
+        l.jia = QStringLiteral("5");
+        s.UpdateTotalsRow();
+        ok = s.PostDocument();
+    }
+    Database::close(QStringLiteral("other store"));
+    theApp.m_strUserId = user;
+    theApp.m_strYgid = employee;
+    return ok;
+}
 
 // The summed columns' totals of the list's set as it stands, read by a pager
 // that has shown no page before.
@@ -834,6 +901,7 @@ private Q_SLOTS:
         docfixture::openDatabase(db);
         docfixture::seedStore();
         pageplaces::seedLists();
+        QVERIFY(pageplaces::seedOtherStore());
         another = std::make_unique<CAdoConn>(QStringLiteral("another"));
         own = std::make_unique<CAdoConn>();
     }
@@ -1014,6 +1082,9 @@ private Q_SLOTS:
         } else if (writer == QLatin1String("own connection")) {
             change = place.deleted;
             on = own.get();
+        } else if (writer == QLatin1String("another store")) {
+            QVERIFY(postForOtherStore());
+            alters = false;
         } else {
             alters = false;
         }
@@ -1026,10 +1097,12 @@ private Q_SLOTS:
 
         QList<int> expected, page;
         QList<QStringList> shown;
+        QList<bool> kept;
         for (int i = 0; i < reads.size(); ++i) {
             expected << readOn(*frames[i], reads[i].read, title, reads[i].byTitle ? titlePlace : kPlace);
             page << frames[i]->pager().page();
             shown << pageRows(frames[i]->pager());
+            kept << frames[i]->pager().keptCount();
         }
         const std::optional<QHash<QString, QString>> totals = totalsOf(conn, spec, filter);
         QVERIFY(totals);
@@ -1042,6 +1115,14 @@ private Q_SLOTS:
                                          totalsFault(*frames[i], read, *totals)})
                 if (!fault.isEmpty())
                     faults << fault;
+            // ▶ and ◀ turn from the page's edge only where nothing the list
+            // reads was written; on PostgreSQL another store's posting is not.
+            if (reads[i].read != QLatin1String("next") && reads[i].read != QLatin1String("previous"))
+                continue;
+            if (alters && kept[i])
+                faults << read + QStringLiteral(": turned from the page's edge after a write the list reads");
+            if (!alters && !kept[i] && (writer == QLatin1String("nothing") || (writer == QLatin1String("another store") && db.isPostgres())))
+                faults << read + QStringLiteral(": read at its place with nothing of the list written");
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.shown.join(QLatin1Char('|'))));
