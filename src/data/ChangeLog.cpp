@@ -86,6 +86,17 @@ QStringList triggers(const schema::Table& t)
     return sql;
 }
 
+// An index of the log, made where it is missing. CREATE INDEX IF NOT EXISTS
+// locks the table before it looks for the index: a schema step run while
+// stores post (--init-db, a tool that makes its tables as it starts) waited
+// for every posting that had written the log, and held every later posting
+// until then.
+QString index(const QString& name, const QString& columns)
+{
+    return QStringLiteral("DO $mirl$ BEGIN IF to_regclass('dian.%1') IS NULL THEN CREATE INDEX %1 ON %2 (%3); END IF; END $mirl$")
+        .arg(name, kTable, columns);
+}
+
 QString snapshotFunction(int serverVersion)
 {
     // txid_current_snapshot() is the name before PostgreSQL 13.
@@ -99,9 +110,9 @@ QStringList schemaSql(const QList<schema::Table>& tables, const QStringList& pre
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (userid BIGINT NOT NULL, catalog VARCHAR(20) NOT NULL, txid BIGINT NOT NULL)")
             .arg(kTable),
         // A list's account from the snapshot's end on; the prune's horizon.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_change_log_userid_txid ON %1 (userid, txid)").arg(kTable),
+        index(QStringLiteral("ix_change_log_userid_txid"), QStringLiteral("userid, txid")),
         // The prune; a list that reads every account's rows.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_change_log_txid ON %1 (txid)").arg(kTable),
+        index(QStringLiteral("ix_change_log_txid"), QStringLiteral("txid")),
         pruneFunction(),
     };
     QStringList columns;
