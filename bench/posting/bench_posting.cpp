@@ -16,7 +16,9 @@
 // prepared statements of the same rows. The sale, the transfer and the
 // payment are also confirmed through their screens (names typed, lines
 // entered, 确定), as the receipt is. Also 4 connections at once (four
-// tills on one store), each posting its own products. Every comparison runs in rounds, the
+// tills on one store), each posting its own products, and four tills of four
+// stores (store accounts on the same database) posting at once, each a
+// process of its own (`--till`, below). Every comparison runs in rounds, the
 // writers taking turns in each. `--only limits` is one round of bench/limits.sh: each
 // kind through the engine and through its screen on 1 and on 4 connections, printed
 // for the runner to set beside the plain SQL of bench/limits/. `--only fresh` posts
@@ -26,7 +28,7 @@
 // back on a store with few counter-sale lines and on one with a hundred
 // times as many (returnsSmallAndLarge below).
 //   bench_posting --engine sqlite|postgres [--products N] [--history N] [--movements N] [--posts N]
-//                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,limits]
+//                 [--count-lines N] [--settle N] [--only count,receipts,transfers,payments,counter,settle,parallel,stores,limits]
 //                 [--only fresh [--fresh-docs N] [--fresh-db NAME]]
 //                 [--only history [--products N] [--history N] [--movements N] [--posts N] [--lines N] [--rounds N]
 //                                 [--store-only] [--store week|years]]
@@ -56,6 +58,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QHash>
+#include <QProcess>
 #include <QSemaphore>
 #include <QSqlDriver>
 #include <QSet>
@@ -1727,6 +1730,68 @@ int returnsSmallAndLarge(bench::Env& env)
     std::fflush(stdout);
     return 0;
 }
+
+// A till of one of the stores of `--only stores` (`--till ACCOUNT`), a
+// process of its own, since a process acts for one account: started by the
+// part, it connects, then answers its lines on stdin. "warm": 20 receipts
+// through each writer, not counted; "engine R" or "plain R": round R's
+// `--posts` receipts of the account's own products made, "ready", and on
+// "go" posted, "done" (or "failed").
+int tillOfStore(bench::Env& env)
+{
+    theApp.m_strUserId = env.arg("--till", QString());
+    const int per = env.arg("--posts", "40").toInt();
+    const quint32 account = theApp.m_strUserId.toUInt();
+    Quiet quiet;
+    prompt::install(&quiet);
+    const auto answer = [](const char* text) {
+        std::printf("%s\n", text);
+        std::fflush(stdout);
+    };
+    bool ok = true;
+    {
+        CAdoConn conn;
+        QString error;
+        ok = storegen::prepare(conn, &error);
+        if (!ok)
+            std::fprintf(stderr, "till %u: %s\n", account, qPrintable(error));
+        const Ids ids = storeIds(conn);
+        const qint64 spid0 = conn.Scalar(Sql("SELECT min(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+        const qint64 products = conn.Scalar(Sql("SELECT count(*) FROM dian.shangpin WHERE userid=:userid")).toLongLong();
+        Plain plain(Database::centralName());
+        char buffer[64];
+        while (ok && std::fgets(buffer, sizeof buffer, stdin)) {
+            const QStringList command = QString::fromLatin1(buffer).simplified().split(QLatin1Char(' '));
+            const QString writer = command.value(0);
+            const int round = command.value(1).toInt();
+            if (writer == QLatin1String("warm")) {
+                const auto docs = makeDocuments(kFreshWarm, spid0, products, 20 + account);
+                ok = postAll(ids, docs);
+                for (const auto& d : docs)
+                    ok = ok && plain.post(ids, d, QStringLiteral("WS-"));
+                answer(ok ? "ready" : "failed");
+            } else if (writer == QLatin1String("engine") || writer == QLatin1String("plain")) {
+                const auto docs = makeDocuments(per, spid0, products, quint32(900 + 10 * round) + account);
+                answer("ready");
+                if (!std::fgets(buffer, sizeof buffer, stdin))
+                    break;
+                if (writer == QLatin1String("engine"))
+                    ok = postAll(ids, docs);
+                else
+                    for (const auto& d : docs)
+                        ok = ok && plain.post(ids, d, QStringLiteral("PS%1-").arg(round));
+                answer(ok ? "done" : "failed");
+            } else {
+                break;
+            }
+            if (!ok)
+                std::fprintf(stderr, "till %u: %s failed: %s\n", account, qPrintable(writer), qPrintable(quiet.last));
+        }
+    }
+    prompt::install(nullptr);
+    Database::closeAll();
+    return ok ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1735,6 +1800,8 @@ int main(int argc, char** argv)
     bench::Env env;
     if (!env.open())
         return 1;
+    if (!env.arg("--till", QString()).isEmpty())
+        return tillOfStore(env);
     if (env.arg("--only", QString()) == QLatin1String("fresh"))
         return freshStore(env);
     if (env.arg("--only", QString()) == QLatin1String("history"))
@@ -1776,7 +1843,7 @@ int main(int argc, char** argv)
     std::printf("%s: %lld products, %lld journal rows, %lld movements (generated in %.0f s); %d documents of %d lines per measurement\n",
                 qPrintable(e), sizes.products, sizes.documents, sizes.movements, gen.elapsed() / 1000.0, n, kLines);
 
-    // --only count,receipts,transfers,payments,counter,settle,parallel: those parts alone.
+    // --only count,receipts,transfers,payments,counter,settle,parallel,stores: those parts alone.
     const QStringList only = env.arg("--only", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const auto want = [&](const char* part) { return only.isEmpty() || only.contains(QLatin1String(part)); };
     const auto failed = [&](const char* what) {
@@ -2086,6 +2153,85 @@ int main(int argc, char** argv)
         rate(e, "posting engine, 4 connections / 1 connection", m, four, single);
         rate(e, "posting engine, 4 connections of one supplier / 1 connection", m, fourOneSupplier, single);
         rate(e, "posting engine, 4 connections / plain writer, 4", m, four, plainFour);
+    }
+    if (want("stores")) {
+        // Four tills of four stores at once: each a store account of its own
+        // on the same database (products, warehouses, partners, handlers
+        // and history of its own, a quarter of the sizes above), each till
+        // a process of its own (a process acts for one account), posting
+        // 10-line receipts of its store's products through the engine,
+        // against the same receipts by the plain writer on the same four
+        // connections. The clock runs from "go" to the last till's end.
+        constexpr int kStores = 4;
+        constexpr int kFirstStore = 2;  // the accounts after the store above
+        storegen::Sizes quarter = sizes;
+        quarter.products = std::max<qint64>(1, sizes.products / kStores);
+        quarter.documents = sizes.documents / kStores;
+        quarter.movements = sizes.movements / kStores;
+        for (int i = 0; i < kStores; ++i) {
+            theApp.m_strUserId = QString::number(kFirstStore + i);
+            CAdoConn store;
+            bool reused = false;
+            if (!storegen::generateOnce(store, quarter, &reused, &error)) {
+                theApp.m_strUserId = QStringLiteral("1");
+                std::fprintf(stderr, "store %d: %s\n", kFirstStore + i, qPrintable(error));
+                return 1;
+            }
+        }
+        theApp.m_strUserId = QStringLiteral("1");
+        std::vector<std::unique_ptr<QProcess>> tills;
+        // A till's next line; empty when it ended or said nothing for 10 minutes.
+        const auto answer = [](QProcess& p) {
+            while (!p.canReadLine())
+                if (!p.waitForReadyRead(600000))
+                    return QByteArray();
+            return p.readLine().trimmed();
+        };
+        const auto tell = [](QProcess& p, const QByteArray& line) {
+            p.write(line + '\n');
+            p.waitForBytesWritten();
+        };
+        for (int i = 0; i < kStores; ++i) {
+            auto& p = tills.emplace_back(std::make_unique<QProcess>());
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--engine"), e, QStringLiteral("--folder"), env.root, QStringLiteral("--till"),
+                      QString::number(kFirstStore + i), QStringLiteral("--posts"), QString::number(per)});
+            if (!p->waitForStarted())
+                return failed("starting a till");
+            tell(*p, "warm");
+        }
+        for (auto& p : tills)
+            if (answer(*p) != "ready")
+                return failed("a till's first receipts");
+        // All four at once: each gets its round's receipts ready, then they go together.
+        const auto atOnce = [&](const char* writer) -> Work {
+            return [&, writer](int r) {
+                for (auto& p : tills)
+                    tell(*p, QByteArray(writer) + ' ' + QByteArray::number(r));
+                for (auto& p : tills)
+                    if (answer(*p) != "ready")
+                        return -1.0;
+                QElapsedTimer t;
+                t.start();
+                for (auto& p : tills)
+                    tell(*p, "go");
+                bool ok = true;
+                for (auto& p : tills)
+                    ok = answer(*p) == "done" && ok;
+                return ok ? t.nsecsElapsed() / 1e9 : -1.0;
+            };
+        };
+        const bool ok = inRounds(kRounds, {atOnce("plain"), atOnce("engine")}, &t);
+        for (auto& p : tills) {
+            tell(*p, "quit");
+            p->waitForFinished();
+        }
+        if (!ok)
+            return failed("four stores' tills");
+        std::printf("%s: %d stores of %lld products, %lld journal rows, %lld movements; a till each, %d receipts a till and round\n",
+                    qPrintable(e), kStores, quarter.products, quarter.documents, quarter.movements, per);
+        report(e, "4 stores' tills at once: engine / plain writer, 4", kStores * per, t[1], t[0]);
     }
     if (want("limits")) {
         const QList<Ids> tills = tillsOf(conn, ids, 4);

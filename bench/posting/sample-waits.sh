@@ -5,16 +5,20 @@
 # such as the four of `--only parallel`), how often a connection was seen in
 # each state and wait, with its statement's first characters and the table
 # whose row lock it waits for (a row lock wait names its relation through
-# the tuple lock the waiter holds or waits for).
+# the tuple lock the waiter holds or waits for), and the lock it waits for
+# (kind and relation: "transactionid", "advisory", "relation:dian.change_log").
 #   bench/posting/sample-waits.sh HOST PORT USER [INTERVAL] > table
 # Run it beside `bench_posting --only parallel` on the same server.
 set -euo pipefail
 host=$1 port=$2 user=$3 interval=${4:-0.003}
-raw=$(mktemp) script=$(mktemp)
-trap 'rm -f "$raw" "$script"' EXIT
+# MIRL_WAITS_RAW=FILE keeps the samples themselves there.
+raw=${MIRL_WAITS_RAW:-$(mktemp)} script=$(mktemp)
+trap '[ -n "${MIRL_WAITS_RAW:-}" ] || rm -f "$raw"; rm -f "$script"' EXIT
 query="SELECT a.pid, a.backend_start, a.state, coalesce(a.wait_event_type, '-') AS wtype, coalesce(a.wait_event, '-') AS wevent,
   coalesce((SELECT string_agg(DISTINCT l.relation::regclass::text, '+') FROM pg_locks l
             WHERE l.pid = a.pid AND l.locktype = 'tuple'), '-') AS rel,
+  coalesce((SELECT string_agg(DISTINCT l.locktype || coalesce(':' || l.relation::regclass::text, ''), '+') FROM pg_locks l
+            WHERE l.pid = a.pid AND NOT l.granted), '-') AS waited,
   regexp_replace(left(a.query, 48), '\s+', ' ', 'g') AS q
 FROM pg_stat_activity a
 WHERE a.backend_type = 'client backend' AND a.pid <> pg_backend_pid() AND a.state <> 'idle'"
@@ -27,7 +31,7 @@ trap 'stop' INT TERM
 wait "$sampler" || true
 python3 - "$raw" <<'PY'
 import collections, re, sys
-rows = [l.rstrip('\n').split('|', 6) for l in open(sys.argv[1]) if l.count('|') >= 6]
+rows = [l.rstrip('\n').split('|', 7) for l in open(sys.argv[1]) if l.count('|') >= 7]
 # Connections opened within a second of each other form one group.
 starts = sorted({r[1] for r in rows})
 group, last, n = {}, None, 0
@@ -43,15 +47,15 @@ def shape(q):
 byWait = collections.defaultdict(collections.Counter)
 byStatement = collections.defaultdict(collections.Counter)
 pids = collections.defaultdict(set)
-for pid, st, state, wtype, wevent, rel, q in rows:
-    byWait[group[st]][(state, wtype + ':' + wevent, rel)] += 1
+for pid, st, state, wtype, wevent, rel, waited, q in rows:
+    byWait[group[st]][(state, wtype + ':' + wevent, rel, waited)] += 1
     byStatement[group[st]][(wtype + ':' + wevent, shape(q))] += 1
     pids[group[st]].add(pid)
 for g in sorted(byWait):
     total = sum(byWait[g].values())
     print(f'group {g}: {len(pids[g])} connection(s), {total} samples of a busy connection')
-    for (state, wait, rel), k in byWait[g].most_common(12):
-        print(f'{k:7d} {100.0 * k / total:5.1f}%  {state:20s} {wait:28s} {rel}')
+    for (state, wait, rel, waited), k in byWait[g].most_common(12):
+        print(f'{k:7d} {100.0 * k / total:5.1f}%  {state:20s} {wait:28s} {rel:20s} {waited}')
     print('  by statement:')
     for (wait, q), k in byStatement[g].most_common(12):
         print(f'{k:7d} {100.0 * k / total:5.1f}%  {wait:28s} {q}')

@@ -16,7 +16,11 @@ const QStringList kTriggers{QStringLiteral("mirl_changed_i"), QStringLiteral("mi
 // the account the transaction logged last in that catalog, which the
 // function notes in a setting of the transaction (rolled back with a
 // savepoint, as the log row is). An update that moves a row to another
-// account logs both.
+// account logs both. It runs in every posting, once for each catalog the
+// posting writes: the setting is noted by an assignment, which PL/pgSQL
+// evaluates itself, rather than by a PERFORM, a query of its own; and only
+// one call in kPruneProbe, by chance (no pattern of transaction IDs can
+// pass it by), looks whether the log is due for pruning.
 QString function(const QString& column)
 {
     const QString name = column.isEmpty() ? QStringLiteral("none") : column;
@@ -31,17 +35,18 @@ QString function(const QString& column)
                       .arg(column, kTable);
     }
     return QStringLiteral("CREATE OR REPLACE FUNCTION dian.log_change_%1() RETURNS trigger LANGUAGE plpgsql AS $mirl$ "
-                          "DECLARE tx bigint := txid_current(); account bigint; BEGIN %2 "
+                          "DECLARE tx bigint := txid_current(); account bigint; noted text; BEGIN %2 "
                           "INSERT INTO %3 (userid, catalog, txid) VALUES (account, TG_TABLE_SCHEMA, tx); "
-                          "PERFORM set_config('mirl.changed_' || TG_TABLE_SCHEMA, account::text, true); "
-                          "PERFORM dian.prune_change_log(tx); "
+                          "noted := set_config('mirl.changed_' || TG_TABLE_SCHEMA, account::text, true); "
+                          "IF random() * %4 < 1 THEN PERFORM dian.prune_change_log(tx); END IF; "
                           "IF TG_LEVEL = 'STATEMENT' THEN RETURN NULL; END IF; "
                           "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $mirl$")
-        .arg(name, account, kTable);
+        .arg(name, account, kTable)
+        .arg(kPruneProbe);
 }
 
-// Now and then a writer prunes the rows past the kept transactions, one at
-// a time (the others go on without waiting), and notes the horizon.
+// A writer that looks prunes the rows past the kept transactions, one at a
+// time (the others go on without waiting), and notes the horizon.
 QString pruneFunction()
 {
     return QStringLiteral("CREATE OR REPLACE FUNCTION dian.prune_change_log(tx bigint) RETURNS void LANGUAGE plpgsql AS $mirl$ "
@@ -81,6 +86,17 @@ QStringList triggers(const schema::Table& t)
     return sql;
 }
 
+// An index of the log, made where it is missing. CREATE INDEX IF NOT EXISTS
+// locks the table before it looks for the index: a schema step run while
+// stores post (--init-db, a tool that makes its tables as it starts) waited
+// for every posting that had written the log, and held every later posting
+// until then.
+QString index(const QString& name, const QString& columns)
+{
+    return QStringLiteral("DO $mirl$ BEGIN IF to_regclass('dian.%1') IS NULL THEN CREATE INDEX %1 ON %2 (%3); END IF; END $mirl$")
+        .arg(name, kTable, columns);
+}
+
 QString snapshotFunction(int serverVersion)
 {
     // txid_current_snapshot() is the name before PostgreSQL 13.
@@ -94,9 +110,9 @@ QStringList schemaSql(const QList<schema::Table>& tables, const QStringList& pre
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (userid BIGINT NOT NULL, catalog VARCHAR(20) NOT NULL, txid BIGINT NOT NULL)")
             .arg(kTable),
         // A list's account from the snapshot's end on; the prune's horizon.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_change_log_userid_txid ON %1 (userid, txid)").arg(kTable),
+        index(QStringLiteral("ix_change_log_userid_txid"), QStringLiteral("userid, txid")),
         // The prune; a list that reads every account's rows.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_change_log_txid ON %1 (txid)").arg(kTable),
+        index(QStringLiteral("ix_change_log_txid"), QStringLiteral("txid")),
         pruneFunction(),
     };
     QStringList columns;

@@ -45,6 +45,10 @@ constexpr qint64 kPruned = -2;
 // may hold before a writer prunes it.
 constexpr qint64 kKeptTransactions = 100000;
 constexpr qint64 kPruneEvery = 1000;
+// One log write in this many, on average, looks whether the log is due for
+// pruning: a look (a function call and an index probe) took a third of a log
+// write's time, and a prune a few dozen writes late costs nothing.
+constexpr int kPruneProbe = 64;
 
 // The statements that make the log, its functions and the triggers of
 // `tables` that are missing (`present`: "catalog.table" of the tables that
