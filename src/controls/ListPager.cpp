@@ -382,9 +382,20 @@ bool ListPager::readAt(int page)
     // The last page, and a page that may be it since the last count, are
     // found from the end: how many rows the last page holds takes a count.
     const bool countFirst = page > 0 && (page == kLastPage || (m_lastPages > 0 && page >= m_lastPages - 1));
+    if (m_countStart) {
+        // Read beside the page, on other connections, from before its
+        // statement: what is left to read once the page is shown takes
+        // the longer of the two, not both in turn.
+        CountRequest r = makeCountRequest();
+        r.counted = countFirst;
+        if (!countFirst || r.totals)
+            m_countStart(r);
+    }
     if (countFirst) {
-        if (!countNow())
+        if (!countNow()) {
+            m_ticket = ticket;  // the page and count on screen stand
             return false;
+        }
         page = std::clamp(page, 0, std::max(m_pages - 1, 0));
     }
     if (!fetchAt(page, countFirst)) {
@@ -401,7 +412,9 @@ bool ListPager::readAt(int page)
     m_totalsKnown = false;
     m_totals.clear();
     if (m_rows.isEmpty() && page > 0 && !countFirst) {
-        // Past the end of the list as it stands: its new last page.
+        // Past the end of the list as it stands: its new last page, of a
+        // count read now (a count started beside the page is left stale).
+        ++m_ticket;
         if (!countNow() || !fetchAt(std::max(m_pages - 1, 0), true))
             return false;
     }
