@@ -57,7 +57,7 @@ void ListPager::setSpec(const ListSpec& spec)
         if (c.sum)
             sums.append({c.field, c.expr.isEmpty() ? c.field : c.expr});
     setSums(sums);
-    setCountStatement(spec.countStatement);
+    setCountStatement(spec.countStatement, spec.countOnlyStatement);
 }
 
 void ListPager::setSearch(const QStringList& fields, const QString& typed)
@@ -189,16 +189,26 @@ CountRequest ListPager::makeCountRequest() const
     if (!q.totals.isEmpty())
         sums << q.totals;
     q.totals.clear();
+    // The list's own statement, unless it serves no such filter.
+    const auto own = [this](const std::function<Sql(const PagedQuery&)>& make) {
+        return make ? make(filtered()) : Sql();
+    };
     CountRequest r;
-    r.sql = statement(QStringLiteral("count"), [&] { return q.countSql(m_conn.engine()); });
+    r.sql = statement(QStringLiteral("count"), [&] {
+        const Sql s = own(m_countOnlyStatement);
+        return s.text().isEmpty() ? q.countSql(m_conn.engine()) : s;
+    });
     for (int i = 0; i < m_sums.size(); ++i) {
         sums.append(QStringLiteral("COALESCE(sum(%1),0) AS mirl_s%2").arg(m_sums[i].second).arg(i));
         r.sums.append(m_sums[i].first);
     }
     if (!sums.isEmpty() || m_countStatement) {
         r.totals = statement(QStringLiteral("totals"), [&] {
+            const Sql s = own(m_countStatement);
+            if (!s.text().isEmpty())
+                return s;
             q.totals = sums.join(QStringLiteral(", "));
-            return m_countStatement ? m_countStatement(filtered()) : q.countSql(m_conn.engine());
+            return q.countSql(m_conn.engine());
         });
     }
     r.counted = m_countKnown;

@@ -100,8 +100,15 @@ public:
     }
     // Sums shown in the totals row: field name -> SQL expression.
     void setSums(const QList<QPair<QString, QString>>& sums) { m_sums = sums; }
-    // The count and totals from a statement of the list's own (ListSpec::countStatement).
-    void setCountStatement(const std::function<Sql(const PagedQuery&)>& make) { m_countStatement = make; }
+    // The count and totals, and the count alone, from statements of the
+    // list's own (ListSpec::countStatement, countOnlyStatement).
+    void setCountStatement(const std::function<Sql(const PagedQuery&)>& make,
+                           const std::function<Sql(const PagedQuery&)>& countOnly = {})
+    {
+        m_countStatement = make;
+        m_countOnlyStatement = countOnly;
+        changed();
+    }
     // Where a read at the page's place leaves its count or its totals to be
     // read elsewhere (ListCounter), `start` is handed their request before
     // the page's statement runs, so that they are read beside the page, not
@@ -257,7 +264,7 @@ private:
     bool m_sortDesc = false;
     QStringList m_notNull;
     QList<QPair<QString, QString>> m_sums;
-    std::function<Sql(const PagedQuery&)> m_countStatement;
+    std::function<Sql(const PagedQuery&)> m_countStatement, m_countOnlyStatement;
     std::function<void(const CountRequest&)> m_countStart;
 
     qint64 m_count = 0;
