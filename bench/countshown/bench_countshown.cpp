@@ -14,7 +14,10 @@
 //   - counted again: reads at the page's place, which count the set again
 //     on the counting threads: a re-read of the second page (RefreshPage),
 //     and ▶ and ◀ after a row of the list was written on another connection
-//     (set to what it holds: the set stays, the engine's change mark moves).
+//     (a value it shows turned to another and back at the next write: the
+//     rows, count and totals stay, the engine's change mark moves; SQLite
+//     writes nothing for a row set to what it holds, and its mark rightly
+//     stays).
 // Each line says how many of its steps kept their count; a step of the
 // other kind in a line is a fault of the pager (a "kept" turn read at its
 // place, or a read after a write that kept a count).
@@ -152,8 +155,9 @@ int main(int argc, char** argv)
     const int runs = env.arg("--runs", "9").toInt();
     const int idle = env.arg("--idle", "0").toInt();
     const QStringList only = env.arg("--lists", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    // Each list with a write of one of its rows, set to what it holds: the
-    // rows, count and totals stay, but the list's rows were written.
+    // Each list with a write of one of its rows that neither the count nor
+    // the totals read, undone by the next (a note marked and unmarked, an
+    // average cost's sign turned): the list's rows were written.
     struct Shown {
         QString id;
         ListSpec spec;
@@ -161,10 +165,11 @@ int main(int argc, char** argv)
     };
     const QList<Shown> lists{
         {QStringLiteral("sales"), saleslines::spec(100),
-         Sql("UPDATE dian.spxsmingxi SET beizhu=beizhu WHERE userid=:userid "
-             "AND xsmxid=(SELECT min(xsmxid) FROM dian.spxsmingxi WHERE userid=:userid)")},
+         Sql("UPDATE dian.spxsmingxi SET beizhu=CASE WHEN beizhu='mirl' THEN '' ELSE 'mirl' END WHERE userid=:userid "
+             "AND xsmxid=(SELECT min(xsmxid) FROM dian.spxsmingxi WHERE userid=:userid AND beizhu IN ('', 'mirl'))")},
         {QStringLiteral("stock"), stockstatus::spec(100, 0),
-         Sql("UPDATE dian.kucun SET kucun=kucun WHERE userid=:userid AND kcid=(SELECT min(kcid) FROM dian.kucun WHERE userid=:userid)")}};
+         Sql("UPDATE dian.kucun SET jia=-jia WHERE userid=:userid "
+             "AND kcid=(SELECT min(kcid) FROM dian.kucun WHERE userid=:userid AND jia<>0)")}};
     CAdoConn other(QStringLiteral("other"));
     for (const Shown& list : lists) {
         const ListSpec& spec = list.spec;
@@ -184,9 +189,11 @@ int main(int argc, char** argv)
                 QCoreApplication::processEvents();
             }
         };
+        int writes = 0;
         const auto write = [&] {
             if (!other.ExecuteSQL(list.write))
                 std::fprintf(stderr, "write: %s\n", qPrintable(other.lastError()));
+            ++writes;
         };
         // Starts the clock and the watch: the click follows at once.
         const auto go = [&] {
@@ -258,19 +265,19 @@ int main(int argc, char** argv)
         // Ten ▶ in a row from the first page, where the tenth is not the
         // last page (which counts at once): as the set stands, and each
         // after a write.
-        for (const bool writes : {false, true}) {
+        for (const bool written : {false, true}) {
             Figures ten;
             for (int r = 0; r < std::max(3, runs / 3) && f->pager().pages() > 11; ++r) {
                 f->OnFirstPage();
                 step(
                     [&] {
                         for (int i = 0; i < 9; ++i) {
-                            if (writes)
+                            if (written)
                                 write();
                             f->OnNextPage();
                             QCoreApplication::processEvents();
                         }
-                        if (writes)
+                        if (written)
                             write();
                         go();
                         f->OnNextPage();
@@ -278,7 +285,7 @@ int main(int argc, char** argv)
                     ten, {}, true);
             }
             std::printf("%-8s %-12s %8lld rows | ten ▶%-13s | kept %2d of %2zu | count shown %8.2f (%.2f × bare count) | totals in %8.2f\n",
-                        qPrintable(e), qPrintable(spec.title), listed, writes ? ", each written" : "", ten.kept, ten.page.size(),
+                        qPrintable(e), qPrintable(spec.title), listed, written ? ", each written" : "", ten.kept, ten.page.size(),
                         median(ten.count), median(ten.count) / std::max(median(bareCount), 1e-9), median(ten.totals));
         }
         if (idle > 0) {
@@ -295,6 +302,8 @@ int main(int argc, char** argv)
                         qPrintable(spec.title), idle, after.page[0], after.count[0], after.totals[0]);
         }
         settle();
+        if (writes % 2)
+            write();  // undone
     }
     ListCounter::waitForAll();
     Database::closeAll();
