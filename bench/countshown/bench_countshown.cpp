@@ -1,17 +1,32 @@
-// When a list's count and totals reach the screen: from a click on ▶ (or ◀)
-// until the status line with the count is painted, and until the totals
-// reach the grid, through CListFrame in a real event loop, as a person sees
-// it.
-// Beside them the page's own time and the bare times of the frame's two
-// statements (the count, and the totals statement, which counts as well),
-// each run alone on the benchmark's connection.
+// When a list's count and totals reach the screen, as a person sees them:
+// through CListFrame in a real event loop, timed from the click until the
+// status line is painted with the count ("N条") and until the totals reach
+// the grid (CListFrame::counted), beside the page's own time (the click's
+// return) and the bare times of the frame's two statements (the count, and
+// the totals statement, which counts as well: "the one statement"), each
+// run alone on the benchmark's connection.
 //
-// Steps, each from an idle screen whose last count has arrived:
-//   - ▶ from the first page and ◀ back, --runs times each;
-//   - ten ▶ in a row, the event loop running between the clicks but no count
-//     awaited, timed from the tenth click to its count painted;
-//   - with --idle S: one ▶ after S seconds without a count (the counting
-//     threads' idle time).
+// Two kinds of read, each step from an idle screen whose last count has
+// arrived, between the list's first two pages:
+//   - kept: ▶ and ◀ with nothing written since the page on screen was read
+//     turn from the page's edge and keep its count and totals
+//     (ListPager::keptCount()): both show with the page, in the same paint;
+//   - counted again: reads at the page's place, which count the set again
+//     on the counting threads: a re-read of the second page (RefreshPage),
+//     and ▶ and ◀ after a row of the list was written on another connection
+//     (a value it shows turned to another and back at the next write: the
+//     rows, count and totals stay, the engine's change mark moves; SQLite
+//     writes nothing for a row set to what it holds, and its mark rightly
+//     stays).
+// Each line says how many of its steps kept their count; a step of the
+// other kind in a line is a fault of the pager (a "kept" turn read at its
+// place, or a read after a write that kept a count).
+// Then ten ▶ in a row, the event loop running between the clicks but no
+// count awaited, timed from the tenth click to its count painted: as the
+// set stands (every turn kept), and with a row written before each click
+// (each turn counts again, the counts before it made stale); and with
+// --idle S, one re-read after S seconds without a count (the counting
+// threads' idle time).
 // The store: one account with --rows N products, receipts and sales lines
 // (the generator's, as bench_listplaces makes them); the lists 商品销售明细
 // and 库存状况 (all warehouses).
@@ -53,13 +68,18 @@ public:
                 m_loop->quit();
         });
     }
-    // From the click on: `clock` started at it.
+    // At the click: `clock` started at it. A read that keeps its count
+    // emits `counted` before the click returns, so the watch is armed first.
     void arm(const QElapsedTimer& clock)
     {
         m_clock = clock;
         m_count = m_totalsIn = -1;
         m_armed = true;
+        m_painting = false;
     }
+    // The click returned. The status line painted before (in the wait box's
+    // events) shows the read before it: only later paints count.
+    void clicked() { m_painting = true; }
     // Runs the event loop until both have come; false after a minute.
     bool waitBoth()
     {
@@ -78,7 +98,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (m_armed && e->type() == QEvent::Paint) {
+        if (m_armed && m_painting && e->type() == QEvent::Paint) {
             if (o == m_frame->statusLabel() && m_count < 0 && m_frame->statusLabel()->text().contains(QStringLiteral("条")))
                 m_count = m_clock.nsecsElapsed();
             if (done() && m_loop)
@@ -93,11 +113,13 @@ private:
     QElapsedTimer m_clock;
     qint64 m_count = -1, m_totalsIn = -1;
     bool m_armed = false;
+    bool m_painting = false;
     QEventLoop* m_loop = nullptr;
 };
 
 struct Figures {
     std::vector<double> page, count, totals;
+    int kept = 0;  // steps that kept their count (ListPager::keptCount)
 };
 
 }  // namespace
@@ -133,10 +155,25 @@ int main(int argc, char** argv)
     const int runs = env.arg("--runs", "9").toInt();
     const int idle = env.arg("--idle", "0").toInt();
     const QStringList only = env.arg("--lists", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QList<QPair<QString, ListSpec>> lists{{QStringLiteral("sales"), saleslines::spec(100)},
-                                                {QStringLiteral("stock"), stockstatus::spec(100, 0)}};
-    for (const auto& [id, spec] : lists) {
-        if (!only.isEmpty() && !only.contains(id))
+    // Each list with a write of one of its rows that neither the count nor
+    // the totals read, undone by the next (a note marked and unmarked, an
+    // average cost's sign turned): the list's rows were written.
+    struct Shown {
+        QString id;
+        ListSpec spec;
+        Sql write;
+    };
+    const QList<Shown> lists{
+        {QStringLiteral("sales"), saleslines::spec(100),
+         Sql("UPDATE dian.spxsmingxi SET beizhu=CASE WHEN beizhu='mirl' THEN '' ELSE 'mirl' END WHERE userid=:userid "
+             "AND xsmxid=(SELECT min(xsmxid) FROM dian.spxsmingxi WHERE userid=:userid AND beizhu IN ('', 'mirl'))")},
+        {QStringLiteral("stock"), stockstatus::spec(100, 0),
+         Sql("UPDATE dian.kucun SET jia=-jia WHERE userid=:userid "
+             "AND kcid=(SELECT min(kcid) FROM dian.kucun WHERE userid=:userid AND jia<>0)")}};
+    CAdoConn other(QStringLiteral("other"));
+    for (const Shown& list : lists) {
+        const ListSpec& spec = list.spec;
+        if (!only.isEmpty() && !only.contains(list.id))
             continue;
         QWidget window;
         auto* f = new CListFrame(spec, &window);
@@ -152,16 +189,34 @@ int main(int argc, char** argv)
                 QCoreApplication::processEvents();
             }
         };
+        int writes = 0;
+        const auto write = [&] {
+            if (!other.ExecuteSQL(list.write))
+                std::fprintf(stderr, "write: %s\n", qPrintable(other.lastError()));
+            ++writes;
+        };
+        // Starts the clock and the watch: the click follows at once.
+        const auto go = [&] {
+            clock.start();
+            watch.arm(clock);
+        };
         f->RefreshGrid();
         settle();
         const qint64 listed = f->pager().rowCount();
-        // One timed step: the click, then the event loop until both are painted.
-        const auto step = [&](const std::function<void()>& click, Figures& fig) {
+        // One timed step: `before` (untimed), the screen idle, the click
+        // (which calls go() itself where it does more than one), then the
+        // event loop until both are painted.
+        const auto step = [&](const std::function<void()>& click, Figures& fig, const std::function<void()>& before = {},
+                              bool goes = false) {
+            if (before)
+                before();
             settle();
-            clock.start();
+            if (!goes)
+                go();
             click();
             const double page = clock.nsecsElapsed() / 1e6;
-            watch.arm(clock);
+            fig.kept += f->pager().keptCount();
+            watch.clicked();
             if (!watch.waitBoth())
                 std::fprintf(stderr, "%s: count not painted or totals not shown (count %.1f, totals %.1f; %s)\n",
                              qPrintable(spec.title), watch.countMs(), watch.totalsMs(), qPrintable(f->statusLabel()->text()));
@@ -169,12 +224,17 @@ int main(int argc, char** argv)
             fig.count.push_back(watch.countMs());
             fig.totals.push_back(watch.totalsMs());
         };
-        Figures turns, ten;
-        step([&] { f->OnNextPage(); }, turns);  // warm
-        turns = {};
+        Figures warm, kept, reread, written;
+        step([&] { f->OnNextPage(); }, warm, write);
         for (int r = 0; r < runs; ++r) {
-            step([&] { f->OnPrevPage(); }, turns);
-            step([&] { f->OnNextPage(); }, turns);
+            step([&] { f->OnPrevPage(); }, kept);
+            step([&] { f->OnNextPage(); }, kept);
+        }
+        for (int r = 0; r < runs; ++r)
+            step([&] { f->RefreshPage(); }, reread);
+        for (int r = 0; r < runs; ++r) {
+            step([&] { f->OnPrevPage(); }, written, write);
+            step([&] { f->OnNextPage(); }, written, write);
         }
         // The bare statements the frame hands its counting thread.
         settle();
@@ -193,26 +253,41 @@ int main(int argc, char** argv)
                 bareTotals.push_back(t.nsecsElapsed() / 1e6);
             }
         }
+        const auto line = [&](const char* what, const Figures& fig) {
+            std::printf("%-8s %-12s %8lld rows | %-18s | kept %2d of %2zu | page %8.2f | count shown %8.2f | totals in %8.2f"
+                        " | bare count %8.2f | bare totals %8.2f\n",
+                        qPrintable(e), qPrintable(spec.title), listed, what, fig.kept, fig.page.size(), median(fig.page),
+                        median(fig.count), median(fig.totals), median(bareCount), median(bareTotals));
+        };
+        line("kept ▶ ◀", kept);
+        line("re-read", reread);
+        line("▶ ◀ after a write", written);
         // Ten ▶ in a row from the first page, where the tenth is not the
-        // last page (which counts at once).
-        for (int r = 0; r < std::max(3, runs / 3) && f->pager().pages() > 11; ++r) {
-            f->OnFirstPage();
-            step(
-                [&] {
-                    for (int i = 0; i < 9; ++i) {
+        // last page (which counts at once): as the set stands, and each
+        // after a write.
+        for (const bool written : {false, true}) {
+            Figures ten;
+            for (int r = 0; r < std::max(3, runs / 3) && f->pager().pages() > 11; ++r) {
+                f->OnFirstPage();
+                step(
+                    [&] {
+                        for (int i = 0; i < 9; ++i) {
+                            if (written)
+                                write();
+                            f->OnNextPage();
+                            QCoreApplication::processEvents();
+                        }
+                        if (written)
+                            write();
+                        go();
                         f->OnNextPage();
-                        QCoreApplication::processEvents();
-                    }
-                    clock.start();
-                    f->OnNextPage();
-                },
-                ten);
+                    },
+                    ten, {}, true);
+            }
+            std::printf("%-8s %-12s %8lld rows | ten ▶%-13s | kept %2d of %2zu | count shown %8.2f (%.2f × bare count) | totals in %8.2f\n",
+                        qPrintable(e), qPrintable(spec.title), listed, written ? ", each written" : "", ten.kept, ten.page.size(),
+                        median(ten.count), median(ten.count) / std::max(median(bareCount), 1e-9), median(ten.totals));
         }
-        std::printf("%-8s %-12s %8lld rows | page %7.2f | count shown %8.2f | totals in %8.2f | bare count %8.2f | bare totals %8.2f"
-                    " | ten ▶: count shown %8.2f (%.2f × bare count), totals %8.2f\n",
-                    qPrintable(e), qPrintable(spec.title), listed, median(turns.page), median(turns.count), median(turns.totals),
-                    median(bareCount), median(bareTotals), median(ten.count), median(ten.count) / std::max(median(bareCount), 1e-9),
-                    median(ten.totals));
         if (idle > 0) {
             Figures after;
             settle();
@@ -222,11 +297,13 @@ int main(int argc, char** argv)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
                 QThread::msleep(50);
             }
-            step([&] { f->OnPrevPage(); }, after);
-            std::printf("%-8s %-12s after %d s idle: page %7.2f | count shown %8.2f | totals in %8.2f\n", qPrintable(e),
+            step([&] { f->RefreshPage(); }, after);
+            std::printf("%-8s %-12s after %d s idle, re-read: page %7.2f | count shown %8.2f | totals in %8.2f\n", qPrintable(e),
                         qPrintable(spec.title), idle, after.page[0], after.count[0], after.totals[0]);
         }
         settle();
+        if (writes % 2)
+            write();  // undone
     }
     ListCounter::waitForAll();
     Database::closeAll();

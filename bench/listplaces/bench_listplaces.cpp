@@ -31,7 +31,9 @@
 // the order walked alone by OFFSET, the few products the list leaves out set
 // apart first; the count of the same set, among its ways a plain scan of the
 // list's own table (SQLite NOT INDEXED, PostgreSQL with index scans off for
-// that statement); its count with its totals.
+// that statement) and, for 库存状况, its stock rows whole less those of
+// missing products and categories; its count with its totals (every way of
+// the count and of the count with totals checked to agree).
 // Besides, on a fresh connection (no statement prepared, no plan made, on
 // SQLite no page of the file in its cache): the first ▶ to the second page,
 // to the page after the middle one and the first ⏭, against the same read
@@ -45,8 +47,9 @@
 //     find its page, the last: the bare page plus the bare count); a re-read
 //     or title click of the first two pages 1.5 × (the bare page + the wait
 //     box's own cost);
-//   - count 1.5 × the bare count; totals, and the totals row from the
-//     click, 1.5 × the bare count with totals;
+//   - count 1.5 × the bare count; totals 1.5 × the bare count with
+//     totals; the totals row from the click 1.5 × the longer of the page
+//     painted and the bare count with totals, which are read beside it;
 //   - status: the read's own page, painted, + its count + 10 ms;
 //   - first visit: 1.2 × the repeat;
 //   - ten ▶ in a row: 1.5 × one ▶'s page, painted, + its count.
@@ -385,6 +388,40 @@ QStringList stockCounts(const QString& sums, const QString& listed, const QStrin
                 .arg(what, rows, figures, g_u, test)});
 }
 
+// The count, or with `sums` (over d) the count and totals, of the stock rows
+// `rows` whose product and category exist, read from the rows whole less
+// those of missing products (the two key indexes merged) and of products of
+// no category (between the categories' keys, in the products' index by
+// category); with `summed` ("dian.ckkucun d ... AND d.ckid=N") the totals
+// summed over those rows of the listed products instead.
+QStringList stockRowsCounts(const QString& rows, const QString& sums = {}, const QString& summed = {}, const QString& summedOn = {})
+{
+    const QString gone =
+        QStringLiteral("WITH mirl_gone(spid) AS (SELECT m.spid FROM (SELECT f.spid FROM %1 f WHERE f.userid=%2 "
+                       "EXCEPT SELECT b.spid FROM dian.shangpin b WHERE b.userid=%2 ORDER BY 1) m "
+                       "UNION ALL SELECT b.spid FROM dian.shangpin b WHERE b.userid=%2 "
+                       "AND b.leiid <= COALESCE((SELECT min(c.leiid) FROM dian.lei c WHERE c.userid=%2) - 1, 9223372036854775807) "
+                       "UNION ALL SELECT b.spid FROM dian.shangpin b WHERE b.userid=%2 AND b.leiid > (SELECT max(c.leiid) FROM dian.lei c WHERE c.userid=%2) "
+                       "UNION ALL SELECT b.spid FROM (SELECT c.leiid AS lo, lead(c.leiid) OVER (ORDER BY c.leiid) AS hi FROM dian.lei c "
+                       "WHERE c.userid=%2) k JOIN dian.shangpin b ON b.userid=%2 AND b.leiid > k.lo AND b.leiid < k.hi) ")
+            .arg(rows, g_u);
+    const QString count = QStringLiteral("(SELECT count(*) FROM %1 a{NI} WHERE a.userid=%2) - "
+                                         "(SELECT count(*) FROM mirl_gone x JOIN %1 a ON a.userid=%2 AND a.spid=x.spid)")
+                              .arg(rows, g_u);
+    if (sums.isEmpty())
+        return andScanned({gone + QStringLiteral("SELECT ") + count});
+    if (summed.isEmpty())
+        return andScanned({gone + QStringLiteral("SELECT t.n - g.n, t.s0 - g.s0, t.s1 - g.s1 FROM (SELECT count(*) AS n, %1 FROM %2 d{NI} "
+                                                 "WHERE d.userid=%3) t CROSS JOIN (SELECT count(*) AS n, %1 FROM mirl_gone x JOIN %2 d "
+                                                 "ON d.userid=%3 AND d.spid=x.spid) g")
+                                      .arg(sums, rows, g_u)});
+    return andScanned({gone + QStringLiteral("SELECT %1, t.s0 - g.s0, t.s1 - g.s1 FROM (SELECT %2 FROM %3 d WHERE d.userid=%4%5) t CROSS JOIN "
+                                             "(SELECT %2 FROM (SELECT m.spid FROM (SELECT d.spid FROM %3 d WHERE d.userid=%4%5 "
+                                             "EXCEPT SELECT a.spid FROM %6 a WHERE a.userid=%4 ORDER BY 1) m UNION SELECT y.spid FROM mirl_gone y) x "
+                                             "JOIN %3 d ON d.userid=%4 AND d.spid=x.spid%5) g")
+                                  .arg(count, sums, summed, g_u, summedOn, rows)});
+}
+
 List products()
 {
     List l;
@@ -445,6 +482,14 @@ List stock(qint64 ckid, int threshold)
                               : QStringLiteral("COALESCE(sum(a.kucun),0), COALESCE(sum(a.zonge),0)");
     l.totals = stockCounts(sums, from, where, QStringLiteral("dian.kucun"), test, QString(figures).replace(QStringLiteral("=b."), QStringLiteral("=a.")));
     l.counts = stockCounts({}, from, where, QStringLiteral("dian.kucun"), test);
+    if (!alarm) {
+        // Its stock rows whole, less those it leaves out.
+        const QString rowSums = QStringLiteral("COALESCE(sum(d.kucun),0) AS s0, COALESCE(sum(d.zonge),0) AS s1");
+        l.totals += ckid ? stockRowsCounts(QStringLiteral("dian.kucun"), rowSums, QStringLiteral("dian.ckkucun"),
+                                           QStringLiteral(" AND d.ckid=%1").arg(ckid))
+                         : stockRowsCounts(QStringLiteral("dian.kucun"), rowSums);
+        l.counts += stockRowsCounts(QStringLiteral("dian.kucun"));
+    }
     return l;
 }
 
@@ -719,6 +764,36 @@ qint64 scalar(const QString& sql)
         return -1;
     }
     return q.value(0).toLongLong();
+}
+
+// Every bare count of `l` counts `rows`, and its every bare count with
+// totals gives the same row (numbers to a millionth): the ways written
+// count the list's set, however they lead.
+void checkCounts(const List& l, qint64 rows)
+{
+    TimeLimit limit;
+    const auto firstRow = [](const QString& way) {
+        Rows r;
+        bare(way).run(&r);
+        return r.value(0);
+    };
+    for (const QString& way : l.counts)
+        if (const qint64 n = firstRow(way).value(0).toLongLong(); n != rows)
+            std::fprintf(stderr, "%s: a bare count counts %lld of %lld\n  %s\n", qPrintable(l.name), n, rows, qPrintable(way));
+    QVector<QVariant> first;
+    for (const QString& way : l.totals) {
+        const QVector<QVariant> row = firstRow(way);
+        if (first.isEmpty())
+            first = row;
+        bool same = row.size() == first.size() && row.value(0).toLongLong() == rows;
+        for (int c = 1; same && c < row.size(); ++c) {
+            const double x = row[c].toDouble(), y = first[c].toDouble();
+            same = std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(y));
+        }
+        if (!same)
+            std::fprintf(stderr, "%s: a bare count with totals differs from the first written (%lld rows listed)\n  %s\n",
+                         qPrintable(l.name), rows, qPrintable(way));
+    }
 }
 
 // ------------------------------------------------ the list's own statement
@@ -1098,6 +1173,8 @@ void Bench::runList(const List& l)
             Screen screen(l.spec);
             std::printf("  %s order: %lld rows, %d pages, middle page %d\n", qPrintable(o.name), screen.rows, screen.pages,
                         screen.middle + 1);
+            if (o.name == l.orders.first().name)
+                checkCounts(l, screen.rows);
             std::fflush(stdout);
             if (!o.title.isEmpty())
                 screen.sortBy(o.title);
@@ -1304,16 +1381,19 @@ void Bench::runList(const List& l)
                         const bool sums = !f.totals.empty() || (!totals.isEmpty() && !f.bareTotals.empty());
                         if (turn && s.name == QLatin1String("next"))
                             nextAsItStands = f;
+                        // What the page is held to.
+                        const double pageBasis = f.withCount ? median(f.barePage) + median(f.bareCount)
+                                                 : early     ? median(f.barePage) + waitBox
+                                                             : median(f.barePage);
                         if (turn)
                             put(what, QStringLiteral("page"), median(f.page), median(f.barePage), kNoBound, QStringLiteral("bare page"));
                         else if (f.withCount)
-                            put(what, QStringLiteral("page (with the count)"), median(f.page), median(f.barePage) + median(f.bareCount), 1.5,
+                            put(what, QStringLiteral("page (with the count)"), median(f.page), pageBasis, 1.5,
                                 QStringLiteral("bare page + bare count"));
                         else if (early)
-                            put(what, QStringLiteral("page"), median(f.page), median(f.barePage) + waitBox, 1.5,
-                                QStringLiteral("bare page + wait box"));
+                            put(what, QStringLiteral("page"), median(f.page), pageBasis, 1.5, QStringLiteral("bare page + wait box"));
                         else
-                            put(what, QStringLiteral("page"), median(f.page), median(f.barePage), 1.5, QStringLiteral("bare page"));
+                            put(what, QStringLiteral("page"), median(f.page), pageBasis, 1.5, QStringLiteral("bare page"));
                         put(what, QStringLiteral("page painted"), median(f.painted), median(f.page), kNoBound, QStringLiteral("page"));
                         if (!f.part.empty())
                             put(what, QStringLiteral("page part"), median(f.part), median(f.barePage), 1.5, QStringLiteral("bare page"));
@@ -1326,8 +1406,11 @@ void Bench::runList(const List& l)
                             put(what, QStringLiteral("final"), median(f.done), b, b > 0 ? 1.5 : kNoBound,
                                 b > 0 ? QStringLiteral("the build before") : QStringLiteral("no build before"));
                         } else if (sums) {
-                            put(what, QStringLiteral("totals row"), median(f.done), median(f.bareTotals), 1.5,
-                                QStringLiteral("bare count with totals"));
+                            // The count and totals read beside the page: the
+                            // longer of the page (as it is seen, painted) and
+                            // their one statement.
+                            put(what, QStringLiteral("totals row"), median(f.done), std::max(median(f.painted), median(f.bareTotals)), 1.5,
+                                QStringLiteral("the longer of the page painted and the bare count with totals"));
                         }
 #ifdef LISTPLACES_COUNT_WITH_TOTALS
                         if (sums)

@@ -57,7 +57,7 @@ void ListPager::setSpec(const ListSpec& spec)
         if (c.sum)
             sums.append({c.field, c.expr.isEmpty() ? c.field : c.expr});
     setSums(sums);
-    setCountStatement(spec.countStatement);
+    setCountStatement(spec.countStatement, spec.countOnlyStatement);
 }
 
 void ListPager::setSearch(const QStringList& fields, const QString& typed)
@@ -189,16 +189,26 @@ CountRequest ListPager::makeCountRequest() const
     if (!q.totals.isEmpty())
         sums << q.totals;
     q.totals.clear();
+    // The list's own statement, unless it serves no such filter.
+    const auto own = [this](const std::function<Sql(const PagedQuery&)>& make) {
+        return make ? make(filtered()) : Sql();
+    };
     CountRequest r;
-    r.sql = statement(QStringLiteral("count"), [&] { return q.countSql(m_conn.engine()); });
+    r.sql = statement(QStringLiteral("count"), [&] {
+        const Sql s = own(m_countOnlyStatement);
+        return s.text().isEmpty() ? q.countSql(m_conn.engine()) : s;
+    });
     for (int i = 0; i < m_sums.size(); ++i) {
         sums.append(QStringLiteral("COALESCE(sum(%1),0) AS mirl_s%2").arg(m_sums[i].second).arg(i));
         r.sums.append(m_sums[i].first);
     }
     if (!sums.isEmpty() || m_countStatement) {
         r.totals = statement(QStringLiteral("totals"), [&] {
+            const Sql s = own(m_countStatement);
+            if (!s.text().isEmpty())
+                return s;
             q.totals = sums.join(QStringLiteral(", "));
-            return m_countStatement ? m_countStatement(filtered()) : q.countSql(m_conn.engine());
+            return q.countSql(m_conn.engine());
         });
     }
     r.counted = m_countKnown;
@@ -387,9 +397,20 @@ bool ListPager::readAt(int page)
     // The last page, and a page that may be it since the last count, are
     // found from the end: how many rows the last page holds takes a count.
     const bool countFirst = page > 0 && (page == kLastPage || (m_lastPages > 0 && page >= m_lastPages - 1));
+    if (m_countStart) {
+        // Read beside the page, on other connections, from before its
+        // statement: what is left to read once the page is shown takes
+        // the longer of the two, not both in turn.
+        CountRequest r = makeCountRequest();
+        r.counted = countFirst;
+        if (!countFirst || r.totals)
+            m_countStart(r);
+    }
     if (countFirst) {
-        if (!countNow())
+        if (!countNow()) {
+            m_ticket = ticket;  // the page and count on screen stand
             return false;
+        }
         page = std::clamp(page, 0, std::max(m_pages - 1, 0));
     }
     if (!fetchAt(page, countFirst)) {
@@ -406,7 +427,9 @@ bool ListPager::readAt(int page)
     m_totalsKnown = false;
     m_totals.clear();
     if (m_rows.isEmpty() && page > 0 && !countFirst) {
-        // Past the end of the list as it stands: its new last page.
+        // Past the end of the list as it stands: its new last page, of a
+        // count read now (a count started beside the page is left stale).
+        ++m_ticket;
         if (!countNow() || !fetchAt(std::max(m_pages - 1, 0), true))
             return false;
     }

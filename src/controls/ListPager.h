@@ -13,10 +13,11 @@
 // its keys first (passed over by OFFSET in the order's index, then its own
 // rows read by key). Such a read counts the set again: at once where the
 // page needs the count (the last page, a page past the end), else by the
-// caller, on another connection and thread (countRequest(), ListCounter),
-// so that the page shows before its count; setCount() takes the count
-// unless a newer read has come since. A page past the end shows the new
-// last page.
+// caller, on another connection and thread (ListCounter), started before
+// the page's statement runs (setCountStart(); countRequest() after the
+// read), so that the page shows before its count and the count comes no
+// later than its own statement's time; setCount() takes the count unless a
+// newer read has come since. A page past the end shows the new last page.
 //
 //     ListPager p(m_conn);
 //     p.setQuery(spec.query);  p.setPageSize(100);
@@ -100,8 +101,24 @@ public:
     }
     // Sums shown in the totals row: field name -> SQL expression.
     void setSums(const QList<QPair<QString, QString>>& sums) { m_sums = sums; }
-    // The count and totals from a statement of the list's own (ListSpec::countStatement).
-    void setCountStatement(const std::function<Sql(const PagedQuery&)>& make) { m_countStatement = make; }
+    // The count and totals, and the count alone, from statements of the
+    // list's own (ListSpec::countStatement, countOnlyStatement).
+    void setCountStatement(const std::function<Sql(const PagedQuery&)>& make,
+                           const std::function<Sql(const PagedQuery&)>& countOnly = {})
+    {
+        m_countStatement = make;
+        m_countOnlyStatement = countOnly;
+        changed();
+    }
+    // Where a read at the page's place leaves its count or its totals to be
+    // read elsewhere (ListCounter), `start` is handed their request before
+    // the page's statement runs, so that they are read beside the page, not
+    // after it: the count and totals where the page does not need the count,
+    // the totals alone where it counts first (the last page). A read that
+    // finds itself past the end, and so counts at once, moves its ticket on,
+    // and a failed one puts it back: either leaves that request stale
+    // (isCurrent()). Empty (a headless caller): nothing is started.
+    void setCountStart(const std::function<void(const CountRequest&)>& start) { m_countStart = start; }
 
     // The one way to a page: reads page `page` (from 0) at its place in
     // the set as it stands now. The page next to the one on screen, where
@@ -144,6 +161,7 @@ public:
     // may have changed since) or a failed read (which the status then tells).
     bool setCount(const ListCount& count);
     bool isCurrent(const ListCount& count) const { return count.ticket == m_ticket; }
+    bool isCurrent(const CountRequest& request) const { return request.ticket == m_ticket; }
     // Whether a page may follow the one on screen; without the count, a full
     // page may have one.
     bool hasNextPage() const;
@@ -247,7 +265,8 @@ private:
     bool m_sortDesc = false;
     QStringList m_notNull;
     QList<QPair<QString, QString>> m_sums;
-    std::function<Sql(const PagedQuery&)> m_countStatement;
+    std::function<Sql(const PagedQuery&)> m_countStatement, m_countOnlyStatement;
+    std::function<void(const CountRequest&)> m_countStart;
 
     qint64 m_count = 0;
     int m_pages = 0;

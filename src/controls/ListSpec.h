@@ -128,6 +128,11 @@ struct ListSpec {
     // "record_count" and one column per summed field. Empty: count(*) with
     // the sums of the summed columns.
     std::function<Sql(const PagedQuery& filtered)> countStatement;
+    // The count alone from a statement of its own ("record_count"), where
+    // the list knows a cheaper way to it than counting its rows joined.
+    // Either statement may come back empty for a filter it does not serve:
+    // the list then counts as it would without it.
+    std::function<Sql(const PagedQuery& filtered)> countOnlyStatement;
 
     // Puts the cells of these columns at `a` (names and free texts that read
     // from the left, say).

@@ -4,6 +4,8 @@
 // and their category (c), paged by product.
 #include "data/Paging.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -42,5 +44,29 @@ struct Outer {
 // `q.from` holds) out unless the filter, search or totals name it, and so do
 // a page's keys unless its order does.
 void filterAccount(PagedQuery& q, const Joins& joins, const Outer& outer = {});
+
+// The count and totals of such a list read from its figures rows as a whole,
+// less those it leaves out: the rows of missing products (the figures
+// rows' and the products' key indexes merged) and of products of no
+// category (found from the categories, between their keys in the products'
+// index by category). On SQLite that reads the rows alone, not each joined
+// to its product and category, in half the time (StockStatus.cpp).
+struct RowsCount {
+    QString figures;  // the figures table, one row per product at most ("dian.kucun")
+    // The list's own filter ("a.userid=:userid"): a filter that narrows the
+    // list further (a search, a category, a find) names its products, and
+    // the list then counts its rows joined.
+    QString accountOnly;
+    // The totals: "name" -> column of `summed` (alias d), summed over the
+    // listed products' rows of it; `summed` empty: the figures rows.
+    QList<QPair<QString, QString>> sums;
+    QString summed;    // rows keyed by product beside the figures ("dian.ckkucun")
+    QString summedOn;  // what narrows them to one a product (" AND d.ckid=:ckid")
+};
+
+// The count ("record_count"), and with `totals` the totals by name, of
+// `filtered`'s set, read so; empty where the filter is more than the
+// account (ListSpec::countStatement, countOnlyStatement).
+Sql rowsCount(const PagedQuery& filtered, const RowsCount& rows, bool totals);
 
 }

@@ -1,5 +1,6 @@
 #include "reports/StockStatus.h"
 
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "masterdata/ProductList.h"
 #include "reports/ProductFigures.h"
@@ -62,6 +63,26 @@ ListSpec stockList(int pageSize, qint64 ckid, bool rowsOnly)
         // totals on SQLite add them to the stock rows' lead (the products'
         // lead read 1,000,000 rows five times slower).
         productfigures::filterAccount(s.query, joins, warehouse);
+        // As it stands, the list is counted on SQLite from the stock rows
+        // whole, less those of missing products and categories, and its
+        // totals from them or from the warehouse's rows: half the time of the
+        // rows joined (a million products: 150 against 340 ms for the count,
+        // 270 against 450 and 400 against 830 ms with the totals).
+        // PostgreSQL counts the join on parallel workers and sets no key
+        // index against another without hashing or sorting one: there the
+        // stock rows took 1.3 to 3.5 times as long.
+        if (Database::engine() == Engine::SQLite) {
+            productfigures::RowsCount rows;
+            rows.figures = QStringLiteral("dian.kucun");
+            rows.accountOnly = s.query.where;
+            rows.sums = {{QStringLiteral("kucun"), QStringLiteral("kucun")}, {QStringLiteral("zonge"), QStringLiteral("zonge")}};
+            if (ckid > 0) {
+                rows.summed = QStringLiteral("dian.ckkucun");
+                rows.summedOn = QStringLiteral(" AND d.ckid=:ckid");
+            }
+            s.countStatement = [rows](const PagedQuery& q) { return productfigures::rowsCount(q, rows, true); };
+            s.countOnlyStatement = [rows](const PagedQuery& q) { return productfigures::rowsCount(q, rows, false); };
+        }
     }
     s.query.orderBy = key;
     s.query.key = key;

@@ -18,10 +18,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace {
 QPushButton* pageButton(CListFrame& f, const QString& tip)
@@ -33,11 +39,102 @@ QPushButton* pageButton(CListFrame& f, const QString& tip)
 }
 }
 
+// Whether a count has begun on a counting thread since reset(): the page
+// statement of begunSpec() waits in its column `begun` (5 s at most) for one
+// to begin, and reads 1 where one had, 0 where none came. A count started
+// only after the page would find its statement long over. SQLite: a
+// function of the test's on the window thread's connection; PostgreSQL: a
+// function that looks for a row the counting thread writes.
+class CountBegun {
+public:
+    explicit CountBegun(bool postgres) : m_postgres(postgres)
+    {
+        if (!m_postgres) {
+            auto* lite = static_cast<sqlite3*>(const_cast<void*>(TestDb::handleOf(Database::centralName())));
+            QVERIFY(lite);
+            QCOMPARE(sqlite3_create_function_v2(lite, "mirl_count_begun", 0, SQLITE_UTF8, nullptr, &waitSqlite, nullptr, nullptr,
+                                                nullptr),
+                     SQLITE_OK);
+            return;
+        }
+        QSqlQuery q(Database::connection(Database::centralName()));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS public.mirl_count_begun (n int)")));
+        QVERIFY(q.exec(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION public.mirl_count_begun() RETURNS int LANGUAGE plpgsql VOLATILE AS $$ "
+            "DECLARE waited int := 0; BEGIN LOOP "
+            "IF EXISTS (SELECT 1 FROM public.mirl_count_begun) THEN RETURN 1; END IF; "
+            "IF waited >= 500 THEN RETURN 0; END IF; PERFORM pg_sleep(0.01); waited := waited + 1; END LOOP; END $$")));
+    }
+    // The list of the tests' products reading the column.
+    ListSpec spec() const
+    {
+        ListSpec s = productslist::spec();
+        s.query.columns += m_postgres ? QStringLiteral(", public.mirl_count_begun() AS begun") : QStringLiteral(", mirl_count_begun() AS begun");
+        s.columns.append({QStringLiteral("begun"), QString(), 0});
+        return s;
+    }
+    void reset()
+    {
+        if (!m_postgres) {
+            s_begun = false;
+            return;
+        }
+        QSqlQuery q(Database::connection(Database::centralName()));
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM public.mirl_count_begun")));
+    }
+    // On the counting thread, as a count comes to the gate.
+    void begin()
+    {
+        if (!m_postgres) {
+            std::lock_guard<std::mutex> lock(s_lock);
+            s_begun = true;
+            s_began.notify_all();
+            return;
+        }
+        const QString name = QStringLiteral("mirl_count_begun");
+        QString error;
+        if (!Database::isOpen(name) && !Database::openCentral(name, &error))
+            qWarning("%s", qPrintable(error));
+        QSqlQuery q(Database::connection(name));
+        if (!q.exec(QStringLiteral("INSERT INTO public.mirl_count_begun VALUES (1)")))
+            qWarning("%s", qPrintable(q.lastError().text()));
+    }
+    // The column of every row on the page: 1 each where the count had begun.
+    static QList<int> read(ListPager& p)
+    {
+        QList<int> out;
+        for (const auto& r : p.rows())
+            out << r[p.columnIndex(QStringLiteral("begun"))].toInt();
+        return out;
+    }
+
+private:
+    static void waitSqlite(sqlite3_context* context, int, sqlite3_value**)
+    {
+        std::unique_lock<std::mutex> lock(s_lock);
+        const bool begun = s_began.wait_for(lock, std::chrono::seconds(5), [] { return s_begun.load(); });
+        sqlite3_result_int(context, begun ? 1 : 0);
+    }
+    bool m_postgres;
+    static inline std::mutex s_lock;
+    static inline std::condition_variable s_began;
+    static inline std::atomic<bool> s_begun{false};
+};
+
 class TestListCount : public QObject {
     Q_OBJECT
     TestDb db;
 
     static ListSpec spec() { return productslist::spec(); }
+
+    // A write of a listed product that changes nothing the list shows (a
+    // write of the same value may write nothing at all: SQLite leaves a row
+    // whose values stay as they were untouched).
+    static Sql touch()
+    {
+        return Sql("UPDATE dian.shangpin SET chandi=CASE WHEN chandi='甲' THEN '乙' ELSE '甲' END "
+                   "WHERE userid=:userid AND spming='商品00'");
+    }
 
     static QString cell(CListFrame& f, int row, int column)
     {
@@ -177,12 +274,14 @@ private Q_SLOTS:
                 QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示10,当前第1页"));
             } else {
                 // Past the end: counted at once, and the last page stays; its
-                // totals follow from the counting thread.
+                // totals follow from the counting thread. The count started
+                // beside the page, stale once the read found the end, may
+                // have come to the gate as well.
                 QCOMPARE(f.statusLabel()->text(), status);
                 QCOMPARE(cell(f, pageRows, 3), QString());
                 QVERIFY(gate.reached());
             }
-            gate.release(2);
+            gate.release(3);
             QVERIFY(f.waitForCount());
             ListCounter::waitForAll();
             QCoreApplication::processEvents();
@@ -204,6 +303,231 @@ private Q_SLOTS:
             QCOMPARE(f.statusLabel()->text(), whole.first);
         }
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.last()));
+    }
+
+    // A read at the page's place hands its count over before its page's
+    // statement runs (ListPager::setCountStart): here the count is read
+    // there and then, and a product written after it on another connection,
+    // which the page then shows; the count taken is the read's, of the set
+    // as it stood. The last page hands its totals alone (it counts at
+    // once); a read past the end and a read that fails leave what they
+    // handed stale, the count on screen standing after a failure; a turn from
+    // the page's edge hands nothing over, and without the hook the count is
+    // left to read as before.
+    void countHandedBeforeThePage_data()
+    {
+        QTest::addColumn<QString>("read");
+        for (const char* r : {"re-read", "next after a write", "last page", "past the end", "failed", "turn from the edge", "no hook"})
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void countHandedBeforeThePage()
+    {
+        QFETCH(QString, read);
+        CAdoConn conn, other(QStringLiteral("other"));
+        ListPager p(conn);
+        p.setSpec(spec());
+        QVERIFY(p.refresh());
+        const bool writes = read == QLatin1String("re-read") || read == QLatin1String("next after a write");
+        QList<CountRequest> handed;
+        QString shownThen;  // the first product on screen as the count was handed over
+        ListCount early;
+        if (read != QLatin1String("no hook"))
+            p.setCountStart([&](const CountRequest& r) {
+                handed << r;
+                shownThen = p.rows().first().value(1).toString();
+                early = ListPager::readCount(other, r);
+                if (writes)
+                    QVERIFY(other.ExecuteSQL(Sql("INSERT INTO dian.shangpin (userid, spming, linshou) VALUES (:userid, '商品99', 1)")));
+            });
+        const auto cleanUp = qScopeGuard([&] { QVERIFY(other.ExecuteSQL(Sql("DELETE FROM dian.shangpin WHERE userid=:userid AND spming='商品99'"))); });
+        bool ok = false;
+        if (read == QLatin1String("re-read") || read == QLatin1String("no hook")) {
+            ok = p.readPage(0);
+        } else if (read == QLatin1String("next after a write")) {
+            QVERIFY(other.ExecuteSQL(touch()));
+            ok = p.readPage(1);
+        } else if (read == QLatin1String("last page")) {
+            ok = p.readPage(ListPager::kLastPage);
+        } else if (read == QLatin1String("past the end")) {
+            p.setSearch(spec().searchFields, QStringLiteral("商品2"));  // five products: one page
+            ok = p.readPage(1);
+        } else if (read == QLatin1String("failed")) {
+            p.setSort(QStringLiteral("a.no_such_column"), false);
+            ok = p.readPage(0);
+        } else {
+            ok = p.readPage(1);
+        }
+        QCOMPARE(ok, read != QLatin1String("failed"));
+        if (read == QLatin1String("no hook")) {
+            QVERIFY(!p.countKnown());
+            return;
+        }
+        if (read == QLatin1String("turn from the edge")) {
+            // Nothing written, SQLite always turns so; PostgreSQL where the
+            // server saw no commit meanwhile (the suite's other databases
+            // commit all the while), else it reads the page at its place.
+            if (TestDb::engineLabel() == QLatin1String("sqlite"))
+                QVERIFY(p.keptCount());
+            QCOMPARE(handed.size(), p.keptCount() ? 0 : 1);
+            return;
+        }
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(shownThen, QStringLiteral("商品24"));  // the page before, not yet read again
+        QVERIFY2(early.ok, qPrintable(early.error));
+        QVERIFY(handed.first().totals);
+        if (read == QLatin1String("last page")) {
+            QVERIFY(handed.first().counted);  // counted with the page: the totals alone
+            QVERIFY(p.countKnown());
+            QVERIFY(p.setCount(early));
+            QCOMPARE(QString::asprintf("%2.2f", p.total(QStringLiteral("linshou")).toDouble()), QStringLiteral("312.50"));
+            QCOMPARE(p.statusText(), QStringLiteral("总记录:25条,3页,每页显示10,当前第3页"));
+            return;
+        }
+        QVERIFY(!handed.first().counted);
+        if (read == QLatin1String("past the end") || read == QLatin1String("failed")) {
+            QVERIFY(!p.isCurrent(handed.first()));
+            QVERIFY(!p.setCount(early));
+            QVERIFY(p.countKnown());  // counted at once to find the end, or the count on screen
+            QCOMPARE(p.page(), 0);
+            QCOMPARE(p.rowCount(), read == QLatin1String("failed") ? 25 : 5);
+            if (read == QLatin1String("failed"))
+                QCOMPARE(p.rows().first().value(1).toString(), QStringLiteral("商品24"));
+            return;
+        }
+        // The page read after the write; its count from before it.
+        QCOMPARE(p.rows().first().value(1).toString(), read == QLatin1String("re-read") ? QStringLiteral("商品99") : QStringLiteral("商品15"));
+        QVERIFY(p.isCurrent(handed.first()));
+        QCOMPARE(early.rows, qint64(25));
+        QVERIFY(p.setCount(early));
+        QCOMPARE(p.rowCount(), qint64(25));
+    }
+
+    // Through the frame: every read at the page's place has its count (the
+    // last page its totals) begun on a counting thread before its page's
+    // statement has run, which waits for it (CountBegun); the count is held
+    // there while the page shows, and once let go is that of a whole refresh.
+    void countBegunBeforeThePage_data()
+    {
+        QTest::addColumn<QString>("read");
+        for (const char* r : {"refill", "re-read", "next after a write", "previous after a write", "title click", "first button",
+                              "last button"})
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void countBegunBeforeThePage()
+    {
+        QFETCH(QString, read);
+        ScriptedPrompter prompter;
+        CountBegun begun(db.isPostgres());
+        CountGate gate([&] { begun.begin(); });
+        CListFrame f(begun.spec());
+        CAdoConn other(QStringLiteral("other"));
+        const auto write = [&] { QVERIFY(other.ExecuteSQL(touch())); };
+        // A read at the page's place, its count let go.
+        const auto readThrough = [&](const std::function<void()>& click) {
+            begun.reset();
+            click();
+            QVERIFY(!f.pager().rows().isEmpty());
+            QCOMPARE(CountBegun::read(f.pager()), QList<int>(f.pager().rows().size(), 1));
+            QVERIFY(gate.reached());
+            gate.release();
+            QVERIFY(f.waitForCount());
+        };
+        readThrough([&] { QVERIFY(f.RefreshGrid()); });
+        readThrough([&] { write(), f.OnNextPage(); });
+        if (read == QLatin1String("first button"))
+            readThrough([&] { write(), f.OnNextPage(); });
+        begun.reset();
+        int page = 1;
+        if (read == QLatin1String("refill")) {
+            write();  // else the first page, next to the one on screen, would turn from its edge
+            QVERIFY(f.RefreshGrid());
+            page = 0;
+        } else if (read == QLatin1String("re-read")) {
+            QVERIFY(f.RefreshPage());
+        } else if (read == QLatin1String("next after a write")) {
+            write();
+            f.OnNextPage();
+            page = 2;
+        } else if (read == QLatin1String("previous after a write")) {
+            write();
+            f.OnPrevPage();
+            page = 0;
+        } else if (read == QLatin1String("title click")) {
+            Q_EMIT f.grid()->horizontalHeader()->sectionClicked(f.sectionOf(QStringLiteral("spming")));
+        } else if (read == QLatin1String("first button")) {
+            f.OnFirstPage();  // from the third page
+            page = 0;
+        } else {
+            f.OnLastPage();
+            page = 2;
+        }
+        QCOMPARE(f.pager().page(), page);
+        QCOMPARE(CountBegun::read(f.pager()), QList<int>(page == 2 ? 5 : 10, 1));
+        QVERIFY(gate.reached());
+        if (page == 2) {
+            // The last page, counted at once; the totals held.
+            QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:25条,3页,每页显示10,当前第3页"));
+            QCOMPARE(cell(f, 5, 3), QString());
+        } else {
+            QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:正在统计…,每页显示10,当前第%1页").arg(page + 1));
+        }
+        QVERIFY(f.isCounting());
+        gate.release();
+        QVERIFY(f.waitForCount());
+        QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:25条,3页,每页显示10,当前第%1页").arg(page + 1));
+        QCOMPARE(cell(f, page == 2 ? 5 : 10, 3), QStringLiteral("312.50"));
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.last()));
+    }
+
+    // A read that fails leaves the page and its count and totals on screen:
+    // shown, they stay; still held on the counting thread, they come as
+    // they would have; the count begun for the read that failed never shows,
+    // though it be of another set (a search) than the page's.
+    void failedReadKeepsTheCount_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("anotherSet");
+        QTest::newRow("count shown, same set") << true << false;
+        QTest::newRow("count shown, another set") << true << true;
+        QTest::newRow("count held, same set") << false << false;
+        QTest::newRow("count held, another set") << false << true;
+    }
+    void failedReadKeepsTheCount()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, anotherSet);
+        ScriptedPrompter prompter;
+        CountGate gate;
+        ListSpec s = spec();
+        // A title sorting by what no table holds: its page fails, not its count.
+        s.columns.append({QStringLiteral("bad"), QStringLiteral("坏"), 60, ListColumn::Text, QStringLiteral("a.no_such_column")});
+        CListFrame f(s);
+        QSignalSpy filled(&f, &CListFrame::counted);
+        QVERIFY(f.RefreshGrid());
+        QVERIFY(gate.reached());
+        if (shown) {
+            gate.release();
+            QVERIFY(f.waitForCount());
+            QCOMPARE(filled.count(), 1);
+        }
+        Q_EMIT f.grid()->horizontalHeader()->sectionClicked(f.sectionOf(QStringLiteral("bad")));
+        if (anotherSet) {
+            // The sort stands: the search's page fails as well.
+            f.searchEdit()->setText(QStringLiteral("商品2"));
+            f.ApplySearchText();
+        }
+        const qsizetype told = prompter.messages.size();  // the failures, told
+        QVERIFY(told >= (anotherSet ? 2 : 1));
+        QCOMPARE(cell(f, 0, 2), QStringLiteral("商品24"));
+        QCOMPARE(f.isCounting(), !shown);
+        gate.release(100);
+        QVERIFY(f.waitForCount());
+        ListCounter::waitForAll();
+        QCoreApplication::processEvents();  // whatever the counts begun for the failed reads posted
+        QCOMPARE(filled.count(), 1);
+        QCOMPARE(f.statusLabel()->text(), QStringLiteral("总记录:25条,3页,每页显示10,当前第1页"));
+        QCOMPARE(cell(f, 10, 3), QStringLiteral("312.50"));
+        QCOMPARE(prompter.messages.size(), told);
     }
 
     // The row the user chose stays chosen when the totals arrive.

@@ -7,6 +7,7 @@
 #include "controls/ListPager.h"
 #include "data/AdoConn.h"
 #include "data/Database.h"
+#include "masterdata/Categories.h"
 #include "masterdata/ProductList.h"
 #include "reports/SalesStatus.h"
 #include "reports/StockStatus.h"
@@ -112,6 +113,109 @@ private Q_SLOTS:
             got << r[l.pager.columnIndex("spming")].toString();
         QCOMPARE(got, names);
         QCOMPARE(l.pager.rowCount(), names.size());
+    }
+
+    // The list is counted, where nothing narrows it, from its stock rows
+    // whole less those it leaves out: a stock row whose product is missing,
+    // a product whose category is missing (its key before the account's
+    // first category's, between two, after the last, or no category left
+    // at all), and for one warehouse a warehouse row of a product without a
+    // stock row; another account's rows, of the same products too, never
+    // count. Whatever the filter, the count and totals are those of the
+    // rows listed, and of the list counted joined.
+    void rowsLeftOut_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("warehouse");  // 0 all, 1 总仓, 2 分仓
+        QTest::addColumn<QString>("narrowed");
+        for (const char* left : {"nothing", "product missing", "category before the first", "category between",
+                                 "category after the last", "no category at all", "warehouse row without a stock row",
+                                 "all of them"})
+            for (const int w : {0, 1, 2})
+                for (const char* narrowed : {"", "search", "category"})
+                    QTest::addRow("%s, %s%s%s", left, w == 0 ? "all warehouses" : w == 1 ? "总仓" : "分仓", *narrowed ? ", " : "",
+                                  narrowed)
+                        << QString::fromLatin1(left) << w << QString::fromLatin1(narrowed);
+    }
+    void rowsLeftOut()
+    {
+        QFETCH(QString, left);
+        QFETCH(int, warehouse);
+        QFETCH(QString, narrowed);
+        const auto has = [&](const char* kind) { return left == QLatin1String(kind) || left == QLatin1String("all of them"); };
+        // Stock rows as they stand, whatever their product: one in each
+        // warehouse given, and their total row where `total`.
+        const auto stock = [](qint64 userid, qint64 spid, const QList<QPair<qint64, double>>& warehouses, bool total) {
+            double qty = 0;
+            for (const auto& [ckid, q] : warehouses) {
+                QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.ckkucun (userid, spid, ckid, kucun, jia, zonge) "
+                                                        "VALUES (%1, %2, %3, %4, 3, %5)")
+                                             .arg(userid).arg(spid).arg(ckid).arg(q).arg(q * 3)));
+                qty += q;
+            }
+            if (total)
+                QVERIFY(docfixture::exec(QStringLiteral("INSERT INTO dian.kucun (userid, spid, kucun, jia, zonge) "
+                                                        "VALUES (%1, %2, %3, 3, %4)")
+                                             .arg(userid).arg(spid).arg(qty).arg(qty * 3)));
+        };
+        CAdoConn c;
+        ListFilter filter;
+        QString search;
+        if (narrowed == QLatin1String("search"))
+            search = QStringLiteral("袜");
+        else if (narrowed == QLatin1String("category"))
+            filter = productlist::categoryFilter(pathOf(ids.underwear), QStringLiteral("b.leiid"));
+        // Another account's figures of this account's product, and of one missing here.
+        const qint64 missing = c.Scalar(Sql("SELECT max(spid) FROM dian.shangpin WHERE userid=:userid")).toLongLong() + 1000;
+        stock(2, ids.sock, {{ids.wh1, 100}}, true);
+        stock(2, missing, {{ids.wh2, 200}}, true);
+        // Between two of this account's categories, the key of another account's.
+        const qint64 before = categories::add(c, 0, QStringLiteral("甲"));
+        const qint64 other = categories::add(c, 0, QStringLiteral("乙"));
+        QVERIFY(categories::add(c, 0, QStringLiteral("丙")) > other);
+        QVERIFY(before < other);
+        QVERIFY(docfixture::exec(QStringLiteral("UPDATE dian.lei SET userid=2 WHERE leiid=%1").arg(other)));
+        const qint64 first = c.Scalar(Sql("SELECT min(leiid) FROM dian.lei WHERE userid=:userid")).toLongLong();
+        const qint64 last = c.Scalar(Sql("SELECT max(leiid) FROM dian.lei WHERE userid=:userid")).toLongLong();
+        if (has("product missing"))
+            stock(1, missing, {{ids.wh1, 7}, {ids.wh2, 7}}, true);
+        if (has("category before the first"))
+            addProduct(QStringLiteral("前袜"), first - 1, 2, ids.wh1, 5);
+        if (has("category between"))
+            addProduct(QStringLiteral("中袜"), other, 3, ids.wh2, 5);
+        if (has("category after the last"))
+            addProduct(QStringLiteral("后袜"), last + 1000, 4, ids.wh1, 5);
+        if (has("warehouse row without a stock row"))
+            stock(1, addProduct(QStringLiteral("无总袜"), ids.socks), {{ids.wh2, 6}}, false);
+        if (has("no category at all"))
+            QVERIFY(docfixture::exec(QStringLiteral("DELETE FROM dian.lei WHERE userid=1")));
+        const qint64 ckid = warehouse == 0 ? 0 : warehouse == 1 ? ids.wh1 : ids.wh2;
+        StockList l(ckid, filter, search);
+        QVERIFY2(l.pager.refresh(), qPrintable(l.pager.lastError()));
+        // Read from the stock rows where nothing narrows the list (on SQLite).
+        QCOMPARE(l.pager.countRequest().sql.text().contains(QLatin1String("EXCEPT")), narrowed.isEmpty() && !db.isPostgres());
+        double qty = 0, value = 0;
+        for (const auto& r : l.pager.rows()) {
+            qty += r[l.pager.columnIndex("kucun")].toDouble();
+            value += r[l.pager.columnIndex("zonge")].toDouble();
+        }
+        QCOMPARE(l.pager.rowCount(), l.pager.rows().size());
+        QCOMPARE(l.pager.total("kucun").toDouble(), qty);
+        QCOMPARE(QString::asprintf("%2.2f", l.pager.total("zonge").toDouble()), QString::asprintf("%2.2f", value));
+        // Counted joined, as the list counts a narrowed set.
+        ListSpec joined = stockstatus::spec(100, ckid);
+        joined.countStatement = {};
+        joined.countOnlyStatement = {};
+        ReportList j(joined, filter, search);
+        QVERIFY2(j.pager.refresh(), qPrintable(j.pager.lastError()));
+        QCOMPARE(j.pager.rows(), l.pager.rows());
+        QCOMPARE(l.pager.rowCount(), j.pager.rowCount());
+        QCOMPARE(l.pager.total("kucun").toDouble(), j.pager.total("kucun").toDouble());
+        QCOMPARE(l.pager.total("zonge").toDouble(), j.pager.total("zonge").toDouble());
+        const int listed = left == QLatin1String("no category at all") || left == QLatin1String("all of them")
+                               ? 0
+                               : narrowed == QLatin1String("category") ? 1 : narrowed == QLatin1String("search") ? 1 : 2;
+        QCOMPARE(l.pager.rowCount(), listed);
     }
 
     // Products without a stock row among the first ids neither shift pages

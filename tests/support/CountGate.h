@@ -1,17 +1,22 @@
 #pragma once
 // Holds every list count (ListCounter) on its thread until the test lets it
 // go: a slow count on demand. Its end lets every count go and waits for them.
+// `arrived`, where given, runs on the counting thread as each count comes to
+// the gate, before it is held.
 #include "controls/ListCounter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSemaphore>
+#include <functional>
 
 class CountGate {
 public:
-    CountGate()
+    explicit CountGate(const std::function<void()>& arrived = {})
     {
-        ListCounter::setGate([this] {
+        ListCounter::setGate([this, arrived] {
+            if (arrived)
+                arrived();
             m_waiting.release();
             m_open.acquire();
         });

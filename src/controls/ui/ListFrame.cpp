@@ -405,23 +405,45 @@ bool CListFrame::readPageAgain(bool waitBox) { return readFrom(m_shownPage, wait
 bool CListFrame::readFrom(int page, bool waitBox, bool conditions)
 {
     bool ok = false;
+    // The count and totals a read at the page's place leaves to the
+    // counting threads start before its page is read, beside it.
+    const std::optional<CountRequest> before = m_countRequest;
+    std::optional<CountRequest> early;
     {
         Fetching wait(this, waitBox);
         if (conditions)
             applyFilters();
+        m_pager.setCountStart([this, &early](const CountRequest& r) {
+            early = r;
+            startCount(r);
+        });
         ok = m_pager.readPage(page);
+        m_pager.setCountStart({});
     }
     if (ok) {
         m_stale = false;
         // The page shows before its count and totals, unless finding it took
         // the count (the last page); a count under way is of the page before,
         // but where the page came from the edge of the one before, nothing
-        // changed and the count shown or under way stands.
+        // changed and the count shown or under way stands. A count started
+        // beside the page stands unless the read then counted at once (past
+        // the end), which leaves its totals to read.
         if (!m_pager.keptCount()) {
             if (m_pager.countKnown() && m_pager.totalsKnown())
                 m_counter.drop();
-            else
-                startCount();
+            else if (!early || !m_pager.isCurrent(*early))
+                startCount(m_pager.countRequest());
+        }
+    } else if (early) {
+        // The page on screen stays, with its count and totals: what was
+        // still to come of them is read again (the early start stopped it),
+        // and the early count of the read that failed goes.
+        if (!(m_pager.countKnown() && m_pager.totalsKnown()) && before && m_pager.isCurrent(*before)) {
+            CountRequest again = *before;
+            again.counted = m_pager.countKnown();
+            startCount(again);
+        } else {
+            m_counter.drop();
         }
     }
     showPage(ok);
@@ -430,9 +452,10 @@ bool CListFrame::readFrom(int page, bool waitBox, bool conditions)
     return ok;
 }
 
-void CListFrame::startCount()
+void CListFrame::startCount(const CountRequest& request)
 {
-    m_counter.start(m_pager.countRequest(), m_conn.userId(), [this](const ListCount& c) { countArrived(c); });
+    m_countRequest = request;
+    m_counter.start(request, m_conn.userId(), [this](const ListCount& c) { countArrived(c); });
 }
 
 void CListFrame::countArrived(const ListCount& count)

@@ -160,7 +160,8 @@ private:
     class Fetching;
     bool readPageAgain(bool waitBox);
     // Reads page `page` at its place (ListPager::readPage) and shows it, its
-    // count following from another thread where the page did not need it;
+    // count and totals read beside it on other threads where the page did
+    // not need them, started before its statement;
     // with `conditions` the screen's conditions are handed to the pager
     // first; the wait box on request.
     bool readFrom(int page, bool waitBox, bool conditions);
@@ -177,7 +178,7 @@ private:
     void sortByColumn(int section);
     void showPage(bool ok);
     void showPageState();
-    void startCount();
+    void startCount(const CountRequest& request);
     void countArrived(const ListCount& count);
     void applyFilters();
     // The find dialog's condition and `extra` as one filter.
@@ -187,6 +188,7 @@ private:
     CAdoConn m_conn;
     ListPager m_pager;
     ListCounter m_counter;
+    std::optional<CountRequest> m_countRequest;  // the count started last
     ListTableModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
     QLabel* m_title = nullptr;
