@@ -422,9 +422,10 @@ bool ListPager::walksOwnRows(qint64 offset) const
     if (m_query.ownRows.isEmpty() || offset <= m_pageSize || m_lastPages <= 0 || !m_search.isEmpty() || !m_filter.isEmpty()
         || order().first().expr == m_query.key)
         return false;
-    const qint64 rows = qint64(m_lastPages) * m_pageSize;
-    return offset * (m_conn.engine() == Engine::SQLite ? 16 : 4) > rows;
+    return offset * (m_conn.engine() == Engine::SQLite ? 16 : 4) > listRows();
 }
+
+qint64 ListPager::listRows() const { return qint64(std::max(m_lastPages, 0)) * m_pageSize; }
 
 Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek, bool offsetBound,
                        bool ownRows) const
@@ -439,6 +440,7 @@ Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 off
     shape.seek = seek;
     shape.offsetBound = offsetBound;
     shape.walksOwnRows = ownRows;
+    shape.apart = ownRowsApart(m_conn.engine(), listRows());
     shape.engine = m_conn.engine();
     if (offset == 0 && walksPeriod()) {
         // Bounded by its period's keys and narrowed by nothing else, the
@@ -505,8 +507,10 @@ Sql ListPager::placed(bool reversed, qint64 offset) const
     // from the end.
     const bool walked = offset == 0 && walksPeriod();
     const bool ownRows = walksOwnRows(offset);
-    const QString way = QLatin1String(reversed ? "from the end" : "from the start")
-                        + QLatin1String(walked ? ", walked" : ownRows ? ", own rows walked" : offset > m_pageSize ? ", keys first" : "");
+    QString way = QLatin1String(reversed ? "from the end" : "from the start")
+                  + QLatin1String(walked ? ", walked" : ownRows ? ", own rows walked" : offset > m_pageSize ? ", keys first" : "");
+    if (ownRows)  // set apart one way or another as the list grows
+        way += QString::number(int(ownRowsApart(m_conn.engine(), listRows())));
     Sql s = statement(way, [&] { return pageSql(filtered(), reversed, m_pageSize, offset, QString(), true, ownRows); });
     s.bind(QStringLiteral("lf_offset"), offset);
     return s;

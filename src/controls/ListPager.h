@@ -188,6 +188,8 @@ private:
     // A page `offset` rows from its end picks its keys by walking the own
     // rows (PageShape::walksOwnRows).
     bool walksOwnRows(qint64 offset) const;
+    // The rows of the list as its last count found them, to a page (0: none yet).
+    qint64 listRows() const;
     // The statement of a page `offset` rows from the start (from the end
     // when `reversed`), its offset bound.
     Sql placed(bool reversed, qint64 offset) const;
