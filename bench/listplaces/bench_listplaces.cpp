@@ -1166,7 +1166,7 @@ void Bench::runList(const List& l)
                                      qPrintable(notes.join(QLatin1Char('\n'))));
                     const QList<OrderTerm> order = screen.frame().pager().order();
                     explainOwn(explain, conn, QStringLiteral("The list's middle page"),
-                               pagerStatement(conn, l.spec, order, false, 100, qint64(screen.middle) * 100));
+                               screen.frame().pager().placedAt(screen.middle));
                     explainOwn(explain, conn, QStringLiteral("The list's last page"), pagerStatement(conn, l.spec, order, true, int(onLast), 0));
                     const CountRequest own = screen.frame().pager().countRequest();
                     explainOwn(explain, conn, QStringLiteral("The list's count"), own.sql);

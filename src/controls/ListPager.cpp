@@ -410,19 +410,29 @@ bool ListPager::readAt(int page)
 
 bool ListPager::walksOwnRows(qint64 offset) const
 {
-    // Setting apart the rows the list leaves out reads every own row once,
-    // in key order, a fraction of what testing a row passed over costs; so
-    // it pays past a share of the list that depends on the engine (measured:
-    // bench_listplaces). The list's size is that of its last count. Only the
+    // Setting apart the rows the list leaves out (ownRowsApart) reads every
+    // own row once, in key order, about what passing over a share of them
+    // by their keys costs, testing each; past that share of the list the
+    // walk is cheaper. The list's size is that of its last count. Only the
     // list as it stands leaves out few rows: a search or a condition of the
-    // screen's may leave out most. In the key's order the rows that decide
-    // the list are walked in their own order already, each test a step
-    // along, and cost no more than the own rows set apart (40 ms against
-    // 90-150 ms for a middle page of 100,000 products on SQLite).
-    if (m_query.ownRows.isEmpty() || offset <= m_pageSize || m_lastPages <= 0 || !m_search.isEmpty() || !m_filter.isEmpty()
-        || order().first().expr == m_query.key)
+    // screen's may leave out most. The share, measured at 100,000 products
+    // (bench_listplaces; middle pages at 10,000 to 1,000,000): on SQLite,
+    // where a row passed over in the products' own order costs a lookup in
+    // each table and one in another order several times that, a quarter of
+    // the list in key order and a thirty-second in another; on PostgreSQL,
+    // which hashes every own row to set them apart, a sixth in another
+    // order, and in key order never (a merge of the keys passes over them
+    // for less at any page). Own rows each looked up in the list's join
+    // (no needs) cost more than a key-order walk of the rows that decide the
+    // list at any page.
+    if (m_query.ownRows.isEmpty() || offset <= m_pageSize || m_lastPages <= 0 || !m_search.isEmpty() || !m_filter.isEmpty())
         return false;
-    return offset * (m_conn.engine() == Engine::SQLite ? 16 : 4) > listRows();
+    const bool keyOrder = order().first().expr == m_query.key;
+    if (keyOrder && m_query.ownNeeds.isEmpty())
+        return false;
+    if (m_conn.engine() == Engine::SQLite)
+        return offset * (keyOrder ? 4 : 32) > listRows();
+    return !keyOrder && offset * 6 > listRows();
 }
 
 qint64 ListPager::listRows() const { return qint64(std::max(m_lastPages, 0)) * m_pageSize; }

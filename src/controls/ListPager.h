@@ -169,6 +169,9 @@ public:
     // narrowed by `onlyWhere` when given (a condition without placeholders),
     // in `orderBy` when given instead of the order on screen.
     Sql allRowsSql(const QString& onlyWhere = QString(), const QString& orderBy = QString()) const;
+    // The statement a read at page `page`'s place runs, counted from the
+    // start (a benchmark shows its plan).
+    Sql placedAt(int page) const { return placed(false, qint64(page) * m_pageSize); }
     // The whole order, ending with the key.
     QList<OrderTerm> order() const;
 

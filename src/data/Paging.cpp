@@ -313,13 +313,16 @@ QStringList apartByNeeds(const PagedQuery& q, const QString& table, const QStrin
         return parts;
     }
     for (const OwnRowNeed& n : q.ownNeeds) {
+        // PostgreSQL hashes the keys set apart only where it expects few: it
+        // does of an anti join, not of ranges searched between values.
+        if (apart == OwnRowsApart::AntiJoined) {
+            parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND NOT EXISTS (SELECT 1 FROM %4 WHERE %5)")
+                         .arg(ownKey, own, ofAccount, n.table, matched(n));
+            continue;
+        }
         if (n.ownColumn == key) {
-            if (apart == OwnRowsApart::Merged)
-                parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3 EXCEPT SELECT %4 FROM %5 WHERE %6 ORDER BY 1")
-                             .arg(ownKey, own, ofAccount, n.column, n.table, withTest(n));
-            else
-                parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND NOT EXISTS (SELECT 1 FROM %4 WHERE %5)")
-                             .arg(ownKey, own, ofAccount, n.table, matched(n));
+            parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3 EXCEPT SELECT %4 FROM %5 WHERE %6 ORDER BY 1")
+                         .arg(ownKey, own, ofAccount, n.column, n.table, withTest(n));
             continue;
         }
         // Between the need's values, and before the first and after the

@@ -38,8 +38,7 @@ enum class OwnRowsApart {
     // PostgreSQL: the own rows outer-joined to every need at once, hashed,
     // those that miss one kept.
     LeftJoined,
-    // PostgreSQL: one anti join a need, each hashed apart, and the own rows
-    // of no category found between the categories, as Merged finds them.
+    // PostgreSQL: one anti join a need, each hashed apart.
     AntiJoined,
 };
 

@@ -747,8 +747,8 @@ private Q_SLOTS:
                 keys << r[pager.columnIndex(QStringLiteral("spid"))].toLongLong();
             QCOMPARE(keys, all.mid(at * size, size));
         }
-        // Walked where the list walks its products in the order.
-        QCOMPARE(!conn.texts.filter(QStringLiteral("mirl_out0(")).isEmpty(), !sort.isEmpty());
+        // Walked deep in the list, in key order on SQLite alone.
+        QCOMPARE(!conn.texts.filter(QStringLiteral("mirl_out0(")).isEmpty(), !sort.isEmpty() || conn.engine() == Engine::SQLite);
     }
 
     // A search of one character among them: the pages walk the products'
