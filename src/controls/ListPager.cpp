@@ -411,28 +411,32 @@ bool ListPager::readAt(int page)
 bool ListPager::walksOwnRows(qint64 offset) const
 {
     // Setting apart the rows the list leaves out (ownRowsApart) reads every
-    // own row once, in key order, about what passing over a share of them
-    // by their keys costs, testing each; past that share of the list the
-    // walk is cheaper. The list's size is that of its last count. Only the
-    // list as it stands leaves out few rows: a search or a condition of the
-    // screen's may leave out most. The share, measured at 100,000 products
-    // (bench_listplaces; middle pages at 10,000 to 1,000,000): on SQLite,
-    // where a row passed over in the products' own order costs a lookup in
-    // each table and one in another order several times that, a quarter of
-    // the list in key order and a thirty-second in another; on PostgreSQL,
-    // which hashes every own row to set them apart, a sixth in another
-    // order, and in key order never (a merge of the keys passes over them
-    // for less at any page). Own rows each looked up in the list's join
-    // (no needs) cost more than a key-order walk of the rows that decide the
-    // list at any page.
+    // own row once, about what passing over a share of them by their keys
+    // costs, testing each; past that share of the list the walk is cheaper.
+    // The list's size is that of its last count. Only the list as it stands
+    // leaves out few rows: a search or a condition of the screen's may leave
+    // out most. The shares, where either way costs about the same (measured
+    // beside each other at 100,000 and 1,000,000 products, 库存状况):
+    // - SQLite: in key order a third of the list (a row passed over costs a
+    //   lookup in each table, the walk as much as a quarter of them at
+    //   100,000 and half at 1,000,000); in another order a thirty-second
+    //   (the products' rows read out of their order, 2-3 % at either size);
+    // - PostgreSQL: never in key order (the keys passed over by a merge cost
+    //   a third of the hashes at the middle page); in another order a sixth
+    //   up to 300,000 products, a thirty-second beyond (once the products no
+    //   longer stay in the server's memory a row passed over costs 20 µs
+    //   against 3: 2.5 % at 1,000,000).
+    // Own rows each looked up in the list's join (no needs) cost more than a
+    // key-order walk of the rows that decide the list at any page.
     if (m_query.ownRows.isEmpty() || offset <= m_pageSize || m_lastPages <= 0 || !m_search.isEmpty() || !m_filter.isEmpty())
         return false;
     const bool keyOrder = order().first().expr == m_query.key;
     if (keyOrder && m_query.ownNeeds.isEmpty())
         return false;
+    const qint64 rows = listRows();
     if (m_conn.engine() == Engine::SQLite)
-        return offset * (keyOrder ? 4 : 32) > listRows();
-    return !keyOrder && offset * 6 > listRows();
+        return offset * (keyOrder ? 3 : 32) > rows;
+    return !keyOrder && offset * (rows <= 300000 ? 6 : 32) > rows;
 }
 
 qint64 ListPager::listRows() const { return qint64(std::max(m_lastPages, 0)) * m_pageSize; }
