@@ -426,12 +426,13 @@ bool ListPager::walksOwnRows(qint64 offset) const
     //   up to 300,000 products, a thirty-second beyond (once the products no
     //   longer stay in the server's memory a row passed over costs 20 µs
     //   against 3: 2.5 % at 1,000,000).
-    // Own rows each looked up in the list's join (no needs) cost more than a
-    // key-order walk of the rows that decide the list at any page.
+    // Own rows each looked up in the list's join (where no needs decide
+    // them) cost more than a key-order walk of the rows that decide the
+    // list at any page.
     if (m_query.ownRows.isEmpty() || offset <= m_pageSize || m_lastPages <= 0 || !m_search.isEmpty() || !m_filter.isEmpty())
         return false;
     const bool keyOrder = order().first().expr == m_query.key;
-    if (keyOrder && m_query.ownNeeds.isEmpty())
+    if (keyOrder && !filtered().ownNeedsDecide())
         return false;
     const qint64 rows = listRows();
     if (m_conn.engine() == Engine::SQLite)

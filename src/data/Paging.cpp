@@ -266,27 +266,10 @@ QStringList andTerms(const QString& condition)
 // tests the walk makes once (`once`: a need by another column than the key
 // with no row at all leaves every own row out). Empty where the needs do
 // not decide every row the filter leaves out: the walk then looks each up.
-QStringList apartByNeeds(const PagedQuery& q, const QString& table, const QString& alias, const QString& key, OwnRowsApart apart,
-                         QStringList* once)
+QStringList apartByNeeds(const PagedQuery& q, const QString& table, const QString& key, OwnRowsApart apart, QStringList* once)
 {
-    if (apart == OwnRowsApart::EachLookedUp || q.ownNeeds.isEmpty())
+    if (apart == OwnRowsApart::EachLookedUp || !q.ownNeedsDecide())
         return {};
-    // The filter holds the account and the needs' own tests alone.
-    QStringList aliases{alias}, tests;
-    for (const OwnRowNeed& n : q.ownNeeds) {
-        const QString a = aliasOfOneTable(n.table);
-        if (a.isEmpty() || n.column.section(QLatin1Char('.'), 0, 0) != a || a.startsWith(QLatin1String("mirl_")))
-            return {};
-        aliases << a;
-        tests += andTerms(n.test);
-    }
-    for (const QString& term : andTerms(q.where)) {
-        bool account = false;
-        for (const QString& a : aliases)
-            account = account || term == a + QStringLiteral(".userid=:userid");
-        if (!account && !tests.contains(term))
-            return {};
-    }
     // The own table under a name of its own.
     const QString own = table + QStringLiteral(" mirl_x");
     const QString ownKey = QStringLiteral("mirl_x.") + key;
@@ -367,7 +350,7 @@ QString ownRowsWalk(const PagedQuery& q, const QString& source, const QStringLis
     for (OrderTerm& t : walkOrder)
         t.expr = onWalked(t.expr);
     QStringList once;
-    const QStringList parts = apartByNeeds(q, table, alias, q.ownKey.section(QLatin1Char('.'), 1), apart, &once);
+    const QStringList parts = apartByNeeds(q, table, q.ownKey.section(QLatin1Char('.'), 1), apart, &once);
     if (!parts.isEmpty()) {
         QStringList with, out;
         for (int i = 0; i < parts.size(); ++i) {
@@ -398,6 +381,30 @@ bool accountOnly(const PagedQuery& q, bool rowTest = false)
     const QString account = aliasOfOneTable(ownTable(q)) + QStringLiteral(".userid=:userid");
     return w == account || (rowTest && !q.rowTest.isEmpty() && w == account + QStringLiteral("AND") + withoutSpaces(q.rowTest));
 }
+}
+
+bool PagedQuery::ownNeedsDecide() const
+{
+    const QString alias = aliasOfOneTable(ownRows);
+    if (ownNeeds.isEmpty() || alias.isEmpty() || !search.condition.isEmpty())
+        return false;
+    // The filter holds the account and the needs' own tests alone.
+    QStringList aliases{alias}, tests;
+    for (const OwnRowNeed& n : ownNeeds) {
+        const QString a = aliasOfOneTable(n.table);
+        if (a.isEmpty() || n.column.section(QLatin1Char('.'), 0, 0) != a || a.startsWith(QLatin1String("mirl_")))
+            return false;
+        aliases << a;
+        tests += andTerms(n.test);
+    }
+    for (const QString& term : andTerms(where)) {
+        bool account = false;
+        for (const QString& a : aliases)
+            account = account || term == a + QStringLiteral(".userid=:userid");
+        if (!account && !tests.contains(term))
+            return false;
+    }
+    return true;
 }
 
 OwnRowsApart ownRowsApart(Engine engine, qint64 rows)

@@ -165,6 +165,8 @@ struct PagedQuery {
     // (OwnRowsApart); without them, or with a `where` they do not cover
     // (a screen's condition, a search), each own row is looked up.
     QList<OwnRowNeed> ownNeeds;
+    // The needs decide every own row the filter and the search leave out.
+    bool ownNeedsDecide() const;
     // The list's "contains" search (textsearch::match), which holds besides
     // `where`. Where its index gives the candidates' keys in key order, a page
     // walks the index and stops after a page; a count of exactly the account's
