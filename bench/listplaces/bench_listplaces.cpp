@@ -294,28 +294,57 @@ std::function<QStringList(const Order&, Way, int, qint64)> plainPages(const std:
 // set apart first, so that the products' index of the order is walked alone
 // by OFFSET, no product row read. The products left out: on SQLite in one
 // pass over the products, or those without a row as the difference of the
-// two tables' key indexes and those without a category; on PostgreSQL each
-// kind by an anti join of its own, whose few rows the planner expects, so
-// that it hashes them: written otherwise, it expects most products left out
-// and tests NOT IN row by row (a middle page of 库存报警 at a million products,
-// 93,000 of them left out, ran for hours).
+// two tables' key indexes (also merged in key order, ORDER BY 1) and those
+// without a category as one pass, or found from the categories: the
+// products' index by category searched between the categories' ids, before
+// the first and after the last (none at all: no product listed); on
+// PostgreSQL in one hash left join, or each kind by an anti join of its
+// own, whose few rows the planner expects, so that it hashes them, or those
+// without a row so and those of no category found from the categories:
+// written otherwise, it expects most products left out and tests NOT IN row
+// by row (a middle page of 库存报警 at a million products, 93,000 of them left
+// out, ran for hours).
 QStringList apartKeys(const Order& o, bool back, int limit, qint64 offset, const QString& rows, const QString& test)
 {
     const QString noCategory = QStringLiteral("NOT EXISTS (SELECT 1 FROM dian.lei c WHERE c.userid=x.userid AND c.leiid=x.leiid)");
     const QString noRow = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 a WHERE a.userid=x.userid AND a.spid=x.spid%2)").arg(rows, test);
-    QStringList leftOut;
-    if (g_pg)
-        leftOut << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %2 "
-                                  "UNION ALL SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %3")
-                       .arg(g_u, noRow, noCategory);
-    else
-        leftOut << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND (%2 OR %3)").arg(g_u, noRow, noCategory)
-                << QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 EXCEPT SELECT a.spid FROM %2 a WHERE a.userid=%1%3 "
-                                  "UNION SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %4")
-                       .arg(g_u, rows, test, noCategory);
+    const QString betweenCategories =
+        QStringLiteral("SELECT x.spid FROM (SELECT c.leiid AS lo, lead(c.leiid) OVER (ORDER BY c.leiid) AS hi FROM dian.lei c "
+                       "WHERE c.userid=%1) g JOIN dian.shangpin x ON x.userid=%1 AND x.leiid > g.lo AND x.leiid < g.hi "
+                       "UNION ALL SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND x.leiid < (SELECT min(c.leiid) FROM dian.lei c WHERE c.userid=%1) "
+                       "UNION ALL SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND x.leiid > (SELECT max(c.leiid) FROM dian.lei c WHERE c.userid=%1)")
+            .arg(g_u);
+    const QString anyCategory = QStringLiteral(" AND EXISTS (SELECT 1 FROM dian.lei c WHERE c.userid=%1)").arg(g_u);
+    // The products left out, and what the walk tests besides (once).
+    QList<QPair<QString, QString>> leftOut;
+    if (g_pg) {
+        leftOut << qMakePair(QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %2 "
+                                            "UNION ALL SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %3")
+                                 .arg(g_u, noRow, noCategory),
+                             QString())
+                << qMakePair(QStringLiteral("SELECT x.spid FROM dian.shangpin x LEFT JOIN %2 a ON a.userid=x.userid AND a.spid=x.spid%3 "
+                                            "LEFT JOIN dian.lei c ON c.userid=x.userid AND c.leiid=x.leiid "
+                                            "WHERE x.userid=%1 AND (a.spid IS NULL OR c.leiid IS NULL)")
+                                 .arg(g_u, rows, test),
+                             QString())
+                << qMakePair(QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %2 UNION ALL %3")
+                                 .arg(g_u, noRow, betweenCategories),
+                             anyCategory);
+    } else {
+        leftOut << qMakePair(QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND (%2 OR %3)").arg(g_u, noRow, noCategory),
+                             QString())
+                << qMakePair(QStringLiteral("SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 EXCEPT SELECT a.spid FROM %2 a WHERE a.userid=%1%3 "
+                                            "UNION SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 AND %4")
+                                 .arg(g_u, rows, test, noCategory),
+                             QString())
+                << qMakePair(QStringLiteral("WITH o1(k) AS (SELECT x.spid FROM dian.shangpin x WHERE x.userid=%1 EXCEPT SELECT a.spid FROM %2 a "
+                                            "WHERE a.userid=%1%3 ORDER BY 1), o2(k) AS (%4) SELECT k FROM o1 UNION ALL SELECT k FROM o2")
+                                 .arg(g_u, rows, test, betweenCategories),
+                             anyCategory);
+    }
     QStringList out;
-    for (const QString& l : leftOut)
-        out << QStringLiteral("SELECT b.spid FROM dian.shangpin b WHERE b.userid=%1 AND b.spid NOT IN (%2)").arg(g_u, l)
+    for (const auto& [l, once] : leftOut)
+        out << QStringLiteral("SELECT b.spid FROM dian.shangpin b WHERE b.userid=%1 AND b.spid NOT IN (%2)%3").arg(g_u, l, once)
                    + orderBy(o.terms, back) + limitOffset(limit, offset);
     return out;
 }
@@ -1214,7 +1243,7 @@ void Bench::runList(const List& l)
                                      qPrintable(notes.join(QLatin1Char('\n'))));
                     const QList<OrderTerm> order = screen.frame().pager().order();
                     explainOwn(explain, conn, QStringLiteral("The list's middle page"),
-                               pagerStatement(conn, l.spec, order, false, 100, qint64(screen.middle) * 100));
+                               screen.frame().pager().placedAt(screen.middle));
                     explainOwn(explain, conn, QStringLiteral("The list's last page"), pagerStatement(conn, l.spec, order, true, int(onLast), 0));
                     const CountRequest own = screen.frame().pager().countRequest();
                     explainOwn(explain, conn, QStringLiteral("The list's count"), own.sql);

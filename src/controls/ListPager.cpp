@@ -438,21 +438,37 @@ bool ListPager::readAt(int page)
 
 bool ListPager::walksOwnRows(qint64 offset) const
 {
-    // Setting apart the rows the list leaves out reads every own row once,
-    // in key order, a fraction of what testing a row passed over costs; so
-    // it pays past a share of the list that depends on the engine (measured:
-    // bench_listplaces). The list's size is that of its last count. Only the
-    // list as it stands leaves out few rows: a search or a condition of the
-    // screen's may leave out most. In the key's order the rows that decide
-    // the list are walked in their own order already, each test a step
-    // along, and cost no more than the own rows set apart (40 ms against
-    // 90-150 ms for a middle page of 100,000 products on SQLite).
-    if (m_query.ownRows.isEmpty() || offset <= m_pageSize || m_lastPages <= 0 || !m_search.isEmpty() || !m_filter.isEmpty()
-        || order().first().expr == m_query.key)
+    // Setting apart the rows the list leaves out (ownRowsApart) reads every
+    // own row once, about what passing over a share of them by their keys
+    // costs, testing each; past that share of the list the walk is cheaper.
+    // The list's size is that of its last count. Only the list as it stands
+    // leaves out few rows: a search or a condition of the screen's may leave
+    // out most. The shares, where either way costs about the same (measured
+    // beside each other at 100,000 and 1,000,000 products, 库存状况):
+    // - SQLite: in key order a third of the list (a row passed over costs a
+    //   lookup in each table, the walk as much as a quarter of them at
+    //   100,000 and half at 1,000,000); in another order a thirty-second
+    //   (the products' rows read out of their order, 2-3 % at either size);
+    // - PostgreSQL: never in key order (the keys passed over by a merge cost
+    //   a third of the hashes at the middle page); in another order a sixth
+    //   up to 300,000 products, a thirty-second beyond (once the products no
+    //   longer stay in the server's memory a row passed over costs 20 µs
+    //   against 3: 2.5 % at 1,000,000).
+    // Own rows each looked up in the list's join (where no needs decide
+    // them) cost more than a key-order walk of the rows that decide the
+    // list at any page.
+    if (m_query.ownRows.isEmpty() || offset <= m_pageSize || m_lastPages <= 0 || !m_search.isEmpty() || !m_filter.isEmpty())
         return false;
-    const qint64 rows = qint64(m_lastPages) * m_pageSize;
-    return offset * (m_conn.engine() == Engine::SQLite ? 16 : 4) > rows;
+    const bool keyOrder = order().first().expr == m_query.key;
+    if (keyOrder && !filtered().ownNeedsDecide())
+        return false;
+    const qint64 rows = listRows();
+    if (m_conn.engine() == Engine::SQLite)
+        return offset * (keyOrder ? 3 : 32) > rows;
+    return !keyOrder && offset * (rows <= 300000 ? 6 : 32) > rows;
 }
+
+qint64 ListPager::listRows() const { return qint64(std::max(m_lastPages, 0)) * m_pageSize; }
 
 Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 offset, const QString& seek, bool offsetBound,
                        bool ownRows) const
@@ -467,6 +483,7 @@ Sql ListPager::pageSql(const PagedQuery& q, bool reversed, int limit, qint64 off
     shape.seek = seek;
     shape.offsetBound = offsetBound;
     shape.walksOwnRows = ownRows;
+    shape.apart = ownRowsApart(m_conn.engine(), listRows());
     shape.engine = m_conn.engine();
     if (offset == 0 && walksPeriod()) {
         // Bounded by its period's keys and narrowed by nothing else, the
@@ -533,8 +550,10 @@ Sql ListPager::placed(bool reversed, qint64 offset) const
     // from the end.
     const bool walked = offset == 0 && walksPeriod();
     const bool ownRows = walksOwnRows(offset);
-    const QString way = QLatin1String(reversed ? "from the end" : "from the start")
-                        + QLatin1String(walked ? ", walked" : ownRows ? ", own rows walked" : offset > m_pageSize ? ", keys first" : "");
+    QString way = QLatin1String(reversed ? "from the end" : "from the start")
+                  + QLatin1String(walked ? ", walked" : ownRows ? ", own rows walked" : offset > m_pageSize ? ", keys first" : "");
+    if (ownRows)  // set apart one way or another as the list grows
+        way += QString::number(int(ownRowsApart(m_conn.engine(), listRows())));
     Sql s = statement(way, [&] { return pageSql(filtered(), reversed, m_pageSize, offset, QString(), true, ownRows); });
     s.bind(QStringLiteral("lf_offset"), offset);
     return s;

@@ -188,6 +188,9 @@ public:
     // narrowed by `onlyWhere` when given (a condition without placeholders),
     // in `orderBy` when given instead of the order on screen.
     Sql allRowsSql(const QString& onlyWhere = QString(), const QString& orderBy = QString()) const;
+    // The statement a read at page `page`'s place runs, counted from the
+    // start (a benchmark shows its plan).
+    Sql placedAt(int page) const { return placed(false, qint64(page) * m_pageSize); }
     // The whole order, ending with the key.
     QList<OrderTerm> order() const;
 
@@ -207,6 +210,8 @@ private:
     // A page `offset` rows from its end picks its keys by walking the own
     // rows (PageShape::walksOwnRows).
     bool walksOwnRows(qint64 offset) const;
+    // The rows of the list as its last count found them, to a page (0: none yet).
+    qint64 listRows() const;
     // The statement of a page `offset` rows from the start (from the end
     // when `reversed`), its offset bound.
     Sql placed(bool reversed, qint64 offset) const;

@@ -201,13 +201,137 @@ QString onKeys(const PagedQuery& q, QString text)
     return text.replace(key, q.search.keysColumn);
 }
 
+QString withoutSpaces(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    text.remove(space);
+    return text;
+}
+
+// The terms a condition joins by AND at its top level, brackets around a
+// term or the whole taken off (and the terms inside them taken apart), each
+// without its spaces: "(a.userid=:userid AND (a.kucun<=:bj))" gives
+// "a.userid=:userid" and "a.kucun<=:bj".
+QStringList andTerms(const QString& condition)
+{
+    QString text = condition.trimmed();
+    // Brackets around the whole: the first opening one closes at the end.
+    while (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        int depth = 0;
+        qsizetype closes = -1;
+        for (qsizetype i = 0; i < text.size() && closes < 0; ++i) {
+            if (text[i] == QLatin1Char('('))
+                ++depth;
+            else if (text[i] == QLatin1Char(')') && --depth == 0)
+                closes = i;
+        }
+        if (closes != text.size() - 1)
+            break;
+        text = text.mid(1, text.size() - 2).trimmed();
+    }
+    QStringList terms;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && text.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0
+                 && (i == 0 || !isNamePart(text[i - 1])) && (i + 3 >= text.size() || !isNamePart(text[i + 3]))) {
+            terms << text.mid(from, i - from);
+            from = i + 3;
+        }
+    }
+    terms << text.mid(from);
+    QStringList out;
+    for (const QString& t : terms) {
+        const QStringList inner = t.trimmed().startsWith(QLatin1Char('(')) && t.trimmed() != text ? andTerms(t) : QStringList{withoutSpaces(t)};
+        for (const QString& i : inner)
+            if (!i.isEmpty())
+                out << i;
+    }
+    return out;
+}
+
+// The own rows the list leaves out, as the keys of one or more statements
+// (each a SELECT of one column, "mirl_k" in the text that reads them), set
+// apart the way `apart` says from the needs that decide them; besides,
+// tests the walk makes once (`once`: a need by another column than the key
+// with no row at all leaves every own row out). Empty where the needs do
+// not decide every row the filter leaves out: the walk then looks each up.
+QStringList apartByNeeds(const PagedQuery& q, const QString& table, const QString& key, OwnRowsApart apart, QStringList* once)
+{
+    if (apart == OwnRowsApart::EachLookedUp || !q.ownNeedsDecide())
+        return {};
+    // The own table under a name of its own.
+    const QString own = table + QStringLiteral(" mirl_x");
+    const QString ownKey = QStringLiteral("mirl_x.") + key;
+    const QString ofAccount = QStringLiteral("mirl_x.userid=:userid");
+    const auto withTest = [](const OwnRowNeed& n) {
+        const QString account = aliasOfOneTable(n.table) + QStringLiteral(".userid=:userid");
+        return n.test.isEmpty() ? account : account + QStringLiteral(" AND (") + n.test + QLatin1Char(')');
+    };
+    const auto matched = [&](const OwnRowNeed& n) {
+        const QString a = aliasOfOneTable(n.table);
+        return QStringLiteral("%1.userid=mirl_x.userid AND %2=mirl_x.%3%4")
+            .arg(a, n.column, n.ownColumn, n.test.isEmpty() ? QString() : QStringLiteral(" AND (") + n.test + QLatin1Char(')'));
+    };
+    QStringList parts;
+    if (apart == OwnRowsApart::LeftJoined) {
+        QString joins;
+        QStringList missing;
+        for (const OwnRowNeed& n : q.ownNeeds) {
+            joins += QStringLiteral(" LEFT JOIN ") + n.table + QStringLiteral(" ON ") + matched(n);
+            missing << n.column + QStringLiteral(" IS NULL");
+        }
+        parts << QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 AND (%5)")
+                     .arg(ownKey, own, joins, ofAccount, missing.join(QStringLiteral(" OR ")));
+        return parts;
+    }
+    for (const OwnRowNeed& n : q.ownNeeds) {
+        // PostgreSQL hashes the keys set apart only where it expects few: it
+        // does of an anti join, not of ranges searched between values.
+        if (apart == OwnRowsApart::AntiJoined) {
+            parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND NOT EXISTS (SELECT 1 FROM %4 WHERE %5)")
+                         .arg(ownKey, own, ofAccount, n.table, matched(n));
+            continue;
+        }
+        if (n.ownColumn == key) {
+            parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3 EXCEPT SELECT %4 FROM %5 WHERE %6 ORDER BY 1")
+                         .arg(ownKey, own, ofAccount, n.column, n.table, withTest(n));
+            continue;
+        }
+        // Between the need's values, and before the first and after the
+        // last: the own rows' index of the column searched a range a value,
+        // where an anti join would read every own row. With no value at all
+        // no own row is listed (`once`).
+        const QString column = QStringLiteral("mirl_x.") + n.ownColumn;
+        const QString rows = n.table + QStringLiteral(" WHERE ") + withTest(n);
+        parts << QStringLiteral("SELECT %1 FROM (SELECT %2 AS mirl_lo, lead(%2) OVER (ORDER BY %2) AS mirl_hi FROM %3) mirl_g "
+                                "JOIN %4 ON %5 AND %6 > mirl_g.mirl_lo AND %6 < mirl_g.mirl_hi "
+                                "UNION ALL SELECT %1 FROM %4 WHERE %5 AND %6 < (SELECT min(%2) FROM %3) "
+                                "UNION ALL SELECT %1 FROM %4 WHERE %5 AND %6 > (SELECT max(%2) FROM %3)")
+                     .arg(ownKey, n.column, rows, own, ofAccount, column);
+        *once << QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(rows);
+    }
+    return parts;
+}
+
 // The keys of a page in `order`, `limit` the text's LIMIT and OFFSET, as
 // a walk of the own rows' index of the order: the rows the list leaves out
 // (no listed row of `source` under `conditions` for them) set apart first,
-// in the own rows' key order, each looked up by its key; then the order's
-// index walked alone, past them. Empty where the order names another table.
+// the way `apart` says where the query's needs decide them, else each
+// looked up by its key; then the order's index walked alone, past them.
+// Empty where the order names another table.
 QString ownRowsWalk(const PagedQuery& q, const QString& source, const QStringList& conditions, const QList<OrderTerm>& order,
-                    bool reversed, const QString& limit)
+                    bool reversed, const QString& limit, OwnRowsApart apart)
 {
     const QString alias = aliasOfOneTable(q.ownRows);
     const QString table = q.ownRows.section(QLatin1Char(' '), 0, 0);
@@ -225,19 +349,26 @@ QString ownRowsWalk(const PagedQuery& q, const QString& source, const QStringLis
     QList<OrderTerm> walkOrder = order;
     for (OrderTerm& t : walkOrder)
         t.expr = onWalked(t.expr);
+    QStringList once;
+    const QStringList parts = apartByNeeds(q, table, q.ownKey.section(QLatin1Char('.'), 1), apart, &once);
+    if (!parts.isEmpty()) {
+        QStringList with, out;
+        for (int i = 0; i < parts.size(); ++i) {
+            with << QStringLiteral("mirl_out%1(mirl_k) AS (%2)").arg(i).arg(parts[i]);
+            out << QStringLiteral("SELECT mirl_k FROM mirl_out%1").arg(i);
+        }
+        const QString tests = once.isEmpty() ? QString() : QStringLiteral(" AND ") + once.join(QStringLiteral(" AND "));
+        return QStringLiteral("WITH %1, mirl_page(mirl_k) AS (SELECT %2 FROM %3 %4 WHERE %4.userid=:userid AND %2 NOT IN (%5)%6 "
+                              "ORDER BY %7%8)")
+            .arg(with.join(QStringLiteral(", ")), ownKey, table, walked, out.join(QStringLiteral(" UNION ALL ")), tests,
+                 orderText(walkOrder, reversed), limit);
+    }
     QStringList listed = conditions;
     listed.prepend(q.ownKey + QStringLiteral(" = ") + ownKey);
     return QStringLiteral("WITH mirl_out(mirl_k) AS (SELECT %1 FROM %2 %3 WHERE %3.userid=:userid AND NOT EXISTS (SELECT 1 FROM %4%5)), "
                           "mirl_page(mirl_k) AS (SELECT %1 FROM %2 %3 WHERE %3.userid=:userid AND %1 NOT IN (SELECT mirl_k FROM mirl_out) "
                           "ORDER BY %6%7)")
         .arg(ownKey, table, walked, source, whereClause(listed), orderText(walkOrder, reversed), limit);
-}
-
-QString withoutSpaces(QString text)
-{
-    static const QRegularExpression space(QStringLiteral("\\s"));
-    text.remove(space);
-    return text;
 }
 
 // The filter has nothing but the account: "a.userid=:userid", in brackets or
@@ -250,6 +381,37 @@ bool accountOnly(const PagedQuery& q, bool rowTest = false)
     const QString account = aliasOfOneTable(ownTable(q)) + QStringLiteral(".userid=:userid");
     return w == account || (rowTest && !q.rowTest.isEmpty() && w == account + QStringLiteral("AND") + withoutSpaces(q.rowTest));
 }
+}
+
+bool PagedQuery::ownNeedsDecide() const
+{
+    const QString alias = aliasOfOneTable(ownRows);
+    if (ownNeeds.isEmpty() || alias.isEmpty() || !search.condition.isEmpty())
+        return false;
+    // The filter holds the account and the needs' own tests alone.
+    QStringList aliases{alias}, tests;
+    for (const OwnRowNeed& n : ownNeeds) {
+        const QString a = aliasOfOneTable(n.table);
+        if (a.isEmpty() || n.column.section(QLatin1Char('.'), 0, 0) != a || a.startsWith(QLatin1String("mirl_")))
+            return false;
+        aliases << a;
+        tests += andTerms(n.test);
+    }
+    for (const QString& term : andTerms(where)) {
+        bool account = false;
+        for (const QString& a : aliases)
+            account = account || term == a + QStringLiteral(".userid=:userid");
+        if (!account && !tests.contains(term))
+            return false;
+    }
+    return true;
+}
+
+OwnRowsApart ownRowsApart(Engine engine, qint64 rows)
+{
+    if (engine == Engine::SQLite)
+        return OwnRowsApart::Merged;
+    return rows <= 300000 ? OwnRowsApart::LeftJoined : OwnRowsApart::AntiJoined;
 }
 
 QString PagedQuery::filter() const { return andJoin({where, search.condition}); }
@@ -345,7 +507,7 @@ Sql PagedQuery::page(const PageShape& shape) const
         if (source.isEmpty())
             source = keyed ? keyedFrom(*this, from, keyedHead) : from;
         const QString walk = shape.walksOwnRows && !ownKeys && !keyed && search.condition.isEmpty() && shape.seek.isEmpty()
-                                 ? ownRowsWalk(*this, source, conditions, shape.order, shape.reversed, limit)
+                                 ? ownRowsWalk(*this, source, conditions, shape.order, shape.reversed, limit, shape.apart)
                                  : QString();
         const QString pick = !walk.isEmpty() ? walk
                                              : QStringLiteral("WITH mirl_page(mirl_k) AS (SELECT ") + (keyed ? onKeys(*this, key) : key)

@@ -24,6 +24,28 @@ QString orderText(const QList<OrderTerm>& terms, bool reversed);
 // ("a.lsid" in "a.lsid, a.bianhao, ..."), or -1 when the list does not show it.
 QList<int> orderColumns(const QString& columns, const QList<OrderTerm>& order);
 
+// How a page that walks the own rows (PageShape::walksOwnRows) sets apart
+// the own rows the list leaves out, before it walks past them.
+enum class OwnRowsApart {
+    // Each own row looked up in the list's whole join: the one way where
+    // the query names no needs (PagedQuery::ownNeeds).
+    EachLookedUp,
+    // SQLite: the own rows without a row of a keyed need as the difference
+    // of the two tables' key indexes, merged in key order; those without a
+    // row of another need (a category) as the own rows between that table's
+    // values, found by the own rows' index of the column that names it.
+    Merged,
+    // PostgreSQL: the own rows outer-joined to every need at once, hashed,
+    // those that miss one kept.
+    LeftJoined,
+    // PostgreSQL: one anti join a need, each hashed apart.
+    AntiJoined,
+};
+
+// The cheapest way to set apart the own rows a list of `rows` leaves out on
+// `engine` (measured: bench_listplaces).
+OwnRowsApart ownRowsApart(Engine engine, qint64 rows);
+
 // What a page statement reads besides the query itself.
 struct PageShape {
     QList<OrderTerm> order;  // the whole order, ending with the key
@@ -37,6 +59,7 @@ struct PageShape {
     // (PagedQuery::ownRows): cheaper deep in a long list than testing each
     // row passed over, dearer near its start.
     bool walksOwnRows = false;
+    OwnRowsApart apart = OwnRowsApart::EachLookedUp;
     // The offset stands in the text as the placeholder :lf_offset, which the
     // caller binds, so that one statement (and one plan) serves every page
     // read the same way; `offset` still says which way that is.
@@ -54,6 +77,21 @@ struct PageShape {
     // page ordered by the key alone joins them row by row as it goes and
     // needs no second sort; PostgreSQL keeps the order of a page picked first.
     Engine engine = Engine::SQLite;
+};
+
+// A row that an own row of a list needs to be listed (PagedQuery::ownNeeds):
+// a row of `table` whose `column` equals the own row's `ownColumn` and that
+// meets `test`. A need by the own key ("dian.kucun a" by "a.spid") has at
+// most one such row an own row; a need by another column ("dian.lei c" by
+// "c.leiid" for "leiid") is of a small table keyed by that column, whose
+// values the own rows' index on the column is searched between.
+struct OwnRowNeed {
+    QString table;      // "dian.kucun a"
+    QString column;     // "a.spid"
+    QString ownColumn;  // "spid"
+    // What else that row meets, in the list's joins or its `where`
+    // ("a.ckid=:ckid", "a.kucun<=:baojing"); empty: nothing.
+    QString test;
 };
 
 // The keys of the page being read, inside PagedQuery::pageFrom.
@@ -120,6 +158,15 @@ struct PagedQuery {
     // expects many.
     QString ownRows;
     QString ownKey;
+    // What an own row needs to be listed, all of it: the rows of other
+    // tables that the list's joins require of it, and the tests of its
+    // `where` beyond the account (each a term of some need's test). With
+    // them a walk sets the rows left out apart by the engine's cheapest way
+    // (OwnRowsApart); without them, or with a `where` they do not cover
+    // (a screen's condition, a search), each own row is looked up.
+    QList<OwnRowNeed> ownNeeds;
+    // The needs decide every own row the filter and the search leave out.
+    bool ownNeedsDecide() const;
     // The list's "contains" search (textsearch::match), which holds besides
     // `where`. Where its index gives the candidates' keys in key order, a page
     // walks the index and stops after a page; a count of exactly the account's

@@ -4,15 +4,26 @@
 
 namespace productfigures {
 
+QList<OwnRowNeed> needs(const QString& table, const QString& test)
+{
+    return {{table, QStringLiteral("a.spid"), QStringLiteral("spid"), test},
+            {QStringLiteral("dian.lei c"), QStringLiteral("c.leiid"), QStringLiteral("leiid"), {}}};
+}
+
 Joins joins(const char* table, const QString& on)
 {
     const QString t = QString::fromLatin1(table);
+    // `on` narrows the figures rows: " AND a.did=:did".
+    QString test = on.trimmed();
+    if (test.startsWith(QLatin1String("AND "), Qt::CaseInsensitive))
+        test = test.mid(4).trimmed();
     return {QStringLiteral("dian.shangpin b JOIN %1 a ON a.userid=b.userid AND a.spid=b.spid%2 "
                            "JOIN dian.lei c ON c.userid=b.userid AND c.leiid=+b.leiid")
                 .arg(t, on),
             QStringLiteral("%1 a JOIN dian.shangpin b ON b.spid=a.spid AND +b.userid=a.userid%2 "
                            "JOIN dian.lei c ON c.userid=a.userid AND c.leiid=+b.leiid")
-                .arg(t, on)};
+                .arg(t, on),
+            needs(t + QStringLiteral(" a"), test)};
 }
 
 void filterAccount(PagedQuery& q, const Joins& joins, const Outer& outer)
@@ -21,6 +32,7 @@ void filterAccount(PagedQuery& q, const Joins& joins, const Outer& outer)
     // One listed row a product at most.
     q.ownRows = QStringLiteral("dian.shangpin b");
     q.ownKey = QStringLiteral("b.spid");
+    q.ownNeeds = joins.needs;
     if (Database::engine() == Engine::SQLite) {
         q.countFrom = joins.counted;
         if (!outer.aliases.isEmpty())

@@ -18,7 +18,14 @@ struct Joins {
     QString listed;
     // The same rows led by the figures rows, for SQLite's count and totals.
     QString counted;
+    // What a product needs to be listed: its figures row and its category
+    // (PagedQuery::ownNeeds).
+    QList<OwnRowNeed> needs;
 };
+
+// What a product needs to be listed in a list of its row of `table` ("dian.kucun
+// a", tested by `test`) and its category.
+QList<OwnRowNeed> needs(const QString& table, const QString& test = {});
 
 // `table` ("dian.spxs"); `on` narrows its rows to one per product
 // (" AND a.did=:did").

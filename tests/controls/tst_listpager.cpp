@@ -665,20 +665,28 @@ private Q_SLOTS:
     // row, a category that is gone), set apart first; it shows what that
     // page of the whole ordered set holds, from the start and from the end,
     // over names that tie, are empty and NULL. The first pages test the
-    // rows they pass over, as before, and so do pages in the key's order.
+    // rows they pass over, as before. Without the query's needs each
+    // product is looked up in the list's join, and pages in the key's order
+    // walk nothing; with them the products are set apart the engine's way,
+    // and on SQLite a deep page in key order walks too; with a condition of
+    // the query's that the needs do not cover, each is looked up again.
     void ownRowsWalkShowsTheListedRows_data()
     {
         QTest::addColumn<QString>("sort");
         QTest::addColumn<bool>("descending");
-        QTest::newRow("name") << "b.spming" << false;
-        QTest::newRow("name descending") << "b.spming" << true;
-        QTest::newRow("code") << "b.bianma" << false;
-        QTest::newRow("key") << "" << false;
+        QTest::addColumn<QString>("needs");
+        for (const char* needs : {"none", "all", "not the filter"}) {
+            QTest::addRow("name, needs %s", needs) << "b.spming" << false << needs;
+            QTest::addRow("name descending, needs %s", needs) << "b.spming" << true << needs;
+            QTest::addRow("code, needs %s", needs) << "b.bianma" << false << needs;
+            QTest::addRow("key, needs %s", needs) << "" << false << needs;
+        }
     }
     void ownRowsWalkShowsTheListedRows()
     {
         QFETCH(QString, sort);
         QFETCH(bool, descending);
+        QFETCH(QString, needs);
         theApp.m_strUserId = QStringLiteral("5");
         const auto back = qScopeGuard([] { theApp.m_strUserId = QStringLiteral("1"); });
         CAdoConn conn;
@@ -706,6 +714,13 @@ private Q_SLOTS:
         q.key = QStringLiteral("b.spid");
         q.ownRows = QStringLiteral("dian.shangpin b");
         q.ownKey = QStringLiteral("b.spid");
+        if (needs != QLatin1String("none"))
+            q.ownNeeds = {{QStringLiteral("dian.kucun a"), QStringLiteral("a.spid"), QStringLiteral("spid"), {}},
+                          {QStringLiteral("dian.lei c"), QStringLiteral("c.leiid"), QStringLiteral("leiid"), {}}};
+        // Every product's code passes: the same rows, which the needs do not decide.
+        if (needs == QLatin1String("not the filter"))
+            q.where += QStringLiteral(" AND b.bianma<>'B9'");
+        const bool apart = needs == QLatin1String("all");
         const int size = 4;
         RecordingConn recording;
         ListPager p(recording);
@@ -717,7 +732,7 @@ private Q_SLOTS:
         const QList<qint64> all = allIds(p);
         QCOMPARE(p.rowCount(), qint64(all.size()));
         QVERIFY(all.size() < 61 && all.size() > 40);
-        int walked = 0;
+        int walked = 0, setApart = 0;
         // Each page jumped to at its place (the count before known), from
         // the first page and from the last.
         for (const bool fromTheEnd : {false, true}) {
@@ -728,12 +743,14 @@ private Q_SLOTS:
                 QCOMPARE(p.page(), at);
                 QCOMPARE(pageIds(p), all.mid(at * size, size));
                 walked += int(recording.texts.filter(QStringLiteral("mirl_out")).size());
+                setApart += int(recording.texts.filter(QStringLiteral("mirl_out0(")).size());
             }
         }
         // Deep pages walk the own rows on either engine, in the key's order
-        // never (the rows that decide the list walk in it); the first two
-        // never either.
-        QCOMPARE(walked > 0, !sort.isEmpty());
+        // only where the needs set them apart on SQLite (else the rows that
+        // decide the list walk in it for less); the first two never.
+        QCOMPARE(walked > 0, !sort.isEmpty() || (apart && recording.engine() == Engine::SQLite));
+        QCOMPARE(setApart, apart ? walked : 0);
         QVERIFY(p.goToPage(1));
         QVERIFY(recording.texts.filter(QStringLiteral("mirl_out")).isEmpty());
     }

@@ -14,10 +14,13 @@
 #include "data/KeptDays.h"
 #include "data/ServerTime.h"
 #include "data/UnitOfWork.h"
+#include "masterdata/Categories.h"
+#include "masterdata/OpeningLists.h"
 #include "reports/SalesLines.h"
 #include "reports/SalesProfit.h"
 #include "reports/SalesStatus.h"
 #include "reports/StockMovements.h"
+#include "reports/StockPeriod.h"
 #include "reports/StockStatus.h"
 #include "support/RecordingConn.h"
 #include "support/ScriptedPrompter.h"
@@ -584,6 +587,168 @@ private Q_SLOTS:
             pager.setSpec(sales ? salesstatus::spec(10, 0) : stockstatus::spec(10, 0));
             QCOMPARE(walk(pager, "spid"), figured);
         }
+    }
+
+    // A page deep in a list of product figures walks the products' index of
+    // its order past the products the list leaves out, which it sets apart
+    // first, each way on either engine: the page holds what that page of the
+    // whole list holds, read from the start and from the end, with products
+    // left out for every reason (no figures row, rows of another warehouse
+    // or store only, a category gone whose id lies before, between or after
+    // the categories', no opening row) among names that tie, are empty and
+    // NULL. The pager itself walks a deep page the way its engine's chosen
+    // for the list's size. (The alarm, whose threshold may leave out most
+    // products, walks none.)
+    void setApartAtDeepPages_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("apart");
+        const QList<std::pair<const char*, int>> ways{{"each looked up", int(OwnRowsApart::EachLookedUp)},
+                                                      {"merged", int(OwnRowsApart::Merged)},
+                                                      {"left joined", int(OwnRowsApart::LeftJoined)},
+                                                      {"anti joined", int(OwnRowsApart::AntiJoined)}};
+        const QList<std::tuple<const char*, const char*, bool>> orders{
+            {"key", "", false}, {"name", "b.spming", false}, {"name descending", "b.spming", true},
+            {"code", "b.bianma", false}, {"spec", "b.guige", true}};
+        for (const char* list : {"stock", "stock, one warehouse", "opening", "opening, one warehouse", "period", "period, one month",
+                                 "sales", "sales, one store"}) {
+            const QString l = QString::fromLatin1(list);
+            for (const auto& [order, sort, descending] : orders) {
+                // A page of the period in key order sums its own keys'
+                // movements, walking nothing.
+                if (l.startsWith(QLatin1String("period")) && !*sort)
+                    continue;
+                for (const auto& [way, apart] : ways)
+                    QTest::addRow("%s, %s, %s", list, order, way) << l << QString::fromLatin1(sort) << descending << apart;
+            }
+        }
+    }
+    void setApartAtDeepPages()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, sort);
+        QFETCH(bool, descending);
+        QFETCH(int, apart);
+        CAdoConn c;
+        // Categories after the fixture's, the middle one gone, and ids before,
+        // between and after those that stand.
+        const qint64 first = categories::add(c, 0, QStringLiteral("甲类"));
+        const qint64 gone = categories::add(c, 0, QStringLiteral("乙类"));
+        const qint64 last = categories::add(c, 0, QStringLiteral("丙类"));
+        QVERIFY(first > 0 && gone > first && last > gone);
+        QVERIFY(docfixture::exec(QStringLiteral("DELETE FROM dian.lei WHERE leiid=%1").arg(gone)));
+        const qint64 missing[] = {0, gone, last + 1000};
+        const qint64 did = docfixture::ids().store;
+        for (int i = 0; i < 64; ++i) {
+            const QVariant name = i % 9 == 0 ? QVariant() : i % 13 == 0 ? QVariant(QString()) : QVariant(QStringLiteral("品%1").arg(i % 7));
+            const qint64 leiid = i % 11 == 3 ? missing[(i / 11) % 3] : i % 2 ? first : last;
+            const qint64 spid = c.Insert("dian.shangpin", {{"userid", 1}, {"spming", name}, {"bianma", QStringLiteral("B%1").arg(i % 5)},
+                                                           {"guige", QStringLiteral("G%1").arg(i % 3)}, {"leiid", leiid}},
+                                         "spid");
+            QVERIFY(spid > 0);
+            const auto add = [&](const char* table, QVariantMap v, const char* key) {
+                v.insert(QStringLiteral("userid"), 1);
+                v.insert(QStringLiteral("spid"), spid);
+                QVERIFY2(c.Insert(QLatin1String(table), v, QLatin1String(key)) > 0, qPrintable(c.lastError()));
+            };
+            // Every seventh product has no stock row; every fifth's rows are
+            // in the second warehouse alone.
+            if (i % 7 != 2) {
+                add("dian.kucun", {{"kucun", i}, {"jia", 1}, {"zonge", i}}, "kcid");
+                add("dian.ckkucun", {{"ckid", i % 5 == 1 ? ids.wh2 : ids.wh1}, {"kucun", i}, {"jia", 1}, {"zonge", i}}, "ckkcid");
+            }
+            if (i % 6 != 4)
+                add("dian.qckucun", {{"kucun", i}, {"jia", 1}, {"zonge", i}}, "qckcid");
+            if (i % 4 != 1) {
+                add("dian.spxs", {{"shu", i}, {"junjia", 1}, {"jine", i}}, "xsid");
+                add("dian.spxsdian", {{"did", i % 3 ? did : did + 1000}, {"shu", i}, {"junjia", 1}, {"jine", i}}, "xsdid");
+            }
+        }
+        const int size = 4;
+        ListSpec spec;
+        if (list == QLatin1String("stock"))
+            spec = stockstatus::spec(size, 0);
+        else if (list == QLatin1String("stock, one warehouse"))
+            spec = stockstatus::spec(size, ids.wh1);
+        else if (list == QLatin1String("opening"))
+            spec = openinglists::stockSpec(size, 0, true);
+        else if (list == QLatin1String("opening, one warehouse"))
+            spec = openinglists::stockSpec(size, ids.wh1, true);
+        else if (list == QLatin1String("period"))
+            spec = stockperiod::spec(size, 0, std::nullopt);
+        else if (list == QLatin1String("period, one month"))
+            spec = stockperiod::spec(size, ids.wh1, dialect::Period::month(2024, 5));
+        else if (list == QLatin1String("sales"))
+            spec = salesstatus::spec(size, 0);
+        else
+            spec = salesstatus::spec(size, did);
+        // The whole list in the order, as the export reads it.
+        RecordingConn conn;
+        ListPager pager(conn);
+        pager.setSpec(spec);
+        if (!sort.isEmpty())
+            pager.setSort(sort, descending);
+        QList<qint64> all;
+        QVERIFY(conn.ForEach(pager.allRowsSql(), [&](const QSqlRecord& r) {
+            all << r.value(QStringLiteral("spid")).toLongLong();
+            return true;
+        }));
+        QVERIFY2(all.size() > 3 * size && all.size() < 60, qPrintable(QString::number(all.size())));
+        // Each page past the second, the own rows set apart `apart`'s way.
+        PagedQuery q = spec.query;
+        q.where = QLatin1Char('(') + q.where + QLatin1Char(')');
+        const QList<OrderTerm> order = pager.order();
+        q.orderBy = orderText(order, false);
+        const int pages = int((all.size() + size - 1) / size);
+        for (int at = 2; at < pages; ++at) {
+            for (const bool fromTheEnd : {false, true}) {
+                PageShape shape;
+                shape.order = order;
+                shape.reversed = fromTheEnd;
+                shape.limit = size;
+                shape.offset = fromTheEnd ? all.size() - qint64(at + 1) * size : qint64(at) * size;
+                if (shape.offset < 0) {
+                    shape.limit += int(shape.offset);
+                    shape.offset = 0;
+                }
+                shape.keysFirst = true;
+                shape.walksOwnRows = true;
+                shape.apart = OwnRowsApart(apart);
+                shape.engine = conn.engine();
+                const Sql sql = q.page(shape);
+                // The way asked for, not a fallback, past the first two pages.
+                QVERIFY2(shape.offset <= shape.limit || sql.text().contains(apart == int(OwnRowsApart::EachLookedUp) ? QStringLiteral("mirl_out(")
+                                                                                        : QStringLiteral("mirl_out0(")),
+                         qPrintable(sql.text()));
+                RowSet read;
+                QVERIFY2(conn.ReadRows(sql, &read), qPrintable(conn.lastError()));
+                const qsizetype k = read.columns.indexOf(QStringLiteral("spid"));
+                QList<qint64> keys;
+                for (const auto& r : read.rows)
+                    keys << r[k].toLongLong();
+                if (fromTheEnd)
+                    std::reverse(keys.begin(), keys.end());
+                QCOMPARE(keys, all.mid(at * size, size));
+            }
+        }
+        // The pager at every deep page, the count read first.
+        if (apart != int(ownRowsApart(conn.engine(), all.size())))
+            return;
+        QVERIFY2(pager.refresh(), qPrintable(pager.lastError()));
+        QCOMPARE(pager.rowCount(), qint64(all.size()));
+        conn.texts.clear();
+        for (int at = 2; at < pages; ++at) {
+            QVERIFY(pager.firstPage());
+            QVERIFY2(pager.goToPage(at), qPrintable(pager.lastError()));
+            QList<qint64> keys;
+            for (const auto& r : pager.rows())
+                keys << r[pager.columnIndex(QStringLiteral("spid"))].toLongLong();
+            QCOMPARE(keys, all.mid(at * size, size));
+        }
+        // Walked deep in the list, in key order on SQLite alone.
+        QCOMPARE(!conn.texts.filter(QStringLiteral("mirl_out0(")).isEmpty(), !sort.isEmpty() || conn.engine() == Engine::SQLite);
     }
 
     // A search of one character among them: the pages walk the products'
