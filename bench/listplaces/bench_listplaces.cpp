@@ -991,34 +991,23 @@ public:
             std::fprintf(stderr, "second store: %s --make-counter failed\n", qPrintable(runner));
             return false;
         }
-        QStringList args{QStringLiteral("--engine"), env.engineName(), QStringLiteral("--account"), account,
-                         QStringLiteral("--computer"), QStringLiteral("second-store"), QStringLiteral("--pace"), QString::number(pace),
-                         QStringLiteral("--repeat")};
+        m_runner = runner;
+        m_args = QStringList{QStringLiteral("--engine"), env.engineName(), QStringLiteral("--account"), account,
+                             QStringLiteral("--computer"), QStringLiteral("second-store"), QStringLiteral("--pace"), QString::number(pace),
+                             QStringLiteral("--repeat")};
         if (!env.postgres)
-            args << QStringLiteral("--folder") << folder;
-        m_process.start(runner, args << file);
-        if (!m_process.waitForStarted(30000)) {
-            std::fprintf(stderr, "second store: %s did not start\n", qPrintable(runner));
-            return false;
-        }
-        std::printf("second store: %s %s (pid %lld)\n", qPrintable(runner), qPrintable(args.join(QLatin1Char(' '))),
-                    qint64(m_process.processId()));
-        // Its master data made, its first sale posted: then held until the turns.
+            m_args << QStringLiteral("--folder") << folder;
+        m_args << file;
         m_clock.start();
-        while (sold() == 0)
-            if (!m_process.waitForReadyRead(300000) || m_process.state() != QProcess::Running) {
-                std::fprintf(stderr, "second store: no sale posted: %s\n", qPrintable(QString::fromUtf8(m_process.readAllStandardError())));
-                return false;
-            }
-        return hold().sales >= 0;
+        return launch();
     }
-    // Lets it post; false when it no longer runs.
+    // Lets it post (started again if it ended, which is told); false when
+    // it does not run.
     bool go()
     {
-        if (m_process.state() != QProcess::Running)
+        if (!running() && !launch())
             return false;
-        ::kill(pid_t(m_process.processId()), SIGUSR2);
-        if (!waitFor("going"))
+        if (!signal(SIGUSR2) || !waitFor("going"))
             return false;
         m_from = m_clock.nsecsElapsed();
         m_fromEntries = m_entries;
@@ -1030,9 +1019,8 @@ public:
     // their way).
     Phase hold()
     {
-        ::kill(pid_t(m_process.processId()), SIGUSR1);
         Phase p;
-        if (!waitFor("held after ")) {
+        if (!signal(SIGUSR1) || !waitFor("held after ")) {
             p.sales = -1;
             return p;
         }
@@ -1045,9 +1033,8 @@ public:
     // Its summary line.
     QString stop()
     {
-        if (m_process.state() == QProcess::NotRunning)
+        if (!signal(SIGTERM))
             return {};
-        ::kill(pid_t(m_process.processId()), SIGTERM);
         m_process.waitForFinished(120000);
         read();
         return m_errors.trimmed().split(QLatin1Char('\n')).last();
@@ -1061,6 +1048,40 @@ public:
     }
 
 private:
+    // The runner started, its master data made and its first sale posted:
+    // then held until the turns.
+    bool launch()
+    {
+        m_process.start(m_runner, m_args);
+        if (!m_process.waitForStarted(30000)) {
+            std::fprintf(stderr, "second store: %s did not start\n", qPrintable(m_runner));
+            return false;
+        }
+        std::printf("second store: %s %s (pid %lld)\n", qPrintable(m_runner), qPrintable(m_args.join(QLatin1Char(' '))),
+                    qint64(m_process.processId()));
+        m_out.clear();
+        m_errors.clear();
+        m_sold = m_entries = 0;
+        while (sold() == 0)
+            if (!m_process.waitForReadyRead(300000) || m_process.state() != QProcess::Running) {
+                std::fprintf(stderr, "second store: no sale posted: %s\n", qPrintable(QString::fromUtf8(m_process.readAllStandardError())));
+                return false;
+            }
+        return hold().sales >= 0;
+    }
+    // Whether the runner runs; its end told otherwise.
+    bool running()
+    {
+        if (m_process.state() == QProcess::Running && m_process.processId() > 0)
+            return true;
+        read();
+        std::fprintf(stderr, "second store: the runner ended (%s, exit %d): %s\n",
+                     m_process.exitStatus() == QProcess::CrashExit ? "crashed" : "exited", m_process.exitCode(), qPrintable(m_errors));
+        return false;
+    }
+    // A signal to the runner while it runs (a pid of 0 would signal this
+    // whole process group).
+    bool signal(int sig) { return running() && ::kill(pid_t(m_process.processId()), sig) == 0; }
     // The sales posted so far: a line an entry, a refused one counted apart
     // (and shown: a second store out of stock posts nothing).
     int sold()
@@ -1106,6 +1127,8 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QString m_runner;
+    QStringList m_args;
     QProcess m_process;
     QElapsedTimer m_clock;
     QString m_out, m_errors;
@@ -1605,9 +1628,10 @@ void Bench::runList(const List& l)
                                 f.done.push_back(c.done);
                             }
                             if (going) {
+                                // Ended on the way (told): these turns counted as busy all the same.
                                 const SecondStore::Phase h = writer->hold();
                                 if (h.sales < 0)
-                                    return;
+                                    continue;
                                 phase.sales += h.sales;
                                 phase.refused += h.refused;
                                 phase.seconds += h.seconds;
