@@ -58,15 +58,15 @@
 // once per folder (SQLite) or server (PostgreSQL, MIRL_BENCH_PGDIR).
 //   bench_listplaces --engine sqlite|postgres [--folder DIR] [--rows N] [--runs N]
 //                    [--lists products,stock-all,stock-one,opening,alarm,period,sales,journal] [--orders key,name]
-//                    [--pages first,second,middle,last] [--parts steps,first,ten]
+//                    [--pages first,second,middle,last] [--parts steps,first,ten,busy]
 //                    [--count-runs N] [--first-runs N] [--ten-runs N] [--threshold N]
 //                    [--explain FILE] [--store-only] [--results FILE] [--before FILE] [--growth-from FILE]
 //                    [--busy [--pace N] [--think MS] [--busy-runs N] [--busy-account ID] [--busy-folder DIR]]
 // --runs: rounds timed after a checking one (5); --count-runs: of those, the
 // rounds in which the count and the bare count are timed as well (all);
 // --first-runs: fresh connections for the first visits (3); --ten-runs:
-// rounds of ten ▶ (3); --parts: which of the steps, the first visits and the
-// ten ▶ run (all); --threshold: the alarm's (70); --explain: the bare
+// rounds of ten ▶ (3); --parts: which of the steps, the first visits, the
+// ten ▶ and the busy turns (--busy) run (all); --threshold: the alarm's (70); --explain: the bare
 // statements with their plans, and the list's own middle page, last page and
 // count, appended to FILE; --results: every figure appended to FILE, a line
 // each: engine, rows, step, figure, ours, basis, bound (a factor; 0: none),
@@ -86,7 +86,7 @@
 // 95 %), and their page, page painted, status and final beside the same
 // turn held (bound 1.5 ×); the held turn's final beside the idle steps'
 // (what the look costs by itself), and the sales it posted while turning,
-// a second.
+// a second. --parts busy: these turns without the steps (a million rows).
 // An older pager that reads the count with its totals in one statement
 // (no ListPager::readCountPart) builds with LISTPLACES_COUNT_WITH_TOTALS.
 // Needs no window system: QT_QPA_PLATFORM defaults to offscreen.
@@ -1361,7 +1361,7 @@ void Bench::runList(const List& l)
             }
             const QStringList only = bench::argument(QStringLiteral("--pages")).split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (const Place& p : places) {
-                if (!part("steps") && !(part("ten") && p.name == QLatin1String("middle")))
+                if (!part("steps") && !(part("ten") && p.name == QLatin1String("middle")) && !(writer && part("busy")))
                     continue;
                 if (!only.isEmpty() && !only.contains(p.name))
                     continue;
@@ -1569,7 +1569,7 @@ void Bench::runList(const List& l)
                 // other round), whose figures are theirs to be held to. The
                 // first round checks the rows against the idle turn's (nothing
                 // of this account is written: the same page).
-                if (writer && part("steps") && !idleTurns.empty()) {
+                if (writer && (part("steps") || part("busy"))) {
                     struct Turn {
                         QString name;
                         std::function<void()> call;
@@ -1610,7 +1610,10 @@ void Bench::runList(const List& l)
                                 if (frame.pager().page() != p.page)
                                     std::fprintf(stderr, "%s: page %d shown\n", qPrintable(named(t)), frame.pager().page() + 1);
                                 if (run == 0) {
-                                    if (const QString d = samePage(frame.pager().rows(), idleRows[t.name], keyColumn); !d.isEmpty())
+                                    const auto idle = idleRows.find(t.name);
+                                    if (idle == idleRows.end())
+                                        continue;
+                                    if (const QString d = samePage(frame.pager().rows(), idle->second, keyColumn); !d.isEmpty())
                                         std::fprintf(stderr, "%s%s: not the idle turn's page: %s\n", qPrintable(named(t)),
                                                      going ? "" : " (held)", qPrintable(d));
                                     continue;
@@ -1659,8 +1662,9 @@ void Bench::runList(const List& l)
                         beside("final", t.busy.done, t.held.done);
                         // What the look before the click costs by itself: the
                         // held turn beside the idle steps' same turn.
-                        put(what, QStringLiteral("final, held"), median(t.held.done), median(idleTurns[t.name].done), kNoBound,
-                            QStringLiteral("the same turn, no look"));
+                        if (const auto idle = idleTurns.find(t.name); idle != idleTurns.end())
+                            put(what, QStringLiteral("final, held"), median(t.held.done), median(idle->second.done), kNoBound,
+                                QStringLiteral("the same turn, no look"));
                     }
                 }
                 // Ten ▶ in a row from the middle page, each clicked as soon
