@@ -11,6 +11,10 @@ figure over the first's.
 --summary: for each file, engine, kind of click and figure, how many
 figures are bounded, how many beyond, the median ratio to the basis and the
 worst with its step.
+
+Figures are microseconds, but for those of --busy: "from the edge" (turns
+from the page's edge of the turns made, a negative bound the share they
+must reach) and "sales a second".
 """
 import sys
 
@@ -35,6 +39,26 @@ def ms(us):
     return f"{v:.2f}" if v < 10 else f"{v:.1f}" if v < 1000 else f"{v:,.0f}"
 
 
+def shown(figure, us):
+    """A figure as the table shows it: ms, or as it is where it is no time."""
+    if figure.startswith("from the edge"):
+        return f"{us:.0f}"
+    if figure == "sales a second":
+        return f"{us:.2f}"
+    return ms(us)
+
+
+def beyond(ours, basis, factor):
+    """A positive bound is a factor the figure may reach; a negative one a share it must reach."""
+    if basis <= 0:
+        return False
+    return ours / basis > factor if factor > 0 else factor < 0 and ours / basis < -factor
+
+
+def bound(factor):
+    return f"{factor:.1f}" if factor > 0 else f">{-factor:g}" if factor < 0 else "-"
+
+
 def kind(step):
     """The click a step names, without its list, order and page."""
     tail = step.split(": ", 1)[1] if ": " in step else step
@@ -50,17 +74,17 @@ def summary(files):
         for k in order:
             engine, step, figure = k
             ours, basis, factor, _, _ = rows[k]
-            if factor <= 0 or basis <= 0:
+            if factor == 0 or basis <= 0:
                 continue
             g = groups.setdefault((engine, kind(step), figure), [])
-            g.append((ours / basis, factor, step))
+            g.append((ours / basis, factor, step, beyond(ours, basis, factor)))
         print(f"\n{name}")
         print(f"{'engine':8} {'click':40} {'figure':22} {'n':>4} {'beyond':>6} {'median':>7} {'worst':>7}  worst step")
         for (engine, click, figure), g in groups.items():
-            ratios = sorted(r for r, _, _ in g)
-            worst = max(g)
-            beyond = sum(1 for r, f, _ in g if r > f)
-            print(f"{engine:8} {click:40} {figure:22} {len(g):4} {beyond:6} {ratios[len(ratios) // 2]:7.2f} {worst[0]:7.2f}  {worst[2]}")
+            ratios = sorted(r for r, _, _, _ in g)
+            worst = max(g) if g[0][1] > 0 else min(g)
+            over = sum(1 for _, _, _, b in g if b)
+            print(f"{engine:8} {click:40} {figure:22} {len(g):4} {over:6} {ratios[len(ratios) // 2]:7.2f} {worst[0]:7.2f}  {worst[2]}")
 
 
 def main(argv):
@@ -111,8 +135,7 @@ def main(argv):
                 continue
             ours, basis, factor, _, _ = r
             ratio = ours / basis if basis > 0 else 0
-            beyond = factor > 0 and basis > 0 and ratio > factor
-            line += f" {ms(ours):>18} {ratio:6.2f} {(f'{factor:.1f}' if factor > 0 else '-'):>4}{'*' if beyond else ' '}"
+            line += f" {shown(figure, ours):>18} {ratio:6.2f} {bound(factor):>4}{'*' if beyond(ours, basis, factor) else ' '}"
             values.append(ours)
         if values[0] and values[-1]:
             line += f" {values[-1] / values[0]:10.2f}"

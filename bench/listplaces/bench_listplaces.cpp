@@ -61,20 +61,35 @@
 // once per folder (SQLite) or server (PostgreSQL, MIRL_BENCH_PGDIR).
 //   bench_listplaces --engine sqlite|postgres [--folder DIR] [--rows N] [--runs N]
 //                    [--lists products,stock-all,stock-one,opening,alarm,period,sales,journal] [--orders key,name]
-//                    [--pages first,second,middle,last] [--parts steps,first,ten]
+//                    [--pages first,second,middle,last] [--parts steps,first,ten,busy]
 //                    [--count-runs N] [--first-runs N] [--ten-runs N] [--threshold N]
 //                    [--explain FILE] [--store-only] [--results FILE] [--before FILE] [--growth-from FILE]
+//                    [--busy [--pace N] [--think MS] [--busy-runs N] [--busy-account ID] [--busy-folder DIR]]
 // --runs: rounds timed after a checking one (5); --count-runs: of those, the
 // rounds in which the count and the bare count are timed as well (all);
 // --first-runs: fresh connections for the first visits (3); --ten-runs:
-// rounds of ten ▶ (3); --parts: which of the steps, the first visits and the
-// ten ▶ run (all); --threshold: the alarm's (70); --explain: the bare
+// rounds of ten ▶ (3); --parts: which of the steps, the first visits, the
+// ten ▶ and the busy turns (--busy) run (all); --threshold: the alarm's (70); --explain: the bare
 // statements with their plans, and the list's own middle page, last page and
 // count, appended to FILE; --results: every figure appended to FILE, a line
 // each: engine, rows, step, figure, ours, basis, bound (a factor; 0: none),
 // what the basis is (microseconds); --before: such a file of another build
 // at the same size, the basis of ▶ and ◀ as the set stands; --growth-from:
 // such a file of a smaller run, whose figures each is divided by.
+// --busy: a second store account (--busy-account, 2) posts counter sales on
+// the same server, --pace a second (2.5), through this build folder's
+// scenario runner started as a process of its own (class SecondStore; on
+// SQLite into a store of its own, --busy-folder, default second-store under
+// the folder, as another store's file is). It is held while the steps above
+// run; then at each place ▶ and ◀ as the set stands are turned again, each
+// clicked after the page was looked at for --think ms (1000), --busy-runs
+// rounds (--runs) after a checking one, in each round once while it posts
+// and once while it is held (either first in turn): how many turned from
+// the page's edge while it posted (ListPager::keptCount; bound: at least
+// 95 %), and their page, page painted, status and final beside the same
+// turn held (bound 1.5 ×); the held turn's final beside the idle steps'
+// (what the look costs by itself), and the sales it posted while turning,
+// a second. --parts busy: these turns without the steps (a million rows).
 // An older pager that reads the count with its totals in one statement
 // (no ListPager::readCountPart) builds with LISTPLACES_COUNT_WITH_TOTALS.
 // Needs no window system: QT_QPA_PLATFORM defaults to offscreen.
@@ -96,12 +111,15 @@
 #include "reports/StockStatus.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
+#include <QProcess>
 #include <QTimer>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <memory>
 
@@ -1048,6 +1066,180 @@ void freshConnection()
         std::fprintf(stderr, "cannot open the store again: %s\n", qPrintable(error));
 }
 
+// ----------------------------------------------------- the second store
+
+// A second store account posting counter sales on the same server (--busy):
+// this build folder's scenario runner, a process of its own as another
+// store's till is, repeating a generated scenario of counter sales at its
+// own store (scenario --make-counter) at --pace sales a second. It runs
+// from the start of the benchmark to its end; held (SIGUSR1, after the sale
+// under way) while the list is read on the idle server, let go (SIGUSR2)
+// for the turns on the busy one, and ended by SIGTERM. On SQLite another
+// store is a file of its own: the runner posts into a store folder of its
+// own (--busy-folder).
+class SecondStore {
+public:
+    struct Phase {
+        int sales = 0, refused = 0;
+        double seconds = 0;
+    };
+
+    bool start(const bench::Env& env, const QString& account, double pace, const QString& folder)
+    {
+        const QString runner = QCoreApplication::applicationDirPath() + QStringLiteral("/../scenario/scenario");
+        const QString file = m_dir.path() + QStringLiteral("/counter.json");
+        QProcess make;
+        make.setStandardOutputFile(file);
+        make.start(runner, {QStringLiteral("--make-counter"), QStringLiteral("1000"), QStringLiteral("--seed"), QStringLiteral("2")});
+        if (!make.waitForFinished(60000) || make.exitCode() != 0) {
+            std::fprintf(stderr, "second store: %s --make-counter failed\n", qPrintable(runner));
+            return false;
+        }
+        m_runner = runner;
+        m_args = QStringList{QStringLiteral("--engine"), env.engineName(), QStringLiteral("--account"), account,
+                             QStringLiteral("--computer"), QStringLiteral("second-store"), QStringLiteral("--pace"), QString::number(pace),
+                             QStringLiteral("--repeat")};
+        if (!env.postgres)
+            m_args << QStringLiteral("--folder") << folder;
+        m_args << file;
+        m_clock.start();
+        return launch();
+    }
+    // Lets it post (started again if it ended, which is told); false when
+    // it does not run.
+    bool go()
+    {
+        if (!running() && !launch())
+            return false;
+        if (!signal(SIGUSR2) || !waitFor("going"))
+            return false;
+        m_from = m_clock.nsecsElapsed();
+        m_fromEntries = m_entries;
+        m_fromRefused = m_refused;
+        return true;
+    }
+    // Holds it after the sale under way: what it posted since go(), by the
+    // count of entries it gives as it holds (its lines may still be on
+    // their way).
+    Phase hold()
+    {
+        Phase p;
+        if (!signal(SIGUSR1) || !waitFor("held after ")) {
+            p.sales = -1;
+            return p;
+        }
+        p.seconds = (m_clock.nsecsElapsed() - m_from) / 1e9;
+        m_entries = m_errors.section(QLatin1Char(' '), 0, 0).toInt();
+        p.sales = m_entries - m_fromEntries;
+        p.refused = m_refused - m_fromRefused;
+        return p;
+    }
+    // Its summary line.
+    QString stop()
+    {
+        if (!signal(SIGTERM))
+            return {};
+        m_process.waitForFinished(120000);
+        read();
+        return m_errors.trimmed().split(QLatin1Char('\n')).last();
+    }
+    ~SecondStore()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+private:
+    // The runner started, its master data made and its first sale posted:
+    // then held until the turns.
+    bool launch()
+    {
+        m_process.start(m_runner, m_args);
+        if (!m_process.waitForStarted(30000)) {
+            std::fprintf(stderr, "second store: %s did not start\n", qPrintable(m_runner));
+            return false;
+        }
+        std::printf("second store: %s %s (pid %lld)\n", qPrintable(m_runner), qPrintable(m_args.join(QLatin1Char(' '))),
+                    qint64(m_process.processId()));
+        m_out.clear();
+        m_errors.clear();
+        m_sold = m_entries = 0;
+        while (sold() == 0)
+            if (!m_process.waitForReadyRead(300000) || m_process.state() != QProcess::Running) {
+                std::fprintf(stderr, "second store: no sale posted: %s\n", qPrintable(QString::fromUtf8(m_process.readAllStandardError())));
+                return false;
+            }
+        return hold().sales >= 0;
+    }
+    // Whether the runner runs; its end told otherwise.
+    bool running()
+    {
+        if (m_process.state() == QProcess::Running && m_process.processId() > 0)
+            return true;
+        read();
+        std::fprintf(stderr, "second store: the runner ended (%s, exit %d): %s\n",
+                     m_process.exitStatus() == QProcess::CrashExit ? "crashed" : "exited", m_process.exitCode(), qPrintable(m_errors));
+        return false;
+    }
+    // A signal to the runner while it runs (a pid of 0 would signal this
+    // whole process group).
+    bool signal(int sig) { return running() && ::kill(pid_t(m_process.processId()), sig) == 0; }
+    // The sales posted so far: a line an entry, a refused one counted apart
+    // (and shown: a second store out of stock posts nothing).
+    int sold()
+    {
+        read();
+        return m_sold;
+    }
+    void read()
+    {
+        m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+        qsizetype end;
+        while ((end = m_out.indexOf(QLatin1Char('\n'))) >= 0) {
+            const QString line = m_out.left(end);
+            m_out.remove(0, end + 1);
+            if (line.contains(QLatin1Char('\t') + QStringLiteral("拒绝")) || line.contains(QStringLiteral("未实现"))) {
+                if (m_refused++ < 5)
+                    std::fprintf(stderr, "second store: %s\n", qPrintable(line));
+            } else {
+                ++m_sold;
+            }
+        }
+        m_errors += QString::fromUtf8(m_process.readAllStandardError());
+    }
+    // Waits for a line of the runner's on stderr ("held", "going").
+    bool waitFor(const char* word)
+    {
+        const QString w = QLatin1String(word);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 120000) {
+            read();
+            const qsizetype at = m_errors.indexOf(w);
+            if (at >= 0) {
+                m_errors.remove(0, at + w.size());
+                return true;
+            }
+            if (m_process.state() != QProcess::Running)
+                break;
+            m_process.waitForReadyRead(100);
+        }
+        std::fprintf(stderr, "second store: no \"%s\": %s\n", word, qPrintable(m_errors));
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_runner;
+    QStringList m_args;
+    QProcess m_process;
+    QElapsedTimer m_clock;
+    QString m_out, m_errors;
+    int m_sold = 0, m_refused = 0, m_entries = 0, m_fromEntries = 0, m_fromRefused = 0;
+    qint64 m_from = 0;
+};
+
 // ----------------------------------------------------------------- timing
 
 struct Figures {
@@ -1126,6 +1318,14 @@ struct Bench {
         QString basisName;
     };
     std::vector<Line> lines;
+    // --busy: the second store, how long a person looks at a page before a
+    // turn on the busy server (--think, ms), the rounds of those turns
+    // (--busy-runs), and what they gave.
+    SecondStore* writer = nullptr;
+    int think = 1000;
+    int busyRuns = 5;
+    qint64 busyKept = 0, busyTurns = 0;
+    SecondStore::Phase busyTime{};
 
     bool part(const char* name) const { return parts.isEmpty() || parts.contains(QLatin1String(name)); }
     void put(const QString& what, const QString& figure, double ours, double basis, double factor, const QString& basisName);
@@ -1138,12 +1338,23 @@ struct Bench {
     void firstVisits(const List& l, const Order& o);
 };
 
-QString boundText(double factor) { return factor > 0 ? QStringLiteral("%1").arg(factor, 0, 'f', 1) : QStringLiteral("-"); }
+// A bound is a factor of the basis that a figure may reach; a negative one
+// a share of it that the figure must reach (the turns from the page's edge).
+QString boundText(double factor)
+{
+    return factor > 0 ? QStringLiteral("%1").arg(factor, 0, 'f', 1) : factor < 0 ? QStringLiteral(">%1").arg(-factor) : QStringLiteral("-");
+}
+bool beyondBound(double ours, double basis, double factor)
+{
+    if (basis <= 0)
+        return false;
+    return factor > 0 ? ours / basis > factor : factor < 0 && ours / basis < -factor;
+}
 
 void Bench::put(const QString& what, const QString& figure, double ours, double basis, double factor, const QString& basisName)
 {
     const double ratio = basis > 0 ? ours / basis : 0;
-    const bool beyond = factor > 0 && basis > 0 && ratio > factor;
+    const bool beyond = beyondBound(ours, basis, factor);
     std::printf("%-8s %-72s %-22s %11.1f %11.1f %6.2f %4s%s   (%s)\n", qPrintable(e), qPrintable(what), qPrintable(figure), ours, basis,
                 ratio, qPrintable(boundText(factor)), beyond ? " *" : "  ", qPrintable(basisName));
     lines.push_back({what, figure, ours, basis, factor, basisName});
@@ -1155,7 +1366,7 @@ void Bench::put(const QString& what, const QString& figure, double ours, double 
                           .arg(what, figure)
                           .arg(ours, 0, 'f', 1)
                           .arg(basis, 0, 'f', 1)
-                          .arg(factor, 0, 'f', 1)
+                          .arg(factor, 0, 'f', factor < 0 ? 2 : 1)
                           .arg(basisName)
                           .toUtf8());
 }
@@ -1256,7 +1467,7 @@ void Bench::runList(const List& l)
             }
             const QStringList only = bench::argument(QStringLiteral("--pages")).split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (const Place& p : places) {
-                if (!part("steps") && !(part("ten") && p.name == QLatin1String("middle")))
+                if (!part("steps") && !(part("ten") && p.name == QLatin1String("middle")) && !(writer && part("busy")))
                     continue;
                 if (!only.isEmpty() && !only.contains(p.name))
                     continue;
@@ -1268,6 +1479,10 @@ void Bench::runList(const List& l)
                                         ? pagerStatement(conn, l.spec, screen.frame().pager().order(), true, int(onLast), 0)
                                         : Sql();
                 Figures nextAsItStands;  // for the ten ▶ in a row
+                // ▶ and ◀ as the set stands on the idle server, and the rows
+                // they showed: the same turns' basis on the busy one.
+                std::map<QString, Figures> idleTurns;
+                std::map<QString, Rows> idleRows;
                 for (const bool changed : {false, true}) {
                     if (!part("steps"))
                         break;
@@ -1312,6 +1527,8 @@ void Bench::runList(const List& l)
                             screen.settle();
                             const Clicked c = screen.click(s.call);
                             const Rows shown = frame.pager().rows();
+                            if (check && !changed && (s.name == QLatin1String("next") || s.name == QLatin1String("previous")))
+                                idleRows[s.name] = shown;
                             const int shownAt = frame.pager().page();
                             const CountRequest request = frame.pager().countRequest();
                             double partTime = 0;
@@ -1415,6 +1632,8 @@ void Bench::runList(const List& l)
                                                  : early     ? median(f.barePage) + waitBox
                                                              : median(f.barePage);
                         if (turn)
+                            idleTurns[s.name] = f;
+                        if (turn)
                             put(what, QStringLiteral("page"), median(f.page), median(f.barePage), kNoBound, QStringLiteral("bare page"));
                         else if (f.withCount)
                             put(what, QStringLiteral("page (with the count)"), median(f.page), pageBasis, 1.5,
@@ -1453,6 +1672,111 @@ void Bench::runList(const List& l)
                             put(what, QStringLiteral("totals"), median(f.totals), median(f.bareTotals), 1.5,
                                 QStringLiteral("bare count with totals"));
 #endif
+                    }
+                }
+                // ▶ and ◀ again while the second store posts, as a person
+                // turns: the page looked at for a while (--think), then the
+                // click; and the same turns after the same look with the
+                // second store held, in turn with them (each first in every
+                // other round), whose figures are theirs to be held to. The
+                // first round checks the rows against the idle turn's (nothing
+                // of this account is written: the same page).
+                if (writer && (part("steps") || part("busy"))) {
+                    struct Turn {
+                        QString name;
+                        std::function<void()> call;
+                        Figures busy, held;
+                        int kept = 0, turns = 0, keptHeld = 0;
+                    };
+                    CListFrame& frame = screen.frame();
+                    QList<Turn> turns;
+                    if (p.page > 0)
+                        turns.append({QStringLiteral("next"), [&] { frame.OnNextPage(); }, {}, {}});
+                    if (p.page < last)
+                        turns.append({QStringLiteral("previous"), [&] { frame.OnPrevPage(); }, {}, {}});
+                    const auto named = [&](const Turn& t) {
+                        return QStringLiteral("%1, %2 order, %3 page: %4, second store posting").arg(l.name, o.name, p.name, t.name);
+                    };
+                    SecondStore::Phase phase;
+                    for (int run = 0; run <= busyRuns; ++run) {
+                        for (const bool going : {run % 2 == 0, run % 2 != 0}) {
+                            if (going && !writer->go())
+                                return;
+                            for (Turn& t : turns) {
+                                // Where the idle turn starts: the page before, read
+                                // at its place; for ◀ the page after, turned to from
+                                // the page.
+                                if (t.name == QLatin1String("next")) {
+                                    screen.place(p.page - 1);
+                                } else {
+                                    if (frame.pager().page() != p.page)
+                                        screen.place(p.page);
+                                    screen.next();
+                                }
+                                screen.settle();
+                                QEventLoop looking;
+                                QTimer::singleShot(think, &looking, &QEventLoop::quit);
+                                looking.exec();
+                                const Clicked c = screen.click(t.call);
+                                const bool kept = frame.pager().keptCount();
+                                if (frame.pager().page() != p.page)
+                                    std::fprintf(stderr, "%s: page %d shown\n", qPrintable(named(t)), frame.pager().page() + 1);
+                                if (run == 0) {
+                                    const auto idle = idleRows.find(t.name);
+                                    if (idle == idleRows.end())
+                                        continue;
+                                    if (const QString d = samePage(frame.pager().rows(), idle->second, keyColumn); !d.isEmpty())
+                                        std::fprintf(stderr, "%s%s: not the idle turn's page: %s\n", qPrintable(named(t)),
+                                                     going ? "" : " (held)", qPrintable(d));
+                                    continue;
+                                }
+                                Figures& f = going ? t.busy : t.held;
+                                if (going) {
+                                    t.kept += kept;
+                                    ++t.turns;
+                                } else {
+                                    t.keptHeld += kept;
+                                }
+                                f.page.push_back(c.page);
+                                f.painted.push_back(c.painted);
+                                f.status.push_back(c.status);
+                                f.done.push_back(c.done);
+                            }
+                            if (going) {
+                                // Ended on the way (told): these turns counted as busy all the same.
+                                const SecondStore::Phase h = writer->hold();
+                                if (h.sales < 0)
+                                    continue;
+                                phase.sales += h.sales;
+                                phase.refused += h.refused;
+                                phase.seconds += h.seconds;
+                            }
+                        }
+                    }
+                    busyTime.sales += phase.sales;
+                    busyTime.refused += phase.refused;
+                    busyTime.seconds += phase.seconds;
+                    std::printf("  second store: %d counter sales in %.1f s (%.2f a second)%s\n", phase.sales, phase.seconds,
+                                phase.seconds > 0 ? phase.sales / phase.seconds : 0.0,
+                                phase.refused ? qPrintable(QStringLiteral(", %1 refused").arg(phase.refused)) : "");
+                    for (const Turn& t : turns) {
+                        const QString what = named(t);
+                        busyKept += t.kept;
+                        busyTurns += t.turns;
+                        put(what, QStringLiteral("from the edge"), t.kept, t.turns, -0.95, QStringLiteral("turns"));
+                        put(what, QStringLiteral("from the edge, held"), t.keptHeld, t.turns, kNoBound, QStringLiteral("turns"));
+                        const auto beside = [&](const char* figure, const std::vector<double>& busy, const std::vector<double>& held) {
+                            put(what, QLatin1String(figure), median(busy), median(held), 1.5, QStringLiteral("the same turn, held"));
+                        };
+                        beside("page", t.busy.page, t.held.page);
+                        beside("page painted", t.busy.painted, t.held.painted);
+                        beside("status", t.busy.status, t.held.status);
+                        beside("final", t.busy.done, t.held.done);
+                        // What the look before the click costs by itself: the
+                        // held turn beside the idle steps' same turn.
+                        if (const auto idle = idleTurns.find(t.name); idle != idleTurns.end())
+                            put(what, QStringLiteral("final, held"), median(t.held.done), median(idle->second.done), kNoBound,
+                                QStringLiteral("the same turn, no look"));
                     }
                 }
                 // Ten ▶ in a row from the middle page, each clicked as soon
@@ -1542,8 +1866,8 @@ void printBounds(const Bench& b)
     int over = 0, bounded = 0;
     for (const Bench::Line& l : b.lines) {
         const double ratio = l.basis > 0 ? l.ours / l.basis : 0;
-        const bool beyond = l.factor > 0 && l.basis > 0 && ratio > l.factor;
-        bounded += l.factor > 0 && l.basis > 0;
+        const bool beyond = beyondBound(l.ours, l.basis, l.factor);
+        bounded += l.factor != 0 && l.basis > 0;
         over += beyond;
         const auto s = b.small.value(b.e + QLatin1Char('\t') + l.what + QLatin1Char('\t') + l.figure, {-1, -1});
         const double growth = s.first > 0 ? l.ours / s.first : 0, basisGrowth = s.second > 0 ? l.basis / s.second : 0;
@@ -1607,6 +1931,15 @@ int main(int argc, char** argv)
     b.parts = env.arg("--parts", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
     b.before = readResults(env.arg("--before", QString()));
     b.small = readResults(env.arg("--growth-from", QString()));
+    SecondStore second;
+    const double pace = env.arg("--pace", "2.5").toDouble();
+    if (QCoreApplication::arguments().contains(QStringLiteral("--busy"))) {
+        if (!second.start(env, env.arg("--busy-account", "2"), pace, env.arg("--busy-folder", env.root + QStringLiteral("second-store"))))
+            return 1;
+        b.writer = &second;
+        b.think = env.arg("--think", "1000").toInt();
+        b.busyRuns = std::max(1, env.arg("--busy-runs", QString::number(runs)).toInt());
+    }
     QFile explainFile(env.arg("--explain", QString()));
     if (!explainFile.fileName().isEmpty()) {
         b.explain = std::fopen(qPrintable(explainFile.fileName()), "a");
@@ -1634,6 +1967,17 @@ int main(int argc, char** argv)
     for (const auto& [id, make] : lists)
         if (only.isEmpty() || only.contains(id))
             b.runList(make());
+    if (b.writer) {
+        const QString summary = second.stop();
+        std::printf("\nsecond store: %s\n", qPrintable(summary));
+        const SecondStore::Phase& t = b.busyTime;
+        b.put(QStringLiteral("second store posting: counter sales while turning"), QStringLiteral("sales a second"),
+              t.seconds > 0 ? t.sales / t.seconds : 0, pace, kNoBound, QStringLiteral("the pace asked"));
+        b.put(QStringLiteral("second store posting: every turn"), QStringLiteral("from the edge"), b.busyKept, b.busyTurns, -0.95,
+              QStringLiteral("turns"));
+        std::printf("second store posting %.2f counter sales a second (%d in %.0f s, %d refused): %lld of %lld turns from the page's edge\n",
+                    t.seconds > 0 ? t.sales / t.seconds : 0, t.sales, t.seconds, t.refused, b.busyKept, b.busyTurns);
+    }
     printBounds(b);
     if (b.explain)
         std::fclose(b.explain);

@@ -1,7 +1,9 @@
-// A generated scenario of purchase receipts over a small store.
+// Generated scenarios: purchase receipts over a small store; counter sales
+// at a store of their own.
 #include "Scenario.h"
 #include "data/Money.h"
 #include "documents/DocKind.h"
+#include "documents/retail/RetailTexts.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -58,6 +60,58 @@ Scenario generate(int documents, quint32 seed)
         // A third pays in full (paid follows the payable), the rest part of it.
         if (rnd.bounded(3) != 0)
             d.header[QStringLiteral("paid")] = money::fmt(money::round2(payable * rnd.bounded(100) / 100.0));
+        s.documents << d;
+    }
+    return s;
+}
+
+Scenario generateCounterSales(int sales, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    Scenario s;
+    const QString store = QStringLiteral("二店"), warehouse = QStringLiteral("二店仓");
+    const QStringList cashiers{QStringLiteral("收银员甲"), QStringLiteral("收银员乙")};
+    QJsonArray products, opening, members;
+    const int productCount = 20, memberCount = 10;
+    const auto product = [](int i) { return QStringLiteral("二店商品%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 1; i <= productCount; ++i) {
+        products << QJsonObject{{"name", product(i)}, {"code", QStringLiteral("ED%1").arg(i, 2, 10, QLatin1Char('0'))},
+                                {"category", i <= 10 ? QStringLiteral("日用/杂货") : QStringLiteral("食品/零食")},
+                                {"unit", QStringLiteral("个")}, {"price", QString::number(3 + i)}};
+        // Stock for a long run of sales (a sale takes at most 15).
+        opening << QJsonObject{{"product", product(i)}, {"warehouse", warehouse}, {"quantity", "1000000"},
+                               {"price", QString::number(1 + i * 0.5)}};
+    }
+    for (int i = 1; i <= memberCount; ++i)
+        members << QJsonObject{{"number", QStringLiteral("H2%1").arg(i, 3, 10, QLatin1Char('0'))},
+                               {"name", QStringLiteral("二店会员%1").arg(i, 2, 10, QLatin1Char('0'))}};
+    s.master = QJsonObject{{"payMethods", QJsonArray{QStringLiteral("现金付款")}},
+                           {"warehouses", QJsonArray{warehouse}},
+                           {"stores", QJsonArray{store}},
+                           {"employees", QJsonArray::fromStringList(cashiers)},
+                           {"members", members},
+                           {"products", products},
+                           {"opening", opening},
+                           {"openBooks", true}};
+    for (int n = 0; n < sales; ++n) {
+        DocSpec d;
+        d.kind = retail::msg::kTitle;
+        d.header[QStringLiteral("store")] = store;
+        d.header[QStringLiteral("warehouse")] = warehouse;
+        d.header[QStringLiteral("handler")] = cashiers[rnd.bounded(cashiers.size())];
+        // The first posts at once, and sets the account so for the rest.
+        if (n == 0)
+            d.header[QStringLiteral("directPost")] = QStringLiteral("true");
+        if (rnd.bounded(3) == 0)
+            d.header[QStringLiteral("member")] = QStringLiteral("H2%1").arg(1 + rnd.bounded(memberCount), 3, 10, QLatin1Char('0'));
+        // Each product once a sale.
+        const int lines = 1 + rnd.bounded(5), first = rnd.bounded(productCount);
+        for (int j = 0; j < lines; ++j) {
+            LineSpec l;
+            l.product = product(1 + (first + j * 7) % productCount);
+            l.quantity = QString::number(1 + rnd.bounded(3));
+            d.lines << l;
+        }
         s.documents << d;
     }
     return s;

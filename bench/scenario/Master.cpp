@@ -2,6 +2,7 @@
 #include "Recorder.h"
 #include "Scenario.h"
 #include "app/MirlApp.h"
+#include "documents/PostingRows.h"
 #include "masterdata/Books.h"
 #include "masterdata/Categories.h"
 #include "masterdata/Employees.h"
@@ -83,6 +84,21 @@ bool loadMaster(CAdoConn& conn, const QJsonObject& m, QString* error)
             Place p;
             p.name = n;
             if (!warehouses::save(conn, p, false))
+                return refused(r, n, error);
+        }
+    // Payment methods as a typed one is added (a new account has its cash
+    // payment from its first start).
+    for (const QString& n : names(m, "payMethods")) {
+        qint64 fsid = 0;
+        if (!postingrows::paymentMethod(conn, n, &fsid, error))
+            return false;
+    }
+    // A new store is bound to this computer when it has none, as its record dialog binds it.
+    for (const QString& n : names(m, "stores"))
+        if (missing("SELECT did FROM dian.dian WHERE ming=:n AND userid=:userid", n)) {
+            Place p;
+            p.name = n;
+            if (!stores::save(conn, p))
                 return refused(r, n, error);
         }
     for (const auto& [key, kind] : {std::pair{"suppliers", partnertexts::kKindPartner}, std::pair{"customers", partnertexts::kKindCustomer}})

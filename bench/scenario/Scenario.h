@@ -63,12 +63,17 @@ bool parse(const QByteArray& json, Scenario* out, QString* error);
 QByteArray toJson(const Scenario& s);
 
 // Creates the master data that does not exist yet (by name) through the
-// master-data code: warehouses, suppliers, customers, employees (with their
-// rights), categories, products, members, opening stock, and opens the books
-// when asked.
+// master-data code: payment methods, warehouses, stores, suppliers, customers, employees
+// (with their rights), categories, products, members, opening stock, and
+// opens the books when asked.
 bool loadMaster(CAdoConn& conn, const QJsonObject& master, QString* error);
 
 // A scenario of `documents` purchase receipts of 1 to 10 lines over a small
 // store, reproducible from `seed`.
 Scenario generate(int documents, quint32 seed);
+// A scenario of `sales` counter sales of 1 to 5 lines, a third of them to a
+// member, at a store of its own (二店, its warehouse, cashiers, members and
+// products, each with stock for a long run of sales), reproducible from
+// `seed`: another store posting beside the one measured.
+Scenario generateCounterSales(int sales, quint32 seed);
 }

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtTest>
 
@@ -727,6 +728,45 @@ private Q_SLOTS:
         QVERIFY2(kept.done(), qPrintable(kept.text()));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM dian.djlinshoujc WHERE bianhao='%1' AND userid=:userid").arg(kept.result)), 1.0);
         QCOMPARE(docfixture::invariantFault(), QString());
+    }
+
+    // The generated counter sales of a second store post in that store's
+    // account, at its own store, which is bound to the computer the runner
+    // stands for; none of the first account's rows is written.
+    void generatedCounterSalesPostInASecondAccount()
+    {
+        const scenario::Scenario s = scenario::generateCounterSales(40, 20261218);
+        const QString first = theApp.m_strUserId, computer = theApp.m_strShibie;
+        const Sql journal("SELECT count(*) AS n, sum(jine) AS total FROM dian.liushui WHERE userid=:userid");
+        CAdoConn conn;
+        const CRecordset before = conn.GetRecordSet(journal);
+        {
+            const auto back = qScopeGuard([&] {
+                theApp.m_strUserId = first;
+                theApp.m_strShibie = computer;
+            });
+            theApp.m_strUserId = QStringLiteral("2");
+            theApp.m_strShibie = QStringLiteral("second-pc");
+            QString error;
+            QVERIFY2(scenario::loadMaster(conn, s.master, &error), qPrintable(error));
+            QCOMPARE(conn.Scalar(Sql("SELECT shibie FROM dian.dian WHERE ming=:m AND userid=:userid").bind("m", QStringLiteral("二店"))).toString(),
+                     QStringLiteral("second-pc"));
+            scenario::Runner run;
+            double sold = 0;
+            for (const scenario::DocSpec& d : s.documents) {
+                const scenario::Outcome o = run.run(d);
+                QVERIFY2(o.done(), qPrintable(o.text()));
+                QVERIFY2(o.result.startsWith(QStringLiteral("LS-")), qPrintable(o.result));
+                for (const scenario::LineSpec& l : d.lines)
+                    sold += l.quantity.toDouble();
+            }
+            QCOMPARE(value("SELECT count(*) FROM dian.liushui WHERE lei='零售单' AND hong=0 AND userid=:userid"), 40.0);
+            QCOMPARE(value("SELECT sum(chuku) FROM dian.spmingxi WHERE userid=:userid"), sold);
+            QCOMPARE(docfixture::invariantFault(), QString());
+        }
+        const CRecordset after = conn.GetRecordSet(journal);
+        QCOMPARE(after.toDouble("n"), before.toDouble("n"));
+        QCOMPARE(after.toDouble("total"), before.toDouble("total"));
     }
 
     // A counter return posts through the runner: goods back at the average
