@@ -208,10 +208,8 @@ QString withoutSpaces(QString text)
     return text;
 }
 
-// The terms a condition joins by AND at its top level, brackets around a
-// term or the whole taken off (and the terms inside them taken apart), each
-// without its spaces: "(a.userid=:userid AND (a.kucun<=:bj))" gives
-// "a.userid=:userid" and "a.kucun<=:bj".
+}
+
 QStringList andTerms(const QString& condition)
 {
     QString text = condition.trimmed();
@@ -259,6 +257,8 @@ QStringList andTerms(const QString& condition)
     }
     return out;
 }
+
+namespace {
 
 // The own rows the list leaves out, as the keys of one or more statements
 // (each a SELECT of one column, "mirl_k" in the text that reads them), set

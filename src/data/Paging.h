@@ -24,6 +24,13 @@ QString orderText(const QList<OrderTerm>& terms, bool reversed);
 // ("a.lsid" in "a.lsid, a.bianhao, ..."), or -1 when the list does not show it.
 QList<int> orderColumns(const QString& columns, const QList<OrderTerm>& order);
 
+// The terms a condition joins by AND at its top level, brackets around a
+// term or the whole taken off (and the terms inside them taken apart), each
+// without its spaces: "(a.userid=:userid AND (a.kucun<=:bj))" gives
+// "a.userid=:userid" and "a.kucun<=:bj". Two conditions with the same terms
+// select the same rows.
+QStringList andTerms(const QString& condition);
+
 // How a page that walks the own rows (PageShape::walksOwnRows) sets apart
 // the own rows the list leaves out, before it walks past them.
 enum class OwnRowsApart {

@@ -45,8 +45,7 @@ ListSpec stockSpec(int pageSize, qint64 ckid, bool showCosts)
     s.query.ownRows = QStringLiteral("dian.shangpin b");
     s.query.ownKey = QStringLiteral("b.spid");
     // A product is listed with its opening row and its category.
-    s.query.ownNeeds = {{QStringLiteral("dian.qckucun a"), QStringLiteral("a.spid"), QStringLiteral("spid"), {}},
-                        {QStringLiteral("dian.lei c"), QStringLiteral("c.leiid"), QStringLiteral("leiid"), {}}};
+    s.query.ownNeeds = productlist::listedNeeds(QStringLiteral("dian.qckucun a"));
     s.query.where = QStringLiteral("a.userid=:userid");
     // One opening row a product: the product's key orders and identifies it.
     s.query.orderBy = QStringLiteral("b.spid");

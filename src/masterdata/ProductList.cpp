@@ -57,6 +57,12 @@ ListSpec spec(int pageSize)
     return s;
 }
 
+QList<OwnRowNeed> listedNeeds(const QString& table, const QString& test)
+{
+    return {{table, QStringLiteral("a.spid"), QStringLiteral("spid"), test},
+            {QStringLiteral("dian.lei c"), QStringLiteral("c.leiid"), QStringLiteral("leiid"), {}}};
+}
+
 QList<ListColumn> stockProductColumns()
 {
     return {{"spming", QStringLiteral("商品名称"), twips::pixels(1800), ListColumn::Text, "b.spming"},

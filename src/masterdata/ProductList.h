@@ -14,6 +14,10 @@ inline const QString kTickField = QStringLiteral("xuanzhong");
 QList<ListColumn> stockProductColumns();
 inline const QStringList kStockSearch{"b.spming", "b.pinyin", "b.bianma", "b.huohao", "b.guige"};
 inline const QString kSearchPrompt = QStringLiteral("品名\\编码\\货号\\规格按回车查询");
+// What a product under the alias "b" needs to be listed in a list of its
+// figures row of `table` ("dian.kucun a", keyed by product, tested by
+// `test`): that row and its category "c" (PagedQuery::ownNeeds).
+QList<OwnRowNeed> listedNeeds(const QString& table, const QString& test = {});
 // `leiidColumn`: the product's category column in the list's query.
 ListFilter categoryFilter(const QString& quan, const QString& leiidColumn = QStringLiteral("a.leiid"));
 // The find dialog's product fields of a list whose products stand under the

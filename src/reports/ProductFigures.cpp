@@ -1,14 +1,9 @@
 #include "reports/ProductFigures.h"
 
 #include "data/Database.h"
+#include "masterdata/ProductList.h"
 
 namespace productfigures {
-
-QList<OwnRowNeed> needs(const QString& table, const QString& test)
-{
-    return {{table, QStringLiteral("a.spid"), QStringLiteral("spid"), test},
-            {QStringLiteral("dian.lei c"), QStringLiteral("c.leiid"), QStringLiteral("leiid"), {}}};
-}
 
 Joins joins(const char* table, const QString& on)
 {
@@ -23,7 +18,7 @@ Joins joins(const char* table, const QString& on)
             QStringLiteral("%1 a JOIN dian.shangpin b ON b.spid=a.spid AND +b.userid=a.userid%2 "
                            "JOIN dian.lei c ON c.userid=a.userid AND c.leiid=+b.leiid")
                 .arg(t, on),
-            needs(t + QStringLiteral(" a"), test)};
+            productlist::listedNeeds(t + QStringLiteral(" a"), test)};
 }
 
 void filterAccount(PagedQuery& q, const Joins& joins, const Outer& outer)
@@ -78,19 +73,12 @@ QString leftOut(const QString& figures)
                "JOIN dian.shangpin b ON b.userid=:userid AND b.leiid > k.lo AND b.leiid < k.hi")
         .arg(figures);
 }
-
-QString withoutSpaces(QString s)
-{
-    s.remove(QLatin1Char(' '));
-    return s;
-}
 }  // namespace
 
 Sql rowsCount(const PagedQuery& filtered, const RowsCount& rows, bool totals)
 {
-    // The filter as the pager joins it: the list's own, in parentheses.
-    if (!filtered.search.condition.isEmpty()
-        || withoutSpaces(filtered.where) != QLatin1Char('(') + withoutSpaces(rows.accountOnly) + QLatin1Char(')'))
+    // The filter as the pager joins it: the list's own and nothing more.
+    if (!filtered.search.condition.isEmpty() || andTerms(filtered.where) != andTerms(rows.accountOnly))
         return {};
     const QString gone = QStringLiteral("WITH mirl_gone(spid) AS (%1) ").arg(leftOut(rows.figures));
     const QString count = QStringLiteral("(SELECT count(*) FROM %1 a WHERE a.userid=:userid) - "

@@ -23,10 +23,6 @@ struct Joins {
     QList<OwnRowNeed> needs;
 };
 
-// What a product needs to be listed in a list of its row of `table` ("dian.kucun
-// a", tested by `test`) and its category.
-QList<OwnRowNeed> needs(const QString& table, const QString& test = {});
-
 // `table` ("dian.spxs"); `on` narrows its rows to one per product
 // (" AND a.did=:did").
 Joins joins(const char* table, const QString& on = {});

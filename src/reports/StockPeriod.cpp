@@ -2,7 +2,6 @@
 
 #include "data/Database.h"
 #include "masterdata/ProductList.h"
-#include "reports/ProductFigures.h"
 #include "reports/PeriodMonths.h"
 
 namespace stockperiod {
@@ -296,7 +295,7 @@ ListSpec spec(int pageSize, qint64 ckid, const std::optional<dialect::Period>& p
     s.query.pickFrom = QString::fromLatin1(kListed);
     s.query.ownRows = QStringLiteral("dian.shangpin b");
     s.query.ownKey = QStringLiteral("b.spid");
-    s.query.ownNeeds = productfigures::needs(QStringLiteral("dian.kucun a"));
+    s.query.ownNeeds = productlist::listedNeeds(QStringLiteral("dian.kucun a"));
     s.query.outerAliases = {QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("q"), QStringLiteral("w")};
     s.query.where = QStringLiteral("b.userid=:userid");
     s.query.orderBy = QStringLiteral("b.spid");
